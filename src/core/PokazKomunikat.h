@@ -2,6 +2,7 @@
 // The one message box through which the program warns and asks. Every box goes through a responder:
 // the program's responder shows a QMessageBox; tests install one that answers by script.
 
+#include <QList>
 #include <QString>
 
 // Answer codes.
@@ -26,6 +27,8 @@ public:
 
 // nullptr restores the program's own responder (QMessageBox).
 void UstawResponderKomunikatow(ResponderKomunikatow* responder);
+// The responder installed by UstawResponderKomunikatow; nullptr while the program's own one answers.
+ResponderKomunikatow* AktualnyResponderKomunikatow();
 
 int PokazKomunikat(const QString& tekst, int flagi = 0, const QString& tytul = QString());
 void SygnalDzwiekowy();

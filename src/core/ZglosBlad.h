@@ -3,6 +3,7 @@
 // catch block they see the exception being handled (std::current_exception); elsewhere there is none.
 
 #include <QString>
+#include <exception>
 
 class Exception;
 class TAppException;
@@ -34,3 +35,15 @@ TAppException* AppException();
 
 // Closes the wait and progress windows before a message is shown; the wait windows register it.
 void UstawZamykanieOkienCzekania(void (*zamknij)());
+
+// What the reporter tells of one exception: its class name and message and, for an error of the
+// database engine, the engine's code. An empty class name means there is no exception.
+struct OpisWyjatku {
+    QString klasa;
+    QString tekst;
+    bool bladSilnika = false;
+    QString kodBledu;
+};
+OpisWyjatku OpiszWyjatek(std::exception_ptr wyjatek);
+// The text TekstWyjatku gives for the given exception.
+QString TekstWyjatku(std::exception_ptr wyjatek);
