@@ -1,1 +1,93 @@
 #include "TestDatabases.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace testdb {
+
+namespace {
+
+QTemporaryDir& sqliteFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+} // namespace
+
+bool firebirdConfigured()
+{
+    return !env("TERAVO_TEST_FIREBIRD").isEmpty();
+}
+
+db::FirebirdSettings firebirdSettings(const QString& path)
+{
+    db::FirebirdSettings s;
+    s.host = QStringLiteral("localhost");
+    s.path = path;
+    s.user = env("TERAVO_TEST_FIREBIRD_USER").isEmpty() ? QStringLiteral("SYSDBA") : env("TERAVO_TEST_FIREBIRD_USER");
+    s.password = env("TERAVO_TEST_FIREBIRD_PASSWORD");
+    return s;
+}
+
+void addEngineRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("firebird") << QStringLiteral("firebird");
+}
+
+void skipUnavailable(const QString& engine)
+{
+    if (engine == QLatin1String("firebird") && !firebirdConfigured())
+        QSKIP("no Firebird test server (run scripts/test.sh)");
+}
+
+QString createFirebirdDatabase(const QString& name)
+{
+    const QString folder = env("TERAVO_TEST_FIREBIRD");
+    const QString path = QDir(folder).filePath(name + QLatin1Char('-') +
+                                               QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb"));
+    const db::FirebirdSettings s = firebirdSettings(path);
+    QString password = s.password;
+    password.replace(QLatin1Char('\''), QStringLiteral("''"));
+    // The password goes through standard input, never the command line.
+    const QString script = QStringLiteral(
+        "CREATE DATABASE 'localhost:%1' USER '%2' PASSWORD '%3' PAGE_SIZE 16384 "
+        "DEFAULT CHARACTER SET WIN1250 COLLATION PXW_PLK;\nquit;\n").arg(path, s.user, password);
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    if (!isql.waitForStarted(10000))
+        qFatal("isql-fb did not start");
+    isql.write(script.toUtf8());
+    isql.closeWriteChannel();
+    isql.waitForFinished(60000);
+    if (isql.exitCode() != 0)
+        qFatal("cannot create the Firebird test database: %s", isql.readAllStandardError().constData());
+    return path;
+}
+
+std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias)
+{
+    static QAtomicInt counter;
+    auto connection = std::make_unique<db::Connection>(alias);
+    const QString name = QStringLiteral("%1-%2").arg(QCoreApplication::applicationName()).arg(counter.fetchAndAddRelaxed(1));
+    if (engine == QLatin1String("firebird")) {
+        connection->openFirebird(firebirdSettings(createFirebirdDatabase(name)));
+    } else {
+        connection->openSqlite(sqliteFolder().filePath(name + QStringLiteral(".sqlite")));
+    }
+    return connection;
+}
+
+} // namespace testdb

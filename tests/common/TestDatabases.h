@@ -1,1 +1,28 @@
 #pragma once
+// Fresh databases for tests in both storage modes: an SQLite file in a temporary folder, and a new
+// database on the private Firebird server that scripts/test.sh starts (TERAVO_TEST_FIREBIRD names
+// its folder; without it the Firebird rows are skipped).
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace testdb {
+
+bool firebirdConfigured();
+db::FirebirdSettings firebirdSettings(const QString& path);
+
+// For data-driven tests: the column "engine" with a row "sqlite" and a row "firebird".
+void addEngineRows();
+// Skips the current test row when it asks for Firebird and no server is configured.
+void skipUnavailable(const QString& engine);
+
+// A new, empty database of the engine ("sqlite" or "firebird") with the given alias.
+std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias = QStringLiteral("DB_QV"));
+
+// Creates an empty Firebird database file on the test server (WIN1250, PXW_PLK); returns its path.
+QString createFirebirdDatabase(const QString& name);
+
+} // namespace testdb

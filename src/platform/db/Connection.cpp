@@ -1,0 +1,274 @@
+#include "Connection.h"
+
+#include "SqlitePolish.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+QAtomicInt g_connectionCounter;
+}
+
+Connection::Connection(QString alias, QObject* parent) : QObject(parent), m_alias(std::move(alias))
+{
+    m_connectionName = QStringLiteral("%1#%2").arg(m_alias).arg(g_connectionCounter.fetchAndAddRelaxed(1));
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+Error Connection::errorFrom(const QSqlError& error, const QString& context)
+{
+    QString message = error.databaseText().trimmed();
+    if (message.isEmpty())
+        message = error.driverText().trimmed();
+    else if (!error.driverText().isEmpty() && !message.contains(error.driverText()))
+        message = error.driverText().trimmed() + QStringLiteral(": ") + message;
+    if (!context.isEmpty())
+        message = context + QStringLiteral(": ") + message;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return Error(message, ok ? code : 0, error.nativeErrorCode());
+}
+
+void Connection::openSqlite(const QString& file)
+{
+    close();
+    m_engine = Engine::Sqlite;
+    m_file = file;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(file);
+    // Several computers may share the file: wait for a lock instead of failing at once.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot open %1").arg(file));
+    configureSqlite();
+}
+
+void Connection::configureSqlite()
+{
+    // A posted change must be on disk when the post returns: other computers read the same file.
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    QSqlDatabase db = database();
+    if (!registerPolishSqliteFunctions(db))
+        throw Error(QStringLiteral("Cannot register the Polish text functions on %1").arg(m_file));
+}
+
+void Connection::openFirebird(const FirebirdSettings& settings)
+{
+    close();
+    m_engine = Engine::Firebird;
+    m_file = settings.path;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
+    db.setHostName(settings.host);
+    db.setDatabaseName(settings.path);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open())
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot connect to %1").arg(settings.path));
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen()) {
+            if (m_inTransaction)
+                db.rollback();
+            db.close();
+        }
+    }
+    m_inTransaction = false;
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Connection::startTransaction()
+{
+    if (m_inTransaction)
+        throw Error(QStringLiteral("%1: a transaction is already active").arg(m_alias));
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"));
+    m_inTransaction = true;
+}
+
+void Connection::commit()
+{
+    if (!m_inTransaction)
+        throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot commit"));
+    m_inTransaction = false;
+}
+
+void Connection::rollback()
+{
+    if (!m_inTransaction)
+        throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
+    QSqlDatabase db = database();
+    const bool ok = db.rollback();
+    m_inTransaction = false;
+    if (!ok)
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot roll back"));
+}
+
+QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(database());
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            throw errorFrom(q.lastError(), sql);
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw errorFrom(q.lastError(), sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, toEngineValue(values[i]));
+    if (!q.exec())
+        throw errorFrom(q.lastError(), sql);
+    return q;
+}
+
+QVariant Connection::toEngineValue(const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (value.metaType().id()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("T") : QStringLiteral("N");
+    case QMetaType::QDate:
+        if (m_engine == Engine::Sqlite)
+            return value.toDate().toString(Qt::ISODate);
+        return value;
+    case QMetaType::QDateTime:
+        if (m_engine == Engine::Sqlite) {
+            const QDateTime dt = value.toDateTime();
+            return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+        return value;
+    case QMetaType::QTime:
+        if (m_engine == Engine::Sqlite)
+            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return value;
+    default: return value;
+    }
+}
+
+QString Connection::sqlTableName(const QString& name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    QString n = name.trimmed();
+    const int dot = n.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        n = n.left(dot);
+    if (!identifier.match(n).hasMatch())
+        throw Error(QStringLiteral("Invalid table name: %1").arg(name));
+    return n;
+}
+
+QStringList Connection::tables() const
+{
+    return database().tables(QSql::Tables);
+}
+
+bool Connection::hasTable(const QString& table) const
+{
+    const QString wanted = sqlTableName(table);
+    for (const QString& t : tables())
+        if (t.compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList Connection::columns(const QString& table) const
+{
+    const QString t = sqlTableName(table);
+    QSqlRecord rec = database().record(m_engine == Engine::Firebird ? t.toUpper() : t);
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    return names;
+}
+
+QStringList Connection::primaryKey(const QString& table) const
+{
+    const QString t = sqlTableName(table);
+    const QSqlIndex index = database().primaryIndex(m_engine == Engine::Firebird ? t.toUpper() : t);
+    QStringList names;
+    for (int i = 0; i < index.count(); ++i)
+        names << index.fieldName(i);
+    return names;
+}
+
+QList<QStringList> Connection::uniqueIndexes(const QString& table) const
+{
+    const QString t = sqlTableName(table);
+    QList<QStringList> result;
+    QSqlQuery q(database());
+    if (m_engine == Engine::Sqlite) {
+        if (!q.exec(QStringLiteral("PRAGMA index_list(\"%1\")").arg(t)))
+            return result;
+        QStringList indexNames;
+        while (q.next())
+            if (q.value(QStringLiteral("unique")).toInt() == 1 && q.value(QStringLiteral("origin")).toString() != QLatin1String("pk"))
+                indexNames << q.value(QStringLiteral("name")).toString();
+        for (const QString& idx : indexNames) {
+            QSqlQuery cols(database());
+            if (!cols.exec(QStringLiteral("PRAGMA index_info(\"%1\")").arg(idx)))
+                continue;
+            QStringList names;
+            while (cols.next())
+                names << cols.value(QStringLiteral("name")).toString();
+            result << names;
+        }
+        return result;
+    }
+    q.prepare(QStringLiteral(
+        "SELECT i.RDB$INDEX_NAME, s.RDB$FIELD_NAME FROM RDB$INDICES i "
+        "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "LEFT JOIN RDB$RELATION_CONSTRAINTS c ON c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 "
+        "AND (c.RDB$CONSTRAINT_TYPE IS NULL OR c.RDB$CONSTRAINT_TYPE <> 'PRIMARY KEY') "
+        "ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION"));
+    q.addBindValue(t.toUpper());
+    if (!q.exec())
+        return result;
+    QString current;
+    while (q.next()) {
+        const QString idx = q.value(0).toString().trimmed();
+        if (idx != current) {
+            result << QStringList();
+            current = idx;
+        }
+        result.last() << q.value(1).toString().trimmed();
+    }
+    return result;
+}
+
+} // namespace db

@@ -1,0 +1,73 @@
+#pragma once
+// One named connection to the shared database: an SQLite file (the embedded default) or a Firebird 3
+// server database. Data sets name the connection they read; transactions are the connection's.
+
+#include "DbError.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace db {
+
+enum class Engine { Sqlite, Firebird };
+
+struct FirebirdSettings {
+    QString host = QStringLiteral("localhost");
+    QString path;       // database file or alias on the server
+    QString user;
+    QString password;   // never logged
+};
+
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    // alias: the name the system gives the database ("DB_QV", "DBi_QV").
+    explicit Connection(QString alias, QObject* parent = nullptr);
+    ~Connection() override;
+
+    const QString& alias() const { return m_alias; }
+    void openSqlite(const QString& file);
+    void openFirebird(const FirebirdSettings& settings);
+    void close();
+    bool isOpen() const;
+    Engine engine() const { return m_engine; }
+    bool isServer() const { return m_engine == Engine::Firebird; }
+    QSqlDatabase database() const;
+    QString filePath() const { return m_file; }
+
+    // Transactions: at most one at a time on a connection.
+    bool inTransaction() const { return m_inTransaction; }
+    void startTransaction();
+    void commit();
+    void rollback();
+
+    // Runs a statement with positional values; throws db::Error on failure.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+
+    // Catalogue look-ups (names as the engine keeps them).
+    QStringList tables() const;
+    bool hasTable(const QString& table) const;
+    QStringList columns(const QString& table) const;
+    QStringList primaryKey(const QString& table) const;
+    QList<QStringList> uniqueIndexes(const QString& table) const;
+
+    // A value as the engine stores it: dates as ISO text in SQLite, yes/no as "T"/"N" in both.
+    QVariant toEngineValue(const QVariant& value) const;
+    // A table name written the way the system writes Paradox names ("conf.DB") as SQL identifier.
+    static QString sqlTableName(const QString& name);
+
+    static Error errorFrom(const QSqlError& error, const QString& context = {});
+
+private:
+    void configureSqlite();
+
+    QString m_alias;
+    QString m_connectionName;
+    QString m_file;
+    Engine m_engine = Engine::Sqlite;
+    bool m_inTransaction = false;
+};
+
+} // namespace db

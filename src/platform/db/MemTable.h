@@ -1,0 +1,65 @@
+#pragma once
+// A table kept in memory only: fields defined at run time, named indexes (a unique one refuses a
+// second record with the same key), sorting, filters, master-detail, loading from another data set.
+
+#include "DataSet.h"
+
+namespace db {
+
+enum IndexOption { NoIndexOptions = 0, UniqueIndex = 0x1, DescendingIndex = 0x2, CaseInsensitiveIndex = 0x4 };
+Q_DECLARE_FLAGS(IndexOptions, IndexOption)
+
+class MemTable : public DataSet {
+    Q_OBJECT
+public:
+    explicit MemTable(QObject* parent = nullptr);
+
+    // Structure (while closed).
+    void AddField(const QString& name, FieldType type, int size = 0, bool required = false);
+    void ClearFields();
+    const std::vector<FieldDef>& FieldDefs() const { return m_structure; }
+    // Opens the table empty with the defined fields.
+    void CreateTable() { Close(); Open(); }
+
+    // Indexes: fields ";"-separated. The current index orders the records; unique indexes are
+    // checked on every post, whichever index is current.
+    void AddIndex(const QString& name, const QString& fields, IndexOptions options = NoIndexOptions);
+    void DeleteIndex(const QString& name);
+    void SetIndexName(const QString& name);
+    const QString& IndexName() const { return m_indexName; }
+    // Orders by these fields without a named index.
+    void SetIndexFieldNames(const QString& fields);
+    void SortOn(const QString& fields, IndexOptions options = NoIndexOptions);
+
+    // Copies the records of another data set (fields matched by name); with copyStructure and no
+    // fields of its own, the table takes the source's fields first. The source keeps its position.
+    void LoadFromDataSet(DataSet& source, bool copyStructure = true);
+    // Removes every record, keeping the structure open.
+    void EmptyTable();
+
+protected:
+    void openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records) override;
+    int compareRecords(const Record& a, const Record& b) const override;
+    bool hasOrder() const override { return !m_order.fields.empty(); }
+    void checkRecord(const Record& record, const Record* replaced) const override;
+
+private:
+    struct Index {
+        QString name;
+        QStringList fieldNames;
+        std::vector<int> fields;
+        IndexOptions options;
+    };
+    void resolve(Index& index) const;
+    int compareOn(const Index& index, const Record& a, const Record& b) const;
+    void applyOrder();
+
+    std::vector<FieldDef> m_structure;
+    std::vector<Index> m_indexes;
+    Index m_order;
+    QString m_indexName;
+};
+
+} // namespace db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(db::IndexOptions)

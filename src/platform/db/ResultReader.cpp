@@ -1,0 +1,141 @@
+#include "ResultReader.h"
+
+#include "Values.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// Firebird's type numbers of fixed-length text (the lowest bit marks a nullable column).
+constexpr int kFirebirdText = 452;
+
+FieldType typeFromDeclaration(const QString& declared)
+{
+    const QString d = declared.toUpper();
+    if (d.isEmpty())
+        return FieldType::Unknown;
+    if (d.contains(QLatin1String("TIMESTAMP")) || d.contains(QLatin1String("DATETIME")))
+        return FieldType::DateTime;
+    if (d.contains(QLatin1String("DATE")))
+        return FieldType::Date;
+    if (d.contains(QLatin1String("TIME")))
+        return FieldType::Time;
+    if (d.contains(QLatin1String("BIGINT")))
+        return FieldType::LargeInt;
+    if (d.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")))
+        return FieldType::String;
+    if (d.contains(QLatin1String("MEMO")))
+        return FieldType::Memo;
+    if (d.contains(QLatin1String("BLOB")))
+        return FieldType::Blob;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")) ||
+        d.contains(QLatin1String("NUMERIC")) || d.contains(QLatin1String("DECIMAL")) || d.contains(QLatin1String("MONEY")))
+        return FieldType::Float;
+    if (d.contains(QLatin1String("BOOL")))
+        return FieldType::Boolean;
+    return FieldType::String;
+}
+
+FieldType typeFromMeta(int id)
+{
+    switch (id) {
+    case QMetaType::QString: return FieldType::String;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt: return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float: return FieldType::Float;
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::QDate: return FieldType::Date;
+    case QMetaType::QTime: return FieldType::Time;
+    case QMetaType::QDateTime: return FieldType::DateTime;
+    case QMetaType::QByteArray: return FieldType::Blob;
+    default: return FieldType::Unknown;
+    }
+}
+
+QString withoutPadding(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+} // namespace
+
+std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine)
+{
+    const QSqlRecord rec = query.record();
+    sqlite3_stmt* stmt = nullptr;
+    if (engine == Engine::Sqlite) {
+        const QVariant h = query.result()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+            stmt = *static_cast<sqlite3_stmt* const*>(h.data());
+    }
+    std::vector<FieldDef> defs;
+    defs.reserve(size_t(rec.count()));
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        FieldDef def;
+        def.name = f.name();
+        def.size = f.length() > 0 ? f.length() : 0;
+        def.type = FieldType::Unknown;
+        if (stmt) {
+            if (const char* declared = sqlite3_column_decltype(stmt, i))
+                def.type = typeFromDeclaration(QString::fromUtf8(declared));
+        } else if (engine == Engine::Firebird) {
+            def.type = typeFromMeta(f.metaType().id());
+            def.padded = (f.typeID() & ~1) == kFirebirdText;
+        }
+        defs.push_back(def);
+    }
+    return defs;
+}
+
+void readRecords(QSqlQuery& q, Engine engine, std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
+{
+    defs = fieldDefsOf(q, engine);
+    const int width = int(defs.size());
+    std::vector<int> padded;
+    for (int i = 0; i < width; ++i)
+        if (defs[size_t(i)].padded)
+            padded.push_back(i);
+    while (q.next()) {
+        auto r = std::make_shared<Record>();
+        r->values.resize(width);
+        for (int i = 0; i < width; ++i)
+            r->values[i] = q.value(i);
+        for (int i : padded)
+            if (!values::isNull(r->values[i]))
+                r->values[i] = withoutPadding(r->values[i].toString());
+        records.push_back(std::move(r));
+    }
+    if (q.lastError().isValid())
+        throw Connection::errorFrom(q.lastError(), q.lastQuery());
+    // Columns whose type the engine did not declare (expressions) take the type of their values.
+    for (int i = 0; i < width; ++i) {
+        FieldDef& def = defs[size_t(i)];
+        if (def.type != FieldType::Unknown)
+            continue;
+        def.type = FieldType::String;
+        for (const RecordPtr& r : records)
+            if (!values::isNull(r->values[i])) {
+                def.type = values::typeOfValue(r->values[i]);
+                break;
+            }
+    }
+}
+
+} // namespace db

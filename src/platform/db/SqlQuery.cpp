@@ -1,0 +1,253 @@
+#include "SqlQuery.h"
+
+#include "Connection.h"
+#include "RowWriter.h"
+#include "SqlText.h"
+#include "Values.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+
+namespace db {
+
+SqlQuery::SqlQuery(Connection* connection, QObject* parent) : DataSet(parent), m_connection(connection) {}
+
+SqlQuery::~SqlQuery() = default;
+
+void SqlQuery::SetConnection(Connection* connection)
+{
+    Close();
+    m_connection = connection;
+    m_query = QSqlQuery();
+    m_preparedSql.clear();
+    m_writer.reset();
+}
+
+QString SqlQuery::DatabaseName() const
+{
+    return m_connection ? m_connection->alias() : QString();
+}
+
+void SqlQuery::SetSQL(const QString& sql)
+{
+    Close();
+    m_sql = sql;
+    m_writer.reset();
+    rebuildParameters();
+}
+
+void SqlQuery::rebuildParameters()
+{
+    std::vector<Macro> macros;
+    for (const QString& name : sqltext::macroNames(m_sql)) {
+        Macro m(this, name);
+        if (Macro* old = FindMacro(name))
+            m.m_value = old->m_value;
+        macros.push_back(m);
+    }
+    m_macros = std::move(macros);
+    std::vector<Param> params;
+    for (const QString& name : sqltext::parameterNames(ExpandedSQL())) {
+        Param* old = FindParam(name);
+        params.push_back(old ? *old : Param(name));
+    }
+    m_params = std::move(params);
+}
+
+QString SqlQuery::ExpandedSQL() const
+{
+    if (m_macros.empty())
+        return m_sql;
+    QMap<QString, QString> values;
+    for (const Macro& m : m_macros)
+        values.insert(m.m_name, m.m_value);
+    return sqltext::expandMacros(m_sql, values);
+}
+
+Param& SqlQuery::Params(int index)
+{
+    if (index < 0 || index >= int(m_params.size()))
+        throw Error(QStringLiteral("%1: Parameter index out of range").arg(Name()));
+    return m_params[size_t(index)];
+}
+
+Param* SqlQuery::FindParam(const QString& name)
+{
+    for (Param& p : m_params)
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+Param& SqlQuery::ParamByName(const QString& name)
+{
+    Param* p = FindParam(name);
+    if (!p)
+        throw Error(QStringLiteral("%1: Parameter '%2' not found").arg(Name(), name));
+    return *p;
+}
+
+Macro& SqlQuery::Macros(int index)
+{
+    if (index < 0 || index >= int(m_macros.size()))
+        throw Error(QStringLiteral("%1: Macro index out of range").arg(Name()));
+    return m_macros[size_t(index)];
+}
+
+Macro* SqlQuery::FindMacro(const QString& name)
+{
+    for (Macro& m : m_macros)
+        if (m.m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+
+Macro& SqlQuery::MacroByName(const QString& name)
+{
+    Macro* m = FindMacro(name);
+    if (!m)
+        throw Error(QStringLiteral("%1: Macro '%2' not found").arg(Name(), name));
+    return *m;
+}
+
+void Macro::SetValue(const QString& value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    m_owner->macroChanged();
+}
+
+void SqlQuery::macroChanged()
+{
+    Close();
+    m_writer.reset();
+    rebuildParameters();
+}
+
+QSqlQuery& SqlQuery::prepared()
+{
+    if (!m_connection || !m_connection->isOpen())
+        throw Error(QStringLiteral("%1: no open database").arg(Name()));
+    const QString expanded = ExpandedSQL();
+    if (expanded != m_preparedSql) {
+        const sqltext::Positional positional = sqltext::toPositional(expanded);
+        m_query = QSqlQuery(m_connection->database());
+        if (!m_query.prepare(positional.sql)) {
+            m_preparedSql.clear();
+            throw Connection::errorFrom(m_query.lastError(), expanded);
+        }
+        m_preparedSql = expanded;
+        m_positionalOrder = positional.order;
+    }
+    for (int i = 0; i < m_positionalOrder.size(); ++i) {
+        const Param& p = ParamByName(m_positionalOrder[i]);
+        if (!p.Bound())
+            throw Error(QStringLiteral("%1: No value for parameter '%2'").arg(Name(), p.Name()));
+        m_query.bindValue(i, m_connection->toEngineValue(p.Value()));
+    }
+    return m_query;
+}
+
+void SqlQuery::ExecSQL()
+{
+    QSqlQuery& q = prepared();
+    if (!q.exec())
+        throw Connection::errorFrom(q.lastError(), m_preparedSql);
+    m_rowsAffected = q.numRowsAffected();
+    q.finish();
+}
+
+void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
+{
+    QSqlQuery& q = prepared();
+    q.setForwardOnly(true);
+    if (!q.exec())
+        throw Connection::errorFrom(q.lastError(), m_preparedSql);
+    try {
+        readRecords(q, m_connection->engine(), defs, records);
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    q.finish();
+    if (m_connection->engine() == Engine::Firebird) {
+        // Outside a transaction the server keeps a select's own transaction open with the prepared
+        // statement: drop it, so that the next opening sees what others committed meanwhile.
+        m_query = QSqlQuery();
+        m_preparedSql.clear();
+    }
+    if (m_requestLive && m_connection) {
+        m_writer.reset();
+        writer().bindFields(defs);
+    }
+}
+
+void SqlQuery::closeData()
+{
+    if (m_query.isActive())
+        m_query.finish();
+}
+
+QString SqlQuery::UpdateTable() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+\"?([A-Za-z_][A-Za-z0-9_$]*(?:\\.[A-Za-z]+)?)\"?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(ExpandedSQL());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+RowWriter& SqlQuery::writer()
+{
+    if (!m_writer) {
+        const QString table = UpdateTable();
+        if (table.isEmpty())
+            throw Error(QStringLiteral("%1: the query has no table to write to").arg(Name()));
+        m_writer = std::make_unique<RowWriter>(m_connection, table, m_connection->primaryKey(table));
+    }
+    return *m_writer;
+}
+
+void SqlQuery::insertRecord(Record& record)
+{
+    writer().insert(record, [this](int f) { return Fields(f).ReadOnly(); });
+}
+
+void SqlQuery::updateRecord(const Record& before, Record& after)
+{
+    writer().update(before, after);
+}
+
+void SqlQuery::deleteRecord(const Record& record)
+{
+    writer().remove(record);
+}
+
+bool SqlQuery::acceptRecord(const Record&) const
+{
+    // A detail query selects its records through its parameters.
+    return true;
+}
+
+void SqlQuery::masterChanged()
+{
+    // The parameters named after master fields take the master's current values.
+    DataSet* master = MasterSource();
+    if (!master || !master->Active())
+        return;
+    const QVariantList values = masterValues();
+    const QStringList& names = detailFieldNames();
+    for (int i = 0; i < names.size() && i < values.size(); ++i)
+        if (Param* p = FindParam(names[i]))
+            p->SetValue(values[i]);
+    Close();
+    Open();
+}
+
+} // namespace db

@@ -1,0 +1,87 @@
+#pragma once
+// A query on a connection: its SQL text with named parameters (always bound) and macros (program-built
+// fragments, "0=0" until set). Open() reads the whole result into the data set; ExecSQL() runs a
+// statement. A live query (one table, no joins) writes posted records back to its table.
+
+#include "DataSet.h"
+#include "Param.h"
+#include "ResultReader.h"
+
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace db {
+
+class Connection;
+class RowWriter;
+
+class SqlQuery : public DataSet {
+    Q_OBJECT
+public:
+    explicit SqlQuery(Connection* connection = nullptr, QObject* parent = nullptr);
+    ~SqlQuery() override;
+
+    Connection* connection() const { return m_connection; }
+    void SetConnection(Connection* connection);
+    QString DatabaseName() const override;
+
+    // Setting the text closes the query; parameters and macros of the same names keep their values.
+    void SetSQL(const QString& sql);
+    const QString& SQL() const { return m_sql; }
+    // The text with its macros expanded, as it is sent to the engine.
+    QString ExpandedSQL() const;
+
+    int ParamCount() const { return int(m_params.size()); }
+    Param& Params(int index);
+    Param* FindParam(const QString& name);
+    Param& ParamByName(const QString& name);
+
+    int MacroCount() const { return int(m_macros.size()); }
+    Macro& Macros(int index);
+    Macro* FindMacro(const QString& name);
+    Macro& MacroByName(const QString& name);
+
+    void ExecSQL();
+    int RowsAffected() const { return m_rowsAffected; }
+
+    // Live results: posted records go to the query's single table, by that table's primary key.
+    void SetRequestLive(bool live) { m_requestLive = live; }
+    bool RequestLive() const { return m_requestLive; }
+    // The table a live query writes to, when it is not the one after FROM.
+    void SetUpdateTable(const QString& table) { m_updateTable = table; }
+    QString UpdateTable() const;
+
+protected:
+    void openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records) override;
+    void closeData() override;
+    void insertRecord(Record& record) override;
+    void updateRecord(const Record& before, Record& after) override;
+    void deleteRecord(const Record& record) override;
+    bool canModifyRecords() const override { return m_requestLive; }
+    void masterChanged() override;
+    bool acceptRecord(const Record& record) const override;
+
+    QSqlQuery& prepared();
+
+private:
+    friend class Macro;
+    void macroChanged();
+    void rebuildParameters();
+    RowWriter& writer();
+
+    Connection* m_connection = nullptr;
+    QString m_sql;
+    std::vector<Param> m_params;
+    std::vector<Macro> m_macros;
+    bool m_requestLive = false;
+    QString m_updateTable;
+    int m_rowsAffected = 0;
+    QSqlQuery m_query;
+    QString m_preparedSql;
+    QStringList m_positionalOrder;
+    std::unique_ptr<RowWriter> m_writer;
+};
+
+
+} // namespace db

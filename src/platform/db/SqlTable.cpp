@@ -1,0 +1,182 @@
+#include "SqlTable.h"
+
+#include "Connection.h"
+#include "RowWriter.h"
+#include "ResultReader.h"
+#include "Values.h"
+
+#include <QSqlError>
+
+namespace db {
+
+SqlTable::SqlTable(Connection* connection, QObject* parent) : DataSet(parent), m_connection(connection) {}
+
+SqlTable::~SqlTable() = default;
+
+void SqlTable::SetConnection(Connection* connection)
+{
+    Close();
+    m_connection = connection;
+}
+
+QString SqlTable::DatabaseName() const
+{
+    return m_connection ? m_connection->alias() : QString();
+}
+
+void SqlTable::SetTableName(const QString& name)
+{
+    if (name == m_tableName)
+        return;
+    Close();
+    m_tableName = name;
+}
+
+bool SqlTable::Exists() const
+{
+    return m_connection && m_connection->isOpen() && m_connection->hasTable(m_tableName);
+}
+
+void SqlTable::SetIndexFieldNames(const QString& fields)
+{
+    m_indexFieldNames = fields;
+    if (Active()) {
+        m_orderFields.clear();
+        for (const QString& n : orderNames())
+            m_orderFields.push_back(FieldByName(n).Index());
+        rebuildView();
+        First();
+        notifyReset();
+    }
+}
+
+QStringList SqlTable::orderNames() const
+{
+    QStringList names;
+    for (const QString& n : m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        names << n.trimmed();
+    return names;
+}
+
+QStringList SqlTable::PrimaryKey() const
+{
+    return m_connection ? m_connection->primaryKey(m_tableName) : QStringList();
+}
+
+QList<QStringList> SqlTable::UniqueIndexes() const
+{
+    return m_connection ? m_connection->uniqueIndexes(m_tableName) : QList<QStringList>();
+}
+
+void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
+{
+    if (!m_connection || !m_connection->isOpen())
+        throw Error(QStringLiteral("%1: no open database").arg(Name()));
+    const QString table = Connection::sqlTableName(m_tableName);
+    const QStringList key = m_connection->primaryKey(m_tableName);
+    QStringList order = orderNames();
+    if (order.isEmpty())
+        order = key;
+    for (const QString& n : order)
+        Connection::sqlTableName(n); // order fields are names, never expressions
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
+    QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw Connection::errorFrom(q.lastError(), sql);
+    readRecords(q, m_connection->engine(), defs, records);
+    // A one-column integer primary key of SQLite is the engine's generated key.
+    if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
+        for (FieldDef& d : defs)
+            if (d.name.compare(key[0], Qt::CaseInsensitive) == 0 &&
+                (d.type == FieldType::Integer || d.type == FieldType::LargeInt))
+                d.type = FieldType::AutoInc;
+    q.finish();
+    m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
+    m_writer->bindFields(defs);
+    m_orderFields.clear();
+    for (const QString& n : orderNames())
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (defs[i].name.compare(n, Qt::CaseInsensitive) == 0)
+                m_orderFields.push_back(int(i));
+}
+
+void SqlTable::insertRecord(Record& record)
+{
+    m_writer->insert(record, [this](int f) { return Fields(f).ReadOnly(); });
+}
+
+void SqlTable::updateRecord(const Record& before, Record& after)
+{
+    m_writer->update(before, after);
+}
+
+void SqlTable::deleteRecord(const Record& record)
+{
+    m_writer->remove(record);
+}
+
+int SqlTable::compareRecords(const Record& a, const Record& b) const
+{
+    for (int f : m_orderFields) {
+        const Field& field = Fields(f);
+        const int c = values::compare(field.convert(a.values.value(f)), field.convert(b.values.value(f)));
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+void SqlTable::SetRange(const QVariantList& start, const QVariantList& end)
+{
+    m_ranged = true;
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    if (Active()) {
+        rebuildView();
+        First();
+        notifyReset();
+    }
+}
+
+void SqlTable::CancelRange()
+{
+    if (!m_ranged)
+        return;
+    m_ranged = false;
+    if (Active()) {
+        rebuildView();
+        First();
+        notifyReset();
+    }
+}
+
+bool SqlTable::acceptRecord(const Record& record) const
+{
+    if (!DataSet::acceptRecord(record))
+        return false;
+    if (!m_ranged)
+        return true;
+    // Keys compare as tuples over the leading index fields, as an index orders them.
+    auto compareTo = [&](const QVariantList& bound) {
+        for (int i = 0; i < int(m_orderFields.size()) && i < bound.size(); ++i) {
+            const int f = m_orderFields[size_t(i)];
+            const Field& field = Fields(f);
+            const int c = values::compare(field.convert(record.values.value(f)), field.convert(bound[i]));
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    };
+    return compareTo(m_rangeStart) >= 0 && compareTo(m_rangeEnd) <= 0;
+}
+
+bool SqlTable::FindKey(const QVariantList& values)
+{
+    const QStringList names = orderNames().isEmpty() ? PrimaryKey() : orderNames();
+    return Locate(names.mid(0, values.size()).join(QLatin1Char(';')), values);
+}
+
+} // namespace db

@@ -1,0 +1,228 @@
+// Queries and tables on a real database, the same body in both storage modes.
+
+#include "TestDatabases.h"
+
+#include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTable.h"
+
+#include <QTest>
+
+using namespace db;
+
+class TestSqlDataSets : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Connection> m_db;
+
+    void createReportTable()
+    {
+        const bool fb = m_db->isServer();
+        m_db->exec(fb ? QStringLiteral("CREATE TABLE QVSPRAWOZD (IDSPRAW INTEGER NOT NULL PRIMARY KEY, ROK VARCHAR(2), "
+                                       "TYPSPR VARCHAR(4), NAZWA VARCHAR(60), KWOTA NUMERIC(15,2), DATAZAK DATE, "
+                                       "ZMIANA TIMESTAMP, NODATA CHAR(1))")
+                      : QStringLiteral("CREATE TABLE QVSPRAWOZD (IDSPRAW INTEGER PRIMARY KEY, ROK VARCHAR(2), "
+                                       "TYPSPR VARCHAR(4), NAZWA VARCHAR(60) COLLATE PXW_PLK, KWOTA NUMERIC(15,2), "
+                                       "DATAZAK DATE, ZMIANA TIMESTAMP, NODATA CHAR(1))"));
+        if (fb) {
+            m_db->exec(QStringLiteral("CREATE GENERATOR GEN_QVSPRAWOZD"));
+            m_db->exec(QStringLiteral("CREATE TRIGGER QVSPRAWOZD_BI FOR QVSPRAWOZD BEFORE INSERT AS BEGIN "
+                                      "IF (NEW.IDSPRAW IS NULL) THEN NEW.IDSPRAW = GEN_ID(GEN_QVSPRAWOZD, 1); END"));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        QFETCH(QString, engine);
+        testdb::skipUnavailable(engine);
+        m_db = testdb::open(engine);
+        createReportTable();
+    }
+    void cleanup() { m_db.reset(); }
+
+    void valuesRoundTripThroughParameters_data() { testdb::addEngineRows(); }
+    void valuesRoundTripThroughParameters()
+    {
+        SqlQuery ins(m_db.get());
+        ins.SetSQL(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR, NAZWA, KWOTA, DATAZAK, ZMIANA, NODATA) "
+                                  "VALUES (:ID, :ROK, :TYP, :NAZWA, :KWOTA, :DATA, :ZMIANA, :NODATA)"));
+        QCOMPARE(ins.ParamCount(), 8);
+        ins.ParamByName(QStringLiteral("ID")).SetAsInteger(7);
+        ins.ParamByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("10"));
+        ins.ParamByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("D"));
+        ins.ParamByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Gmina Łódź – Śródmieście"));
+        ins.ParamByName(QStringLiteral("KWOTA")).SetAsFloat(1234567.89);
+        ins.ParamByName(QStringLiteral("DATA")).SetAsDate(QDate(2010, 2, 1));
+        ins.ParamByName(QStringLiteral("ZMIANA")).SetAsDateTime(QDateTime(QDate(2010, 2, 1), QTime(13, 45, 10)));
+        ins.ParamByName(QStringLiteral("NODATA")).SetAsBoolean(true);
+        ins.ExecSQL();
+        QCOMPARE(ins.RowsAffected(), 1);
+
+        // The same name twice binds the same value in both places.
+        SqlQuery q(m_db.get());
+        q.SetSQL(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE DATAZAK >= :D AND DATAZAK <= :D AND ROK = :ROK"));
+        QCOMPARE(q.ParamCount(), 2);
+        q.ParamByName(QStringLiteral("d")).SetAsDate(QDate(2010, 2, 1));
+        q.ParamByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("10"));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName(QStringLiteral("idspraw")).AsInteger(), 7);
+        QCOMPARE(q.FieldByName(QStringLiteral("NAZWA")).AsString(), QStringLiteral("Gmina Łódź – Śródmieście"));
+        QCOMPARE(q.FieldByName(QStringLiteral("KWOTA")).AsFloat(), 1234567.89);
+        QCOMPARE(q.FieldByName(QStringLiteral("DATAZAK")).DataType(), FieldType::Date);
+        QCOMPARE(q.FieldByName(QStringLiteral("DATAZAK")).AsDate(), QDate(2010, 2, 1));
+        QCOMPARE(q.FieldByName(QStringLiteral("ZMIANA")).AsDateTime(), QDateTime(QDate(2010, 2, 1), QTime(13, 45, 10)));
+        QCOMPARE(q.FieldByName(QStringLiteral("NODATA")).AsString(), QStringLiteral("T"));
+        QVERIFY(q.FieldByName(QStringLiteral("NODATA")).AsBoolean());
+        QVERIFY(!q.FieldByName(QStringLiteral("TYPSPR")).IsNull());
+
+        // A parameter that was never given a value is refused, not sent as anything.
+        SqlQuery unbound(m_db.get());
+        unbound.SetSQL(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE ROK = :ROK"));
+        QVERIFY_THROWS_EXCEPTION(Error, unbound.Open());
+    }
+
+    void macrosAreProgramFragmentsWithDefault_data() { testdb::addEngineRows(); }
+    void macrosAreProgramFragmentsWithDefault()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR) VALUES (1, '10', 'D')"));
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR) VALUES (2, '10', 'W')"));
+        SqlQuery q(m_db.get());
+        // The '%' inside the literal is no macro.
+        q.SetSQL(QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE %filtry AND TYPSPR LIKE '%' ORDER BY IDSPRAW"));
+        QCOMPARE(q.MacroCount(), 1);
+        QCOMPARE(q.MacroByName(QStringLiteral("FILTRY")).Value(), QStringLiteral("0=0"));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 2);
+        q.Close();
+        q.MacroByName(QStringLiteral("filtry")).SetValue(QStringLiteral("TYPSPR = :TYP"));
+        q.ParamByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("W"));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 2);
+        QVERIFY(q.ExpandedSQL().contains(QStringLiteral("WHERE TYPSPR = :TYP AND")));
+    }
+
+    void tableWritesByKeyAndReadsGeneratedKey_data() { testdb::addEngineRows(); }
+    void tableWritesByKeyAndReadsGeneratedKey()
+    {
+        SqlTable t(m_db.get());
+        t.SetTableName(QStringLiteral("QVSprawozd.DB"));
+        t.Open();
+        QCOMPARE(t.PrimaryKey().join(u',').toUpper(), QStringLiteral("IDSPRAW"));
+        for (const QString& typ : {QStringLiteral("W"), QStringLiteral("D")}) {
+            t.Append();
+            t.FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("10"));
+            t.FieldByName(QStringLiteral("TYPSPR")).SetAsString(typ);
+            t.FieldByName(QStringLiteral("KWOTA")).SetAsFloat(10.5);
+            t.Post();
+            QVERIFY(t.FieldByName(QStringLiteral("IDSPRAW")).AsInteger() > 0);
+        }
+        const int firstId = t.Lookup(QStringLiteral("TYPSPR"), QStringLiteral("W"), QStringLiteral("IDSPRAW")).toInt();
+        QVERIFY(t.Locate(QStringLiteral("TYPSPR"), QStringLiteral("W")));
+        t.Edit();
+        t.FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Żary"));
+        t.Post();
+        QVERIFY(t.Locate(QStringLiteral("TYPSPR"), QStringLiteral("D")));
+        t.Delete();
+
+        SqlQuery check(m_db.get());
+        check.SetSQL(QStringLiteral("SELECT IDSPRAW, NAZWA FROM QVSPRAWOZD"));
+        check.Open();
+        QCOMPARE(check.RecordCount(), 1);
+        QCOMPARE(check.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), firstId);
+        QCOMPARE(check.FieldByName(QStringLiteral("NAZWA")).AsString(), QStringLiteral("Żary"));
+
+        // Another computer deleted the record meanwhile: the edit is refused, nothing else changes.
+        m_db->exec(QStringLiteral("DELETE FROM QVSPRAWOZD"));
+        t.First();
+        t.Edit();
+        t.FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(Error, t.Post());
+        QCOMPARE(t.State(), DataSetState::Edit);
+        t.Cancel();
+    }
+
+    void tableOrderAndRanges_data() { testdb::addEngineRows(); }
+    void tableOrderAndRanges()
+    {
+        int id = 0;
+        for (const char* rok : {"09", "10", "11"})
+            for (const char* typ : {"W", "D"})
+                m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR) VALUES (?, ?, ?)"),
+                           {++id, QString::fromLatin1(rok), QString::fromLatin1(typ)});
+        SqlTable t(m_db.get());
+        t.SetTableName(QStringLiteral("QVSPRAWOZD"));
+        t.SetIndexFieldNames(QStringLiteral("ROK;TYPSPR"));
+        t.Open();
+        QCOMPARE(t.FieldByName(QStringLiteral("TYPSPR")).AsString(), QStringLiteral("D"));
+        t.SetRange({QStringLiteral("10"), QStringLiteral("W")}, {QStringLiteral("11"), QStringLiteral("D")});
+        QStringList seen;
+        for (t.First(); !t.Eof(); t.Next())
+            seen << t.FieldByName(QStringLiteral("ROK")).AsString() + t.FieldByName(QStringLiteral("TYPSPR")).AsString();
+        QCOMPARE(seen, QStringList({"10W", "11D"}));
+        // A record posted inside the range takes its place in the index order.
+        t.Append();
+        t.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(100);
+        t.FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("10"));
+        t.FieldByName(QStringLiteral("TYPSPR")).SetAsString(QStringLiteral("X"));
+        t.Post();
+        QCOMPARE(t.RecNo(), 2);
+        t.CancelRange();
+        QCOMPARE(t.RecordCount(), 7);
+        QVERIFY(t.FindKey({QStringLiteral("11"), QStringLiteral("W")}));
+        QCOMPARE(t.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 5);
+    }
+
+    void liveQueryWritesItsTable_data() { testdb::addEngineRows(); }
+    void liveQueryWritesItsTable()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR) VALUES (1, '10', 'D')"));
+        SqlQuery q(m_db.get());
+        q.SetSQL(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE ROK = :ROK"));
+        q.ParamByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("10"));
+        q.Open();
+        QVERIFY(!q.CanModify());
+        QVERIFY_THROWS_EXCEPTION(Error, q.Edit());
+        q.Close();
+        q.SetRequestLive(true);
+        q.Open();
+        q.Edit();
+        q.FieldByName(QStringLiteral("KWOTA")).SetAsFloat(99.99);
+        q.Post();
+        q.Close();
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("KWOTA")).AsFloat(), 99.99);
+    }
+
+    void failedTransactionLeavesTableAsItWas_data() { testdb::addEngineRows(); }
+    void failedTransactionLeavesTableAsItWas()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK) VALUES (1, '09')"));
+        SqlQuery ins(m_db.get());
+        ins.SetSQL(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK) VALUES (:ID, '10')"));
+        m_db->startTransaction();
+        bool failed = false;
+        try {
+            for (int id : {2, 3, 4, 1}) { // the fourth breaks the primary key
+                ins.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+                ins.ExecSQL();
+            }
+            m_db->commit();
+        } catch (const Error& e) {
+            failed = true;
+            QVERIFY(e.isEngineError());
+            m_db->rollback();
+        }
+        QVERIFY(failed);
+        QVERIFY(!m_db->inTransaction());
+        SqlQuery check(m_db.get());
+        check.SetSQL(QStringLiteral("SELECT ROK FROM QVSPRAWOZD"));
+        check.Open();
+        QCOMPARE(check.RecordCount(), 1);
+        QCOMPARE(check.FieldByName(QStringLiteral("ROK")).AsString(), QStringLiteral("09"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlDataSets)
+#include "tst_sql_datasets.moc"
