@@ -1,0 +1,14 @@
+#pragma once
+// Makes an SQLite connection answer text questions as the Firebird server does: UPPER, LOWER and
+// LIKE become Unicode-aware and LIKE case-sensitive, and the collation PXW_PLK exists, so the same
+// DDL (`... COLLATE PXW_PLK`) and the same queries serve both storage modes.
+
+class QSqlDatabase;
+
+namespace db {
+
+// Registers on the open connection; call it right after every open, before any statement that
+// names PXW_PLK. False when the connection is not an open SQLite one or SQLite refuses.
+bool registerPolishSqliteFunctions(QSqlDatabase& database);
+
+} // namespace db
