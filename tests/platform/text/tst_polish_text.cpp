@@ -1,0 +1,162 @@
+// Windows-1250 conversion and the Polish case mapping, ordering and LIKE of the text layer.
+
+#include "PolishCases.h"
+
+#include "platform/text/Cp1250.h"
+#include "platform/text/PolishText.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// A fixed scramble, so that sorting has work to do.
+QStringList scrambled(QStringList list)
+{
+    std::reverse(list.begin(), list.end());
+    for (qsizetype i = 0; i + 2 < list.size(); i += 3)
+        list.swapItemsAt(i, i + 2);
+    return list;
+}
+
+} // namespace
+
+class TestPolishText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void comparison_data();
+    void comparison();
+    void sortedLists_data();
+    void sortedLists();
+    void like_data();
+    void like();
+    void caseMapping_data();
+    void caseMapping();
+    void cp1250RoundTrip();
+    void cp1250Unmappable_data();
+    void cp1250Unmappable();
+};
+
+void TestPolishText::comparison_data()
+{
+    PolishCases::addComparisonRows();
+    // Only SQLite can hold these: outside Windows-1250, after all of it, by code point.
+    QTest::newRow("outside the code page last") << "›" << "à" << -1;
+    QTest::newRow("outside by code point") << "aЖ" << "a😀" << -1;
+    QTest::newRow("outside prefix first") << "Ж" << "Жa" << -1;
+}
+
+void TestPolishText::comparison()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, expected);
+    QCOMPARE(sign(text::compareCollated(a, b)), expected);
+    QCOMPARE(sign(text::compareCollated(b, a)), -expected);
+    QCOMPARE(text::equalsCollated(a, b), expected == 0);
+}
+
+void TestPolishText::sortedLists_data()
+{
+    PolishCases::addSortedListRows();
+}
+
+void TestPolishText::sortedLists()
+{
+    QFETCH(QStringList, expected);
+    for (qsizetype i = 1; i < expected.size(); ++i)
+        QVERIFY2(text::compareCollated(expected[i - 1], expected[i]) < 0,
+                 qPrintable(expected[i - 1] + " < " + expected[i]));
+    QStringList sorted = scrambled(expected);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return text::compareCollated(a, b) < 0; });
+    QCOMPARE(sorted, expected);
+}
+
+void TestPolishText::like_data()
+{
+    PolishCases::addLikeRows();
+    using O = PolishCases::LikeOutcome;
+    QTest::newRow("Cyrillic, case-sensitive") << "Жук" << "ж%" << "" << O::NoMatch;
+    QTest::newRow("Cyrillic underscore") << "Жук" << "Ж_к" << "" << O::Match;
+    QTest::newRow("surrogate pair is one character") << "a😀b" << "a_b" << "" << O::Match;
+    QTest::newRow("backtracking over several runs") << "abcabcabd" << "%abc%abd" << "" << O::Match;
+    QTest::newRow("backtracking fails") << "abcabcabe" << "%abc%abd" << "" << O::NoMatch;
+}
+
+void TestPolishText::like()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, escape);
+    QFETCH(PolishCases::LikeOutcome, outcome);
+    bool ok = true;
+    const bool matches = text::likeMatch(value, pattern, escape.isEmpty() ? 0 : escape.at(0).unicode(), &ok);
+    QCOMPARE(ok, outcome != PolishCases::LikeOutcome::InvalidEscape);
+    QCOMPARE(matches, outcome == PolishCases::LikeOutcome::Match);
+}
+
+void TestPolishText::caseMapping_data()
+{
+    PolishCases::addCaseMappingRows();
+    QTest::newRow("Cyrillic") << "Жук" << "ЖУК" << "жук";
+    QTest::newRow("ÿ outside the code page") << "ÿ" << "Ÿ" << "ÿ";
+    QTest::newRow("surrogate pair") << "𐐨" << "𐐀" << "𐐨";
+}
+
+void TestPolishText::caseMapping()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, upper);
+    QFETCH(QString, lower);
+    QCOMPARE(text::upper(value), upper);
+    QCOMPARE(text::lower(value), lower);
+}
+
+void TestPolishText::cp1250RoundTrip()
+{
+    const QString polish = "ąćęłńóśźżĄĆĘŁŃÓŚŹŻ";
+    const QByteArray bytes = QByteArray::fromHex("b9e6eab3f1f39c9fbfa5c6caa3d1d38c8faf");
+    bool ok = false;
+    QCOMPARE(text::toCp1250(polish, &ok), bytes);
+    QVERIFY(ok);
+    QCOMPARE(text::fromCp1250(bytes), polish);
+    QVERIFY(text::isCp1250Representable(polish));
+
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every.append(char(b));
+    QCOMPARE(text::toCp1250(text::fromCp1250(every), &ok), every);
+    QVERIFY(ok);
+}
+
+void TestPolishText::cp1250Unmappable_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("letters outside") << "aàЖ€b" << QByteArray("a??\x80" "b");
+    QTest::newRow("surrogate pair is one character") << "x😀y" << QByteArray("x?y");
+    QTest::newRow("a real 0x1A stays") << QString(QChar(0x1A)) + "Ж" << QByteArray("\x1A?");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+}
+
+void TestPolishText::cp1250Unmappable()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, expected);
+    bool ok = true;
+    QCOMPARE(text::toCp1250(value, &ok), expected);
+    QVERIFY(!ok);
+    QVERIFY(!text::isCp1250Representable(value));
+    QCOMPARE(text::toCp1250(value), expected);
+}
+
+QTEST_APPLESS_MAIN(TestPolishText)
+#include "tst_polish_text.moc"
