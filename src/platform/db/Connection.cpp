@@ -115,6 +115,7 @@ void Connection::startTransaction()
     if (!db.transaction())
         throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"));
     m_inTransaction = true;
+    ++m_transactionGeneration;
 }
 
 void Connection::commit()
@@ -125,6 +126,7 @@ void Connection::commit()
     if (!db.commit())
         throw errorFrom(db.lastError(), QStringLiteral("Cannot commit"));
     m_inTransaction = false;
+    ++m_transactionGeneration;
 }
 
 void Connection::rollback()
@@ -134,6 +136,7 @@ void Connection::rollback()
     QSqlDatabase db = database();
     const bool ok = db.rollback();
     m_inTransaction = false;
+    ++m_transactionGeneration;
     if (!ok)
         throw errorFrom(db.lastError(), QStringLiteral("Cannot roll back"));
 }

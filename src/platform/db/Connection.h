@@ -42,6 +42,9 @@ public:
     void startTransaction();
     void commit();
     void rollback();
+    // Changes whenever a transaction starts or ends: a server statement prepared under another
+    // transaction must be prepared again.
+    quint64 transactionGeneration() const { return m_transactionGeneration; }
 
     // Runs a statement with positional values; throws db::Error on failure.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
@@ -68,6 +71,7 @@ private:
     QString m_file;
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
+    quint64 m_transactionGeneration = 0;
 };
 
 } // namespace db

@@ -134,7 +134,8 @@ QSqlQuery& SqlQuery::prepared()
     if (!m_connection || !m_connection->isOpen())
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString expanded = ExpandedSQL();
-    if (expanded != m_preparedSql) {
+    const bool otherTransaction = m_connection->isServer() && m_preparedGeneration != m_connection->transactionGeneration();
+    if (expanded != m_preparedSql || otherTransaction) {
         const sqltext::Positional positional = sqltext::toPositional(expanded);
         m_query = QSqlQuery(m_connection->database());
         if (!m_query.prepare(positional.sql)) {
@@ -142,6 +143,7 @@ QSqlQuery& SqlQuery::prepared()
             throw Connection::errorFrom(m_query.lastError(), expanded);
         }
         m_preparedSql = expanded;
+        m_preparedGeneration = m_connection->transactionGeneration();
         m_positionalOrder = positional.order;
     }
     for (int i = 0; i < m_positionalOrder.size(); ++i) {

@@ -79,6 +79,7 @@ private:
     int m_rowsAffected = 0;
     QSqlQuery m_query;
     QString m_preparedSql;
+    quint64 m_preparedGeneration = 0;
     QStringList m_positionalOrder;
     std::unique_ptr<RowWriter> m_writer;
 };

@@ -1,0 +1,103 @@
+#include "dmMainQV.h"
+
+#include "platform/db/SqlTable.h"
+
+#include <QDir>
+
+TdtmMainQV* dtmMainQV = nullptr;
+
+namespace {
+bool g_jestInterbase = false;
+}
+
+TdtmMainQV::TdtmMainQV(QObject* parent)
+    : QObject(parent), m_db(new db::Connection(QStringLiteral("DB_QV"), this)),
+      m_dbi(new db::Connection(QStringLiteral("DBi_QV"), this))
+{
+    setObjectName(QStringLiteral("dtmMainQV"));
+}
+
+TdtmMainQV::~TdtmMainQV()
+{
+    if (dtmMainQV == this)
+        dtmMainQV = nullptr;
+}
+
+void TdtmMainQV::UstalTrybInterbase(const QString& gdbPath)
+{
+    g_jestInterbase = !gdbPath.trimmed().isEmpty();
+}
+
+bool TdtmMainQV::JestInterbase()
+{
+    return g_jestInterbase;
+}
+
+void TdtmMainQV::PolaczBazy(const UstawieniaBazy& u)
+{
+    m_db->close();
+    m_dbi->close();
+    UstalTrybInterbase(u.GDBPath);
+    if (JestInterbase()) {
+        db::FirebirdSettings s;
+        s.host = u.SerwerHost;
+        s.path = u.GDBPath.trimmed();
+        s.user = u.SerwerUzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : u.SerwerUzytkownik;
+        s.password = u.SerwerHaslo.isEmpty() ? u.DomyslneHasloSerwera : u.SerwerHaslo;
+        m_db->openFirebird(s);
+        m_dbi->openFirebird(s);
+    } else {
+        const QString plik = QDir(u.KatalogDanych).filePath(NazwaPlikuBazy());
+        m_db->openSqlite(plik);
+        m_dbi->openSqlite(plik);
+    }
+}
+
+QString TdtmMainQV::KluczGenerowany(const QString& nazwa, const db::DataSet& tabela)
+{
+    struct Wiersz {
+        QStringList tabele;
+        const char* kolumna;
+    };
+    static const Wiersz wiersze[] = {
+        {{"ADRESAT"}, "IDTF"},
+        {{"S_BILANSPOZ"}, "ID_S_BILPOZ"},
+        {{"S_CZESCIB"}, "CZB_ID"},
+        {{"CONF"}, "IDPAR"},
+        {{"ZDARZEN"}, "ID_ZD"},
+        {{"SPRAWOZD", "QVSPRAWOZD", "BUF_SPRAWOZD", "BUF_QVSPRAWOZD"}, "IDSPRAW"},
+        {{"SPRAWPLAN", "QVSPRAWPLAN", "BUF_SPRAWPLAN", "BUF_QVSPRAWPLAN"}, "PODTYP"},
+        {{"BLEDY", "QVBLEDY", "BUF_BLEDY", "BUF_QVBLEDY"}, "IDBL"},
+        {{"KONTR", "QVKONTR"}, "IDKONTR"},
+        {{"BILPOZ", "QVBILPOZ", "BUF_BILPOZ", "BUF_QVBILPOZ"}, "ID_BILPOZ"},
+        {{"QVSPRAWOZDPARAMS", "BUF_QVSPRAWOZDPARAMS"}, "IDSPRAWOZDPARAMS"},
+    };
+    for (const Wiersz& w : wiersze)
+        if (w.tabele.contains(nazwa))
+            return QString::fromLatin1(w.kolumna);
+    if (tabela.FindField(QStringLiteral("IDD")))
+        return QStringLiteral("IDD");
+    return {};
+}
+
+void TdtmMainQV::KluczeTylkoDoOdczytu(db::DataSet* tabela)
+{
+    if (!JestInterbase() || !tabela)
+        return;
+    try {
+        auto* t = qobject_cast<db::SqlTable*>(tabela);
+        if (!t)
+            return;
+        const QString nazwa = t->TableName();
+        const QString kolumna = KluczGenerowany(nazwa, *tabela);
+        if (db::Field* pole = kolumna.isEmpty() ? nullptr : tabela->FindField(kolumna))
+            pole->SetReadOnly(true);
+    } catch (...) {
+        // A table without the expected shape keeps its fields as they are.
+    }
+}
+
+void TdtmMainQV::TabelaAfterOpen(db::DataSet* tabela)
+{
+    KluczeTylkoDoOdczytu(tabela);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The global data module: the two connections to the shared database and the storage mode, fixed
+// for the run. Later parts of the start add the current state, the lists and the start tables.
+
+#include "platform/db/Connection.h"
+
+#include <QObject>
+
+namespace db {
+class DataSet;
+}
+
+// Where the database is: the data folder (embedded SQLite file) or the server settings.
+struct UstawieniaBazy {
+    QString KatalogDanych;     // data folder: the SQLite file "teravo.sqlite" lives there
+    QString GDBPath;           // server database; blank: embedded mode
+    QString SerwerHost = QStringLiteral("localhost");
+    QString SerwerUzytkownik;  // empty: "SYSDBA"
+    QString SerwerHaslo;       // empty: the default server password setting; never logged
+    QString DomyslneHasloSerwera;
+};
+
+class TdtmMainQV : public QObject {
+    Q_OBJECT
+public:
+    explicit TdtmMainQV(QObject* parent = nullptr);
+    ~TdtmMainQV() override;
+
+    db::Connection* DB_QV() const { return m_db; }
+    db::Connection* DBi_QV() const { return m_dbi; }
+
+    // Server mode is on when the trimmed server path is not empty; set once per run.
+    static void UstalTrybInterbase(const QString& gdbPath);
+    static bool JestInterbase();
+    // Connects DB_QV, then DBi_QV, in the storage mode of the settings.
+    void PolaczBazy(const UstawieniaBazy& ustawienia);
+
+    // Server mode: the column the server fills in the table just opened becomes read-only.
+    static void KluczeTylkoDoOdczytu(db::DataSet* tabela);
+    static void TabelaAfterOpen(db::DataSet* tabela);
+    // The read-only generated column of a server table, by the table's exact name ("" when none).
+    static QString KluczGenerowany(const QString& nazwaTabeli, const db::DataSet& tabela);
+
+    static QString NazwaPlikuBazy() { return QStringLiteral("teravo.sqlite"); }
+
+private:
+    db::Connection* m_db;
+    db::Connection* m_dbi;
+};
+
+// The single instance, created at start and kept for the run.
+extern TdtmMainQV* dtmMainQV;

@@ -1,0 +1,357 @@
+// Memory tables and the behaviour every data set shares: states, events, navigation, locate,
+// filters, bookmarks, master-detail, calculated fields, and a grid editing through the model.
+
+#include "platform/db/DataSetModel.h"
+#include "platform/db/MemTable.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace db;
+
+namespace {
+
+void defineRows(MemTable& t)
+{
+    t.SetName(QStringLiteral("memPozycje"));
+    t.AddField(QStringLiteral("IDSPRAW"), FieldType::Integer);
+    t.AddField(QStringLiteral("DZIAL"), FieldType::String, 3);
+    t.AddField(QStringLiteral("PAR"), FieldType::String, 3);
+    t.AddField(QStringLiteral("PLAN"), FieldType::Float);
+    t.AddField(QStringLiteral("STATUS"), FieldType::String, 1);
+}
+
+void addRow(MemTable& t, int id, const QString& dzial, const QString& par, double plan, const QString& status = QStringLiteral("0"))
+{
+    t.Append();
+    t.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(id);
+    t.FieldByName(QStringLiteral("DZIAL")).SetAsString(dzial);
+    t.FieldByName(QStringLiteral("PAR")).SetAsString(par);
+    t.FieldByName(QStringLiteral("PLAN")).SetAsFloat(plan);
+    t.FieldByName(QStringLiteral("STATUS")).SetAsString(status);
+    t.Post();
+}
+
+QStringList column(DataSet& t, const QString& name)
+{
+    QStringList out;
+    for (t.First(); !t.Eof(); t.Next())
+        out << t.FieldByName(name).AsString();
+    return out;
+}
+
+} // namespace
+
+class TestMemTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void uniqueIndexRefusesDuplicateAndKeepsRows()
+    {
+        MemTable t;
+        defineRows(t);
+        t.AddIndex(QStringLiteral("klucz"), QStringLiteral("IDSPRAW;DZIAL;PAR"), UniqueIndex);
+        t.CreateTable();
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("001"), 10);
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("002"), 20);
+        t.Append();
+        t.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(1);
+        t.FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("750"));
+        t.FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("002"));
+        try {
+            t.Post();
+            QFAIL("a duplicate was posted");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), QStringLiteral("Duplicate index value. Operation aborted."));
+        }
+        QCOMPARE(t.State(), DataSetState::Insert);
+        t.Cancel();
+        QCOMPARE(t.RecordCount(), 2);
+        QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"001", "002"}));
+        // Editing a record into another's key is refused as well; editing it in place is not.
+        t.First();
+        t.Edit();
+        t.FieldByName(QStringLiteral("PLAN")).SetAsFloat(11);
+        t.Post();
+        t.Edit();
+        t.FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("002"));
+        QVERIFY_THROWS_EXCEPTION(KeyViolation, t.Post());
+        t.Cancel();
+        QCOMPARE(t.FieldByName(QStringLiteral("PAR")).AsString(), QStringLiteral("001"));
+    }
+
+    void indexesOrderRecordsAndPostsKeepOrder()
+    {
+        MemTable t;
+        defineRows(t);
+        t.AddIndex(QStringLiteral("wgPar"), QStringLiteral("PAR"));
+        t.AddIndex(QStringLiteral("wgPlanu"), QStringLiteral("PLAN"), DescendingIndex);
+        t.CreateTable();
+        addRow(t, 1, QStringLiteral("010"), QStringLiteral("300"), 5);
+        addRow(t, 1, QStringLiteral("010"), QStringLiteral("100"), 7);
+        addRow(t, 1, QStringLiteral("010"), QStringLiteral("200"), 6);
+        QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"300", "100", "200"}));
+        t.SetIndexName(QStringLiteral("wgPar"));
+        QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"100", "200", "300"}));
+        addRow(t, 1, QStringLiteral("010"), QStringLiteral("150"), 1);
+        QCOMPARE(t.FieldByName(QStringLiteral("PAR")).AsString(), QStringLiteral("150"));
+        QCOMPARE(t.RecNo(), 2);
+        t.SetIndexName(QStringLiteral("wgPlanu"));
+        QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"100", "200", "300", "150"}));
+        t.SortOn(QStringLiteral("DZIAL;PAR"));
+        QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"100", "150", "200", "300"}));
+    }
+
+    void navigationAndStates()
+    {
+        MemTable t;
+        defineRows(t);
+        t.CreateTable();
+        QVERIFY(t.IsEmpty());
+        QVERIFY(t.Eof() && t.Bof());
+        QCOMPARE(t.RecNo(), 0);
+        QVERIFY(t.FieldByName(QStringLiteral("PLAN")).IsNull());
+        // Editing an empty data set inserts a record.
+        t.Edit();
+        QCOMPARE(t.State(), DataSetState::Insert);
+        t.Cancel();
+        for (int i = 1; i <= 3; ++i)
+            addRow(t, i, QStringLiteral("010"), QString::number(i), i);
+        t.First();
+        QVERIFY(t.Bof());
+        QVERIFY(!t.Eof());
+        t.Next();
+        t.Next();
+        QCOMPARE(t.RecNo(), 3);
+        QVERIFY(!t.Eof());
+        t.Next();
+        QVERIFY(t.Eof());
+        QCOMPARE(t.RecNo(), 3);
+        t.Prior();
+        QCOMPARE(t.RecNo(), 2);
+        // Insert puts the record before the current one; an unchanged insert is dropped on a move.
+        t.Insert();
+        t.FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("X"));
+        t.Post();
+        QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"1", "X", "2", "3"}));
+        t.Insert();
+        t.First();
+        QCOMPARE(t.RecordCount(), 4);
+        // Moving off an edited record posts it.
+        t.Edit();
+        t.FieldByName(QStringLiteral("PLAN")).SetAsFloat(100);
+        t.Next();
+        t.First();
+        QCOMPARE(t.FieldByName(QStringLiteral("PLAN")).AsFloat(), 100.0);
+        t.Delete();
+        QCOMPARE(t.RecordCount(), 3);
+        QCOMPARE(t.FieldByName(QStringLiteral("PAR")).AsString(), QStringLiteral("X"));
+        QVERIFY_THROWS_EXCEPTION(Error, t.FieldByName(QStringLiteral("NIEMA")));
+        QVERIFY_THROWS_EXCEPTION(Error, t.FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("y")));
+    }
+
+    void eventsSeeTheRecordAndCanRefuse()
+    {
+        MemTable t;
+        defineRows(t);
+        QStringList log;
+        t.OnNewRecord = [&](DataSet& d) { d.FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("0")); };
+        t.BeforePost = [&](DataSet& d) {
+            log << QStringLiteral("BeforePost %1").arg(d.FieldByName(QStringLiteral("PLAN")).AsFloat());
+            if (d.FieldByName(QStringLiteral("PLAN")).AsFloat() < 0)
+                throw Error(QStringLiteral("ujemny plan"));
+        };
+        t.AfterPost = [&](DataSet&) { log << QStringLiteral("AfterPost"); };
+        t.AfterScroll = [&](DataSet& d) { log << QStringLiteral("scroll %1").arg(d.RecNo()); };
+        t.CreateTable();
+        log.clear();
+        t.Append();
+        QCOMPARE(t.FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("0"));
+        QVERIFY(!t.Modified());
+        t.FieldByName(QStringLiteral("PLAN")).SetAsFloat(-1);
+        QVERIFY_THROWS_EXCEPTION(Error, t.Post());
+        QCOMPARE(t.State(), DataSetState::Insert);
+        t.FieldByName(QStringLiteral("PLAN")).SetAsFloat(2);
+        t.Post();
+        QCOMPARE(log, QStringList({"BeforePost -1", "BeforePost 2", "AfterPost"}));
+        QCOMPARE(t.RecordCount(), 1);
+    }
+
+    void locateLookupAndBookmarks()
+    {
+        MemTable t;
+        defineRows(t);
+        t.CreateTable();
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("Łódź"), 1);
+        addRow(t, 2, QStringLiteral("801"), QStringLiteral("łódka"), 2);
+        addRow(t, 3, QStringLiteral("801"), QStringLiteral("Ostrów"), 3);
+        QVERIFY(t.Locate(QStringLiteral("DZIAL;IDSPRAW"), QVariantList{QStringLiteral("801"), 3}));
+        QCOMPARE(t.RecNo(), 3);
+        QVERIFY(!t.Locate(QStringLiteral("PAR"), QStringLiteral("łódź")));
+        QCOMPARE(t.RecNo(), 3);
+        QVERIFY(t.Locate(QStringLiteral("PAR"), QStringLiteral("łódź"), CaseInsensitive));
+        QCOMPARE(t.RecNo(), 1);
+        QVERIFY(t.Locate(QStringLiteral("PAR"), QStringLiteral("ŁÓD"), LocateOptions(CaseInsensitive) | PartialKey));
+        QCOMPARE(t.RecNo(), 1);
+        QVERIFY(t.Locate(QStringLiteral("IDSPRAW"), QStringLiteral("2"))); // a text key finds a number
+        QCOMPARE(t.Lookup(QStringLiteral("IDSPRAW"), 3, QStringLiteral("PAR")).toString(), QStringLiteral("Ostrów"));
+
+        const Bookmark mark = t.GetBookmark();
+        t.First();
+        QVERIFY(t.BookmarkValid(mark));
+        t.GotoBookmark(mark);
+        QCOMPARE(t.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 2);
+        t.Delete();
+        QVERIFY(!t.BookmarkValid(mark));
+        QVERIFY_THROWS_EXCEPTION(Error, t.GotoBookmark(mark));
+    }
+
+    void filterTextsAndPredicates_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("text equals") << "STATUS='0'" << QStringList{"1", "2", "4"};
+        QTest::newRow("number") << "IDSPRAW=3" << QStringList{"3"};
+        QTest::newRow("and/or/parens") << "STATUS = '0' AND (DZIAL='801' OR PLAN >= 4)" << QStringList{"2", "4"};
+        QTest::newRow("not and <>") << "NOT (DZIAL <> '750')" << QStringList{"1", "4"};
+        QTest::newRow("partial with star") << "PAR='2*'" << QStringList{"3", "4"};
+        QTest::newRow("null") << "PLAN IS NULL" << QStringList{"3"};
+        QTest::newRow("float literal") << "PLAN < 2.5" << QStringList{"1", "2"};
+    }
+    void filterTextsAndPredicates()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, ids);
+        MemTable t;
+        defineRows(t);
+        t.CreateTable();
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("100"), 1);
+        addRow(t, 2, QStringLiteral("801"), QStringLiteral("110"), 2);
+        addRow(t, 3, QStringLiteral("900"), QStringLiteral("210"), 0, QStringLiteral("1"));
+        addRow(t, 4, QStringLiteral("750"), QStringLiteral("200"), 4);
+        t.Locate(QStringLiteral("IDSPRAW"), 3);
+        t.Edit();
+        t.FieldByName(QStringLiteral("PLAN")).Clear();
+        t.Post();
+        t.SetFilter(filter);
+        t.SetFiltered(true);
+        QCOMPARE(column(t, QStringLiteral("IDSPRAW")), ids);
+        t.SetFiltered(false);
+        QCOMPARE(t.RecordCount(), 4);
+    }
+
+    void filterPredicateAndBadFilterText()
+    {
+        MemTable t;
+        defineRows(t);
+        t.CreateTable();
+        for (int i = 1; i <= 5; ++i)
+            addRow(t, i, QStringLiteral("750"), QString::number(i), i);
+        t.SetOnFilterRecord([](DataSet& d) { return d.FieldByName(QStringLiteral("IDSPRAW")).AsInteger() % 2 == 1; });
+        t.SetFiltered(true);
+        QCOMPARE(column(t, QStringLiteral("IDSPRAW")), QStringList({"1", "3", "5"}));
+        // A record edited out of the filter leaves the view.
+        t.First();
+        t.Edit();
+        t.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(2);
+        t.Post();
+        QCOMPARE(t.RecordCount(), 2);
+        QVERIFY_THROWS_EXCEPTION(Error, t.SetFilter(QStringLiteral("PLAN = = 3")));
+        QVERIFY_THROWS_EXCEPTION(Error, t.SetFilter(QStringLiteral("NAZWA = 'x")));
+    }
+
+    void detailFollowsMasterAndNewDetailGetsMasterKey()
+    {
+        MemTable master, detail;
+        master.AddField(QStringLiteral("IDSPRAW"), FieldType::Integer);
+        master.CreateTable();
+        defineRows(detail);
+        detail.CreateTable();
+        for (int id : {1, 2}) {
+            master.Append();
+            master.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(id);
+            master.Post();
+        }
+        addRow(detail, 1, QStringLiteral("750"), QStringLiteral("a"), 1);
+        addRow(detail, 2, QStringLiteral("750"), QStringLiteral("b"), 1);
+        addRow(detail, 2, QStringLiteral("750"), QStringLiteral("c"), 1);
+        detail.SetMasterSource(&master, QStringLiteral("IDSPRAW"), QStringLiteral("IDSPRAW"));
+        master.First();
+        QCOMPARE(column(detail, QStringLiteral("PAR")), QStringList({"a"}));
+        master.DisableControls(); // details follow even while the master's grids are frozen
+        master.Next();
+        QCOMPARE(column(detail, QStringLiteral("PAR")), QStringList({"b", "c"}));
+        master.EnableControls();
+        detail.Append();
+        QCOMPARE(detail.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 2);
+        detail.FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("d"));
+        detail.Post();
+        QCOMPARE(detail.RecordCount(), 3);
+    }
+
+    void calculatedFieldsAndLoadFromDataSet()
+    {
+        MemTable t;
+        defineRows(t);
+        t.AddCalculatedField(QStringLiteral("PODWOJNY"), FieldType::Float);
+        t.OnCalcFields = [](DataSet& d) {
+            d.FieldByName(QStringLiteral("PODWOJNY")).SetAsFloat(2 * d.FieldByName(QStringLiteral("PLAN")).AsFloat());
+        };
+        t.CreateTable();
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("a"), 1.25);
+        addRow(t, 2, QStringLiteral("750"), QStringLiteral("b"), 3);
+        QCOMPARE(t.FieldByName(QStringLiteral("PODWOJNY")).AsFloat(), 6.0);
+        t.First();
+        t.Edit();
+        t.FieldByName(QStringLiteral("PLAN")).SetAsFloat(5);
+        QCOMPARE(t.FieldByName(QStringLiteral("PODWOJNY")).AsFloat(), 10.0);
+        t.Post();
+        t.Next();
+
+        MemTable copy;
+        copy.LoadFromDataSet(t);
+        QCOMPARE(copy.RecordCount(), 2);
+        QCOMPARE(t.RecNo(), 2); // the source keeps its place
+        QCOMPARE(copy.FieldByName(QStringLiteral("PLAN")).AsFloat(), 5.0);
+        QCOMPARE(copy.FieldByName(QStringLiteral("PODWOJNY")).AsFloat(), 10.0);
+        copy.EmptyTable();
+        QVERIFY(copy.IsEmpty());
+        QVERIFY(copy.Active());
+    }
+
+    void gridEditsThroughTheDataSet()
+    {
+        MemTable t;
+        defineRows(t);
+        t.CreateTable();
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("a"), 1);
+        addRow(t, 2, QStringLiteral("750"), QStringLiteral("b"), 2);
+        double seenInBeforePost = -1;
+        t.BeforePost = [&](DataSet& d) {
+            seenInBeforePost = d.FieldByName(QStringLiteral("PLAN")).AsFloat();
+            if (seenInBeforePost > 1000)
+                throw Error(QStringLiteral("za dużo"));
+        };
+        DataSetModel model(&t);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.columnCount(), 5);
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("PLAN"));
+        QVERIFY(model.setData(model.index(1, 3), 42.5));
+        QCOMPARE(seenInBeforePost, 42.5);
+        QCOMPARE(model.data(model.index(1, 3)).toDouble(), 42.5);
+        t.Locate(QStringLiteral("IDSPRAW"), 2);
+        QCOMPARE(t.FieldByName(QStringLiteral("PLAN")).AsFloat(), 42.5);
+        QSignalSpy failed(&model, &DataSetModel::editFailed);
+        QVERIFY(!model.setData(model.index(0, 3), 5000));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(t.State(), DataSetState::Browse);
+        QCOMPARE(model.data(model.index(0, 3)).toDouble(), 1.0);
+        addRow(t, 3, QStringLiteral("750"), QStringLiteral("c"), 3);
+        QCOMPARE(model.rowCount(), 3);
+        t.FieldByName(QStringLiteral("IDSPRAW")).SetReadOnly(true);
+        QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMemTable)
+#include "tst_mem_table.moc"
