@@ -144,10 +144,12 @@ QSqlQuery& SqlQuery::prepared()
         }
         m_preparedSql = expanded;
         m_preparedGeneration = m_connection->transactionGeneration();
-        m_positionalOrder = positional.order;
+        m_positionalParams.clear();
+        for (const QString& name : positional.order)
+            m_positionalParams.push_back(int(&ParamByName(name) - m_params.data()));
     }
-    for (int i = 0; i < m_positionalOrder.size(); ++i) {
-        const Param& p = ParamByName(m_positionalOrder[i]);
+    for (int i = 0; i < int(m_positionalParams.size()); ++i) {
+        const Param& p = m_params[size_t(m_positionalParams[size_t(i)])];
         if (!p.Bound())
             throw Error(QStringLiteral("%1: No value for parameter '%2'").arg(Name(), p.Name()));
         m_query.bindValue(i, m_connection->toEngineValue(p.Value()));

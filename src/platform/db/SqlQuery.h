@@ -80,7 +80,7 @@ private:
     QSqlQuery m_query;
     QString m_preparedSql;
     quint64 m_preparedGeneration = 0;
-    QStringList m_positionalOrder;
+    std::vector<int> m_positionalParams;  // the parameter bound to each "?"
     std::unique_ptr<RowWriter> m_writer;
 };
 
