@@ -31,10 +31,10 @@ FieldType typeFromDeclaration(const QString& declared)
         return FieldType::LargeInt;
     if (d.contains(QLatin1String("INT")))
         return FieldType::Integer;
-    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")))
-        return FieldType::String;
-    if (d.contains(QLatin1String("MEMO")))
+    if (d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("MEMO")))
         return FieldType::Memo;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")))
+        return FieldType::String;
     if (d.contains(QLatin1String("BLOB")))
         return FieldType::Blob;
     if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")) ||

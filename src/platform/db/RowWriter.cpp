@@ -60,12 +60,23 @@ void RowWriter::insert(Record& record, const std::function<bool(int field)>& isR
     QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (names.isEmpty())
         sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
-    if (!generated.isEmpty())
-        sql += QStringLiteral(" RETURNING ") + generated.join(QLatin1Char(','));
-    QSqlQuery q = m_connection->exec(sql, values);
-    if (!generated.isEmpty() && q.next())
+    if (generated.isEmpty()) {
+        m_connection->exec(sql, values);
+        return;
+    }
+    QSqlQuery filled;
+    if (m_connection->isServer()) {
+        filled = m_connection->exec(sql + QStringLiteral(" RETURNING ") + generated.join(QLatin1Char(',')), values);
+    } else {
+        // SQLite fills such columns as the row's own key or by a trigger after the insert: read the
+        // row back by its rowid.
+        const QVariant rowid = m_connection->exec(sql, values).lastInsertId();
+        filled = m_connection->exec(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(generated.join(QLatin1Char(',')), m_table),
+                                    {rowid});
+    }
+    if (filled.next())
         for (size_t i = 0; i < generatedFields.size(); ++i)
-            record.values[generatedFields[i]] = q.value(int(i));
+            record.values[generatedFields[i]] = filled.value(int(i));
 }
 
 void RowWriter::whereClause(const Record& record, QString& sql, QVariantList& values) const
