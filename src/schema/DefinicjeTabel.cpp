@@ -1,0 +1,12 @@
+#include "DefinicjeTabel.h"
+
+#include "Katalog.h"
+
+namespace schema {
+
+void DodajDefinicjeTabel(Katalog& katalog)
+{
+    Q_UNUSED(katalog);
+}
+
+} // namespace schema

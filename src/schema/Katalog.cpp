@@ -1,0 +1,87 @@
+#include "Katalog.h"
+
+#include "DefinicjeTabel.h"
+
+namespace schema {
+
+const Kolumna* Tabela::kolumna(const QString& n) const
+{
+    for (const Kolumna& k : kolumny)
+        if (k.nazwa.compare(n, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+QStringList Tabela::nazwyKolumn() const
+{
+    QStringList out;
+    for (const Kolumna& k : kolumny)
+        out << k.nazwa;
+    return out;
+}
+
+const Tabela* Katalog::TabelaONazwie(const QString& nazwa) const
+{
+    for (const Tabela& t : m_tabele)
+        if (t.nazwa.compare(nazwa, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+void Katalog::Dodaj(const Tabela& tabela)
+{
+    m_tabele.append(tabela);
+}
+
+void Katalog::DodajWidok(const Widok& widok)
+{
+    m_widoki.append(widok);
+}
+
+Kolumna KolumnaBufId()
+{
+    Kolumna k;
+    k.nazwa = QStringLiteral("BUF_ID");
+    k.typ = Typ::Integer;
+    return k;
+}
+
+QString NazwaBufora(const QString& tabela)
+{
+    return QStringLiteral("BUF_") + tabela;
+}
+
+void Katalog::DodajBufory()
+{
+    const QList<Tabela> zrodla = m_tabele;
+    for (const Tabela& t : zrodla) {
+        if (!t.maBufor || TabelaONazwie(NazwaBufora(t.nazwa)))
+            continue;
+        Tabela b;
+        b.nazwa = NazwaBufora(t.nazwa);
+        b.wlasciciel = t.wlasciciel;
+        b.kolumny = t.kolumny;
+        b.kolumny << KolumnaBufId();
+        b.klucz = t.klucz;
+        for (const Indeks& i : t.indeksy) {
+            Indeks bi = i;
+            bi.nazwa = QStringLiteral("BUF_") + i.nazwa;
+            b.indeksy << bi;
+        }
+        b.indeksy << Indeks{QStringLiteral("BUF_") + t.nazwa + QStringLiteral("_BUF_ID"), {QStringLiteral("BUF_ID")}, false};
+        m_tabele.append(b);
+    }
+}
+
+const Katalog& Katalog::Biezacy()
+{
+    static const Katalog katalog = [] {
+        Katalog k;
+        DodajDefinicjeTabel(k);
+        k.DodajBufory();
+        return k;
+    }();
+    return katalog;
+}
+
+} // namespace schema

@@ -1,0 +1,72 @@
+#pragma once
+// The catalogue of every table the system reads or writes, at the schema version the program
+// writes: one definition from which the DDL of both storage modes is generated.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+enum class Typ { Integer, SmallInt, BigInt, VarChar, Numeric, Double, Date, Time, Timestamp, Memo, Blob, TakNie };
+
+struct Kolumna {
+    QString nazwa;
+    Typ typ = Typ::Integer;
+    int rozmiar = 0;           // characters of text; precision of a numeric
+    int skala = 0;             // decimals of a numeric
+    bool wymagana = false;     // NOT NULL
+    bool generowana = false;   // the engine fills it (generator and trigger, or SQLite's own key)
+    QString domyslna;          // SQL default expression, or empty
+};
+
+struct Indeks {
+    QString nazwa;
+    QStringList kolumny;
+    bool unikalny = false;
+};
+
+enum class Wlasciciel { Teravo, Kalmeno };
+
+struct Tabela {
+    QString nazwa;
+    Wlasciciel wlasciciel = Wlasciciel::Teravo;
+    QList<Kolumna> kolumny;
+    QStringList klucz;
+    QList<Indeks> indeksy;
+    // The twin in the workstation's buffer: the same columns and BUF_ID last.
+    bool maBufor = false;
+
+    const Kolumna* kolumna(const QString& nazwa) const;
+    QStringList nazwyKolumn() const;
+};
+
+struct Widok {
+    QString nazwa;
+    QString sql;   // the SELECT, the same in both modes
+};
+
+class Katalog {
+public:
+    // The catalogue of the current schema (buffer twins included).
+    static const Katalog& Biezacy();
+
+    const QList<Tabela>& Tabele() const { return m_tabele; }
+    const QList<Widok>& Widoki() const { return m_widoki; }
+    const Tabela* TabelaONazwie(const QString& nazwa) const;
+
+    void Dodaj(const Tabela& tabela);
+    void DodajWidok(const Widok& widok);
+    // Adds the BUF_ twin of every table that has one.
+    void DodajBufory();
+
+private:
+    QList<Tabela> m_tabele;
+    QList<Widok> m_widoki;
+};
+
+// The column that holds the workstation's slice in every buffer table.
+Kolumna KolumnaBufId();
+QString NazwaBufora(const QString& tabela);
+
+} // namespace schema
