@@ -42,6 +42,8 @@ public:
     static QString KluczGenerowany(const QString& nazwaTabeli, const db::DataSet& tabela);
 
     static QString NazwaPlikuBazy() { return QStringLiteral("teravo.sqlite"); }
+    // The workstation's buffer database in its buffer folder.
+    static QString NazwaPlikuBufora() { return QStringLiteral("bufor.sqlite"); }
 
 private:
     db::Connection* m_db;

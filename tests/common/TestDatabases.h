@@ -16,7 +16,14 @@ db::FirebirdSettings firebirdSettings(const QString& path);
 
 // For data-driven tests: the column "engine" with a row "sqlite" and a row "firebird".
 void addEngineRows();
-// Skips the current test row when it asks for Firebird and no server is configured.
+// Skips the current test row when it asks for Firebird and no server is configured. A macro: the
+// skip must return from the test function itself.
+#define TESTDB_SKIP_UNAVAILABLE(engine)                                                                  \
+    do {                                                                                                 \
+        if ((engine) == QLatin1String("firebird") && !testdb::firebirdConfigured())                      \
+            QSKIP("no Firebird test server (run scripts/test.sh)");                                      \
+    } while (false)
+// The same as a call: marks the row skipped; the caller must still return.
 void skipUnavailable(const QString& engine);
 
 // A new, empty database of the engine ("sqlite" or "firebird") with the given alias.

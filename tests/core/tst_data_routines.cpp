@@ -18,9 +18,9 @@ class TestDataRoutines : public QObject {
 
     std::unique_ptr<Connection> m_db;
 
+    // Callers skip an unavailable engine first (a skip must return from the test itself).
     void useEngine(const QString& engine)
     {
-        testdb::skipUnavailable(engine);
         m_db = testdb::open(engine);
         TdtmMainQV::UstalTrybInterbase(engine == QLatin1String("firebird") ? QStringLiteral("server.fdb") : QString());
         m_db->exec(QStringLiteral("CREATE TABLE QVOBS (ID_QV INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), ROK VARCHAR(2))"));
@@ -49,6 +49,7 @@ private slots:
     void openingQvsprawozdMakesItsKeyReadOnly()
     {
         QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         useEngine(engine);
         m_db->exec(QStringLiteral("CREATE TABLE QVSPRAWOZD (IDSPRAW INTEGER NOT NULL PRIMARY KEY, ROK VARCHAR(2))"));
         m_db->exec(QStringLiteral("CREATE TABLE QVD2 (IDD INTEGER NOT NULL PRIMARY KEY, IDSPRAW INTEGER)"));
@@ -125,6 +126,7 @@ private slots:
     void transactionsInBothModes()
     {
         QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         LogCapture capture;
         useEngine(engine);
         m_db->exec(QStringLiteral("INSERT INTO QVOBS (ID_QV, NAZWA) VALUES (1, 'stary')"));
@@ -157,6 +159,7 @@ private slots:
     void executeInTransactionCommitsOnlyItsOwn()
     {
         QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         LogCapture capture;
         useEngine(engine);
         SqlQuery ins(m_db.get());
@@ -181,6 +184,7 @@ private slots:
     void queryAndTableClasses()
     {
         QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         LogCapture capture;
         useEngine(engine);
         TQueryVEK q(m_db.get(), nullptr, QStringLiteral("SELECT * FROM QVOBS"));

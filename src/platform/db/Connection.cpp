@@ -203,7 +203,7 @@ QStringList Connection::tables() const
 bool Connection::hasTable(const QString& table) const
 {
     const QString wanted = sqlTableName(table);
-    for (const QString& t : tables())
+    for (const QString& t : tables() + database().tables(QSql::Views))
         if (t.compare(wanted, Qt::CaseInsensitive) == 0)
             return true;
     return false;

@@ -51,6 +51,7 @@ public:
 
     // Catalogue look-ups (names as the engine keeps them).
     QStringList tables() const;
+    // A table or a view of that name (case-insensitive).
     bool hasTable(const QString& table) const;
     QStringList columns(const QString& table) const;
     QStringList primaryKey(const QString& table) const;

@@ -47,7 +47,7 @@ private slots:
     void init()
     {
         QFETCH(QString, engine);
-        testdb::skipUnavailable(engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         m_db = testdb::open(engine);
         m_db->exec(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(60) COLLATE PXW_PLK)"));
     }

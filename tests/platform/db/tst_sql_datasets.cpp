@@ -34,7 +34,7 @@ private slots:
     void init()
     {
         QFETCH(QString, engine);
-        testdb::skipUnavailable(engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         m_db = testdb::open(engine);
         createReportTable();
     }
