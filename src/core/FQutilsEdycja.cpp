@@ -387,7 +387,8 @@ bool ZnajdzKodPar(db::MemTable* tabela, const QVariant& kod)
     if (!tabela)
         return false;
     const QString pola = QStringLiteral("KOD;PAR");
-    for (const QVariant& par : {QVariant(QStringLiteral(" ")), QVariant(QString()), QVariant()})
+    // A single blank, then an empty (not null) text, then null.
+    for (const QVariant& par : {QVariant(QStringLiteral(" ")), QVariant(QStringLiteral("")), QVariant()})
         if (tabela->Locate(pola, QVariantList{kod, par}))
             return true;
     return false;

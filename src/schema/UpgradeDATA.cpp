@@ -1,5 +1,6 @@
 #include "UpgradeDATA.h"
 
+#include "RutynyAktualizacji.h"
 #include "WersjaBazy.h"
 
 #include "core/BladKrytyczny.h"
@@ -10,7 +11,11 @@ namespace {
 
 QHash<QString, RutynaKroku>& Rejestr()
 {
-    static QHash<QString, RutynaKroku> rejestr;
+    static QHash<QString, RutynaKroku> rejestr = [] {
+        QHash<QString, RutynaKroku> r;
+        ZarejestrujWbudowaneRutyny(r);
+        return r;
+    }();
     return rejestr;
 }
 

@@ -51,7 +51,7 @@ TBdeApiDodajPolePdx::~TBdeApiDodajPolePdx()
     try {
         m_zapytanie.reset();
         // DBi_QV gets back the database and the connection state it had before.
-        if (m_baza && !TrybSerwera && m_baza->filePath() != m_zapisanyPlik) {
+        if (m_baza && !TrybSerwera && (m_baza->filePath() != m_zapisanyPlik || m_baza->isOpen() != BylaPolaczona)) {
             m_baza->close();
             if (BylaPolaczona && !m_zapisanyPlik.isEmpty())
                 m_baza->openSqlite(m_zapisanyPlik);
@@ -95,6 +95,11 @@ bool TBdeApiDodajPolePdx::UstawSciezkePlikow()
             plik = TdtmMainQV::NazwaPlikuBufora();
         }
         const QString sciezka = QDir(folder).filePath(plik);
+        // No database there means no table there: nothing is created in another computer's folder.
+        if (!QFileInfo::exists(sciezka)) {
+            m_baza->close();
+            return true;
+        }
         if (m_baza->filePath() != sciezka || !m_baza->isOpen())
             m_baza->openSqlite(sciezka);
         return true;

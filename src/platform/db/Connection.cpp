@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "SqlitePolish.h"
+#include "Values.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -160,7 +161,7 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
 
 QVariant Connection::toEngineValue(const QVariant& value) const
 {
-    if (!value.isValid() || value.isNull())
+    if (values::isNull(value))
         return QVariant();
     switch (value.metaType().id()) {
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("T") : QStringLiteral("N");

@@ -2,6 +2,7 @@
 // A named parameter of a query, always bound as a value (never written into the SQL text).
 
 #include "Field.h"
+#include "Values.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,7 +20,7 @@ public:
 
     const QVariant& Value() const { return m_value; }
     void SetValue(const QVariant& value) { m_value = value; m_bound = true; }
-    bool IsNull() const { return !m_value.isValid() || m_value.isNull(); }
+    bool IsNull() const { return values::isNull(m_value); }
     // A parameter never given a value cannot be executed.
     bool Bound() const { return m_bound; }
     void Clear() { m_value = QVariant(); m_bound = true; }

@@ -10,7 +10,17 @@ namespace db::values {
 
 bool isNull(const QVariant& value)
 {
-    return !value.isValid() || value.isNull();
+    if (!value.isValid() || value.isNull())
+        return true;
+    // The SQL drivers bind these as NULL: the data set must see them the same way.
+    switch (value.metaType().id()) {
+    case QMetaType::QString: return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDate: return !static_cast<const QDate*>(value.constData())->isValid();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(value.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(value.constData())->isValid();
+    default: return false;
+    }
 }
 
 static QDateTime parseDateTime(const QString& text)
