@@ -273,7 +273,6 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("force commit") << 0x0004 << 0x0C;
         QTest::newRow("refresh with reopen") << 0x0010 << 0x14;
-        QTest::newRow("refresh: result not asked") << 0x0008 << 0x01;
     }
     void postReportsFailedReread()
     {

@@ -189,6 +189,18 @@ void MemTable::LoadFromDataSet(DataSet& source, bool copyStructure)
     EnableControls();
 }
 
+void MemTable::Refresh()
+{
+    if (!Active())
+        throw Error(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
+    CheckBrowseMode();
+    const Bookmark here = GetBookmark();
+    rebuildView();
+    if (BookmarkValid(here))
+        GotoBookmark(here);
+    notifyReset();
+}
+
 void MemTable::EmptyTable()
 {
     if (!Active())

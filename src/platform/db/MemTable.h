@@ -36,6 +36,8 @@ public:
     void LoadFromDataSet(DataSet& source, bool copyStructure = true);
     // Removes every record, keeping the structure open.
     void EmptyTable();
+    // A memory table has nothing to re-read: its records stay, its order and filters are applied again.
+    void Refresh() override;
 
 protected:
     void openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records) override;

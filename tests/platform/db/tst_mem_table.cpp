@@ -314,6 +314,11 @@ private slots:
         QCOMPARE(t.RecNo(), 2); // the source keeps its place
         QCOMPARE(copy.FieldByName(QStringLiteral("PLAN")).AsFloat(), 5.0);
         QCOMPARE(copy.FieldByName(QStringLiteral("PODWOJNY")).AsFloat(), 10.0);
+        // Refreshing a memory table keeps its records and its place.
+        copy.Last();
+        copy.Refresh();
+        QCOMPARE(copy.RecordCount(), 2);
+        QCOMPARE(copy.RecNo(), 2);
         copy.EmptyTable();
         QVERIFY(copy.IsEmpty());
         QVERIFY(copy.Active());
