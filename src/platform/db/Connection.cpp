@@ -119,6 +119,19 @@ void Connection::startTransaction()
     ++m_transactionGeneration;
 }
 
+void Connection::startExclusiveTransaction()
+{
+    if (m_engine != Engine::Sqlite) {
+        startTransaction();
+        return;
+    }
+    if (m_inTransaction)
+        throw Error(QStringLiteral("%1: a transaction is already active").arg(m_alias));
+    exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    m_inTransaction = true;
+    ++m_transactionGeneration;
+}
+
 void Connection::commit()
 {
     if (!m_inTransaction)

@@ -40,6 +40,9 @@ public:
     // Transactions: at most one at a time on a connection.
     bool inTransaction() const { return m_inTransaction; }
     void startTransaction();
+    // SQLite: a transaction that holds the whole database from its start, so no other connection
+    // reads or writes until it ends (waits for the lock as long as the busy timeout allows).
+    void startExclusiveTransaction();
     void commit();
     void rollback();
     // Changes whenever a transaction starts or ends: a server statement prepared under another

@@ -1,0 +1,121 @@
+#include "TworzenieBazy.h"
+
+#include "DaneStartowe.h"
+#include "Ddl.h"
+#include "Katalog.h"
+#include "WersjaBazy.h"
+
+#include "core/Wyjatki.h"
+
+#include "platform/db/Connection.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+const QString kConf = QStringLiteral("CONF");
+
+QStringList DdlKatalogu(db::Engine silnik, bool bezConf)
+{
+    const schema::Katalog& k = schema::Katalog::Biezacy();
+    QStringList ddl = schema::DdlWstepne(silnik);
+    for (const schema::Tabela& t : k.Tabele())
+        if (!bezConf || t.nazwa.compare(kConf, Qt::CaseInsensitive) != 0)
+            ddl += schema::DdlTabeli(t, silnik);
+    for (const schema::Widok& w : k.Widoki())
+        ddl += schema::DdlWidoku(w, silnik);
+    return ddl;
+}
+
+void WpiszWersje(db::Connection* baza)
+{
+    for (const char* kod : {"WerPl", "WerP"})
+        baza->exec(QStringLiteral("INSERT INTO CONF (Kod, Opis, ParStr, ParDat) VALUES (?, ?, ?, ?)"),
+                   {QString::fromLatin1(kod),
+                    QString::fromLatin1(kod) == QLatin1String("WerPl") ? QStringLiteral("Wersja bazy danych programu Teravo")
+                                                                       : QStringLiteral("Wersja bazy danych"),
+                    kWersjaProgramu, kDataWersjiProgramu});
+}
+
+bool MaWersje(db::Connection* baza)
+{
+    bool jest = false;
+    WersjaZapisana(baza, QStringLiteral("WerPl"), &jest);
+    return jest;
+}
+
+WynikTworzeniaBazy UtworzSqlite(db::Connection* baza, const QString& katalogSeed)
+{
+    // The whole database is made in one exclusive transaction: another computer waits for it and
+    // then finds it complete, and a failure leaves the file empty.
+    baza->startExclusiveTransaction();
+    try {
+        if (BazaUtworzona(baza)) {
+            baza->rollback();
+            return WynikTworzeniaBazy::Istniala;
+        }
+        for (const QString& s : DdlKatalogu(db::Engine::Sqlite, false))
+            baza->exec(s);
+        ZaladujDaneStartowe(baza, katalogSeed);
+        WpiszWersje(baza);
+        baza->commit();
+    } catch (...) {
+        if (baza->inTransaction())
+            baza->rollback();
+        throw;
+    }
+    return WynikTworzeniaBazy::Utworzona;
+}
+
+WynikTworzeniaBazy UtworzFirebird(db::Connection* baza, const QString& katalogSeed)
+{
+    // The configuration table is made first, on its own: only one computer succeeds, the others
+    // wait until the version rows, written last, show the database complete.
+    const schema::Tabela* conf = schema::Katalog::Biezacy().TabelaONazwie(kConf);
+    try {
+        for (const QString& s : schema::DdlWstepne(db::Engine::Firebird))
+            baza->exec(s);
+        for (const QString& s : schema::DdlTabeli(*conf, db::Engine::Firebird))
+            baza->exec(s);
+    } catch (const db::Error&) {
+        QElapsedTimer czas;
+        czas.start();
+        while (czas.elapsed() < 300000) {
+            if (BazaUtworzona(baza) && MaWersje(baza))
+                return WynikTworzeniaBazy::Istniala;
+            QThread::msleep(500);
+        }
+        throw Exception(QStringLiteral("Baza danych jest tworzona na innym komputerze i nie została ukończona."));
+    }
+    baza->startTransaction();
+    try {
+        for (const QString& s : DdlKatalogu(db::Engine::Firebird, true))
+            if (!s.startsWith(QLatin1String("CREATE DOMAIN")))
+                baza->exec(s);
+        baza->commit();
+        baza->startTransaction();
+        ZaladujDaneStartowe(baza, katalogSeed);
+        WpiszWersje(baza);
+        baza->commit();
+    } catch (...) {
+        if (baza->inTransaction())
+            baza->rollback();
+        throw;
+    }
+    return WynikTworzeniaBazy::Utworzona;
+}
+
+} // namespace
+
+bool BazaUtworzona(db::Connection* baza)
+{
+    return baza->hasTable(kConf);
+}
+
+WynikTworzeniaBazy UtworzBazeJesliPusta(db::Connection* baza, const QString& katalogSeed)
+{
+    if (BazaUtworzona(baza))
+        return WynikTworzeniaBazy::Istniala;
+    return baza->isServer() ? UtworzFirebird(baza, katalogSeed) : UtworzSqlite(baza, katalogSeed);
+}
