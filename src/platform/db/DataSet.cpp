@@ -642,11 +642,7 @@ void DataSet::SetFilter(const QString& filter)
     m_filterExpr = std::move(expr);
     if (Active() && m_filtered) {
         CheckBrowseMode();
-        rebuildView();
-        m_cursor = 0;
-        m_bof = true;
-        m_eof = m_view.empty();
-        notifyReset();
+        reselect();
     }
 }
 
@@ -657,13 +653,8 @@ void DataSet::SetFiltered(bool filtered)
     if (Active())
         CheckBrowseMode();
     m_filtered = filtered;
-    if (Active()) {
-        rebuildView();
-        m_cursor = 0;
-        m_bof = true;
-        m_eof = m_view.empty();
-        notifyReset();
-    }
+    if (Active())
+        reselect();
 }
 
 void DataSet::SetOnFilterRecord(FilterRecordEvent handler)
@@ -837,6 +828,11 @@ void DataSet::masterChanged()
 {
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         CheckBrowseMode();
+    reselect();
+}
+
+void DataSet::reselect()
+{
     rebuildView();
     m_cursor = 0;
     m_bof = true;

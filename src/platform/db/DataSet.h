@@ -174,6 +174,8 @@ protected:
     RecordPtr newRecord();
     // Rebuilds the visible records after a change of order, filter, range or master.
     void rebuildView();
+    // Rebuilds the view and goes to its first record (a new filter, master or range).
+    void reselect();
     bool masterFieldsMatch(const Record& record) const;
     QVariantList masterValues() const;
     const QStringList& detailFieldNames() const { return m_detailFields; }

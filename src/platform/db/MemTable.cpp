@@ -207,9 +207,7 @@ void MemTable::EmptyTable()
         return;
     CheckBrowseMode();
     allRecords().clear();
-    rebuildView();
-    First();
-    notifyReset();
+    reselect();
 }
 
 } // namespace db

@@ -45,26 +45,6 @@ FieldType typeFromDeclaration(const QString& declared)
     return FieldType::String;
 }
 
-FieldType typeFromMeta(int id)
-{
-    switch (id) {
-    case QMetaType::QString: return FieldType::String;
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UInt: return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return FieldType::LargeInt;
-    case QMetaType::Double:
-    case QMetaType::Float: return FieldType::Float;
-    case QMetaType::Bool: return FieldType::Boolean;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QTime: return FieldType::Time;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::QByteArray: return FieldType::Blob;
-    default: return FieldType::Unknown;
-    }
-}
-
 QString withoutPadding(const QString& s)
 {
     qsizetype n = s.size();
@@ -96,7 +76,7 @@ std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine)
             if (const char* declared = sqlite3_column_decltype(stmt, i))
                 def.type = typeFromDeclaration(QString::fromUtf8(declared));
         } else if (engine == Engine::Firebird) {
-            def.type = typeFromMeta(f.metaType().id());
+            def.type = values::typeOfMetaType(f.metaType().id(), FieldType::Unknown);
             def.padded = (f.typeID() & ~1) == kFirebirdText;
         }
         defs.push_back(def);

@@ -44,9 +44,7 @@ void SqlTable::SetIndexFieldNames(const QString& fields)
         m_orderFields.clear();
         for (const QString& n : orderNames())
             m_orderFields.push_back(FieldByName(n).Index());
-        rebuildView();
-        First();
-        notifyReset();
+        reselect();
     }
 }
 
@@ -134,11 +132,8 @@ void SqlTable::SetRange(const QVariantList& start, const QVariantList& end)
     m_ranged = true;
     m_rangeStart = start;
     m_rangeEnd = end;
-    if (Active()) {
-        rebuildView();
-        First();
-        notifyReset();
-    }
+    if (Active())
+        reselect();
 }
 
 void SqlTable::CancelRange()
@@ -146,11 +141,8 @@ void SqlTable::CancelRange()
     if (!m_ranged)
         return;
     m_ranged = false;
-    if (Active()) {
-        rebuildView();
-        First();
-        notifyReset();
-    }
+    if (Active())
+        reselect();
 }
 
 bool SqlTable::acceptRecord(const Record& record) const

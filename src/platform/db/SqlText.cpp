@@ -71,12 +71,11 @@ QString nameAt(const QString& sql, int markerPos)
     return sql.mid(markerPos + 1, j - markerPos - 1);
 }
 
-} // namespace
-
-QStringList parameterNames(const QString& sql)
+// The names after the marker, in the order of their first appearance, each once (any case).
+QStringList uniqueNames(const QString& sql, QChar marker)
 {
     QStringList names;
-    scan(sql, QLatin1Char(':'), [&](int pos, QString&) {
+    scan(sql, marker, [&](int pos, QString&) {
         const QString name = nameAt(sql, pos);
         bool seen = false;
         for (const QString& n : names)
@@ -86,6 +85,13 @@ QStringList parameterNames(const QString& sql)
         return 0;
     });
     return names;
+}
+
+} // namespace
+
+QStringList parameterNames(const QString& sql)
+{
+    return uniqueNames(sql, QLatin1Char(':'));
 }
 
 Positional toPositional(const QString& sql)
@@ -102,17 +108,7 @@ Positional toPositional(const QString& sql)
 
 QStringList macroNames(const QString& sql)
 {
-    QStringList names;
-    scan(sql, QLatin1Char('%'), [&](int pos, QString&) {
-        const QString name = nameAt(sql, pos);
-        bool seen = false;
-        for (const QString& n : names)
-            seen = seen || n.compare(name, Qt::CaseInsensitive) == 0;
-        if (!seen)
-            names << name;
-        return 0;
-    });
-    return names;
+    return uniqueNames(sql, QLatin1Char('%'));
 }
 
 QString expandMacros(const QString& sql, const QMap<QString, QString>& values)

@@ -201,7 +201,13 @@ QString asString(const QVariant& value, FieldType type)
 
 FieldType typeOfValue(const QVariant& value)
 {
-    switch (value.metaType().id()) {
+    return typeOfMetaType(value.metaType().id(), FieldType::String);
+}
+
+FieldType typeOfMetaType(int metaTypeId, FieldType fallback)
+{
+    switch (metaTypeId) {
+    case QMetaType::QString: return FieldType::String;
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -215,7 +221,7 @@ FieldType typeOfValue(const QVariant& value)
     case QMetaType::QTime: return FieldType::Time;
     case QMetaType::QDateTime: return FieldType::DateTime;
     case QMetaType::QByteArray: return FieldType::Blob;
-    default: return FieldType::String;
+    default: return fallback;
     }
 }
 

@@ -17,6 +17,8 @@ bool asBoolean(const QVariant& value);
 QDateTime asDateTime(const QVariant& value);
 // Field type of a value whose column type is unknown (expressions).
 FieldType typeOfValue(const QVariant& value);
+// Field type of a value type; the fallback for types no field has.
+FieldType typeOfMetaType(int metaTypeId, FieldType fallback);
 // Equality and ordering of two values as a data set compares them (null first, text optionally
 // case-insensitive, Polish collation).
 int compare(const QVariant& a, const QVariant& b, bool caseInsensitive = false);
