@@ -73,6 +73,8 @@ WynikTworzeniaBazy UtworzFirebird(db::Connection* baza, const QString& katalogSe
     // The configuration table is made first, on its own: only one computer succeeds, the others
     // wait until the version rows, written last, show the database complete.
     const schema::Tabela* conf = schema::Katalog::Biezacy().TabelaONazwie(kConf);
+    if (!conf)
+        throw Exception(QStringLiteral("Katalog tabel nie zawiera tabeli CONF."));
     try {
         for (const QString& s : schema::DdlWstepne(db::Engine::Firebird))
             baza->exec(s);
