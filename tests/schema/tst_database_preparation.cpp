@@ -1,0 +1,115 @@
+// What the start does with the database before the sign-in: an empty data folder gets a current
+// database and its first administrator without any other question; a newer database is refused.
+
+#include "LogCapture.h"
+#include "TestDatabases.h"
+
+#include "core/BladKrytyczny.h"
+#include "core/HasloUzytkownika.h"
+#include "core/Wyjatki.h"
+#include "schema/DaneStartowe.h"
+#include "schema/PrzygotowanieBazy.h"
+#include "schema/WersjaBazy.h"
+
+#include "platform/db/SqlQuery.h"
+
+#include <QTest>
+
+class TestDatabasePreparation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<db::Connection> m_db;
+    KontekstAktualizacji m_k;
+
+    QVariant single(const QString& sql)
+    {
+        db::SqlQuery q(m_db.get());
+        q.SetSQL(sql);
+        q.Open();
+        return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+    }
+    bool prepare(const PytanieOAdministratora& ask)
+    {
+        try {
+            PrzygotujBaze(m_k, KatalogDanychProgramu() + QStringLiteral("/seed"), ask);
+            return true;
+        } catch (const EAbort&) {
+            return false;
+        }
+    }
+
+private slots:
+    void init()
+    {
+        WyczyscBladKrytyczny();
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        m_db = testdb::open(engine);
+        m_k = KontekstAktualizacji();
+        m_k.DB_QV = m_db.get();
+        m_k.DBi_QV = m_db.get();
+        m_k.JestInterbase = m_db->isServer();
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        UstawBazeNowsza(false);
+    }
+
+    void emptyDatabaseGoesStraightToTheFirstRun_data() { testdb::addEngineRows(); }
+    void emptyDatabaseGoesStraightToTheFirstRun()
+    {
+        LogCapture capture;
+        int asked = 0;
+        QVERIFY(prepare([&](QString* login, QString* haslo) {
+            ++asked;
+            *login = QStringLiteral("kowalski");
+            *haslo = QStringLiteral("Tajne-1");
+            return true;
+        }));
+        QCOMPARE(asked, 1);
+        QCOMPARE(capture.boxes().count(), 0); // no restart request, no error
+        QCOMPARE(single(QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), QStringLiteral("4.0.7"));
+        QCOMPARE(single(QStringLiteral("SELECT ParDat FROM CONF WHERE Kod = 'WerPl'")).toDate(), QDate(2018, 7, 2));
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM PARAMS")).toInt(), 0);
+        const QString users = m_db->isServer() ? QStringLiteral("USER_") : QStringLiteral("\"USER\"");
+        QCOMPARE(single(QStringLiteral("SELECT UserID FROM %1").arg(users)).toString(), QStringLiteral("KOWA"));
+        const QString pas = single(QStringLiteral("SELECT Pas FROM %1").arg(users)).toString();
+        QVERIFY(!pas.contains(QStringLiteral("Tajne-1")));
+        QVERIFY(HasloZgodne(QStringLiteral("Tajne-1"), pas));
+        QVERIFY(!HasloZgodne(QStringLiteral("tajne-1"), pas));
+        QCOMPARE(single(QStringLiteral("SELECT Val1 FROM RIGHTS WHERE Grupa = 'Uprawnienia' AND Opcja = 'Administrator'")).toString(),
+                 QStringLiteral("Tak"));
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM RIGHTS")).toInt(),
+                 single(QStringLiteral("SELECT COUNT(*) FROM RIGHPAT")).toInt() +
+                     (single(QStringLiteral("SELECT COUNT(*) FROM RIGHPAT WHERE Opcja = 'Administrator'")).toInt() ? 0 : 1));
+        // The next start asks nothing.
+        QVERIFY(prepare([&](QString*, QString*) { ++asked; return false; }));
+        QCOMPARE(asked, 1);
+    }
+
+    void cancelledAdministratorEndsTheStart_data() { testdb::addEngineRows(); }
+    void cancelledAdministratorEndsTheStart()
+    {
+        LogCapture capture;
+        QVERIFY(!prepare([](QString*, QString*) { return false; }));
+        QVERIFY(capture.boxes().last().tekst.startsWith(QStringLiteral("Rezygnacja z użytkowania programu.")));
+    }
+
+    void newerDatabaseIsRefusedAndLeftAlone_data() { testdb::addEngineRows(); }
+    void newerDatabaseIsRefusedAndLeftAlone()
+    {
+        LogCapture capture;
+        QVERIFY(prepare([](QString* l, QString* h) { *l = QStringLiteral("adm"); *h = QStringLiteral("x"); return true; }));
+        m_db->exec(QStringLiteral("UPDATE CONF SET ParStr = '4.0.71' WHERE Kod = 'WerPl'"));
+        capture.boxes().queue(mrNie);
+        WyczyscBladKrytyczny();
+        QVERIFY(!prepare(nullptr));
+        QVERIFY(capture.boxes().last().tekst.startsWith(kKomunikatBazaNowsza));
+        QVERIFY(capture.boxes().last().tekst.endsWith(QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?")));
+        QCOMPARE(single(QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), QStringLiteral("4.0.71"));
+    }
+};
+
+QTEST_MAIN(TestDatabasePreparation)
+#include "tst_database_preparation.moc"
