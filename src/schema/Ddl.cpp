@@ -23,6 +23,16 @@ QString NazwaObiektu(const QString& nazwa)
 
 } // namespace
 
+QString NazwaWTrybie(const QString& nazwa, db::Engine silnik)
+{
+    if (silnik != db::Engine::Firebird)
+        return nazwa;
+    const QString duze = nazwa.toUpper();
+    if (duze == QLatin1String("USER") || duze == QLatin1String("POSITION"))
+        return duze + QLatin1Char('_');
+    return nazwa;
+}
+
 QString TypKolumny(const Kolumna& k, db::Engine silnik)
 {
     const bool fb = silnik == db::Engine::Firebird;
@@ -41,7 +51,7 @@ QString TypKolumny(const Kolumna& k, db::Engine silnik)
     // SQLite: CLOB keeps text affinity (the value is never read as a number) and marks a memo.
     case Typ::Memo: return fb ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("CLOB");
     case Typ::Blob: return fb ? QStringLiteral("BLOB SUB_TYPE BINARY") : QStringLiteral("BLOB");
-    case Typ::TakNie: return fb ? QStringLiteral("T_YESNO") : QStringLiteral("CHAR(1)");
+    case Typ::TakNie: return fb ? QStringLiteral("T_YESNO") : QStringLiteral("VARCHAR(1) COLLATE PXW_PLK");
     }
     return {};
 }
@@ -55,13 +65,23 @@ QString NazwaGeneratora(const Tabela& t, const Kolumna& k)
 QStringList DdlWstepne(db::Engine silnik)
 {
     if (silnik == db::Engine::Firebird)
-        return {QStringLiteral("CREATE DOMAIN T_YESNO AS CHAR(1)")};
+        return {QStringLiteral("CREATE DOMAIN T_YESNO AS VARCHAR(1)")};
     return {};
 }
 
-QStringList DdlTabeli(const Tabela& t, db::Engine silnik)
+QStringList DdlTabeli(const Tabela& zrodlo, db::Engine silnik)
 {
     const bool fb = silnik == db::Engine::Firebird;
+    // Names as the mode writes them.
+    Tabela t = zrodlo;
+    t.nazwa = NazwaWTrybie(t.nazwa, silnik);
+    for (Kolumna& k : t.kolumny)
+        k.nazwa = NazwaWTrybie(k.nazwa, silnik);
+    for (QString& k : t.klucz)
+        k = NazwaWTrybie(k, silnik);
+    for (Indeks& i : t.indeksy)
+        for (QString& k : i.kolumny)
+            k = NazwaWTrybie(k, silnik);
     QStringList kolumny;
     bool kluczWKolumnie = false;
     for (const Kolumna& k : t.kolumny) {
@@ -75,7 +95,10 @@ QStringList DdlTabeli(const Tabela& t, db::Engine silnik)
         }
         if (!k.domyslna.isEmpty())
             def += QStringLiteral(" DEFAULT ") + k.domyslna;
-        if (k.wymagana || t.klucz.contains(k.nazwa, Qt::CaseInsensitive))
+        // SQLite numbers a generated column of a longer key after the insert: it may not refuse the
+        // empty value first. The server's trigger fills it before any check.
+        const bool wKluczu = t.klucz.contains(k.nazwa, Qt::CaseInsensitive) && (fb || !k.generowana);
+        if (k.wymagana || wKluczu)
             def += QStringLiteral(" NOT NULL");
         kolumny << def;
     }

@@ -14,5 +14,8 @@ QStringList DdlWidoku(const Widok& widok, db::Engine silnik);
 // Objects every database needs before its tables (the yes/no domain on the server).
 QStringList DdlWstepne(db::Engine silnik);
 QString NazwaGeneratora(const Tabela& tabela, const Kolumna& kolumna);
+// The name of a table or column in the given mode: the server reserves some words, which it gets
+// with "_" appended (the users table USER and its columns User and Position).
+QString NazwaWTrybie(const QString& nazwa, db::Engine silnik);
 
 } // namespace schema

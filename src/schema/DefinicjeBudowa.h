@@ -85,4 +85,20 @@ inline QList<Kolumna> Kwoty(const char* przedrostek, QStringList przyrostki)
     return out;
 }
 
+// The unit and period that lead every report table. The sibling's editions keep the reports of the
+// local-government unit itself: no budget unit and no local-unit suffix of its statistical number.
+inline QList<Kolumna> Identyfikacja(bool zJednostka, int szerokoscRegon2 = 5, int szerokoscPT = 1, int szerokoscKwartalu = 1,
+                                    int szerokoscRoku = 2)
+{
+    QList<Kolumna> k{G("IDD"), I("IDSPRAW")};
+    if (zJednostka)
+        k << I("ID_QV");
+    k << I("ID_VEK") << V("REGON", 9);
+    if (zJednostka)
+        k << V("REGON_2", szerokoscRegon2);
+    k << V("WK", 2) << V("PK", 2) << V("GK", 2) << V("GT", 1) << V("PT", szerokoscPT) << V("ROK", szerokoscRoku)
+      << V("KWARTAL", szerokoscKwartalu);
+    return k;
+}
+
 } // namespace schema::budowa

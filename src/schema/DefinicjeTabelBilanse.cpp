@@ -13,15 +13,7 @@ namespace {
 // REGON_2); the public-debt tables keep a group code of two characters and a four-digit year.
 QList<Kolumna> DoDaty(bool zJednostka, int szerokoscPT = 1, int szerokoscRok = 2)
 {
-    QList<Kolumna> k{G("IDD"), I("IDSPRAW")};
-    if (zJednostka)
-        k << I("ID_QV");
-    k << I("ID_VEK") << V("REGON", 9);
-    if (zJednostka)
-        k << V("REGON_2", 5);
-    k << V("WK", 2) << V("PK", 2) << V("GK", 2) << V("GT", 1) << V("PT", szerokoscPT) << V("ROK", szerokoscRok)
-      << V("KWARTAL", 1) << D("DAT_SKW");
-    return k;
+    return Identyfikacja(zJednostka, 5, szerokoscPT, 1, szerokoscRok) << D("DAT_SKW");
 }
 
 QList<Kolumna> Czolo() { return DoDaty(true) << M("UWAGI"); }

@@ -8,21 +8,6 @@ using namespace budowa;
 
 namespace {
 
-// The unit and period of a row. The sibling's editions keep the reports of the local-government unit
-// itself: no budget unit and no local-unit suffix of its statistical number.
-QList<Kolumna> Identyfikacja(bool zJednostka, int szerokoscRegon2 = 5, int szerokoscPT = 1, int szerokoscKwartalu = 1)
-{
-    QList<Kolumna> k{G("IDD"), I("IDSPRAW")};
-    if (zJednostka)
-        k << I("ID_QV");
-    k << I("ID_VEK") << V("REGON", 9);
-    if (zJednostka)
-        k << V("REGON_2", szerokoscRegon2);
-    k << V("WK", 2) << V("PK", 2) << V("GK", 2) << V("GT", 1) << V("PT", szerokoscPT) << V("ROK", 2)
-      << V("KWARTAL", szerokoscKwartalu);
-    return k;
-}
-
 // Lead columns of a position table: the row key, the version, the unit with its codes, the period,
 // the report date and the row's remark. Rows are copied by position between a table, its buffer twin
 // and the memory tables, so every position table starts with exactly these.

@@ -62,10 +62,18 @@ void Katalog::DodajBufory()
         b.wlasciciel = t.wlasciciel;
         b.kolumny = t.kolumny;
         b.kolumny << KolumnaBufId();
+        // Every workstation has its own slice: keys and unique indexes hold within a slice.
+        // A key the engine generates stays unique in the shared buffer; any other key is the
+        // slice's own.
         b.klucz = t.klucz;
+        const Kolumna* jedyny = t.klucz.size() == 1 ? t.kolumna(t.klucz[0]) : nullptr;
+        if (!b.klucz.isEmpty() && !(jedyny && jedyny->generowana))
+            b.klucz << QStringLiteral("BUF_ID");
         for (const Indeks& i : t.indeksy) {
             Indeks bi = i;
             bi.nazwa = QStringLiteral("BUF_") + i.nazwa;
+            if (bi.unikalny)
+                bi.kolumny << QStringLiteral("BUF_ID");
             b.indeksy << bi;
         }
         b.indeksy << Indeks{QStringLiteral("BUF_") + t.nazwa + QStringLiteral("_BUF_ID"), {QStringLiteral("BUF_ID")}, false};

@@ -5,6 +5,7 @@
 #include "TestDatabases.h"
 
 #include "schema/DaneStartowe.h"
+#include "schema/Ddl.h"
 #include "schema/Katalog.h"
 #include "schema/TworzenieBazy.h"
 #include "schema/WersjaBazy.h"
@@ -62,7 +63,7 @@ private slots:
         QCOMPARE(UtworzBazeJesliPusta(c.get(), seed()), WynikTworzeniaBazy::Istniala);
 
         for (const schema::Tabela& t : schema::Katalog::Biezacy().Tabele())
-            QVERIFY2(c->hasTable(t.nazwa), qPrintable(t.nazwa));
+            QVERIFY2(c->hasTable(schema::NazwaWTrybie(t.nazwa, c->engine())), qPrintable(t.nazwa));
         QCOMPARE(single(c.get(), QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), kWersjaProgramu);
         QCOMPARE(single(c.get(), QStringLiteral("SELECT ParDat FROM CONF WHERE Kod = 'WerPl'")).toDate(), QDate(2018, 7, 2));
         QCOMPARE(single(c.get(), QStringLiteral("SELECT COUNT(*) FROM PARAMS")).toInt(), 0);
@@ -70,9 +71,9 @@ private slots:
         // Generated keys, yes/no flags and Polish text.
         c->exec(QStringLiteral("INSERT INTO QVNWS (IDSPRAW) VALUES (1)"));
         QVERIFY(single(c.get(), QStringLiteral("SELECT IDD FROM QVNWS WHERE IDSPRAW = 1")).toInt() > 0);
-        c->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (ID_QV, ROK, KWARTAL, TYPSPR, NoData) VALUES (1, '18', '4', 'D', 'T')"));
+        c->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (ID_QV, ROK, OKRES, TYPSPR, NoData) VALUES (1, '18', '4', 'D', 'T')"));
         QVERIFY(single(c.get(), QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE ID_QV = 1")).toInt() > 0);
-        c->exec(QStringLiteral("INSERT INTO QVOBS (ID_QV, ROK, OKRES, NAZWA) VALUES (5, '18', '4', ?)"), {QStringLiteral("Żłobek Łódź-Śródmieście")});
+        c->exec(QStringLiteral("INSERT INTO QVOBS (ID_QV, ROK, OKRES, OKRES2, NAZWA) VALUES (5, '18', '4', 0, ?)"), {QStringLiteral("Żłobek Łódź-Śródmieście")});
         QCOMPARE(single(c.get(), QStringLiteral("SELECT NAZWA FROM QVOBS WHERE ID_QV = 5")).toString(), QStringLiteral("Żłobek Łódź-Śródmieście"));
         if (engine == QLatin1String("firebird")) {
             QCOMPARE(single(c.get(), QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'T_YESNO'")).toInt(), 1);
