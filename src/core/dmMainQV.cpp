@@ -1,5 +1,7 @@
 #include "dmMainQV.h"
 
+#include "sqlMain.h"
+
 #include "platform/db/SqlTable.h"
 
 #include <QDir>
@@ -100,4 +102,19 @@ void TdtmMainQV::KluczeTylkoDoOdczytu(db::DataSet* tabela)
 void TdtmMainQV::TabelaAfterOpen(db::DataSet* tabela)
 {
     KluczeTylkoDoOdczytu(tabela);
+}
+
+void TdtmMainQV::UruchomInstrukcjeStartowe()
+{
+    const TSqlMain skrypt(m_db);
+    for (int numer : {2, 3, 4, 12})
+        skrypt.Wykonaj(numer);
+    const QList<int> poprawki = JestInterbase() ? QList<int>{25} : QList<int>{24, 25};
+    for (int numer : poprawki) {
+        try {
+            skrypt.Wykonaj(numer);
+        } catch (const db::Error&) {
+            // The column exists already, or another computer holds the table.
+        }
+    }
 }

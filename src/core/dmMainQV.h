@@ -41,6 +41,11 @@ public:
     // The read-only generated column of a server table, by the table's exact name ("" when none).
     static QString KluczGenerowany(const QString& nazwaTabeli, const db::DataSet& tabela);
 
+    // Steps 7 and 9 of the start: OKRESD completed from OKRES with its closing codes in step with
+    // OKRES2 (statements 2, 3, 4, 12), and the kind of every current report (24 in the embedded mode
+    // and 25, their failures ignored). Every start may run them again.
+    void UruchomInstrukcjeStartowe();
+
     static QString NazwaPlikuBazy() { return QStringLiteral("teravo.sqlite"); }
     // The workstation's buffer database in its buffer folder.
     static QString NazwaPlikuBufora() { return QStringLiteral("bufor.sqlite"); }
