@@ -1,0 +1,32 @@
+#pragma once
+// The start's checks that this computer's settings fit the shared database: the data folder
+// recorded in CONF (DBDir), and the buffer and temporary folders, which no two computers may share
+// (CONF rows Bufor and Temp, one per computer, told apart by the adapter address in Opis).
+// Also the group-sums and signature settings the start reads from the INI file and CONF.
+
+#include <QString>
+
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+// What the user chose in the network-settings warning.
+enum class WyborUstawienSieci { ZakonczProgram, UstawJakWBazie, UstawWBazieJakWKomputerze, Zamknieto };
+
+struct SprawdzenieKataloguBazy {
+    // Shows the warning with the recorded folder and this computer's; returns the choice.
+    std::function<WyborUstawienSieci(const QString& wBazie, const QString& wKomputerze)> pokazOstrzezenie;
+    // Writes the data folder into this computer's section of the program INI.
+    std::function<void(const QString& katalog)> zapiszWIni;
+};
+
+void SprawdzKatalogBazy(db::Connection* baza, const QString& pathData, const SprawdzenieKataloguBazy& interakcja);
+void SprawdzKatalogBufora(db::Connection* baza, const QString& adresKarty, const QString& pathBufor);
+void SprawdzKatalogTemp(db::Connection* baza, const QString& adresKarty, const QString& pathTemp);
+
+// -1 hidden, 0 or more shown. iniPokazSumyGrupowych: the INI value PokazSumyGrupowych of [SumyGrupowych].
+int CzytajStanSumGrupowych(db::Connection* baza, const QString& iniPokazSumyGrupowych);
+// 0 usable, 1 shown but disabled. iniPokazPodpis: the INI value PokazPodpis of [PodpisElektroniczny].
+int CzytajStanPodpisu(db::Connection* baza, const QString& iniPokazPodpis);
