@@ -1,5 +1,8 @@
 #include "dmMainQV.h"
 
+#include "BladKrytyczny.h"
+#include "Wyjatki.h"
+#include "ZglosBlad.h"
 #include "sqlMain.h"
 
 #include "platform/db/SqlTable.h"
@@ -10,7 +13,8 @@ TdtmMainQV* dtmMainQV = nullptr;
 
 namespace {
 bool g_jestInterbase = false;
-}
+std::function<bool()> g_kreator;
+} // namespace
 
 TdtmMainQV::TdtmMainQV(QObject* parent)
     : QObject(parent), m_db(new db::Connection(QStringLiteral("DB_QV"), this)),
@@ -116,5 +120,30 @@ void TdtmMainQV::UruchomInstrukcjeStartowe()
         } catch (const db::Error&) {
             // The column exists already, or another computer holds the table.
         }
+    }
+}
+
+void TdtmMainQV::UstawKreatorPierwszegoUruchomienia(std::function<bool()> kreator)
+{
+    g_kreator = std::move(kreator);
+}
+
+bool TdtmMainQV::PierwszeUruchomienie(bool wspolnaInstalacja)
+{
+    QSqlQuery params = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM PARAMS"));
+    if (params.next() && params.value(0).toInt() > 0)
+        return true;
+    params.finish();
+    try {
+        if (wspolnaInstalacja)
+            BladKrytyczny(QStringLiteral("Przed pierwszym uruchomieniem programu <Teravo - Sprawozdania Jednostkowe> należy "
+                                         "zainicjalizować bazę z użyciem programu <Kalmeno>."));
+        // Until the wizard is part of the program the start goes on without it.
+        if (g_kreator && !g_kreator())
+            RaiseAbort(QString());
+        return true;
+    } catch (...) {
+        BladKrytyczny(QStringLiteral("Czynności związane z pierwszym uruchomieniem programu nie zostały ukończone z sukcesem. "
+                                     "Trzeba będzie je powtórzyć przy ponownym uruchomieniu programu."));
     }
 }

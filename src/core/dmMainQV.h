@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace db {
 class DataSet;
 }
@@ -45,6 +47,13 @@ public:
     // OKRES2 (statements 2, 3, 4, 12), and the kind of every current report (24 in the embedded mode
     // and 25, their failures ignored). Every start may run them again.
     void UruchomInstrukcjeStartowe();
+
+    // The first-run check: an empty PARAMS means the program was never set up. Inside the sibling's
+    // installation the sibling must do that first (fatal stop); otherwise the first-run wizard runs.
+    // False means that the start has already been stopped.
+    bool PierwszeUruchomienie(bool wspolnaInstalacja);
+    // The first-run wizard, registered by the unit that builds it; true when it was completed.
+    static void UstawKreatorPierwszegoUruchomienia(std::function<bool()> kreator);
 
     static QString NazwaPlikuBazy() { return QStringLiteral("teravo.sqlite"); }
     // The workstation's buffer database in its buffer folder.

@@ -43,6 +43,9 @@ void TSqlMain::Wykonaj(int numer, const QVariantMap& parametry) const
     db::SqlQuery q(m_baza);
     q.SetName(QStringLiteral("sqlMain"));
     q.SetSQL(tekst);
+    // A parameter the caller does not give is empty.
+    for (int i = 0; i < q.ParamCount(); ++i)
+        q.Params(i).Clear();
     for (auto it = parametry.begin(); it != parametry.end(); ++it)
         if (db::Param* p = q.FindParam(it.key()))
             p->SetValue(it.value());

@@ -4,6 +4,8 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
+#include "core/BladKrytyczny.h"
+#include "core/Wyjatki.h"
 #include "core/dmMainQV.h"
 #include "core/sqlMain.h"
 #include "schema/DaneStartowe.h"
@@ -94,6 +96,44 @@ private slots:
             zostaly << k.value(0).toString();
         QCOMPARE(zostaly, QStringList{"DBDir"});
         QVERIFY_THROWS_EXCEPTION(db::Error, skrypt.Wykonaj(7));
+    }
+
+    void firstRunCheck()
+    {
+        LogCapture capture;
+        open(QStringLiteral("sqlite"));
+        auto check = [&](bool shared) {
+            try {
+                return m_modul->PierwszeUruchomienie(shared);
+            } catch (const EAbort&) {
+                return false;
+            }
+        };
+        // Inside the sibling's installation the sibling sets the database up first.
+        WyczyscBladKrytyczny();
+        int wizard = 0;
+        TdtmMainQV::UstawKreatorPierwszegoUruchomienia([&] { ++wizard; return false; });
+        QVERIFY(!check(true));
+        QCOMPARE(wizard, 0);
+        QCOMPARE(capture.boxes().count(), 1);
+        QVERIFY(capture.boxes().last().tekst.startsWith(QStringLiteral("Przed pierwszym uruchomieniem programu <Teravo")));
+        // A cancelled wizard stops the start; the next start runs it again.
+        WyczyscBladKrytyczny();
+        QVERIFY(!check(false));
+        QCOMPARE(wizard, 1);
+        QVERIFY(capture.boxes().last().tekst.startsWith(QStringLiteral("Czynności związane z pierwszym uruchomieniem programu")));
+        WyczyscBladKrytyczny();
+        TdtmMainQV::UstawKreatorPierwszegoUruchomienia([&] {
+            ++wizard;
+            TSqlMain(m_modul->DB_QV()).Wykonaj(0, {{"typuzytk", "J"}, {"idvek", 1}, {"typvek", "G"}, {"jedb", "T"}});
+            return true;
+        });
+        QVERIFY(check(false));
+        QCOMPARE(wizard, 2);
+        // PARAMS filled: no wizard at all.
+        QVERIFY(check(false));
+        QCOMPARE(wizard, 2);
+        TdtmMainQV::UstawKreatorPierwszegoUruchomienia(nullptr);
     }
 };
 
