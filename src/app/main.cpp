@@ -11,6 +11,8 @@
 #include "schema/DaneStartowe.h"
 #include "schema/PrzygotowanieBazy.h"
 
+#include "platform/win/SingleInstance.h"
+
 #include <QDir>
 #include <QMainWindow>
 #include <QStandardPaths>
@@ -18,6 +20,10 @@
 int main(int argc, char* argv[])
 {
     TeravoApplication app(argc, argv);
+    // One instance per user: a second start wakes the running one and ends without a window.
+    win::SingleInstance instancja;
+    if (!instancja.tryBecomePrimary())
+        return 0;
     QCoreApplication::setOrganizationName(QStringLiteral("Wendral"));
     QCoreApplication::setApplicationName(QStringLiteral("Teravo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Teravo - Sprawozdania Jednostkowe"));
@@ -56,6 +62,12 @@ int main(int argc, char* argv[])
     okno.setObjectName(QStringLiteral("MainForm"));
     okno.setWindowTitle(QStringLiteral("Teravo - Sprawozdania Jednostkowe"));
     okno.resize(1024, 700);
+    QObject::connect(&instancja, &win::SingleInstance::wakeRequested, &okno, [&okno] {
+        if (okno.isMinimized())
+            okno.showNormal();
+        okno.raise();
+        okno.activateWindow();
+    });
     okno.show();
     return app.exec();
 }
