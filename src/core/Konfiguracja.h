@@ -1,0 +1,79 @@
+#pragma once
+// The configuration the main window holds for the whole run: where the program INI file lies, the
+// folders, the server settings and the switches, read once at start. The per-computer section of
+// the INI, named by the adapter address, gives this computer's folders once it exists.
+
+#include "Profile.h"
+
+#include <QString>
+
+struct TKonfiguracja {
+    // The shared INI accessor (MainForm.Ini).
+    TProfile Ini;
+
+    QString KatalogProgramu;
+    QString PlikIni;
+    bool WspolnaInstalacja = false;
+
+    QString PathData;
+    QString PathMain;
+    QString PathFrm;
+    QString PathTemp;
+    QString PathBufor;
+    QString PathBuforIni;  // PathBufor as read, before the shared installation's "JO"
+    QString PathArch;
+    QString PathArchZIP;
+    QString PathTools;
+    QString PathBackup;
+    QString PathPoczta;
+
+    QString PathFTP;
+    QString ProgFTP;
+    bool EksportFTP = false;
+    QString CommunicationSrv;
+    QString GDBPath;
+    QString PasswordInterbase;  // from the credentials file; never logged or shown
+    QString UserInterbase;
+    QString PathActuHTTP;
+
+    int ListaQVSort = 0;
+    bool RB30Sum = false;
+    bool IsTel = false;
+    bool DrukujPodpisy = false;
+    bool EksportXlsx = false;
+    bool OtwieranieZak = false;
+    bool CzastRb34 = false;
+
+    QString PlikPomocy;
+
+    // The common section: "configQV", or "ConfigKalmeno" in the shared installation.
+    QString SekcjaWspolna() const;
+
+    // Fills the fields from WIN.INI and the program INI of the given executable. The adapter
+    // address names the per-computer section; empty means this computer has none. Any failure
+    // (a ListaQVSort that is not a number) is the fatal stop of the start-up.
+    void CzytajKonfiguracje(const QString& sciezkaProgramu, const QString& adresKarty);
+    void CzytajKonfiguracje();
+
+    // Writes the folders held here (and GDBPath when not blank) into the section of the address.
+    void ZapiszUstawieniaKomputera(const QString& adresKarty);
+
+    // The maker's updater is never started: only its switch gets its default "OFF".
+    void SprawdzAktualizacje();
+
+    // Settings/timeoutMins: 0 when missing or not a number.
+    int MinutyDBPing();
+};
+
+// This computer's adapter address, or empty when no adapter answers (every such computer would
+// otherwise share the section "000000000000").
+QString GetMACAddress();
+
+// Where a new installation keeps its data: the user's data folder, as the program's own folder is
+// read-only.
+QString DomyslnyKatalogDanych();
+QString DomyslnyKatalogGlowny();
+
+// The entry of WIN.INI section "WENDRAL" an executable looks itself up by: its file name without
+// the extension.
+QString NazwaWpisuProgramu(const QString& nazwaPliku);

@@ -1,0 +1,30 @@
+#pragma once
+// The About window: the program's and the database's versions, the maker's name and addresses.
+
+#include <QDialog>
+
+class QLabel;
+
+class TAboutForm : public QDialog {
+    Q_OBJECT
+public:
+    // wersjaBazy and dataWersjiProgramu: the main window's WersjaBazy and DataWersjiProgramu.
+    TAboutForm(const QString& wersjaBazy, const QString& dataWersjiProgramu, QWidget* parent = nullptr);
+
+    QLabel* lblWersjaTekst() const { return m_wersja; }
+
+    static QString AdresPortalu();
+    static QString AdresFirmy();
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
+private:
+    QLabel* m_wersja;
+    QLabel* m_ikona;
+};
+
+// The program's file version: major.minor.release.build.
+QString WersjaPliku();
+
+void PokazOProgramie(const QString& wersjaBazy, const QString& dataWersjiProgramu, QWidget* parent = nullptr);
