@@ -27,7 +27,7 @@ struct Primitive {
     QColor color = Qt::black;
     QColor fill;
     QImage picture;
-    int bandLine = -1;           // the printed band line it belongs to (export filters); -1 page furniture
+    int bandLine = -1;           // the printed band it belongs to, numbered through the report (export filters)
     bool dataLine = false;       // printed by a data band
 };
 

@@ -1,0 +1,81 @@
+#include "Report.h"
+
+#include "Expression.h"
+#include "ReportEngine.h"
+
+#include "platform/db/DataSet.h"
+
+namespace report {
+
+Report::Report() = default;
+Report::~Report() = default;
+
+bool Report::loadTemplate(const QString& path)
+{
+    m_prepared.clear();
+    return m_template.loadFromFile(path);
+}
+
+bool Report::loadTemplateText(const QString& text)
+{
+    m_prepared.clear();
+    return m_template.loadFromText(text);
+}
+
+void Report::registerDataSet(const QString& name, db::DataSet* dataSet) { m_dataSets.insert(name.toUpper(), dataSet); }
+void Report::unregisterDataSet(const QString& name) { m_dataSets.remove(name.toUpper()); }
+db::DataSet* Report::dataSet(const QString& name) const { return m_dataSets.value(name.toUpper()).data(); }
+
+QStringList Report::dataSetNames() const
+{
+    QStringList names;
+    for (auto it = m_dataSets.cbegin(); it != m_dataSets.cend(); ++it)
+        if (it.value())
+            names.append(it.value()->Name().isEmpty() ? it.key() : it.key());
+    names.sort();
+    return names;
+}
+
+void Report::setVariable(const QString& name, const QVariant& value) { m_fixed.insert(name.toUpper(), value); }
+
+void Report::registerFunction(const QString& name, ReportFunction function)
+{
+    m_functions.insert(name.toUpper(), std::move(function));
+}
+
+bool Report::prepare()
+{
+    m_prepared.clear();
+    m_error.clear();
+    if (m_template.isEmpty()) {
+        m_error = QStringLiteral("Nie wczytano szablonu wydruku");
+        return false;
+    }
+    try {
+        m_prepared = prepareReport(*this);
+    } catch (const PrepareError& e) {
+        m_error = e.message;
+        return false;
+    } catch (const ExpressionError& e) {
+        m_error = e.message;
+        return false;
+    }
+    return true;
+}
+
+QVariant Report::variable(const QString& name) const
+{
+    const QString key = name.toUpper();
+    auto it = m_fixed.constFind(key);
+    if (it != m_fixed.cend())
+        return it.value();
+    return m_variables ? m_variables(name) : QVariant();
+}
+
+const ReportFunction* Report::function(const QString& name) const
+{
+    auto it = m_functions.constFind(name.toUpper());
+    return it == m_functions.cend() ? nullptr : &it.value();
+}
+
+} // namespace report

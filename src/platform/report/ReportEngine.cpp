@@ -1,0 +1,661 @@
+#include "ReportEngine.h"
+
+#include "Expression.h"
+#include "Format.h"
+#include "Report.h"
+#include "TextLayout.h"
+
+#include "platform/db/DataSet.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <memory>
+#include <optional>
+
+namespace report {
+
+namespace {
+
+struct CompiledObject {
+    const ReportObject* object = nullptr;
+    std::vector<TextSegment> segments;
+    Expression printIf;
+    double lineHeight = 0;
+};
+
+struct CompiledBand {
+    const Band* band = nullptr;
+    std::vector<CompiledObject> objects;
+    Expression printIf;
+    Expression condition;
+};
+
+struct DataNode {
+    CompiledBand* band = nullptr;
+    QString dataSet;
+    std::vector<CompiledBand*> headers;      // group levels, outermost first (null: footer-only group)
+    std::vector<CompiledBand*> footers;      // the closing band of each level (may be null)
+    std::vector<CompiledBand*> dataFooters;  // printed once after the band's records
+    std::vector<std::unique_ptr<DataNode>> details;
+    QStringList masterFields, detailFields;
+    QHash<QString, QVector<int>> linkIndex;  // detail rows by the link's key
+    bool indexed = false;
+};
+
+struct CompiledPage {
+    const PageSetup* setup = nullptr;
+    std::vector<std::unique_ptr<CompiledBand>> bands;
+    CompiledBand *title = nullptr, *header = nullptr, *footer = nullptr, *summary = nullptr;
+    std::vector<std::unique_ptr<DataNode>> masters;
+};
+
+struct Accumulator {
+    const ExprNode* node = nullptr;
+    CompiledBand* owner = nullptr;
+    double value = 0;
+};
+
+struct Cursor {
+    db::DataSet* dataSet = nullptr;
+    int row = -1;
+    QHash<QString, int> fields;
+};
+
+QString where(const Band& band)
+{
+    return QStringLiteral(" (pasmo „%1”, wiersz %2 szablonu)").arg(band.name).arg(band.line);
+}
+
+void collectSums(ExprNode* node, std::vector<ExprNode*>& out)
+{
+    if (!node)
+        return;
+    if (node->kind == ExprNode::Sum)
+        out.push_back(node);
+    for (auto& a : node->args)
+        collectSums(a.get(), out);
+}
+
+bool mentions(const ExprNode* node, const QString& variable)
+{
+    if (!node)
+        return false;
+    if (node->kind == ExprNode::Variable && node->name.compare(variable, Qt::CaseInsensitive) == 0)
+        return true;
+    for (auto& a : node->args)
+        if (mentions(a.get(), variable))
+            return true;
+    return false;
+}
+
+class Engine : public ExpressionContext {
+public:
+    explicit Engine(Report& report) : m_report(report) {}
+
+    PreparedReport run()
+    {
+        for (const PageSetup& setup : m_report.templ().pages())
+            if (setup.visible)
+                m_pages.push_back(compilePage(setup));
+        bindSums();
+        // The total of pages is known only after a first pass.
+        const bool needsTotal = std::any_of(m_allExpressions.begin(), m_allExpressions.end(),
+                                            [](const ExprNode* n) { return mentions(n, QStringLiteral("TOTALPAGES")); });
+        PreparedReport out = pass();
+        if (needsTotal) {
+            m_totalPages = out.pageCount();
+            out = pass();
+        }
+        restorePositions();
+        return out;
+    }
+
+    // ExpressionContext
+    QVariant field(const QString& dataSet, const QString& fieldName) override
+    {
+        Cursor& c = cursor(dataSet);
+        auto it = c.fields.find(fieldName);
+        if (it == c.fields.end()) {
+            const int index = c.dataSet->fieldIndex(fieldName);
+            if (index < 0)
+                throw ExpressionError{QStringLiteral("Nieznane pole %1.\"%2\"").arg(dataSet, fieldName), 0};
+            it = c.fields.insert(fieldName, index);
+        }
+        const int row = c.row >= 0 ? c.row : c.dataSet->RecNo() - 1;
+        return c.dataSet->valueAt(row, it.value());
+    }
+    QVariant variable(const QString& name) override
+    {
+        const QString upper = name.toUpper();
+        if (upper == QLatin1String("PAGE#"))
+            return m_pageNo;
+        if (upper == QLatin1String("TOTALPAGES"))
+            return m_totalPages;
+        if (upper == QLatin1String("LINE#"))
+            return m_lineNo;
+        if (upper == QLatin1String("DATE"))
+            return QDate::currentDate();
+        if (upper == QLatin1String("TIME"))
+            return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        return m_report.variable(name);
+    }
+    QVariant call(const QString& name, const QVariantList& args) override
+    {
+        auto argc = [&](int n) {
+            if (args.size() != n)
+                throw ExpressionError{QStringLiteral("%1 wymaga %2 argumentów").arg(name).arg(n), 0};
+        };
+        if (const ReportFunction* f = m_report.function(name))
+            return (*f)(args);
+        if (name == QLatin1String("FORMATFLOAT")) {
+            argc(2);
+            return formatNumber(toNumber(args[1]), args[0].toString());
+        }
+        if (name == QLatin1String("FORMATDATETIME")) {
+            argc(2);
+            return formatDate(args[1].toDateTime(), args[0].toString());
+        }
+        if (name == QLatin1String("STR")) {
+            argc(1);
+            return displayText(args[0]);
+        }
+        throw ExpressionError{QStringLiteral("Nieznana funkcja %1").arg(name), 0};
+    }
+    QVariant aggregate(const ExprNode& node) override { return m_accumulators.at(size_t(node.slot)).value; }
+
+private:
+    Cursor& cursor(const QString& name)
+    {
+        const QString key = name.toUpper();
+        auto it = m_cursors.find(key);
+        if (it != m_cursors.end())
+            return *it.value();
+        db::DataSet* ds = m_report.dataSet(name);
+        if (!ds)
+            throw ExpressionError{QStringLiteral("Nieznany zbiór danych %1").arg(name), 0};
+        if (!ds->Active())
+            ds->Open();
+        m_positions.append({ds, ds->RecNo()});
+        auto c = std::make_shared<Cursor>();
+        c->dataSet = ds;
+        m_cursors.insert(key, c);
+        return *c;
+    }
+
+    Expression compileExpression(const QString& text, const Band& band)
+    {
+        if (text.isEmpty())
+            return {};
+        try {
+            Expression e = Expression::parse(text);
+            m_allExpressions.push_back(e.root());
+            return e;
+        } catch (const ExpressionError& e) {
+            throw PrepareError{e.message + where(band)};
+        }
+    }
+
+    std::unique_ptr<CompiledBand> compileBand(const Band& band)
+    {
+        auto cb = std::make_unique<CompiledBand>();
+        cb->band = &band;
+        cb->printIf = compileExpression(band.printIf, band);
+        cb->condition = compileExpression(band.condition, band);
+        for (const ReportObject& o : band.objects) {
+            CompiledObject co;
+            co.object = &o;
+            co.printIf = compileExpression(o.printIf, band);
+            if (o.kind == ObjectKind::Text) {
+                co.lineHeight = TextLayout::lineHeight(o.font);
+                try {
+                    co.segments = parseText(o.text);
+                } catch (const ExpressionError& e) {
+                    throw PrepareError{e.message + where(band)};
+                }
+                for (const TextSegment& s : co.segments)
+                    if (!s.expression.isEmpty())
+                        m_allExpressions.push_back(s.expression.root());
+            }
+            cb->objects.push_back(std::move(co));
+        }
+        return cb;
+    }
+
+    std::unique_ptr<CompiledPage> compilePage(const PageSetup& setup)
+    {
+        auto page = std::make_unique<CompiledPage>();
+        page->setup = &setup;
+        std::vector<CompiledBand*> pending;
+        std::vector<DataNode*> open;   // the master and its detail being read
+        for (const Band& band : setup.bands) {
+            page->bands.push_back(compileBand(band));
+            CompiledBand* cb = page->bands.back().get();
+            m_bandByName.insert(band.name.toUpper(), cb);
+            switch (band.kind) {
+            case BandKind::ReportTitle: page->title = cb; break;
+            case BandKind::PageHeader: page->header = cb; break;
+            case BandKind::PageFooter: page->footer = cb; break;
+            case BandKind::ReportSummary: page->summary = cb; break;
+            case BandKind::GroupHeader: pending.push_back(cb); break;
+            case BandKind::MasterData:
+            case BandKind::DetailData: {
+                auto node = std::make_unique<DataNode>();
+                node->band = cb;
+                node->dataSet = band.dataSet;
+                node->headers = pending;
+                node->footers.assign(pending.size(), nullptr);
+                pending.clear();
+                if (!band.masterFields.isEmpty()) {
+                    node->masterFields = band.masterFields.split(QLatin1Char(';'));
+                    node->detailFields = band.detailFields.split(QLatin1Char(';'));
+                }
+                m_nodeByBand.insert(cb, node.get());
+                if (band.kind == BandKind::MasterData) {
+                    open = {node.get()};
+                    page->masters.push_back(std::move(node));
+                } else {
+                    open.resize(1);
+                    open.push_back(node.get());
+                    open.front()->details.push_back(std::move(node));
+                }
+                break;
+            }
+            case BandKind::GroupFooter: {
+                if (open.empty())
+                    throw PrepareError{QStringLiteral("Stopka grupy bez pasma danych") + where(band)};
+                bool placed = false;
+                // Footers close the open groups from the innermost band and level outwards.
+                for (auto it = open.rbegin(); it != open.rend() && !placed; ++it) {
+                    DataNode* n = *it;
+                    for (int level = int(n->headers.size()) - 1; level >= 0; --level) {
+                        if (n->footers[size_t(level)] == nullptr && n->headers[size_t(level)] != nullptr) {
+                            n->footers[size_t(level)] = cb;
+                            placed = true;
+                            break;
+                        }
+                        if (n->footers[size_t(level)] == nullptr)
+                            break;
+                    }
+                    bool allClosed = true;
+                    for (CompiledBand* f : n->footers)
+                        allClosed = allClosed && f != nullptr;
+                    if (!placed && !allClosed)
+                        break;
+                }
+                if (!placed) {
+                    DataNode* n = open.back();
+                    if (!band.condition.isEmpty()) {
+                        n->headers.push_back(nullptr);
+                        n->footers.push_back(cb);
+                    } else {
+                        n->dataFooters.push_back(cb);
+                    }
+                }
+                m_footerOwner.insert(cb, open.back());
+                for (DataNode* n : open)
+                    for (CompiledBand* f : n->footers)
+                        if (f == cb)
+                            m_footerOwner.insert(cb, n);
+                break;
+            }
+            }
+        }
+        return page;
+    }
+
+    void bindSums()
+    {
+        for (const auto& page : m_pages)
+            for (const auto& cb : page->bands) {
+                std::vector<ExprNode*> sums;
+                for (const CompiledObject& co : cb->objects) {
+                    for (const TextSegment& s : co.segments)
+                        collectSums(s.expression.root(), sums);
+                    collectSums(co.printIf.root(), sums);
+                }
+                collectSums(cb->printIf.root(), sums);
+                for (ExprNode* sum : sums) {
+                    DataNode* source = nullptr;
+                    if (!sum->member.isEmpty()) {
+                        CompiledBand* named = m_bandByName.value(sum->member.toUpper());
+                        source = m_nodeByBand.value(named);
+                        if (!source)
+                            throw PrepareError{QStringLiteral("SUM: nie ma pasma danych „%1”").arg(sum->member) + where(*cb->band)};
+                    } else if (m_footerOwner.contains(cb.get())) {
+                        source = m_footerOwner.value(cb.get());
+                    } else if (m_nodeByBand.contains(cb.get())) {
+                        source = m_nodeByBand.value(cb.get());
+                    } else if (!page->masters.empty()) {
+                        source = page->masters.front().get();
+                    } else {
+                        throw PrepareError{QStringLiteral("SUM bez pasma danych") + where(*cb->band)};
+                    }
+                    sum->slot = int(m_accumulators.size());
+                    m_accumulators.push_back({sum, cb.get(), 0});
+                    m_sumsOf[source].push_back(sum->slot);
+                }
+            }
+    }
+
+    PreparedReport pass()
+    {
+        m_out = PreparedReport();
+        m_pageNo = 0;
+        m_bandLine = 0;
+        for (Accumulator& a : m_accumulators)
+            a.value = 0;
+        for (const auto& page : m_pages) {
+            m_page = page.get();
+            m_pageOpen = false;
+            m_needNewPage = false;
+            m_titlePending = m_page->title != nullptr;
+            startPage();
+            for (const auto& master : m_page->masters) {
+                Cursor& c = cursor(master->dataSet);
+                QVector<int> rows(c.dataSet->RecordCount());
+                std::iota(rows.begin(), rows.end(), 0);
+                runNode(*master, rows, nullptr);
+            }
+            if (m_page->summary)
+                emitBand(m_page->summary);
+            if (!m_pageOpen)
+                startPage();
+            endPage();
+        }
+        return std::move(m_out);
+    }
+
+    QVector<int> detailRows(DataNode& detail, DataNode& master, int masterRow)
+    {
+        Cursor& dc = cursor(detail.dataSet);
+        Cursor& mc = cursor(master.dataSet);
+        if (!detail.masterFields.isEmpty()) {
+            auto key = [](db::DataSet* ds, int row, const std::vector<int>& fields) {
+                QString k;
+                for (int f : fields)
+                    k += ds->valueAt(row, f).toString() + QChar(0x1f);
+                return k;
+            };
+            auto indexes = [&](Cursor& c, const QStringList& names) {
+                std::vector<int> out;
+                for (const QString& n : names) {
+                    const int i = c.dataSet->fieldIndex(n.trimmed());
+                    if (i < 0)
+                        throw PrepareError{QStringLiteral("Nieznane pole łącza %1").arg(n) + where(*detail.band->band)};
+                    out.push_back(i);
+                }
+                return out;
+            };
+            const std::vector<int> mf = indexes(mc, detail.masterFields), df = indexes(dc, detail.detailFields);
+            if (!detail.indexed) {
+                for (int r = 0; r < dc.dataSet->RecordCount(); ++r)
+                    detail.linkIndex[key(dc.dataSet, r, df)].append(r);
+                detail.indexed = true;
+            }
+            return detail.linkIndex.value(key(mc.dataSet, masterRow, mf));
+        }
+        if (dc.dataSet->MasterSource() == mc.dataSet)
+            mc.dataSet->SetRecNo(masterRow + 1);
+        QVector<int> rows(dc.dataSet->RecordCount());
+        std::iota(rows.begin(), rows.end(), 0);
+        return rows;
+    }
+
+    QString evaluateKey(const Expression& e, const Band& band)
+    {
+        try {
+            return displayText(e.evaluate(*this));
+        } catch (const ExpressionError& err) {
+            throw PrepareError{err.message + where(band)};
+        }
+    }
+
+    void runNode(DataNode& n, const QVector<int>& rows, DataNode* master)
+    {
+        Q_UNUSED(master);
+        Cursor& c = cursor(n.dataSet);
+        const int levels = int(n.headers.size());
+        std::vector<QStringList> keys(static_cast<size_t>(levels));
+        for (int l = 0; l < levels; ++l) {
+            CompiledBand* def = n.headers[size_t(l)] ? n.headers[size_t(l)] : n.footers[size_t(l)];
+            for (int r : rows) {
+                c.row = r;
+                keys[size_t(l)].append(evaluateKey(def->condition, *def->band));
+            }
+        }
+        auto firstChange = [&](int a, int b) {
+            for (int l = 0; l < levels; ++l)
+                if (keys[size_t(l)][a] != keys[size_t(l)][b])
+                    return l;
+            return levels;
+        };
+        const int savedLine = m_lineNo;
+        for (int i = 0; i < rows.size(); ++i) {
+            c.row = rows[i];
+            for (int l = i == 0 ? 0 : firstChange(i - 1, i); l < levels; ++l)
+                if (n.headers[size_t(l)])
+                    emitBand(n.headers[size_t(l)]);
+            m_lineNo = i + 1;
+            emitBand(n.band, &n);
+            for (const auto& d : n.details) {
+                runNode(*d, detailRows(*d, n, rows[i]), &n);
+                c.row = rows[i];
+            }
+            m_lineNo = i + 1;
+            const int closing = i + 1 == rows.size() ? 0 : firstChange(i, i + 1);
+            for (int l = levels - 1; l >= closing; --l)
+                if (n.footers[size_t(l)])
+                    emitBand(n.footers[size_t(l)]);
+        }
+        for (CompiledBand* f : n.dataFooters)
+            emitBand(f);
+        m_lineNo = savedLine;
+        c.row = -1;
+    }
+
+    void startPage()
+    {
+        const QSizeF size = m_page->setup->paperSizeMm();
+        m_out.pages().push_back(PreparedPage{size, {}});
+        ++m_pageNo;
+        m_pageOpen = true;
+        m_y = m_page->setup->marginTop;
+        m_contentTop = m_y;
+        m_bottom = size.height() - m_page->setup->marginBottom;
+        if (m_page->footer)
+            m_bottom -= m_page->footer->band->height;
+        // The title opens the first sheet of its page, above the page header.
+        if (m_titlePending) {
+            m_titlePending = false;
+            place(m_page->title, nullptr, false);
+        }
+        if (m_page->header)
+            place(m_page->header, nullptr, false);
+        m_contentTop = m_y;
+    }
+
+    void endPage()
+    {
+        if (!m_pageOpen)
+            return;
+        if (m_page->footer) {
+            std::optional<Laid> laid = layout(m_page->footer);
+            if (laid) {
+                const PageSetup& s = *m_page->setup;
+                const double top = s.paperSizeMm().height() - s.marginBottom - laid->height;
+                put(*laid, top, false);
+            }
+            reset(m_page->footer);
+        }
+        m_pageOpen = false;
+    }
+
+    struct Laid {
+        double height = 0;
+        std::vector<Primitive> items;
+        std::vector<const ReportObject*> sources;
+    };
+
+    std::optional<Laid> layout(CompiledBand* cb)
+    {
+        const Band& band = *cb->band;
+        try {
+            if (!cb->printIf.isEmpty() && !isTrue(cb->printIf.evaluate(*this)))
+                return std::nullopt;
+            Laid laid;
+            laid.height = band.height;
+            std::vector<size_t> stretched;
+            for (const CompiledObject& co : cb->objects) {
+                const ReportObject& o = *co.object;
+                if (!co.printIf.isEmpty() && !isTrue(co.printIf.evaluate(*this)))
+                    continue;
+                Primitive p;
+                p.kind = o.kind;
+                p.rect = o.rect;
+                p.frame = o.frame;
+                p.frameWidth = o.frameWidth;
+                p.color = o.color;
+                p.fill = o.fill;
+                if (o.kind == ObjectKind::Picture)
+                    p.picture = o.picture;
+                if (o.kind == ObjectKind::Text) {
+                    QString text;
+                    for (const TextSegment& s : co.segments)
+                        text += s.expression.isEmpty() ? s.literal : displayText(s.expression.evaluate(*this), o.format);
+                    p.font = o.font;
+                    p.align = o.align;
+                    p.valign = o.valign;
+                    p.lineHeight = co.lineHeight;
+                    const QStringList lines =
+                        TextLayout::lines(o.font, text, o.rect.width() - 2 * kTextPadding, o.wordWrap);
+                    p.text = lines.join(QLatin1Char('\n'));
+                    if (o.stretch) {
+                        const double needed = lines.size() * p.lineHeight;
+                        if (needed > p.rect.height())
+                            p.rect.setHeight(needed);
+                        laid.height = std::max(laid.height, p.rect.bottom());
+                        stretched.push_back(laid.items.size());
+                    }
+                }
+                laid.items.push_back(std::move(p));
+                laid.sources.push_back(&o);
+            }
+            // Stretching cells of a row keep their bottom edges together, so ruled tables stay closed.
+            const double growth = laid.height - band.height;
+            if (growth > 0)
+                for (size_t i : stretched) {
+                    const double wanted = laid.sources[i]->rect.height() + growth;
+                    if (laid.items[i].rect.height() < wanted)
+                        laid.items[i].rect.setHeight(wanted);
+                }
+            return laid;
+        } catch (const ExpressionError& e) {
+            throw PrepareError{e.message + where(band)};
+        }
+    }
+
+    void put(Laid& laid, double top, bool data)
+    {
+        const double left = m_page->setup->marginLeft;
+        const int line = ++m_bandLine;
+        PreparedPage& page = m_out.pages().back();
+        for (Primitive& p : laid.items) {
+            p.rect.translate(left, top);
+            p.bandLine = line;
+            p.dataLine = data;
+            page.items.push_back(std::move(p));
+        }
+    }
+
+    void place(CompiledBand* cb, DataNode* node, bool breakable)
+    {
+        std::optional<Laid> laid = layout(cb);
+        if (!laid)
+            return;
+        if (breakable && m_y + laid->height > m_bottom + 1e-6 && m_y > m_contentTop + 1e-6) {
+            endPage();
+            startPage();
+            // Values that depend on the page (PAGE#) follow the band to its new page.
+            laid = layout(cb);
+            if (!laid)
+                return;
+        }
+        if (node)
+            for (int slot : m_sumsOf.value(node)) {
+                Accumulator& a = m_accumulators[size_t(slot)];
+                try {
+                    a.value += toNumber(evaluateNode(*a.node->args.front(), *this));
+                } catch (const ExpressionError& e) {
+                    throw PrepareError{e.message + where(*cb->band)};
+                }
+            }
+        put(*laid, m_y, node != nullptr);
+        m_y += laid->height;
+        reset(cb);
+    }
+
+    void reset(CompiledBand* cb)
+    {
+        const BandKind kind = cb->band->kind;
+        if (kind != BandKind::GroupFooter && kind != BandKind::PageFooter)
+            return;
+        for (Accumulator& a : m_accumulators)
+            if (a.owner == cb)
+                a.value = 0;
+    }
+
+    void emitBand(CompiledBand* cb, DataNode* node = nullptr)
+    {
+        if (!m_pageOpen || m_needNewPage) {
+            endPage();
+            startPage();
+            m_needNewPage = false;
+        }
+        place(cb, node, true);
+        if (cb->band->newPageAfter)
+            m_needNewPage = true;
+    }
+
+    void restorePositions()
+    {
+        for (auto it = m_positions.rbegin(); it != m_positions.rend(); ++it)
+            if (it->first && it->first->Active() && it->second > 0 && it->second <= it->first->RecordCount())
+                it->first->SetRecNo(it->second);
+    }
+
+    Report& m_report;
+    std::vector<std::unique_ptr<CompiledPage>> m_pages;
+    std::vector<const ExprNode*> m_allExpressions;
+    QHash<QString, CompiledBand*> m_bandByName;
+    QHash<CompiledBand*, DataNode*> m_nodeByBand;
+    QHash<CompiledBand*, DataNode*> m_footerOwner;
+    std::vector<Accumulator> m_accumulators;
+    QHash<DataNode*, QVector<int>> m_sumsOf;
+    QHash<QString, std::shared_ptr<Cursor>> m_cursors;   // stable references
+    QVector<QPair<db::DataSet*, int>> m_positions;
+
+    PreparedReport m_out;
+    CompiledPage* m_page = nullptr;
+    bool m_pageOpen = false;
+    bool m_needNewPage = false;
+    bool m_titlePending = false;
+    double m_y = 0, m_contentTop = 0, m_bottom = 0;
+    int m_pageNo = 0;
+    int m_totalPages = 0;
+    int m_lineNo = 0;
+    int m_bandLine = 0;
+};
+
+} // namespace
+
+PreparedReport prepareReport(Report& report)
+{
+    Engine engine(report);
+    return engine.run();
+}
+
+} // namespace report

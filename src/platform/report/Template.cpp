@@ -1,0 +1,468 @@
+#include "Template.h"
+
+#include "Expression.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+namespace report {
+
+namespace {
+
+struct LoadFailure {
+    TemplateError error;
+};
+
+class Loader {
+public:
+    Loader(QXmlStreamReader& xml, const QString& baseFolder) : m_xml(xml), m_base(baseFolder) {}
+
+    void load(QString& title, int& initialZoom, std::vector<PageSetup>& pages)
+    {
+        if (!nextElement() || m_xml.name() != QLatin1String("report"))
+            fail(QStringLiteral("Szablon musi zaczynać się elementem <report>"));
+        allow({"title", "initialZoom"});
+        title = attr("title");
+        initialZoom = intAttr("initialZoom", 1);
+        if (initialZoom < 0 || initialZoom > 3)
+            fail(QStringLiteral("initialZoom: dozwolone 0, 1, 2 lub 3"));
+        while (childElement()) {
+            if (m_xml.name() != QLatin1String("page"))
+                fail(QStringLiteral("Oczekiwano elementu <page>, jest <%1>").arg(m_xml.name()));
+            pages.push_back(readPage());
+        }
+        if (pages.empty())
+            fail(QStringLiteral("Szablon nie ma żadnej strony"));
+    }
+
+    [[noreturn]] void fail(const QString& message, int line = 0, int column = 0)
+    {
+        throw LoadFailure{{message, line ? line : int(m_xml.lineNumber()), line ? column : int(m_xml.columnNumber())}};
+    }
+
+private:
+    bool nextElement()
+    {
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            if (m_xml.isStartElement())
+                return true;
+        }
+        check();
+        return false;
+    }
+    // The next child of the current element; false at its end.
+    bool childElement()
+    {
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            if (m_xml.isStartElement()) {
+                m_line = int(m_xml.lineNumber());
+                m_column = int(m_xml.columnNumber());
+                return true;
+            }
+            if (m_xml.isEndElement())
+                return false;
+            if (m_xml.isCharacters() && !m_xml.isWhitespace())
+                fail(QStringLiteral("Nieoczekiwany tekst „%1”").arg(m_xml.text().trimmed().left(40)));
+        }
+        check();
+        return false;
+    }
+    void check()
+    {
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+    }
+
+    void allow(std::initializer_list<const char*> names)
+    {
+        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
+            bool known = false;
+            for (const char* n : names)
+                known = known || a.name() == QLatin1String(n);
+            if (!known)
+                fail(QStringLiteral("Nieznany atrybut „%1” elementu <%2>").arg(a.name(), m_xml.name()));
+        }
+    }
+    QString attr(const char* name, const QString& fallback = QString()) const
+    {
+        const QXmlStreamAttributes as = m_xml.attributes();
+        return as.hasAttribute(QLatin1String(name)) ? as.value(QLatin1String(name)).toString() : fallback;
+    }
+    double numAttr(const char* name, double fallback)
+    {
+        const QString s = attr(name);
+        if (s.isEmpty())
+            return fallback;
+        bool ok = false;
+        const double v = QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok)
+            fail(QStringLiteral("%1: oczekiwano liczby, jest „%2”").arg(QLatin1String(name), s));
+        return v;
+    }
+    int intAttr(const char* name, int fallback) { return int(numAttr(name, fallback)); }
+    bool boolAttr(const char* name, bool fallback)
+    {
+        const QString s = attr(name).toLower();
+        if (s.isEmpty())
+            return fallback;
+        if (s == QLatin1String("true") || s == QLatin1String("1") || s == QLatin1String("yes"))
+            return true;
+        if (s == QLatin1String("false") || s == QLatin1String("0") || s == QLatin1String("no"))
+            return false;
+        fail(QStringLiteral("%1: oczekiwano true lub false, jest „%2”").arg(QLatin1String(name), s));
+    }
+    QColor colorAttr(const char* name, const QColor& fallback)
+    {
+        const QString s = attr(name);
+        if (s.isEmpty())
+            return fallback;
+        const QColor c = QColor::fromString(s);
+        if (!c.isValid())
+            fail(QStringLiteral("%1: nieznany kolor „%2”").arg(QLatin1String(name), s));
+        return c;
+    }
+    void checkExpression(const QString& text, bool wholeExpression)
+    {
+        if (text.isEmpty())
+            return;
+        try {
+            if (wholeExpression)
+                Expression::parse(text);
+            else
+                parseText(text);
+        } catch (const ExpressionError& e) {
+            fail(QStringLiteral("%1 (znak %2 wyrażenia „%3”)").arg(e.message).arg(e.offset + 1).arg(text), m_line, m_column);
+        }
+    }
+
+    PageSetup readPage()
+    {
+        allow({"name", "paper", "orientation", "left", "top", "right", "bottom", "visible"});
+        PageSetup page;
+        page.line = m_line;
+        page.column = m_column;
+        page.name = attr("name");
+        page.paper = attr("paper", QStringLiteral("A4")).toUpper();
+        if (page.paper != QLatin1String("A4") && page.paper != QLatin1String("A3") && page.paper != QLatin1String("A5"))
+            fail(QStringLiteral("paper: dozwolone A4, A3, A5"));
+        const QString orientation = attr("orientation", QStringLiteral("portrait"));
+        if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
+            fail(QStringLiteral("orientation: dozwolone portrait lub landscape"));
+        page.landscape = orientation == QLatin1String("landscape");
+        page.marginLeft = numAttr("left", 10);
+        page.marginTop = numAttr("top", 10);
+        page.marginRight = numAttr("right", 10);
+        page.marginBottom = numAttr("bottom", 10);
+        page.visible = boolAttr("visible", true);
+        bool haveMaster = false;
+        while (childElement()) {
+            if (m_xml.name() != QLatin1String("band"))
+                fail(QStringLiteral("Oczekiwano elementu <band>, jest <%1>").arg(m_xml.name()));
+            Band band = readBand();
+            if (band.kind == BandKind::MasterData)
+                haveMaster = true;
+            if (band.kind == BandKind::DetailData && !haveMaster)
+                fail(QStringLiteral("Pasmo detailData musi stać po paśmie masterData"), band.line, band.column);
+            page.bands.push_back(std::move(band));
+        }
+        return page;
+    }
+
+    Band readBand()
+    {
+        allow({"type", "name", "height", "dataSet", "masterFields", "detailFields", "condition", "printIf",
+               "stretch", "newPageAfter"});
+        static const QHash<QString, BandKind> kinds{
+            {QStringLiteral("title"), BandKind::ReportTitle}, {QStringLiteral("pageHeader"), BandKind::PageHeader},
+            {QStringLiteral("masterData"), BandKind::MasterData}, {QStringLiteral("detailData"), BandKind::DetailData},
+            {QStringLiteral("groupHeader"), BandKind::GroupHeader}, {QStringLiteral("groupFooter"), BandKind::GroupFooter},
+            {QStringLiteral("pageFooter"), BandKind::PageFooter}, {QStringLiteral("summary"), BandKind::ReportSummary}};
+        Band band;
+        band.line = m_line;
+        band.column = m_column;
+        const QString type = attr("type");
+        if (!kinds.contains(type))
+            fail(QStringLiteral("type: nieznany rodzaj pasma „%1”").arg(type));
+        band.kind = kinds.value(type);
+        band.name = attr("name");
+        band.height = numAttr("height", 5);
+        band.dataSet = attr("dataSet");
+        band.masterFields = attr("masterFields");
+        band.detailFields = attr("detailFields");
+        band.condition = attr("condition");
+        band.printIf = attr("printIf");
+        band.stretch = boolAttr("stretch", false);
+        band.newPageAfter = boolAttr("newPageAfter", false);
+        const bool data = band.kind == BandKind::MasterData || band.kind == BandKind::DetailData;
+        if (data && band.dataSet.isEmpty())
+            fail(QStringLiteral("Pasmo danych wymaga atrybutu dataSet"));
+        if (band.kind == BandKind::GroupHeader && band.condition.isEmpty())
+            fail(QStringLiteral("Nagłówek grupy wymaga atrybutu condition"));
+        if (band.masterFields.split(QLatin1Char(';')).size() != band.detailFields.split(QLatin1Char(';')).size())
+            fail(QStringLiteral("masterFields i detailFields muszą mieć tyle samo pól"));
+        checkExpression(band.condition, true);
+        checkExpression(band.printIf, true);
+        while (childElement())
+            band.objects.push_back(readObject());
+        return band;
+    }
+
+    ReportObject readObject()
+    {
+        ReportObject o;
+        o.line = m_line;
+        o.column = m_column;
+        const QString tag = m_xml.name().toString();
+        o.name = attr("name");
+        o.printIf = attr("printIf");
+        o.frameWidth = numAttr("frameWidth", 0.2);
+        o.color = colorAttr("color", Qt::black);
+        if (tag == QLatin1String("line")) {
+            allow({"name", "x1", "y1", "x2", "y2", "frameWidth", "color", "printIf"});
+            o.kind = ObjectKind::Line;
+            o.rect = QRectF(QPointF(numAttr("x1", 0), numAttr("y1", 0)), QPointF(numAttr("x2", 0), numAttr("y2", 0)));
+            m_xml.skipCurrentElement();
+        } else if (tag == QLatin1String("text") || tag == QLatin1String("rect") || tag == QLatin1String("picture")) {
+            o.rect = QRectF(numAttr("x", 0), numAttr("y", 0), numAttr("width", 10), numAttr("height", 5));
+            o.frame = frameAttr();
+            o.fill = colorAttr("fill", QColor());
+            if (tag == QLatin1String("rect")) {
+                allow({"name", "x", "y", "width", "height", "frameWidth", "color", "fill", "printIf", "frame"});
+                o.kind = ObjectKind::Rectangle;
+                if (attr("frame").isEmpty())
+                    o.frame = FrameAll;
+                m_xml.skipCurrentElement();
+            } else if (tag == QLatin1String("picture")) {
+                allow({"name", "x", "y", "width", "height", "frameWidth", "color", "fill", "printIf", "frame", "file"});
+                o.kind = ObjectKind::Picture;
+                const QString file = attr("file");
+                const QString data = m_xml.readElementText().trimmed();
+                if (!file.isEmpty()) {
+                    if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) || file.contains(QLatin1String("..")))
+                        fail(QStringLiteral("file: obrazek musi leżeć w folderze szablonu"), o.line, o.column);
+                    o.picture.load(QDir(m_base).filePath(file));
+                    if (o.picture.isNull())
+                        fail(QStringLiteral("Nie można wczytać obrazka „%1”").arg(file), o.line, o.column);
+                } else if (!data.isEmpty()) {
+                    o.picture.loadFromData(QByteArray::fromBase64(data.toLatin1()));
+                    if (o.picture.isNull())
+                        fail(QStringLiteral("Błędne dane obrazka (oczekiwano PNG w base64)"), o.line, o.column);
+                }
+            } else {
+                allow({"name", "x", "y", "width", "height", "frameWidth", "color", "fill", "printIf", "frame", "font",
+                       "size", "bold", "italic", "underline", "strikeOut", "align", "valign", "wrap", "stretch", "format"});
+                o.kind = ObjectKind::Text;
+                o.font.family = attr("font", o.font.family);
+                o.font.size = numAttr("size", o.font.size);
+                o.font.bold = boolAttr("bold", false);
+                o.font.italic = boolAttr("italic", false);
+                o.font.underline = boolAttr("underline", false);
+                o.font.strikeOut = boolAttr("strikeOut", false);
+                static const QHash<QString, HAlign> aligns{{QStringLiteral("left"), HAlign::Left},
+                    {QStringLiteral("center"), HAlign::Center}, {QStringLiteral("right"), HAlign::Right},
+                    {QStringLiteral("justify"), HAlign::Justify}};
+                static const QHash<QString, VAlign> valigns{{QStringLiteral("top"), VAlign::Top},
+                    {QStringLiteral("center"), VAlign::Center}, {QStringLiteral("bottom"), VAlign::Bottom}};
+                const QString a = attr("align", QStringLiteral("left")), v = attr("valign", QStringLiteral("top"));
+                if (!aligns.contains(a))
+                    fail(QStringLiteral("align: dozwolone left, center, right, justify"));
+                if (!valigns.contains(v))
+                    fail(QStringLiteral("valign: dozwolone top, center, bottom"));
+                o.align = aligns.value(a);
+                o.valign = valigns.value(v);
+                o.wordWrap = boolAttr("wrap", false);
+                o.stretch = boolAttr("stretch", false);
+                o.format = attr("format");
+                const int line = m_line, column = m_column;
+                o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                check();
+                m_line = line;
+                m_column = column;
+                checkExpression(o.text, false);
+            }
+        } else {
+            fail(QStringLiteral("Nieznany obiekt <%1> (dozwolone text, line, rect, picture)").arg(tag));
+        }
+        checkExpression(o.printIf, true);
+        return o;
+    }
+
+    int frameAttr()
+    {
+        const QString s = attr("frame").toLower();
+        if (s == QLatin1String("all"))
+            return FrameAll;
+        int sides = FrameNone;
+        for (QChar c : s) {
+            switch (c.unicode()) {
+            case 'l': sides |= FrameLeft; break;
+            case 't': sides |= FrameTop; break;
+            case 'r': sides |= FrameRight; break;
+            case 'b': sides |= FrameBottom; break;
+            default: fail(QStringLiteral("frame: dozwolone all lub litery l, t, r, b"));
+            }
+        }
+        return sides;
+    }
+
+    QXmlStreamReader& m_xml;
+    QString m_base;
+    int m_line = 0;
+    int m_column = 0;
+};
+
+TemplateError parseInto(const QString& text, const QString& baseFolder, QString& title, int& zoom,
+                        std::vector<PageSetup>& pages)
+{
+    QXmlStreamReader xml(text);
+    Loader loader(xml, baseFolder);
+    try {
+        loader.load(title, zoom, pages);
+    } catch (const LoadFailure& f) {
+        return f.error;
+    }
+    return {};
+}
+
+template <typename T, typename Fn>
+T* findIn(std::vector<PageSetup>& pages, Fn fn)
+{
+    for (PageSetup& p : pages)
+        for (Band& b : p.bands) {
+            if constexpr (std::is_same_v<T, Band>) {
+                if (fn(b))
+                    return &b;
+            } else {
+                for (ReportObject& o : b.objects)
+                    if (fn(o))
+                        return &o;
+            }
+        }
+    return nullptr;
+}
+
+} // namespace
+
+QSizeF PageSetup::paperSizeMm() const
+{
+    QSizeF size(210, 297);
+    if (paper == QLatin1String("A3"))
+        size = QSizeF(297, 420);
+    else if (paper == QLatin1String("A5"))
+        size = QSizeF(148, 210);
+    return landscape ? size.transposed() : size;
+}
+
+QString TemplateError::toString() const
+{
+    if (line <= 0)
+        return message;
+    return QStringLiteral("Wiersz %1, kolumna %2: %3").arg(line).arg(column).arg(message);
+}
+
+bool Template::loadFromFile(const QString& path)
+{
+    clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = {QStringLiteral("Nie można otworzyć pliku %1").arg(path), 0, 0};
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    // The XML declaration decides the encoding; the loader works on text.
+    QXmlStreamReader probe(bytes);
+    while (!probe.atEnd() && !probe.isStartElement())
+        probe.readNext();
+    QString text = QString::fromUtf8(bytes);
+    if (bytes.startsWith("<?xml") && !probe.documentEncoding().isEmpty() &&
+        probe.documentEncoding().compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(probe.documentEncoding().toString().toLatin1().constData());
+        if (decoder.isValid())
+            text = decoder(bytes);
+    }
+    if (!loadFromText(text, QFileInfo(path).absolutePath()))
+        return false;
+    m_fileName = path;
+    return true;
+}
+
+bool Template::loadFromText(const QString& text, const QString& baseFolder)
+{
+    clear();
+    QString title;
+    int zoom = 1;
+    std::vector<PageSetup> pages;
+    // A declaration naming another encoding would confuse a reader given text: drop it.
+    QString body = text;
+    if (body.startsWith(QLatin1String("<?xml"))) {
+        const int end = int(body.indexOf(QLatin1String("?>")));
+        if (end > 0)
+            body = QString(end + 2, QLatin1Char(' ')) + body.mid(end + 2);
+    }
+    m_error = parseInto(body, baseFolder, title, zoom, pages);
+    if (!m_error.isEmpty())
+        return false;
+    m_text = text;
+    m_title = title;
+    m_initialZoom = zoom;
+    m_pages = std::move(pages);
+    return true;
+}
+
+TemplateError Template::check(const QString& text)
+{
+    Template t;
+    t.loadFromText(text);
+    return t.error();
+}
+
+void Template::clear()
+{
+    m_pages.clear();
+    m_text.clear();
+    m_title.clear();
+    m_fileName.clear();
+    m_initialZoom = 1;
+    m_error = {};
+}
+
+PageSetup* Template::findPage(const QString& name)
+{
+    for (PageSetup& p : m_pages)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+void Template::setPageVisible(int index, bool visible)
+{
+    if (index >= 0 && index < pageCount())
+        m_pages[size_t(index)].visible = visible;
+}
+
+bool Template::hasObject(const QString& name) const
+{
+    return const_cast<Template*>(this)->findObject(name) != nullptr;
+}
+
+ReportObject* Template::findObject(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    return findIn<ReportObject>(m_pages, [&](const ReportObject& o) { return o.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+Band* Template::findBand(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    return findIn<Band>(m_pages, [&](const Band& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace report

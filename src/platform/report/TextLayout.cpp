@@ -1,0 +1,96 @@
+#include "TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+
+#include <memory>
+
+namespace report {
+
+namespace {
+
+// Metrics at a fixed high resolution, independent of screens and printers.
+constexpr double kReferenceDpi = 1200;
+constexpr double kMmPerPixel = 25.4 / kReferenceDpi;
+
+const QFontMetricsF& metrics(const FontSpec& spec)
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(kReferenceDpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(int(kReferenceDpi / 0.0254 + 0.5));
+        return image;
+    }();
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    const QString key = QStringLiteral("%1|%2|%3%4%5%6").arg(spec.family).arg(spec.size).arg(spec.bold).arg(spec.italic)
+                            .arg(spec.underline).arg(spec.strikeOut);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, std::make_shared<QFontMetricsF>(toQFont(spec), &device));
+    return *it.value();
+}
+
+} // namespace
+
+QFont toQFont(const FontSpec& spec)
+{
+    QFont font(spec.family);
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double TextLayout::lineHeight(const FontSpec& font) { return metrics(font).lineSpacing() * kMmPerPixel; }
+double TextLayout::ascent(const FontSpec& font) { return metrics(font).ascent() * kMmPerPixel; }
+double TextLayout::width(const FontSpec& font, const QString& text)
+{
+    return metrics(font).horizontalAdvance(text) * kMmPerPixel;
+}
+
+QStringList TextLayout::lines(const FontSpec& font, const QString& text, double width, bool wrap)
+{
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
+    if (!wrap)
+        return paragraphs;
+    const QFontMetricsF& fm = metrics(font);
+    const double limit = width / kMmPerPixel;
+    QStringList out;
+    for (const QString& paragraph : paragraphs) {
+        if (fm.horizontalAdvance(paragraph) <= limit) {
+            out.append(paragraph);
+            continue;
+        }
+        QString line;
+        const QStringList words = paragraph.split(QLatin1Char(' '));
+        for (const QString& word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(candidate) <= limit) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                out.append(line);
+            line = word;
+            // A word wider than the box is broken where it no longer fits.
+            while (line.size() > 1 && fm.horizontalAdvance(line) > limit) {
+                int n = int(line.size()) - 1;
+                while (n > 1 && fm.horizontalAdvance(line.left(n)) > limit)
+                    --n;
+                out.append(line.left(n));
+                line = line.mid(n);
+            }
+        }
+        out.append(line);
+    }
+    return out;
+}
+
+} // namespace report

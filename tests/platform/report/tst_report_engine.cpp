@@ -1,0 +1,417 @@
+// The print-template engine: loading with errors, expressions and formats, preparing a two-level
+// report into pages, the same pages in PDF and print, the export filters and saved printouts.
+
+#include "ReportFixtures.h"
+
+#include "platform/report/Format.h"
+#include "platform/report/Report.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString readme() { return QFINDTESTDATA("../../../src/platform/report/README.md"); }
+
+QString oneText(const QString& text, const QString& attrs = QString())
+{
+    return QStringLiteral("<report><page><band type=\"title\" height=\"10\"><text x=\"0\" y=\"0\" width=\"180\" height=\"5\" %1>%2</text>"
+                          "</band></page></report>").arg(attrs, text.toHtmlEscaped());
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {path}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void templateErrors_data();
+    void templateErrors();
+    void failedLoadLeavesNoTemplate();
+    void expressions_data();
+    void expressions();
+    void prepareErrors_data();
+    void prepareErrors();
+    void twoLevelReport();
+    void programLinkedDetail();
+    void crossingOut();
+    void pagesSwitchedOff();
+    void csvTemplate();
+    void screenshotOfExample();
+};
+
+void TestReportEngine::templateErrors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not well-formed") << QStringLiteral("<report>\n<page>\n<band type=\"title\">\n</page></report>") << 4 << QString();
+    QTest::newRow("unknown attribute") << QStringLiteral("<report>\n<page>\n  <band type=\"title\" hight=\"5\"/></page></report>")
+                                       << 3 << QStringLiteral("hight");
+    QTest::newRow("unknown band") << QStringLiteral("<report><page>\n<band type=\"kolumna\"/></page></report>") << 2 << QStringLiteral("kolumna");
+    QTest::newRow("bad expression") << QStringLiteral("<report><page><band type=\"title\">\n\n<text>[frD.\"A\" +]</text></band></page></report>")
+                                    << 3 << QStringLiteral("Niepełne");
+    QTest::newRow("unclosed bracket") << QStringLiteral("<report><page><band type=\"title\">\n<text>Suma [SUM(x</text></band></page></report>")
+                                      << 2 << QStringLiteral("]");
+    QTest::newRow("detail first") << QStringLiteral("<report><page>\n<band type=\"detailData\" dataSet=\"frD\"/></page></report>")
+                                  << 2 << QStringLiteral("masterData");
+    QTest::newRow("picture outside") << QStringLiteral("<report><page><band type=\"title\">\n<picture file=\"../x.png\"/></band></page></report>")
+                                     << 2 << QStringLiteral("folderze");
+    QTest::newRow("no page") << QStringLiteral("<report/>") << 1 << QStringLiteral("strony");
+}
+
+void TestReportEngine::templateErrors()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    const report::TemplateError error = report::Template::check(text);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(error.line, line);
+    QVERIFY2(error.message.contains(message), qPrintable(error.message));
+    QVERIFY(error.column > 0);
+    QVERIFY(error.toString().startsWith(QStringLiteral("Wiersz %1").arg(line)));
+}
+
+void TestReportEngine::failedLoadLeavesNoTemplate()
+{
+    report::Report r;
+    QVERIFY(r.loadTemplateText(oneText(QStringLiteral("Stary"))));
+    QVERIFY(r.prepare());
+    QVERIFY(!r.loadTemplateText(QStringLiteral("<report><page><band type=\"x\"/></page></report>")));
+    QVERIFY(r.templ().isEmpty());
+    QVERIFY(r.prepared().isEmpty());
+    QVERIFY(!r.prepare());
+    QVERIFY(!r.loadTemplate(QStringLiteral("/nonexistent/qv_frSprW.frf")));
+    QVERIFY(r.templ().isEmpty());
+}
+
+void TestReportEngine::expressions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("literal") << QStringLiteral("Zażółć gęślą jaźń") << QString() << QStringLiteral("Zażółć gęślą jaźń");
+    QTest::newRow("number plain") << QStringLiteral("[1234.5]") << QString() << QStringLiteral("1234,5");
+    QTest::newRow("thousands") << QStringLiteral("[1234567.891]") << QStringLiteral("#,##0.00") << QStringLiteral("1 234 567,89");
+    QTest::newRow("negative") << QStringLiteral("[-1234.5]") << QStringLiteral("#,##0.00") << QStringLiteral("-1 234,50");
+    QTest::newRow("small negative rounds to zero") << QStringLiteral("[-0.001]") << QStringLiteral("0.00") << QStringLiteral("0,00");
+    QTest::newRow("zero section") << QStringLiteral("[0]") << QStringLiteral("#,##0.00;-#,##0.00;") << QString();
+    QTest::newRow("optional decimals") << QStringLiteral("[FORMATFLOAT('0.##', 2.5)]") << QString() << QStringLiteral("2,5");
+    QTest::newRow("variable") << QStringLiteral("Jednostka: [NAZWA]") << QString() << QStringLiteral("Jednostka: Gmina Łąck");
+    QTest::newRow("unknown variable empty") << QStringLiteral("<[NIEZNANA]>") << QString() << QStringLiteral("<>");
+    QTest::newRow("fixed variable wins") << QStringLiteral("[STALA]") << QString() << QStringLiteral("stała");
+    QTest::newRow("date format") << QStringLiteral("[OKRES]") << QStringLiteral("d mmmm yyyy") << QStringLiteral("31 grudnia 2009");
+    QTest::newRow("date default") << QStringLiteral("[OKRES]") << QString() << QStringLiteral("31.12.2009");
+    QTest::newRow("program function") << QStringLiteral("[ROUNDPL(2.345)]") << QStringLiteral("0.00") << QStringLiteral("2,35");
+    QTest::newRow("condition") << QStringLiteral("[IIF(ILOSC > 2 and not (NAZWA = 'x'), 'dużo', 'mało')]") << QString() << QStringLiteral("dużo");
+    QTest::newRow("text join") << QStringLiteral("['Rok ' + 2009]") << QString() << QStringLiteral("Rok 2009");
+    QTest::newRow("arithmetic") << QStringLiteral("[(7 div 2) * 10 + 7 mod 2 - 1 / 4]") << QString() << QStringLiteral("30,75");
+    QTest::newRow("nested brackets") << QStringLiteral("[[ILOSC] * 2]") << QString() << QStringLiteral("6");
+    QTest::newRow("page numbers") << QStringLiteral("Strona [PAGE#] z [TOTALPAGES]") << QString() << QStringLiteral("Strona 1 z 1");
+}
+
+void TestReportEngine::expressions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    report::Report r;
+    QVERIFY2(r.loadTemplateText(oneText(text, format.isEmpty() ? QString() : QStringLiteral("format=\"%1\"").arg(format))),
+             qPrintable(r.templateError().toString()));
+    r.setVariableHandler([](const QString& name) -> QVariant {
+        if (name == QLatin1String("NAZWA")) return QStringLiteral("Gmina Łąck");
+        if (name == QLatin1String("ILOSC")) return 3;
+        if (name == QLatin1String("OKRES")) return QDate(2009, 12, 31);
+        if (name == QLatin1String("STALA")) return QStringLiteral("z programu");
+        return {};
+    });
+    r.setVariable(QStringLiteral("stala"), QStringLiteral("stała"));
+    r.registerFunction(QStringLiteral("RoundPL"), [](const QVariantList& a) { return std::round(a.value(0).toDouble() * 100) / 100; });
+    QVERIFY2(r.prepare(), qPrintable(r.error()));
+    QCOMPARE(r.prepared().pageCount(), 1);
+    QCOMPARE(r.prepared().page(0).items.at(0).text, expected);
+}
+
+void TestReportEngine::prepareErrors_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown data set") << QStringLiteral("<band type=\"masterData\" name=\"B\" dataSet=\"frX\"/>") << QStringLiteral("frX");
+    QTest::newRow("unknown field") << QStringLiteral("<band type=\"masterData\" name=\"B\" dataSet=\"frD\"><text>[frD.\"BRAK\"]</text></band>")
+                                   << QStringLiteral("BRAK");
+    QTest::newRow("unknown function") << QStringLiteral("<band type=\"title\" name=\"T\"><text>[R4VSR1(1)]</text></band>") << QStringLiteral("R4VSR1");
+    QTest::newRow("sum of unknown band") << QStringLiteral("<band type=\"summary\" name=\"S\"><text>[SUM(1, Brak)]</text></band>") << QStringLiteral("Brak");
+    QTest::newRow("division by zero") << QStringLiteral("<band type=\"title\" name=\"T\"><text>[1 / 0]</text></band>") << QStringLiteral("zero");
+}
+
+void TestReportEngine::prepareErrors()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, message);
+    BudgetFixture f = makeBudgetFixture(5);
+    report::Report r;
+    QVERIFY(r.loadTemplateText(QStringLiteral("<report><page>%1</page></report>").arg(body)));
+    r.registerDataSet(QStringLiteral("frD"), f.rows.get());
+    QVERIFY(!r.prepare());
+    QVERIFY2(r.error().contains(message), qPrintable(r.error()));
+    QVERIFY(r.prepared().isEmpty());
+}
+
+void TestReportEngine::twoLevelReport()
+{
+    BudgetFixture f = makeBudgetFixture(2000);
+    report::Report r;
+    QVERIFY2(r.loadTemplateText(exampleTemplate(readme())), qPrintable(r.templateError().toString()));
+    QCOMPARE(r.initialZoom(), 1);
+    r.registerDataSet(QStringLiteral("frSumD"), f.sums.get());
+    r.registerDataSet(QStringLiteral("frD"), f.rows.get());
+    r.setVariableHandler([](const QString& name) -> QVariant {
+        if (name == QLatin1String("NAZWA_JEDNOSTKI")) return QStringLiteral("Szkoła Podstawowa w Łącku");
+        if (name == QLatin1String("DATA_KONCA")) return QDate(2009, 12, 31);
+        return {};
+    });
+    f.sums->SetRecNo(5);
+    QVERIFY2(r.prepare(), qPrintable(r.error()));
+    QCOMPARE(f.sums->RecNo(), 5);   // the program's position survives
+    const report::PreparedReport& prepared = r.prepared();
+    const int pages = prepared.pageCount();
+    QVERIFY2(pages > 30 && pages < 200, qPrintable(QString::number(pages)));
+
+    // Every sheet stays within its margins and carries its number.
+    for (int i = 0; i < pages; ++i) {
+        double bottom = 0;
+        bool numbered = false;
+        for (const report::Primitive& p : prepared.page(i).items) {
+            bottom = std::max(bottom, p.rect.bottom());
+            numbered = numbered || p.text == QStringLiteral("Strona %1 z %2").arg(i + 1).arg(pages);
+        }
+        QVERIFY(bottom <= 297 - 10 + 1e-6);
+        QVERIFY2(numbered, qPrintable(QString::number(i + 1)));
+    }
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("raport.pdf"));
+    QString error;
+    QVERIFY2(report::exportPdf(prepared, pdf, &error), qPrintable(error));
+    QCOMPARE(pdfPages(pdf), pages);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("druk.pdf")));
+    QVERIFY2(report::printReport(prepared, printer, 0, 0, &error), qPrintable(error));
+    QCOMPARE(pdfPages(dir.filePath(QStringLiteral("druk.pdf"))), pages);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("zakres.pdf")));
+    QVERIFY(report::printReport(prepared, printer, 2, 4));
+    QCOMPARE(pdfPages(dir.filePath(QStringLiteral("zakres.pdf"))), 3);
+
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.contains(QStringLiteral("Sprawozdanie z wykonania wydatków")));
+    QVERIFY(text.contains(QStringLiteral("Jednostka: Szkoła Podstawowa w Łącku, okres do 31.12.2009")));
+    QVERIFY(text.contains(QStringLiteral("Różne opłaty i składki")));
+    QVERIFY(text.contains(report::formatNumber(f.totalPlan, QStringLiteral("#,##0.00"))));
+    QVERIFY(text.contains(report::formatNumber(f.totalDone, QStringLiteral("#,##0.00"))));
+    QVERIFY(text.contains(QStringLiteral("Razem dział 600")));
+
+    // The first section's footer totals its ten chapters.
+    double section = 0;
+    for (int i = 0; i < 10; ++i)
+        section += f.sums->valueAt(i, f.sums->fieldIndex(QStringLiteral("PLAN"))).toDouble();
+    const report::FoundText footer = prepared.find(QStringLiteral("Razem dział 600"));
+    QVERIFY(footer.isValid());
+    bool sectionTotal = false;
+    for (const report::Primitive& p : prepared.page(footer.page).items)
+        sectionTotal = sectionTotal || p.text == report::formatNumber(section, QStringLiteral("#,##0.00"));
+    QVERIFY(sectionTotal);
+
+    // CSV: one line per printed text line: title 2, page header 2 per sheet, section header and footer,
+    // chapter and paragraph rows, summary 3, page footer 1 per sheet.
+    const QStringList csv = report::toCsv(prepared).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(csv.size(), 2 + 2 * pages + 2 * f.sections + f.chapters + 2000 + 3 + pages);
+    QVERIFY(csv.contains(QStringLiteral(";;4010;Wynagrodzenia osobowe pracowników;1 000,00;")));
+
+    const QString plain = report::toText(prepared);
+    QCOMPARE(plain.count(QLatin1Char('\f')), pages - 1);
+    QVERIFY(plain.contains(QStringLiteral("Wynagrodzenia osobowe pracowników")));
+    QVERIFY(report::toHtml(prepared).contains(QStringLiteral("Razem dział 600")));
+    const QString rtf = report::toRtf(prepared);
+    QVERIFY(rtf.startsWith(QStringLiteral("{\\rtf1")));
+    QCOMPARE(rtf.count(QStringLiteral("\\page")), pages - 1);
+    QVERIFY(rtf.contains(QStringLiteral("Razem dzia\\u322?")));
+    QVERIFY(report::exportCsv(prepared, dir.filePath(QStringLiteral("a.csv")), {QLatin1Char(';'), true, true}));
+    QFile csvFile(dir.filePath(QStringLiteral("a.csv")));
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    QVERIFY(csvFile.readAll().contains("dzia\xb3 600"));
+
+    // "Znajdź tekst": a paragraph of the third sheet is found there, and the search goes on from it.
+    const report::Primitive* third = nullptr;
+    for (const report::Primitive& p : prepared.page(2).items)
+        if (p.text.startsWith(QStringLiteral("Odpis")))
+            third = &p;
+    QVERIFY(third);
+    report::FoundText found = prepared.find(QStringLiteral("odpis na zakładowy"));
+    while (found.isValid() && found.page < 2)
+        found = prepared.find(QStringLiteral("odpis na zakładowy"), found);
+    QCOMPARE(found.page, 2);
+    QVERIFY(!prepared.find(QStringLiteral("nie ma takiego tekstu")).isValid());
+
+    // "Zapisz wydruk" / "Otwórz wydruk".
+    const QString saved = dir.filePath(QStringLiteral("wydruk.trw"));
+    QVERIFY2(prepared.save(saved, &error), qPrintable(error));
+    report::PreparedReport opened;
+    QVERIFY2(opened.load(saved, &error), qPrintable(error));
+    QCOMPARE(opened.pageCount(), pages);
+    for (int i = 0; i < pages; ++i) {
+        QCOMPARE(opened.page(i).items.size(), prepared.page(i).items.size());
+        for (size_t j = 0; j < prepared.page(i).items.size(); ++j) {
+            QCOMPARE(opened.page(i).items[j].text, prepared.page(i).items[j].text);
+            QCOMPARE(opened.page(i).items[j].rect, prepared.page(i).items[j].rect);
+        }
+    }
+    QCOMPARE(report::toCsv(opened), report::toCsv(prepared));
+    QFile junk(dir.filePath(QStringLiteral("junk.trw")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a printout");
+    junk.close();
+    QVERIFY(!opened.load(junk.fileName(), &error));
+    QCOMPARE(opened.pageCount(), pages);
+}
+
+void TestReportEngine::programLinkedDetail()
+{
+    // The program links the data sets itself: the detail follows the master's record.
+    BudgetFixture f = makeBudgetFixture(30, 10, 3);
+    f.rows->SetMasterSource(f.sums.get(), QStringLiteral("DZIAL;ROZDZIAL"), QStringLiteral("DZIAL;ROZDZIAL"));
+    report::Report r;
+    QVERIFY(r.loadTemplateText(QStringLiteral(
+        "<report><page>"
+        "<band type=\"masterData\" name=\"M\" dataSet=\"frSumD\"><text x=\"0\" width=\"20\">R[frSumD.\"ROZDZIAL\"]</text></band>"
+        "<band type=\"detailData\" name=\"D\" dataSet=\"frD\"><text x=\"0\" width=\"20\">[frD.\"ROZDZIAL\"]/[LINE#]</text></band>"
+        "<band type=\"groupFooter\" name=\"F\"><text x=\"0\" width=\"20\">[SUM(frD.\"PLAN\")]</text></band>"
+        "</page></report>")));
+    r.registerDataSet(QStringLiteral("frSumD"), f.sums.get());
+    r.registerDataSet(QStringLiteral("frD"), f.rows.get());
+    QVERIFY2(r.prepare(), qPrintable(r.error()));
+    const QStringList lines = report::toCsv(r.prepared()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3 * 12);
+    QCOMPARE(lines.at(0), QStringLiteral("R60001"));
+    QCOMPARE(lines.at(1), QStringLiteral("60001/1"));
+    QCOMPARE(lines.at(10), QStringLiteral("60001/10"));
+    QCOMPARE(lines.at(12), QStringLiteral("R60002"));
+    double first = 0;
+    for (int i = 0; i < 10; ++i)
+        first += 1000 + (i * 37 % 5000) * 12.25;
+    QCOMPARE(lines.at(11), report::displayText(first));
+}
+
+void TestReportEngine::crossingOut()
+{
+    report::Report r;
+    QVERIFY(r.loadTemplateText(exampleTemplate(readme())));
+    QVERIFY(r.hasObject(QStringLiteral("FrfZeSkresleniami_D")));
+    QVERIFY(!r.hasObject(QStringLiteral("FrfZeSkresleniami_W")));
+    BudgetFixture f = makeBudgetFixture(20);
+    r.registerDataSet(QStringLiteral("frSumD"), f.sums.get());
+    r.registerDataSet(QStringLiteral("frD"), f.rows.get());
+    auto lines = [&](bool crossed) {
+        r.setVariableHandler([crossed](const QString& name) -> QVariant {
+            return name.toUpper() == QLatin1String("SKRESLAJ_NIEPOTRZEBNE") ? QVariant(crossed) : QVariant();
+        });
+        if (!r.prepare())
+            return -1;
+        int n = 0;
+        for (const report::Primitive& p : r.prepared().page(r.prepared().pageCount() - 1).items)
+            n += p.kind == report::ObjectKind::Line;
+        return n;
+    };
+    const int plain = lines(false);
+    QCOMPARE(lines(true), plain + 1);
+    QCOMPARE(lines(false), plain);
+}
+
+void TestReportEngine::pagesSwitchedOff()
+{
+    const QString text = QStringLiteral("<report><page name=\"A\"><band type=\"title\"><text>Pierwsza</text></band></page>"
+                                        "<page name=\"B\" orientation=\"landscape\"><band type=\"title\"><text>Druga [PAGE#]</text></band></page></report>");
+    report::Report r;
+    QVERIFY(r.loadTemplateText(text));
+    QVERIFY(r.prepare());
+    QCOMPARE(r.prepared().pageCount(), 2);
+    QCOMPARE(r.prepared().page(1).size, QSizeF(297, 210));
+    QCOMPARE(r.prepared().page(1).items.at(0).text, QStringLiteral("Druga 2"));
+    r.templ().findPage(QStringLiteral("a"))->visible = false;
+    QVERIFY(r.prepare());
+    QCOMPARE(r.prepared().pageCount(), 1);
+    QCOMPARE(r.prepared().page(0).items.at(0).text, QStringLiteral("Druga 1"));
+    QTemporaryDir dir;
+    QVERIFY(report::exportPdf(r.prepared(), dir.filePath(QStringLiteral("l.pdf"))));
+    const QString info = run(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("l.pdf"))});
+    QVERIFY2(info.contains(QStringLiteral("842 x 595")) || info.contains(QStringLiteral("841.89 x 595.28")), qPrintable(info));
+}
+
+void TestReportEngine::csvTemplate()
+{
+    // A CSV template: one line per data record, empty records dropped, delimiters quoted.
+    db::MemTable t;
+    t.AddField(QStringLiteral("A"), db::FieldType::String, 20);
+    t.AddField(QStringLiteral("B"), db::FieldType::Float);
+    t.CreateTable();
+    const QList<QPair<QString, QVariant>> rows{{QStringLiteral("x;y"), 1.5}, {QString(), QVariant()}, {QStringLiteral("zł"), -2.0}};
+    for (const auto& [a, b] : rows) {
+        t.Append();
+        t.FieldByName(QStringLiteral("A")).SetValue(a.isEmpty() ? QVariant() : QVariant(a));
+        t.FieldByName(QStringLiteral("B")).SetValue(b);
+        t.Post();
+    }
+    report::Report r;
+    QVERIFY(r.loadTemplateText(QStringLiteral(
+        "<report><page><band type=\"masterData\" dataSet=\"frDBDataSet1\" height=\"4\">"
+        "<text x=\"0\" width=\"30\">[frDBDataSet1.\"A\"]</text><text x=\"30\" width=\"30\" format=\"0.00\">[frDBDataSet1.\"B\"]</text>"
+        "</band></page></report>")));
+    r.registerDataSet(QStringLiteral("frDBDataSet1"), &t);
+    QVERIFY(r.prepare());
+    QCOMPARE(report::toCsv(r.prepared()), QStringLiteral("\"x;y\";1,50\r\nzł;-2,00\r\n"));
+}
+
+void TestReportEngine::screenshotOfExample()
+{
+    BudgetFixture f = makeBudgetFixture(120);
+    report::Report r;
+    QVERIFY(r.loadTemplateText(exampleTemplate(readme())));
+    r.registerDataSet(QStringLiteral("frSumD"), f.sums.get());
+    r.registerDataSet(QStringLiteral("frD"), f.rows.get());
+    r.setVariable(QStringLiteral("NAZWA_JEDNOSTKI"), QStringLiteral("Gmina Łąck"));
+    r.setVariable(QStringLiteral("DATA_KONCA"), QDate(2009, 12, 31));
+    r.setVariable(QStringLiteral("SKRESLAJ_NIEPOTRZEBNE"), true);
+    QVERIFY(r.prepare());
+    const QImage image = report::renderPageImage(r.prepared(), 0, 150);
+    QCOMPARE(image.size(), QSize(1240, 1754));
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("report_example_page1.png"));
+    QVERIFY(image.save(path));
+    // Something is drawn: dark pixels of the texts and rules.
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            dark += qGray(image.pixel(x, y)) < 128;
+    QVERIFY(dark > 1000);
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_report_engine.moc"
