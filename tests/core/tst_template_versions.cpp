@@ -1,0 +1,73 @@
+// The dated versions of print templates, read from the catalogue's own table in both storage modes.
+
+#include "TestDatabases.h"
+
+#include "core/WersjaObiektu.h"
+#include "schema/Ddl.h"
+#include "schema/Katalog.h"
+
+#include <QtTest>
+
+class tst_TemplateVersions : public QObject {
+    Q_OBJECT
+
+    static void dodaj(db::Connection& baza, const QString& nazwa, const QString& wersja, QDate od, QDate do_)
+    {
+        baza.exec(QStringLiteral("INSERT INTO S_OBIEKTYWERSJE (NazwaObiektu, NazwaWersjiObiektu, DataOd, DataDo) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {nazwa, wersja, baza.toEngineValue(od), baza.toEngineValue(do_)});
+    }
+
+private slots:
+    void lookUp_data()
+    {
+        testdb::addEngineRows();
+    }
+
+    void lookUp()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        auto baza = testdb::open(engine);
+        const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("S_OBIEKTYWERSJE"));
+        QVERIFY(t);
+        for (const QString& s : schema::DdlWstepne(baza->engine()))
+            baza->exec(s);
+        for (const QString& s : schema::DdlTabeli(*t, baza->engine()))
+            baza->exec(s);
+        const QString w = QStringLiteral("qv_frSprW.frf");
+        dodaj(*baza, w, QStringLiteral("qv_frSprW_2008.frf"), {2007, 12, 31}, {2009, 12, 31});
+        dodaj(*baza, w, QStringLiteral("qv_frSprW_2010.frf"), {2010, 1, 1}, {2080, 12, 31});
+        dodaj(*baza, QStringLiteral("qv_frSprD.frf"), QString(), {2000, 1, 1}, {2080, 12, 31});
+
+        struct Przypadek {
+            QString nazwa, rok, okres;
+            QDate dzien;
+            QString wynik;
+        };
+        const QList<Przypadek> przypadki = {
+            {w, "09", "4", {}, "qv_frSprW_2008.frf"},          // period ending 2009-12-31: the upper bound
+            {w, "10", "1", {}, "qv_frSprW_2010.frf"},          // 2010-03-31
+            {w, "07", "4", {}, "qv_frSprW_2008.frf"},          // 2007-12-31: the lower bound
+            {w, "07", "3", {}, w},                             // before every version: the name itself
+            {w, "", "", {2010, 1, 1}, "qv_frSprW_2010.frf"},   // a given day wins over the period
+            {"qv_frSprW_par.frf", "10", "1", {}, "qv_frSprW_par.frf"},
+            {"qv_frSprD.frf", "10", "1", {}, "qv_frSprD.frf"}, // an empty version name: the name itself
+            {w, "10", "X", {}, w},                             // no period end, no look-up
+        };
+        for (const Przypadek& p : przypadki)
+            QCOMPARE(WersjaObiektuNaDzien(baza.get(), p.nazwa, p.rok, p.okres, p.dzien), p.wynik);
+
+        // No year or period given: the current period's.
+        UstawOkresBiezacyWersji([](QString& rok, QString& okres) {
+            rok = QStringLiteral("10");
+            okres = QStringLiteral("A");
+        });
+        QCOMPARE(WersjaObiektuNaDzien(baza.get(), w), QStringLiteral("qv_frSprW_2010.frf"));
+        QCOMPARE(WersjaObiektuNaDzien(baza.get(), w, QStringLiteral("09")), QStringLiteral("qv_frSprW_2008.frf"));
+        UstawOkresBiezacyWersji(nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TemplateVersions)
+#include "tst_template_versions.moc"
