@@ -97,6 +97,11 @@ void drawFrame(QPainter& painter, const Primitive& p, const QRectF& r, double k)
     QPen pen(p.color, std::max(p.frameWidth * k, 0.5));
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
+    if (p.frame == FrameAll) {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        return;
+    }
     if (p.frame & FrameLeft) painter.drawLine(r.topLeft(), r.bottomLeft());
     if (p.frame & FrameTop) painter.drawLine(r.topLeft(), r.topRight());
     if (p.frame & FrameRight) painter.drawLine(r.topRight(), r.bottomRight());

@@ -31,7 +31,7 @@ QStringList Report::dataSetNames() const
     QStringList names;
     for (auto it = m_dataSets.cbegin(); it != m_dataSets.cend(); ++it)
         if (it.value())
-            names.append(it.value()->Name().isEmpty() ? it.key() : it.key());
+            names.append(it.key());
     names.sort();
     return names;
 }

@@ -45,7 +45,7 @@ public:
     void registerDataSet(const QString& name, db::DataSet* dataSet);
     void unregisterDataSet(const QString& name);
     db::DataSet* dataSet(const QString& name) const;
-    QStringList dataSetNames() const;
+    QStringList dataSetNames() const;   // upper case, sorted
 
     // Variables: the handler is asked for every name that is not a field, a function or a fixed value.
     void setVariableHandler(VariableHandler handler) { m_variables = std::move(handler); }

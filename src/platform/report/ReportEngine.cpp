@@ -563,6 +563,8 @@ private:
         const double left = m_page->setup->marginLeft;
         const int line = ++m_bandLine;
         PreparedPage& page = m_out.pages().back();
+        if (page.items.capacity() - page.items.size() < laid.items.size())
+            page.items.reserve(std::max<size_t>(page.items.size() * 2, 256));
         for (Primitive& p : laid.items) {
             p.rect.translate(left, top);
             p.bandLine = line;
