@@ -43,6 +43,21 @@ void PrzyOknie(std::function<void(QWidget*)> sprawdz)
     });
 }
 
+// Records the class of each modal window shown, closing it, until `ile` windows have been seen.
+void ZamykajOkna(QStringList& widziane, int ile)
+{
+    QTimer::singleShot(10, [&widziane, ile] {
+        QWidget* okno = QApplication::activeModalWidget();
+        if (okno && okno->property("widziane").isNull()) {
+            okno->setProperty("widziane", true);
+            widziane << QString::fromLatin1(okno->metaObject()->className());
+            okno->close();
+        }
+        if (widziane.size() < ile)
+            ZamykajOkna(widziane, ile);
+    });
+}
+
 QStringList WcisnieteWidoki(TFastReportPreviewForm* okno)
 {
     QStringList wcisniete;
@@ -288,6 +303,41 @@ private slots:
         TFastReportPodglad_W w;
         QCOMPARE(w.Rodzaj(), QStringLiteral("W"));
         QVERIFY(!w.WlasciwyFrf(&f.raport));
+    }
+
+    // A printout saved from the preview opens again with the same pages, in place of the report.
+    void savedPrintout()
+    {
+        PodgladFixture f(120);
+        QVERIFY(f.raport.loadTemplateText(PodgladFixture::SzablonListy(false)));
+        QVERIFY(f.raport.prepare());
+        report::PreviewWidget zapis, odczyt;
+        zapis.setReport(&f.raport.prepared());
+        const QString plik = f.katalog.filePath(QStringLiteral("wydruk.tvw"));
+        QString blad;
+        QVERIFY2(zapis.savePrintout(plik, &blad), qPrintable(blad));
+        QVERIFY(odczyt.openPrintout(plik, &blad));
+        QCOMPARE(odczyt.pageCount(), f.raport.prepared().pageCount());
+        QCOMPARE(odczyt.report()->page(2).items.back().text, f.raport.prepared().page(2).items.back().text);
+        QVERIFY(!odczyt.openPrintout(f.katalog.filePath(QStringLiteral("brak.tvw")), &blad));
+        QVERIFY(!blad.isEmpty());
+        QCOMPARE(odczyt.pageCount(), f.raport.prepared().pageCount());   // the shown pages stay
+    }
+
+    // With the switch the window opens the editor first and then the preview of the edited template.
+    void editorThenPreview()
+    {
+        PodgladFixture f(5);
+        QVERIFY(f.raport.loadTemplateText(PodgladFixture::SzablonListy(true)));
+        const QStringList frf{QStringLiteral("-frf")};
+        UstawParametryWywolaniaPodgladu(&frf);
+        TFastReportPodglad_D okno;
+        QVERIFY(okno.Projektant());
+        QStringList widziane;
+        ZamykajOkna(widziane, 2);
+        okno.Pokaz(&f.raport);
+        QCOMPARE(widziane, (QStringList{QStringLiteral("report::PreviewTemplateEditor"), QStringLiteral("TFastReportPodglad_D")}));
+        QCOMPARE(g_zamknieciaPostepu, 1);
     }
 
     void noReport()

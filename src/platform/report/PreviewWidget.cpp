@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -258,8 +259,9 @@ bool PreviewWidget::savePrintout(const QString& path, QString* error) const
 void PreviewWidget::openPrintoutDialog()
 {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz wydruk"), QString(), PrintoutFilter);
-    if (!path.isEmpty())
-        openPrintout(path);
+    QString error;
+    if (!path.isEmpty() && !openPrintout(path, &error))
+        QMessageBox::warning(this, QStringLiteral("Otwórz wydruk"), error);
 }
 
 void PreviewWidget::savePrintoutDialog()
@@ -269,7 +271,9 @@ void PreviewWidget::savePrintoutDialog()
         return;
     if (!path.contains(QLatin1Char('.')))
         path += QStringLiteral(".tvw");
-    savePrintout(path);
+    QString error;
+    if (!savePrintout(path, &error))
+        QMessageBox::warning(this, QStringLiteral("Zapisz wydruk"), error);
 }
 
 QPrinter& PreviewWidget::printer()
