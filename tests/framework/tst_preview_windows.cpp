@@ -115,6 +115,36 @@ private slots:
         QCOMPARE(ZoomKoduWidoku(kod), zoom);
     }
 
+    // The view the preview opens in follows the view code of the call.
+    void initialView_data()
+    {
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("przycisk");
+        QTest::addColumn<QString>("pozycja");
+        QTest::newRow("default") << 0 << "Widok 100%" << "100%";
+        QTest::newRow("page width") << 3 << "Widok na szerokość strony" << "Szerokość strony";
+        QTest::newRow("one page") << 4 << "Widok całej strony" << "Cała strona";
+        QTest::newRow("two pages") << 7 << "Widok dwóch stron" << "Dwie strony";
+    }
+    void initialView()
+    {
+        QFETCH(int, kod);
+        QFETCH(QString, przycisk);
+        QFETCH(QString, pozycja);
+        PodgladFixture f(60);
+        QVERIFY(f.raport.loadTemplateText(PodgladFixture::SzablonListy(false)));
+        QStringList wcisniete, zaznaczone;
+        PrzyOknie([&](QWidget* w) {
+            auto* okno = qobject_cast<TFastReportPreviewForm*>(w);
+            QVERIFY(okno);
+            wcisniete = WcisnieteWidoki(okno);
+            zaznaczone = ZaznaczonePozycje(okno);
+        });
+        QVERIFY(PokazRaportZoom(f.raport, kod));
+        QCOMPARE(wcisniete, QStringList{przycisk});
+        QCOMPARE(zaznaczone, QStringList{pozycja});
+    }
+
     // The shared preview at page width: its buttons, menu, keys and search.
     void sharedPreview()
     {
