@@ -82,6 +82,20 @@ void drawText(QPainter& painter, FontCache& fonts, const Primitive& p, const QRe
         if (line.isEmpty())
             continue;
         double x = rect.left() + pad;
+        // Justified lines fill the width, except a paragraph's last line.
+        const bool lastOfParagraph = i + 1 == lines.size() || lines[i + 1].isEmpty();
+        if (p.align == HAlign::Justify && !lastOfParagraph && line.count(QLatin1Char(' ')) > 0) {
+            const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            double used = 0;
+            for (const QString& w : words)
+                used += fm.horizontalAdvance(w);
+            const double gap = words.size() > 1 ? (rect.width() - 2 * pad - used) / (words.size() - 1) : 0;
+            for (const QString& w : words) {
+                painter.drawText(QPointF(x, top + i * lh + ascent), w);
+                x += fm.horizontalAdvance(w) + gap;
+            }
+            continue;
+        }
         if (p.align == HAlign::Right || p.align == HAlign::Center) {
             const double free = rect.width() - 2 * pad - fm.horizontalAdvance(line);
             x += p.align == HAlign::Right ? free : free / 2;

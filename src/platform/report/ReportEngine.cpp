@@ -436,7 +436,9 @@ private:
         const int savedLine = m_lineNo;
         for (int i = 0; i < rows.size(); ++i) {
             c.row = rows[i];
-            for (int l = i == 0 ? 0 : firstChange(i - 1, i); l < levels; ++l)
+            const int opening = i == 0 ? 0 : firstChange(i - 1, i);
+            keepWithFirstRecord(n, opening);
+            for (int l = opening; l < levels; ++l)
                 if (n.headers[size_t(l)])
                     emitBand(n.headers[size_t(l)]);
             m_lineNo = i + 1;
@@ -455,6 +457,19 @@ private:
             emitBand(f);
         m_lineNo = savedLine;
         c.row = -1;
+    }
+
+    // Group headers do not stay alone at the foot of a sheet: they move with their first record.
+    void keepWithFirstRecord(DataNode& n, int opening)
+    {
+        double height = 0;
+        for (size_t l = size_t(opening); l < n.headers.size(); ++l)
+            if (n.headers[l])
+                height += n.headers[l]->band->height;
+        if (height == 0 || !m_pageOpen || m_needNewPage)
+            return;
+        if (m_y + height + n.band->band->height > m_bottom + 1e-6 && m_y > m_contentTop + 1e-6)
+            m_needNewPage = true;
     }
 
     void startPage()

@@ -376,15 +376,18 @@ bool Template::loadFromFile(const QString& path)
     }
     const QByteArray bytes = file.readAll();
     // The XML declaration decides the encoding; the loader works on text.
-    QXmlStreamReader probe(bytes);
-    while (!probe.atEnd() && !probe.isStartElement())
-        probe.readNext();
     QString text = QString::fromUtf8(bytes);
-    if (bytes.startsWith("<?xml") && !probe.documentEncoding().isEmpty() &&
-        probe.documentEncoding().compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0) {
-        QStringDecoder decoder(probe.documentEncoding().toString().toLatin1().constData());
-        if (decoder.isValid())
-            text = decoder(bytes);
+    QXmlStreamReader probe(bytes);
+    while (!probe.atEnd() && probe.tokenType() != QXmlStreamReader::StartDocument)
+        probe.readNext();
+    const QString encoding = probe.documentEncoding().toString();
+    if (!encoding.isEmpty() && encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(encoding.toLatin1().constData());
+        if (!decoder.isValid()) {
+            m_error = {QStringLiteral("Nieznane kodowanie znaków %1").arg(encoding), 1, 1};
+            return false;
+        }
+        text = decoder(bytes);
     }
     if (!loadFromText(text, QFileInfo(path).absolutePath()))
         return false;

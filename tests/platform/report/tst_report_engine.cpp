@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +56,8 @@ private slots:
     void crossingOut();
     void pagesSwitchedOff();
     void csvTemplate();
+    void filesBesideTemplate();
+    void groupHeaderMovesWithItsRecord();
     void screenshotOfExample();
 };
 
@@ -388,6 +391,53 @@ void TestReportEngine::csvTemplate()
     r.registerDataSet(QStringLiteral("frDBDataSet1"), &t);
     QVERIFY(r.prepare());
     QCOMPARE(report::toCsv(r.prepared()), QStringLiteral("\"x;y\";1,50\r\nzł;-2,00\r\n"));
+}
+
+void TestReportEngine::filesBesideTemplate()
+{
+    // A Windows-1250 template with a picture beside it; the picture survives a saved printout.
+    QTemporaryDir dir;
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QVERIFY(logo.save(dir.filePath(QStringLiteral("herb.png"))));
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<report><page><band type=\"title\" height=\"30\">"
+                                        "<picture name=\"Herb\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" file=\"herb.png\"/>"
+                                        "<text x=\"30\" width=\"50\">Urząd Gminy Łąck</text></band></page></report>");
+    QFile file(dir.filePath(QStringLiteral("qv_frHerb.frf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QStringEncoder encoder("windows-1250");
+    file.write(encoder(text));
+    file.close();
+    report::Report r;
+    QVERIFY2(r.loadTemplate(file.fileName()), qPrintable(r.templateError().toString()));
+    QVERIFY(r.hasObject(QStringLiteral("herb")));
+    QVERIFY(r.prepare());
+    QCOMPARE(r.prepared().page(0).items.at(1).text, QStringLiteral("Urząd Gminy Łąck"));
+    QVERIFY(r.prepared().save(dir.filePath(QStringLiteral("w.trw"))));
+    report::PreparedReport opened;
+    QVERIFY(opened.load(dir.filePath(QStringLiteral("w.trw"))));
+    QCOMPARE(opened.page(0).items.at(0).picture.pixel(5, 5), qRgb(255, 0, 0));
+    const QImage page = report::renderPageImage(opened, 0, 96);
+    QCOMPARE(page.pixel(int(15 / 25.4 * 96), int(15 / 25.4 * 96)), qRgb(255, 0, 0));
+}
+
+void TestReportEngine::groupHeaderMovesWithItsRecord()
+{
+    // Rows of 50 mm: a group header that would stand last on a sheet starts the next one instead.
+    BudgetFixture f = makeBudgetFixture(12, 4, 1);
+    report::Report r;
+    QVERIFY(r.loadTemplateText(QStringLiteral(
+        "<report><page top=\"10\" bottom=\"10\">"
+        "<band type=\"groupHeader\" height=\"20\" condition='frD.\"ROZDZIAL\"'><text width=\"50\">G [frD.\"ROZDZIAL\"]</text></band>"
+        "<band type=\"masterData\" dataSet=\"frD\" height=\"50\"><text width=\"50\">[frD.\"PAR\"]</text></band>"
+        "</page></report>")));
+    r.registerDataSet(QStringLiteral("frD"), f.rows.get());
+    QVERIFY(r.prepare());
+    for (const report::PreparedPage& page : r.prepared().pages()) {
+        const report::Primitive& last = page.items.back();
+        QVERIFY2(!last.text.startsWith(QLatin1String("G ")), qPrintable(last.text));
+    }
+    QCOMPARE(r.prepared().page(1).items.front().text, QStringLiteral("G 61001"));
 }
 
 void TestReportEngine::screenshotOfExample()
