@@ -1,0 +1,752 @@
+#include "Executor.h"
+
+#include "Operators.h"
+#include "ScriptError.h"
+
+namespace script {
+
+namespace {
+
+// Thrown when a limit stops a call: not an exception a script can catch.
+struct LimitReached {
+    QString message;
+};
+
+const Value& deref(const Value& v) { return v.type() == Value::Type::Ref ? *v.target() : v; }
+
+// The object a script receives in "on E: Exception do".
+class ExceptionObject : public HostObject {
+public:
+    ExceptionObject(QString message, QString className) : m_message(std::move(message)), m_class(std::move(className)) {}
+    QString className() const override { return m_class; }
+    bool getProperty(const QString& name, Value& out) override
+    {
+        if (name == QLatin1String("message")) { out = Value(m_message); return true; }
+        if (name == QLatin1String("classname")) { out = Value(m_class); return true; }
+        return false;
+    }
+    bool setProperty(const QString& name, const Value& value) override
+    {
+        if (name != QLatin1String("message")) return false;
+        m_message = value.toString();
+        return true;
+    }
+    QString m_message, m_class;
+};
+
+} // namespace
+
+// "Exception.Create('…')" in a raise statement.
+class ExceptionClass : public HostObject {
+public:
+    QString className() const override { return QStringLiteral("Exception"); }
+    bool callMethod(const QString& name, const Args& args, Value& out) override
+    {
+        if (name == QLatin1String("create")) {
+            expectArgs(QStringLiteral("Create"), args, 1, 1);
+            out = Value(std::make_shared<ExceptionObject>(args[0].toString(), QStringLiteral("Exception")));
+            return true;
+        }
+        if (name == QLatin1String("createfmt")) {
+            expectArgs(QStringLiteral("CreateFmt"), args, 2, 2);
+            out = Value(std::make_shared<ExceptionObject>(formatText(args[0].toString(), args[1].items()),
+                                                          QStringLiteral("Exception")));
+            return true;
+        }
+        return false;
+    }
+};
+
+Executor::Executor(Program& program, const QHash<QString, HostObjectPtr>& objects, LibraryContext context)
+    : m_program(program), m_objects(objects), m_context(context)
+{
+    m_globals.reserve(program.globals.size());
+    for (const Variable& g : program.globals) m_globals.push_back(zeroValue(g.type));
+    for (const auto& [slot, value] : program.globalInits) m_globals[size_t(slot)] = value.coerced(program.globals[size_t(slot)].type);
+}
+
+void Executor::step()
+{
+    if (++m_steps > m_stepLimit)
+        throw LimitReached{QStringLiteral("Script stopped: more than %1 steps (endless loop?)").arg(m_stepLimit)};
+}
+
+void Executor::error(const QString& message) const
+{
+    throw ScriptException(message);
+}
+
+void Executor::recordFault(const FunctionDef& fn)
+{
+    if (m_faultSet) return;
+    m_faultSet = true;
+    m_faultFunction = fn.original;
+    m_faultLine = m_line;
+    m_faultColumn = m_column;
+}
+
+void Executor::runMain()
+{
+    m_mainDone = true;
+    if (!m_program.main) return;
+    FunctionDef mainFn;
+    mainFn.name = QStringLiteral("(main)");
+    mainFn.original = QStringLiteral("main block");
+    m_frame = Frame{&mainFn, nullptr, m_with.size()};
+    try {
+        execList(m_program.main->body);
+    } catch (...) {
+        recordFault(mainFn);
+        m_frame = Frame{};
+        throw;
+    }
+    m_frame = Frame{};
+}
+
+Value Executor::call(const FunctionDef& fn, const Args& args, qint64 stepLimit, int depthLimit)
+{
+    m_steps = 0;
+    m_stepLimit = stepLimit;
+    m_depth = 0;
+    m_depthLimit = depthLimit;
+    m_faultSet = false;
+    m_with.clear();
+    m_handling.clear();
+    auto wrap = [&](const QString& message, bool limit) {
+        const QString where = m_faultSet ? m_faultFunction : fn.original;
+        const int line = m_faultSet ? m_faultLine : fn.line;
+        const int column = m_faultSet ? m_faultColumn : fn.column;
+        m_frame = Frame{};
+        m_with.clear();
+        if (limit) throw LimitError(message, where, m_program.fileName, line, column);
+        throw RuntimeError(message, where, m_program.fileName, line, column);
+    };
+    try {
+        if (!m_mainDone) runMain();
+        m_faultSet = false;
+        return callUser(fn, nullptr, &args);
+    } catch (const LimitReached& l) {
+        wrap(l.message, true);
+    } catch (const Error& e) {
+        wrap(e.message(), false);
+    } catch (const std::exception& e) {
+        wrap(QString::fromUtf8(e.what()), false);
+    }
+    return {};
+}
+
+Value Executor::callUser(const FunctionDef& fn, const std::vector<ExprPtr>* argExprs, const Args* values)
+{
+    const size_t given = argExprs ? argExprs->size() : values->size();
+    if (given < fn.params.size()) error(QStringLiteral("Not enough actual parameters for '%1'").arg(fn.original));
+    if (given > fn.params.size()) error(QStringLiteral("Too many actual parameters for '%1'").arg(fn.original));
+    if (!fn.body) error(QStringLiteral("'%1' is declared but not defined").arg(fn.original));
+
+    std::vector<Value> vars(fn.vars.size());
+    const int first = fn.firstParamSlot();
+    for (size_t i = 0; i < fn.vars.size(); ++i) {
+        const int p = int(i) - first;
+        if (p >= 0 && size_t(p) < fn.params.size()) {
+            const Parameter& param = fn.params[size_t(p)];
+            if (param.byRef && argExprs) {
+                const Expr& a = *(*argExprs)[size_t(p)];
+                if (a.kind != ExprKind::Name) error(QStringLiteral("Variable required for '%1'").arg(param.name));
+                VarType type;
+                Value* target = variable(static_cast<const NameExpr&>(a), type);
+                vars[i] = Value::ref(target, type);
+            } else {
+                const Value v = argExprs ? eval(*(*argExprs)[size_t(p)]) : (*values)[size_t(p)];
+                vars[i] = deref(v).coerced(param.type);
+            }
+        } else {
+            vars[i] = zeroValue(fn.vars[i].type);
+        }
+    }
+    if (++m_depth > m_depthLimit)
+        throw LimitReached{QStringLiteral("Script stopped: calls nested deeper than %1 (endless recursion?)").arg(m_depthLimit)};
+    const Frame saved = m_frame;
+    const int savedLine = m_line, savedColumn = m_column;
+    m_frame = Frame{&fn, vars.data(), m_with.size()};
+    try {
+        execList(fn.body->body);
+    } catch (...) {
+        recordFault(fn);
+        m_with.resize(m_frame.withBase);
+        m_frame = saved;
+        --m_depth;
+        throw;
+    }
+    m_frame = saved;
+    m_line = savedLine;
+    m_column = savedColumn;
+    --m_depth;
+    return fn.isFunction ? std::move(vars[0]) : Value();
+}
+
+Value Executor::callBuiltin(const Builtin& b, const std::vector<ExprPtr>& argExprs, const Args* values)
+{
+    const int n = int(values ? values->size() : argExprs.size());
+    if (n < b.minArgs) error(QStringLiteral("Not enough actual parameters for '%1'").arg(QLatin1String(b.name)));
+    if (n > b.maxArgs) error(QStringLiteral("Too many actual parameters for '%1'").arg(QLatin1String(b.name)));
+    Args args;
+    args.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        if (b.varMask & (1u << i)) {
+            const Expr& a = *argExprs[size_t(i)];
+            if (values || a.kind != ExprKind::Name) error(QStringLiteral("Variable required for '%1'").arg(QLatin1String(b.name)));
+            VarType type;
+            Value* target = variable(static_cast<const NameExpr&>(a), type);
+            args.push_back(Value::ref(target, type));
+        } else {
+            args.push_back(values ? (*values)[size_t(i)] : deref(eval(*argExprs[size_t(i)])));
+        }
+    }
+    return b.fn(m_context, args);
+}
+
+// Statements.
+
+Executor::Flow Executor::execList(const StmtList& list)
+{
+    for (const StmtPtr& s : list) {
+        const Flow f = exec(*s);
+        if (f != Flow::Normal) return f;
+    }
+    return Flow::Normal;
+}
+
+Executor::Flow Executor::exec(const Stmt& s)
+{
+    step();
+    m_line = s.line;
+    m_column = s.column;
+    switch (s.kind) {
+    case StmtKind::Empty: return Flow::Normal;
+    case StmtKind::Compound: return execList(static_cast<const CompoundStmt&>(s).body);
+    case StmtKind::Assign: {
+        const auto& a = static_cast<const AssignStmt&>(s);
+        const Value v = eval(*a.value);
+        m_line = s.line;
+        m_column = s.column;
+        assign(*a.target, deref(v));
+        return Flow::Normal;
+    }
+    case StmtKind::Call: eval(*static_cast<const CallStmt&>(s).call); return Flow::Normal;
+    case StmtKind::If: {
+        const auto& i = static_cast<const IfStmt&>(s);
+        if (eval(*i.condition).toBool()) return i.thenBranch ? exec(*i.thenBranch) : Flow::Normal;
+        return i.elseBranch ? exec(*i.elseBranch) : Flow::Normal;
+    }
+    case StmtKind::Case: return execCase(static_cast<const CaseStmt&>(s));
+    case StmtKind::For: return execFor(static_cast<const ForStmt&>(s));
+    case StmtKind::While: {
+        const auto& w = static_cast<const WhileStmt&>(s);
+        while (eval(*w.condition).toBool()) {
+            step();
+            const Flow f = w.body ? exec(*w.body) : Flow::Normal;
+            if (f == Flow::Break) break;
+            if (f == Flow::Exit) return f;
+        }
+        return Flow::Normal;
+    }
+    case StmtKind::Repeat: {
+        const auto& r = static_cast<const RepeatStmt&>(s);
+        for (;;) {
+            step();
+            const Flow f = execList(r.body);
+            if (f == Flow::Break) break;
+            if (f == Flow::Exit) return f;
+            if (eval(*r.condition).toBool()) break;
+        }
+        return Flow::Normal;
+    }
+    case StmtKind::TryExcept: return execTryExcept(static_cast<const TryExceptStmt&>(s));
+    case StmtKind::TryFinally: return execTryFinally(static_cast<const TryFinallyStmt&>(s));
+    case StmtKind::Raise: {
+        const auto& r = static_cast<const RaiseStmt&>(s);
+        if (!r.exception) {
+            if (m_handling.empty()) error(QStringLiteral("Re-raising an exception only allowed in exception handler"));
+            throw ScriptException(m_handling.back().first, m_handling.back().second);
+        }
+        const Value v = deref(eval(*r.exception));
+        if (v.isObject() && v.object()) {
+            Value msg;
+            if (!v.object()->getProperty(QStringLiteral("message"), msg)) msg = Value(v.object()->className());
+            throw ScriptException(msg.toString(), v.object()->className());
+        }
+        throw ScriptException(v.toString());
+    }
+    case StmtKind::With: {
+        const auto& w = static_cast<const WithStmt&>(s);
+        const size_t base = m_with.size();
+        for (const ExprPtr& o : w.objects) m_with.push_back(evalObject(*o));
+        Flow f = Flow::Normal;
+        try {
+            if (w.body) f = exec(*w.body);
+        } catch (...) {
+            m_with.resize(base);
+            throw;
+        }
+        m_with.resize(base);
+        return f;
+    }
+    case StmtKind::Exit: return Flow::Exit;
+    case StmtKind::Break: return Flow::Break;
+    case StmtKind::Continue: return Flow::Continue;
+    }
+    return Flow::Normal;
+}
+
+Executor::Flow Executor::execCase(const CaseStmt& s)
+{
+    const Value sel = deref(eval(*s.selector));
+    for (const CaseBranch& b : s.branches) {
+        for (const auto& [lo, hi] : b.labels) {
+            bool match;
+            if (hi) {
+                bool c1, c2;
+                match = compareValues(sel, eval(*lo), c1) >= 0 && compareValues(sel, eval(*hi), c2) <= 0 && c1 && c2;
+            } else {
+                match = valuesEqual(sel, eval(*lo));
+            }
+            if (match) return b.body ? exec(*b.body) : Flow::Normal;
+        }
+    }
+    return s.hasElse ? execList(s.elseBody) : Flow::Normal;
+}
+
+Executor::Flow Executor::execFor(const ForStmt& s)
+{
+    VarType type;
+    Value* var = variable(*s.variable, type);
+    const qint64 from = deref(eval(*s.from)).toInt();
+    const qint64 to = deref(eval(*s.to)).toInt();
+    for (qint64 i = from; s.downto ? i >= to : i <= to; s.downto ? --i : ++i) {
+        *var = Value(i).coerced(type);
+        step();
+        const Flow f = s.body ? exec(*s.body) : Flow::Normal;
+        if (f == Flow::Break) break;
+        if (f == Flow::Exit) return f;
+    }
+    return Flow::Normal;
+}
+
+Executor::Flow Executor::handle(const TryExceptStmt& s, const QString& message, const QString& className)
+{
+    m_faultSet = false;
+    m_handling.emplace_back(message, className);
+    struct Pop {
+        std::vector<std::pair<QString, QString>>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{m_handling};
+    for (const ExceptHandler& h : s.handlers) {
+        if (h.className != QLatin1String("exception") && h.className != className.toLower()) continue;
+        if (h.slot >= 0) m_frame.vars[h.slot] = Value(std::make_shared<ExceptionObject>(message, className));
+        return h.body ? exec(*h.body) : Flow::Normal;
+    }
+    if (!s.handlers.empty() && s.elseBody.empty()) throw ScriptException(message, className);
+    return execList(s.elseBody);
+}
+
+Executor::Flow Executor::execTryExcept(const TryExceptStmt& s)
+{
+    const size_t withDepth = m_with.size();
+    const Frame frame = m_frame;
+    const int depth = m_depth;
+    QString message, className;
+    try {
+        return execList(s.body);
+    } catch (const LimitReached&) {
+        throw;
+    } catch (const ScriptException& e) {
+        message = e.message();
+        className = e.className();
+    } catch (const Error& e) {
+        message = e.message();
+        className = QStringLiteral("Exception");
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+        className = QStringLiteral("Exception");
+    }
+    m_with.resize(withDepth);
+    m_frame = frame;
+    m_depth = depth;
+    return handle(s, message, className);
+}
+
+Executor::Flow Executor::execTryFinally(const TryFinallyStmt& s)
+{
+    Flow f;
+    try {
+        f = execList(s.body);
+    } catch (const LimitReached&) {
+        throw;
+    } catch (...) {
+        const bool faultSet = m_faultSet;
+        const QString fn = m_faultFunction;
+        const int line = m_faultLine, column = m_faultColumn;
+        execList(s.finallyBody);
+        m_faultSet = faultSet;
+        m_faultFunction = fn;
+        m_faultLine = line;
+        m_faultColumn = column;
+        throw;
+    }
+    const Flow g = execList(s.finallyBody);
+    return g != Flow::Normal ? g : f;
+}
+
+// Names.
+
+void Executor::resolve(const NameExpr& n) const
+{
+    auto& m = const_cast<NameExpr&>(n);
+    if (const FunctionDef* fn = m_frame.fn) {
+        const auto slot = fn->slotByName.constFind(n.name);
+        if (slot != fn->slotByName.cend()) {
+            m.resolved = NameKind::Local;
+            m.slot = *slot;
+            return;
+        }
+        const auto c = fn->constants.constFind(n.name);
+        if (c != fn->constants.cend()) {
+            m.resolved = NameKind::Constant;
+            m.constant = *c;
+            return;
+        }
+    }
+    const auto g = m_program.globalByName.constFind(n.name);
+    if (g != m_program.globalByName.cend()) {
+        m.resolved = NameKind::Global;
+        m.slot = *g;
+        return;
+    }
+    const auto c = m_program.constants.constFind(n.name);
+    if (c != m_program.constants.cend()) {
+        m.resolved = NameKind::Constant;
+        m.constant = *c;
+        return;
+    }
+    const auto f = m_program.functions.constFind(n.name);
+    if (f != m_program.functions.cend()) {
+        m.resolved = NameKind::Function;
+        m.function = f->get();
+        return;
+    }
+    if (const Builtin* b = findBuiltin(n.name)) {
+        m.resolved = NameKind::Builtin;
+        m.builtin = b;
+        return;
+    }
+    if (m_objects.contains(n.name)) {
+        m.resolved = NameKind::Host;
+        return;
+    }
+    throw ScriptException(QStringLiteral("Undeclared identifier: '%1'").arg(n.original));
+}
+
+Value* Executor::variable(const NameExpr& n, VarType& type)
+{
+    if (n.resolved == NameKind::Unresolved) resolve(n);
+    if (n.resolved == NameKind::Local) {
+        Value& v = m_frame.vars[n.slot];
+        if (v.type() == Value::Type::Ref) {
+            type = v.refType();
+            return v.target();
+        }
+        type = m_frame.fn->vars[size_t(n.slot)].type;
+        return &v;
+    }
+    if (n.resolved == NameKind::Global) {
+        type = m_program.globals[size_t(n.slot)].type;
+        return &m_globals[size_t(n.slot)];
+    }
+    error(QStringLiteral("Variable required: '%1'").arg(n.original));
+}
+
+bool Executor::withGet(const NameExpr& n, Value& out)
+{
+    if (n.resolved == NameKind::Unresolved && m_frame.fn && m_frame.fn->slotByName.contains(n.name)) return false;
+    if (n.resolved == NameKind::Local) return false;
+    for (size_t i = m_with.size(); i > m_frame.withBase; --i)
+        if (m_with[i - 1]->getProperty(n.name, out)) return true;
+    return false;
+}
+
+Value Executor::evalName(const NameExpr& n)
+{
+    if (n.inWith) {
+        Value out;
+        if (withGet(n, out)) return out;
+    }
+    if (n.resolved == NameKind::Unresolved) resolve(n);
+    switch (n.resolved) {
+    case NameKind::Local: return deref(m_frame.vars[n.slot]);
+    case NameKind::Global: return m_globals[size_t(n.slot)];
+    case NameKind::Constant: return n.constant;
+    case NameKind::Function: {
+        static const Args none;
+        return callUser(*n.function, nullptr, &none);
+    }
+    case NameKind::Builtin: {
+        static const std::vector<ExprPtr> none;
+        return callBuiltin(*n.builtin, none, nullptr);
+    }
+    case NameKind::Host: {
+        const auto it = m_objects.constFind(n.name);
+        if (it == m_objects.cend()) error(QStringLiteral("Object '%1' is not available").arg(n.original));
+        return Value(*it);
+    }
+    case NameKind::Unresolved: break;
+    }
+    return {};
+}
+
+// Expressions.
+
+Args Executor::evalArgs(const std::vector<ExprPtr>& exprs)
+{
+    Args args;
+    args.reserve(exprs.size());
+    for (const ExprPtr& e : exprs) args.push_back(deref(eval(*e)));
+    return args;
+}
+
+HostObjectPtr Executor::evalObject(const Expr& e)
+{
+    const Value v = deref(eval(e));
+    if (!v.isObject()) error(QStringLiteral("Object expected but %1 found").arg(v.typeName()));
+    if (!v.object()) error(QStringLiteral("Access to a nil object"));
+    return v.object();
+}
+
+Value Executor::evalCall(const CallExpr& c)
+{
+    if (c.callee->kind == ExprKind::Member) {
+        const auto& m = static_cast<const MemberExpr&>(*c.callee);
+        const HostObjectPtr obj = evalObject(*m.base);
+        const Args args = evalArgs(c.args);
+        Value out;
+        if (!obj->callMethod(m.name, args, out))
+            error(QStringLiteral("%1 has no method '%2'").arg(obj->className(), m.original));
+        return out;
+    }
+    const auto& n = static_cast<const NameExpr&>(*c.callee);
+    if (n.inWith && !(m_frame.fn && m_frame.fn->slotByName.contains(n.name)) && m_with.size() > m_frame.withBase) {
+        const Args args = evalArgs(c.args);
+        for (size_t i = m_with.size(); i > m_frame.withBase; --i) {
+            Value out;
+            if (m_with[i - 1]->callMethod(n.name, args, out)) return out;
+        }
+        if (n.resolved == NameKind::Unresolved) resolve(n);
+        if (n.resolved == NameKind::Function) {
+            for (const Parameter& p : n.function->params)
+                if (p.byRef) return callUser(*n.function, &c.args, nullptr);
+            return callUser(*n.function, nullptr, &args);
+        }
+        if (n.resolved == NameKind::Builtin && n.builtin->varMask == 0) return callBuiltin(*n.builtin, c.args, &args);
+    }
+    if (n.resolved == NameKind::Unresolved) resolve(n);
+    switch (n.resolved) {
+    case NameKind::Function: return callUser(*n.function, &c.args, nullptr);
+    case NameKind::Builtin: return callBuiltin(*n.builtin, c.args, nullptr);
+    default: break;
+    }
+    error(QStringLiteral("'%1' is not a routine").arg(n.original));
+}
+
+Value Executor::evalIndex(const IndexExpr& e)
+{
+    if (e.base->kind == ExprKind::Member) {
+        const auto& m = static_cast<const MemberExpr&>(*e.base);
+        const HostObjectPtr obj = evalObject(*m.base);
+        const Args args = evalArgs(e.args);
+        Value out;
+        if (obj->getIndexed(m.name, args, out)) return out;
+        Value prop;
+        if (!obj->getProperty(m.name, prop))
+            error(QStringLiteral("%1 has no property '%2'").arg(obj->className(), m.original));
+        if (prop.isObject() && prop.object() && prop.object()->getIndexed(QString(), args, out)) return out;
+        error(QStringLiteral("'%1' cannot be indexed").arg(m.original));
+    }
+    if (e.base->kind == ExprKind::Name && static_cast<const NameExpr&>(*e.base).inWith) {
+        // Fields[i] inside "with DataSet do"
+        const auto& n = static_cast<const NameExpr&>(*e.base);
+        if (!(m_frame.fn && m_frame.fn->slotByName.contains(n.name)) && m_with.size() > m_frame.withBase) {
+            const Args args = evalArgs(e.args);
+            for (size_t i = m_with.size(); i > m_frame.withBase; --i) {
+                Value out;
+                if (m_with[i - 1]->getIndexed(n.name, args, out)) return out;
+            }
+        }
+    }
+    const Value base = deref(eval(*e.base));
+    const Args args = evalArgs(e.args);
+    if (base.isString()) {
+        if (args.size() != 1) error(QStringLiteral("One index expected"));
+        const qint64 i = args[0].toInt();
+        if (i < 1 || i > base.stringValue().size())
+            error(QStringLiteral("Index %1 out of bounds of a string of length %2").arg(i).arg(base.stringValue().size()));
+        return Value(QString(base.stringValue()[qsizetype(i - 1)]));
+    }
+    if (base.type() == Value::Type::Array) {
+        const qint64 i = args.empty() ? -1 : args[0].toInt();
+        if (i < 0 || size_t(i) >= base.items().size()) error(QStringLiteral("Index %1 out of bounds").arg(i));
+        return base.items()[size_t(i)];
+    }
+    if (base.isObject() && base.object()) {
+        Value out;
+        if (base.object()->getIndexed(QString(), args, out)) return out;
+        error(QStringLiteral("%1 has no default indexed property").arg(base.object()->className()));
+    }
+    error(QStringLiteral("Cannot index a value of type %1").arg(base.typeName()));
+}
+
+Value Executor::evalSet(const SetExpr& e)
+{
+    std::vector<Value> items;
+    for (const auto& [lo, hi] : e.items) {
+        if (!hi) {
+            items.push_back(deref(eval(*lo)));
+            continue;
+        }
+        const Value a = deref(eval(*lo)), b = deref(eval(*hi));
+        const bool chars = a.isString() && b.isString();
+        const qint64 from = chars ? (a.stringValue().isEmpty() ? 0 : a.stringValue()[0].unicode()) : a.toInt();
+        const qint64 to = chars ? (b.stringValue().isEmpty() ? 0 : b.stringValue()[0].unicode()) : b.toInt();
+        if (to - from > 65536) error(QStringLiteral("Set range too large"));
+        for (qint64 i = from; i <= to; ++i) items.push_back(chars ? Value(QString(QChar(char16_t(i)))) : Value(i));
+    }
+    return Value::array(std::move(items));
+}
+
+bool Executor::evalIn(const BinaryExpr& b)
+{
+    const Value v = deref(eval(*b.left));
+    if (b.right->kind != ExprKind::Set) return applyBinary(Op::In, v, eval(*b.right)).boolValue();
+    for (const auto& [lo, hi] : static_cast<const SetExpr&>(*b.right).items) {
+        if (!hi) {
+            if (valuesEqual(v, eval(*lo))) return true;
+            continue;
+        }
+        bool c1, c2;
+        if (compareValues(v, eval(*lo), c1) >= 0 && compareValues(v, eval(*hi), c2) <= 0 && c1 && c2) return true;
+    }
+    return false;
+}
+
+Value Executor::eval(const Expr& e)
+{
+    switch (e.kind) {
+    case ExprKind::Literal: return static_cast<const LiteralExpr&>(e).value;
+    case ExprKind::Name: return evalName(static_cast<const NameExpr&>(e));
+    case ExprKind::Member: {
+        const auto& m = static_cast<const MemberExpr&>(e);
+        const HostObjectPtr obj = evalObject(*m.base);
+        Value out;
+        if (!obj->getProperty(m.name, out))
+            error(QStringLiteral("%1 has no property '%2'").arg(obj->className(), m.original));
+        return out;
+    }
+    case ExprKind::Call: return evalCall(static_cast<const CallExpr&>(e));
+    case ExprKind::Index: return evalIndex(static_cast<const IndexExpr&>(e));
+    case ExprKind::Unary: {
+        const auto& u = static_cast<const UnaryExpr&>(e);
+        return applyUnary(u.op, eval(*u.operand));
+    }
+    case ExprKind::Binary: {
+        const auto& b = static_cast<const BinaryExpr&>(e);
+        if (b.op == Op::In) return Value(evalIn(b));
+        const Value l = deref(eval(*b.left));
+        if ((b.op == Op::And || b.op == Op::Or) && l.type() == Value::Type::Boolean) {
+            // Booleans short-circuit.
+            if (b.op == Op::And && !l.boolValue()) return Value(false);
+            if (b.op == Op::Or && l.boolValue()) return Value(true);
+            const Value r = deref(eval(*b.right));
+            return r.type() == Value::Type::Boolean ? r : Value(r.toBool());
+        }
+        return applyBinary(b.op, l, eval(*b.right));
+    }
+    case ExprKind::Set: return evalSet(static_cast<const SetExpr&>(e));
+    }
+    return {};
+}
+
+void Executor::assign(const Expr& target, const Value& value)
+{
+    switch (target.kind) {
+    case ExprKind::Name: {
+        const auto& n = static_cast<const NameExpr&>(target);
+        if (n.resolved == NameKind::Unresolved && m_frame.fn && m_frame.fn->isFunction && n.name == m_frame.fn->name) {
+            auto& m = const_cast<NameExpr&>(n);
+            m.resolved = NameKind::Local; // the function's name stands for its result
+            m.slot = 0;
+        }
+        if (n.inWith && n.resolved != NameKind::Local
+            && !(m_frame.fn && m_frame.fn->slotByName.contains(n.name))) {
+            for (size_t i = m_with.size(); i > m_frame.withBase; --i)
+                if (m_with[i - 1]->setProperty(n.name, value)) return;
+        }
+        if (n.resolved == NameKind::Unresolved) resolve(n);
+        if (n.resolved == NameKind::Host || n.resolved == NameKind::Function || n.resolved == NameKind::Builtin
+            || n.resolved == NameKind::Constant)
+            error(QStringLiteral("Left side cannot be assigned to: '%1'").arg(n.original));
+        VarType type;
+        Value* v = variable(n, type);
+        *v = value.coerced(type);
+        return;
+    }
+    case ExprKind::Member: {
+        const auto& m = static_cast<const MemberExpr&>(target);
+        const HostObjectPtr obj = evalObject(*m.base);
+        if (!obj->setProperty(m.name, value))
+            error(QStringLiteral("Property '%1' of %2 cannot be assigned").arg(m.original, obj->className()));
+        return;
+    }
+    case ExprKind::Index: {
+        const auto& ix = static_cast<const IndexExpr&>(target);
+        if (ix.base->kind == ExprKind::Member) {
+            const auto& m = static_cast<const MemberExpr&>(*ix.base);
+            const HostObjectPtr obj = evalObject(*m.base);
+            const Args args = evalArgs(ix.args);
+            if (obj->setIndexed(m.name, args, value)) return;
+            Value prop;
+            if (obj->getProperty(m.name, prop) && prop.isObject() && prop.object()
+                && prop.object()->setIndexed(QString(), args, value))
+                return;
+            error(QStringLiteral("'%1' cannot be assigned by index").arg(m.original));
+        }
+        if (ix.base->kind == ExprKind::Name) {
+            const auto& n = static_cast<const NameExpr&>(*ix.base);
+            if (n.inWith && !(m_frame.fn && m_frame.fn->slotByName.contains(n.name))) {
+                const Args args = evalArgs(ix.args);
+                for (size_t i = m_with.size(); i > m_frame.withBase; --i)
+                    if (m_with[i - 1]->setIndexed(n.name, args, value)) return;
+            }
+            VarType type;
+            Value* v = variable(static_cast<const NameExpr&>(*ix.base), type);
+            const Args args = evalArgs(ix.args);
+            if (v->isString() && args.size() == 1) {
+                QString s = v->stringValue();
+                const qint64 i = args[0].toInt();
+                if (i < 1 || i > s.size()) error(QStringLiteral("Index %1 out of bounds of a string of length %2").arg(i).arg(s.size()));
+                const QString c = value.toString();
+                if (c.size() != 1) error(QStringLiteral("Character expected"));
+                s[qsizetype(i - 1)] = c[0];
+                *v = Value(s);
+                return;
+            }
+            if (v->isObject() && v->object() && v->object()->setIndexed(QString(), args, value)) return;
+        }
+        error(QStringLiteral("Left side cannot be assigned to"));
+    }
+    default: break;
+    }
+    error(QStringLiteral("Left side cannot be assigned to"));
+}
+
+} // namespace script
+
+namespace script {
+HostObjectPtr makeExceptionClass() { return std::make_shared<ExceptionClass>(); }
+} // namespace script

@@ -1,0 +1,463 @@
+#include "HostBridge.h"
+
+#include "ScriptError.h"
+
+#include "../db/DataSet.h"
+#include "../db/SqlQuery.h"
+
+namespace script {
+
+namespace {
+
+bool is(const QString& name, const char* member) { return name == QLatin1String(member); }
+
+QVariant toDb(const Value& v)
+{
+    return v.isNull() || v.isEmpty() ? QVariant() : v.toVariant();
+}
+
+// The data set behind an adapter, checked on every use: the program may have freed it.
+db::DataSet& alive(const QPointer<db::DataSet>& ds)
+{
+    if (!ds) throw ScriptException(QStringLiteral("The data set no longer exists"));
+    return *ds;
+}
+
+// One field of a data set, found again by name when the data set was reopened with other fields.
+class FieldObject : public HostObject {
+public:
+    FieldObject(db::DataSet* ds, int index) : m_ds(ds), m_index(index), m_name(ds->Fields(index).FieldName()) {}
+    QString className() const override { return QStringLiteral("TField"); }
+
+    db::Field& field()
+    {
+        db::DataSet& ds = alive(m_ds);
+        if (m_index < ds.FieldCount()) {
+            db::Field& f = ds.Fields(m_index);
+            if (f.FieldName() == m_name) return f;
+        }
+        db::Field* f = ds.FindField(m_name);
+        if (!f) throw ScriptException(QStringLiteral("Field '%1' not found").arg(m_name));
+        m_index = f->Index();
+        return *f;
+    }
+
+    bool getProperty(const QString& name, Value& out) override
+    {
+        db::Field& f = field();
+        if (is(name, "asfloat")) out = Value(f.AsFloat());
+        else if (is(name, "asstring") || is(name, "text") || is(name, "displaytext")) out = Value(f.AsString());
+        else if (is(name, "asinteger")) out = Value(f.AsLargeInt());
+        else if (is(name, "asboolean")) out = Value(f.AsBoolean());
+        else if (is(name, "asdatetime")) out = f.IsNull() ? Value(0.0) : Value(dateTimeToNumber(f.AsDateTime()));
+        else if (is(name, "value") || is(name, "asvariant")) out = Value::fromVariant(f.Value());
+        else if (is(name, "isnull")) out = Value(f.IsNull());
+        else if (is(name, "fieldname")) out = Value(f.FieldName());
+        else if (is(name, "size")) out = Value(qint64(f.Size()));
+        else if (is(name, "index")) out = Value(qint64(f.Index()));
+        else if (is(name, "clear")) f.Clear();
+        else return false;
+        return true;
+    }
+
+    bool setProperty(const QString& name, const Value& v) override
+    {
+        db::Field& f = field();
+        if (is(name, "asfloat")) f.SetAsFloat(v.toFloat());
+        else if (is(name, "asstring") || is(name, "text")) f.SetAsString(v.toString());
+        else if (is(name, "asinteger")) f.SetAsInteger(v.toInt());
+        else if (is(name, "asboolean")) f.SetAsBoolean(v.toBool());
+        else if (is(name, "asdatetime")) f.SetAsDateTime(numberToDateTime(v.toFloat()));
+        else if (is(name, "value") || is(name, "asvariant")) f.SetValue(toDb(v));
+        else return false;
+        return true;
+    }
+
+private:
+    QPointer<db::DataSet> m_ds;
+    int m_index;
+    QString m_name;
+};
+
+// A parameter of a query, by name.
+class ParamObject : public HostObject {
+public:
+    ParamObject(db::SqlQuery* q, QString name) : m_query(q), m_name(std::move(name)) {}
+    QString className() const override { return QStringLiteral("TParam"); }
+    db::Param& param()
+    {
+        alive(m_ds());
+        return m_query->ParamByName(m_name);
+    }
+    bool getProperty(const QString& name, Value& out) override
+    {
+        db::Param& p = param();
+        if (is(name, "value") || is(name, "asstring") || is(name, "asinteger") || is(name, "asfloat")
+            || is(name, "asdatetime") || is(name, "asdate") || is(name, "asboolean")) {
+            const Value v = Value::fromVariant(p.Value());
+            if (is(name, "asstring")) out = Value(v.toString());
+            else if (is(name, "asinteger")) out = Value(v.toInt());
+            else if (is(name, "asfloat") || is(name, "asdatetime") || is(name, "asdate")) out = Value(v.toFloat());
+            else if (is(name, "asboolean")) out = Value(v.toBool());
+            else out = v;
+        } else if (is(name, "isnull")) {
+            out = Value(p.IsNull());
+        } else if (is(name, "name")) {
+            out = Value(p.Name());
+        } else if (is(name, "clear")) {
+            p.Clear();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    bool setProperty(const QString& name, const Value& v) override
+    {
+        db::Param& p = param();
+        if (is(name, "asstring")) p.SetAsString(v.toString());
+        else if (is(name, "asinteger")) p.SetAsInteger(v.toInt());
+        else if (is(name, "asfloat")) p.SetAsFloat(v.toFloat());
+        else if (is(name, "asboolean")) p.SetAsBoolean(v.toBool());
+        else if (is(name, "asdatetime")) p.SetAsDateTime(numberToDateTime(v.toFloat()));
+        else if (is(name, "asdate")) p.SetAsDate(numberToDateTime(v.toFloat()).date());
+        else if (is(name, "value")) p.SetValue(toDb(v));
+        else return false;
+        return true;
+    }
+
+private:
+    QPointer<db::DataSet> m_ds() const { return QPointer<db::DataSet>(m_query.data()); }
+    QPointer<db::SqlQuery> m_query;
+    QString m_name;
+};
+
+// The SQL text of a query as a list of lines.
+class SqlLinesObject : public HostObject {
+public:
+    explicit SqlLinesObject(db::SqlQuery* q) : m_query(q) {}
+    QString className() const override { return QStringLiteral("TStrings"); }
+    db::SqlQuery& query()
+    {
+        if (!m_query) throw ScriptException(QStringLiteral("The query no longer exists"));
+        return *m_query;
+    }
+    QStringList lines()
+    {
+        const QString& sql = query().SQL();
+        if (sql.isEmpty()) return {};
+        QStringList l = sql.split(QLatin1Char('\n'));
+        for (QString& s : l)
+            if (s.endsWith(QLatin1Char('\r'))) s.chop(1);
+        return l;
+    }
+    void setLines(const QStringList& l) { query().SetSQL(l.join(QLatin1Char('\n'))); }
+
+    bool getProperty(const QString& name, Value& out) override
+    {
+        if (is(name, "text")) out = Value(query().SQL());
+        else if (is(name, "count")) out = Value(qint64(lines().size()));
+        else if (is(name, "clear")) query().SetSQL(QString());
+        else return false;
+        return true;
+    }
+    bool setProperty(const QString& name, const Value& v) override
+    {
+        if (!is(name, "text")) return false;
+        query().SetSQL(v.toString());
+        return true;
+    }
+    bool callMethod(const QString& name, const Args& args, Value& out) override
+    {
+        if (is(name, "add")) {
+            expectArgs(QStringLiteral("Add"), args, 1, 1);
+            QStringList l = lines();
+            l << args[0].toString();
+            setLines(l);
+            out = Value(qint64(l.size() - 1));
+            return true;
+        }
+        return HostObject::callMethod(name, args, out);
+    }
+    bool getIndexed(const QString& name, const Args& index, Value& out) override
+    {
+        if (!name.isEmpty() && !is(name, "strings")) return false;
+        const QStringList l = lines();
+        const qint64 i = index.size() == 1 ? index[0].toInt() : -1;
+        if (i < 0 || i >= l.size()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+        out = Value(l[qsizetype(i)]);
+        return true;
+    }
+    bool setIndexed(const QString& name, const Args& index, const Value& v) override
+    {
+        if (!name.isEmpty() && !is(name, "strings")) return false;
+        QStringList l = lines();
+        const qint64 i = index.size() == 1 ? index[0].toInt() : -1;
+        if (i < 0 || i >= l.size()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+        l[qsizetype(i)] = v.toString();
+        setLines(l);
+        return true;
+    }
+
+private:
+    QPointer<db::SqlQuery> m_query;
+};
+
+class DataSetObject : public HostObject {
+public:
+    explicit DataSetObject(db::DataSet* ds) : m_ds(ds), m_query(qobject_cast<db::SqlQuery*>(ds))
+    {
+        if (m_query) m_sql = std::make_shared<SqlLinesObject>(m_query);
+    }
+    QString className() const override { return m_query ? QStringLiteral("TQuery") : QStringLiteral("TDataSet"); }
+
+    HostObjectPtr field(db::Field& f)
+    {
+        const size_t i = size_t(f.Index());
+        if (m_fields.size() <= i) m_fields.resize(i + 1);
+        auto& cached = m_fields[i];
+        if (!cached || static_cast<FieldObject&>(*cached).field().FieldName() != f.FieldName())
+            cached = std::make_shared<FieldObject>(&*m_ds, int(i));
+        return cached;
+    }
+
+    bool getProperty(const QString& name, Value& out) override
+    {
+        db::DataSet& ds = alive(m_ds);
+        if (is(name, "eof")) out = Value(ds.Eof());
+        else if (is(name, "bof")) out = Value(ds.Bof());
+        else if (is(name, "recordcount")) out = Value(qint64(ds.RecordCount()));
+        else if (is(name, "recno")) out = Value(qint64(ds.RecNo()));
+        else if (is(name, "fieldcount")) out = Value(qint64(ds.FieldCount()));
+        else if (is(name, "isempty")) out = Value(ds.IsEmpty());
+        else if (is(name, "active")) out = Value(ds.Active());
+        else if (is(name, "filter")) out = Value(ds.Filter());
+        else if (is(name, "filtered")) out = Value(ds.Filtered());
+        else if (is(name, "modified")) out = Value(ds.Modified());
+        else if (is(name, "name")) out = Value(ds.Name());
+        else if (is(name, "open")) ds.Open();
+        else if (is(name, "close")) ds.Close();
+        else if (is(name, "first")) ds.First();
+        else if (is(name, "last")) ds.Last();
+        else if (is(name, "next")) ds.Next();
+        else if (is(name, "prior")) ds.Prior();
+        else if (is(name, "append")) ds.Append();
+        else if (is(name, "insert")) ds.Insert();
+        else if (is(name, "edit")) ds.Edit();
+        else if (is(name, "post")) ds.Post();
+        else if (is(name, "cancel")) ds.Cancel();
+        else if (is(name, "delete")) ds.Delete();
+        else if (is(name, "refresh")) ds.Refresh();
+        else if (is(name, "disablecontrols")) ds.DisableControls();
+        else if (is(name, "enablecontrols")) ds.EnableControls();
+        else if (m_query && is(name, "sql")) out = Value(m_sql);
+        else if (m_query && is(name, "execsql")) m_query->ExecSQL();
+        else if (m_query && is(name, "rowsaffected")) out = Value(qint64(m_query->RowsAffected()));
+        else if (m_query && is(name, "paramcount")) out = Value(qint64(m_query->ParamCount()));
+        else return false;
+        return true;
+    }
+
+    bool setProperty(const QString& name, const Value& v) override
+    {
+        db::DataSet& ds = alive(m_ds);
+        if (is(name, "active")) ds.SetActive(v.toBool());
+        else if (is(name, "filter")) ds.SetFilter(v.toString());
+        else if (is(name, "filtered")) ds.SetFiltered(v.toBool());
+        else if (m_query && is(name, "sql")) m_query->SetSQL(v.toString());
+        else return false;
+        return true;
+    }
+
+    bool callMethod(const QString& name, const Args& args, Value& out) override
+    {
+        db::DataSet& ds = alive(m_ds);
+        if (is(name, "fieldbyname")) {
+            expectArgs(QStringLiteral("FieldByName"), args, 1, 1);
+            const QString fieldName = args[0].toString();
+            db::Field* f = ds.FindField(fieldName);
+            if (!f) throw ScriptException(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
+            out = Value(field(*f));
+        } else if (is(name, "findfield")) {
+            expectArgs(QStringLiteral("FindField"), args, 1, 1);
+            db::Field* f = ds.FindField(args[0].toString());
+            out = f ? Value(field(*f)) : Value::nil();
+        } else if (is(name, "locate")) {
+            expectArgs(QStringLiteral("Locate"), args, 2, 3);
+            QVariant values;
+            if (args[1].type() == Value::Type::Array) {
+                QVariantList l;
+                for (const Value& item : args[1].items()) l << toDb(item);
+                values = l;
+            } else {
+                values = toDb(args[1]);
+            }
+            db::LocateOptions options;
+            if (args.size() > 2)
+                for (const Value& o : args[2].items()) options |= db::LocateOption(int(o.toInt()));
+            out = Value(ds.Locate(args[0].toString(), values, options));
+        } else if (is(name, "moveby")) {
+            expectArgs(QStringLiteral("MoveBy"), args, 1, 1);
+            out = Value(qint64(ds.MoveBy(int(args[0].toInt()))));
+        } else if (m_query && is(name, "parambyname")) {
+            expectArgs(QStringLiteral("ParamByName"), args, 1, 1);
+            m_query->ParamByName(args[0].toString()); // fails for an unknown name
+            out = Value(std::make_shared<ParamObject>(m_query, args[0].toString()));
+        } else {
+            return HostObject::callMethod(name, args, out);
+        }
+        return true;
+    }
+
+    bool getIndexed(const QString& name, const Args& index, Value& out) override
+    {
+        db::DataSet& ds = alive(m_ds);
+        if (index.size() != 1) return false;
+        if (is(name, "fields")) {
+            const qint64 i = index[0].toInt();
+            if (i < 0 || i >= ds.FieldCount()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+            out = Value(field(ds.Fields(int(i))));
+        } else if (is(name, "fieldvalues") || name.isEmpty()) {
+            out = Value::fromVariant(ds.FieldByName(index[0].toString()).Value());
+        } else if (m_query && is(name, "params")) {
+            const qint64 i = index[0].toInt();
+            if (i < 0 || i >= m_query->ParamCount()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+            out = Value(std::make_shared<ParamObject>(m_query, m_query->Params(int(i)).Name()));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool setIndexed(const QString& name, const Args& index, const Value& v) override
+    {
+        db::DataSet& ds = alive(m_ds);
+        if (index.size() != 1 || !(is(name, "fieldvalues") || name.isEmpty())) return false;
+        ds.FieldByName(index[0].toString()).SetValue(toDb(v));
+        return true;
+    }
+
+private:
+    QPointer<db::DataSet> m_ds;
+    QPointer<db::SqlQuery> m_query;
+    HostObjectPtr m_sql;
+    std::vector<HostObjectPtr> m_fields;
+};
+
+} // namespace
+
+HostObjectPtr wrapDataSet(db::DataSet* dataSet)
+{
+    if (!dataSet) return nullptr;
+    return std::make_shared<DataSetObject>(dataSet);
+}
+
+void DataSourceObject::SetDataSet(db::DataSet* dataSet)
+{
+    m_dataSet = dataSet;
+    m_wrapped = wrapDataSet(dataSet);
+}
+
+bool DataSourceObject::getProperty(const QString& name, Value& out)
+{
+    if (!is(name, "dataset")) return false;
+    if (!m_dataSet) m_wrapped.reset();
+    out = m_wrapped ? Value(m_wrapped) : Value::nil();
+    return true;
+}
+
+int StringListObject::checkedIndex(const Args& index) const
+{
+    const qint64 i = index.size() == 1 ? index[0].toInt() : -1;
+    if (i < 0 || i >= m_list->size()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+    return int(i);
+}
+
+bool StringListObject::getProperty(const QString& name, Value& out)
+{
+    if (is(name, "count")) out = Value(qint64(m_list->size()));
+    else if (is(name, "text")) out = Value(m_list->isEmpty() ? QString() : m_list->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    else if (is(name, "clear")) m_list->clear();
+    else return false;
+    return true;
+}
+
+bool StringListObject::setProperty(const QString& name, const Value& value)
+{
+    if (!is(name, "text")) return false;
+    QString t = value.toString();
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    *m_list = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+    return true;
+}
+
+bool StringListObject::callMethod(const QString& name, const Args& args, Value& out)
+{
+    if (is(name, "add")) {
+        expectArgs(QStringLiteral("Add"), args, 1, 1);
+        m_list->append(args[0].toString());
+        out = Value(qint64(m_list->size() - 1));
+    } else if (is(name, "delete")) {
+        expectArgs(QStringLiteral("Delete"), args, 1, 1);
+        m_list->removeAt(checkedIndex(args));
+    } else if (is(name, "insert")) {
+        expectArgs(QStringLiteral("Insert"), args, 2, 2);
+        const qint64 i = args[0].toInt();
+        if (i < 0 || i > m_list->size()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+        m_list->insert(qsizetype(i), args[1].toString());
+    } else if (is(name, "indexof")) {
+        expectArgs(QStringLiteral("IndexOf"), args, 1, 1);
+        out = Value(qint64(m_list->indexOf(args[0].toString())));
+    } else {
+        return HostObject::callMethod(name, args, out);
+    }
+    return true;
+}
+
+bool StringListObject::getIndexed(const QString& name, const Args& index, Value& out)
+{
+    if (!name.isEmpty() && !is(name, "strings")) return false;
+    out = Value(m_list->at(checkedIndex(index)));
+    return true;
+}
+
+bool StringListObject::setIndexed(const QString& name, const Args& index, const Value& value)
+{
+    if (!name.isEmpty() && !is(name, "strings")) return false;
+    (*m_list)[checkedIndex(index)] = value.toString();
+    return true;
+}
+
+void ObjectGroup::Add(const QString& name, HostObjectPtr object)
+{
+    m_members.insert(name.toLower(), Value(std::move(object)));
+}
+
+void ObjectGroup::AddValue(const QString& name, const Value& value)
+{
+    m_members.insert(name.toLower(), value);
+}
+
+HostObjectPtr ObjectGroup::Member(const QString& name) const
+{
+    const Value v = m_members.value(name.toLower());
+    return v.isObject() ? v.object() : nullptr;
+}
+
+bool ObjectGroup::getProperty(const QString& name, Value& out)
+{
+    const auto it = m_members.constFind(name);
+    if (it == m_members.cend()) return false;
+    out = *it;
+    return true;
+}
+
+bool ObjectGroup::setProperty(const QString& name, const Value& value)
+{
+    const auto it = m_members.find(name);
+    if (it == m_members.end() || it->isObject()) return false;
+    *it = value;
+    return true;
+}
+
+} // namespace script

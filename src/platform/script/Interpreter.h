@@ -1,0 +1,74 @@
+#pragma once
+// One interpreter per script file: load the source, compile it, ask for a function, call it by
+// name. The program registers the objects a script may reach by name; nothing else outside the
+// interpreter is reachable (no files, processes or network). A call that runs away is stopped by
+// a step limit and a call-depth limit with a script::LimitError.
+
+#include "HostObject.h"
+#include "ScriptError.h"
+#include "Value.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace script {
+
+struct Program;
+class Executor;
+
+class Interpreter {
+public:
+    using MessageHandler = std::function<void(const QString&)>;
+
+    Interpreter();
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // A new source drops the compiled one.
+    void LoadSource(const QString& source, const QString& fileName = QStringLiteral("script"));
+    // Reads a file in UTF-8, or Windows-1250 when it is not valid UTF-8; false when it cannot be read.
+    bool LoadFile(const QString& path);
+    const QString& Source() const { return m_source; }
+    const QString& FileName() const { return m_fileName; }
+
+    // Throws script::CompileError (file, line, column).
+    void Compile();
+    bool Compiled() const { return m_program != nullptr; }
+
+    // Case-insensitive; false before a successful compilation.
+    bool FunctionExists(const QString& name) const;
+    // Runs a function or procedure (a procedure answers Empty). Throws UnknownFunctionError when the
+    // script does not define it, RuntimeError (LimitError for the limits) when the call fails.
+    Value Call(const QString& name, const Args& args = {});
+
+    // Objects the scripts reach by name (case-insensitive).
+    void RegisterObject(const QString& name, HostObjectPtr object);
+    void UnregisterObject(const QString& name);
+    HostObjectPtr Object(const QString& name) const;
+
+    // ShowMessage of the scripts goes here; without a handler it shows nothing.
+    void SetMessageHandler(MessageHandler handler) { m_messageHandler = std::move(handler); }
+    const MessageHandler& messageHandler() const { return m_messageHandler; }
+
+    // Statements and loop turns one call may run, and the depth of nested calls.
+    void SetStepLimit(qint64 steps) { m_stepLimit = steps; }
+    qint64 StepLimit() const { return m_stepLimit; }
+    void SetDepthLimit(int depth) { m_depthLimit = depth; }
+    int DepthLimit() const { return m_depthLimit; }
+
+private:
+    QString m_source;
+    QString m_fileName;
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<Executor> m_executor;
+    QHash<QString, HostObjectPtr> m_objects;
+    MessageHandler m_messageHandler;
+    qint64 m_stepLimit = 20'000'000;
+    int m_depthLimit = 400;
+};
+
+} // namespace script

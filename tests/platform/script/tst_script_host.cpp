@@ -1,0 +1,366 @@
+// The interpreter as the program uses it: compile errors with their position, functions asked for
+// and called by name, the program's components reached by name (data sets of memory tables and of
+// SQLite queries, fields, parameters, SQL text, string lists), ShowMessage, and the limits.
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/script/HostBridge.h"
+#include "platform/script/Interpreter.h"
+
+#include <QElapsedTimer>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace script;
+
+namespace {
+
+Interpreter& compiled(Interpreter& in, const QString& source, const QString& file = QStringLiteral("definicjaQV.pas"))
+{
+    in.LoadSource(source, file);
+    in.Compile();
+    return in;
+}
+
+void defineRows(db::MemTable& t)
+{
+    t.SetName(QStringLiteral("memZ2"));
+    t.AddField(QStringLiteral("IdSpraw"), db::FieldType::Integer);
+    t.AddField(QStringLiteral("R1"), db::FieldType::Float);
+    t.AddField(QStringLiteral("R2"), db::FieldType::Float);
+    t.AddField(QStringLiteral("OPIS"), db::FieldType::String, 20);
+    t.CreateTable();
+}
+
+void addRow(db::MemTable& t, int id, double r1, double r2, const QString& opis)
+{
+    t.Append();
+    t.FieldByName(QStringLiteral("IdSpraw")).SetAsInteger(id);
+    t.FieldByName(QStringLiteral("R1")).SetAsFloat(r1);
+    t.FieldByName(QStringLiteral("R2")).SetAsFloat(r2);
+    t.FieldByName(QStringLiteral("OPIS")).SetAsString(opis);
+    t.Post();
+}
+
+} // namespace
+
+class TestScriptHost : public QObject {
+    Q_OBJECT
+private slots:
+    void compileErrors_data();
+    void compileErrors();
+    void functionExists();
+    void setBasedRuleWritesSql();
+    void rowRuleReadsCurrentRow();
+    void dataSetOperations();
+    void queryParamsAndStringLists();
+    void showMessage();
+    void limits();
+    void interpretersAreIndependent();
+    void unknownFunctionIsItsOwnError();
+    void loadFileInWindows1250();
+};
+
+void TestScriptHost::compileErrors_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing semicolon") << "function A: String;\nbegin\n  Result := 'x'\n  Result := 'y';\nend;\n"
+                                       << 4 << 3 << "';' expected but 'Result' found";
+    QTest::newRow("missing then") << "procedure P;\nbegin\n  if 1 = 1 Exit;\nend;\n" << 3 << 12 << "'THEN' expected but 'Exit' found";
+    QTest::newRow("unterminated string") << "function A: String;\nbegin\n  Result := 'abc;\nend;\n" << 3 << 13 << "Unterminated string";
+    QTest::newRow("unterminated comment") << "{ never closed\nfunction A: Integer;\n" << 1 << 1 << "Unterminated comment";
+    QTest::newRow("forward never defined") << "function A: Integer; forward;\n" << 1 << 1 << "Unsatisfied forward or external declaration: 'A'";
+    QTest::newRow("redeclared") << "procedure P;\nbegin\nend;\nprocedure p;\nbegin\nend;\n" << 4 << 11 << "Identifier redeclared: 'p'";
+}
+
+void TestScriptHost::compileErrors()
+{
+    QFETCH(QString, source);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, message);
+    Interpreter in;
+    in.LoadSource(source, QStringLiteral("definicjaQV.pas"));
+    try {
+        in.Compile();
+        QFAIL("compiled");
+    } catch (const CompileError& e) {
+        QCOMPARE(e.text(), message);
+        QCOMPARE(e.file(), QStringLiteral("definicjaQV.pas"));
+        QCOMPARE(e.line(), line);
+        QCOMPARE(e.column(), column);
+    }
+    QVERIFY(!in.Compiled());
+    QVERIFY(!in.FunctionExists(QStringLiteral("A")));
+}
+
+void TestScriptHost::functionExists()
+{
+    Interpreter in;
+    in.LoadSource(QStringLiteral("function Start_Z(s: String): String;\nbegin\n  Result := 'OK';\nend;\n"));
+    QVERIFY(!in.FunctionExists(QStringLiteral("START_Z"))); // not compiled yet
+    in.Compile();
+    QVERIFY(in.FunctionExists(QStringLiteral("START_Z")));
+    QVERIFY(in.FunctionExists(QStringLiteral("start_z")));
+    QVERIFY(!in.FunctionExists(QStringLiteral("KONIEC_Z")));
+    QCOMPARE(in.Call(QStringLiteral("START_Z"), {Value(QStringLiteral(" "))}).toString(), QStringLiteral("OK"));
+}
+
+void TestScriptHost::setBasedRuleWritesSql()
+{
+    db::SqlQuery wstawBledy;
+    wstawBledy.SetName(QStringLiteral("WstawBledy"));
+    auto module = std::make_shared<ObjectGroup>(QStringLiteral("TDataModule1QV"));
+    module->Add(QStringLiteral("WstawBledy"), wrapDataSet(&wstawBledy));
+    Interpreter in;
+    in.RegisterObject(QStringLiteral("DataModule1QV"), module);
+    compiled(in, QStringLiteral(
+        "function D_SUMA: Boolean;\n"
+        "begin\n"
+        "  DataModule1QV.WstawBledy.SQL.Text := 'SELECT IdSpraw FROM QVD2';\n"
+        "  DataModule1QV.WstawBledy.SQL.Add('WHERE PLAN < 0');\n"
+        "  with DataModule1QV.WstawBledy do SQL.Add('AND IdSpraw = :IdSpraw');\n"
+        "  Result := DataModule1QV.WstawBledy.SQL.Count = 3;\n"
+        "end;\n"
+        "procedure Wyczysc;\nbegin\n  DataModule1QV.WstawBledy.SQL.Clear;\nend;\n"));
+    QVERIFY(in.Call(QStringLiteral("D_SUMA")).toBool());
+    QCOMPARE(wstawBledy.SQL(), QStringLiteral("SELECT IdSpraw FROM QVD2\nWHERE PLAN < 0\nAND IdSpraw = :IdSpraw"));
+    in.Call(QStringLiteral("Wyczysc"));
+    QVERIFY(wstawBledy.SQL().isEmpty());
+}
+
+void TestScriptHost::rowRuleReadsCurrentRow()
+{
+    db::MemTable rows;
+    defineRows(rows);
+    addRow(rows, 7, 50, 100, QStringLiteral("a"));
+    addRow(rows, 7, 120, 100, QStringLiteral("b"));
+    db::MemTable system;
+    system.AddField(QStringLiteral("ROK"), db::FieldType::String, 3);
+    system.CreateTable();
+    system.Append();
+    system.FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("024"));
+    system.Post();
+
+    auto z2 = std::make_shared<DataSourceObject>(&rows);
+    auto module = std::make_shared<ObjectGroup>(QStringLiteral("TDataModule1QV"));
+    module->Add(QStringLiteral("Z2"), z2);
+    Interpreter in;
+    in.RegisterObject(QStringLiteral("DataModule1QV"), module);
+    in.RegisterObject(QStringLiteral("SystemTable"), wrapDataSet(&system));
+    compiled(in, QStringLiteral(
+        "function Z_R1(s: String): String;\n"
+        "var r1, r2: Double;\n"
+        "begin\n"
+        "  Result := '';\n"
+        "  r1 := DataModule1QV.Z2.DataSet.FieldByName('R1').AsFloat;\n"
+        "  r2 := DataModule1QV.Z2.DataSet.FieldByName('r2').AsFloat;\n"
+        "  if (r1 > r2) and (SystemTable.FieldByName('ROK').AsString = '024') then\n"
+        "    Result := FloatToStr(r1) + '#' + FloatToStr(r2) + '#<=#RIO';\n"
+        "end;\n"));
+    rows.First();
+    QCOMPARE(in.Call(QStringLiteral("Z_R1"), {Value(QStringLiteral(" "))}).toString(), QString());
+    rows.Next();
+    QCOMPARE(in.Call(QStringLiteral("Z_R1"), {Value(QStringLiteral(" "))}).toString(), QStringLiteral("120#100#<=#RIO"));
+
+    // The program rebinds the source; a source without a data set answers nil.
+    z2->SetDataSet(nullptr);
+    compiled(in, QStringLiteral("function Bound: Boolean;\nbegin\n  Result := DataModule1QV.Z2.DataSet <> nil;\nend;\n"));
+    QVERIFY(!in.Call(QStringLiteral("Bound")).toBool());
+}
+
+void TestScriptHost::dataSetOperations()
+{
+    db::MemTable rows;
+    defineRows(rows);
+    addRow(rows, 1, 10, 1, QStringLiteral("x"));
+    addRow(rows, 2, 20, 2, QStringLiteral("y"));
+    addRow(rows, 2, 30, 3, QStringLiteral("z"));
+    db::MemTable results;
+    results.AddField(QStringLiteral("CzyDRPar"), db::FieldType::Boolean);
+    results.AddField(QStringLiteral("status"), db::FieldType::Integer);
+    results.CreateTable();
+    Interpreter in;
+    in.RegisterObject(QStringLiteral("Rows"), wrapDataSet(&rows));
+    in.RegisterObject(QStringLiteral("Tabela_Wyniki"), wrapDataSet(&results));
+    compiled(in, QStringLiteral(
+        "function Walk: String;\n"
+        "var s: Double; n: Integer;\n"
+        "begin\n"
+        "  with Rows do begin\n"
+        "    Filter := 'IdSpraw=2';\n"
+        "    Filtered := True;\n"
+        "    First;\n"
+        "    while not Eof do begin\n"
+        "      s := s + FieldByName('R1').AsFloat + Fields[2].AsInteger;\n"
+        "      Next;\n"
+        "    end;\n"
+        "    n := RecordCount;\n"
+        "    Filtered := False;\n"
+        "  end;\n"
+        "  if Rows.Locate('OPIS', 'x', []) then Result := Rows.FieldByName('IdSpraw').AsString;\n"
+        "  Rows.Edit;\n"
+        "  Rows.FieldByName('OPIS').AsString := 'changed';\n"
+        "  Rows.Post;\n"
+        "  Tabela_Wyniki.Append;\n"
+        "  Tabela_Wyniki.FieldByName('status').AsInteger := 1;\n"
+        "  Tabela_Wyniki.FieldByName('CzyDRPar').AsBoolean := True;\n"
+        "  Tabela_Wyniki.Post;\n"
+        "  Result := Result + '|' + FloatToStr(s) + '|' + IntToStr(n) + '|' + Rows.Fields[3].Value\n"
+        "    + '|' + IntToStr(Rows.RecordCount);\n"
+        "  if VarIsNull(Rows.FieldByName('R2').Value) or Rows.FieldByName('R2').IsNull then Result := 'null';\n"
+        "end;\n"
+        "function Missing: String;\nbegin\n  Result := Rows.FieldByName('NIEMA').AsString;\nend;\n"));
+    QCOMPARE(in.Call(QStringLiteral("Walk")).toString(), QStringLiteral("1|55|2|changed|3"));
+    QCOMPARE(results.RecordCount(), 1);
+    QCOMPARE(results.FieldByName(QStringLiteral("status")).AsInteger(), 1);
+    QVERIFY(results.FieldByName(QStringLiteral("CzyDRPar")).AsBoolean());
+    try {
+        in.Call(QStringLiteral("Missing"));
+        QFAIL("no error");
+    } catch (const RuntimeError& e) {
+        QCOMPARE(e.text(), QStringLiteral("memZ2: Field 'NIEMA' not found"));
+        QCOMPARE(e.function(), QStringLiteral("Missing"));
+        QCOMPARE(e.line(), 29); // lines of the file, not of the routine
+    }
+}
+
+void TestScriptHost::queryParamsAndStringLists()
+{
+    QTemporaryDir dir;
+    db::Connection connection(QStringLiteral("DB_QV"));
+    connection.openSqlite(dir.filePath(QStringLiteral("t.db")));
+    db::SqlQuery setup(&connection);
+    setup.SetSQL(QStringLiteral("CREATE TABLE QVKONTR (ID_QV INTEGER, KWOTA DOUBLE PRECISION)"));
+    setup.ExecSQL();
+    db::SqlQuery test(&connection);
+    QStringList errors;
+    Interpreter in;
+    in.RegisterObject(QStringLiteral("Test"), wrapDataSet(&test));
+    in.RegisterObject(QStringLiteral("BledyOnline"), std::make_shared<StringListObject>(&errors));
+    compiled(in, QStringLiteral(
+        "function Kontrola: Double;\n"
+        "var i: Integer;\n"
+        "begin\n"
+        "  for i := 1 to 3 do begin\n"
+        "    Test.SQL.Text := 'INSERT INTO QVKONTR (ID_QV, KWOTA) VALUES (:ID, :KWOTA)';\n"
+        "    Test.ParamByName('ID').AsInteger := i;\n"
+        "    Test.ParamByName('KWOTA').AsFloat := i * 1.5;\n"
+        "    Test.ExecSQL;\n"
+        "  end;\n"
+        "  Test.SQL.Clear;\n"
+        "  Test.SQL.Add('SELECT SUM(KWOTA) AS S FROM QVKONTR WHERE ID_QV >= :OD');\n"
+        "  Test.ParamByName('OD').Value := 2;\n"
+        "  Test.Open;\n"
+        "  Result := Test.FieldByName('S').AsFloat;\n"
+        "  Test.Close;\n"
+        "  BledyOnline.Clear;\n"
+        "  BledyOnline.Add('pierwszy');\n"
+        "  BledyOnline.Add(Format('%.1f', [Result]));\n"
+        "  BledyOnline.Strings[0] := BledyOnline[0] + '!';\n"
+        "  if BledyOnline.Count <> 2 then Result := -1;\n"
+        "end;\n"));
+    errors << QStringLiteral("stary");
+    QCOMPARE(in.Call(QStringLiteral("Kontrola")).toFloat(), 7.5);
+    QCOMPARE(errors, (QStringList{QStringLiteral("pierwszy!"), QStringLiteral("7,5")}));
+}
+
+void TestScriptHost::showMessage()
+{
+    Interpreter in;
+    QStringList shown;
+    in.SetMessageHandler([&](const QString& text) { shown << text; });
+    compiled(in, QStringLiteral("procedure P;\nbegin\n  ShowMessage('Błąd: ' + IntToStr(3));\nend;\n"));
+    in.Call(QStringLiteral("P"));
+    QCOMPARE(shown, QStringList{QStringLiteral("Błąd: 3")});
+}
+
+void TestScriptHost::limits()
+{
+    Interpreter in;
+    compiled(in, QStringLiteral(
+        "procedure Loop;\nbegin\n  while true do ;\nend;\n"
+        "procedure Caught;\nbegin\n  try\n    repeat until False;\n  except\n  end;\nend;\n"
+        "function Deep(n: Integer): Integer;\nbegin\n  Result := Deep(n + 1);\nend;\n"
+        "function Ok: Integer;\nbegin\n  Result := 1;\nend;\n"));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        in.Call(QStringLiteral("Loop"));
+        QFAIL("no limit");
+    } catch (const LimitError& e) {
+        QVERIFY(e.text().contains(QStringLiteral("steps")));
+        QCOMPARE(e.function(), QStringLiteral("Loop"));
+        QCOMPARE(e.line(), 3);
+    }
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    // A script cannot swallow the limit.
+    QVERIFY_THROWS_EXCEPTION(LimitError, in.Call(QStringLiteral("Caught")));
+    try {
+        in.Call(QStringLiteral("Deep"), {Value(0)});
+        QFAIL("no limit");
+    } catch (const LimitError& e) {
+        QVERIFY(e.text().contains(QStringLiteral("deeper than 400")));
+        QCOMPARE(e.function(), QStringLiteral("Deep"));
+    }
+    QCOMPARE(in.Call(QStringLiteral("Ok")).toInt(), 1);
+}
+
+void TestScriptHost::interpretersAreIndependent()
+{
+    Interpreter first, second;
+    compiled(first, QStringLiteral("var N: Integer;\nfunction F: String;\nbegin\n  Inc(N);\n  Result := 'first' + IntToStr(N);\nend;\n"));
+    compiled(second, QStringLiteral("var N: Integer;\nfunction F: String;\nbegin\n  N := N + 10;\n  Result := 'second' + IntToStr(N);\nend;\n"),
+             QStringLiteral("definicjaTeravo.pas"));
+    QCOMPARE(first.Call(QStringLiteral("F")).toString(), QStringLiteral("first1"));
+    QCOMPARE(second.Call(QStringLiteral("F")).toString(), QStringLiteral("second10"));
+    QCOMPARE(first.Call(QStringLiteral("F")).toString(), QStringLiteral("first2"));
+}
+
+void TestScriptHost::unknownFunctionIsItsOwnError()
+{
+    Interpreter in;
+    compiled(in, QStringLiteral("function Bad: Integer;\nbegin\n  Result := StrToInt('x');\nend;\n"));
+    try {
+        in.Call(QStringLiteral("NoSuch"));
+        QFAIL("no error");
+    } catch (const UnknownFunctionError& e) {
+        QCOMPARE(e.name(), QStringLiteral("NoSuch"));
+    }
+    try {
+        in.Call(QStringLiteral("Bad"));
+        QFAIL("no error");
+    } catch (const UnknownFunctionError&) {
+        QFAIL("a failure inside the function is no unknown function");
+    } catch (const RuntimeError& e) {
+        QCOMPARE(e.function(), QStringLiteral("Bad"));
+        QCOMPARE(e.line(), 3);
+    }
+    // A wrong number of arguments from the host is a run-time error of the call.
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, in.Call(QStringLiteral("Bad"), {Value(1)}));
+}
+
+void TestScriptHost::loadFileInWindows1250()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("specjalneQV.pas"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QStringEncoder cp1250("windows-1250");
+    f.write(cp1250.encode(QStringLiteral("function FS(s: String): Boolean;\nbegin\n  Result := 'źdźbło' <> '';\nend;\n")));
+    f.close();
+    Interpreter in;
+    QVERIFY(in.LoadFile(path));
+    QVERIFY(in.Source().contains(QStringLiteral("źdźbło")));
+    in.Compile();
+    QVERIFY(in.Call(QStringLiteral("FS"), {Value(QStringLiteral(" "))}).toBool());
+    QVERIFY(!in.LoadFile(dir.filePath(QStringLiteral("none.pas"))));
+}
+
+QTEST_GUILESS_MAIN(TestScriptHost)
+#include "tst_script_host.moc"

@@ -1,0 +1,217 @@
+// The language and its run-time library: expressions, statements and routines evaluated through
+// a compiled script, each case as the value and type it gives back.
+
+#include "platform/script/Interpreter.h"
+
+#include <QTest>
+
+using namespace script;
+
+namespace {
+
+QString shown(const Value& v)
+{
+    return v.typeName() + QLatin1Char(':') + v.toString();
+}
+
+Value evaluate(const QString& expression)
+{
+    Interpreter in;
+    in.LoadSource(QStringLiteral("function F: Variant;\nbegin\n  Result := %1;\nend;\n").arg(expression));
+    in.Compile();
+    return in.Call(QStringLiteral("F"));
+}
+
+} // namespace
+
+class TestScriptLanguage : public QObject {
+    Q_OBJECT
+private slots:
+    void expressions_data();
+    void expressions();
+    void statements_data();
+    void statements();
+    void runtimeErrors_data();
+    void runtimeErrors();
+    void dates();
+};
+
+void TestScriptLanguage::expressions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    // Arithmetic and precedence
+    QTest::newRow("precedence") << "2 + 3 * 4" << "Integer:14";
+    QTest::newRow("parentheses") << "(2 + 3) * 4" << "Integer:20";
+    QTest::newRow("slash is float") << "7 / 2" << "Double:3,5";
+    QTest::newRow("div") << "7 div 2" << "Integer:3";
+    QTest::newRow("negative div") << "-7 div 2" << "Integer:-3";
+    QTest::newRow("mod") << "-7 mod 3" << "Integer:-1";
+    QTest::newRow("shl shr") << "(1 shl 4) + (256 shr 2)" << "Integer:80";
+    QTest::newRow("int plus float") << "1 + 0.25" << "Double:1,25";
+    QTest::newRow("unary minus") << "-(3 - 5) * 2" << "Integer:4";
+    QTest::newRow("hex") << "$FF" << "Integer:255";
+    // Booleans and comparisons of mixed types
+    QTest::newRow("relational below and") << "(1 < 2) and (3 > 4)" << "Boolean:False";
+    QTest::newRow("xor") << "True xor False" << "Boolean:True";
+    QTest::newRow("not") << "not (1 = 1)" << "Boolean:False";
+    QTest::newRow("bitwise and on integers") << "6 and 3" << "Integer:2";
+    QTest::newRow("int equals float") << "2 = 2.0" << "Boolean:True";
+    QTest::newRow("text beside number") << "'10' > 9" << "Boolean:True";
+    QTest::newRow("text order") << "'abc' < 'abd'" << "Boolean:True";
+    QTest::newRow("text case matters") << "'a' = 'A'" << "Boolean:False";
+    QTest::newRow("in set") << "'b' in ['a'..'c', 'x']" << "Boolean:True";
+    QTest::newRow("not in set") << "5 in [1, 2, 3]" << "Boolean:False";
+    QTest::newRow("nil") << "nil = nil" << "Boolean:True";
+    // Strings
+    QTest::newRow("concatenation") << "'ab' + 'cd'" << "String:abcd";
+    QTest::newRow("doubled quote") << "'it''s'" << "String:it's";
+    QTest::newRow("char codes") << "'a'#66'c'" << "String:aBc";
+    QTest::newRow("index 1-based") << "Copy('Teravo', 1, 1) + 'Teravo'[2]" << "String:Te";
+    QTest::newRow("copy middle") << "Copy('abcdef', 2, 3)" << "String:bcd";
+    QTest::newRow("copy beyond end") << "Copy('abc', 2, 10)" << "String:bc";
+    QTest::newRow("copy past end") << "Copy('abc', 5, 2)" << "String:";
+    QTest::newRow("pos") << "Pos('c', 'abcabc')" << "Integer:3";
+    QTest::newRow("pos missing") << "Pos('z', 'abc')" << "Integer:0";
+    QTest::newRow("length") << "Length('zażółć')" << "Integer:6";
+    QTest::newRow("trim") << "'[' + Trim('  a b  ') + ']'" << "String:[a b]";
+    QTest::newRow("trim left right") << "TrimLeft('  a ') + '|' + TrimRight(' a  ') + '|'" << "String:a | a|";
+    QTest::newRow("uppercase ascii only") << "UpperCase('łąka')" << "String:łąKA";
+    QTest::newRow("ansi uppercase") << "AnsiUpperCase('łąka')" << "String:ŁĄKA";
+    QTest::newRow("lowercase") << "LowerCase('ABC')" << "String:abc";
+    QTest::newRow("string replace all") << "StringReplace('a-b-c', '-', '+', [rfReplaceAll])" << "String:a+b+c";
+    QTest::newRow("string replace first") << "StringReplace('a-b-c', '-', '+', [])" << "String:a+b-c";
+    QTest::newRow("quoted") << "QuotedStr('O''Brien')" << "String:'O''Brien'";
+    QTest::newRow("chr ord") << "Chr(Ord('A') + 1)" << "String:B";
+    // Conversions
+    QTest::newRow("inttostr") << "IntToStr(42) + '%'" << "String:42%";
+    QTest::newRow("strtoint") << "StrToInt(' 12 ') * 2" << "Integer:24";
+    QTest::newRow("strtointdef bad") << "StrToIntDef('x', -1)" << "Integer:-1";
+    QTest::newRow("floattostr") << "FloatToStr(1234.5)" << "String:1234,5";
+    QTest::newRow("floattostr whole") << "FloatToStr(120.0)" << "String:120";
+    QTest::newRow("strtofloat comma") << "StrToFloat('12,5') * 2" << "Double:25";
+    QTest::newRow("formatfloat") << "FormatFloat('0.00', 1234.567)" << "String:1234,57";
+    QTest::newRow("formatfloat thousands") << "FormatFloat('#,##0.00', -1234567.891)" << "String:-1\u00a0234\u00a0567,89";
+    QTest::newRow("formatfloat optional decimals") << "FormatFloat('0.##', 2.5)" << "String:2,5";
+    QTest::newRow("formatfloat zero integer") << "FormatFloat('#.00', 0.5)" << "String:,50";
+    QTest::newRow("formatfloat sections") << "FormatFloat('0.0;(0.0)', -3)" << "String:(3,0)";
+    QTest::newRow("format s d") << "Format('%s=%d', ['x', 7])" << "String:x=7";
+    QTest::newRow("format f default") << "Format('%f', [2.0])" << "String:2,00";
+    QTest::newRow("format .2f") << "Format('%.2f', [3.14159])" << "String:3,14";
+    QTest::newRow("format n") << "Format('%n', [1234567.5])" << "String:1\u00a0234\u00a0567,50";
+    QTest::newRow("format g") << "Format('%g', [0.5])" << "String:0,5";
+    QTest::newRow("format width") << "Format('[%5d|%-3s]', [42, 'a'])" << "String:[   42|a  ]";
+    QTest::newRow("format percent") << "Format('%d%%', [5])" << "String:5%";
+    // Numbers
+    QTest::newRow("abs int") << "Abs(-3)" << "Integer:3";
+    QTest::newRow("abs float") << "Abs(-2.5)" << "Double:2,5";
+    QTest::newRow("round half even") << "Round(2.5) + Round(3.5)" << "Integer:6";
+    QTest::newRow("trunc") << "Trunc(-2.7)" << "Integer:-2";
+    QTest::newRow("frac") << "Frac(2.75)" << "Double:0,75";
+    QTest::newRow("int") << "Int(-2.75)" << "Double:-2";
+    QTest::newRow("null") << "VarIsNull(Null)" << "Boolean:True";
+}
+
+void TestScriptLanguage::expressions()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    try {
+        QCOMPARE(shown(evaluate(expression)), expected);
+    } catch (const Error& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+void TestScriptLanguage::statements_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("for to") << "var i, s: Integer; begin s := 0; for i := 1 to 10 do s := s + i; Result := s; end;" << "Integer:55";
+    QTest::newRow("for downto") << "var i: Integer; s: String; begin for i := 3 downto 1 do s := s + IntToStr(i); Result := s; end;" << "String:321";
+    QTest::newRow("while break") << "var i: Integer; begin i := 0; while True do begin Inc(i); if i >= 5 then Break; end; Result := i; end;" << "Integer:5";
+    QTest::newRow("repeat") << "var i: Integer; begin i := 10; repeat Dec(i, 3) until i < 0; Result := i; end;" << "Integer:-2";
+    QTest::newRow("continue") << "var i, s: Integer; begin for i := 1 to 5 do begin if i mod 2 = 0 then Continue; s := s + i; end; Result := s; end;" << "Integer:9";
+    QTest::newRow("case labels ranges else") << "var i: Integer; s: String; begin for i := 1 to 4 do case i of 1: s := s + 'a'; 2, 3: s := s + 'b'; else s := s + 'c'; end; Result := s; end;" << "String:abbc";
+    QTest::newRow("case of text") << "begin case 'K' of 'A'..'J': Result := 1; 'K'..'Z': Result := 2; end; end;" << "Integer:2";
+    QTest::newRow("if else") << "begin if 1 > 2 then Result := 'a' else if 2 > 1 then Result := 'b' else Result := 'c'; end;" << "String:b";
+    QTest::newRow("function name as result") << "begin F := 'named'; end;" << "String:named";
+    QTest::newRow("exit keeps result") << "begin Result := 1; Exit; Result := 2; end;" << "Integer:1";
+    QTest::newRow("short circuit") << "var s: String; begin s := ''; Result := (Length(s) > 0) and (s[1] = 'x'); end;" << "Boolean:False";
+    QTest::newRow("try except catches bad float") << "begin try Result := StrToFloat('12.x'); except Result := 'caught'; end; end;" << "String:caught";
+    QTest::newRow("on E exception message") << "begin try raise Exception.Create('mine'); except on E: Exception do Result := E.Message; end; end;" << "String:mine";
+    QTest::newRow("finally runs") << "var s: String; begin try try s := 'a'; raise Exception.Create('x'); finally s := s + 'f'; end; except s := s + 'e'; end; Result := s; end;" << "String:afe";
+    QTest::newRow("reraise") << "begin try try raise Exception.Create('inner'); except raise; end; except on E: Exception do Result := 'outer:' + E.Message; end; end;" << "String:outer:inner";
+    QTest::newRow("typed assignment") << "var d: Double; i: Integer; begin d := 3; i := 2; Result := d / i; end;" << "Double:1,5";
+    QTest::newRow("string index assign") << "var s: String; begin s := 'abc'; s[2] := 'X'; Result := s; end;" << "String:aXc";
+    QTest::newRow("var parameter and helper") << "var a: Integer; begin a := 1; Twice(a); Twice(a); Result := a; end;" << "Integer:4";
+    QTest::newRow("recursion") << "begin Result := Fact(10); end;" << "Integer:3628800";
+    QTest::newRow("global and const") << "begin Counter := Counter + Step; Result := Counter; end;" << "Integer:15";
+    QTest::newRow("local const") << "const Limit = 3 * 4; begin Result := Limit; end;" << "Integer:12";
+    QTest::newRow("decode date") << "var y, m, d: Word; begin DecodeDate(EncodeDate(2024, 2, 29), y, m, d); Result := Format('%d-%d-%d', [y, m, d]); end;" << "String:2024-2-29";
+}
+
+void TestScriptLanguage::statements()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, expected);
+    Interpreter in;
+    in.LoadSource(QStringLiteral(
+                      "unit Probe;\ninterface\nuses SysUtils, Db;\nimplementation\n"
+                      "const Step = 5;\nvar Counter: Integer = 10;\n"
+                      "procedure Twice(var x: Integer);\nbegin\n  x := x * 2;\nend;\n"
+                      "function Fact(n: Integer): Integer;\nbegin\n  if n <= 1 then Result := 1 else Result := n * Fact(n - 1);\nend;\n"
+                      "{ braces } (* stars *) // line\n"
+                      "function F: Variant;\n%1\nend.\n")
+                      .arg(body));
+    try {
+        in.Compile();
+        QCOMPARE(shown(in.Call(QStringLiteral("f"))), expected);
+    } catch (const Error& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+void TestScriptLanguage::runtimeErrors_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bad float") << "StrToFloat('1.5')" << "'1.5' is not a valid floating point value";
+    QTest::newRow("bad integer") << "StrToInt('x1')" << "'x1' is not a valid integer value";
+    QTest::newRow("integer division by zero") << "1 div 0" << "Division by zero";
+    QTest::newRow("float division by zero") << "1 / 0" << "Floating point division by zero";
+    QTest::newRow("string plus bad number") << "'abc' + 1" << "Could not convert variant of type (String) into type (Double)";
+    QTest::newRow("index out of string") << "'abc'[4]" << "Index 4 out of bounds of a string of length 3";
+    QTest::newRow("undeclared") << "Unknown + 1" << "Undeclared identifier: 'Unknown'";
+    QTest::newRow("format d of float") << "Format('%d', [1.5])" << "Format '%d' invalid or incompatible with argument";
+}
+
+void TestScriptLanguage::runtimeErrors()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, message);
+    try {
+        evaluate(expression);
+        QFAIL("no error");
+    } catch (const RuntimeError& e) {
+        QCOMPARE(e.text(), message);
+        QCOMPARE(e.function(), QStringLiteral("F"));
+        QCOMPARE(e.line(), 3);
+    }
+}
+
+void TestScriptLanguage::dates()
+{
+    // Day numbers count from 1899-12-30; the short date format is the Polish one.
+    QCOMPARE(evaluate(QStringLiteral("EncodeDate(2024, 3, 31)")).toFloat(), 45382.0);
+    QCOMPARE(evaluate(QStringLiteral("DateToStr(EncodeDate(2024, 3, 31) + 1)")).toString(), QStringLiteral("2024-04-01"));
+    QCOMPARE(evaluate(QStringLiteral("StrToDate('2024-02-29') = EncodeDate(2024, 2, 29)")).toBool(), true);
+    QCOMPARE(evaluate(QStringLiteral("DateToStr(IncMonth(EncodeDate(2024, 1, 31), 1))")).toString(), QStringLiteral("2024-02-29"));
+    QCOMPARE(evaluate(QStringLiteral("FormatDateTime('dd.mm.yyyy hh:nn', EncodeDate(2024, 5, 6) + 0.75)")).toString(),
+             QStringLiteral("06.05.2024 18:00"));
+    QCOMPARE(evaluate(QStringLiteral("Date = Trunc(Now)")).toBool(), true);
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, evaluate(QStringLiteral("StrToDate('2024-02-30')")));
+}
+
+QTEST_GUILESS_MAIN(TestScriptLanguage)
+#include "tst_script_language.moc"
