@@ -1,6 +1,7 @@
 #include "ListyJednostek.h"
 
 #include "MemMain.h"
+#include "Okresy.h"
 #include "TypySprawozdan.h"
 
 #include "platform/db/MemTable.h"
@@ -77,7 +78,7 @@ bool CzyPokazacSprawozdanie(const QString& zakladka, const QString& typ, const Q
 
 TListyJednostek::TListyJednostek(db::Connection* baza, db::MemTable* memMain, QObject* parent)
     : QObject(parent), m_baza(baza), m_memMain(memMain), m_vekObs(new db::SqlQuery(baza, this)),
-      m_qvObs(new db::SqlQuery(baza, this)), m_sprawAkt(new db::SqlQuery(baza, this))
+      m_qvObs(new db::SqlQuery(baza, this)), m_sprawAkt(new db::SqlQuery(baza, this)), m_dopAkt(new db::SqlQuery(baza, this))
 {
     m_vekObs->SetName(QStringLiteral("rxqrVekObs"));
     m_vekObs->SetSQL(QStringLiteral(
@@ -125,6 +126,16 @@ TListyJednostek::TListyJednostek(db::Connection* baza, db::MemTable* memMain, QO
         return CzyPokazacSprawozdanie(m_zakladka, Tekst(ds, "TYPSPR"), typQV);
     });
     m_sprawAkt->SetFiltered(true);
+
+    m_dopAkt->SetName(QStringLiteral("rxqrQVDopAkt"));
+    m_dopAkt->SetSQL(QStringLiteral(
+        "SELECT D.UWAGI AS AdresatQV, D.EDYCJA, D.URZAD, D.MIEJSC, D.ULICA, D.KODPOCZ, D.POCZTA, D.TELEFON, D.FAKS, "
+        "D.TELFAX, D.KONTAKT, D.EMAIL, D.REGON, D.REGON_2, D.WK, D.PK, D.GK, D.GT, D.PRZEWRADY, D.PRZEWZARZ, D.SKARNIK, "
+        "D.RODZ_JEDN, R.RODZ_JEDN_OPIS FROM QVDOP D LEFT JOIN QVS_RODZJEDN R ON R.RODZ_JEDN = D.RODZ_JEDN "
+        "WHERE D.ID_QV = :ID_QV AND D.ID_VEK = :ID_VEK AND D.DPOCZ <= :DATA AND D.DKON >= :DATA"));
+    m_dopAkt->BeforeOpen = [this](db::DataSet&) {
+        m_dopAkt->ParamByName(QStringLiteral("DATA")).SetAsDate(KoniecOkresu(Tekst(*m_memMain, "ROK"), Tekst(*m_memMain, "OKRES")));
+    };
 }
 
 TListyJednostek::~TListyJednostek() = default;
@@ -214,6 +225,14 @@ void TListyJednostek::OtworzListeSprawozdan()
     m_sprawAkt->Open();
 }
 
+void TListyJednostek::OtworzDaneJednostki()
+{
+    m_dopAkt->Close();
+    for (const char* pole : {"ID_QV", "ID_VEK"})
+        m_dopAkt->ParamByName(QString::fromLatin1(pole)).SetValue(m_memMain->FieldByName(QString::fromLatin1(pole)).Value());
+    m_dopAkt->Open();
+}
+
 void TListyJednostek::UstawBiezacaJednostke()
 {
     if (m_qvObs->Active())
@@ -224,6 +243,8 @@ void TListyJednostek::UstawBiezacaJednostke()
         m_sprawAkt->Close();
         OtworzListeSprawozdan();
     }
+    if (m_dopAkt->Active())
+        OtworzDaneJednostki();
 }
 
 void TListyJednostek::srcVekObsDataChange()

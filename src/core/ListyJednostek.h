@@ -60,6 +60,7 @@ public:
     db::SqlQuery* rxqrVekObs() const { return m_vekObs; }
     db::SqlQuery* rxqrQVObs() const { return m_qvObs; }
     db::SqlQuery* tblQVSprawAkt() const { return m_sprawAkt; }
+    db::SqlQuery* rxqrQVDopAkt() const { return m_dopAkt; }
 
     void UstawFiltry(const FiltryJednostek& filtry) { m_filtry = filtry; }
     // The signed-in user and the check of his rights; without a check the user holds no right.
@@ -78,6 +79,8 @@ public:
     void UstawBiezacaJednostke();
     // Opens the current-report list, following MemMain.
     void OtworzListeSprawozdan();
+    // Opens the current unit's details valid on the last day of the current period.
+    void OtworzDaneJednostki();
 
 private:
     void srcVekObsDataChange();
@@ -90,6 +93,7 @@ private:
     db::SqlQuery* m_vekObs;
     db::SqlQuery* m_qvObs;
     db::SqlQuery* m_sprawAkt;
+    db::SqlQuery* m_dopAkt;
     FiltryJednostek m_filtry;
     QString m_userId;
     SprawdzenieUprawnienia m_uprawnienia;

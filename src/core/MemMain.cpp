@@ -185,3 +185,37 @@ void OkresBeforePost(db::DataSet& okres)
 {
     okres.FieldByName(QStringLiteral("TStamp")).SetAsDateTime(QDateTime::currentDateTime());
 }
+
+void PrzygotujOkresy(db::DataSet& okresy, RodzajOkresow rodzaj)
+{
+    using db::FieldType;
+    const QString rokFull = QStringLiteral("RokFull");
+    const QString okresTekst = QStringLiteral("OkresTekst");
+    if (rodzaj == RodzajOkresow::rxqrROK) {
+        okresy.AddCalculatedField(rokFull, FieldType::Integer);
+        okresy.OnCalcFields = [rokFull](db::DataSet& ds) {
+            ds.FieldByName(rokFull).SetAsInteger(ds.FieldByName(QStringLiteral("Rok")).AsInteger() + 2000);
+        };
+        return;
+    }
+    if (rodzaj != RodzajOkresow::rxqrOkresD)
+        okresy.AddCalculatedField(rokFull, FieldType::String, 4);
+    okresy.AddCalculatedField(okresTekst, FieldType::String, 40);
+    okresy.OnCalcFields = [rodzaj, rokFull, okresTekst](db::DataSet& ds) {
+        const QString okres = ds.FieldByName(QStringLiteral("Okres")).AsString();
+        if (rodzaj != RodzajOkresow::rxqrOkresD)
+            ds.FieldByName(rokFull).SetAsString(PelnyRok(ds.FieldByName(QStringLiteral("Rok")).AsString()));
+        ds.FieldByName(okresTekst).SetAsString(rodzaj == RodzajOkresow::tblOkres
+                                                   ? NazwaOkresuMemMain(okres)
+                                                   : OkresTekstOkresuD(okres, ds.FieldByName(QStringLiteral("Okres2")).AsInteger()));
+    };
+    okresy.AfterOpen = [okresTekst](db::DataSet& ds) { ds.FieldByName(okresTekst).SetDisplayLabel(QStringLiteral("Okres spraw.")); };
+    if (rodzaj == RodzajOkresow::rxqrOkresD)
+        return;
+    okresy.BeforePost = OkresBeforePost;
+    if (rodzaj == RodzajOkresow::tblOkresD) {
+        okresy.SetOnFilterRecord(
+            [](db::DataSet& ds) { return ds.FieldByName(QStringLiteral("OpOtw")).AsString().contains(u'B'); });
+        okresy.SetFiltered(true);
+    }
+}

@@ -41,3 +41,9 @@ bool UstawOkresPoczatkowy(db::Connection* baza, db::MemTable& memMain);
 
 // Before a row of OKRES or OKRESD is saved.
 void OkresBeforePost(db::DataSet& okres);
+
+// The period data sets as the program shows them: the editable tables tblOkres and tblOkresD (text
+// RokFull, OkresTekst, the save stamp; tblOkresD hides the rows not marked for this program), the
+// year list rxqrROK (integer RokFull) and the period list rxqrOkresD (OkresTekst). Call while closed.
+enum class RodzajOkresow { tblOkres, tblOkresD, rxqrROK, rxqrOkresD };
+void PrzygotujOkresy(db::DataSet& okresy, RodzajOkresow rodzaj);

@@ -12,6 +12,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTable.h"
 
 #include <QTest>
 
@@ -179,6 +180,46 @@ private slots:
         QVERIFY(pusty.FieldByName(QStringLiteral("DKON")).IsNull());
     }
 
+    void periodTables_data() { testdb::addEngineRows(); }
+    void periodTables()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = Przygotuj(engine);
+        db::SqlTable okresD(c);
+        okresD.SetTableName(QStringLiteral("OKRESD"));
+        PrzygotujOkresy(okresD, RodzajOkresow::tblOkresD);
+        okresD.Open();
+        QCOMPARE(okresD.RecordCount(), 4); // rows of the sibling and others are hidden
+        QVERIFY(okresD.Locate(QStringLiteral("Rok;Okres;Okres2"), QVariantList{"19", "1", -50}));
+        QCOMPARE(Pole(okresD, "OkresTekst"), QStringLiteral("marzec"));
+        QCOMPARE(Pole(okresD, "RokFull"), QStringLiteral("2019"));
+        QCOMPARE(okresD.FieldByName(QStringLiteral("OkresTekst")).DisplayLabel(), QStringLiteral("Okres spraw."));
+        const QDateTime przed = QDateTime::currentDateTime().addSecs(-2);
+        okresD.Edit();
+        okresD.FieldByName(QStringLiteral("OpZam")).SetAsString(QStringLiteral("1051"));
+        okresD.Post();
+        db::SqlQuery zapisany(c);
+        zapisany.SetSQL(QStringLiteral("SELECT TStamp FROM OKRESD WHERE OpZam = '1051'"));
+        zapisany.Open();
+        QVERIFY(zapisany.FieldByName(QStringLiteral("TStamp")).AsDateTime() >= przed);
+
+        db::SqlTable okres(c);
+        okres.SetTableName(QStringLiteral("OKRES"));
+        PrzygotujOkresy(okres, RodzajOkresow::tblOkres);
+        Wyczysc(c, {"OKRES"});
+        Wstaw(c, QStringLiteral("OKRES"), {"Rok", "Okres", "Okres2", "OpOtw"}, {"19", "2", 0, "B"});
+        okres.Open();
+        QCOMPARE(Pole(okres, "OkresTekst"), QStringLiteral("II kwartał"));
+
+        db::SqlQuery lata(c);
+        lata.SetSQL(QStringLiteral("SELECT DISTINCT Rok FROM OKRESD ORDER BY Rok"));
+        PrzygotujOkresy(lata, RodzajOkresow::rxqrROK);
+        lata.Open();
+        lata.Last();
+        QCOMPARE(lata.FieldByName(QStringLiteral("RokFull")).AsInteger(), 2020);
+    }
+
     void registerRowAndUnitList_data()
     {
         QTest::addColumn<QString>("engine");
@@ -284,6 +325,31 @@ private slots:
         listy.UstawBiezacaJednostke();
         QCOMPARE(m.FieldByName(QStringLiteral("ID_QV")).AsInteger(), 5);
         QCOMPARE(zmiany, przed + 1);
+    }
+
+    // The details of the current unit are the row valid on the last day of the period.
+    void currentUnitDetails_data() { testdb::addEngineRows(); }
+    void currentUnitDetails()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = Przygotuj(engine);
+        Wyczysc(c, {"QVDOP"});
+        const QStringList kolumny{"ID_QV", "ID_VEK", "HISTORIA", "URZAD", "UWAGI", "RODZ_JEDN", "DPOCZ", "DKON"};
+        Wstaw(c, QStringLiteral("QVDOP"), kolumny, {1, 7, 1, "Stary", "", "ZB", QDate(2018, 1, 1), QDate(2019, 3, 30)});
+        Wstaw(c, QStringLiteral("QVDOP"), kolumny,
+              {1, 7, 2, "Nowy", QStringLiteral("Pan Dyrektor"), "QV", QDate(2019, 3, 31), QDate(2080, 12, 31)});
+        Stan stan(c, true);
+        stan.listy.OdswiezListyJednostek();
+        stan.listy.OtworzDaneJednostki();
+        db::SqlQuery& d = *stan.listy.rxqrQVDopAkt();
+        QCOMPARE(d.RecordCount(), 1);
+        QCOMPARE(Pole(d, "URZAD"), QStringLiteral("Nowy"));
+        QCOMPARE(Pole(d, "AdresatQV"), QStringLiteral("Pan Dyrektor"));
+        QCOMPARE(Pole(d, "RODZ_JEDN_OPIS"), QStringLiteral("jednostka budżetowa"));
+        stan.listy.rxqrQVObs()->Next();
+        QCOMPARE(stan.m.FieldByName(QStringLiteral("ID_QV")).AsInteger(), 2);
+        QVERIFY(d.IsEmpty());
     }
 
     void currentReports_data() { testdb::addEngineRows(); }
