@@ -1,18 +1,11 @@
 #include "WersjaObiektu.h"
 
+#include "MemMain.h"
 #include "Okresy.h"
 
 #include "platform/db/Field.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
-
-namespace {
-OkresBiezacyWersji g_okresBiezacy = nullptr;
-}
-
-void UstawOkresBiezacyWersji(OkresBiezacyWersji zrodlo)
-{
-    g_okresBiezacy = zrodlo;
-}
 
 QString WersjaObiektuNaDzien(db::Connection* baza, const QString& nazwa, const QString& rok, const QString& okres,
                              const QDate& dzien)
@@ -20,13 +13,12 @@ QString WersjaObiektuNaDzien(db::Connection* baza, const QString& nazwa, const Q
     QDate dzienWersji = dzien;
     if (!dzienWersji.isValid()) {
         QString r = rok, o = okres;
-        if ((r.isEmpty() || o.isEmpty()) && g_okresBiezacy) {
-            QString biezacyRok, biezacyOkres;
-            g_okresBiezacy(biezacyRok, biezacyOkres);
+        const db::MemTable* memMain = BiezacyMemMain();
+        if (memMain && memMain->Active()) {
             if (r.isEmpty())
-                r = biezacyRok;
+                r = memMain->FieldByName(QStringLiteral("ROK")).AsString();
             if (o.isEmpty())
-                o = biezacyOkres;
+                o = memMain->FieldByName(QStringLiteral("OKRES")).AsString();
         }
         dzienWersji = KoniecOkresu(r, o);
     }

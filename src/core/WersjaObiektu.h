@@ -9,12 +9,7 @@ class Connection;
 }
 
 // The name of the file to load for the template `nazwa` on the day `dzien`. A null day means the last
-// day of the period (rok, okres); an empty year or period takes the current period's (see
-// UstawOkresBiezacyWersji). Without a dated version valid on the day the name itself is returned.
+// day of the period (rok, okres); an empty year or period takes the current state's (MemMain). Without a dated version valid on the day the name itself is returned.
 // Both bounds of a version are inclusive; of two versions valid on one day the first row read wins.
 QString WersjaObiektuNaDzien(db::Connection* baza, const QString& nazwa, const QString& rok = QString(),
                              const QString& okres = QString(), const QDate& dzien = QDate());
-
-// Where the look-up reads the current period's year and period code from when a caller passes none.
-using OkresBiezacyWersji = void (*)(QString& rok, QString& okres);
-void UstawOkresBiezacyWersji(OkresBiezacyWersji zrodlo);

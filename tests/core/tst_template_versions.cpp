@@ -2,9 +2,13 @@
 
 #include "TestDatabases.h"
 
+#include "core/MemMain.h"
 #include "core/WersjaObiektu.h"
 #include "schema/Ddl.h"
 #include "schema/Katalog.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/MemTable.h"
 
 #include <QtTest>
 
@@ -58,14 +62,19 @@ private slots:
         for (const Przypadek& p : przypadki)
             QCOMPARE(WersjaObiektuNaDzien(baza.get(), p.nazwa, p.rok, p.okres, p.dzien), p.wynik);
 
-        // No year or period given: the current period's.
-        UstawOkresBiezacyWersji([](QString& rok, QString& okres) {
-            rok = QStringLiteral("10");
-            okres = QStringLiteral("A");
-        });
-        QCOMPARE(WersjaObiektuNaDzien(baza.get(), w), QStringLiteral("qv_frSprW_2010.frf"));
-        QCOMPARE(WersjaObiektuNaDzien(baza.get(), w, QStringLiteral("09")), QStringLiteral("qv_frSprW_2008.frf"));
-        UstawOkresBiezacyWersji(nullptr);
+        // No year or period given: the current state's.
+        db::MemTable memMain;
+        UtworzMemMain(memMain);
+        memMain.Edit();
+        memMain.FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("10"));
+        memMain.FieldByName(QStringLiteral("OKRES")).SetAsString(QStringLiteral("A"));
+        memMain.Post();
+        UstawBiezacyMemMain(&memMain);
+        const QString biezacy = WersjaObiektuNaDzien(baza.get(), w);
+        const QString rok2009 = WersjaObiektuNaDzien(baza.get(), w, QStringLiteral("09"));
+        UstawBiezacyMemMain(nullptr);
+        QCOMPARE(biezacy, QStringLiteral("qv_frSprW_2010.frf"));
+        QCOMPARE(rok2009, QStringLiteral("qv_frSprW_2008.frf"));
     }
 };
 
