@@ -75,6 +75,9 @@ void TestScriptHost::compileErrors_data()
     QTest::newRow("unterminated string") << "function A: String;\nbegin\n  Result := 'abc;\nend;\n" << 3 << 13 << "Unterminated string";
     QTest::newRow("unterminated comment") << "{ never closed\nfunction A: Integer;\n" << 1 << 1 << "Unterminated comment";
     QTest::newRow("forward never defined") << "function A: Integer; forward;\n" << 1 << 1 << "Unsatisfied forward or external declaration: 'A'";
+    QTest::newRow("end of file in a header") << "function" << 1 << 9 << "Identifier expected but end of file found";
+    QTest::newRow("end of file in a body") << "procedure P;\nbegin\n  if" << 3 << 5 << "Expression expected but end of file found";
+    QTest::newRow("type section") << "type TX = Integer;\n" << 1 << 1 << "Type declarations are not supported";
     QTest::newRow("redeclared") << "procedure P;\nbegin\nend;\nprocedure p;\nbegin\nend;\n" << 4 << 11 << "Identifier redeclared: 'p'";
 }
 
@@ -189,6 +192,7 @@ void TestScriptHost::dataSetOperations()
     in.RegisterObject(QStringLiteral("Rows"), wrapDataSet(&rows));
     in.RegisterObject(QStringLiteral("Tabela_Wyniki"), wrapDataSet(&results));
     compiled(in, QStringLiteral(
+        "function FieldOf: String;\nbegin\n  Result := 'no with';\nend;\n"
         "function Walk: String;\n"
         "var s: Double; n: Integer;\n"
         "begin\n"
@@ -215,7 +219,9 @@ void TestScriptHost::dataSetOperations()
         "    + '|' + IntToStr(Rows.RecordCount);\n"
         "  if VarIsNull(Rows.FieldByName('R2').Value) or Rows.FieldByName('R2').IsNull then Result := 'null';\n"
         "end;\n"
-        "function Missing: String;\nbegin\n  Result := Rows.FieldByName('NIEMA').AsString;\nend;\n"));
+        "function Missing: String;\nbegin\n  Result := Rows.FieldByName('NIEMA').AsString;\nend;\n"
+        "function Guarded: String;\nbegin\n  try\n    with Rows do Result := FieldByName('NIEMA').AsString;\n"
+        "  except\n    on E: Exception do Result := 'caught: ' + E.Message;\n  end;\n  Result := Result + '|' + FieldOf;\nend;\n"));
     QCOMPARE(in.Call(QStringLiteral("Walk")).toString(), QStringLiteral("1|55|2|changed|3"));
     QCOMPARE(results.RecordCount(), 1);
     QCOMPARE(results.FieldByName(QStringLiteral("status")).AsInteger(), 1);
@@ -226,8 +232,10 @@ void TestScriptHost::dataSetOperations()
     } catch (const RuntimeError& e) {
         QCOMPARE(e.text(), QStringLiteral("memZ2: Field 'NIEMA' not found"));
         QCOMPARE(e.function(), QStringLiteral("Missing"));
-        QCOMPARE(e.line(), 29); // lines of the file, not of the routine
+        QCOMPARE(e.line(), 33); // lines of the file, not of the routine
     }
+    // A failure of the data layer is an exception the script can handle; the with is left behind.
+    QCOMPARE(in.Call(QStringLiteral("Guarded")).toString(), QStringLiteral("caught: memZ2: Field 'NIEMA' not found|no with"));
 }
 
 void TestScriptHost::queryParamsAndStringLists()

@@ -183,6 +183,7 @@ void TestScriptLanguage::runtimeErrors_data()
     QTest::newRow("string plus bad number") << "'abc' + 1" << "Could not convert variant of type (String) into type (Double)";
     QTest::newRow("index out of string") << "'abc'[4]" << "Index 4 out of bounds of a string of length 3";
     QTest::newRow("undeclared") << "Unknown + 1" << "Undeclared identifier: 'Unknown'";
+    QTest::newRow("no routines beyond the library") << "ExecuteFile('rm')" << "Undeclared identifier: 'ExecuteFile'";
     QTest::newRow("format d of float") << "Format('%d', [1.5])" << "Format '%d' invalid or incompatible with argument";
 }
 
