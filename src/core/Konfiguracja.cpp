@@ -129,7 +129,11 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
             !adresKarty.isEmpty() && !r.czytaj(adresKarty, QStringLiteral("PathData")).isEmpty();
         const QString foldery = jestSekcjaKomputera ? adresKarty : wspolna;
 
-        PathData = r.czytajZapisz(foldery, QStringLiteral("PathData"), DomyslnyKatalogDanych());
+        // A missing data folder is not written back: the user's own folder must not become the
+        // common section's value for every other computer.
+        PathData = r.czytaj(foldery, QStringLiteral("PathData"));
+        if (PathData.isEmpty())
+            PathData = DomyslnyKatalogDanych();
         PathMain = r.czytajZapisz(foldery, QStringLiteral("PathMain"), DomyslnyKatalogGlowny());
         PathFrm = r.czytajZapisz(foldery, QStringLiteral("PathFrm"), Podfolder(PathData, QStringLiteral("FRM")));
         PathTemp = r.czytajZapisz(foldery, QStringLiteral("PathTemp"), Podfolder(PathData, QStringLiteral("Temp")));
@@ -154,6 +158,7 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
         UserInterbase = r.czytaj(wspolna, QStringLiteral("UserInterbase"));
         PathActuHTTP = r.czytajZapisz(wspolna, QStringLiteral("PathActuHTTP"),
                                       WspolnaInstalacja ? StronaAktualizacjiSiostry : StronaAktualizacji);
+        UstawStroneAktualizacji(PathActuHTTP);
 
         if (!jestSekcjaKomputera)
             ZapiszUstawieniaKomputera(adresKarty);

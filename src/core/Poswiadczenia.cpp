@@ -56,7 +56,7 @@ bool Zapisz(const QMap<QString, QString>& wpisy)
 
 QString PlikPoswiadczen()
 {
-    return QFileInfo(ini::winIniPath()).absoluteDir().filePath(QStringLiteral("poswiadczenia.ini"));
+    return QFileInfo(ini::winIniPath()).absoluteDir().filePath(QStringLiteral("poswiadczenia"));
 }
 
 QString CzytajHasloSerwera(const QString& plikIni)
@@ -66,6 +66,9 @@ QString CzytajHasloSerwera(const QString& plikIni)
 
 bool ZapiszHasloSerwera(const QString& plikIni, const QString& haslo)
 {
+    // One line per entry: a line break would split it.
+    if (haslo.contains(QLatin1Char('\n')) || haslo.contains(QLatin1Char('\r')))
+        return false;
     QMap<QString, QString> wpisy = Wczytaj();
     if (haslo.isEmpty())
         wpisy.remove(Sekcja(plikIni));

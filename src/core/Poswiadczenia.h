@@ -4,12 +4,13 @@
 
 #include <QString>
 
-// The credentials file: "poswiadczenia.ini" in the folder of WIN.INI.
+// The credentials file: "poswiadczenia" in the folder of WIN.INI.
 QString PlikPoswiadczen();
 
 // The password kept for the server database of the given program INI file; empty when none.
 QString CzytajHasloSerwera(const QString& plikIni);
-// Stores the password (an empty one removes it); false when the file could not be written.
+// Stores the password (an empty one removes it); false when the file could not be written or the
+// password holds a line break.
 bool ZapiszHasloSerwera(const QString& plikIni, const QString& haslo);
 
 // The password of the start-up: an old value still standing as `PasswordInterbase` in the common

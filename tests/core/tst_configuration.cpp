@@ -139,6 +139,7 @@ private slots:
         QCOMPARE(k.PathMain, DomyslnyKatalogGlowny());
         QVERIFY(!k.PathTools.startsWith(k.KatalogProgramu));
         QCOMPARE(Czytaj(Adres, QStringLiteral("PathData")), DomyslnyKatalogDanych());
+        QCOMPARE(Czytaj(QStringLiteral("configQV"), QStringLiteral("PathData")), QStringLiteral("<brak>"));
     }
 
     void locatesProgramIni_data()
@@ -290,6 +291,8 @@ private slots:
         QCOMPARE(drugi.PasswordInterbase, QStringLiteral("tajne-haslo"));
         // Another installation's INI has its own password.
         QCOMPARE(CzytajHasloSerwera(Plik(QStringLiteral("Inny.ini"))), QString());
+        QVERIFY(!ZapiszHasloSerwera(Ini(), QStringLiteral("a\nb")));
+        QCOMPARE(CzytajHasloSerwera(Ini()), QStringLiteral("tajne-haslo"));
         QVERIFY(ZapiszHasloSerwera(Ini(), QString()));
         QCOMPARE(CzytajHasloSerwera(Ini()), QString());
     }
