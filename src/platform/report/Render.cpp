@@ -30,16 +30,16 @@ public:
     {
         m_dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     }
-    const QFontMetricsF& use(const FontSpec& spec)
+    const QFontMetricsF& use(const FontSpec& fontSpec)
     {
-        const QString key = spec.family + QLatin1Char('|') + QString::number(spec.size) + QLatin1Char(spec.bold ? 'b' : '-') +
-                            QLatin1Char(spec.italic ? 'i' : '-') + QLatin1Char(spec.underline ? 'u' : '-') +
-                            QLatin1Char(spec.strikeOut ? 's' : '-');
+        const QString key = fontSpec.family + QLatin1Char('|') + QString::number(fontSpec.size) + QLatin1Char(fontSpec.bold ? 'b' : '-') +
+                            QLatin1Char(fontSpec.italic ? 'i' : '-') + QLatin1Char(fontSpec.underline ? 'u' : '-') +
+                            QLatin1Char(fontSpec.strikeOut ? 's' : '-');
         auto it = m_fonts.find(key);
         if (it == m_fonts.end()) {
-            QFont font = toQFont(spec);
+            QFont font = toQFont(fontSpec);
             // Point sizes follow the device; the scale follows the zoom.
-            font.setPointSizeF(spec.size * m_k * 25.4 / m_dpi);
+            font.setPointSizeF(fontSpec.size * m_k * 25.4 / m_dpi);
             it = m_fonts.insert(key, {font, std::make_shared<QFontMetricsF>(font, m_painter.device())});
         }
         if (key != m_current) {

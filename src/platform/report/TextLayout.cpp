@@ -14,7 +14,7 @@ namespace {
 constexpr double kReferenceDpi = 1200;
 constexpr double kMmPerPixel = 25.4 / kReferenceDpi;
 
-const QFontMetricsF& metrics(const FontSpec& spec)
+const QFontMetricsF& metrics(const FontSpec& fontSpec)
 {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
@@ -23,24 +23,24 @@ const QFontMetricsF& metrics(const FontSpec& spec)
         return image;
     }();
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = QStringLiteral("%1|%2|%3%4%5%6").arg(spec.family).arg(spec.size).arg(spec.bold).arg(spec.italic)
-                            .arg(spec.underline).arg(spec.strikeOut);
+    const QString key = QStringLiteral("%1|%2|%3%4%5%6").arg(fontSpec.family).arg(fontSpec.size).arg(fontSpec.bold).arg(fontSpec.italic)
+                            .arg(fontSpec.underline).arg(fontSpec.strikeOut);
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(toQFont(spec), &device));
+        it = cache.insert(key, std::make_shared<QFontMetricsF>(toQFont(fontSpec), &device));
     return *it.value();
 }
 
 } // namespace
 
-QFont toQFont(const FontSpec& spec)
+QFont toQFont(const FontSpec& fontSpec)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    QFont font(fontSpec.family);
+    font.setPointSizeF(fontSpec.size);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikeOut);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;

@@ -9,7 +9,7 @@
 
 namespace report {
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontSpec);
 // Inner padding of a text object (mm), left and right.
 constexpr double kTextPadding = 0.5;
 
