@@ -1,8 +1,10 @@
-// The program's entry: the error reporter, the database of the embedded default (created on the
-// first start, upgraded on later ones), its first administrator, then the main window.
+// The program's entry: the error reporter, the configuration, the database (the embedded file in the
+// data folder, or the server database GDBPath names) created on the first start and upgraded on
+// later ones, its first administrator, then the main window.
 
 #include "core/Appex.h"
 #include "core/BladKrytyczny.h"
+#include "core/Konfiguracja.h"
 #include "core/TeravoApplication.h"
 #include "core/Wyjatki.h"
 #include "core/ZglosBlad.h"
@@ -15,47 +17,77 @@
 
 #include <QDir>
 #include <QMainWindow>
-#include <QStandardPaths>
+
+namespace {
+
+// Ends the start with a fatal message; the message box is the only thing the user sees.
+int Zakoncz(const QString& komunikat)
+{
+    try {
+        BladKrytyczny(komunikat);
+    } catch (const EAbort&) {
+    }
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     TeravoApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Wendral"));
+    QCoreApplication::setApplicationName(QStringLiteral("Teravo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Teravo - Sprawozdania Jednostkowe"));
     // One instance per user: a second start wakes the running one and ends without a window.
     win::SingleInstance instancja;
     if (!instancja.tryBecomePrimary())
         return 0;
-    QCoreApplication::setOrganizationName(QStringLiteral("Wendral"));
-    QCoreApplication::setApplicationName(QStringLiteral("Teravo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Teravo - Sprawozdania Jednostkowe"));
 
     TAppException reporter;
     reporter.SetUserName(QStringLiteral("Not Defined"));
     app.UstawObslugeWyjatkow(&reporter);
 
-    // A new installation keeps its data under the user's data folder: the program folder is read-only.
-    const QString katalogDanych = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(QStringLiteral("dane"));
-    QDir().mkpath(katalogDanych);
-    reporter.SetErrorLog(QDir(katalogDanych).filePath(QStringLiteral("except.log")));
+    TKonfiguracja konfiguracja;
+    try {
+        konfiguracja.CzytajKonfiguracje();
+    } catch (const EAbort&) {
+        return 1;
+    } catch (...) {
+        return Zakoncz(QStringLiteral("Błąd w odczycie konfiguracji systemu."));
+    }
+    konfiguracja.SprawdzAktualizacje();
+    QDir().mkpath(konfiguracja.PathData);
+    reporter.SetErrorLog(QDir(konfiguracja.PathData).filePath(QStringLiteral("except.log")));
     UstawAppException(&reporter);
 
     TdtmMainQV modul;
     dtmMainQV = &modul;
     try {
         UstawieniaBazy ustawienia;
-        ustawienia.KatalogDanych = katalogDanych;
+        ustawienia.KatalogDanych = konfiguracja.PathData;
+        ustawienia.GDBPath = konfiguracja.GDBPath;
+        ustawienia.SerwerUzytkownik = konfiguracja.UserInterbase;
+        ustawienia.SerwerHaslo = konfiguracja.PasswordInterbase;
         modul.PolaczBazy(ustawienia);
+    } catch (...) {
+        ZglosBladSzczegoly(QString(), QString(), QStringLiteral("dmMainQV.CreateDtmMainIB"), true);
+        return Zakoncz(QStringLiteral("Błąd w trakcie otwierania tabel bazy danych."));
+    }
+    try {
         KontekstAktualizacji kontekst;
         kontekst.DB_QV = modul.DB_QV();
         kontekst.DBi_QV = modul.DBi_QV();
         kontekst.JestInterbase = TdtmMainQV::JestInterbase();
-        kontekst.PathData = katalogDanych;
+        kontekst.WspolnaInstalacja = konfiguracja.WspolnaInstalacja;
+        kontekst.PathData = konfiguracja.PathData;
+        kontekst.PathBufor = konfiguracja.PathBufor;
+        kontekst.PathBuforIni = konfiguracja.PathBuforIni;
         PrzygotujBaze(kontekst, KatalogDanychProgramu() + QStringLiteral("/seed"), ZapytajOPierwszegoAdministratora);
     } catch (const EAbort&) {
         return 1;
     } catch (...) {
-        ZglosBladSzczegoly(QString(), QStringLiteral("Błąd w trakcie otwierania tabel bazy danych."),
-                           QStringLiteral("dmMainQV.CreateDtmMainIB"), true);
-        return 1;
+        ZglosBladSzczegoly(QString(), QString(), QStringLiteral("TMainForm.FormCreate"), true);
+        return Zakoncz(QStringLiteral("Próba aktualizacji bazy zakończyła się niepowodzeniem. Program zostanie zamknięty."));
     }
 
     QMainWindow okno;

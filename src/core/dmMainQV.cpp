@@ -46,16 +46,34 @@ void TdtmMainQV::PolaczBazy(const UstawieniaBazy& u)
     UstalTrybInterbase(u.GDBPath);
     if (JestInterbase()) {
         db::FirebirdSettings s;
-        s.host = u.SerwerHost;
-        s.path = u.GDBPath.trimmed();
+        RozdzielGDBPath(u.GDBPath, &s.host, &s.path);
+        if (s.host.isEmpty())
+            s.host = u.SerwerHost;
         s.user = u.SerwerUzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : u.SerwerUzytkownik;
         s.password = u.SerwerHaslo.isEmpty() ? u.DomyslneHasloSerwera : u.SerwerHaslo;
+        // No password is built into the program: without one the connection is not even tried.
+        if (s.password.isEmpty())
+            throw db::Error(QStringLiteral("Brak hasła dostępu do serwera bazy danych w ustawieniach programu."));
         m_db->openFirebird(s);
         m_dbi->openFirebird(s);
     } else {
         const QString plik = QDir(u.KatalogDanych).filePath(NazwaPlikuBazy());
         m_db->openSqlite(plik);
         m_dbi->openSqlite(plik);
+    }
+}
+
+void TdtmMainQV::RozdzielGDBPath(const QString& gdbPath, QString* host, QString* sciezka)
+{
+    // "host:path" names the server; a bare path (or a drive letter "C:...") is on this computer.
+    const QString t = gdbPath.trimmed();
+    const int dwukropek = t.indexOf(QLatin1Char(':'));
+    if (dwukropek > 1) {
+        *host = t.left(dwukropek);
+        *sciezka = t.mid(dwukropek + 1);
+    } else {
+        host->clear();
+        *sciezka = t;
     }
 }
 

@@ -19,7 +19,7 @@ struct UstawieniaBazy {
     QString SerwerHost = QStringLiteral("localhost");
     QString SerwerUzytkownik;  // empty: "SYSDBA"
     QString SerwerHaslo;       // empty: the default server password setting; never logged
-    QString DomyslneHasloSerwera;
+    QString DomyslneHasloSerwera;  // a setting, empty unless configured: no password is built in
 };
 
 class TdtmMainQV : public QObject {
@@ -34,6 +34,8 @@ public:
     // Server mode is on when the trimmed server path is not empty; set once per run.
     static void UstalTrybInterbase(const QString& gdbPath);
     static bool JestInterbase();
+    // The server and the database of a GDBPath ("host:/path/db.fdb"); no host part: empty host.
+    static void RozdzielGDBPath(const QString& gdbPath, QString* host, QString* sciezka);
     // Connects DB_QV, then DBi_QV, in the storage mode of the settings.
     void PolaczBazy(const UstawieniaBazy& ustawienia);
 

@@ -13,6 +13,7 @@
 
 #include "platform/db/SqlQuery.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestStartStatements : public QObject {
@@ -96,6 +97,45 @@ private slots:
             zostaly << k.value(0).toString();
         QCOMPARE(zostaly, QStringList{"DBDir"});
         QVERIFY_THROWS_EXCEPTION(db::Error, skrypt.Wykonaj(7));
+    }
+
+    void storageModeFromGDBPath()
+    {
+        QString host, path;
+        TdtmMainQV::RozdzielGDBPath(QStringLiteral(" serwer:/dane/teravo.fdb "), &host, &path);
+        QCOMPARE(host, QStringLiteral("serwer"));
+        QCOMPARE(path, QStringLiteral("/dane/teravo.fdb"));
+        TdtmMainQV::RozdzielGDBPath(QStringLiteral("/dane/teravo.fdb"), &host, &path);
+        QVERIFY(host.isEmpty());
+        QCOMPARE(path, QStringLiteral("/dane/teravo.fdb"));
+        TdtmMainQV::RozdzielGDBPath(QStringLiteral("C:/dane/teravo.fdb"), &host, &path);
+        QVERIFY(host.isEmpty());
+
+        TdtmMainQV modul;
+        UstawieniaBazy u;
+        u.GDBPath = QStringLiteral("localhost:/nie/ma.fdb");
+        // No password anywhere: refused before any attempt, never a built-in one.
+        QVERIFY_THROWS_EXCEPTION(db::Error, modul.PolaczBazy(u));
+        QVERIFY(TdtmMainQV::JestInterbase());
+        u.GDBPath = QStringLiteral("   ");
+        QTemporaryDir dir;
+        u.KatalogDanych = dir.path();
+        modul.PolaczBazy(u);
+        QVERIFY(!TdtmMainQV::JestInterbase());
+        QVERIFY(modul.DB_QV()->isOpen());
+        if (!testdb::firebirdConfigured())
+            return;
+        const QString fdb = testdb::createFirebirdDatabase(QStringLiteral("gdbpath"));
+        const db::FirebirdSettings s = testdb::firebirdSettings(fdb);
+        u.GDBPath = QStringLiteral("localhost:") + fdb;
+        u.SerwerUzytkownik = s.user;
+        u.SerwerHaslo = QStringLiteral("zle-haslo");
+        QVERIFY_THROWS_EXCEPTION(db::Error, modul.PolaczBazy(u));
+        u.SerwerHaslo = s.password;
+        modul.PolaczBazy(u);
+        QVERIFY(TdtmMainQV::JestInterbase());
+        QVERIFY(modul.DB_QV()->isServer());
+        QVERIFY(modul.DBi_QV()->isOpen());
     }
 
     void firstRunCheck()
