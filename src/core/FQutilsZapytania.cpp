@@ -5,6 +5,7 @@
 #include "Wyjatki.h"
 #include "ZglosBlad.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/SqlTable.h"
 
@@ -352,16 +353,7 @@ void WykonajWTransakcji(db::Connection* baza, db::SqlQuery* q, bool wTransakcji)
         q->ExecSQL();
         return;
     }
-    const bool wlasna = !baza->inTransaction();
-    if (wlasna)
-        baza->startTransaction();
-    try {
-        q->ExecSQL();
-        if (wlasna)
-            baza->commit();
-    } catch (...) {
-        if (wlasna && baza->inTransaction())
-            baza->rollback();
-        throw;
-    }
+    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+    q->ExecSQL();
+    transakcja.commit();
 }

@@ -22,31 +22,25 @@ QString UtworzAdministratora(db::Connection* baza, const QString& login, const Q
     if (id.isEmpty())
         throw Exception(QStringLiteral("Użytkownik musi mieć identyfikator"));
     const bool serwer = baza->isServer();
-    baza->startTransaction();
-    try {
-        baza->exec(QStringLiteral("INSERT INTO %1 (UserID, %2, Rights, %3, Operator, Ptype, Pas, LOGIN) VALUES (?, ?, 'U', ?, ?, ?, ?, ?)")
-                       .arg(TabelaUzytkownikow(serwer), serwer ? QStringLiteral("USER_") : QStringLiteral("\"User\""),
-                            serwer ? QStringLiteral("POSITION_") : QStringLiteral("Position")),
-                   {id, QStringLiteral("Administrator"), QStringLiteral("Administrator"), id, haslo.isEmpty() ? 0 : 1,
-                    haslo.isEmpty() ? QVariant() : QVariant(SkrotHasla(haslo)), l});
-        // Every right of the pattern, granted, and the administrator's own.
-        QSqlQuery wzor = baza->exec(QStringLiteral("SELECT Modul, Opcja FROM RIGHPAT"));
-        QList<std::pair<QString, QString>> prawa;
-        while (wzor.next())
-            prawa.append({wzor.value(0).toString(), wzor.value(1).toString()});
-        wzor.finish();
-        if (!std::any_of(prawa.begin(), prawa.end(), [](const auto& p) {
-                return p.first == QLatin1String("Uprawnienia") && p.second == QLatin1String("Administrator");
-            }))
-            prawa.append({QStringLiteral("Uprawnienia"), QStringLiteral("Administrator")});
-        for (const auto& [grupa, opcja] : prawa)
-            baza->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES (?, ?, ?, 'Tak', ?)"),
-                       {id, grupa, opcja, id});
-        baza->commit();
-    } catch (...) {
-        if (baza->inTransaction())
-            baza->rollback();
-        throw;
-    }
+    db::Transaction transakcja(baza);
+    baza->exec(QStringLiteral("INSERT INTO %1 (UserID, %2, Rights, %3, Operator, Ptype, Pas, LOGIN) VALUES (?, ?, 'U', ?, ?, ?, ?, ?)")
+                   .arg(TabelaUzytkownikow(serwer), serwer ? QStringLiteral("USER_") : QStringLiteral("\"User\""),
+                        serwer ? QStringLiteral("POSITION_") : QStringLiteral("Position")),
+               {id, QStringLiteral("Administrator"), QStringLiteral("Administrator"), id, haslo.isEmpty() ? 0 : 1,
+                haslo.isEmpty() ? QVariant() : QVariant(SkrotHasla(haslo)), l});
+    // Every right of the pattern, granted, and the administrator's own.
+    QSqlQuery wzor = baza->exec(QStringLiteral("SELECT Modul, Opcja FROM RIGHPAT"));
+    QList<std::pair<QString, QString>> prawa;
+    while (wzor.next())
+        prawa.append({wzor.value(0).toString(), wzor.value(1).toString()});
+    wzor.finish();
+    if (!std::any_of(prawa.begin(), prawa.end(), [](const auto& p) {
+            return p.first == QLatin1String("Uprawnienia") && p.second == QLatin1String("Administrator");
+        }))
+        prawa.append({QStringLiteral("Uprawnienia"), QStringLiteral("Administrator")});
+    for (const auto& [grupa, opcja] : prawa)
+        baza->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES (?, ?, ?, 'Tak', ?)"),
+                   {id, grupa, opcja, id});
+    transakcja.commit();
     return id;
 }

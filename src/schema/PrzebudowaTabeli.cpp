@@ -88,28 +88,28 @@ void PrzebudujTabeleSqlite(db::Connection* baza, const QString& tabela, const QL
         definicje << QStringLiteral("PRIMARY KEY (%1)").arg(klucz.join(QLatin1Char(',')));
 
     const QString nowa = t + QStringLiteral("_NOWA_STRUKTURA");
-    // Views that name the table are not checked while it is briefly missing.
-    baza->exec(QStringLiteral("PRAGMA legacy_alter_table=ON"));
-    const bool wlasnaTransakcja = !baza->inTransaction();
-    if (wlasnaTransakcja)
-        baza->startTransaction();
-    try {
-        baza->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(nowa));
-        baza->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(nowa, definicje.join(QStringLiteral(", "))));
-        const QString lista = kopiowane.join(QLatin1Char(','));
-        if (!kopiowane.isEmpty())
-            baza->exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(nowa, lista, t));
-        baza->exec(QStringLiteral("DROP TABLE %1").arg(t));
-        baza->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nowa, t));
-        for (const QString& obiekt : obiekty)
-            baza->exec(obiekt);
-        if (wlasnaTransakcja)
-            baza->commit();
-    } catch (...) {
-        if (wlasnaTransakcja && baza->inTransaction())
-            baza->rollback();
-        baza->exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
-        throw;
-    }
-    baza->exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
+    // Views that name the table are not checked while it is briefly missing; the check is back on
+    // once the work has ended, whichever way (after the rollback of a failure).
+    struct BezSprawdzaniaWidokow {
+        db::Connection* baza;
+        explicit BezSprawdzaniaWidokow(db::Connection* b) : baza(b) { baza->exec(QStringLiteral("PRAGMA legacy_alter_table=ON")); }
+        ~BezSprawdzaniaWidokow()
+        {
+            try {
+                baza->exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
+            } catch (...) {
+            }
+        }
+    } widoki(baza);
+    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+    baza->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(nowa));
+    baza->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(nowa, definicje.join(QStringLiteral(", "))));
+    const QString lista = kopiowane.join(QLatin1Char(','));
+    if (!kopiowane.isEmpty())
+        baza->exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(nowa, lista, t));
+    baza->exec(QStringLiteral("DROP TABLE %1").arg(t));
+    baza->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nowa, t));
+    for (const QString& obiekt : obiekty)
+        baza->exec(obiekt);
+    transakcja.commit();
 }

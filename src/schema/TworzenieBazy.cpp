@@ -49,22 +49,14 @@ WynikTworzeniaBazy UtworzSqlite(db::Connection* baza, const QString& katalogSeed
 {
     // The whole database is made in one exclusive transaction: another computer waits for it and
     // then finds it complete, and a failure leaves the file empty.
-    baza->startExclusiveTransaction();
-    try {
-        if (BazaUtworzona(baza)) {
-            baza->rollback();
-            return WynikTworzeniaBazy::Istniala;
-        }
-        for (const QString& s : DdlKatalogu(db::Engine::Sqlite, false))
-            baza->exec(s);
-        ZaladujDaneStartowe(baza, katalogSeed);
-        WpiszWersje(baza);
-        baza->commit();
-    } catch (...) {
-        if (baza->inTransaction())
-            baza->rollback();
-        throw;
-    }
+    db::Transaction transakcja(baza, db::Transaction::Exclusive);
+    if (BazaUtworzona(baza))
+        return WynikTworzeniaBazy::Istniala;
+    for (const QString& s : DdlKatalogu(db::Engine::Sqlite, false))
+        baza->exec(s);
+    ZaladujDaneStartowe(baza, katalogSeed);
+    WpiszWersje(baza);
+    transakcja.commit();
     return WynikTworzeniaBazy::Utworzona;
 }
 
@@ -90,21 +82,17 @@ WynikTworzeniaBazy UtworzFirebird(db::Connection* baza, const QString& katalogSe
         }
         throw Exception(QStringLiteral("Baza danych jest tworzona na innym komputerze i nie została ukończona."));
     }
-    baza->startTransaction();
-    try {
+    {
+        db::Transaction ddl(baza);
         for (const QString& s : DdlKatalogu(db::Engine::Firebird, true))
             if (!s.startsWith(QLatin1String("CREATE DOMAIN")))
                 baza->exec(s);
-        baza->commit();
-        baza->startTransaction();
-        ZaladujDaneStartowe(baza, katalogSeed);
-        WpiszWersje(baza);
-        baza->commit();
-    } catch (...) {
-        if (baza->inTransaction())
-            baza->rollback();
-        throw;
+        ddl.commit();
     }
+    db::Transaction dane(baza);
+    ZaladujDaneStartowe(baza, katalogSeed);
+    WpiszWersje(baza);
+    dane.commit();
     return WynikTworzeniaBazy::Utworzona;
 }
 

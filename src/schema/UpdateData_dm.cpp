@@ -33,13 +33,11 @@ TApdejtObiektyWersje::~TApdejtObiektyWersje()
 
 void TApdejtObiektyWersje::SetNazwaFunkcji(const QString& nazwa)
 {
-    m_nazwaFunkcji = nazwa;
     m_q->NazwaFunkcji = nazwa;
 }
 
 void TApdejtObiektyWersje::SetKomunikat(const QString& komunikat)
 {
-    m_komunikat = komunikat;
     m_q->Komunikat = komunikat;
 }
 
@@ -78,7 +76,7 @@ bool TApdejtObiektyWersje::Apdejt()
         m_q->Close();
         return true;
     } catch (...) {
-        ZglosBlad(m_nazwaFunkcji, m_komunikat, true, QStringLiteral("TApdejtObiektyWersje.Apdejt"), true);
+        ZglosBlad(m_q->NazwaFunkcji, m_q->Komunikat, true, QStringLiteral("TApdejtObiektyWersje.Apdejt"), true);
         return false;
     }
 }
@@ -104,7 +102,7 @@ bool TApdejtObiektyWersje::ZmienWersje()
         m_q->ExecSQL();
         return true;
     } catch (...) {
-        ZglosBlad(m_nazwaFunkcji, m_komunikat, true, QStringLiteral("TApdejtObiektyWersje.ZmienWersje"), true);
+        ZglosBlad(m_q->NazwaFunkcji, m_q->Komunikat, true, QStringLiteral("TApdejtObiektyWersje.ZmienWersje"), true);
         return false;
     }
 }
@@ -150,13 +148,11 @@ void TApdejtSBledy::Przygotuj()
 
 void TApdejtSBledy::SetNazwaFunkcji(const QString& nazwa)
 {
-    m_nazwaFunkcji = nazwa;
     m_q->NazwaFunkcji = nazwa;
 }
 
 void TApdejtSBledy::SetKomunikat(const QString& komunikat)
 {
-    m_komunikat = komunikat;
     m_q->Komunikat = komunikat;
 }
 
@@ -235,7 +231,7 @@ bool TApdejtSBledy::PrzypiszParametry()
         }
         return true;
     } catch (...) {
-        ZglosBladKomunikatInfo(m_nazwaFunkcji, m_komunikat, NazwaPrzypisania());
+        ZglosBladKomunikatInfo(m_q->NazwaFunkcji, m_q->Komunikat, NazwaPrzypisania());
         return false;
     }
 }
@@ -261,7 +257,7 @@ bool TApdejtSBledy::Apdejt()
             wynik = true;
         }
     } catch (...) {
-        ZglosBladKomunikatInfoAbort(m_nazwaFunkcji, m_komunikat, false, QStringLiteral("TApdejtSBledy.Apdejt"));
+        ZglosBladKomunikatInfoAbort(m_q->NazwaFunkcji, m_q->Komunikat, false, QStringLiteral("TApdejtSBledy.Apdejt"));
         wynik = false;
     }
     try {

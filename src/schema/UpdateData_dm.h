@@ -26,8 +26,8 @@ public:
     bool ZmienWersje();
 
 private:
+    // Holds the routine name and the message the step gave (NazwaFunkcji, Komunikat).
     std::unique_ptr<TQueryVEK> m_q;
-    QString m_nazwaFunkcji, m_komunikat;
 };
 
 // One verification rule; texts are cut to their widths when written.
@@ -71,7 +71,6 @@ protected:
     QString m_wybor, m_aktualizacja, m_dopisanie;
     std::unique_ptr<TQueryVEK> m_q;
     TSBledyRec* m_regula;
-    QString m_nazwaFunkcji, m_komunikat;
 };
 
 // The sibling's rule dictionary S_BLEDY.

@@ -288,4 +288,33 @@ QList<QStringList> Connection::uniqueIndexes(const QString& table) const
     return result;
 }
 
+Transaction::Transaction(Connection* connection, Mode mode) : m_connection(connection)
+{
+    if (mode == JoinRunning && connection->inTransaction())
+        return;
+    if (mode == Exclusive)
+        connection->startExclusiveTransaction();
+    else
+        connection->startTransaction();
+    m_owns = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_owns && m_connection->inTransaction()) {
+        try {
+            m_connection->rollback();
+        } catch (...) {
+            // The connection is gone: nothing of the transaction was kept.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_owns)
+        m_connection->commit();
+    m_owns = false;
+}
+
 } // namespace db

@@ -78,4 +78,23 @@ private:
     quint64 m_transactionGeneration = 0;
 };
 
+// A piece of work in one transaction. With JoinRunning a transaction already running is the
+// caller's: the guard neither commits nor rolls it back. A transaction the guard started and that
+// was not committed is rolled back when the guard ends, so a failure leaves nothing half-written.
+class Transaction {
+public:
+    enum Mode { Own, JoinRunning, Exclusive };
+    explicit Transaction(Connection* connection, Mode mode = Own);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    bool owns() const { return m_owns; }
+
+private:
+    Connection* m_connection;
+    bool m_owns = false;
+};
+
 } // namespace db
