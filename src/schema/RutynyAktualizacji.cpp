@@ -1,6 +1,10 @@
 #include "RutynyAktualizacji.h"
 
 #include "DodajLoginUzytkownika.h"
+#include "RutynyDrabiny.h"
+#include "RutynyKazdegoStartu.h"
+#include "RutynyPozycji.h"
+#include "RutynyRegul.h"
 
 void ZarejestrujWbudowaneRutyny(QHash<QString, RutynaKroku>& r)
 {
@@ -8,4 +12,8 @@ void ZarejestrujWbudowaneRutyny(QHash<QString, RutynaKroku>& r)
         DodajLoginUzytkownika(k.DB_QV);
         return true;
     });
+    ZarejestrujRutynyDrabiny(r);
+    ZarejestrujRutynyKazdegoStartu(r);
+    ZarejestrujRutynyRegul(r);
+    ZarejestrujRutynyPozycji(r);
 }

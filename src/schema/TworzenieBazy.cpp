@@ -3,6 +3,8 @@
 #include "DaneStartowe.h"
 #include "Ddl.h"
 #include "Katalog.h"
+#include "RutynyPozycji.h"
+#include "RutynyRegul.h"
 #include "WersjaBazy.h"
 
 #include "core/Wyjatki.h"
@@ -45,6 +47,15 @@ bool MaWersje(db::Connection* baza)
     return jest;
 }
 
+// The seed dictionaries, the rows the upgrade would write into an older database, and the version.
+void WpiszDaneNowejBazy(db::Connection* baza, const QString& katalogSeed)
+{
+    ZaladujDaneStartowe(baza, katalogSeed);
+    WpiszRegulyNowejBazy(baza);
+    WpiszPozycjeNowejBazy(baza);
+    WpiszWersje(baza);
+}
+
 WynikTworzeniaBazy UtworzSqlite(db::Connection* baza, const QString& katalogSeed)
 {
     // The whole database is made in one exclusive transaction: another computer waits for it and
@@ -54,8 +65,7 @@ WynikTworzeniaBazy UtworzSqlite(db::Connection* baza, const QString& katalogSeed
         return WynikTworzeniaBazy::Istniala;
     for (const QString& s : DdlKatalogu(db::Engine::Sqlite, false))
         baza->exec(s);
-    ZaladujDaneStartowe(baza, katalogSeed);
-    WpiszWersje(baza);
+    WpiszDaneNowejBazy(baza, katalogSeed);
     transakcja.commit();
     return WynikTworzeniaBazy::Utworzona;
 }
@@ -90,8 +100,7 @@ WynikTworzeniaBazy UtworzFirebird(db::Connection* baza, const QString& katalogSe
         ddl.commit();
     }
     db::Transaction dane(baza);
-    ZaladujDaneStartowe(baza, katalogSeed);
-    WpiszWersje(baza);
+    WpiszDaneNowejBazy(baza, katalogSeed);
     dane.commit();
     return WynikTworzeniaBazy::Utworzona;
 }

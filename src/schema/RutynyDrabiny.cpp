@@ -1,0 +1,5 @@
+#include "RutynyDrabiny.h"
+
+void ZarejestrujRutynyDrabiny(QHash<QString, RutynaKroku>&)
+{
+}

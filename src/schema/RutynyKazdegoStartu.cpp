@@ -1,0 +1,5 @@
+#include "RutynyKazdegoStartu.h"
+
+void ZarejestrujRutynyKazdegoStartu(QHash<QString, RutynaKroku>&)
+{
+}

@@ -1,0 +1,9 @@
+#include "RutynyPozycji.h"
+
+void ZarejestrujRutynyPozycji(QHash<QString, RutynaKroku>&)
+{
+}
+
+void WpiszPozycjeNowejBazy(db::Connection*)
+{
+}

@@ -1,0 +1,9 @@
+#include "RutynyRegul.h"
+
+void ZarejestrujRutynyRegul(QHash<QString, RutynaKroku>&)
+{
+}
+
+void WpiszRegulyNowejBazy(db::Connection*)
+{
+}
