@@ -1,0 +1,196 @@
+#include "ScriptedResponder.h"
+#include "core/PleaseWait.h"
+#include "core/PleaseWait2.h"
+#include "core/ZglosBlad.h"
+#include "core/fmCzekajObliczenia.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QtTest>
+
+class tst_WaitWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        PleaseWait2Zamknij();
+        PleaseWaitPokaz(false);
+        ZwolnijCzekajObliczenia();
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+    void percentages_data()
+    {
+        QTest::addColumn<int>("maksimum");
+        QTest::addColumn<int>("kroki");
+        QTest::addColumn<QString>("procent");
+        QTest::newRow("1 of 3") << 3 << 1 << "33%";
+        QTest::newRow("2 of 3") << 3 << 2 << "67%";
+        QTest::newRow("1 of 8, half to even") << 8 << 1 << "12%";
+        QTest::newRow("3 of 8, half to even") << 8 << 3 << "38%";
+        QTest::newRow("all done") << 5 << 5 << "100%";
+        QTest::newRow("maximum 0") << 0 << 1 << "0%";
+    }
+    void percentages()
+    {
+        QFETCH(int, maksimum);
+        QFETCH(int, kroki);
+        QFETCH(QString, procent);
+        PleaseWait2Utworz();
+        PleaseWait2UstawMax(maksimum);
+        PleaseWait2PokazProcenty();
+        for (int i = 0; i < kroki; ++i)
+            PleaseWait2Krok(false);
+        QCOMPARE(PleaseWait2Frm()->ProcentPostepu->text(), procent);
+    }
+
+    void secondPercentOnlyWithSecondBar()
+    {
+        PleaseWait2Utworz();
+        PleaseWait2SchowajPasek2();
+        PleaseWait2PokazProcenty();
+        QVERIFY(!PleaseWait2Frm()->ProcentPostepu->isHidden());
+        QVERIFY(PleaseWait2Frm()->ProcentPostepu2->isHidden());
+    }
+
+    void ownerControlsDisabledForTheWindowsLife()
+    {
+        QWidget forma;
+        auto* edycja = new QLineEdit(&forma);
+        auto* przycisk = new QPushButton(&forma);
+        przycisk->setEnabled(false);
+        forma.show();
+
+        PleaseWait2Utworz(nullptr, &forma);
+        PleaseWait2Wyswietl();
+        QVERIFY(!edycja->isEnabled());
+        QVERIFY(PleaseWait2Frm()->isEnabled());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        // Hiding does not give the controls back, but the cursor.
+        PleaseWait2Ukryj();
+        QVERIFY(!edycja->isEnabled());
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        PleaseWait2Zamknij();
+        QVERIFY(!PleaseWait2Frm());
+        QVERIFY(edycja->isEnabled());
+        QVERIFY(!przycisk->isEnabled());
+    }
+
+    void nonFormOwnerFreesTheWindow()
+    {
+        QWidget forma;
+        auto* edycja = new QLineEdit(&forma);
+        auto* modul = new QObject;
+        PleaseWait2Utworz(nullptr, modul, &forma);
+        QVERIFY(PleaseWait2Frm());
+        QVERIFY(edycja->isEnabled());
+        delete modul;
+        QVERIFY(!PleaseWait2Frm());
+    }
+
+    void cancelQuestionAndItsLatch()
+    {
+        QVERIFY(PleaseWait2Krok());
+        ScriptedResponder odpowiedzi({mrNie, mrTak});
+        PleaseWait2Utworz();
+        PleaseWait2PokazCzyPrzerwac();
+        PleaseWait2UstawKomentarz(QStringLiteral("  Liczenie sum  "));
+        PleaseWait2Wyswietl();
+        QToolButton* anuluj = PleaseWait2Frm()->ButtonCzyPrzerwac;
+
+        anuluj->click();
+        QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Liczenie sum\r\nCzy przerwać?"));
+        QCOMPARE(odpowiedzi.last().rodzaj, 0x8);
+        QCOMPARE(odpowiedzi.last().przyciski, (QList<int>{mrTak, mrNie}));
+        QVERIFY(!anuluj->isChecked());
+        QVERIFY(PleaseWait2Krok());
+
+        anuluj->click();
+        QVERIFY(anuluj->isChecked());
+        QVERIFY(!PleaseWait2Krok());
+        QVERIFY(!PleaseWait2Krok());
+        anuluj->click();
+        QCOMPARE(odpowiedzi.count(), 2);
+        QVERIFY(anuluj->isChecked());
+
+        PleaseWait2Zamknij();
+        QVERIFY(PleaseWait2Krok());
+        PleaseWait2Utworz();
+        QVERIFY(PleaseWait2Krok());
+    }
+
+    void statusBarEchoesAndComesBack()
+    {
+        QMainWindow okno;
+        okno.statusBar()->showMessage(QStringLiteral("Gotowe"));
+        PleaseWait2Utworz(okno.statusBar(), &okno);
+        PleaseWait2PokazKomentarz(QStringLiteral("Import"));
+        QCOMPARE(okno.statusBar()->currentMessage(), QStringLiteral("Proszę czekać - Import"));
+        QCOMPARE(PleaseWait2Frm()->LabelKomentarz->text(), QStringLiteral("Import"));
+        PleaseWait2Zamknij();
+        QCOMPARE(okno.statusBar()->currentMessage(), QStringLiteral("Gotowe"));
+    }
+
+    void errorReportClosesWaitWindows()
+    {
+        ScriptedResponder odpowiedzi;
+        PleaseWaitPokaz(true);
+        PleaseWait2Utworz();
+        ZglosBladKomunikat(QStringLiteral("Test.Blad"), QStringLiteral("Coś poszło nie tak"));
+        QVERIFY(!PleaseWaitFrm());
+        QVERIFY(!PleaseWait2Frm());
+        QCOMPARE(odpowiedzi.count(), 1);
+    }
+
+    void simpleWaitWindowKeepsItsFirstShow()
+    {
+        PleaseWaitPokaz(true, 4);
+        TPleaseWaitFrm* okno = PleaseWaitFrm();
+        PleaseWaitPokaz(true, 50);
+        QCOMPARE(PleaseWaitFrm(), okno);
+        QCOMPARE(okno->pbWait->maximum(), 4);
+        PleaseWaitInfo(QStringLiteral("Rb-27S"));
+        QCOMPARE(okno->LabelInfo->text(), QStringLiteral(" Rb-27S"));
+        for (int i = 0; i < 3; ++i)
+            PleaseWaitKrok(false);
+        QCOMPARE(okno->pbWait->value(), 3);
+        PleaseWaitZeruj();
+        QCOMPARE(okno->pbWait->value(), 0);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        PleaseWaitPokaz(false);
+        QVERIFY(!PleaseWaitFrm());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void calculationsTextStack()
+    {
+        QVERIFY(UkryjCzekajObliczenia());
+        QVERIFY(PokazCzekajObliczenia(QStringLiteral("Sumy")));
+        QVERIFY(PokazCzekajObliczenia());
+        TfrmCzekajObliczenia* okno = frmCzekajObliczenia();
+        QCOMPARE(okno->lbl->text(), QStringLiteral("Proszę czekać na zakończenie obliczeń."));
+        QVERIFY(UkryjCzekajObliczenia());
+        QCOMPARE(okno->lbl->text(), QStringLiteral("Sumy"));
+        QVERIFY(okno->isVisible());
+        QVERIFY(UkryjCzekajObliczenia());
+        QVERIFY(!okno->isVisible());
+        QVERIFY(!UkryjCzekajObliczenia());
+
+        // Closed by the user: no level is left to pop.
+        PokazCzekajObliczenia(QStringLiteral("A"));
+        okno->close();
+        QVERIFY(!UkryjCzekajObliczenia());
+    }
+};
+
+QTEST_MAIN(tst_WaitWindows)
+#include "tst_wait_windows.moc"
