@@ -1,6 +1,6 @@
 #pragma once
 // The global data module: the two connections to the shared database and the storage mode, fixed
-// for the run. Later parts of the start add the current state, the lists and the start tables.
+// for the run, the current state, the period and unit lists and the start tables.
 
 #include "platform/db/Connection.h"
 
@@ -10,7 +10,11 @@
 
 namespace db {
 class DataSet;
-}
+class MemTable;
+class SqlQuery;
+class SqlTable;
+} // namespace db
+class TListyJednostek;
 
 // Where the database is: the data folder (embedded SQLite file) or the server settings.
 struct UstawieniaBazy {
@@ -31,6 +35,29 @@ public:
     db::Connection* DB_QV() const { return m_db; }
     db::Connection* DBi_QV() const { return m_dbi; }
 
+    // The start's data sets, kept for the run.
+    db::MemTable* MemMain() const { return m_memMain; }
+    TListyJednostek* Listy() const { return m_listy; }
+    db::SqlQuery* rxqrParams() const { return m_params; }
+    db::SqlTable* TblConf() const { return m_conf; }
+    db::SqlQuery* rxqrROK() const { return m_rok; }
+    db::SqlQuery* rxqrOkres() const { return m_okres; }
+    db::SqlQuery* rxqrOkresD() const { return m_okresD; }
+    db::SqlTable* tblQVSprawPlan() const { return m_sprawPlan; }
+    db::SqlTable* tblQVSprawozd() const { return m_sprawozd; }
+    db::SqlTable* tblS_SprCzast() const { return m_sprCzast; }
+    db::SqlQuery* tblQVSprawAkt() const;
+
+    // The start of the module: connects both databases in the storage mode of the settings, makes
+    // an empty database complete (through the routine set below), opens PARAMS, runs the first-run
+    // check and the start statements, opens the current state with the last period and the
+    // register, and starts the keep-alive when minutyDBPing > 0. Fatal failures end in BladKrytyczny.
+    void SetStartData(const UstawieniaBazy& ustawienia, bool wspolnaInstalacja, int minutyDBPing);
+    // Opens the report-list tables after the upgrade; a failure is fatal.
+    void OpenStartDATA();
+    // What makes an empty database complete right after it is connected (the schema's creation).
+    static void UstawTworzenieBazy(std::function<void(db::Connection*)> utworz);
+
     // Server mode is on when the trimmed server path is not empty; set once per run.
     static void UstalTrybInterbase(const QString& gdbPath);
     static bool JestInterbase();
@@ -38,6 +65,8 @@ public:
     static void RozdzielGDBPath(const QString& gdbPath, QString* host, QString* sciezka);
     // Connects DB_QV, then DBi_QV, in the storage mode of the settings.
     void PolaczBazy(const UstawieniaBazy& ustawienia);
+    // Disconnects DBi_QV and connects it again to the database of DB_QV (after a step re-pointed it).
+    void PolaczPonownieDBi();
 
     // Server mode: the column the server fills in the table just opened becomes read-only.
     static void KluczeTylkoDoOdczytu(db::DataSet* tabela);
@@ -62,9 +91,28 @@ public:
     static QString NazwaPlikuBufora() { return QStringLiteral("bufor.sqlite"); }
 
 private:
+    void OtworzOkresy();
+
     db::Connection* m_db;
     db::Connection* m_dbi;
+    db::FirebirdSettings m_serwer;
+    QString m_plikBazy;
+    db::MemTable* m_memMain;
+    TListyJednostek* m_listy;
+    db::SqlQuery* m_params;
+    db::SqlTable* m_conf;
+    db::SqlQuery* m_rok;
+    db::SqlQuery* m_okres;
+    db::SqlQuery* m_okresD;
+    db::SqlTable* m_sprawPlan;
+    db::SqlTable* m_sprawozd;
+    db::SqlTable* m_sprCzast;
 };
 
 // The single instance, created at start and kept for the run.
 extern TdtmMainQV* dtmMainQV;
+
+// Creates the global data module (the parent owns it), makes it the run's dtmMainQV and runs
+// SetStartData. A database that cannot be connected is reported under "dmMainQV.CreateDtmMainIB"
+// and ends the start with "Błąd w trakcie otwierania tabel bazy danych.".
+TdtmMainQV* CreateDtmMainIB(QObject* parent, const UstawieniaBazy& ustawienia, bool wspolnaInstalacja, int minutyDBPing);

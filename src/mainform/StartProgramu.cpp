@@ -1,1 +1,242 @@
 #include "StartProgramu.h"
+
+#include "core/Appex.h"
+#include "core/BladKrytyczny.h"
+#include "core/DBPing.h"
+#include "core/PokazKomunikat.h"
+#include "core/Wyjatki.h"
+#include "core/ZglosBlad.h"
+#include "core/dmMainQV.h"
+#include "core/fmNetWarning.h"
+#include "schema/BlokadaAktualizacji.h"
+#include "schema/DaneStartowe.h"
+#include "schema/PrzygotowanieBazy.h"
+#include "schema/TworzenieBazy.h"
+#include "schema/WersjaBazy.h"
+
+#include "platform/db/SqlQuery.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+
+namespace {
+
+std::function<bool(bool)> g_nowyOkres;
+
+// The hourglass from the first step to the last; restored on every way out.
+class KursorCzekania {
+public:
+    KursorCzekania() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~KursorCzekania() { QApplication::restoreOverrideCursor(); }
+    KursorCzekania(const KursorCzekania&) = delete;
+    KursorCzekania& operator=(const KursorCzekania&) = delete;
+};
+
+QString CzytajIni(TKonfiguracja& k, const char* sekcja, const char* klucz)
+{
+    k.Ini.SetFileName(k.PlikIni);
+    k.Ini.SetSection(QString::fromLatin1(sekcja));
+    k.Ini.SetEntry(QString::fromLatin1(klucz));
+    k.Ini.SetDefaultText(QString());
+    return k.Ini.Text();
+}
+
+bool Tak(const QString& wartosc)
+{
+    return wartosc.trimmed().compare(QLatin1String("tak"), Qt::CaseInsensitive) == 0;
+}
+
+WyborUstawienSieci PokazOstrzezenieSieci(const QString& wBazie, const QString& wKomputerze)
+{
+    TfrmNetWarning okno(QApplication::activeWindow());
+    okno.lblDBInDB()->setText(wBazie);
+    okno.lblDBInComp()->setText(wKomputerze);
+    switch (okno.exec()) {
+    case mrTak: return WyborUstawienSieci::UstawJakWBazie;
+    case mrPrzerwij: return WyborUstawienSieci::ZakonczProgram;
+    case mrNie: return WyborUstawienSieci::UstawWBazieJakWKomputerze;
+    default: return WyborUstawienSieci::Zamknieto;
+    }
+}
+
+// Steps 6-7: the group-sums and signature settings from the INI file and CONF.
+void CzytajUstawieniaWidoku(StanStartu& stan)
+{
+    TKonfiguracja& k = stan.Konfiguracja;
+    db::Connection* baza = stan.Modul->DB_QV();
+    stan.StanSumGrupowych = CzytajStanSumGrupowych(baza, CzytajIni(k, "SumyGrupowych", "PokazSumyGrupowych"));
+    stan.StanPodpisu = CzytajStanPodpisu(baza, CzytajIni(k, "PodpisElektroniczny", "PokazPodpis"));
+    stan.PokazWieloPodpis = Tak(CzytajIni(k, "PodpisElektroniczny", "PokazWieloPodpis"));
+}
+
+// Step 8: this computer's folders against the rows of the shared database.
+void SprawdzKatalogi(StanStartu& stan, OknoStartu& okno, const QString& adresKarty)
+{
+    TKonfiguracja& k = stan.Konfiguracja;
+    db::Connection* baza = stan.Modul->DB_QV();
+    SprawdzenieKataloguBazy interakcja;
+    interakcja.pokazOstrzezenie = okno.OstrzezenieSieci ? okno.OstrzezenieSieci : PokazOstrzezenieSieci;
+    interakcja.zapiszWIni = [&k, adresKarty](const QString& katalog) {
+        if (adresKarty.isEmpty())
+            return;
+        k.Ini.SetFileName(k.PlikIni);
+        k.Ini.SetSection(adresKarty);
+        k.Ini.SetEntry(QStringLiteral("PathData"));
+        k.Ini.SetText(katalog);
+    };
+    SprawdzKatalogBazy(baza, k.PathData, interakcja);
+    SprawdzKatalogBufora(baza, adresKarty, k.PathBufor);
+    SprawdzKatalogTemp(baza, adresKarty, k.PathTemp);
+}
+
+// Steps 9-11: the version read (WerPl from WerP when missing), a newer database refused, both
+// upgrade passes under the upgrade lock, the first administrator, the start tables.
+void AktualizujBaze(StanStartu& stan, OknoStartu& okno)
+{
+    const TKonfiguracja& k = stan.Konfiguracja;
+    TdtmMainQV* modul = stan.Modul;
+    KontekstAktualizacji kontekst;
+    kontekst.DB_QV = modul->DB_QV();
+    kontekst.DBi_QV = modul->DBi_QV();
+    kontekst.JestInterbase = TdtmMainQV::JestInterbase();
+    kontekst.WspolnaInstalacja = k.WspolnaInstalacja;
+    kontekst.PathData = k.PathData;
+    kontekst.PathBufor = k.PathBufor;
+    kontekst.PathBuforIni = k.PathBuforIni;
+    kontekst.PolaczPonownieDBi = [modul] { modul->PolaczPonownieDBi(); };
+    stan.WersjaBazy = OdczytajWersjeBazy(kontekst.DB_QV);
+    try {
+        stan.WersjaBazy = UruchomAktualizacje(kontekst);
+    } catch (const EAbort&) {
+        throw;
+    } catch (...) {
+        ZglosBladSzczegoly(QString(), QString(), QStringLiteral("TMainForm.FormCreate"), true);
+        BladKrytyczny(kKomunikatNieudanaAktualizacja);
+    }
+    ZapewnijAdministratora(kontekst.DB_QV, okno.PierwszyAdministrator);
+    modul->OpenStartDATA();
+}
+
+// Step 14: a database without periods needs its first one.
+void SprawdzPierwszyOkres(TdtmMainQV* modul)
+{
+    db::SqlQuery okresD(modul->DB_QV());
+    okresD.SetSQL(QStringLiteral("SELECT COUNT(*) AS ILOSC FROM OKRESD"));
+    okresD.Open();
+    const bool pusty = okresD.FieldByName(QStringLiteral("ILOSC")).AsInteger() == 0;
+    okresD.Close();
+    if (pusty && g_nowyOkres && !g_nowyOkres(true))
+        BladKrytyczny(QStringLiteral("Nie zainicjalizowano pierwszego okresu sprawozdawczego!"));
+}
+
+QString NumerKompilacji()
+{
+    const QStringList czesci = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    return czesci.size() >= 4 ? czesci.at(3) : QStringLiteral("0");
+}
+
+void Wywolaj(const std::function<void()>& hak)
+{
+    if (hak)
+        hak();
+}
+
+} // namespace
+
+QString EtykietaWersji(bool serwer, const QString& numerKompilacji, const QString& dataWersji,
+                       const QString& wersjaTestowa)
+{
+    QString t = QStringLiteral("Wersja: ") + kWersjaProgramuTekst + (serwer ? QStringLiteral("i") : QStringLiteral("p")) +
+                QStringLiteral(" build: ") + numerKompilacji + QLatin1Char('\n') + QLatin1Char('(') + dataWersji +
+                QLatin1Char(')');
+    if (!wersjaTestowa.isEmpty())
+        t += QStringLiteral(" /testowa/") + wersjaTestowa;
+    return t;
+}
+
+void UstawOtworzNowyOkres(std::function<bool(bool)> kreator)
+{
+    g_nowyOkres = std::move(kreator);
+}
+
+bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QObject* wlasciciel,
+                const ZrodloKonfiguracji& zrodlo)
+{
+    WyczyscBladKrytyczny();
+    KursorCzekania kursor;
+    try {
+        reporter.SetUserName(QStringLiteral("Not Defined"));
+        TKonfiguracja& k = stan.Konfiguracja;
+        const QString adresKarty = zrodlo.Podany ? zrodlo.AdresKarty : GetMACAddress();
+        try {
+            if (zrodlo.Podany)
+                k.CzytajKonfiguracje(zrodlo.SciezkaProgramu, adresKarty);
+            else
+                k.CzytajKonfiguracje();
+        } catch (const EAbort&) {
+            throw;
+        } catch (...) {
+            BladKrytyczny(QStringLiteral("Błąd w odczycie konfiguracji systemu."));
+        }
+        k.SprawdzAktualizacje();
+        QDir().mkpath(k.PathData);
+        reporter.SetErrorLog(QDir(k.PathData).filePath(QStringLiteral("except.log")));
+        UstawAppException(&reporter);
+        UstawStroneAktualizacji(k.PathActuHTTP);
+
+        UstawieniaBazy ustawienia;
+        ustawienia.KatalogDanych = k.PathData;
+        ustawienia.GDBPath = k.GDBPath;
+        ustawienia.SerwerUzytkownik = k.UserInterbase;
+        ustawienia.SerwerHaslo = k.PasswordInterbase;
+        const QString katalogSeed = KatalogDanychProgramu() + QStringLiteral("/seed");
+        TdtmMainQV::UstawTworzenieBazy([katalogSeed](db::Connection* baza) { UtworzBazeJesliPusta(baza, katalogSeed); });
+        stan.Modul = CreateDtmMainIB(wlasciciel, ustawienia, k.WspolnaInstalacja, k.MinutyDBPing());
+        if (JestBladKrytyczny())
+            return false;
+
+        CzytajUstawieniaWidoku(stan);
+        Wywolaj(okno.Odswiez);
+        SprawdzKatalogi(stan, okno, adresKarty);
+        AktualizujBaze(stan, okno);
+
+        stan.DataWersjiProgramu = QLocale::system().toString(kDataWersjiProgramu, QLocale::ShortFormat);
+        if (okno.UstawEtykietyWersji)
+            okno.UstawEtykietyWersji(EtykietaWersji(TdtmMainQV::JestInterbase(), NumerKompilacji(), stan.DataWersjiProgramu,
+                                                    QString()),
+                                     QStringLiteral("baza: ") + stan.WersjaBazy, false);
+        Wywolaj(okno.PokazSprawozdania);
+        SprawdzPierwszyOkres(stan.Modul);
+        const int minuty = k.MinutyDBPing();
+        if (minuty > 0)
+            UruchomDBPing(minuty);
+        if (okno.PytajIZaloguj && !okno.PytajIZaloguj())
+            BladKrytyczny(QStringLiteral("Rezygnacja z użytkowania programu."));
+        Wywolaj(okno.PoZalogowaniu);
+        return !JestBladKrytyczny();
+    } catch (const EAbort&) {
+        return false;
+    } catch (...) {
+        // Whatever else fails on the way: reported with its text, then the start ends, since the
+        // window would otherwise run on half-made state.
+        ZglosBladSzczegoly(QString(), QStringLiteral("Błąd w trakcie uruchamiania programu."),
+                           QStringLiteral("TMainForm.FormCreate"), true);
+        try {
+            BladKrytyczny(QString());
+        } catch (const EAbort&) {
+        }
+        return false;
+    }
+}
+
+bool MoznaZamknacProgram(TKonfiguracja* konfiguracja)
+{
+    if (JestBladKrytyczny())
+        return true;
+    if (konfiguracja)
+        konfiguracja->Ini.SetFileName(konfiguracja->PlikIni);
+    return PokazKomunikat(QStringLiteral("Koniec programu ?"), 0x8 | 0x20) == mrTak;
+}

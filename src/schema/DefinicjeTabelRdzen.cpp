@@ -99,7 +99,7 @@ Widok WidokGrupParagrafow(const char* nazwa, const char* paragrafy)
 void DodajTabeleRdzen(Katalog& k)
 {
     // Configuration: rows looked up by Kod (several Bufor and Temp rows, one per computer).
-    k.Dodaj(T("CONF", Teravo, {G("Idpar"), V("Kod", 6), V("Opis", 50), I("ParNum"), V("ParStr", 255), D("ParDat")}, {"Idpar"}));
+    k.Dodaj(T("CONF", Teravo, {G("Idpar"), V("Kod", 20), V("Opis", 50), I("ParNum"), V("ParStr", 255), D("ParDat")}, {"Idpar"}));
     // The supervising unit and its mail settings, one row. The mail password is not kept here: it
     // lives in the user's own settings file.
     k.Dodaj(T("PARAMS", Kalmeno,

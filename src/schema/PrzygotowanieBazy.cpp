@@ -8,19 +8,24 @@
 #include "core/PokazKomunikat.h"
 #include "core/Wyjatki.h"
 
-QString PrzygotujBaze(KontekstAktualizacji& k, const QString& katalogSeed, const PytanieOAdministratora& zapytaj)
+void ZapewnijAdministratora(db::Connection* baza, const PytanieOAdministratora& zapytaj)
 {
-    UtworzBazeJesliPusta(k.DB_QV, katalogSeed);
-    const QString wersja = UruchomAktualizacje(k);
-    while (BazaBezUzytkownikow(k.DB_QV)) {
+    while (BazaBezUzytkownikow(baza)) {
         QString login, haslo;
         if (!zapytaj || !zapytaj(&login, &haslo))
             BladKrytyczny(QStringLiteral("Rezygnacja z użytkowania programu."));
         try {
-            UtworzAdministratora(k.DB_QV, login, haslo);
+            UtworzAdministratora(baza, login, haslo);
         } catch (const Exception& e) {
             PokazKomunikat(e.Message(), 0x2 | 0x10);
         }
     }
+}
+
+QString PrzygotujBaze(KontekstAktualizacji& k, const QString& katalogSeed, const PytanieOAdministratora& zapytaj)
+{
+    UtworzBazeJesliPusta(k.DB_QV, katalogSeed);
+    const QString wersja = UruchomAktualizacje(k);
+    ZapewnijAdministratora(k.DB_QV, zapytaj);
     return wersja;
 }

@@ -1,0 +1,286 @@
+// The whole start of the program against a fixture installation, in both storage modes: a first
+// start on an empty database, a second start that finds everything made, and the fatal stops.
+
+#include "LogCapture.h"
+#include "TestDatabases.h"
+
+#include "core/Appex.h"
+#include "core/BladKrytyczny.h"
+#include "core/DBPing.h"
+#include "core/Wyjatki.h"
+#include "core/MemMain.h"
+#include "core/Poswiadczenia.h"
+#include "core/dmMainQV.h"
+#include "mainform/StartProgramu.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTable.h"
+#include "platform/ini/IniFile.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kAdres = QStringLiteral("0A1B2C3D4E5F");
+
+// The steps of the start that reach the window or the user, in the order they happened.
+struct Przebieg {
+    QStringList kroki;
+    QString lblVer, lblVerB;
+    bool anulujLogowanie = false;
+    WyborUstawienSieci odpowiedzSieci = WyborUstawienSieci::Zamknieto;
+
+    OknoStartu Okno()
+    {
+        OknoStartu o;
+        o.Odswiez = [this] { kroki << QStringLiteral("odśwież"); };
+        o.UstawEtykietyWersji = [this](const QString& v, const QString& b, bool) {
+            kroki << QStringLiteral("wersja");
+            lblVer = v;
+            lblVerB = b;
+        };
+        o.PokazSprawozdania = [this] { kroki << QStringLiteral("sprawozdania"); };
+        o.PytajIZaloguj = [this] {
+            kroki << QStringLiteral("logowanie");
+            return !anulujLogowanie;
+        };
+        o.PoZalogowaniu = [this] { kroki << QStringLiteral("jednostki"); };
+        o.OstrzezenieSieci = [this](const QString&, const QString&) {
+            kroki << QStringLiteral("ostrzeżenie sieci");
+            return odpowiedzSieci;
+        };
+        o.PierwszyAdministrator = [this](QString* login, QString* haslo) {
+            kroki << QStringLiteral("administrator");
+            *login = QStringLiteral("admin");
+            *haslo = QStringLiteral("Tajne-haslo1");
+            return true;
+        };
+        return o;
+    }
+};
+
+} // namespace
+
+class tst_ProgramStart : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_kreatory;
+    QObject* m_wlasciciel = nullptr;
+
+    QString Plik(const QString& nazwa) const { return m_dir->filePath(nazwa); }
+    QString Ini() const { return Plik(QStringLiteral("Teravo.ini")); }
+    QString Dane() const { return Plik(QStringLiteral("dane")); }
+
+    void Instalacja(const QString& engine)
+    {
+        QVERIFY(ini::writeString(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), QStringLiteral("teravo"), Ini()));
+        const auto wpisz = [this](const char* sekcja, const char* klucz, const QString& wartosc) {
+            QVERIFY(ini::writeString(Ini(), QString::fromLatin1(sekcja), QString::fromLatin1(klucz), wartosc));
+        };
+        wpisz("configQV", "PathData", Dane());
+        wpisz("configQV", "PathBufor", Plik(QStringLiteral("bufor")));
+        wpisz("configQV", "PathTemp", Plik(QStringLiteral("temp")));
+        wpisz("Settings", "timeoutMins", QStringLiteral("5"));
+        wpisz("SumyGrupowych", "PokazSumyGrupowych", QStringLiteral("tak"));
+        wpisz("PodpisElektroniczny", "PokazPodpis", QStringLiteral("tak"));
+        if (engine == QLatin1String("firebird")) {
+            const QString baza = testdb::createFirebirdDatabase(QStringLiteral("start_programu"));
+            const db::FirebirdSettings s = testdb::firebirdSettings(baza);
+            wpisz("configQV", "GDBPath", QStringLiteral("localhost:") + baza);
+            wpisz("configQV", "UserInterbase", s.user);
+            QVERIFY(ZapiszHasloSerwera(Ini(), s.password));
+        }
+    }
+
+    // One start as the program makes it; the data module lives until the next start.
+    bool Start(Przebieg& p, StanStartu& stan, LogCapture& log)
+    {
+        delete m_wlasciciel;
+        m_wlasciciel = new QObject;
+        TAppException reporter;
+        OknoStartu okno = p.Okno();
+        ZrodloKonfiguracji zrodlo;
+        zrodlo.SciezkaProgramu = Plik(QStringLiteral("bin/teravo"));
+        zrodlo.AdresKarty = kAdres;
+        zrodlo.Podany = true;
+        const bool wynik = FormCreate(reporter, stan, okno, m_wlasciciel, zrodlo);
+        UstawAppException(nullptr);
+        Q_UNUSED(log);
+        return wynik;
+    }
+
+    QStringList Wiersze(const QString& sql)
+    {
+        QStringList w;
+        QSqlQuery q = dtmMainQV->DB_QV()->exec(sql);
+        while (q.next()) {
+            QStringList kolumny;
+            for (int i = 0; i < q.record().count(); ++i)
+                kolumny << q.value(i).toString().trimmed();
+            w << kolumny.join(QLatin1Char('|'));
+        }
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The first-run wizard and the new-period wizard as the fixture's stand-ins: they record
+        // their turn and fill PARAMS and the first period.
+        TdtmMainQV::UstawKreatorPierwszegoUruchomienia([this] {
+            m_kreatory << QStringLiteral("pierwsze uruchomienie");
+            dtmMainQV->DB_QV()->exec(QStringLiteral("INSERT INTO PARAMS (regon, nazwa, idvek, RIOw) VALUES "
+                                                    "('123456785', 'Gmina Testowa', 1, 'Gdańsk')"));
+            return true;
+        });
+        UstawOtworzNowyOkres([this](bool bezPlanow) {
+            m_kreatory << QStringLiteral("nowy okres %1").arg(bezPlanow);
+            db::Connection* c = dtmMainQV->DB_QV();
+            c->exec(QStringLiteral("INSERT INTO OKRES (Rok, Okres, Okres2, OpOtw, DPOCZ, DKON) VALUES "
+                                   "('18', '1', 0, 'B', ?, ?)"),
+                    {QDate(2018, 1, 1), QDate(2018, 3, 31)});
+            c->exec(QStringLiteral("INSERT INTO OKRESD (Rok, Okres, Okres2, OpOtw, DPOCZ, DKON) VALUES "
+                                   "('18', '1', 0, 'B', ?, ?)"),
+                    {QDate(2018, 1, 1), QDate(2018, 3, 31)});
+            return true;
+        });
+    }
+    void cleanupTestCase()
+    {
+        TdtmMainQV::UstawKreatorPierwszegoUruchomienia({});
+        UstawOtworzNowyOkres({});
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        qputenv("WENDRAL_WININI", Plik(QStringLiteral("win.ini")).toUtf8());
+        m_kreatory.clear();
+    }
+    void cleanup()
+    {
+        delete m_wlasciciel;
+        m_wlasciciel = nullptr;
+        qunsetenv("WENDRAL_WININI");
+        WyczyscBladKrytyczny();
+    }
+
+    void everyStepInOrder_data() { testdb::addEngineRows(); }
+    void everyStepInOrder()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Instalacja(engine);
+        LogCapture log;
+
+        // First start: the database is made, the first-run wizard fills PARAMS before the settings
+        // and checks, the administrator comes after the upgrade, the first period after the labels.
+        Przebieg p1;
+        StanStartu s1;
+        QVERIFY2(Start(p1, s1, log), qPrintable(log.log() + log.boxes().last().tekst));
+        QCOMPARE(m_kreatory, (QStringList{QStringLiteral("pierwsze uruchomienie"), QStringLiteral("nowy okres 1")}));
+        QCOMPARE(p1.kroki, (QStringList{QStringLiteral("odśwież"), QStringLiteral("administrator"), QStringLiteral("wersja"),
+                                        QStringLiteral("sprawozdania"), QStringLiteral("logowanie"),
+                                        QStringLiteral("jednostki")}));
+        QCOMPARE(TdtmMainQV::JestInterbase(), engine == QLatin1String("firebird"));
+        QCOMPARE(s1.WersjaBazy, QStringLiteral("4.0.7"));
+        QVERIFY2(p1.lblVer.startsWith(engine == QLatin1String("firebird") ? QStringLiteral("Wersja: 3.10.4i build: ")
+                                                                           : QStringLiteral("Wersja: 3.10.4p build: ")),
+                 qPrintable(p1.lblVer));
+        QVERIFY(p1.lblVer.endsWith(QLatin1Char('(') + s1.DataWersjiProgramu + QLatin1Char(')')));
+        QCOMPARE(p1.lblVerB, QStringLiteral("baza: 4.0.7"));
+        QCOMPARE(s1.StanSumGrupowych, 0);
+        QCOMPARE(s1.StanPodpisu, 0);
+        QCOMPARE(Wiersze(QStringLiteral("SELECT Kod, Opis, ParStr FROM CONF WHERE Kod IN ('DBDir', 'Bufor', 'Temp', "
+                                        "'PokazSumyGrupowych', 'Podpis') ORDER BY Kod")),
+                 (QStringList{QStringLiteral("Bufor|%1|%2").arg(kAdres, Plik(QStringLiteral("bufor"))),
+                              QStringLiteral("DBDir|Położenie bazy danych|") + Dane(),
+                              QStringLiteral("Podpis|Obsługa podpisu|0"),
+                              QStringLiteral("PokazSumyGrupowych|Pokaz sumy grupowych dla QV|0"),
+                              QStringLiteral("Temp|%1|%2").arg(kAdres, Plik(QStringLiteral("temp")))}));
+        QVERIFY(dtmMainQV->tblQVSprawozd()->Active());
+        QVERIFY(dtmMainQV->tblQVSprawAkt()->Active());
+        QVERIFY(DBPingQVDataModule());
+        QCOMPARE(DBPingQVDataModule()->Stoper()->interval(), 5 * 60 * 1000);
+        QVERIFY(!JestBladKrytyczny());
+
+        // Second start: nothing to make; a data folder recorded differently is set to this
+        // computer's on "Ustaw w bazie jak w komputerze" + Tak; the period of the first start is
+        // the current one.
+        dtmMainQV->DB_QV()->exec(QStringLiteral("UPDATE CONF SET ParStr = '/inny/katalog' WHERE Kod = 'DBDir'"));
+        m_kreatory.clear();
+        Przebieg p2;
+        p2.odpowiedzSieci = WyborUstawienSieci::UstawWBazieJakWKomputerze;
+        log.boxes().queue(mrTak);
+        StanStartu s2;
+        QVERIFY2(Start(p2, s2, log), qPrintable(log.log()));
+        QVERIFY(m_kreatory.isEmpty());
+        QCOMPARE(p2.kroki, (QStringList{QStringLiteral("odśwież"), QStringLiteral("ostrzeżenie sieci"), QStringLiteral("wersja"),
+                                        QStringLiteral("sprawozdania"), QStringLiteral("logowanie"),
+                                        QStringLiteral("jednostki")}));
+        QCOMPARE(Wiersze(QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'DBDir'")), QStringList{Dane()});
+        QCOMPARE(dtmMainQV->MemMain()->FieldByName(QStringLiteral("ROK")).AsString(), QStringLiteral("18"));
+
+        // Third start: the sign-in cancelled ends the program with its message.
+        Przebieg p3;
+        p3.anulujLogowanie = true;
+        StanStartu s3;
+        QVERIFY(!Start(p3, s3, log));
+        QVERIFY(JestBladKrytyczny());
+        QVERIFY(log.boxes().last().tekst.startsWith(QStringLiteral("Rezygnacja z użytkowania programu.")));
+        WyczyscBladKrytyczny();
+
+        // Fourth start: a database of a newer program is refused before the upgrade, with the
+        // question about updates, and nothing after it runs.
+        dtmMainQV->DB_QV()->exec(QStringLiteral("UPDATE CONF SET ParStr = '4.0.8' WHERE Kod = 'WerPl'"));
+        Przebieg p4;
+        StanStartu s4;
+        log.boxes().queue(mrNie);
+        QVERIFY(!Start(p4, s4, log));
+        QVERIFY(log.boxes().last().tekst.contains(QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?")));
+        QCOMPARE(p4.kroki, QStringList{QStringLiteral("odśwież")});
+    }
+
+    // A configuration that cannot be read ends the start before any database is touched.
+    void unreadableConfiguration()
+    {
+        Instalacja(QStringLiteral("sqlite"));
+        QVERIFY(ini::writeString(Ini(), QStringLiteral("Settings"), QStringLiteral("ListaQVSort"), QStringLiteral("abc")));
+        LogCapture log;
+        Przebieg p;
+        StanStartu s;
+        QVERIFY(!Start(p, s, log));
+        QVERIFY(log.boxes().last().tekst.startsWith(QStringLiteral("Błąd w odczycie konfiguracji systemu.")));
+        QVERIFY(p.kroki.isEmpty());
+        QVERIFY(!QFile::exists(Dane() + QStringLiteral("/teravo.sqlite")));
+    }
+
+    // FormClose: after a fatal stop the window closes at once; otherwise "Koniec programu ?" decides.
+    void closingAsks()
+    {
+        LogCapture log;
+        log.boxes().queue(mrNie);
+        QVERIFY(!MoznaZamknacProgram());
+        QCOMPARE(log.boxes().last().tekst, QStringLiteral("Koniec programu ?"));
+        log.boxes().queue(mrTak);
+        QVERIFY(MoznaZamknacProgram());
+        try {
+            BladKrytyczny(QStringLiteral("x"));
+        } catch (const EAbort&) {
+        }
+        const qsizetype pytan = log.boxes().count();
+        QVERIFY(MoznaZamknacProgram());
+        QCOMPARE(log.boxes().count(), pytan);
+    }
+};
+
+QTEST_MAIN(tst_ProgramStart)
+#include "tst_program_start.moc"
