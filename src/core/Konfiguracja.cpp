@@ -4,6 +4,7 @@
 #include "Poswiadczenia.h"
 #include "Wyjatki.h"
 
+#include "platform/ini/IniFile.h"
 #include "platform/win/AdapterAddress.h"
 
 #include <QCoreApplication>
@@ -118,6 +119,12 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
         }
         if (!WspolnaInstalacja)
             PlikIni = winIni.czytaj(SekcjaWinIni, wpis);
+        // No installer records the program INI here: the first start does, beside WIN.INI, so that
+        // the folders and switches of this computer are kept from then on.
+        if (PlikIni.isEmpty()) {
+            PlikIni = QFileInfo(ini::winIniPath()).dir().filePath(wpis + QStringLiteral(".ini"));
+            ini::writeString(QStringLiteral("WIN.INI"), SekcjaWinIni, wpis, PlikIni);
+        }
 
         CzytnikIni r{Ini, PlikIni};
         RB30Sum = r.czytajTak(QStringLiteral("RB3x"), QStringLiteral("RB30Sum"));

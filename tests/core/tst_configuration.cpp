@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("shared installation") << "teravo" << true << "Kalmeno.ini" << true;
         QTest::newRow("sibling not marking it") << "teravo" << false << "Teravo.ini" << false;
         QTest::newRow("other executable name") << "TeravoTest.bin" << true << "Inny.ini" << false;
-        QTest::newRow("no entry of its own") << "Nieznany" << true << "" << false;
+        QTest::newRow("no entry of its own: recorded beside WIN.INI") << "Nieznany" << true << "Nieznany.ini" << false;
     }
     void locatesProgramIni()
     {
@@ -168,7 +168,9 @@ private slots:
 
         TKonfiguracja k;
         k.CzytajKonfiguracje(Program(program), Adres);
-        QCOMPARE(k.PlikIni, expectedIni.isEmpty() ? QString() : Plik(expectedIni));
+        QCOMPARE(k.PlikIni, Plik(expectedIni));
+        if (program == QLatin1String("Nieznany"))
+            QCOMPARE(ini::readString(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), program), k.PlikIni);
         QCOMPARE(k.WspolnaInstalacja, shared);
         QCOMPARE(k.SekcjaWspolna(), shared ? QStringLiteral("ConfigKalmeno") : QStringLiteral("configQV"));
         if (shared) {
