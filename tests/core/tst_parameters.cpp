@@ -1,0 +1,311 @@
+// The parameters window on a real database and a real INI file: the e-mail autofill, the REGON
+// check, the close checks, the rights, the zeroing of the folder records and what closing writes
+// (PARAMS, VEKDOP, the INI options, the mail password in the credentials file only).
+
+#include "ScriptedResponder.h"
+#include "TestDatabases.h"
+
+#include "core/FrmParam.h"
+#include "core/Konfiguracja.h"
+#include "core/Poswiadczenia.h"
+#include "core/Uprawnienia.h"
+
+#include "schema/DaneStartowe.h"
+#include "schema/TworzenieBazy.h"
+
+#include "platform/db/SqlQuery.h"
+#include "platform/ini/IniFile.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+void Wstaw(db::Connection* c, const QString& tabela, const QStringList& kolumny, const QVariantList& wartosci)
+{
+    QStringList parametry;
+    for (int i = 0; i < kolumny.size(); ++i)
+        parametry << QStringLiteral(":P%1").arg(i);
+    db::SqlQuery q(c);
+    q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(u','), parametry.join(u',')));
+    for (int i = 0; i < wartosci.size(); ++i)
+        q.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(wartosci[i]);
+    q.ExecSQL();
+}
+
+QString Wartosc(db::Connection* c, const QString& sql)
+{
+    db::SqlQuery q(c);
+    q.SetSQL(sql);
+    q.Open();
+    return q.IsEmpty() ? QStringLiteral("<brak>") : q.Fields(0).AsString();
+}
+
+// A commune served by the program, its details (address incomplete: no telephone), the folder
+// records of two computers and the group-paragraph switch; user U1 is an administrator, U2 not.
+void Wypelnij(db::Connection* c)
+{
+    for (const char* t : {"PARAMS", "VEKDOP", "CONF", "RIGHTS"})
+        c->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Wstaw(c, QStringLiteral("PARAMS"), {"typuzytk", "idvek", "typvek", "nazwa", "wojewodztwo", "wk", "powiat", "pk", "gmina", "typgminy", "gk", "gt", "IsPost"},
+          {"J", 7, "G", QStringLiteral("Zielonka"), QStringLiteral("MAZOWIECKIE"), "14", QStringLiteral("wołomiński"), "34",
+           QStringLiteral("Zielonka"), QStringLiteral("gmina miejska"), "11", "1", "N"});
+    Wstaw(c, QStringLiteral("VEKDOP"), {"ID_VEK", "URZAD", "MIEJSC", "ULICA", "KODPOCZ", "POCZTA", "KONTAKT", "OBSLUG"},
+          {7, QStringLiteral("Urząd Miasta"), QStringLiteral("Zielonka"), QStringLiteral("Literacka 20"), "05-220",
+           QStringLiteral("Zielonka"), QStringLiteral("Jan Kowalski"), "T"});
+    for (const char* kod : {"Bufor", "Temp", "Bufor", "DBDir"})
+        Wstaw(c, QStringLiteral("CONF"), {"Kod", "ParStr"}, {kod, "x"});
+    Wstaw(c, QStringLiteral("CONF"), {"Kod", "ParNum"}, {"IsGrpw", 0});
+    Wstaw(c, QStringLiteral("RIGHTS"), {"UserID", "Grupa", "Opcja", "Val1"}, {"U1", "Uprawnienia", "Administrator", "Tak"});
+}
+
+template <class T>
+T* Kontrolka(QWidget& okno, const char* nazwa)
+{
+    T* k = okno.findChild<T*>(QString::fromLatin1(nazwa));
+    if (!k)
+        qFatal("no control %s", nazwa);
+    return k;
+}
+
+void Wpisz(QWidget& okno, const char* nazwa, const QString& tekst)
+{
+    Kontrolka<QLineEdit>(okno, nazwa)->setText(tekst);
+}
+
+QString Tekst(QWidget& okno, const char* nazwa)
+{
+    return Kontrolka<QLineEdit>(okno, nazwa)->text();
+}
+
+} // namespace
+
+class TestParameters : public QObject {
+    Q_OBJECT
+
+    std::map<QString, std::unique_ptr<db::Connection>> m_bazy;
+    std::unique_ptr<QTemporaryDir> m_katalog;
+    TKonfiguracja m_konfiguracja;
+
+    db::Connection* Baza(const QString& engine)
+    {
+        auto& c = m_bazy[engine];
+        if (!c) {
+            c = testdb::open(engine);
+            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        }
+        Wypelnij(c.get());
+        UstawBazeUprawnien(c.get());
+        UstawBiezacegoUzytkownika(QStringLiteral("U1"), QStringLiteral("u1"));
+        return c.get();
+    }
+    QString Ini(const QString& sekcja, const QString& wpis)
+    {
+        return ini::IniFile(m_konfiguracja.PlikIni).readString(sekcja, wpis, QStringLiteral("<brak>"));
+    }
+
+private slots:
+    void init()
+    {
+        m_katalog = std::make_unique<QTemporaryDir>();
+        qputenv("WENDRAL_WININI", m_katalog->filePath(QStringLiteral("win.ini")).toUtf8());
+        m_konfiguracja = TKonfiguracja();
+        m_konfiguracja.PlikIni = m_katalog->filePath(QStringLiteral("Teravo.ini"));
+        m_konfiguracja.KatalogProgramu = m_katalog->filePath(QStringLiteral("program"));
+    }
+    void cleanup() { qunsetenv("WENDRAL_WININI"); }
+    void cleanupTestCase()
+    {
+        UstawBazeUprawnien(nullptr);
+        UstawBiezacegoUzytkownika(QString(), QString());
+        m_bazy.clear();
+    }
+
+    // One "@": the empty fields are filled and the filled ones kept; two: the error.
+    void emailAutofill()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        ScriptedResponder odpowiedzi;
+        TFrmParam okno(c, &m_konfiguracja);
+        Wpisz(okno, "edSMTP", QStringLiteral("smtp.poczta.pl"));
+        Wpisz(okno, "edMailAdr", QStringLiteral(" jan@urzad.pl "));
+        okno.WyjscieZEmail();
+        QCOMPARE(odpowiedzi.count(), 0);
+        QCOMPARE(Tekst(okno, "edSMTP"), QStringLiteral("smtp.poczta.pl"));
+        QCOMPARE(Tekst(okno, "edPOP3"), QStringLiteral("urzad.pl"));
+        QCOMPARE(Tekst(okno, "edUserId"), QStringLiteral("jan"));
+        QCOMPARE(Tekst(okno, "edSMTPport"), QStringLiteral("25"));
+        QCOMPARE(Tekst(okno, "edPOP3port"), QStringLiteral("110"));
+
+        Wpisz(okno, "edUserId", QString());
+        Wpisz(okno, "edMailAdr", QStringLiteral("a@b@c"));
+        emit Kontrolka<QLineEdit>(okno, "edMailAdr")->editingFinished();
+        QCOMPARE(odpowiedzi.count(), 1);
+        QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Błąd w adresie e-mail!"));
+        QVERIFY(Tekst(okno, "edUserId").isEmpty());
+    }
+
+    void regonField_data()
+    {
+        QTest::addColumn<QString>("regon");
+        QTest::addColumn<QString>("komunikat");
+        QTest::newRow("valid") << "123456785" << "";
+        QTest::newRow("check digit") << "123456784" << "Błąd - niepoprawna suma kontrolna w kodzie REGON";
+        QTest::newRow("length") << "1234" << "Błąd - niepoprawna długość kodu REGON";
+        QTest::newRow("empty") << "" << "";
+    }
+    void regonField()
+    {
+        QFETCH(QString, regon);
+        QFETCH(QString, komunikat);
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        ScriptedResponder odpowiedzi;
+        TFrmParam okno(c, &m_konfiguracja);
+        Wpisz(okno, "edREGON", regon);
+        okno.WyjscieZRegon();
+        QCOMPARE(odpowiedzi.count(), komunikat.isEmpty() ? 0 : 1);
+        if (!komunikat.isEmpty())
+            QCOMPARE(odpowiedzi.last().tekst, komunikat);
+        QCOMPARE(Tekst(okno, "edREGON"), regon); // the value stays as typed
+    }
+
+    // The mail check only with the account box ticked, then the incomplete-data question.
+    void closeChecks()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        ScriptedResponder odpowiedzi;
+        TFrmParam okno(c, &m_konfiguracja);
+        okno.show();
+        Kontrolka<QCheckBox>(okno, "cbIsPost")->setChecked(true);
+        Wpisz(okno, "edMailAdr", QStringLiteral("a@b@c"));
+        okno.btnZamknijClick();
+        QCOMPARE(odpowiedzi.count(), 1);
+        QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Błąd w adresie e-mail!"));
+        QCOMPARE(okno.Strony()->currentIndex(), 1);
+        QVERIFY(okno.isVisible());
+
+        Wpisz(okno, "edMailAdr", QStringLiteral("jan@urzad.pl"));
+        okno.btnZamknijClick();
+        QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Nazwa konta nie jest wypełniona!"));
+
+        // Unticked: no mail check; the missing telephone asks, No keeps the window, Yes closes it.
+        Kontrolka<QCheckBox>(okno, "cbIsPost")->setChecked(false);
+        odpowiedzi.clear();
+        odpowiedzi.queue(mrNie);
+        okno.btnZamknijClick();
+        QCOMPARE(odpowiedzi.count(), 1);
+        QVERIFY(odpowiedzi.last().tekst.startsWith(QStringLiteral("Podstawowe dane o użytkowniku są niekompletne.")));
+        QVERIFY(okno.isVisible());
+        odpowiedzi.queue(mrTak);
+        okno.btnZamknijClick();
+        QVERIFY(!okno.isVisible());
+        QCOMPARE(okno.result(), int(QDialog::Accepted));
+    }
+
+    void notAdministrator()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        c->exec(QStringLiteral("UPDATE PARAMS SET IsPost = 'T', MailAdr = 'a@b@c'"));
+        UstawBiezacegoUzytkownika(QStringLiteral("U2"), QStringLiteral("u2"));
+        ScriptedResponder odpowiedzi;
+        TFrmParam okno(c, &m_konfiguracja);
+        okno.show();
+        for (int i = 0; i < okno.Strony()->count(); ++i)
+            QVERIFY(!okno.Strony()->widget(i)->isEnabled());
+        QCOMPARE(Tekst(okno, "edURZAD"), QStringLiteral("Urząd Miasta"));
+        okno.btnZamknijClick();
+        QVERIFY(!okno.isVisible());
+        QCOMPARE(odpowiedzi.count(), 0);
+    }
+
+    void zeroFolderRecords()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        ScriptedResponder odpowiedzi;
+        TFrmParam okno(c, &m_konfiguracja);
+        Kontrolka<QPushButton>(okno, "btnZerowanie")->click();
+        QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Dane wyzerowane."));
+        QCOMPARE(Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM CONF WHERE Kod IN ('Bufor', 'Temp')")), QStringLiteral("0"));
+        QCOMPARE(Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM CONF")), QStringLiteral("2"));
+        Kontrolka<QCheckBox>(okno, "cbIsGrpw")->click();
+        QCOMPARE(Wartosc(c, QStringLiteral("SELECT ParNum FROM CONF WHERE Kod = 'IsGrpw'")), QStringLiteral("1"));
+    }
+
+    // Closing writes PARAMS and VEKDOP, the options into the INI (a missing "Par D" is shown ticked
+    // and written "tak") and the remembered password into the credentials file, never PARAMS.
+    void closingWrites_data() { testdb::addEngineRows(); }
+    void closingWrites()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = Baza(engine);
+        c->exec(QStringLiteral("DELETE FROM VEKDOP"));
+        ini::writeString(m_konfiguracja.PlikIni, QStringLiteral("Druk"), QStringLiteral("IsTel"), QStringLiteral("tak"));
+        ScriptedResponder odpowiedzi({mrTak});
+        {
+            TFrmParam okno(c, &m_konfiguracja);
+            okno.show();
+            QVERIFY(Kontrolka<QCheckBox>(okno, "cbBlokMies")->isChecked());
+            QVERIFY(Kontrolka<QCheckBox>(okno, "cbIsTel")->isChecked());
+            QVERIFY(!Kontrolka<QCheckBox>(okno, "cbOTAGO")->isChecked());
+            Kontrolka<QCheckBox>(okno, "cbIsPost")->setChecked(true);
+            Wpisz(okno, "edMailAdr", QStringLiteral("jan@urzad.pl"));
+            okno.WyjscieZEmail();
+            Wpisz(okno, "edHaslo", QStringLiteral("tajne"));
+            Kontrolka<QCheckBox>(okno, "cbZapamietajHaslo")->setChecked(true);
+            Kontrolka<QSlider>(okno, "tbSerwTime")->setValue(3);
+            Wpisz(okno, "edURZAD", QStringLiteral("Urząd Gminy"));
+            Kontrolka<QCheckBox>(okno, "cbOTAGO")->setChecked(true);
+            Kontrolka<QCheckBox>(okno, "cbIsTel")->setChecked(false);
+            okno.btnZamknijClick(); // incomplete address: Yes
+            QVERIFY(!okno.isVisible());
+        }
+        QCOMPARE(Wartosc(c, QStringLiteral("SELECT UserId FROM PARAMS")), QStringLiteral("jan"));
+        QCOMPARE(Wartosc(c, QStringLiteral("SELECT SMTPport FROM PARAMS")), QStringLiteral("25"));
+        QCOMPARE(Wartosc(c, QStringLiteral("SELECT IsPost FROM PARAMS")), QStringLiteral("T"));
+        QCOMPARE(Wartosc(c, QStringLiteral("SELECT SerwTime FROM PARAMS")), QStringLiteral("90000"));
+        QCOMPARE(Wartosc(c, QStringLiteral("SELECT URZAD FROM VEKDOP WHERE ID_VEK = 7")), QStringLiteral("Urząd Gminy"));
+        QCOMPARE(Ini(QStringLiteral("Par D"), QStringLiteral("BlokMies")), QStringLiteral("tak"));
+        QCOMPARE(Ini(QStringLiteral("Eksport obcy"), QStringLiteral("OTAGO")), QStringLiteral("tak"));
+        QCOMPARE(Ini(QStringLiteral("Druk"), QStringLiteral("IsTel")), QStringLiteral("nie"));
+        QVERIFY(Ini(QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir")).endsWith(QStringLiteral("Bestia")));
+        QVERIFY(!m_konfiguracja.IsTel);
+        QCOMPARE(CzytajHasloSerwera(TFrmParam::KluczHaslaPoczty(m_konfiguracja.PlikIni)), QStringLiteral("tajne"));
+        QCOMPARE(CzytajHasloSerwera(m_konfiguracja.PlikIni), QString()); // not the server's entry
+
+        // Reopened: the password comes back; unticking "Zapamiętaj hasło" forgets it.
+        TFrmParam okno(c, &m_konfiguracja);
+        QCOMPARE(Tekst(okno, "edHaslo"), QStringLiteral("tajne"));
+        Kontrolka<QCheckBox>(okno, "cbZapamietajHaslo")->setChecked(false);
+        okno.done(QDialog::Accepted);
+        QCOMPARE(CzytajHasloSerwera(TFrmParam::KluczHaslaPoczty(m_konfiguracja.PlikIni)), QString());
+    }
+
+    void sharedInstallation()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        m_konfiguracja.WspolnaInstalacja = true;
+        ScriptedResponder odpowiedzi({mrTak});
+        TFrmParam okno(c, &m_konfiguracja);
+        okno.show();
+        QVERIFY(Kontrolka<QCheckBox>(okno, "cbRB30Sum")->isHidden());
+        Kontrolka<QCheckBox>(okno, "cbEksportFTP")->setChecked(true);
+        Wpisz(okno, "edPathFTP", QStringLiteral("/ftp"));
+        okno.btnZamknijClick();
+        QCOMPARE(Ini(QStringLiteral("ConfigKalmeno"), QStringLiteral("EksportFTP")), QStringLiteral("tak"));
+        QCOMPARE(Ini(QStringLiteral("ConfigKalmeno"), QStringLiteral("PathFTP")), QStringLiteral("/ftp"));
+        QCOMPARE(Ini(QStringLiteral("configQV"), QStringLiteral("EksportFTP")), QStringLiteral("<brak>"));
+        QCOMPARE(Ini(QStringLiteral("RB3x"), QStringLiteral("RB30Sum")), QStringLiteral("<brak>"));
+    }
+};
+
+QTEST_MAIN(TestParameters)
+#include "tst_parameters.moc"
