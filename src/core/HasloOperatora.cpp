@@ -145,6 +145,8 @@ WynikLogowania SprawdzLoginUzytkownika(const QString& login)
     UstawBiezacegoUzytkownika(userId, znaleziony);
     if (ptype == 0 || SprawdzHaslo(pas))
         return WynikLogowania::Zalogowany;
+    // A wrong password leaves nobody signed in: the rights checks must not answer for him.
+    UstawBiezacegoUzytkownika({}, {});
     BladHasla();
     return WynikLogowania::BledneHaslo;
 }

@@ -29,6 +29,7 @@ bool CheckUserPassword(const QString& haslo);
 // The sign-in look-up shared by the main window's sign-in and change of user: the USER row whose
 // LOGIN equals the text exactly. Not found: the signed-in user is cleared (an empty text shows
 // "Wprowadź identyfikator użytkownika"). Found: he becomes the signed-in user; an account with a
-// password asks it, and a wrong or cancelled one shows "Błędne hasło" and gives Niezgodne.
+// password asks it, and a wrong or cancelled one shows "Błędne hasło", clears the signed-in user
+// and gives BledneHaslo.
 enum class WynikLogowania { Zalogowany, BrakLoginu, BledneHaslo };
 WynikLogowania SprawdzLoginUzytkownika(const QString& login);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -59,6 +60,8 @@ public:
     // Users ordered by identifier.
     QList<DaneUzytkownika> Uzytkownicy() const;
     bool Uzytkownik(const QString& userId, DaneUzytkownika* dane) const;
+    // Logins of the administrators whose account has no password (the dialog warns of them).
+    QStringList AdministratorzyBezHasla() const;
 
     // Saves a new user: a login is required and must be new; the identifier is generated from it.
     // The user gets "U", the signed-in operator and every pattern right. Returns the identifier.
@@ -67,6 +70,8 @@ public:
     void ZapiszUzytkownika(const DaneUzytkownika& dane);
     // Deletes the user with his rights and unit list; the signed-in user cannot delete himself.
     void UsunUzytkownika(const QString& userId);
+    // Throws the refusal of deleting this user, if any.
+    void SprawdzUsuniecie(const QString& userId) const;
     // Stores a password change: the hash, or empty for no password.
     void ZapiszHaslo(const QString& userId, const QString& skrot);
 

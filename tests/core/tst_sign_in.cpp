@@ -1,0 +1,291 @@
+// Sign-in and the password prompts: the login prompt, the value prompt, the look-up of a login
+// with its password, the password change and the signed-in user's password checks. Prompts are
+// answered as they open, the way a user would: text typed into the edit, then OK or Anuluj.
+
+#include "ScriptedResponder.h"
+#include "TestDatabases.h"
+
+#include "core/AskDlg.h"
+#include "core/HasloOperatora.h"
+#include "core/HasloUzytkownika.h"
+#include "core/IdentyfikatorUzytkownika.h"
+#include "core/Uprawnienia.h"
+#include "core/fmUserPass.h"
+
+#include "schema/DaneStartowe.h"
+#include "schema/TworzenieBazy.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using Odpowiedz = std::optional<QString>; // nullopt: Anuluj
+
+// Answers the modal prompts in turn and records what each asked ("caption|prompt", masked or not).
+class Pytania : public QObject {
+public:
+    explicit Pytania(QList<Odpowiedz> odpowiedzi) : m_odpowiedzi(std::move(odpowiedzi))
+    {
+        connect(&m_zegar, &QTimer::timeout, this, [this] { Odpowiadaj(); });
+        m_zegar.start(5);
+    }
+    QStringList zadane;
+    QList<bool> maskowane;
+    int pozostale() const { return int(m_odpowiedzi.size()); }
+
+private:
+    void Odpowiadaj()
+    {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible())
+            return;
+        QLineEdit* edit = nullptr;
+        if (auto* a = qobject_cast<TAskDlg*>(dlg)) {
+            edit = a->Edit();
+            zadane << dlg->windowTitle() + u'|' + a->Prompt()->text();
+        } else if (auto* u = qobject_cast<TfrmUserPass*>(dlg)) {
+            edit = u->EdUzytkownik();
+            zadane << dlg->windowTitle();
+        } else {
+            return;
+        }
+        maskowane << (edit->echoMode() == QLineEdit::Password);
+        const Odpowiedz o = m_odpowiedzi.isEmpty() ? Odpowiedz{} : m_odpowiedzi.takeFirst();
+        if (!o) {
+            dlg->reject();
+            return;
+        }
+        edit->setText(*o);
+        dlg->accept();
+    }
+
+    QList<Odpowiedz> m_odpowiedzi;
+    QTimer m_zegar;
+};
+
+const QString kPytanieHasla = QStringLiteral("Hasło|Podaj hasło");
+
+} // namespace
+
+class TestSignIn : public QObject {
+    Q_OBJECT
+
+    std::map<QString, std::unique_ptr<db::Connection>> m_bazy;
+    // Users: KOWALSKI with the password "Tajne-1", nowak without one, ZAPO with an old value that
+    // is not a hash.
+    db::Connection* Przygotuj(const QString& engine)
+    {
+        auto& c = m_bazy[engine];
+        if (!c) {
+            c = testdb::open(engine);
+            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        }
+        const QString t = TabelaUzytkownikow(c->isServer());
+        c->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        const QString wstaw = QStringLiteral("INSERT INTO %1 (UserID, Rights, Operator, Ptype, Pas, LOGIN) VALUES (?, 'U', 'KOWA', ?, ?, ?)").arg(t);
+        c->exec(wstaw, {QStringLiteral("KOWA"), 1, SkrotHasla(QStringLiteral("Tajne-1")), QStringLiteral("KOWALSKI")});
+        c->exec(wstaw, {QStringLiteral("NOWA"), 0, QVariant(), QStringLiteral("nowak")});
+        c->exec(wstaw, {QStringLiteral("ZAPO"), 1, QStringLiteral("stare"), QStringLiteral("zapomniany")});
+        UstawBazeUprawnien(c.get());
+        UstawBiezacegoUzytkownika({}, {});
+        return c.get();
+    }
+
+private slots:
+    void cleanup()
+    {
+        UstawBiezacegoUzytkownika({}, {});
+        UstawBazeUprawnien(nullptr);
+        ZwolnijPytanieOUzytkownika();
+    }
+    void cleanupTestCase() { m_bazy.clear(); }
+
+    void valuePrompt()
+    {
+        QString tekst = QStringLiteral("początek");
+        {
+            Pytania p({QStringLiteral("zażółć")});
+            QVERIFY(AskText(QStringLiteral("Tytuł"), QStringLiteral("Pytanie"), tekst));
+            QCOMPARE(p.zadane, QStringList{QStringLiteral("Tytuł|Pytanie")});
+            QCOMPARE(p.maskowane, QList<bool>{false});
+        }
+        QCOMPARE(tekst, QStringLiteral("zażółć"));
+        {
+            Pytania p({Odpowiedz{}});
+            QVERIFY(!AskValue(QStringLiteral("Hasło"), QStringLiteral("Podaj hasło"), u'+', tekst));
+            QCOMPARE(p.maskowane, QList<bool>{true});
+        }
+        QCOMPARE(tekst, QStringLiteral("zażółć"));
+    }
+
+    void loginPrompt()
+    {
+        ScriptedResponder odp;
+        {
+            Pytania p({QStringLiteral("kowalski")});
+            QVERIFY(PytajOUzytkownika());
+            QCOMPARE(p.zadane, QStringList{QStringLiteral("Użytkownik i hasło ")});
+        }
+        TfrmUserPass* prompt = frmUserPass();
+        QVERIFY(prompt);
+        QCOMPARE(WpisanyUzytkownik(), QStringLiteral("kowalski"));
+        QCOMPARE(prompt->EdUzytkownik()->maxLength(), 30);
+        {
+            Pytania p({Odpowiedz{}});
+            QVERIFY(!PytajOUzytkownika());
+        }
+        QCOMPARE(frmUserPass(), prompt); // made once
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(ZwolnijPytanieOUzytkownika());
+        QVERIFY(!frmUserPass());
+        QCOMPARE(WpisanyUzytkownik(), QString());
+        QCOMPARE(odp.count(), 0);
+    }
+
+    void signIn_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QList<Odpowiedz>>("hasla");
+        QTest::addColumn<int>("wynik");
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<int>("pytania");
+        QTest::addColumn<QString>("komunikat");
+        const int ok = int(WynikLogowania::Zalogowany), brak = int(WynikLogowania::BrakLoginu),
+                  zle = int(WynikLogowania::BledneHaslo);
+        for (const QString engine : {"sqlite", "firebird"}) {
+            auto row = [&](const char* n) { return qPrintable(engine + QStringLiteral(": ") + QString::fromLatin1(n)); };
+            QTest::newRow(row("empty login")) << engine << "" << QList<Odpowiedz>{} << brak << "" << 0 << "Wprowadź identyfikator użytkownika";
+            QTest::newRow(row("case counts")) << engine << "kowalski" << QList<Odpowiedz>{} << brak << "" << 0 << "";
+            QTest::newRow(row("unknown login")) << engine << "ktoś" << QList<Odpowiedz>{} << brak << "" << 0 << "";
+            QTest::newRow(row("right password")) << engine << "KOWALSKI" << QList<Odpowiedz>{QStringLiteral("Tajne-1")} << ok << "KOWA" << 1 << "";
+            QTest::newRow(row("wrong password")) << engine << "KOWALSKI" << QList<Odpowiedz>{QStringLiteral("tajne-1")} << zle << "" << 1 << "Błędne hasło";
+            QTest::newRow(row("cancelled password")) << engine << "KOWALSKI" << QList<Odpowiedz>{Odpowiedz{}} << zle << "" << 1 << "Błędne hasło";
+            QTest::newRow(row("no password")) << engine << "nowak" << QList<Odpowiedz>{} << ok << "NOWA" << 0 << "";
+            // A stored value that is not a hash is never compared in the clear.
+            QTest::newRow(row("old clear value")) << engine << "zapomniany" << QList<Odpowiedz>{QStringLiteral("stare")} << zle << "" << 1 << "Błędne hasło";
+        }
+    }
+    void signIn()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, login);
+        QFETCH(QList<Odpowiedz>, hasla);
+        QFETCH(int, wynik);
+        QFETCH(QString, userId);
+        QFETCH(int, pytania);
+        QFETCH(QString, komunikat);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Przygotuj(engine);
+        UstawBiezacegoUzytkownika(QStringLiteral("NOWA"), QStringLiteral("nowak")); // the previous user
+        ScriptedResponder odp;
+        Pytania p(hasla);
+        QCOMPARE(int(SprawdzLoginUzytkownika(login)), wynik);
+        QCOMPARE(CurrentUserID(), userId);
+        QCOMPARE(CurrentUserLogin(), userId.isEmpty() ? QString() : login);
+        QCOMPARE(p.zadane.size(), pytania);
+        for (const QString& z : p.zadane)
+            QCOMPARE(z, kPytanieHasla);
+        QCOMPARE(odp.count(), komunikat.isEmpty() ? 0 : 1);
+        if (!komunikat.isEmpty()) {
+            QCOMPARE(odp.last().tekst, komunikat);
+            QCOMPARE(odp.last().rodzaj, 0x2);
+        }
+    }
+
+    void passwordChange_data()
+    {
+        QTest::addColumn<QString>("obecne");       // clear text of the stored password; empty: none
+        QTest::addColumn<QList<Odpowiedz>>("odpowiedzi");
+        QTest::addColumn<QStringList>("zadane");
+        QTest::addColumn<bool>("zmienione");
+        QTest::addColumn<QString>("nowe");         // the password the result must fit
+        const QString stare = QStringLiteral("Stare hasło|Podaj dotychczasowe hasło");
+        const QString nowe = QStringLiteral("Nowe hasło|Podaj nowe hasło");
+        const QString powtorz = QStringLiteral("Nowe hasło|Powtórz nowe hasło");
+        QTest::newRow("first password") << "" << QList<Odpowiedz>{QStringLiteral("abc"), QStringLiteral("abc")}
+                                        << QStringList{nowe, powtorz} << true << "abc";
+        QTest::newRow("changed") << "stare1" << QList<Odpowiedz>{QStringLiteral("stare1"), QStringLiteral("nowe1"), QStringLiteral("nowe1")}
+                                 << QStringList{stare, nowe, powtorz} << true << "nowe1";
+        QTest::newRow("removed") << "stare1" << QList<Odpowiedz>{QStringLiteral("stare1"), QString(), QString()}
+                                 << QStringList{stare, nowe, powtorz} << true << "";
+        QTest::newRow("wrong old") << "stare1" << QList<Odpowiedz>{QStringLiteral("Stare1")} << QStringList{stare} << false << "stare1";
+        QTest::newRow("old cancelled") << "stare1" << QList<Odpowiedz>{Odpowiedz{}} << QStringList{stare} << false << "stare1";
+        QTest::newRow("new cancelled") << "" << QList<Odpowiedz>{Odpowiedz{}} << QStringList{nowe} << false << "";
+        QTest::newRow("not repeated") << "" << QList<Odpowiedz>{QStringLiteral("abc"), QStringLiteral("abd")}
+                                      << QStringList{nowe, powtorz} << false << "";
+    }
+    void passwordChange()
+    {
+        QFETCH(QString, obecne);
+        QFETCH(QList<Odpowiedz>, odpowiedzi);
+        QFETCH(QStringList, zadane);
+        QFETCH(bool, zmienione);
+        QFETCH(QString, nowe);
+        ScriptedResponder odp;
+        Pytania p(odpowiedzi);
+        QString haslo = obecne.isEmpty() ? QString() : SkrotHasla(obecne);
+        const QString przed = haslo;
+        QCOMPARE(ZmienHaslo(haslo), zmienione);
+        QCOMPARE(p.zadane, zadane);
+        QVERIFY(!p.maskowane.contains(false));
+        QCOMPARE(odp.count(), 1);
+        QCOMPARE(odp.last().tekst, zmienione ? QStringLiteral("Hasło zostało zmienione") : QStringLiteral("Hasło nie zostało zmienione"));
+        if (!zmienione) {
+            QCOMPARE(haslo, przed);
+        } else if (nowe.isEmpty()) {
+            QCOMPARE(haslo, QString());
+        } else {
+            QVERIFY(JestSkrotemHasla(haslo));
+            QVERIFY(HasloZgodne(nowe, haslo));
+        }
+    }
+
+    void userPassword_data()
+    {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QList<Odpowiedz>>("odpowiedzi");
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<int>("pytania");
+        QTest::addColumn<QString>("komunikat");
+        QTest::addColumn<QString>("podane");
+        QTest::addColumn<bool>("check");
+        QTest::newRow("right") << "KOWA" << QList<Odpowiedz>{QStringLiteral("Tajne-1")} << true << 1 << "" << "Tajne-1" << true;
+        QTest::newRow("wrong") << "KOWA" << QList<Odpowiedz>{QStringLiteral("x")} << false << 1 << "Błędne hasło" << "x" << false;
+        QTest::newRow("cancelled") << "KOWA" << QList<Odpowiedz>{Odpowiedz{}} << false << 1 << "" << "" << false;
+        QTest::newRow("no password") << "NOWA" << QList<Odpowiedz>{} << true << 0 << "" << "cokolwiek" << true;
+        QTest::newRow("no user row") << "BRAK" << QList<Odpowiedz>{} << false << 0 << "" << "" << false;
+        QTest::newRow("nobody signed in") << "" << QList<Odpowiedz>{} << false << 0 << "" << "" << false;
+    }
+    void userPassword()
+    {
+        QFETCH(QString, userId);
+        QFETCH(QList<Odpowiedz>, odpowiedzi);
+        QFETCH(bool, ask);
+        QFETCH(int, pytania);
+        QFETCH(QString, komunikat);
+        QFETCH(QString, podane);
+        QFETCH(bool, check);
+        Przygotuj(QStringLiteral("sqlite"));
+        UstawBiezacegoUzytkownika(userId, QString());
+        ScriptedResponder odp;
+        Pytania p(odpowiedzi);
+        QCOMPARE(AskUserPassword(), ask);
+        QCOMPARE(p.zadane.size(), pytania);
+        QCOMPARE(odp.count(), komunikat.isEmpty() ? 0 : 1);
+        if (!komunikat.isEmpty())
+            QCOMPARE(odp.last().tekst, komunikat);
+        QCOMPARE(CheckUserPassword(podane), check);
+    }
+};
+
+QTEST_MAIN(TestSignIn)
+#include "tst_sign_in.moc"
