@@ -5,6 +5,7 @@
 #include "core/Appex.h"
 #include "core/TeravoApplication.h"
 #include "core/fmPierwszyAdministrator.h"
+#include "core/fmStartWiz.h"
 #include "mainform/StartProgramu.h"
 
 #include "platform/win/SingleInstance.h"
@@ -25,6 +26,8 @@ int main(int argc, char* argv[])
 
     TAppException reporter;
     app.UstawObslugeWyjatkow(&reporter);
+
+    ZarejestrujKreatorPierwszegoUruchomienia();
 
     QMainWindow okno;
     StanStartu stan;
