@@ -1,0 +1,146 @@
+// The operator's sign-in on the main window, the change of password and the users dialog.
+
+#include "MainForm.h"
+
+#include "core/Appex.h"
+#include "core/HasloOperatora.h"
+#include "core/IdentyfikatorUzytkownika.h"
+#include "core/ListyJednostek.h"
+#include "core/TekstyKwoty.h"
+#include "core/Uprawnienia.h"
+#include "core/UsersDlg.h"
+#include "core/ZglosBlad.h"
+#include "core/fmUserPass.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
+
+bool TMainForm::PytajIZaloguj()
+{
+    if (!PytajOUzytkownika())
+        return false;
+    {
+        const QSignalBlocker blokada(ActiveUser);
+        ActiveUser->setText(WpisanyUzytkownik());
+    }
+    ZwolnijPytanieOUzytkownika();
+    SetUser->setChecked(true);
+    SetUserClick();
+    return true;
+}
+
+void TMainForm::PoZalogowaniu()
+{
+    OdswiezListy();
+    PrzejdzDoJednostkiJ();
+    btnBilWeryf->setText(PodzielNaLinie(btnBilWeryf->text(), true));
+    pgMain->setCurrentWidget(tabSpraw);
+}
+
+void TMainForm::PrzejdzDoJednostkiJ()
+{
+    db::SqlQuery* qv = rxqrQVObs();
+    if (!qv || !qv->Active())
+        return;
+    for (qv->First(); !qv->Eof(); qv->Next())
+        if (qv->FieldByName(QStringLiteral("TYP_QV")).AsString() == QLatin1String("J"))
+            return;
+    qv->First();
+}
+
+bool TMainForm::Zalogowany() const
+{
+    return SetUser->isChecked();
+}
+
+bool TMainForm::SprawdzUzytkownika(const QString& login)
+{
+    return SprawdzLoginUzytkownika(login) == WynikLogowania::Zalogowany;
+}
+
+bool TMainForm::ZalogujUzytkownika(const QString& login)
+{
+    const bool wynik = SprawdzUzytkownika(login);
+    PrzekazUzytkownikaListom(m_dane.Listy);
+    return wynik;
+}
+
+void TMainForm::SetUserClick()
+{
+    if (SetUser->isChecked()) {
+        const QString login = ActiveUser->text();
+        bool zalogowany = ZalogujUzytkownika(login);
+        // A login stored in upper case; the same text again would only repeat the questions.
+        if (!zalogowany && login.toUpper() != login)
+            zalogowany = ZalogujUzytkownika(login.toUpper());
+        if (!zalogowany) {
+            // A found login with a wrong password must not stay signed in behind the window.
+            UstawBiezacegoUzytkownika(QString(), QString());
+            PrzekazUzytkownikaListom(m_dane.Listy);
+            SetUser->setChecked(false);
+            ZablokujPrzyciski();
+        }
+    } else {
+        ZablokujPrzyciski();
+        // A released operator holds no rights: the unit list must not keep his units.
+        UstawBiezacegoUzytkownika(QString(), QString());
+        PrzekazUzytkownikaListom(m_dane.Listy);
+        const QSignalBlocker blokada(ActiveUser);
+        ActiveUser->clear();
+    }
+    try {
+        OdswiezListy();
+    } catch (...) {
+        ZglosWyjatek(QStringLiteral("TMainForm.SetUserClick"));
+    }
+    if (Zalogowany())
+        UstawPrzyciskiWgUprawnien();
+    AktualizujAkcje();
+}
+
+void TMainForm::ActiveUserChange()
+{
+    if (!SetUser->isChecked())
+        return;
+    SetUser->setChecked(false);
+    ZablokujPrzyciski();
+    AktualizujAkcje();
+}
+
+void TMainForm::ChangePassBtnClick()
+{
+    db::Connection* baza = m_dane.Baza;
+    if (!baza || CurrentUserID().isEmpty())
+        return;
+    try {
+        const QString tabela = TabelaUzytkownikow(baza->isServer());
+        QSqlQuery q = baza->exec(QStringLiteral("SELECT Ptype, Pas FROM %1 WHERE UserID = ?").arg(tabela), {CurrentUserID()});
+        if (!q.next())
+            return;
+        QString haslo = q.value(0).toInt() != 0 ? q.value(1).toString() : QString();
+        q.finish();
+        if (!ZmienHaslo(haslo))
+            return;
+        baza->exec(QStringLiteral("UPDATE %1 SET Ptype = ?, Pas = ? WHERE UserID = ?").arg(tabela),
+                   {haslo.isEmpty() ? 0 : 1, haslo, CurrentUserID()});
+    } catch (...) {
+        ZglosWyjatek(QStringLiteral("TMainForm.ChangePassBtnClick"));
+    }
+}
+
+void TMainForm::UserButtonClick()
+{
+    try {
+        OtworzUsers(this);
+    } catch (...) {
+        ZglosWyjatek(QStringLiteral("TMainForm.UserButtonClick"));
+    }
+    ZablokujPrzyciski();
+    UstawPrzyciskiWgUprawnien();
+}
