@@ -10,9 +10,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
-QString g_sciezka;
+// Until the start sets it: the manual in the data folder beside the program.
+std::optional<QString> g_sciezka;
 QPointer<TOknoPomocy> g_okno;
 
 // The contents page that opens the manual as a whole.
@@ -48,7 +51,9 @@ void UstawPlikPomocy(const QString& sciezka)
 
 QString PlikPomocy()
 {
-    return g_sciezka;
+    if (!g_sciezka && QCoreApplication::instance())
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/help"));
+    return g_sciezka.value_or(QString());
 }
 
 QString AdresTematuPomocy(const QString& topic, bool stripNumbering)
@@ -61,18 +66,19 @@ QString AdresTematuPomocy(const QString& topic, bool stripNumbering)
             ++i;
         temat.remove(0, i);
     }
-    return QDir(g_sciezka).filePath(temat.isEmpty() ? StronaSpisu : temat + QStringLiteral(".html"));
+    return QDir(PlikPomocy()).filePath(temat.isEmpty() ? StronaSpisu : temat + QStringLiteral(".html"));
 }
 
 void ShowHelp(const QString& topic, bool stripNumbering)
 {
-    if (g_sciezka.isEmpty() || !QFileInfo(g_sciezka).isDir()) {
+    const QString katalog = PlikPomocy();
+    if (katalog.isEmpty() || !QFileInfo(katalog).isDir()) {
         PokazKomunikat(QStringLiteral("Brak zainstalowanego HTML Help"));
         return;
     }
     QString strona = AdresTematuPomocy(topic, stripNumbering);
     if (!QFileInfo::exists(strona))
-        strona = QDir(g_sciezka).filePath(StronaSpisu);
+        strona = QDir(katalog).filePath(StronaSpisu);
     if (!g_okno) {
         g_okno = new TOknoPomocy;
         static const bool zamykanie = [] {
@@ -94,5 +100,5 @@ void ZakonczPomoc()
 {
     if (g_okno)
         g_okno->close();
-    g_sciezka.clear();
+    g_sciezka = QString();
 }

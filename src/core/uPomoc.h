@@ -16,7 +16,8 @@ public:
     QTextBrowser* Przegladarka;
 };
 
-// The manual's folder (the program's data folder followed by "help"); set at start.
+// The manual's folder: the start sets it to the program's data folder followed by "help"; until
+// then "data/help" beside the executable.
 void UstawPlikPomocy(const QString& sciezka);
 QString PlikPomocy();
 
