@@ -6,6 +6,7 @@
 #include "TestDatabases.h"
 
 #include "core/HasloUzytkownika.h"
+#include "core/Konfiguracja.h"
 #include "core/ListyJednostek.h"
 #include "core/MemMain.h"
 #include "core/RejestrOtwieraczy.h"
@@ -21,6 +22,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -578,6 +582,44 @@ private slots:
         QCOMPARE(!o.w->Button3->isHidden(), bestiaWidoczna);
         QCOMPARE(o.w->ActionSumyGrupowychQV->isVisible(), sumyWidoczne);
         QCOMPARE(!o.w->Button2->isHidden(), sumyWidoczne);
+    }
+
+    void bestiaExportStartsTheConfiguredProgram_data()
+    {
+        QTest::addColumn<bool>("programJest");
+        QTest::newRow("program present") << true;
+        QTest::newRow("program missing") << false;
+    }
+    void bestiaExportStartsTheConfiguredProgram()
+    {
+        QFETCH(bool, programJest);
+        QTemporaryDir katalog;
+        const QString wynik = katalog.filePath(QStringLiteral("argumenty.txt"));
+        if (programJest) {
+            QFile program(katalog.filePath(QStringLiteral("VuvavadIduvuv.exe")));
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > \"%1.tmp\"; pwd >> \"%1.tmp\"; mv \"%1.tmp\" \"%1\"\n")
+                              .arg(wynik)
+                              .toUtf8());
+            program.close();
+            program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+        }
+        TKonfiguracja konfiguracja;
+        konfiguracja.PathMain = katalog.path();
+        ScriptedResponder odp;
+        Okno o(m_baza.get());
+        o.w->Konfiguracja = &konfiguracja;
+        o.w->StanPodpisu = 0;
+        o.Zaloguj(QStringLiteral("ADM"), {QStringLiteral("tajne")});
+        o.w->ActionVuvavadIduvuv->trigger();
+        if (!programJest) {
+            QVERIFY(odp.last().tekst.startsWith(QStringLiteral("Nie znaleziono programu")));
+            return;
+        }
+        QTRY_VERIFY(QFile::exists(wynik));
+        QFile f(wynik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(), QStringLiteral("ADM|0,|") + QDir(katalog.path()).canonicalPath());
     }
 
     void unitEditableAndEmptyReport()
