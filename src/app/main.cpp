@@ -6,11 +6,71 @@
 #include "core/TeravoApplication.h"
 #include "core/fmPierwszyAdministrator.h"
 #include "core/fmStartWiz.h"
+#include "core/uPomoc.h"
+#include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
+#include "schema/DaneStartowe.h"
 
 #include "platform/win/SingleInstance.h"
 
-#include <QMainWindow>
+#include <QDir>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+// The hooks through which the start reaches the main window. The window shows the data sets of the
+// global data module, so it is built once the module exists (the start's first call to it).
+struct OknoProgramu {
+    StanStartu stan;
+    std::unique_ptr<TMainForm> okno;
+
+    TMainForm& Okno()
+    {
+        if (!okno) {
+            okno = std::make_unique<TMainForm>();
+            okno->Konfiguracja = &stan.Konfiguracja;
+        }
+        return *okno;
+    }
+
+    void PrzepiszStan()
+    {
+        TMainForm& o = Okno();
+        o.StanSumGrupowych = stan.StanSumGrupowych;
+        o.StanPodpisu = stan.StanPodpisu;
+        o.PokazWieloPodpis = stan.PokazWieloPodpis;
+        o.WersjaBazy = stan.WersjaBazy;
+        o.DataWersjiProgramu = stan.DataWersjiProgramu;
+    }
+
+    OknoStartu Haki()
+    {
+        OknoStartu h;
+        h.Odswiez = [this] { Okno().repaint(); };
+        h.UstawEtykietyWersji = [this](const QString& wersja, const QString& baza, bool testowa) {
+            TMainForm& o = Okno();
+            o.LblVer->setText(wersja);
+            if (testowa)
+                o.LblVer->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+            o.LblVerB->setText(baza);
+        };
+        h.PokazSprawozdania = [this] {
+            PrzepiszStan();
+            TMainForm& o = Okno();
+            o.pgMain->setCurrentIndex(0);
+            o.ZablokujPrzyciski();
+        };
+        h.PytajIZaloguj = [this] { return Okno().PytajIZaloguj(); };
+        h.PoZalogowaniu = [this] { Okno().PoZalogowaniu(); };
+        h.PierwszyAdministrator = ZapytajOPierwszegoAdministratora;
+        return h;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -26,19 +86,15 @@ int main(int argc, char* argv[])
 
     TAppException reporter;
     app.UstawObslugeWyjatkow(&reporter);
-
     ZarejestrujKreatorPierwszegoUruchomienia();
+    UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));
 
-    QMainWindow okno;
-    StanStartu stan;
-    OknoStartu start;
-    start.PierwszyAdministrator = ZapytajOPierwszegoAdministratora;
-    if (!FormCreate(reporter, stan, start, &app))
+    OknoProgramu program;
+    OknoStartu haki = program.Haki();
+    if (!FormCreate(reporter, program.stan, haki, &app))
         return 1;
 
-    okno.setObjectName(QStringLiteral("MainForm"));
-    okno.setWindowTitle(QStringLiteral("Teravo - sprawozdania jednostkowe"));
-    okno.resize(1024, 700);
+    TMainForm& okno = program.Okno();
     QObject::connect(&instancja, &win::SingleInstance::wakeRequested, &okno, [&okno] {
         if (okno.isMinimized())
             okno.showNormal();
@@ -46,5 +102,6 @@ int main(int argc, char* argv[])
         okno.activateWindow();
     });
     okno.show();
+    okno.FormShow();
     return app.exec();
 }
