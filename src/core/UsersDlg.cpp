@@ -6,6 +6,7 @@
 #include "Wyjatki.h"
 #include "ZglosBlad.h"
 #include "dmUser.h"
+#include "uPomoc.h"
 
 #include "platform/db/DbError.h"
 
@@ -333,7 +334,12 @@ TUsersDlg::TUsersDlg(TdtmUser* dm, QWidget* parent) : QDialog(parent), d(new Imp
     zamknij->setObjectName(QStringLiteral("btnZamknij"));
     zamknij->setAutoDefault(false);
     connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
+    auto* pomoc = new QPushButton(QStringLiteral("Pomoc"), this);
+    pomoc->setObjectName(QStringLiteral("btnPomoc"));
+    pomoc->setAutoDefault(false);
+    connect(pomoc, &QPushButton::clicked, this, [] { ShowHelp(QStringLiteral("3.3 Dodawanie użytkowników i ustawianie uprawnień")); });
     auto* dol = new QHBoxLayout;
+    dol->addWidget(pomoc);
     dol->addStretch();
     dol->addWidget(zamknij);
     auto* uklad = new QVBoxLayout(this);

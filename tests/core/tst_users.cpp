@@ -10,6 +10,7 @@
 #include "core/UsersDlg.h"
 #include "core/Wyjatki.h"
 #include "core/dmUser.h"
+#include "core/uPomoc.h"
 
 #include "schema/DaneStartowe.h"
 #include "schema/TworzenieBazy.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTest>
 
 #include <map>
@@ -375,6 +377,13 @@ private slots:
         dlg.PrzelaczPrawo(0);
         QCOMPARE(odp.count(), 1);
         QCOMPARE(Licz(c, QStringLiteral("SELECT COUNT(*) FROM RIGHTS WHERE Val1 = 'Nie' AND UserID = 'ADMI'")), 0);
+
+        // Its help opens the chapter on users and rights.
+        UstawPlikPomocy(KatalogDanychProgramu() + QStringLiteral("/help"));
+        dlg.findChild<QPushButton*>(QStringLiteral("btnPomoc"))->click();
+        QVERIFY(OknoPomocy());
+        QVERIFY(OknoPomocy()->Przegladarka->source().toLocalFile().endsWith(QStringLiteral("Dodawanie użytkowników i ustawianie uprawnień.html")));
+        ZakonczPomoc();
     }
 };
 
