@@ -1,5 +1,13 @@
 #include "RutynyDrabiny.h"
 
-void ZarejestrujRutynyDrabiny(QHash<QString, RutynaKroku>&)
+#include "KrokiDrabiny.h"
+
+void ZarejestrujRutynyDrabiny(QHash<QString, RutynaKroku>& rejestr)
 {
+    ZarejestrujKrokiPierwszegoPrzebiegu(rejestr);
+    ZarejestrujKrokiDrabinyParadox(rejestr);
+    ZarejestrujKrokiDrabiny2010(rejestr);
+    ZarejestrujTabeleZobowiazan(rejestr);
+    ZarejestrujTabeleNDSiPDP(rejestr);
+    ZarejestrujPodpisElektroniczny(rejestr);
 }
