@@ -3,6 +3,7 @@
 // in a fatal stop.
 
 #include "core/Appex.h"
+#include "core/FrmParam.h"
 #include "core/TeravoApplication.h"
 #include "core/fmPierwszyAdministrator.h"
 #include "core/fmStartWiz.h"
@@ -90,6 +91,7 @@ int main(int argc, char* argv[])
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));
 
     OknoProgramu program;
+    UstawKonfiguracjeParametrow(&program.stan.Konfiguracja);
     OknoStartu haki = program.Haki();
     if (!FormCreate(reporter, program.stan, haki, &app))
         return 1;
