@@ -111,7 +111,10 @@ bool Krok2_7_1(KontekstAktualizacji& k)
         const QVariant idvek = jest ? p.value(0) : QVariant();
         const std::pair<int, const char*> grupy[] = {
             {90000, "jednostki budżetowe"}, {90001, "zakłady budżetowe"}, {90002, "gospodarstwa pomocnicze jednostek budżetowych"}};
+        // Before the first-run wizard PARAMS has no unit: the pseudo-units would get no key.
         for (const auto& [id, nazwa] : grupy) {
+            if (!jest || idvek.isNull())
+                break;
             QSqlQuery jestJuz = c->exec(QStringLiteral("SELECT COUNT(*) FROM QVDOP WHERE ID_QV = ?"), {id});
             if (jestJuz.next() && jestJuz.value(0).toInt() > 0)
                 continue;

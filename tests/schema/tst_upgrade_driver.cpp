@@ -6,6 +6,8 @@
 
 #include "core/BladKrytyczny.h"
 #include "core/Wyjatki.h"
+#include "schema/DaneStartowe.h"
+#include "schema/TworzenieBazy.h"
 #include "schema/UpgradeDATA.h"
 #include "schema/WersjaBazy.h"
 
@@ -16,6 +18,7 @@
 class TestUpgradeDriver : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<db::Connection> m_db;
     KontekstAktualizacji m_k;
 
@@ -45,9 +48,12 @@ private slots:
     void init()
     {
         WyczyscBladKrytyczny();
+        // A complete database whose version rows each test writes itself: the registered routines
+        // of the steps find their tables. Boxes are answered, never left waiting.
+        m_log = std::make_unique<LogCapture>();
         m_db = testdb::open(QStringLiteral("sqlite"));
-        m_db->exec(QStringLiteral("CREATE TABLE CONF (IDPAR INTEGER PRIMARY KEY AUTOINCREMENT, Kod VARCHAR(6), Opis VARCHAR(50), "
-                                  "ParNum INTEGER, ParStr VARCHAR(255), ParDat DATE)"));
+        UtworzBazeJesliPusta(m_db.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        m_db->exec(QStringLiteral("DELETE FROM CONF"));
         m_k = KontekstAktualizacji();
         m_k.DB_QV = m_db.get();
         m_k.DBi_QV = m_db.get();
@@ -58,6 +64,7 @@ private slots:
                                  QStringLiteral("DodajLoginUzytkownika"), QStringLiteral("UpgradeDATA 4.0.3")})
             ZarejestrujRutyneAktualizacji(n, nullptr);
         m_db.reset();
+        m_log.reset();
     }
 
     void versionsCompareAsText_data()
