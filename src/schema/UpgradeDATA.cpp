@@ -174,7 +174,7 @@ const QList<KrokAktualizacji>& KrokiUpgradeDATA()
         K("3.9.99", T::Oba, {"PoprawNazwyPozycjiNDS2018"}),
         K("3.9.991", T::Oba, {"UstawWersjeWydrukuRB30_2017"}),
         K("4.0.0", T::Oba, {"DodajRegulePDP_UUU5Z", "KopiujRegule", "ZastapRegule", "ZamknijRegule"}),
-        K("4.0.1", T::Oba, {"AktualizujReguleNDS2018"}),
+        K("4.0.1", T::Oba, {"AktualizujReguleNDS2018 pozycje", "AktualizujReguleNDS2018"}),
         K("4.0.2", T::Oba, {"DodajKolumnyRbPDP"}),
         K("4.0.3", T::Oba, {Wlasna(p, "4.0.3")}),
         K("4.0.4", T::Oba, {"ZamknijRegule 4.0.4"}),
