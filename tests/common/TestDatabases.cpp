@@ -1,5 +1,7 @@
 #include "TestDatabases.h"
 
+#include "platform/db/SqlQuery.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +90,18 @@ std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias
         connection->openSqlite(sqliteFolder().filePath(name + QStringLiteral(".sqlite")));
     }
     return connection;
+}
+
+void insertRow(db::Connection* connection, const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    QStringList params;
+    for (int i = 0; i < columns.size(); ++i)
+        params << QStringLiteral(":P%1").arg(i);
+    db::SqlQuery q(connection);
+    q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), params.join(u',')));
+    for (int i = 0; i < values.size(); ++i)
+        q.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(values[i]);
+    q.ExecSQL();
 }
 
 } // namespace testdb

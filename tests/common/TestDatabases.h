@@ -29,6 +29,9 @@ void skipUnavailable(const QString& engine);
 // A new, empty database of the engine ("sqlite" or "firebird") with the given alias.
 std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias = QStringLiteral("DB_QV"));
 
+// Inserts one row through the data layer (values bound by name, as the program binds them).
+void insertRow(db::Connection* connection, const QString& table, const QStringList& columns, const QVariantList& values);
+
 // Creates an empty Firebird database file on the test server (WIN1250, PXW_PLK); returns its path.
 QString createFirebirdDatabase(const QString& name);
 

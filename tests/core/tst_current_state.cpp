@@ -21,18 +21,6 @@
 
 namespace {
 
-void Wstaw(db::Connection* c, const QString& tabela, const QStringList& kolumny, const QVariantList& wartosci)
-{
-    QStringList parametry;
-    for (int i = 0; i < kolumny.size(); ++i)
-        parametry << QStringLiteral(":P%1").arg(i);
-    db::SqlQuery q(c);
-    q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(u','), parametry.join(u',')));
-    for (int i = 0; i < wartosci.size(); ++i)
-        q.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(wartosci[i]);
-    q.ExecSQL();
-}
-
 void Wyczysc(db::Connection* c, const QStringList& tabele)
 {
     for (const QString& t : tabele)
@@ -42,7 +30,7 @@ void Wyczysc(db::Connection* c, const QStringList& tabele)
 void WstawOkresD(db::Connection* c, const char* rok, const char* okres, int okres2, const char* opOtw, const char* opZam,
                  const QDate& od, const QDate& doDnia)
 {
-    Wstaw(c, QStringLiteral("OKRESD"), {"Rok", "Okres", "Okres2", "OpOtw", "OpZam", "DPOCZ", "DKON"},
+    testdb::insertRow(c, QStringLiteral("OKRESD"), {"Rok", "Okres", "Okres2", "OpOtw", "OpZam", "DPOCZ", "DKON"},
           {rok, okres, okres2, opOtw, opZam, od, doDnia});
 }
 
@@ -57,19 +45,19 @@ void WypelnijOkresIJednostki(db::Connection* c)
     WstawOkresD(c, "19", "1", -100, "B", "1100", QDate(2019, 2, 1), QDate(2019, 2, 28));
     WstawOkresD(c, "19", "1", 0, "", "1000", QDate(2019, 1, 1), QDate(2019, 3, 31)); // the sibling's own
     WstawOkresD(c, "20", "1", 0, "K", "1000", QDate(2020, 1, 1), QDate(2020, 3, 31));
-    Wstaw(c, QStringLiteral("PARAMS"), {"RIOw", "nazwa"}, {QStringLiteral("Kraków"), QStringLiteral("Gmina")});
-    Wstaw(c, QStringLiteral("VEKOBS"), {"ROK", "OKRES", "OKRES2", "ID_VEK", "NAZWA", "WK", "PK", "GK", "GT", "PT", "ZWK",
+    testdb::insertRow(c, QStringLiteral("PARAMS"), {"RIOw", "nazwa"}, {QStringLiteral("Kraków"), QStringLiteral("Gmina")});
+    testdb::insertRow(c, QStringLiteral("VEKOBS"), {"ROK", "OKRES", "OKRES2", "ID_VEK", "NAZWA", "WK", "PK", "GK", "GT", "PT", "ZWK",
                                         "TYPVEK", "GMINA", "POWIAT", "WOJEWODZTWO"},
           {"19", "C", 0, 7, QStringLiteral("Gmina Zielonka"), "14", "32", "05", "2", "1", "0000", "G",
            QStringLiteral("Zielonka"), QStringLiteral("wołomiński"), QStringLiteral("mazowieckie")});
     const QStringList kolumny{"ROK", "OKRES", "OKRES2", "ID_QV", "ID_VEK", "NAZWA", "NAZWA_S", "REGON", "REGON_2", "TYP_QV"};
-    Wstaw(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 1, 7, QStringLiteral("Szkoła Podstawowa nr 1"), "C", "123456789", "00011", "J"});
-    Wstaw(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 2, 7, QStringLiteral("Zespół SZKOŁA zawodowa"), "A", "223456789", "", "J"});
-    Wstaw(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 3, 7, QStringLiteral("Urząd Gminy"), "D", "323456789", "", "J"});
-    Wstaw(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 5, 7, QStringLiteral("Dom O'Hary"), "B", "523456789", "", "J"});
-    Wstaw(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 90001, 7, QStringLiteral("Szkoły razem"), "Z", "", "", "G"});
+    testdb::insertRow(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 1, 7, QStringLiteral("Szkoła Podstawowa nr 1"), "C", "123456789", "00011", "J"});
+    testdb::insertRow(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 2, 7, QStringLiteral("Zespół SZKOŁA zawodowa"), "A", "223456789", "", "J"});
+    testdb::insertRow(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 3, 7, QStringLiteral("Urząd Gminy"), "D", "323456789", "", "J"});
+    testdb::insertRow(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 5, 7, QStringLiteral("Dom O'Hary"), "B", "523456789", "", "J"});
+    testdb::insertRow(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, 90001, 7, QStringLiteral("Szkoły razem"), "Z", "", "", "G"});
     // Another period's unit never shows.
-    Wstaw(c, QStringLiteral("QVOBS"), kolumny, {"19", "B", 0, 1, 7, QStringLiteral("Szkoła Podstawowa nr 1"), "C", "", "", "J"});
+    testdb::insertRow(c, QStringLiteral("QVOBS"), kolumny, {"19", "B", 0, 1, 7, QStringLiteral("Szkoła Podstawowa nr 1"), "C", "", "", "J"});
 }
 
 QList<int> Identyfikatory(db::DataSet& ds)
@@ -208,7 +196,7 @@ private slots:
         okres.SetTableName(QStringLiteral("OKRES"));
         PrzygotujOkresy(okres, RodzajOkresow::tblOkres);
         Wyczysc(c, {"OKRES"});
-        Wstaw(c, QStringLiteral("OKRES"), {"Rok", "Okres", "Okres2", "OpOtw"}, {"19", "2", 0, "B"});
+        testdb::insertRow(c, QStringLiteral("OKRES"), {"Rok", "Okres", "Okres2", "OpOtw"}, {"19", "2", 0, "B"});
         okres.Open();
         QCOMPARE(Pole(okres, "OkresTekst"), QStringLiteral("II kwartał"));
 
@@ -282,9 +270,9 @@ private slots:
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         db::Connection* c = Przygotuj(engine);
-        Wstaw(c, QStringLiteral("RIGHTQV"), {"USERID", "ID_QV"}, {"U1", 3});
-        Wstaw(c, QStringLiteral("RIGHTQV"), {"USERID", "ID_QV"}, {"U1", 90001});
-        Wstaw(c, QStringLiteral("RIGHTQV"), {"USERID", "ID_QV"}, {"U2", 1});
+        testdb::insertRow(c, QStringLiteral("RIGHTQV"), {"USERID", "ID_QV"}, {"U1", 3});
+        testdb::insertRow(c, QStringLiteral("RIGHTQV"), {"USERID", "ID_QV"}, {"U1", 90001});
+        testdb::insertRow(c, QStringLiteral("RIGHTQV"), {"USERID", "ID_QV"}, {"U2", 1});
         Stan stan(c, false);
         TListyJednostek& listy = stan.listy;
         listy.OdswiezListyJednostek();
@@ -336,8 +324,8 @@ private slots:
         db::Connection* c = Przygotuj(engine);
         Wyczysc(c, {"QVDOP"});
         const QStringList kolumny{"ID_QV", "ID_VEK", "HISTORIA", "URZAD", "UWAGI", "RODZ_JEDN", "DPOCZ", "DKON"};
-        Wstaw(c, QStringLiteral("QVDOP"), kolumny, {1, 7, 1, "Stary", "", "ZB", QDate(2018, 1, 1), QDate(2019, 3, 30)});
-        Wstaw(c, QStringLiteral("QVDOP"), kolumny,
+        testdb::insertRow(c, QStringLiteral("QVDOP"), kolumny, {1, 7, 1, "Stary", "", "ZB", QDate(2018, 1, 1), QDate(2019, 3, 30)});
+        testdb::insertRow(c, QStringLiteral("QVDOP"), kolumny,
               {1, 7, 2, "Nowy", QStringLiteral("Pan Dyrektor"), "QV", QDate(2019, 3, 31), QDate(2080, 12, 31)});
         Stan stan(c, true);
         stan.listy.OdswiezListyJednostek();
@@ -359,20 +347,20 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         db::Connection* c = Przygotuj(engine);
         const QStringList akt{"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "IDSPRAW", "PRZEKAZ", "CZAST"};
-        Wstaw(c, QStringLiteral("QVSPRAWAKT"), akt, {1, 7, "19", "C", 0, "D", 0, 2, 101, "1", 0});
-        Wstaw(c, QStringLiteral("QVSPRAWAKT"), akt, {1, 7, "19", "C", 0, "RB31", 5, 0, 102, "", 0});
-        Wstaw(c, QStringLiteral("QVSPRAWAKT"), akt, {1, 7, "19", "C", 0, "BILJ", 0, 0, 103, "1", 4});
-        Wstaw(c, QStringLiteral("QVSPRAWAKT"), akt, {2, 7, "19", "C", 0, "D", 0, 0, 104, "1", 0}); // another unit
+        testdb::insertRow(c, QStringLiteral("QVSPRAWAKT"), akt, {1, 7, "19", "C", 0, "D", 0, 2, 101, "1", 0});
+        testdb::insertRow(c, QStringLiteral("QVSPRAWAKT"), akt, {1, 7, "19", "C", 0, "RB31", 5, 0, 102, "", 0});
+        testdb::insertRow(c, QStringLiteral("QVSPRAWAKT"), akt, {1, 7, "19", "C", 0, "BILJ", 0, 0, 103, "1", 4});
+        testdb::insertRow(c, QStringLiteral("QVSPRAWAKT"), akt, {2, 7, "19", "C", 0, "D", 0, 0, 104, "1", 0}); // another unit
         const QStringList nag{"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA",
                               "DATAZAK", "DATAWYSLANIA", "COUNTB", "COUNTO", "COUNTI", "DOPOPR", "UWAGI", "CZAST"};
-        Wstaw(c, QStringLiteral("QVSPRAWOZD"), nag,
+        testdb::insertRow(c, QStringLiteral("QVSPRAWOZD"), nag,
               {101, 1, 7, "19", "C", 0, "D", 0, 2, QDate(1999, 1, 1), QVariant(), 3, 2, 1, "T", " uwaga ", 0});
-        Wstaw(c, QStringLiteral("QVSPRAWOZD"), nag,
+        testdb::insertRow(c, QStringLiteral("QVSPRAWOZD"), nag,
               {102, 1, 7, "19", "C", 0, "RB31", 5, 0, QDate(2019, 4, 10), QDate(2019, 4, 11), 0, 0, 0, "N", "  ", 0});
-        Wstaw(c, QStringLiteral("QVSPRAWPLAN"), {"PODTYP", "ID_VEK", "ID_QV", "ROK", "KWARTAL", "OKRES2", "TYPSPR", "VAL1",
+        testdb::insertRow(c, QStringLiteral("QVSPRAWPLAN"), {"PODTYP", "ID_VEK", "ID_QV", "ROK", "KWARTAL", "OKRES2", "TYPSPR", "VAL1",
                                                  "DZIAL", "ROZDZIAL", "VAL2"},
               {5, 7, 1, "19", "C", 0, "RB31", "123", "801", "80101", "X"});
-        Wstaw(c, QStringLiteral("S_SPRCZAST"), {"CZAST", "NAZWA"}, {4, QStringLiteral("część oświatowa")});
+        testdb::insertRow(c, QStringLiteral("S_SPRCZAST"), {"CZAST", "NAZWA"}, {4, QStringLiteral("część oświatowa")});
 
         Stan stan(c, true);
         db::MemTable& m = stan.m;

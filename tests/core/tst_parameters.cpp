@@ -29,18 +29,6 @@
 
 namespace {
 
-void Wstaw(db::Connection* c, const QString& tabela, const QStringList& kolumny, const QVariantList& wartosci)
-{
-    QStringList parametry;
-    for (int i = 0; i < kolumny.size(); ++i)
-        parametry << QStringLiteral(":P%1").arg(i);
-    db::SqlQuery q(c);
-    q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(u','), parametry.join(u',')));
-    for (int i = 0; i < wartosci.size(); ++i)
-        q.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(wartosci[i]);
-    q.ExecSQL();
-}
-
 QString Wartosc(db::Connection* c, const QString& sql)
 {
     db::SqlQuery q(c);
@@ -55,16 +43,16 @@ void Wypelnij(db::Connection* c)
 {
     for (const char* t : {"PARAMS", "VEKDOP", "CONF", "RIGHTS"})
         c->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-    Wstaw(c, QStringLiteral("PARAMS"), {"typuzytk", "idvek", "typvek", "nazwa", "wojewodztwo", "wk", "powiat", "pk", "gmina", "typgminy", "gk", "gt", "IsPost"},
+    testdb::insertRow(c, QStringLiteral("PARAMS"), {"typuzytk", "idvek", "typvek", "nazwa", "wojewodztwo", "wk", "powiat", "pk", "gmina", "typgminy", "gk", "gt", "IsPost"},
           {"J", 7, "G", QStringLiteral("Zielonka"), QStringLiteral("MAZOWIECKIE"), "14", QStringLiteral("wołomiński"), "34",
            QStringLiteral("Zielonka"), QStringLiteral("gmina miejska"), "11", "1", "N"});
-    Wstaw(c, QStringLiteral("VEKDOP"), {"ID_VEK", "URZAD", "MIEJSC", "ULICA", "KODPOCZ", "POCZTA", "KONTAKT", "OBSLUG"},
+    testdb::insertRow(c, QStringLiteral("VEKDOP"), {"ID_VEK", "URZAD", "MIEJSC", "ULICA", "KODPOCZ", "POCZTA", "KONTAKT", "OBSLUG"},
           {7, QStringLiteral("Urząd Miasta"), QStringLiteral("Zielonka"), QStringLiteral("Literacka 20"), "05-220",
            QStringLiteral("Zielonka"), QStringLiteral("Jan Kowalski"), "T"});
     for (const char* kod : {"Bufor", "Temp", "Bufor", "DBDir"})
-        Wstaw(c, QStringLiteral("CONF"), {"Kod", "ParStr"}, {kod, "x"});
-    Wstaw(c, QStringLiteral("CONF"), {"Kod", "ParNum"}, {"IsGrpw", 0});
-    Wstaw(c, QStringLiteral("RIGHTS"), {"UserID", "Grupa", "Opcja", "Val1"}, {"U1", "Uprawnienia", "Administrator", "Tak"});
+        testdb::insertRow(c, QStringLiteral("CONF"), {"Kod", "ParStr"}, {kod, "x"});
+    testdb::insertRow(c, QStringLiteral("CONF"), {"Kod", "ParNum"}, {"IsGrpw", 0});
+    testdb::insertRow(c, QStringLiteral("RIGHTS"), {"UserID", "Grupa", "Opcja", "Val1"}, {"U1", "Uprawnienia", "Administrator", "Tak"});
 }
 
 template <class T>

@@ -24,27 +24,15 @@
 
 namespace {
 
-void Wstaw(db::Connection* c, const QString& tabela, const QStringList& kolumny, const QVariantList& wartosci)
-{
-    QStringList parametry;
-    for (int i = 0; i < kolumny.size(); ++i)
-        parametry << QStringLiteral(":P%1").arg(i);
-    db::SqlQuery q(c);
-    q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(u','), parametry.join(u',')));
-    for (int i = 0; i < wartosci.size(); ++i)
-        q.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(wartosci[i]);
-    q.ExecSQL();
-}
-
 void Pozycja(db::Connection* c, int id, const QVariant& zastap, const QVariant& od, const QVariant& doDnia)
 {
-    Wstaw(c, QStringLiteral("S_SPRPOZ"), {"ID_S_SPRPO", "TYPSPR", "NAZWA", "ZASTAP", "DPOCZ", "DKON"},
+    testdb::insertRow(c, QStringLiteral("S_SPRPOZ"), {"ID_S_SPRPO", "TYPSPR", "NAZWA", "ZASTAP", "DPOCZ", "DKON"},
           {id, "ZS", QStringLiteral("Pozycja %1").arg(id), zastap, od, doDnia});
 }
 
 void WierszZS(db::Connection* c, int idSpraw, int idPozycji, const QString& nazwa, double curr)
 {
-    Wstaw(c, QStringLiteral("QVZS"), {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "ID_S_SPRPO", "NAZWA", "CURR"},
+    testdb::insertRow(c, QStringLiteral("QVZS"), {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "ID_S_SPRPO", "NAZWA", "CURR"},
           {idSpraw, 1, 7, "18", "4", idPozycji, nazwa, curr});
 }
 
@@ -64,7 +52,7 @@ void Wypelnij(db::Connection* c)
     Pozycja(c, 990012, QVariant(), QVariant(), kDo2018);
     Pozycja(c, 990004, 990014, kOd2019, QVariant());
     Pozycja(c, 990014, 990004, kOd2019, QVariant());
-    Wstaw(c, QStringLiteral("QVSPRAWAKT"), {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "CZAST", "IDSPRAW", "WERSJA"},
+    testdb::insertRow(c, QStringLiteral("QVSPRAWAKT"), {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "CZAST", "IDSPRAW", "WERSJA"},
           {1, 7, "18", "4", 0, "ZS", 0, 0, 502, 1});
     for (int idSpraw : {501, 502}) {
         const double skala = idSpraw == 502 ? 1 : 1000;

@@ -40,18 +40,6 @@
 
 namespace {
 
-void Wstaw(db::Connection* c, const QString& tabela, const QStringList& kolumny, const QVariantList& wartosci)
-{
-    QStringList parametry;
-    for (int i = 0; i < kolumny.size(); ++i)
-        parametry << QStringLiteral(":P%1").arg(i);
-    db::SqlQuery q(c);
-    q.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(u','), parametry.join(u',')));
-    for (int i = 0; i < wartosci.size(); ++i)
-        q.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(wartosci[i]);
-    q.ExecSQL();
-}
-
 // Periods: 2003 Q2, 2004 Q2, 2007 Q3 and Q4, 2008 Q1, 2010 Q1 (the start's). Each has the register
 // row of gmina 7 and the units 1 "ABC Szkoła", 2 "Przedszkole" and the group 90001; 2007 Q3 has
 // only unit 3, so a change of period shows in the unit list.
@@ -67,39 +55,39 @@ const Okres kOkresy[] = {{"03", "2", "2000", {2003, 4, 1}, {2003, 6, 30}}, {"04"
 
 void WypelnijBaze(db::Connection* c)
 {
-    Wstaw(c, QStringLiteral("PARAMS"), {"idvek", "wk", "pk", "nazwa"}, {7, "14", "32", QStringLiteral("Gmina")});
+    testdb::insertRow(c, QStringLiteral("PARAMS"), {"idvek", "wk", "pk", "nazwa"}, {7, "14", "32", QStringLiteral("Gmina")});
     const QStringList qvobs{"ROK", "OKRES", "OKRES2", "ID_QV", "ID_VEK", "NAZWA", "NAZWA_S", "REGON", "TYP_QV"};
     const char* typy[] = {"D", "W", "U", "Z", "ZN", "RB32", "PRBZ", "PRBN", "BILJ", "BILL"};
     for (const Okres& o : kOkresy) {
-        Wstaw(c, QStringLiteral("OKRESD"), {"Rok", "Okres", "Okres2", "OpOtw", "OpZam", "DPOCZ", "DKON"},
+        testdb::insertRow(c, QStringLiteral("OKRESD"), {"Rok", "Okres", "Okres2", "OpOtw", "OpZam", "DPOCZ", "DKON"},
               {o.rok, o.okres, 0, "B", o.opZam, o.od, o.doDnia});
-        Wstaw(c, QStringLiteral("VEKOBS"), {"ROK", "OKRES", "OKRES2", "ID_VEK", "NAZWA", "TYPVEK", "GMINA", "POWIAT", "WOJEWODZTWO"},
+        testdb::insertRow(c, QStringLiteral("VEKOBS"), {"ROK", "OKRES", "OKRES2", "ID_VEK", "NAZWA", "TYPVEK", "GMINA", "POWIAT", "WOJEWODZTWO"},
               {o.rok, o.okres, 0, 7, QStringLiteral("Gmina Zielonka"), "G", QStringLiteral("Zielonka"), QStringLiteral("wołomiński"),
                QStringLiteral("mazowieckie")});
         if (QLatin1String(o.rok) == QLatin1String("07") && QLatin1String(o.okres) == QLatin1String("3")) {
-            Wstaw(c, QStringLiteral("QVOBS"), qvobs, {o.rok, o.okres, 0, 3, 7, QStringLiteral("Żłobek"), "Z", "333", "J"});
+            testdb::insertRow(c, QStringLiteral("QVOBS"), qvobs, {o.rok, o.okres, 0, 3, 7, QStringLiteral("Żłobek"), "Z", "333", "J"});
             continue;
         }
-        Wstaw(c, QStringLiteral("QVOBS"), qvobs, {o.rok, o.okres, 0, 2, 7, QStringLiteral("Przedszkole"), "P", "222", "J"});
-        Wstaw(c, QStringLiteral("QVOBS"), qvobs, {o.rok, o.okres, 0, 1, 7, QStringLiteral("ABC Szkoła"), "A", "111", "J"});
-        Wstaw(c, QStringLiteral("QVOBS"), qvobs, {o.rok, o.okres, 0, 90001, 7, QStringLiteral("Grupa szkół"), "G", "", "G"});
+        testdb::insertRow(c, QStringLiteral("QVOBS"), qvobs, {o.rok, o.okres, 0, 2, 7, QStringLiteral("Przedszkole"), "P", "222", "J"});
+        testdb::insertRow(c, QStringLiteral("QVOBS"), qvobs, {o.rok, o.okres, 0, 1, 7, QStringLiteral("ABC Szkoła"), "A", "111", "J"});
+        testdb::insertRow(c, QStringLiteral("QVOBS"), qvobs, {o.rok, o.okres, 0, 90001, 7, QStringLiteral("Grupa szkół"), "G", "", "G"});
     }
     // Every type is due in the quarters of 2003 and 2004 and in the first of 2010; 2007 Q4 and 2008 Q1
     // have Rb-Z only (the same period codes in other years share the rows).
     for (const char* typ : typy)
         for (const char* okres : {"1", "2"})
-            Wstaw(c, QStringLiteral("QVS_TYPOKR"), {"TYPSPR", "OKRES", "OKRES2", "GMPW", "PRZEKPUSTE"},
+            testdb::insertRow(c, QStringLiteral("QVS_TYPOKR"), {"TYPSPR", "OKRES", "OKRES2", "GMPW", "PRZEKPUSTE"},
                   {typ, okres, 0, "GPW", QLatin1String(typ) == QLatin1String("W") ? "1" : "0"});
-    Wstaw(c, QStringLiteral("QVS_TYPOKR"), {"TYPSPR", "OKRES", "OKRES2", "GMPW"}, {"Z", "4", 0, "GPW"});
+    testdb::insertRow(c, QStringLiteral("QVS_TYPOKR"), {"TYPSPR", "OKRES", "OKRES2", "GMPW"}, {"Z", "4", 0, "GPW"});
 
     const QStringList user{"UserID", "Rights", "Operator", "Ptype", "Pas", "LOGIN"};
-    Wstaw(c, QStringLiteral("USER"), user, {"ADM", "U", "ADM", 1, SkrotHasla(QStringLiteral("tajne")), "ADM"});
-    Wstaw(c, QStringLiteral("USER"), user, {"jan", "U", "ADM", 1, SkrotHasla(QStringLiteral("dobre")), "jan"});
-    Wstaw(c, QStringLiteral("USER"), user, {"bez", "U", "ADM", 0, "", "bez"});
+    testdb::insertRow(c, QStringLiteral("USER"), user, {"ADM", "U", "ADM", 1, SkrotHasla(QStringLiteral("tajne")), "ADM"});
+    testdb::insertRow(c, QStringLiteral("USER"), user, {"jan", "U", "ADM", 1, SkrotHasla(QStringLiteral("dobre")), "jan"});
+    testdb::insertRow(c, QStringLiteral("USER"), user, {"bez", "U", "ADM", 0, "", "bez"});
     for (const char* prawo : {"Administrator", "Wszystkie QV", "Wszystkie sprawozdania", "Modyfikacja", "Przeglądanie",
                               "Inicjalizacja okresu spr.", "Wysyłka", "Wczytywanie danych"}) {
-        Wstaw(c, QStringLiteral("RIGHTS"), {"UserID", "Grupa", "Opcja", "Val1"}, {"ADM", "Uprawnienia", QString::fromUtf8(prawo), "Tak"});
-        Wstaw(c, QStringLiteral("RIGHTS"), {"UserID", "Grupa", "Opcja", "Val1"}, {"jan", "Uprawnienia", QString::fromUtf8(prawo), "Tak"});
+        testdb::insertRow(c, QStringLiteral("RIGHTS"), {"UserID", "Grupa", "Opcja", "Val1"}, {"ADM", "Uprawnienia", QString::fromUtf8(prawo), "Tak"});
+        testdb::insertRow(c, QStringLiteral("RIGHTS"), {"UserID", "Grupa", "Opcja", "Val1"}, {"jan", "Uprawnienia", QString::fromUtf8(prawo), "Tak"});
     }
 
     const QStringList akt{"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "IDSPRAW"};
@@ -114,8 +102,8 @@ void WypelnijBaze(db::Connection* c)
     const Sprawozdanie sprawozdania[] = {{101, "07", "4", "Z", 0}, {102, "08", "1", "Z", 0}, {103, "04", "2", "U", 0},
                                          {201, "10", "1", "D", -1}, {202, "10", "1", "W", 0}, {203, "10", "1", "Z", 1}};
     for (const Sprawozdanie& s : sprawozdania) {
-        Wstaw(c, QStringLiteral("QVSPRAWAKT"), akt, {1, 7, s.rok, s.okres, 0, s.typ, 0, s.wersja, s.id});
-        Wstaw(c, QStringLiteral("QVSPRAWOZD"), nag, {s.id, 1, 7, s.rok, s.okres, 0, s.typ, 0, s.wersja, 0, 0, 0});
+        testdb::insertRow(c, QStringLiteral("QVSPRAWAKT"), akt, {1, 7, s.rok, s.okres, 0, s.typ, 0, s.wersja, s.id});
+        testdb::insertRow(c, QStringLiteral("QVSPRAWOZD"), nag, {s.id, 1, 7, s.rok, s.okres, 0, s.typ, 0, s.wersja, 0, 0, 0});
     }
 }
 
@@ -629,8 +617,8 @@ private slots:
         o.Jednostka(1);
         QVERIFY(o.w->CzyJednostkaEdytowalna());
         const QStringList dop{"ID_QV", "ID_VEK", "HISTORIA", "EDYCJA"};
-        Wstaw(m_baza.get(), QStringLiteral("QVDOP"), dop, {1, 7, 1, "T"});
-        Wstaw(m_baza.get(), QStringLiteral("QVDOP"), dop, {1, 7, 2, "N"});
+        testdb::insertRow(m_baza.get(), QStringLiteral("QVDOP"), dop, {1, 7, 1, "T"});
+        testdb::insertRow(m_baza.get(), QStringLiteral("QVDOP"), dop, {1, 7, 2, "N"});
         const bool edytowalna = o.w->CzyJednostkaEdytowalna();
         m_baza->exec(QStringLiteral("DELETE FROM QVDOP"));
         QVERIFY(!edytowalna);
