@@ -20,30 +20,15 @@ bool Pozycje(const char* brama, KontekstAktualizacji& k)
     return UruchomRutyneAktualizacji(RutynaWlasna(kPrzebieg, brama) + QStringLiteral(" pozycje"), k);
 }
 
-// The index is replaced in one transaction: when the new one cannot be made (rows that repeat its
-// columns), the old one stays.
-void ZamienIndeksUnikalny(db::Connection* c, const QString& nazwa, const QString& tabela, const QString& kolumny)
-{
-    if (!MaTabele(c, tabela))
-        return;
-    try {
-        db::Transaction t(c);
-        Wykonaj(c, QStringLiteral("DROP INDEX IF EXISTS %1").arg(nazwa));
-        c->exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(nazwa, tabela, kolumny));
-        t.commit();
-    } catch (const db::Error&) {
-    }
-}
-
 // Paradox: the header index takes CZAST (SQLite names an index once per database, so each keeps
 // its table's name).
 bool Krok3_7_8(KontekstAktualizacji& k)
 {
-    ZamienIndeksUnikalny(k.DB_QV, QStringLiteral("QVSPRAWOZD_ROKOKRVEKTYP"), QStringLiteral("QVSPRAWOZD"),
-                         QStringLiteral("ROK, OKRES, OKRES2, ID_VEK, ID_QV, TYPSPR, PODTYP, CZAST, WERSJA"));
+    ZamienIndeks(k.DB_QV, QStringLiteral("QVSPRAWOZD_ROKOKRVEKTYP"), QStringLiteral("QVSPRAWOZD"),
+                 QStringLiteral("ROK, OKRES, OKRES2, ID_VEK, ID_QV, TYPSPR, PODTYP, CZAST, WERSJA"), true);
     if (k.WspolnaInstalacja)
-        ZamienIndeksUnikalny(k.DB_QV, QStringLiteral("SPRAWOZD_ROKOKRVEKTYP"), QStringLiteral("SPRAWOZD"),
-                             QStringLiteral("ROK, OKRES, OKRES2, ID_VEK, TYPSPR, PODTYP, CZAST, WERSJA"));
+        ZamienIndeks(k.DB_QV, QStringLiteral("SPRAWOZD_ROKOKRVEKTYP"), QStringLiteral("SPRAWOZD"),
+                     QStringLiteral("ROK, OKRES, OKRES2, ID_VEK, TYPSPR, PODTYP, CZAST, WERSJA"), true);
     return true;
 }
 

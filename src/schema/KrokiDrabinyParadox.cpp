@@ -230,22 +230,6 @@ bool WypelnijPAR4StarychSprawozdan(KontekstAktualizacji& k, const QString& typ)
     return jakiekolwiek;
 }
 
-// The index replaced in one transaction; false when the new one could not be made.
-bool ZamienIndeks(db::Connection* c, const QString& nazwa, const QString& tabela, const QString& kolumny, bool unikalny = false)
-{
-    if (!MaTabele(c, tabela))
-        return true;
-    try {
-        db::Transaction t(c);
-        Wykonaj(c, QStringLiteral("DROP INDEX IF EXISTS %1").arg(nazwa));
-        c->exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)").arg(unikalny ? QStringLiteral("UNIQUE ") : QString(), nazwa, tabela, kolumny));
-        t.commit();
-        return true;
-    } catch (const db::Error&) {
-        return false;
-    }
-}
-
 bool Krok2_7_5(KontekstAktualizacji& k)
 {
     db::Connection* c = k.DB_QV;

@@ -55,16 +55,72 @@ bool DodajKolumneWymagana(db::Connection* baza, const QString& tabela, const QSt
 {
     if (!MaTabele(baza, tabela))
         return false;
-    const bool dodana = !MaKolumne(baza, tabela, kolumna);
-    if (dodana && !DodajKolumne(baza, tabela, kolumna, typ))
-        return false;
-    if (baza->isServer() && dodana) {
-        // Every row is written again, so that none keeps the shape without the column.
-        Wykonaj(baza, QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, %3)").arg(tabela, kolumna).arg(wartosc));
-        return Wykonaj(baza, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(tabela, kolumna));
+    if (!MaKolumne(baza, tabela, kolumna)) {
+        const QString wymagana = baza->isServer() ? QStringLiteral("%1 DEFAULT %2 NOT NULL")
+                                                  : QStringLiteral("%1 NOT NULL DEFAULT %2");
+        return DodajKolumne(baza, tabela, kolumna, wymagana.arg(typ).arg(wartosc));
     }
     Wykonaj(baza, QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(tabela, kolumna).arg(wartosc));
     return true;
+}
+
+namespace {
+
+// The statements run as one: all kept, or none. The server builds an index when its transaction
+// commits, so a repeated key shows only then; its driver forgets a transaction whose commit failed
+// while the server keeps it open with its locks. The statements therefore run in a transaction of
+// the server's own, which it rolls back itself and reports as the failure of this one statement.
+bool WykonajRazem(db::Connection* baza, const QStringList& polecenia)
+{
+    try {
+        if (baza->isServer()) {
+            QString blok = QStringLiteral("EXECUTE BLOCK AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN ");
+            for (const QString& p : polecenia)
+                blok += QStringLiteral("EXECUTE STATEMENT '%1'; ").arg(QString(p).replace(u'\'', QStringLiteral("''")));
+            baza->exec(blok + QStringLiteral("END END"));
+            return true;
+        }
+        db::Transaction t(baza);
+        for (const QString& p : polecenia)
+            baza->exec(p);
+        t.commit();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool ZamienIndeks(db::Connection* baza, const QString& nazwa, const QString& tabela, const QString& kolumny,
+                  bool unikalny)
+{
+    if (!MaTabele(baza, tabela))
+        return true;
+    QStringList polecenia;
+    if (!baza->isServer())
+        polecenia << QStringLiteral("DROP INDEX IF EXISTS %1").arg(nazwa);
+    else if (Wartosc(baza, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {nazwa.toUpper()}).toInt() > 0)
+        polecenia << QStringLiteral("DROP INDEX %1").arg(nazwa);
+    polecenia << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                     .arg(unikalny ? QStringLiteral("UNIQUE ") : QString(), nazwa, tabela, kolumny);
+    return WykonajRazem(baza, polecenia);
+}
+
+bool ZamienKluczGlowny(db::Connection* baza, const QString& nazwa, const QString& tabela, const QString& kolumny)
+{
+    if (!MaTabele(baza, tabela))
+        return true;
+    const QString stary = Wartosc(baza,
+                                  QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                                                 "WHERE RDB$RELATION_NAME = ? AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                                  {tabela})
+                              .toString();
+    QStringList polecenia;
+    if (!stary.isEmpty())
+        polecenia << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(tabela, stary);
+    polecenia << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)").arg(tabela, nazwa, kolumny);
+    return WykonajRazem(baza, polecenia);
 }
 
 bool DodajPoleSerwera(db::Connection* baza, const QString& tabela, const QString& pole, const QString& typ, int pozycja,

@@ -26,10 +26,9 @@ bool MaKolumne(db::Connection* baza, const QString& tabela, const QString& kolum
 
 // Adds a column at the end when it is missing (both modes); false when it is still missing.
 bool DodajKolumne(db::Connection* baza, const QString& tabela, const QString& kolumna, const QString& typ);
-// Server: a column that must hold a value in every row: added without the requirement, filled where
-// empty, then made required. The server type carries no default: the rows stored before would read
-// the default yet hold nothing, and the required column would refuse them. SQLite: added with the
-// default, filled where empty.
+// A column that must hold a value in every row, added with its default: the rows stored before read
+// the default, in the server's record format too, so no stored version of a row is left without a
+// value (a server key built on the column later reads every version). SQLite: rows filled where empty.
 bool DodajKolumneWymagana(db::Connection* baza, const QString& tabela, const QString& kolumna, const QString& typ,
                           int wartosc);
 // Server: a column added through the upgrade's column object (an existing one is only moved to the
@@ -38,6 +37,14 @@ bool DodajPoleSerwera(db::Connection* baza, const QString& tabela, const QString
                       const QString& funkcja);
 // The server's position of a column (1-based).
 bool PrzesunKolumne(db::Connection* baza, const QString& tabela, const QString& kolumna, int pozycja);
+
+// An index, or the server's primary key, replaced as one change: when the new one cannot be made
+// (rows that repeat its columns), the old one stays and the answer is false; the server then keeps
+// the old one in use for this connection, so a retry waits for the next start. A missing table is
+// passed over (true). The old primary key is found by its table, whatever its name.
+bool ZamienIndeks(db::Connection* baza, const QString& nazwa, const QString& tabela, const QString& kolumny,
+                  bool unikalny = false);
+bool ZamienKluczGlowny(db::Connection* baza, const QString& nazwa, const QString& tabela, const QString& kolumny);
 
 // Embedded mode: a table of the catalogue that the database lacks is made from its definition (the
 // server steps create such tables with their own DDL).

@@ -87,31 +87,6 @@ const KluczCzast kKluczeCzast[] = {
      "ROK, OKRES, OKRES2, ID_VEK, ID_QV, TYPSPR, PODTYP, CZAST, WERSJA, BUF_ID"},
 };
 
-// The primary key of a server table, whatever its name: the key of an old database may carry
-// another name than the one the step gives it.
-QString NazwaKluczaGlownego(db::Connection* c, const QString& tabela)
-{
-    return Wartosc(c,
-                   QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS "
-                                  "WHERE RDB$RELATION_NAME = ? AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
-                   {tabela})
-        .toString();
-}
-
-void PrzebudujKluczSerwera(db::Connection* c, const KluczCzast& klucz)
-{
-    const QString t = QString::fromLatin1(klucz.tabela), n = QString::fromLatin1(klucz.nazwa),
-                  kol = QString::fromLatin1(klucz.kolumny);
-    if (klucz.glowny) {
-        const QString stary = NazwaKluczaGlownego(c, t);
-        Wykonaj(c, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(t, stary.isEmpty() ? n : stary));
-        Wykonaj(c, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)").arg(t, n, kol));
-    } else {
-        Wykonaj(c, QStringLiteral("DROP INDEX %1").arg(n));
-        Wykonaj(c, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(n, t, kol));
-    }
-}
-
 bool Krok3_7_6(KontekstAktualizacji& k)
 {
     db::Connection* c = k.DBi_QV;
@@ -125,11 +100,14 @@ bool Krok3_7_6(KontekstAktualizacji& k)
     // Every existing version belongs to no partial report (0); the column is required from now on.
     for (const KluczCzast& klucz : kKluczeCzast) {
         const QString t = QString::fromLatin1(klucz.tabela);
-        DodajKolumneWymagana(c, t, QStringLiteral("CZAST"),
-                             k.JestInterbase ? QStringLiteral("INTEGER") : QStringLiteral("INTEGER NOT NULL DEFAULT 0"),
-                             0);
-        if (k.JestInterbase)
-            PrzebudujKluczSerwera(c, klucz);
+        DodajKolumneWymagana(c, t, QStringLiteral("CZAST"), QStringLiteral("INTEGER"), 0);
+        if (!k.JestInterbase)
+            continue;
+        const QString n = QString::fromLatin1(klucz.nazwa), kol = QString::fromLatin1(klucz.kolumny);
+        if (klucz.glowny)
+            ZamienKluczGlowny(c, n, t, kol);
+        else
+            ZamienIndeks(c, n, t, kol, true);
     }
     if (k.JestInterbase) {
         Wykonaj(c, QStringLiteral("CREATE TABLE SPRCZAST_QV (CZAST INTEGER NOT NULL, ID_QV INTEGER NOT NULL, "

@@ -10,6 +10,7 @@
 #include "core/Wyjatki.h"
 #include "core/dmMainQV.h"
 #include "schema/BlokadaAktualizacji.h"
+#include "schema/KrokiDrabinyWspolne.h"
 #include "schema/RutynyDrabiny.h"
 #include "schema/UpgradeDATA.h"
 #include "schema/WersjaBazy.h"
@@ -147,11 +148,8 @@ private slots:
             if (!c->isServer())
                 continue;
             QStringList klucz = kluczGlowny(t);
-            const bool glowny = t.endsWith(QLatin1String("SPRAWAKT")) && t != QLatin1String("BUF_SPRAWAKT");
             for (const QStringList& u : c->uniqueIndexes(t))
                 klucz += u;
-            if (glowny)
-                QEXPECT_FAIL("firebird", "the server refuses the rebuilt primary key at commit (validation of CZAST)", Continue);
             QVERIFY2(klucz.contains(QStringLiteral("CZAST"), Qt::CaseInsensitive), qPrintable(t));
             // Required from now on.
             QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(QStringLiteral("UPDATE %1 SET CZAST = NULL").arg(t)));
@@ -181,6 +179,31 @@ private slots:
         ustawWersje(c, QStringLiteral("3.8.0"));
         QVERIFY(start());
         QCOMPARE(jedna(QStringLiteral("SELECT NAZWA_S FROM QVDOP WHERE ID_QV = 1")).toString(), QStringLiteral("Żłobek 2"));
+    }
+
+    // A key that cannot be rebuilt (its new columns repeat) stays as it was: a table is never left
+    // without its key.
+    void keyThatCannotBeRebuiltStays_data() { testdb::addEngineRows(); }
+    void keyThatCannotBeRebuiltStays()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        m_db = testdb::open(engine);
+        db::Connection* c = m_db.get();
+        c->exec(QStringLiteral("CREATE TABLE KLUCZE (A INTEGER NOT NULL, B INTEGER NOT NULL, CONSTRAINT KLUCZE_PK PRIMARY KEY (A))"));
+        c->exec(QStringLiteral("CREATE UNIQUE INDEX KLUCZE_A ON KLUCZE (A)"));
+        c->exec(QStringLiteral("INSERT INTO KLUCZE (A, B) VALUES (1, 7)"));
+        c->exec(QStringLiteral("INSERT INTO KLUCZE (A, B) VALUES (2, 7)"));
+        QVERIFY(drabina::ZamienIndeks(c, QStringLiteral("KLUCZE_A"), QStringLiteral("KLUCZE"), QStringLiteral("A, B"), true));
+        QVERIFY(!drabina::ZamienIndeks(c, QStringLiteral("KLUCZE_A"), QStringLiteral("KLUCZE"), QStringLiteral("B"), true));
+        QCOMPARE(c->uniqueIndexes(QStringLiteral("KLUCZE")), QList<QStringList>{QStringList({QStringLiteral("A"), QStringLiteral("B")})});
+        if (!c->isServer())
+            return;
+        QVERIFY(drabina::ZamienKluczGlowny(c, QStringLiteral("KLUCZE_PK"), QStringLiteral("KLUCZE"), QStringLiteral("A, B")));
+        QVERIFY(!drabina::ZamienKluczGlowny(c, QStringLiteral("KLUCZE_PK"), QStringLiteral("KLUCZE"), QStringLiteral("B")));
+        QCOMPARE(kluczGlowny(QStringLiteral("KLUCZE")), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+        // Nothing of the failed change is left open to hold the table.
+        c->exec(QStringLiteral("INSERT INTO KLUCZE (A, B) VALUES (3, 7)"));
     }
 
     // A step stopped half-way: the version stays, and the next start runs the step and all above again.
@@ -311,6 +334,31 @@ private slots:
         QVERIFY(start());
         QCOMPARE(c->columns(QStringLiteral("BUF_QVUWAGI")).last().toUpper(), QStringLiteral("BUF_ID"));
         QCOMPARE(jedna(QStringLiteral("SELECT BUF_ID FROM BUF_QVUWAGI WHERE IDSPRAW = 7")).toInt(), 4);
+    }
+
+    // A server database of 2010: the surplus amounts go before the buffer's own column, and the
+    // buffered signatures get an index that lets every workstation buffer the same report.
+    void serverBufferOf2010TakesItsColumnsAndIndex()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("firebird"));
+        LogCapture capture;
+        db::Connection* c = baza(QStringLiteral("firebird"), QStringLiteral("3.7.2"));
+        const QStringList kwoty{"A1P", "A1W", "A2P", "A2W"};
+        for (const QString& k : kwoty)
+            c->exec(QStringLiteral("ALTER TABLE BUF_F2 DROP %1").arg(k));
+        const int przed = c->columns(QStringLiteral("BUF_F2")).size();
+        QCOMPARE(c->columns(QStringLiteral("BUF_F2")).last(), QStringLiteral("BUF_ID"));
+        c->exec(QStringLiteral("DROP INDEX BUF_QVSPRAWOZDPODPISY_IDSPRAW"));
+        c->exec(QStringLiteral("CREATE UNIQUE INDEX BUF_QVSPRAWOZDPODPISY_IDSPRAW ON BUF_QVSPRAWOZDPODPISY (IDSPRAW)"));
+        QVERIFY(start());
+        // The former last column's place and the four after it.
+        QCOMPARE(c->columns(QStringLiteral("BUF_F2")).mid(przed - 1), kwoty + QStringList{QStringLiteral("BUF_ID")});
+        QStringList segmenty;
+        QSqlQuery q = c->exec(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = "
+                                             "'BUF_QVSPRAWOZDPODPISY_IDSPRAW' ORDER BY RDB$FIELD_POSITION"));
+        while (q.next())
+            segmenty << q.value(0).toString();
+        QCOMPARE(segmenty, (QStringList{"IDSPRAW", "BUF_ID"}));
     }
 };
 
