@@ -193,7 +193,7 @@ bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QOb
         ustawienia.SerwerUzytkownik = k.UserInterbase;
         ustawienia.SerwerHaslo = k.PasswordInterbase;
         const QString katalogSeed = KatalogDanychProgramu() + QStringLiteral("/seed");
-        TdtmMainQV::UstawTworzenieBazy([katalogSeed](db::Connection* baza) { UtworzBazeJesliPusta(baza, katalogSeed); });
+        TdtmMainQV::UstawTworzenieBazy([katalogSeed](db::Connection* baza) { PrzygotujPolaczonaBaze(baza, katalogSeed); });
         stan.Modul = CreateDtmMainIB(wlasciciel, ustawienia, k.WspolnaInstalacja, k.MinutyDBPing());
         if (JestBladKrytyczny())
             return false;

@@ -24,7 +24,7 @@ void ZapewnijAdministratora(db::Connection* baza, const PytanieOAdministratora& 
 
 QString PrzygotujBaze(KontekstAktualizacji& k, const QString& katalogSeed, const PytanieOAdministratora& zapytaj)
 {
-    UtworzBazeJesliPusta(k.DB_QV, katalogSeed);
+    PrzygotujPolaczonaBaze(k.DB_QV, katalogSeed);
     const QString wersja = UruchomAktualizacje(k);
     ZapewnijAdministratora(k.DB_QV, zapytaj);
     return wersja;

@@ -3,6 +3,7 @@
 #include "DaneStartowe.h"
 #include "Ddl.h"
 #include "Katalog.h"
+#include "KodKonfiguracji.h"
 #include "RutynyPozycji.h"
 #include "RutynyRegul.h"
 #include "WersjaBazy.h"
@@ -117,4 +118,10 @@ WynikTworzeniaBazy UtworzBazeJesliPusta(db::Connection* baza, const QString& kat
     if (BazaUtworzona(baza))
         return WynikTworzeniaBazy::Istniala;
     return baza->isServer() ? UtworzFirebird(baza, katalogSeed) : UtworzSqlite(baza, katalogSeed);
+}
+
+void PrzygotujPolaczonaBaze(db::Connection* baza, const QString& katalogSeed)
+{
+    if (UtworzBazeJesliPusta(baza, katalogSeed) == WynikTworzeniaBazy::Istniala)
+        PoszerzKodKonfiguracji(baza);
 }

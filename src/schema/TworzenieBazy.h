@@ -16,3 +16,6 @@ bool BazaUtworzona(db::Connection* baza);
 // Creates the database when it is empty. Two computers starting at once: one creates, the other
 // waits and finds it made. A failure leaves nothing half-made in SQLite (one transaction).
 WynikTworzeniaBazy UtworzBazeJesliPusta(db::Connection* baza, const QString& katalogSeed);
+// What the start does right after connecting: an empty database is created, an existing one gets
+// the configuration code column wide enough for the rows the start writes.
+void PrzygotujPolaczonaBaze(db::Connection* baza, const QString& katalogSeed);

@@ -109,6 +109,36 @@ private slots:
         QVERIFY(capture.boxes().last().tekst.endsWith(QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?")));
         QCOMPARE(single(QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), QStringLiteral("4.0.71"));
     }
+
+    // The sibling's server database keeps a 6-character configuration code; the program's own rows
+    // need it wider, in its own character set, with every row kept.
+    void narrowConfigurationCodeIsWidened_data() { testdb::addEngineRows(); }
+    void narrowConfigurationCodeIsWidened()
+    {
+        if (!m_db->isServer())
+            QSKIP("SQLite keeps a text of any length");
+        LogCapture capture;
+        auto admin = [](QString* l, QString* h) { *l = QStringLiteral("adm"); *h = QStringLiteral("x"); return true; };
+        QVERIFY(prepare(admin));
+        const QVariant rows = single(QStringLiteral("SELECT COUNT(*) FROM CONF"));
+        m_db->exec(QStringLiteral("ALTER TABLE CONF ADD KOD6 VARCHAR(6) CHARACTER SET WIN1250"));
+        m_db->exec(QStringLiteral("UPDATE CONF SET KOD6 = KOD"));
+        m_db->exec(QStringLiteral("ALTER TABLE CONF DROP KOD"));
+        m_db->exec(QStringLiteral("ALTER TABLE CONF ALTER KOD6 TO KOD"));
+        const QString width = QStringLiteral(
+            "SELECT F.RDB$CHARACTER_LENGTH || ' ' || TRIM(CS.RDB$CHARACTER_SET_NAME) FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+            "WHERE RF.RDB$RELATION_NAME = 'CONF' AND RF.RDB$FIELD_NAME = 'KOD'");
+        QCOMPARE(single(width).toString(), QStringLiteral("6 WIN1250"));
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(prepare(admin));
+            QCOMPARE(single(width).toString(), QStringLiteral("20 WIN1250"));
+        }
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM CONF")), rows);
+        QCOMPARE(single(QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), QStringLiteral("4.0.7"));
+        m_db->exec(QStringLiteral("INSERT INTO CONF (Kod, Opis, ParStr) VALUES ('PokazSumyGrupowych', 'Pokaz sumy grupowych dla QV', '0')"));
+    }
 };
 
 QTEST_MAIN(TestDatabasePreparation)
