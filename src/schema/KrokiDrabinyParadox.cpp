@@ -58,19 +58,28 @@ bool Krok2_6_1(KontekstAktualizacji& k)
     return true;
 }
 
-// The unit kind and the local-tax reduction of units: set for every unit when the columns arrive.
+// The unit kind and the local-tax reduction of units: set for every unit when the columns arrive,
+// with the columns as one change, so that a start stopped in between adds neither and the next one
+// sets them.
 bool Krok2_6_5(KontekstAktualizacji& k)
 {
     db::Connection* c = k.DB_QV;
-    bool rodzaj = false, stopa = false;
-    if (!KolumnaDodana(c, QStringLiteral("QVDOP"), QStringLiteral("RODZ_JEDN"), QStringLiteral("VARCHAR(2)"), &rodzaj) ||
-        !KolumnaDodana(c, QStringLiteral("QVDOP"), QStringLiteral("STOP_PRZYN"), QStringLiteral("NUMERIC"), &stopa))
-        return Stop(QStringLiteral("Nie dodano wymaganych pól do tabeli QVDop."));
-    if (rodzaj)
-        Wykonaj(c, QStringLiteral("UPDATE QVDOP SET RODZ_JEDN = 'QV'"));
-    if (stopa)
-        Wykonaj(c, QStringLiteral("UPDATE QVDOP SET STOP_PRZYN = 100"));
-    return true;
+    bool zrobione = false;
+    try {
+        db::Transaction t(c, db::Transaction::JoinRunning);
+        bool rodzaj = false, stopa = false;
+        if (KolumnaDodana(c, QStringLiteral("QVDOP"), QStringLiteral("RODZ_JEDN"), QStringLiteral("VARCHAR(2)"), &rodzaj) &&
+            KolumnaDodana(c, QStringLiteral("QVDOP"), QStringLiteral("STOP_PRZYN"), QStringLiteral("NUMERIC"), &stopa)) {
+            if (rodzaj)
+                c->exec(QStringLiteral("UPDATE QVDOP SET RODZ_JEDN = 'QV'"));
+            if (stopa)
+                c->exec(QStringLiteral("UPDATE QVDOP SET STOP_PRZYN = 100"));
+            t.commit();
+            zrobione = true;
+        }
+    } catch (const db::Error&) {
+    }
+    return zrobione || Stop(QStringLiteral("Nie dodano wymaganych pól do tabeli QVDop."));
 }
 
 bool Krok2_7_0(KontekstAktualizacji& k)
@@ -466,7 +475,12 @@ bool Krok3_6_RbZ(KontekstAktualizacji& k)
             QStringList ustaw;
             for (const PoleSprawozdania& p : lista)
                 ustaw << p.nazwa + QStringLiteral(" = 0");
-            c->exec(QStringLiteral("UPDATE QVZ2 SET %1 WHERE EKI IS NULL").arg(ustaw.join(QStringLiteral(", "))));
+            // The sibling's table got the columns too in the shared installation.
+            QStringList tabele{QStringLiteral("QVZ2")};
+            if (k.WspolnaInstalacja && MaTabele(c, QStringLiteral("Z2")))
+                tabele << QStringLiteral("Z2");
+            for (const QString& t : tabele)
+                c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE EKI IS NULL").arg(t, ustaw.join(QStringLiteral(", "))));
         } catch (const db::Error&) {
             return Stop(QStringLiteral("Nie dodano nowych pól do sprawozdania o zobowiązaniach.\n[Z2 2008]"));
         }

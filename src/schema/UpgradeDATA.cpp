@@ -42,13 +42,14 @@ bool PasujeTryb(T tryb, const KontekstAktualizacji& k)
     return tryb == T::Oba || (tryb == T::Serwer) == k.JestInterbase;
 }
 
-// Runs one step; false when a counted routine answered false.
+// Runs one step; false when a counted routine answered false. The routines after a false answer
+// are not run: they may build on what the failed one should have made.
 bool UruchomKrok(const KrokAktualizacji& krok, KontekstAktualizacji& k)
 {
-    bool wynik = true;
     for (const QString& r : krok.rutyny)
-        wynik = Uruchom(r, k) && wynik;
-    return wynik || krok.ignorujWynik;
+        if (!Uruchom(r, k) && !krok.ignorujWynik)
+            return false;
+    return true;
 }
 
 void Przerwij()

@@ -61,7 +61,8 @@ private slots:
     void cleanup()
     {
         for (const QString& n : {QStringLiteral("UpgradeDATA 4.0.8"), QStringLiteral("UpgradeDATA 2.6.1"),
-                                 QStringLiteral("DodajLoginUzytkownika"), QStringLiteral("UpgradeDATA 4.0.3")})
+                                 QStringLiteral("DodajLoginUzytkownika"), QStringLiteral("UpgradeDATA 4.0.3"),
+                                 QStringLiteral("SBledy_ST_SUM_III_nieaktualne"), QStringLiteral("SBledy_P_UUU5R")})
             ZarejestrujRutyneAktualizacji(n, nullptr);
         m_db.reset();
         m_log.reset();
@@ -166,6 +167,20 @@ private slots:
         QCOMPARE(capture.boxes().count(), 1);
         QCOMPARE(capture.boxes().last().tekst, kKomunikatNieudanaAktualizacja + QStringLiteral("\r\r Program zakończy teraz pracę!"));
         QCOMPARE(stored(QStringLiteral("WerPl")), QStringLiteral("4.0.2"));
+    }
+
+    // The routines of a step after one that answered false are not run.
+    void falseAnswerEndsItsStepAtOnce()
+    {
+        LogCapture capture;
+        conf(QStringLiteral("WerPl"), QStringLiteral("3.8.1"));
+        int nastepne = 0;
+        ZarejestrujRutyneAktualizacji(QStringLiteral("SBledy_ST_SUM_III_nieaktualne"), [](KontekstAktualizacji&) { return false; });
+        ZarejestrujRutyneAktualizacji(QStringLiteral("SBledy_P_UUU5R"), [&](KontekstAktualizacji&) { return ++nastepne > 0; });
+        QString wersja = OdczytajWersjeBazy(m_db.get());
+        QVERIFY(!start(wersja));
+        QCOMPARE(nastepne, 0);
+        QCOMPARE(stored(QStringLiteral("WerPl")), QStringLiteral("3.8.1"));
     }
 
     void ignoredAnswerGoesOn()

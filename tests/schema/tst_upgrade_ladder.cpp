@@ -10,6 +10,7 @@
 #include "core/Wyjatki.h"
 #include "core/dmMainQV.h"
 #include "schema/BlokadaAktualizacji.h"
+#include "schema/KolumnyTabelSprawozdan.h"
 #include "schema/KrokiDrabinyWspolne.h"
 #include "schema/RutynyDrabiny.h"
 #include "schema/UpgradeDATA.h"
@@ -179,6 +180,48 @@ private slots:
         ustawWersje(c, QStringLiteral("3.8.0"));
         QVERIFY(start());
         QCOMPARE(jedna(QStringLiteral("SELECT NAZWA_S FROM QVDOP WHERE ID_QV = 1")).toString(), QStringLiteral("Żłobek 2"));
+    }
+
+    // The unit kind arrives with its value: a start stopped before the value was set keeps no new
+    // column, and the next start sets it for every unit.
+    void unitKindArrivesWithItsValue()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("sqlite"));
+        LogCapture capture;
+        db::Connection* c = baza(QStringLiteral("sqlite"), QStringLiteral("2.6.4"));
+        usunKolumny(c, QStringLiteral("QVDOP"), {QStringLiteral("RODZ_JEDN"), QStringLiteral("STOP_PRZYN")});
+        c->exec(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD) VALUES (1, 5, 0, 'SP 3')"));
+        c->exec(QStringLiteral("CREATE TRIGGER QVDOP_BLOKADA BEFORE UPDATE ON QVDOP BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"));
+        QVERIFY(!start());
+        QVERIFY(std::any_of(capture.boxes().asked().cbegin(), capture.boxes().asked().cend(), [](const ZapytanieKomunikatu& z) {
+            return z.tekst.startsWith(QStringLiteral("Nie dodano wymaganych pól do tabeli QVDop."));
+        }));
+        QVERIFY(!c->columns(QStringLiteral("QVDOP")).contains(QStringLiteral("RODZ_JEDN"), Qt::CaseInsensitive));
+        QCOMPARE(wersja(), QStringLiteral("2.6.4"));
+        c->exec(QStringLiteral("DROP TRIGGER QVDOP_BLOKADA"));
+        WyczyscBladKrytyczny();
+        QVERIFY(start());
+        QCOMPARE(jedna(QStringLiteral("SELECT RODZ_JEDN || '/' || STOP_PRZYN FROM QVDOP WHERE ID_QV = 1")).toString(), QStringLiteral("QV/100"));
+    }
+
+    // The Rb-Z columns of 2008 read 0 in the rows stored before, in the sibling's table too when the
+    // two programs share the database.
+    void liabilityColumnsOf2008ReadZeroInBothEditions()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("sqlite"));
+        LogCapture capture;
+        db::Connection* c = baza(QStringLiteral("sqlite"), QStringLiteral("4.0.2"));
+        m_k.WspolnaInstalacja = true;
+        QStringList kolumny;
+        for (const PoleSprawozdania& p : ListaPolZ2E())
+            kolumny << p.nazwa;
+        for (const QString& t : {QStringLiteral("QVZ2"), QStringLiteral("Z2")}) {
+            usunKolumny(c, t, kolumny);
+            c->exec(QStringLiteral("INSERT INTO %1 (IDD, IDSPRAW) VALUES (1, 4)").arg(t));
+        }
+        QVERIFY(UruchomRutyneAktualizacji(QStringLiteral("UpgradeDATA 3.6 Rb-Z"), m_k));
+        for (const QString& t : {QStringLiteral("QVZ2"), QStringLiteral("Z2")})
+            QCOMPARE(jedna(QStringLiteral("SELECT COUNT(*) FROM %3 WHERE %1 = 0 AND %2 = 0").arg(kolumny.first(), kolumny.last(), t)).toInt(), 1);
     }
 
     // A key that cannot be rebuilt (its new columns repeat) stays as it was: a table is never left
