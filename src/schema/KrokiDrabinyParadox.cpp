@@ -4,6 +4,7 @@
 // database does not hold is skipped. "Stop" is an error box with the step's message and a false
 // answer, which ends the start.
 
+#include "JednostkiWOkresach.h"
 #include "KrokiDrabiny.h"
 #include "KolumnyTabelSprawozdan.h"
 #include "KrokiDrabinyWspolne.h"
@@ -134,6 +135,9 @@ bool Krok2_7_1(KontekstAktualizacji& k)
         c->exec(QStringLiteral("UPDATE QVDOP SET TYP_QV = 'J' WHERE ID_QV < 90000"));
         if (MaTabele(c, QStringLiteral("QVOBS")))
             c->exec(QStringLiteral("UPDATE QVOBS SET TYP_QV = 'J' WHERE ID_QV < 90000"));
+        // The pseudo-units and the register's units join the lists of the periods already opened.
+        if (MaTabele(c, QStringLiteral("QVOBS")) && Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM OKRESD")).toInt() > 0)
+            PrzepiszJednostkiDoOkresow(c);
         t.commit();
         return true;
     } catch (const db::Error&) {

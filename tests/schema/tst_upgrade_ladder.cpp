@@ -182,6 +182,41 @@ private slots:
         QCOMPARE(jedna(QStringLiteral("SELECT NAZWA_S FROM QVDOP WHERE ID_QV = 1")).toString(), QStringLiteral("Żłobek 2"));
     }
 
+    // The register's units join the lists of the periods opened before: each unit valid on a
+    // period's last day, months under their joined code; a unit already listed keeps its row.
+    void unitsJoinThePeriodsOpenedBefore()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("sqlite"));
+        LogCapture capture;
+        db::Connection* c = baza(QStringLiteral("sqlite"), QStringLiteral("2.7.0"));
+        c->exec(QStringLiteral("INSERT INTO PARAMS (IDVEK, WK, PK, GK, GT, PT) VALUES (5, '02', '61', '01', '1', '1')"));
+        const QString okres = QStringLiteral("INSERT INTO OKRESD (ROK, OKRES, OKRES2, OPOTW, DPOCZ, DKON) VALUES (?, ?, ?, 'B', ?, ?)");
+        c->exec(okres, {"04", "1", 0, QDate(2004, 1, 1), QDate(2004, 3, 31)});
+        c->exec(okres, {"04", "1", -200, QDate(2004, 1, 1), QDate(2004, 1, 31)});
+        c->exec(okres, {"02", "4", 0, QDate(2002, 10, 1), QDate(2002, 12, 31)});
+        const QString jednostka = QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, REGON, TYP_QV, DPOCZ, DKON) "
+                                                 "VALUES (?, ?, 0, ?, '123456785', 'J', ?, ?)");
+        c->exec(jednostka, {1, 5, "Szkoła Podstawowa nr 1", QDate(2002, 1, 1), QDate(2080, 12, 31)});
+        c->exec(jednostka, {2, 5, "Przedszkole nr 2", QDate(2003, 1, 1), QDate(2004, 2, 15)});
+        c->exec(jednostka, {3, 6, "Obca jednostka", QDate(2003, 1, 1), QDate(2080, 12, 31)});
+        c->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, NAZWA) VALUES ('04', '1', 0, 1, 5, 'dawna nazwa')"));
+        QVERIFY(start());
+        auto lista = [&](const char* rok, const char* kod) {
+            QStringList out;
+            QSqlQuery q = c->exec(QStringLiteral("SELECT ID_QV, NAZWA, OKRES2, REGON FROM QVOBS WHERE ROK = ? AND OKRES = ? AND ID_QV < 90000 "
+                                                 "ORDER BY ID_QV"),
+                                  {QString::fromLatin1(rok), QString::fromLatin1(kod)});
+            while (q.next())
+                out << QStringLiteral("%1 %2 / %3 / %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                            q.value(3).toString());
+            return out;
+        };
+        QCOMPARE(lista("04", "1"), QStringList{QStringLiteral("1 dawna nazwa / 0 / ")});
+        QCOMPARE(lista("04", "A"), (QStringList{QStringLiteral("1 Szkoła Podstawowa nr 1 / 0 / 123456785"),
+                                                QStringLiteral("2 Przedszkole nr 2 / 0 / 123456785")}));
+        QVERIFY(lista("02", "4").isEmpty());
+    }
+
     // The unit kind arrives with its value: a start stopped before the value was set keeps no new
     // column, and the next start sets it for every unit.
     void unitKindArrivesWithItsValue()
