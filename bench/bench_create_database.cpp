@@ -1,8 +1,8 @@
 // Time to make a fresh database with its seed, in each storage mode (Firebird when
 // TERAVO_TEST_FIREBIRD names the test server's folder, as scripts/test.sh sets it).
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/Connection.h"
 

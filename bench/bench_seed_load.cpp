@@ -3,7 +3,7 @@
 // (goal: well under a second).
 
 #include "platform/db/Connection.h"
-#include "schema/DaneStartowe.h"
+#include "schema/creation/DaneStartowe.h"
 
 #include <QCoreApplication>
 #include <QDir>

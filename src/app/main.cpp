@@ -2,15 +2,15 @@
 // (configuration, database, checks, upgrade, sign-in), then the message loop unless the start ended
 // in a fatal stop.
 
-#include "core/Appex.h"
-#include "core/FrmParam.h"
-#include "core/TeravoApplication.h"
-#include "core/fmPierwszyAdministrator.h"
-#include "core/fmStartWiz.h"
-#include "core/uPomoc.h"
+#include "core/errors/Appex.h"
+#include "core/ui/FrmParam.h"
+#include "core/ui/TeravoApplication.h"
+#include "core/users/fmPierwszyAdministrator.h"
+#include "core/ui/fmStartWiz.h"
+#include "core/ui/uPomoc.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
-#include "schema/DaneStartowe.h"
+#include "schema/creation/DaneStartowe.h"
 
 #include "platform/win/SingleInstance.h"
 

@@ -2,7 +2,7 @@
 
 #include "PokazRaport.h"
 
-#include "core/Wyjatki.h"
+#include "core/errors/Wyjatki.h"
 
 #include "platform/report/PreviewTemplateEditor.h"
 #include "platform/report/PreviewWidget.h"

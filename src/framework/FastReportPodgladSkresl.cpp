@@ -1,6 +1,6 @@
 #include "FastReportPodgladSkresl.h"
 
-#include "core/ZglosBlad.h"
+#include "core/errors/ZglosBlad.h"
 
 #include "platform/report/PreviewWidget.h"
 

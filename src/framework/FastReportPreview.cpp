@@ -1,8 +1,8 @@
 #include "FastReportPreview.h"
 
-#include "core/FQutilsKontrolki.h"
-#include "core/Wyjatki.h"
-#include "core/ZglosBlad.h"
+#include "core/ui/FQutilsKontrolki.h"
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
 
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/Report.h"

@@ -3,7 +3,7 @@
 #include "FastReportPodglad.h"
 #include "FastReportPreview.h"
 
-#include "core/uTekstyFlagi.h"
+#include "core/services/uTekstyFlagi.h"
 
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/Report.h"

@@ -1,6 +1,6 @@
 #include "SzablonyWydrukow.h"
 
-#include "schema/DaneStartowe.h"
+#include "schema/creation/DaneStartowe.h"
 
 #include <QDir>
 #include <QFileInfo>

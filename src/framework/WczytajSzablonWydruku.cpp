@@ -2,9 +2,9 @@
 
 #include "SzablonyWydrukow.h"
 
-#include "core/FQutilsKontrolki.h"
-#include "core/PokazKomunikat.h"
-#include "core/Wyjatki.h"
+#include "core/ui/FQutilsKontrolki.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/errors/Wyjatki.h"
 
 #include "platform/report/Report.h"
 

@@ -2,10 +2,10 @@
 
 #include "StartProgramu.h"
 
-#include "core/Konfiguracja.h"
-#include "core/ListyJednostek.h"
-#include "core/ZglosBlad.h"
-#include "core/dmMainQV.h"
+#include "core/services/Konfiguracja.h"
+#include "core/data/ListyJednostek.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/data/dmMainQV.h"
 
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"

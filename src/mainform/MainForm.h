@@ -5,7 +5,7 @@
 // signature and export actions. Which buttons are enabled follows the signed-in operator's rights,
 // the period's plan of reports and the kind of the chosen unit.
 
-#include "core/RejestrOtwieraczy.h"
+#include "core/services/RejestrOtwieraczy.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "MainForm.h"
 
-#include "core/Konfiguracja.h"
-#include "core/PokazKomunikat.h"
-#include "core/Uprawnienia.h"
-#include "core/ZglosBlad.h"
+#include "core/services/Konfiguracja.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/users/Uprawnienia.h"
+#include "core/errors/ZglosBlad.h"
 
 #include "platform/db/SqlQuery.h"
 

@@ -2,11 +2,11 @@
 
 #include "MainForm.h"
 
-#include "core/Konfiguracja.h"
-#include "core/ListyJednostek.h"
-#include "core/PokazKomunikat.h"
-#include "core/ProgressDlg.h"
-#include "core/ZglosBlad.h"
+#include "core/services/Konfiguracja.h"
+#include "core/data/ListyJednostek.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/ui/ProgressDlg.h"
+#include "core/errors/ZglosBlad.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"

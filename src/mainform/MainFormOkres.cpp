@@ -2,11 +2,11 @@
 
 #include "MainForm.h"
 
-#include "core/Konfiguracja.h"
-#include "core/ListyJednostek.h"
-#include "core/MemMain.h"
-#include "core/PokazKomunikat.h"
-#include "core/ZglosBlad.h"
+#include "core/services/Konfiguracja.h"
+#include "core/data/ListyJednostek.h"
+#include "core/data/MemMain.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/errors/ZglosBlad.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"

@@ -3,13 +3,13 @@
 
 #include "MainForm.h"
 
-#include "core/Appex.h"
-#include "core/BramkiOkresow.h"
-#include "core/Konfiguracja.h"
-#include "core/ListyJednostek.h"
-#include "core/Okresy.h"
-#include "core/Uprawnienia.h"
-#include "core/ZglosBlad.h"
+#include "core/errors/Appex.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/services/Konfiguracja.h"
+#include "core/data/ListyJednostek.h"
+#include "core/services/Okresy.h"
+#include "core/users/Uprawnienia.h"
+#include "core/errors/ZglosBlad.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"

@@ -3,13 +3,13 @@
 
 #include "MainForm.h"
 
-#include "core/BramkiOkresow.h"
-#include "core/Konfiguracja.h"
-#include "core/ListyJednostek.h"
-#include "core/ZglosBlad.h"
-#include "core/FrmParam.h"
-#include "core/fmAbout.h"
-#include "core/uPomoc.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/services/Konfiguracja.h"
+#include "core/data/ListyJednostek.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/ui/FrmParam.h"
+#include "core/ui/fmAbout.h"
+#include "core/ui/uPomoc.h"
 
 #include "platform/db/SqlQuery.h"
 #include "platform/win/DesktopOpen.h"

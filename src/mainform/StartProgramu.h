@@ -4,8 +4,8 @@
 // read from the INI file and CONF, the folder checks, the version check and the upgrade, the start
 // tables, the version labels, the first period, the keep-alive, the sign-in and the unit lists.
 
-#include "core/Konfiguracja.h"
-#include "core/SprawdzenieKatalogow.h"
+#include "core/services/Konfiguracja.h"
+#include "core/services/SprawdzenieKatalogow.h"
 
 #include <QString>
 

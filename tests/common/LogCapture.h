@@ -4,8 +4,8 @@
 
 #include "ScriptedResponder.h"
 
-#include "core/Appex.h"
-#include "core/ZglosBlad.h"
+#include "core/errors/Appex.h"
+#include "core/errors/ZglosBlad.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // Answers the program's message boxes in tests: records every box asked and answers from a queue
 // of scripted codes. Installed for its lifetime; the previous responder comes back on destruction.
 
-#include "core/PokazKomunikat.h"
+#include "core/ui/PokazKomunikat.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 
 #include "TestDatabases.h"
 
-#include "core/dmMainQV.h"
+#include "core/data/dmMainQV.h"
 
 #include "platform/db/SqlQuery.h"
 

@@ -1,6 +1,6 @@
-#include "core/HasloArchiwum.h"
-#include "core/Sciezki.h"
-#include "core/UruchomICzekaj.h"
+#include "core/services/HasloArchiwum.h"
+#include "core/services/Sciezki.h"
+#include "core/services/UruchomICzekaj.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 
 #include "ScriptedResponder.h"
 
-#include "core/DoSchowka.h"
-#include "core/MemMain.h"
-#include "core/Wyjatki.h"
+#include "core/data/DoSchowka.h"
+#include "core/data/MemMain.h"
+#include "core/errors/Wyjatki.h"
 
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"

@@ -1,9 +1,9 @@
 #include "ScriptedResponder.h"
-#include "core/BladKrytyczny.h"
-#include "core/Konfiguracja.h"
-#include "core/Poswiadczenia.h"
-#include "core/Profile.h"
-#include "core/Wyjatki.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/services/Konfiguracja.h"
+#include "core/users/Poswiadczenia.h"
+#include "core/services/Profile.h"
+#include "core/errors/Wyjatki.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFile>

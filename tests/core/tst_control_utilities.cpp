@@ -1,4 +1,4 @@
-#include "core/FQutilsKontrolki.h"
+#include "core/ui/FQutilsKontrolki.h"
 
 #include <QApplication>
 #include <QCheckBox>

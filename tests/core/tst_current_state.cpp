@@ -4,11 +4,11 @@
 
 #include "TestDatabases.h"
 
-#include "core/ListyJednostek.h"
-#include "core/MemMain.h"
+#include "core/data/ListyJednostek.h"
+#include "core/data/MemMain.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"

@@ -4,10 +4,10 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "core/FQutilsTransakcje.h"
-#include "core/FQutilsZapytania.h"
-#include "core/QueryVEK.h"
-#include "core/dmMainQV.h"
+#include "core/data/FQutilsTransakcje.h"
+#include "core/data/FQutilsZapytania.h"
+#include "core/data/QueryVEK.h"
+#include "core/data/dmMainQV.h"
 
 #include <QTest>
 

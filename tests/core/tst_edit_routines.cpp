@@ -3,8 +3,8 @@
 #include "BazaPozycjiTestowa.h"
 #include "ScriptedResponder.h"
 
-#include "core/FQutilsEdycja.h"
-#include "core/Wyjatki.h"
+#include "core/data/FQutilsEdycja.h"
+#include "core/errors/Wyjatki.h"
 
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"

@@ -1,9 +1,9 @@
 #include "ScriptedResponder.h"
-#include "core/Appex.h"
-#include "core/RejestrModulow.h"
-#include "core/TeravoApplication.h"
-#include "core/Wyjatki.h"
-#include "core/ZglosBlad.h"
+#include "core/errors/Appex.h"
+#include "core/errors/RejestrModulow.h"
+#include "core/ui/TeravoApplication.h"
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
 #include "platform/db/DbError.h"
 
 #include <QDir>

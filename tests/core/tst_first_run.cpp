@@ -5,14 +5,14 @@
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
-#include "core/BladKrytyczny.h"
-#include "core/WizardNotebook.h"
-#include "core/Wyjatki.h"
-#include "core/dmMainQV.h"
-#include "core/fmStartWiz.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/ui/WizardNotebook.h"
+#include "core/errors/Wyjatki.h"
+#include "core/data/dmMainQV.h"
+#include "core/ui/fmStartWiz.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/SqlQuery.h"
 

@@ -4,11 +4,11 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "core/BladKrytyczny.h"
-#include "core/SprawdzenieKatalogow.h"
-#include "core/Wyjatki.h"
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/services/SprawdzenieKatalogow.h"
+#include "core/errors/Wyjatki.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include <QTest>
 

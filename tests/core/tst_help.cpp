@@ -1,6 +1,6 @@
 #include "ScriptedResponder.h"
-#include "core/uPomoc.h"
-#include "schema/DaneStartowe.h"
+#include "core/ui/uPomoc.h"
+#include "schema/creation/DaneStartowe.h"
 
 #include <QDir>
 #include <QRegularExpression>

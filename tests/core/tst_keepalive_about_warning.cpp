@@ -1,10 +1,10 @@
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
-#include "core/DBPing.h"
-#include "core/Wyjatki.h"
-#include "core/dmMainQV.h"
-#include "core/fmAbout.h"
-#include "core/fmNetWarning.h"
+#include "core/data/DBPing.h"
+#include "core/errors/Wyjatki.h"
+#include "core/data/dmMainQV.h"
+#include "core/ui/fmAbout.h"
+#include "core/ui/fmNetWarning.h"
 
 #include "platform/db/SqlQuery.h"
 

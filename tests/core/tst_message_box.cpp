@@ -1,5 +1,5 @@
 #include "ScriptedResponder.h"
-#include "core/PokazKomunikat.h"
+#include "core/ui/PokazKomunikat.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -5,13 +5,13 @@
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
-#include "core/FrmParam.h"
-#include "core/Konfiguracja.h"
-#include "core/Poswiadczenia.h"
-#include "core/Uprawnienia.h"
+#include "core/ui/FrmParam.h"
+#include "core/services/Konfiguracja.h"
+#include "core/users/Poswiadczenia.h"
+#include "core/users/Uprawnienia.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/SqlQuery.h"
 #include "platform/ini/IniFile.h"

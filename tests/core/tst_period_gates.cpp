@@ -3,12 +3,12 @@
 
 #include "TestDatabases.h"
 
-#include "core/BramkiOkresow.h"
-#include "core/MemMain.h"
-#include "core/TypySprawozdan.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/data/MemMain.h"
+#include "core/services/TypySprawozdan.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ini/IniFile.h"

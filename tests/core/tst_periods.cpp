@@ -1,5 +1,5 @@
-#include "core/Okresy.h"
-#include "core/Wyjatki.h"
+#include "core/services/Okresy.h"
+#include "core/errors/Wyjatki.h"
 
 #include <QtTest>
 

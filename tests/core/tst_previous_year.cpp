@@ -5,11 +5,11 @@
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
-#include "core/BZnaBO.h"
-#include "core/MemMain.h"
+#include "core/data/BZnaBO.h"
+#include "core/data/MemMain.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"

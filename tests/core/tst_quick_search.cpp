@@ -1,4 +1,4 @@
-#include "core/SzybkieSzukanieFM.h"
+#include "core/ui/SzybkieSzukanieFM.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"
 

@@ -3,7 +3,7 @@
 #include "BazaPozycjiTestowa.h"
 #include "ScriptedResponder.h"
 
-#include "core/Zakladka.h"
+#include "core/data/Zakladka.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"

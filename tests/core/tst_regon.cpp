@@ -1,7 +1,7 @@
 // The REGON check: lengths, the check digits of the 9-digit number and of the 14-digit number, and
 // the message a form shows for each reason.
 
-#include "core/Regon.h"
+#include "core/services/Regon.h"
 
 #include <QTest>
 

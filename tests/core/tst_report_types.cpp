@@ -1,6 +1,6 @@
-#include "core/Okresy.h"
-#include "core/TypySprawozdan.h"
-#include "core/Wyjatki.h"
+#include "core/services/Okresy.h"
+#include "core/services/TypySprawozdan.h"
+#include "core/errors/Wyjatki.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

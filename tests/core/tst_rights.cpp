@@ -2,10 +2,10 @@
 
 #include "TestDatabases.h"
 
-#include "core/Uprawnienia.h"
+#include "core/users/Uprawnienia.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "ScriptedResponder.h"
-#include "core/Appex.h"
-#include "core/Wyjatki.h"
-#include "core/Zaokraglenia.h"
-#include "core/ZglosBlad.h"
+#include "core/errors/Appex.h"
+#include "core/errors/Wyjatki.h"
+#include "core/services/Zaokraglenia.h"
+#include "core/errors/ZglosBlad.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -5,15 +5,15 @@
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
-#include "core/AskDlg.h"
-#include "core/HasloOperatora.h"
-#include "core/HasloUzytkownika.h"
-#include "core/IdentyfikatorUzytkownika.h"
-#include "core/Uprawnienia.h"
-#include "core/fmUserPass.h"
+#include "core/ui/AskDlg.h"
+#include "core/users/HasloOperatora.h"
+#include "core/users/HasloUzytkownika.h"
+#include "core/users/IdentyfikatorUzytkownika.h"
+#include "core/users/Uprawnienia.h"
+#include "core/users/fmUserPass.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,12 +4,12 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "core/BladKrytyczny.h"
-#include "core/Wyjatki.h"
-#include "core/dmMainQV.h"
-#include "core/sqlMain.h"
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/errors/Wyjatki.h"
+#include "core/data/dmMainQV.h"
+#include "core/data/sqlMain.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/SqlQuery.h"
 

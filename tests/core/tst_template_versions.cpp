@@ -2,10 +2,10 @@
 
 #include "TestDatabases.h"
 
-#include "core/MemMain.h"
-#include "core/WersjaObiektu.h"
-#include "schema/Ddl.h"
-#include "schema/Katalog.h"
+#include "core/data/MemMain.h"
+#include "core/services/WersjaObiektu.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/Katalog.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"

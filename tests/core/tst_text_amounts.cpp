@@ -1,4 +1,4 @@
-#include "core/TekstyKwoty.h"
+#include "core/services/TekstyKwoty.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

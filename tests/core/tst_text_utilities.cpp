@@ -1,4 +1,4 @@
-#include "core/uTekstyFlagi.h"
+#include "core/services/uTekstyFlagi.h"
 
 #include <QtTest>
 

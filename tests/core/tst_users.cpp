@@ -5,15 +5,15 @@
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
-#include "core/IdentyfikatorUzytkownika.h"
-#include "core/Uprawnienia.h"
-#include "core/UsersDlg.h"
-#include "core/Wyjatki.h"
-#include "core/dmUser.h"
-#include "core/uPomoc.h"
+#include "core/users/IdentyfikatorUzytkownika.h"
+#include "core/users/Uprawnienia.h"
+#include "core/users/UsersDlg.h"
+#include "core/errors/Wyjatki.h"
+#include "core/users/dmUser.h"
+#include "core/ui/uPomoc.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/TworzenieBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include <QApplication>
 #include <QLabel>

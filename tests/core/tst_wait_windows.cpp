@@ -1,8 +1,8 @@
 #include "ScriptedResponder.h"
-#include "core/PleaseWait.h"
-#include "core/PleaseWait2.h"
-#include "core/ZglosBlad.h"
-#include "core/fmCzekajObliczenia.h"
+#include "core/ui/PleaseWait.h"
+#include "core/ui/PleaseWait2.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/ui/fmCzekajObliczenia.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/WizardNotebook.h"
+#include "core/ui/WizardNotebook.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "PodgladFixture.h"
 #include "ScriptedResponder.h"
 
-#include "core/Wyjatki.h"
+#include "core/errors/Wyjatki.h"
 #include "framework/SzablonyWydrukow.h"
 #include "framework/WczytajSzablonWydruku.h"
 

@@ -4,9 +4,9 @@
 
 #include "TestDatabases.h"
 
-#include "schema/Ddl.h"
-#include "schema/DefinicjeTabelBilanse.h"
-#include "schema/Katalog.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/DefinicjeTabelBilanse.h"
+#include "schema/catalogue/Katalog.h"
 
 #include <QDate>
 #include <QSqlRecord>

@@ -6,13 +6,13 @@
 
 #include "TestDatabases.h"
 
-#include "core/HasloUzytkownika.h"
-#include "core/IdentyfikatorUzytkownika.h"
-#include "schema/DaneStartowe.h"
-#include "schema/Ddl.h"
-#include "schema/DefinicjeTabelRdzen.h"
-#include "schema/Katalog.h"
-#include "schema/PierwszyAdministrator.h"
+#include "core/users/HasloUzytkownika.h"
+#include "core/users/IdentyfikatorUzytkownika.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/DefinicjeTabelRdzen.h"
+#include "schema/catalogue/Katalog.h"
+#include "schema/creation/PierwszyAdministrator.h"
 
 #include "platform/db/SqlQuery.h"
 

@@ -5,9 +5,9 @@
 
 #include "TestDatabases.h"
 
-#include "schema/Ddl.h"
-#include "schema/DefinicjeTabelSprawozdania.h"
-#include "schema/Katalog.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/DefinicjeTabelSprawozdania.h"
+#include "schema/catalogue/Katalog.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -4,12 +4,12 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "core/BladKrytyczny.h"
-#include "core/HasloUzytkownika.h"
-#include "core/Wyjatki.h"
-#include "schema/DaneStartowe.h"
-#include "schema/PrzygotowanieBazy.h"
-#include "schema/WersjaBazy.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/users/HasloUzytkownika.h"
+#include "core/errors/Wyjatki.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/PrzygotowanieBazy.h"
+#include "schema/creation/WersjaBazy.h"
 
 #include "platform/db/SqlQuery.h"
 

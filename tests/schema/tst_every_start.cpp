@@ -4,13 +4,13 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "schema/CzyNieSkladowa.h"
-#include "schema/Ddl.h"
-#include "schema/IdBestiaPozycjiBilansu.h"
-#include "schema/Katalog.h"
-#include "schema/NaprawyKazdegoStartu.h"
-#include "schema/PoprawkiBuforow.h"
-#include "schema/SlownikiRbN2010.h"
+#include "schema/everystart/CzyNieSkladowa.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/everystart/IdBestiaPozycjiBilansu.h"
+#include "schema/catalogue/Katalog.h"
+#include "schema/everystart/NaprawyKazdegoStartu.h"
+#include "schema/everystart/PoprawkiBuforow.h"
+#include "schema/everystart/SlownikiRbN2010.h"
 
 #include <QSqlQuery>
 #include <QTest>

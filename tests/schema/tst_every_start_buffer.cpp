@@ -5,16 +5,16 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "core/BladKrytyczny.h"
-#include "core/Wyjatki.h"
-#include "core/dmMainQV.h"
-#include "schema/BuforStanowiska.h"
-#include "schema/DaneStartowe.h"
-#include "schema/Ddl.h"
-#include "schema/Katalog.h"
-#include "schema/TworzenieBazy.h"
-#include "schema/UpgradeDATA.h"
-#include "schema/WersjaBazy.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/errors/Wyjatki.h"
+#include "core/data/dmMainQV.h"
+#include "schema/everystart/BuforStanowiska.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/Katalog.h"
+#include "schema/creation/TworzenieBazy.h"
+#include "schema/ladder/UpgradeDATA.h"
+#include "schema/creation/WersjaBazy.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,11 +4,11 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "schema/DaneStartowe.h"
-#include "schema/Ddl.h"
-#include "schema/Katalog.h"
-#include "schema/TworzenieBazy.h"
-#include "schema/WersjaBazy.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/Katalog.h"
+#include "schema/creation/TworzenieBazy.h"
+#include "schema/creation/WersjaBazy.h"
 
 #include "platform/db/SqlQuery.h"
 

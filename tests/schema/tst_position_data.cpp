@@ -5,17 +5,17 @@
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
-#include "core/BladKrytyczny.h"
-#include "core/WersjaObiektu.h"
-#include "schema/DaneStartowe.h"
-#include "schema/Ddl.h"
-#include "schema/DrzewoPozycji.h"
-#include "schema/Katalog.h"
-#include "schema/KrokiPozycji.h"
-#include "schema/RutynyPozycji.h"
-#include "schema/SlownikiPozycji.h"
-#include "schema/TworzenieBazy.h"
-#include "schema/UpgradeDATA.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/services/WersjaObiektu.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/positions/DrzewoPozycji.h"
+#include "schema/catalogue/Katalog.h"
+#include "schema/positions/KrokiPozycji.h"
+#include "schema/positions/RutynyPozycji.h"
+#include "schema/positions/SlownikiPozycji.h"
+#include "schema/creation/TworzenieBazy.h"
+#include "schema/ladder/UpgradeDATA.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -6,14 +6,14 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "core/dmMainQV.h"
-#include "schema/DaneStartowe.h"
-#include "schema/Ddl.h"
-#include "schema/Katalog.h"
-#include "schema/RegulyKrokow.h"
-#include "schema/RegulySlownika.h"
-#include "schema/TworzenieBazy.h"
-#include "schema/UpgradeDATA.h"
+#include "core/data/dmMainQV.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/Katalog.h"
+#include "schema/rules/RegulyKrokow.h"
+#include "schema/rules/RegulySlownika.h"
+#include "schema/creation/TworzenieBazy.h"
+#include "schema/ladder/UpgradeDATA.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

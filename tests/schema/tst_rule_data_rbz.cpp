@@ -1,7 +1,7 @@
 // The Rb-Z rules of 2008 built from their function names: the builder against the rules given
 // whole, and the rows it derives for the others.
 
-#include "schema/RegulyKrokow.h"
+#include "schema/rules/RegulyKrokow.h"
 
 #include <QSet>
 #include <QTest>

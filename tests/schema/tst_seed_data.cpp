@@ -4,8 +4,8 @@
 
 #include "TestDatabases.h"
 
-#include "core/Wyjatki.h"
-#include "schema/DaneStartowe.h"
+#include "core/errors/Wyjatki.h"
+#include "schema/creation/DaneStartowe.h"
 
 #include <QDate>
 #include <QDir>

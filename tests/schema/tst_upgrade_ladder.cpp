@@ -6,15 +6,15 @@
 #include "TestDatabases.h"
 #include "fixtures/StaraBaza.h"
 
-#include "core/BladKrytyczny.h"
-#include "core/Wyjatki.h"
-#include "core/dmMainQV.h"
-#include "schema/BlokadaAktualizacji.h"
-#include "schema/KolumnyTabelSprawozdan.h"
-#include "schema/KrokiDrabinyWspolne.h"
-#include "schema/RutynyDrabiny.h"
-#include "schema/UpgradeDATA.h"
-#include "schema/WersjaBazy.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/errors/Wyjatki.h"
+#include "core/data/dmMainQV.h"
+#include "schema/creation/BlokadaAktualizacji.h"
+#include "schema/ladder/KolumnyTabelSprawozdan.h"
+#include "schema/ladder/KrokiDrabinyWspolne.h"
+#include "schema/ladder/RutynyDrabiny.h"
+#include "schema/ladder/UpgradeDATA.h"
+#include "schema/creation/WersjaBazy.h"
 
 #include <QTest>
 

@@ -4,11 +4,11 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
-#include "core/dmMainQV.h"
-#include "schema/DodajLoginUzytkownika.h"
-#include "schema/UpdateData_dm.h"
-#include "schema/dmHWutils.h"
-#include "schema/uUpgradeData.h"
+#include "core/data/dmMainQV.h"
+#include "schema/ladder/DodajLoginUzytkownika.h"
+#include "schema/ladder/UpdateData_dm.h"
+#include "schema/ladder/dmHWutils.h"
+#include "schema/ladder/uUpgradeData.h"
 
 #include "platform/db/SqlQuery.h"
 

@@ -1,0 +1,152 @@
+#include "HasloOperatora.h"
+
+#include "core/ui/AskDlg.h"
+#include "HasloUzytkownika.h"
+#include "IdentyfikatorUzytkownika.h"
+#include "core/ui/PokazKomunikat.h"
+#include "Uprawnienia.h"
+
+#include "platform/db/Connection.h"
+
+#include <functional>
+
+namespace {
+
+const QChar kMaska = QLatin1Char('+');
+
+WynikHasla Zapytaj(const QString& tytul, const QString& pytanie, const std::function<bool(const QString&)>& zgodne)
+{
+    QString wpisane;
+    if (!AskValue(tytul, pytanie, kMaska, wpisane))
+        return WynikHasla::Anulowane;
+    return zgodne(wpisane) ? WynikHasla::Zgodne : WynikHasla::Niezgodne;
+}
+
+void BladHasla()
+{
+    PokazKomunikat(QStringLiteral("Błędne hasło"), 0x2);
+}
+
+struct KontoUzytkownika {
+    bool istnieje = false;
+    int ptype = 0;
+    QString pas;
+};
+
+KontoUzytkownika Konto(const QString& kolumna, const QString& wartosc)
+{
+    KontoUzytkownika k;
+    db::Connection* baza = BazaUprawnien();
+    if (!baza)
+        return k;
+    QSqlQuery q = baza->exec(QStringLiteral("SELECT UserID, LOGIN, Ptype, Pas FROM %1 WHERE %2 = ?")
+                                 .arg(TabelaUzytkownikow(baza->isServer()), kolumna),
+                             {wartosc});
+    if (q.next()) {
+        k.istnieje = true;
+        k.ptype = q.value(2).toInt();
+        k.pas = q.value(3).toString();
+    }
+    return k;
+}
+
+} // namespace
+
+bool HasloPasuje(const QString& wpisane, const QString& zapisane)
+{
+    return JestSkrotemHasla(zapisane) && HasloZgodne(wpisane, zapisane);
+}
+
+WynikHasla PytajOHaslo(const QString& zapisane)
+{
+    return Zapytaj(QStringLiteral("Hasło"), QStringLiteral("Podaj hasło"),
+                   [&](const QString& w) { return HasloPasuje(w, zapisane); });
+}
+
+bool SprawdzHaslo(const QString& zapisane)
+{
+    return PytajOHaslo(zapisane) == WynikHasla::Zgodne;
+}
+
+bool SprawdzWartosc(const QString& tytul, const QString& pytanie, const QString& oczekiwane)
+{
+    return Zapytaj(tytul, pytanie, [&](const QString& w) { return w == oczekiwane; }) == WynikHasla::Zgodne;
+}
+
+bool ZmienHaslo(QString& haslo)
+{
+    bool zmienione = false;
+    QString nowe;
+    if (!haslo.isEmpty() &&
+        Zapytaj(QStringLiteral("Stare hasło"), QStringLiteral("Podaj dotychczasowe hasło"),
+                [&](const QString& w) { return HasloPasuje(w, haslo); }) != WynikHasla::Zgodne) {
+        // wrong or cancelled: no change
+    } else if (AskValue(QStringLiteral("Nowe hasło"), QStringLiteral("Podaj nowe hasło"), kMaska, nowe) &&
+               SprawdzWartosc(QStringLiteral("Nowe hasło"), QStringLiteral("Powtórz nowe hasło"), nowe)) {
+        const QString skrot = nowe.isEmpty() ? QString() : SkrotHasla(nowe);
+        if (nowe.isEmpty() || !skrot.isEmpty()) {
+            haslo = skrot;
+            zmienione = true;
+        }
+    }
+    if (zmienione)
+        PokazKomunikat(QStringLiteral("Hasło zostało zmienione"), 0x4);
+    else
+        PokazKomunikat(QStringLiteral("Hasło nie zostało zmienione"), 0x1);
+    return zmienione;
+}
+
+bool AskUserPassword()
+{
+    const KontoUzytkownika k = Konto(QStringLiteral("UserID"), CurrentUserID());
+    if (!k.istnieje)
+        return false;
+    if (k.ptype == 0)
+        return true;
+    switch (PytajOHaslo(k.pas)) {
+    case WynikHasla::Zgodne: return true;
+    case WynikHasla::Niezgodne: BladHasla(); return false;
+    case WynikHasla::Anulowane: return false;
+    }
+    return false;
+}
+
+bool CheckUserPassword(const QString& haslo)
+{
+    const KontoUzytkownika k = Konto(QStringLiteral("UserID"), CurrentUserID());
+    if (!k.istnieje)
+        return false;
+    return k.ptype == 0 || HasloPasuje(haslo, k.pas);
+}
+
+WynikLogowania SprawdzLoginUzytkownika(const QString& login)
+{
+    db::Connection* baza = BazaUprawnien();
+    QString userId, znaleziony;
+    int ptype = 0;
+    QString pas;
+    if (baza && !login.isEmpty()) {
+        QSqlQuery q = baza->exec(QStringLiteral("SELECT UserID, LOGIN, Ptype, Pas FROM %1 WHERE LOGIN = ?")
+                                     .arg(TabelaUzytkownikow(baza->isServer())),
+                                 {login});
+        if (q.next()) {
+            userId = q.value(0).toString();
+            znaleziony = q.value(1).toString();
+            ptype = q.value(2).toInt();
+            pas = q.value(3).toString();
+        }
+    }
+    if (userId.isEmpty()) {
+        UstawBiezacegoUzytkownika({}, {});
+        if (login.isEmpty())
+            PokazKomunikat(QStringLiteral("Wprowadź identyfikator użytkownika"), 0x2);
+        return WynikLogowania::BrakLoginu;
+    }
+    UstawBiezacegoUzytkownika(userId, znaleziony);
+    if (ptype == 0 || SprawdzHaslo(pas))
+        return WynikLogowania::Zalogowany;
+    // A wrong password leaves nobody signed in: the rights checks must not answer for him.
+    UstawBiezacegoUzytkownika({}, {});
+    BladHasla();
+    return WynikLogowania::BledneHaslo;
+}

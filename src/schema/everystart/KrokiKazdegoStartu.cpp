@@ -1,0 +1,28 @@
+#include "schema/ladder/UpgradeDATA.h"
+
+// The steps that follow the recording of the version. The buffer is made or brought to the
+// catalogue first, so that the buffer repairs after it find every table. The answers of the buffer
+// repairs do not stop the start: a buffer held by another program is repaired at a later start.
+const QList<KrokAktualizacji> &KrokiPoZapisieWersji() {
+  static const char *p = "UpgradeDATA";
+  static const QList<KrokAktualizacji> kroki = {
+      KrokDrabiny("", TrybKroku::Oba, {RutynaWlasna(p, "reguły Rb-PDP")}),
+      KrokDrabiny("", TrybKroku::Oba, {"PrzygotujBufor"}),
+      KrokDrabiny("", TrybKroku::Paradox, {RutynaWlasna(p, "kolumny buforów")}),
+      KrokDrabiny("", TrybKroku::Paradox, {"DodajCzastWBuforze"}),
+      KrokDrabiny("", TrybKroku::Oba,
+                  {RutynaWlasna(p, "typy okresów jednostki")}),
+      KrokDrabiny("", TrybKroku::Paradox,
+                  {RutynaWlasna(p, "kolumny i indeksy buforów")}),
+      KrokDrabiny("", TrybKroku::Paradox, {"DodajPolaFJWBuforach"}, true),
+      KrokDrabiny("", TrybKroku::Paradox, {"DodajPolaMnoznikowWBuforach"},
+                  true),
+      KrokDrabiny("", TrybKroku::Oba,
+                  {"BUFQVSprawozdPodpisyIDSpraw_PoprawIndeksParadox",
+                   "Pdx_BUF_W_R14_NowePole_2010_02_03",
+                   "Pdx_BUF_Wsum_AR14_NowePole_2010_02_03",
+                   "Pdx_BUF_F_A1P_A2W_NowePola_2010_02_03"},
+                  true),
+  };
+  return kroki;
+}
