@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString NowaLinia = QStringLiteral("\r\n");
+const QString NowaLiniaRaportu = QStringLiteral("\r\n");
 constexpr int BladTakNie = 0x22;
 
 // The data modules, then the windows: where the templates' module names point.
@@ -45,7 +45,7 @@ QObject* SkladnikModulu(const QObject* modul, const QString& nazwa)
 // Asks whether printing goes on; true for Yes.
 bool Kontynuowac(const QString& tekst)
 {
-    return PokazKomunikat(tekst + NowaLinia + QStringLiteral("Kontynuować?"), BladTakNie) == mrTak;
+    return PokazKomunikat(tekst + NowaLiniaRaportu + QStringLiteral("Kontynuować?"), BladTakNie) == mrTak;
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-QPointer<TPleaseWaitFrm> g_okno;
+QPointer<TPleaseWaitFrm> g_oknoCzekania;
 
 } // namespace
 
@@ -73,7 +73,7 @@ TPleaseWaitFrm::~TPleaseWaitFrm() = default;
 
 TPleaseWaitFrm* PleaseWaitFrm()
 {
-    return g_okno.data();
+    return g_oknoCzekania.data();
 }
 
 void KrokPaskaPostepu(QProgressBar* pasek, int krok)
@@ -89,10 +89,10 @@ void PleaseWaitPokaz(bool pokaz, int maksimum, int minimum, int krok, int pozycj
 {
     try {
         if (pokaz) {
-            if (!g_okno) {
+            if (!g_oknoCzekania) {
                 UstawZamykanieOkienCzekania(&ZamknijOknaCzekania);
                 auto* okno = new TPleaseWaitFrm;
-                g_okno = okno;
+                g_oknoCzekania = okno;
                 okno->Kursor = std::make_unique<TZapiszKursor>();
                 okno->Kursor->UstawKlepsydre();
                 okno->pbWait->setRange(minimum, maksimum);
@@ -104,8 +104,8 @@ void PleaseWaitPokaz(bool pokaz, int maksimum, int minimum, int krok, int pozycj
                 okno->show();
             }
             QCoreApplication::processEvents();
-        } else if (g_okno) {
-            delete g_okno.data();
+        } else if (g_oknoCzekania) {
+            delete g_oknoCzekania.data();
             if (sygnalPrzyUkryciu)
                 SygnalDzwiekowy();
             OdswiezCzekajObliczenia(true);
@@ -117,8 +117,8 @@ void PleaseWaitPokaz(bool pokaz, int maksimum, int minimum, int krok, int pozycj
 void PleaseWaitKrok(bool przetwarzajKomunikaty)
 {
     try {
-        if (g_okno)
-            KrokPaskaPostepu(g_okno->pbWait, g_okno->Krok);
+        if (g_oknoCzekania)
+            KrokPaskaPostepu(g_oknoCzekania->pbWait, g_oknoCzekania->Krok);
         if (przetwarzajKomunikaty)
             QCoreApplication::processEvents();
     } catch (...) {
@@ -128,9 +128,9 @@ void PleaseWaitKrok(bool przetwarzajKomunikaty)
 void PleaseWaitUstawMax(int maksimum, bool przetwarzajKomunikaty)
 {
     try {
-        if (g_okno) {
-            g_okno->pbWait->setMaximum(maksimum);
-            g_okno->pbWait->repaint();
+        if (g_oknoCzekania) {
+            g_oknoCzekania->pbWait->setMaximum(maksimum);
+            g_oknoCzekania->pbWait->repaint();
         }
         if (przetwarzajKomunikaty)
             QCoreApplication::processEvents();
@@ -141,8 +141,8 @@ void PleaseWaitUstawMax(int maksimum, bool przetwarzajKomunikaty)
 void PleaseWaitInfo(const QString& tekst, bool przetwarzajKomunikaty)
 {
     try {
-        if (g_okno)
-            g_okno->LabelInfo->setText(QLatin1Char(' ') + tekst);
+        if (g_oknoCzekania)
+            g_oknoCzekania->LabelInfo->setText(QLatin1Char(' ') + tekst);
         if (przetwarzajKomunikaty)
             QCoreApplication::processEvents();
     } catch (...) {
@@ -152,9 +152,9 @@ void PleaseWaitInfo(const QString& tekst, bool przetwarzajKomunikaty)
 void PleaseWaitZeruj()
 {
     try {
-        if (g_okno) {
-            g_okno->pbWait->setValue(0);
-            g_okno->pbWait->repaint();
+        if (g_oknoCzekania) {
+            g_oknoCzekania->pbWait->setValue(0);
+            g_oknoCzekania->pbWait->repaint();
         }
         QCoreApplication::processEvents();
     } catch (...) {

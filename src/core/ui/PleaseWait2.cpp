@@ -21,7 +21,7 @@
 
 namespace {
 
-QPointer<TPleaseWait2Frm> g_okno;
+QPointer<TPleaseWait2Frm> g_oknoPostepu;
 
 const QString BladWyswietlania = QStringLiteral("Błąd w trakcie wyświetlania okna z paskiem postępu.");
 const QString BladPrzygotowania = QStringLiteral("Błąd w trakcie przygotowania okna z paskiem postępu.");
@@ -45,8 +45,8 @@ template <class F>
 void NaOknie(F&& praca)
 {
     try {
-        if (g_okno)
-            praca(g_okno.data());
+        if (g_oknoPostepu)
+            praca(g_oknoPostepu.data());
     } catch (...) {
     }
 }
@@ -385,45 +385,45 @@ void TPleaseWait2Frm::TimerTimer()
 
 TPleaseWait2Frm* PleaseWait2Frm()
 {
-    return g_okno.data();
+    return g_oknoPostepu.data();
 }
 
 void PleaseWait2Utworz(QStatusBar* statusBar, QObject* form, QWidget* parentWindow)
 {
     Wykonaj("PleaseWait2.PleaseWait2Utworz", BladWyswietlania, [&] {
-        if (!g_okno) {
+        if (!g_oknoPostepu) {
             UstawZamykanieOkienCzekania(&ZamknijOknaCzekania);
             if (form) {
                 auto* okno = qobject_cast<QWidget*>(form);
                 if (!parentWindow)
                     parentWindow = okno && okno->isWindow() ? okno : QApplication::activeWindow();
-                g_okno = new TPleaseWait2Frm(form, parentWindow);
+                g_oknoPostepu = new TPleaseWait2Frm(form, parentWindow);
             } else {
-                g_okno = new TPleaseWait2Frm(qApp, parentWindow ? parentWindow : QApplication::activeWindow());
+                g_oknoPostepu = new TPleaseWait2Frm(qApp, parentWindow ? parentWindow : QApplication::activeWindow());
             }
         }
         if (statusBar)
-            g_okno->PodlaczPasekStanu(statusBar);
+            g_oknoPostepu->PodlaczPasekStanu(statusBar);
     });
 }
 
 void PleaseWait2Wyswietl()
 {
     Wykonaj("PleaseWait2.PleaseWait2Wyswietl", BladWyswietlania, [] {
-        if (g_okno)
-            g_okno->Wyswietl();
+        if (g_oknoPostepu)
+            g_oknoPostepu->Wyswietl();
     });
 }
 
 void PleaseWait2Ukryj()
 {
     Wykonaj("PleaseWait2.PleaseWait2Ukryj", QString(), [] {
-        if (!g_okno)
+        if (!g_oknoPostepu)
             return;
-        g_okno->hide();
+        g_oknoPostepu->hide();
         QCoreApplication::processEvents();
-        if (g_okno)
-            g_okno->PrzywrocKursor();
+        if (g_oknoPostepu)
+            g_oknoPostepu->PrzywrocKursor();
     });
 }
 
@@ -452,48 +452,48 @@ void PleaseWait2PokazKomentarz(const QString& tekst)
 void PleaseWait2PokazPaski()
 {
     Wykonaj("PleaseWait2PokazPaski", BladPrzygotowania, [] {
-        if (g_okno)
-            g_okno->PokazPaski();
+        if (g_oknoPostepu)
+            g_oknoPostepu->PokazPaski();
     });
 }
 
 void PleaseWait2SchowajPaski()
 {
     Wykonaj("PleaseWait2SchowajPaski", BladPrzygotowania, [] {
-        if (g_okno)
-            g_okno->SchowajPaski();
+        if (g_oknoPostepu)
+            g_oknoPostepu->SchowajPaski();
     });
 }
 
 void PleaseWait2SchowajPasek2()
 {
     Wykonaj("PleaseWait2.PleaseWait2SchowajPasek2", QString(), [] {
-        if (g_okno)
-            g_okno->SchowajPasek2();
+        if (g_oknoPostepu)
+            g_oknoPostepu->SchowajPasek2();
     });
 }
 
 void PleaseWait2PokazProcenty()
 {
     Wykonaj("PleaseWait2PokazProcenty", BladPrzygotowania, [] {
-        if (g_okno)
-            g_okno->PokazProcenty();
+        if (g_oknoPostepu)
+            g_oknoPostepu->PokazProcenty();
     });
 }
 
 void PleaseWait2PokazCzyPrzerwac()
 {
     Wykonaj("PleaseWait2PokazCzyPrzerwac", BladPrzygotowania, [] {
-        if (g_okno)
-            g_okno->PokazCzyPrzerwac();
+        if (g_oknoPostepu)
+            g_oknoPostepu->PokazCzyPrzerwac();
     });
 }
 
 void PleaseWait2SchowajCzyPrzerwac()
 {
     Wykonaj("PleaseWait2SchowajCzyPrzerwac", BladPrzygotowania, [] {
-        if (g_okno)
-            g_okno->SchowajCzyPrzerwac();
+        if (g_oknoPostepu)
+            g_oknoPostepu->SchowajCzyPrzerwac();
     });
 }
 
@@ -504,9 +504,9 @@ void PleaseWait2UstawMax(int n)
 
 bool PleaseWait2Krok(bool przetwarzajKomunikaty)
 {
-    if (!g_okno)
+    if (!g_oknoPostepu)
         return true;
-    return g_okno->KrokPaska(przetwarzajKomunikaty);
+    return g_oknoPostepu->KrokPaska(przetwarzajKomunikaty);
 }
 
 void PleaseWait2UstawTimer(bool wlaczony)

@@ -9,7 +9,7 @@
 
 namespace {
 
-QPointer<TfrmCzekajObliczenia> g_okno;
+QPointer<TfrmCzekajObliczenia> g_oknoObliczen;
 
 const QString TekstDomyslny = QStringLiteral("Proszę czekać na zakończenie obliczeń.");
 
@@ -40,22 +40,22 @@ void TfrmCzekajObliczenia::closeEvent(QCloseEvent* event)
 
 TfrmCzekajObliczenia* frmCzekajObliczenia()
 {
-    return g_okno.data();
+    return g_oknoObliczen.data();
 }
 
 bool PokazCzekajObliczenia(const QString& tekst)
 {
     try {
-        if (!g_okno)
-            g_okno = new TfrmCzekajObliczenia;
+        if (!g_oknoObliczen)
+            g_oknoObliczen = new TfrmCzekajObliczenia;
         const QString pokazany = tekst.isEmpty() ? TekstDomyslny : tekst;
-        g_okno->lbl->setText(pokazany);
-        if (g_okno->isVisible())
-            g_okno->raise();
+        g_oknoObliczen->lbl->setText(pokazany);
+        if (g_oknoObliczen->isVisible())
+            g_oknoObliczen->raise();
         else
-            g_okno->show();
+            g_oknoObliczen->show();
         QCoreApplication::processEvents();
-        g_okno->Teksty.append(pokazany);
+        g_oknoObliczen->Teksty.append(pokazany);
         return true;
     } catch (...) {
         return false;
@@ -65,18 +65,18 @@ bool PokazCzekajObliczenia(const QString& tekst)
 bool UkryjCzekajObliczenia()
 {
     try {
-        if (!g_okno) {
+        if (!g_oknoObliczen) {
             QCoreApplication::processEvents();
             return true;
         }
-        if (g_okno->Teksty.isEmpty())
+        if (g_oknoObliczen->Teksty.isEmpty())
             return false;
-        g_okno->Teksty.removeLast();
-        if (!g_okno->Teksty.isEmpty()) {
-            g_okno->lbl->setText(g_okno->Teksty.last());
-            g_okno->raise();
+        g_oknoObliczen->Teksty.removeLast();
+        if (!g_oknoObliczen->Teksty.isEmpty()) {
+            g_oknoObliczen->lbl->setText(g_oknoObliczen->Teksty.last());
+            g_oknoObliczen->raise();
         } else {
-            g_okno->hide();
+            g_oknoObliczen->hide();
         }
         QCoreApplication::processEvents();
         return true;
@@ -88,8 +88,8 @@ bool UkryjCzekajObliczenia()
 void OdswiezCzekajObliczenia(bool przetwarzajKomunikaty)
 {
     try {
-        if (g_okno)
-            g_okno->repaint();
+        if (g_oknoObliczen)
+            g_oknoObliczen->repaint();
         if (przetwarzajKomunikaty)
             QCoreApplication::processEvents();
     } catch (...) {
@@ -99,7 +99,7 @@ void OdswiezCzekajObliczenia(bool przetwarzajKomunikaty)
 void ZwolnijCzekajObliczenia()
 {
     try {
-        delete g_okno.data();
+        delete g_oknoObliczen.data();
     } catch (...) {
     }
 }

@@ -16,7 +16,7 @@ namespace {
 
 // Until the start sets it: the manual in the data folder beside the program.
 std::optional<QString> g_sciezka;
-QPointer<TOknoPomocy> g_okno;
+QPointer<TOknoPomocy> g_oknoPomocy;
 
 // The contents page that opens the manual as a whole.
 const QString StronaSpisu = QStringLiteral("index.html");
@@ -79,8 +79,8 @@ void ShowHelp(const QString& topic, bool stripNumbering)
     QString strona = AdresTematuPomocy(topic, stripNumbering);
     if (!QFileInfo::exists(strona))
         strona = QDir(katalog).filePath(StronaSpisu);
-    if (!g_okno) {
-        g_okno = new TOknoPomocy;
+    if (!g_oknoPomocy) {
+        g_oknoPomocy = new TOknoPomocy;
         static const bool zamykanie = [] {
             if (QCoreApplication* app = QCoreApplication::instance())
                 QObject::connect(app, &QCoreApplication::aboutToQuit, &ZakonczPomoc);
@@ -88,17 +88,17 @@ void ShowHelp(const QString& topic, bool stripNumbering)
         }();
         Q_UNUSED(zamykanie);
     }
-    g_okno->Pokaz(strona);
+    g_oknoPomocy->Pokaz(strona);
 }
 
 TOknoPomocy* OknoPomocy()
 {
-    return g_okno.data();
+    return g_oknoPomocy.data();
 }
 
 void ZakonczPomoc()
 {
-    if (g_okno)
-        g_okno->close();
+    if (g_oknoPomocy)
+        g_oknoPomocy->close();
     g_sciezka = QString();
 }

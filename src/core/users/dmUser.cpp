@@ -13,10 +13,10 @@
 
 namespace {
 
-const QString kUprawnienia = QStringLiteral("Uprawnienia");
+const QString kGrupaUprawnien = QStringLiteral("Uprawnienia");
 const QString kSprawozdania = QStringLiteral("Sprawozdania");
-const QString kTak = QStringLiteral("Tak");
-const QString kNie = QStringLiteral("Nie");
+const QString kPrawoTak = QStringLiteral("Tak");
+const QString kPrawoNie = QStringLiteral("Nie");
 
 QString Wartosc(db::Connection* baza, const QString& sql, const QVariantList& wartosci)
 {
@@ -105,7 +105,7 @@ QStringList TdtmUser::AdministratorzyBezHasla() const
                                               "WHERE r.Grupa = ? AND r.Opcja = ? AND r.Val1 = ? AND "
                                               "(u.Ptype IS NULL OR u.Ptype = 0) ORDER BY u.LOGIN")
                                    .arg(TabelaUzytkownikow(m_baza->isServer())),
-                               {kUprawnienia, QStringLiteral("Administrator"), kTak});
+                               {kGrupaUprawnien, QStringLiteral("Administrator"), kPrawoTak});
     while (q.next())
         wynik << q.value(0).toString();
     return wynik;
@@ -198,7 +198,7 @@ QList<PrawoUzytkownika> TdtmUser::Prawa(const QString& userId) const
 {
     QList<PrawoUzytkownika> wynik;
     QSqlQuery q = m_baza->exec(QStringLiteral("SELECT Opcja, Val1 FROM RIGHTS WHERE UserID = ? AND Grupa = ? ORDER BY Opcja"),
-                               {userId, kUprawnienia});
+                               {userId, kGrupaUprawnien});
     while (q.next())
         wynik << PrawoUzytkownika{q.value(0).toString(), q.value(1).toString()};
     return wynik;
@@ -210,17 +210,17 @@ QString TdtmUser::PrzelaczPrawo(const QString& userId, const QString& opcja)
     if (userId.compare(CurrentUserID(), Qt::CaseInsensitive) == 0 && opcja.toUpper() == QLatin1String("ADMINISTRATOR"))
         throw Exception(QStringLiteral("Uprawnienia Administratora może odebrać tylko inny Administrator"));
     const QString teraz = Wartosc(m_baza, QStringLiteral("SELECT Val1 FROM RIGHTS WHERE UserID = ? AND Grupa = ? AND Opcja = ?"),
-                                  {userId, kUprawnienia, opcja});
-    const QString nowe = teraz == kTak ? kNie : kTak;
+                                  {userId, kGrupaUprawnien, opcja});
+    const QString nowe = teraz == kPrawoTak ? kPrawoNie : kPrawoTak;
     const QString op = Operator(userId);
     db::Transaction transakcja(m_baza);
     m_baza->exec(QStringLiteral("UPDATE RIGHTS SET Val1 = ?, Operator = ? WHERE UserID = ? AND Grupa = ? AND Opcja = ?"),
-                 {nowe, op, userId, kUprawnienia, opcja});
+                 {nowe, op, userId, kGrupaUprawnien, opcja});
     // Without all units a user cannot sign in to the office, send or load for all of them.
-    if (opcja == QLatin1String("Wszystkie QV") && nowe == kNie)
+    if (opcja == QLatin1String("Wszystkie QV") && nowe == kPrawoNie)
         for (const char* zalezne : {"Logowanie w VEK", "Wysyłka", "Wczytywanie danych"})
             m_baza->exec(QStringLiteral("UPDATE RIGHTS SET Val1 = ?, Operator = ? WHERE UserID = ? AND Grupa = ? AND Opcja = ? AND Val1 = ?"),
-                         {kNie, op, userId, kUprawnienia, QString::fromUtf8(zalezne), kTak});
+                         {kPrawoNie, op, userId, kGrupaUprawnien, QString::fromUtf8(zalezne), kPrawoTak});
     transakcja.commit();
     return nowe;
 }
@@ -228,13 +228,13 @@ QString TdtmUser::PrzelaczPrawo(const QString& userId, const QString& opcja)
 bool TdtmUser::ListaJednostekWlaczona(const QString& userId) const
 {
     return Wartosc(m_baza, QStringLiteral("SELECT Val1 FROM RIGHTS WHERE UserID = ? AND Grupa = ? AND Opcja = ?"),
-                   {userId, kUprawnienia, QStringLiteral("Wszystkie QV")}) != kTak;
+                   {userId, kGrupaUprawnien, QStringLiteral("Wszystkie QV")}) != kPrawoTak;
 }
 
 bool TdtmUser::ListaTypowWlaczona(const QString& userId) const
 {
     return Wartosc(m_baza, QStringLiteral("SELECT Val1 FROM RIGHTS WHERE UserID = ? AND Grupa = ? AND Opcja = ?"),
-                   {userId, kUprawnienia, QStringLiteral("Wszystkie sprawozdania")}) != kTak;
+                   {userId, kGrupaUprawnien, QStringLiteral("Wszystkie sprawozdania")}) != kPrawoTak;
 }
 
 void TdtmUser::WczytajListy(const QString& userId, int porzadek)
@@ -270,7 +270,7 @@ void TdtmUser::WczytajListy(const QString& userId, int porzadek)
                                               "WHERE p.Modul = ? ORDER BY p.Opcja"),
                                {userId, kSprawozdania});
     while (t.next())
-        m_typy << TypUzytkownika{t.value(0).toString(), t.value(1).toString(), t.value(2).toString() == kTak};
+        m_typy << TypUzytkownika{t.value(0).toString(), t.value(1).toString(), t.value(2).toString() == kPrawoTak};
 }
 
 // Sets a row's tick; a change marks the lists as changed.
@@ -311,7 +311,7 @@ void TdtmUser::ZapiszListy()
         m_baza->exec(QStringLiteral("DELETE FROM RIGHTS WHERE UserID = ? AND Opcja = ? AND Grupa = ?"), {m_uzytkownikList, t.Typ, kSprawozdania});
         if (t.Edycja)
             m_baza->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES (?, ?, ?, ?, ?)"),
-                         {m_uzytkownikList, kSprawozdania, t.Typ, kTak, op});
+                         {m_uzytkownikList, kSprawozdania, t.Typ, kPrawoTak, op});
     }
     transakcja.commit();
     m_zmienione = false;

@@ -12,7 +12,6 @@ struct LimitReached {
     QString message;
 };
 
-const Value& deref(const Value& v) { return v.type() == Value::Type::Ref ? *v.target() : v; }
 
 // The object a script receives in "on E: Exception do".
 class ExceptionObject : public HostObject {

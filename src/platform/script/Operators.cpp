@@ -15,7 +15,6 @@ namespace {
                           QStringLiteral("EVariantTypeCastError"));
 }
 
-const Value& deref(const Value& v) { return v.type() == Value::Type::Ref ? *v.target() : v; }
 
 bool numeric(const Value& v)
 {

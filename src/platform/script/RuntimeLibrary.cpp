@@ -18,7 +18,6 @@ namespace {
     throw ScriptException(message, QStringLiteral("EConvertError"));
 }
 
-const Value& deref(const Value& v) { return v.type() == Value::Type::Ref ? *v.target() : v; }
 
 QString str(const Args& a, size_t i) { return deref(a[i]).toString(); }
 qint64 integer(const Args& a, size_t i) { return deref(a[i]).toInt(); }

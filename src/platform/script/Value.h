@@ -82,6 +82,9 @@ struct FormatSettings {
     QChar dateSeparator = QLatin1Char('-');
 };
 
+// The value a reference points at; any other value itself.
+inline const Value& deref(const Value& v) { return v.type() == Value::Type::Ref ? *v.target() : v; }
+
 // The settings the conversions of values use; one per thread (the GUI thread).
 FormatSettings& formatSettings();
 

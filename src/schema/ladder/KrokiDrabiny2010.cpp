@@ -13,11 +13,11 @@ using namespace drabina;
 
 namespace {
 
-const char* kPrzebieg = "UpgradeDATA";
+const char* kPrzebieg2010 = "UpgradeDATA";
 
 bool Pozycje(const char* brama, KontekstAktualizacji& k)
 {
-    return UruchomRutyneAktualizacji(RutynaWlasna(kPrzebieg, brama) + QStringLiteral(" pozycje"), k);
+    return UruchomRutyneAktualizacji(RutynaWlasna(kPrzebieg2010, brama) + QStringLiteral(" pozycje"), k);
 }
 
 // Paradox: the header index takes CZAST (SQLite names an index once per database, so each keeps
@@ -137,13 +137,13 @@ bool Krok4_0_8(KontekstAktualizacji& k)
 
 void ZarejestrujKrokiDrabiny2010(QHash<QString, RutynaKroku>& r)
 {
-    r.insert(RutynaWlasna(kPrzebieg, "3.7.8"), Krok3_7_8);
-    r.insert(RutynaWlasna(kPrzebieg, "3.8.5"), Krok3_8_5);
-    r.insert(RutynaWlasna(kPrzebieg, "3.8.7"), Krok3_8_7);
-    r.insert(RutynaWlasna(kPrzebieg, "3.9.0"), Krok3_9_0);
-    r.insert(RutynaWlasna(kPrzebieg, "3.9.2"), Krok3_9_2);
-    r.insert(RutynaWlasna(kPrzebieg, "4.0.8"), Krok4_0_8);
+    r.insert(RutynaWlasna(kPrzebieg2010, "3.7.8"), Krok3_7_8);
+    r.insert(RutynaWlasna(kPrzebieg2010, "3.8.5"), Krok3_8_5);
+    r.insert(RutynaWlasna(kPrzebieg2010, "3.8.7"), Krok3_8_7);
+    r.insert(RutynaWlasna(kPrzebieg2010, "3.9.0"), Krok3_9_0);
+    r.insert(RutynaWlasna(kPrzebieg2010, "3.9.2"), Krok3_9_2);
+    r.insert(RutynaWlasna(kPrzebieg2010, "4.0.8"), Krok4_0_8);
     // Steps whose own work is all dictionary and template rows.
     for (const char* brama : {"3.8.3", "3.8.8", "3.9.5", "3.9.6", "3.9.8", "3.9.98", "4.0.3", "4.0.5", "4.0.7"})
-        r.insert(RutynaWlasna(kPrzebieg, brama), [brama](KontekstAktualizacji& k) { return Pozycje(brama, k); });
+        r.insert(RutynaWlasna(kPrzebieg2010, brama), [brama](KontekstAktualizacji& k) { return Pozycje(brama, k); });
 }

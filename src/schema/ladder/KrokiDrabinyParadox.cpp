@@ -20,7 +20,7 @@ using namespace drabina;
 
 namespace {
 
-const char* kPrzebieg = "UpgradeDATA";
+const char* kPrzebiegParadox = "UpgradeDATA";
 
 bool Stop(const QString& komunikat)
 {
@@ -489,7 +489,7 @@ bool Krok3_6_RbZ(KontekstAktualizacji& k)
             return Stop(QStringLiteral("Nie dodano nowych pól do sprawozdania o zobowiązaniach.\n[Z2 2008]"));
         }
     }
-    return UruchomRutyneAktualizacji(RutynaWlasna(kPrzebieg, "3.6 Rb-Z") + QStringLiteral(" reguły"), k);
+    return UruchomRutyneAktualizacji(RutynaWlasna(kPrzebiegParadox, "3.6 Rb-Z") + QStringLiteral(" reguły"), k);
 }
 
 // Rb-N reports of 2008 period 1 read with another unit: their rows take the header's unit.
@@ -617,24 +617,24 @@ bool DodajPolaFJ2008kw4(KontekstAktualizacji& k)
 
 void ZarejestrujKrokiDrabinyParadox(QHash<QString, RutynaKroku>& r)
 {
-    r.insert(RutynaWlasna(kPrzebieg, "2.6.1"), Krok2_6_1);
-    r.insert(RutynaWlasna(kPrzebieg, "2.6.5"), Krok2_6_5);
-    r.insert(RutynaWlasna(kPrzebieg, "2.7.0"), Krok2_7_0);
-    r.insert(RutynaWlasna(kPrzebieg, "2.7.1"), Krok2_7_1);
-    r.insert(RutynaWlasna(kPrzebieg, "2.7.3"), Krok2_7_3);
-    r.insert(RutynaWlasna(kPrzebieg, "2.7.4"), Krok2_7_4);
-    r.insert(RutynaWlasna(kPrzebieg, "2.7.5"), Krok2_7_5);
-    r.insert(RutynaWlasna(kPrzebieg, "3.0.1"), Krok3_0_1);
-    r.insert(RutynaWlasna(kPrzebieg, "3.0.2"), Krok3_0_2);
-    r.insert(RutynaWlasna(kPrzebieg, "3.2.0"), Krok3_2_0);
-    r.insert(RutynaWlasna(kPrzebieg, "3.3.9"), Krok3_3_9);
-    r.insert(RutynaWlasna(kPrzebieg, "3.4"), Krok3_4);
-    r.insert(RutynaWlasna(kPrzebieg, "3.5"), Krok3_5);
-    r.insert(RutynaWlasna(kPrzebieg, "3.51"), Krok3_51);
-    r.insert(RutynaWlasna(kPrzebieg, "3.53"), Krok3_53);
-    r.insert(RutynaWlasna(kPrzebieg, "3.6"), Krok3_6);
-    r.insert(RutynaWlasna(kPrzebieg, "3.6 Rb-Z"), Krok3_6_RbZ);
-    r.insert(RutynaWlasna(kPrzebieg, "3.61"), Krok3_61);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "2.6.1"), Krok2_6_1);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "2.6.5"), Krok2_6_5);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "2.7.0"), Krok2_7_0);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "2.7.1"), Krok2_7_1);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "2.7.3"), Krok2_7_3);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "2.7.4"), Krok2_7_4);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "2.7.5"), Krok2_7_5);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.0.1"), Krok3_0_1);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.0.2"), Krok3_0_2);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.2.0"), Krok3_2_0);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.3.9"), Krok3_3_9);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.4"), Krok3_4);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.5"), Krok3_5);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.51"), Krok3_51);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.53"), Krok3_53);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.6"), Krok3_6);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.6 Rb-Z"), Krok3_6_RbZ);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.61"), Krok3_61);
     r.insert(QStringLiteral("DodajPolaMnoznikowWBilansach"), DodajPolaMnoznikowWBilansach);
     r.insert(QStringLiteral("DodajPolaProcentUdzialu"), DodajPolaProcentUdzialu);
     r.insert(QStringLiteral("DodajPolaFJ2008kw4"), DodajPolaFJ2008kw4);

@@ -13,7 +13,7 @@ using namespace drabina;
 
 namespace {
 
-const char* kPrzebieg = "UpgradeDATAInterbase";
+const char* kPrzebiegPierwszy = "UpgradeDATAInterbase";
 
 // A right is granted to every user who already has rights; a repeated run adds no second row.
 void NadajPrawoUzytkownikom(db::Connection* c, const QString& opcja)
@@ -141,8 +141,8 @@ bool Krok3_8_1(KontekstAktualizacji& k)
 
 void ZarejestrujKrokiPierwszegoPrzebiegu(QHash<QString, RutynaKroku>& r)
 {
-    r.insert(RutynaWlasna(kPrzebieg, "3.7"), Krok3_7);
-    r.insert(RutynaWlasna(kPrzebieg, "3.7.1"), Krok3_7_1);
-    r.insert(RutynaWlasna(kPrzebieg, "3.7.6"), Krok3_7_6);
-    r.insert(RutynaWlasna(kPrzebieg, "3.8.1"), Krok3_8_1);
+    r.insert(RutynaWlasna(kPrzebiegPierwszy, "3.7"), Krok3_7);
+    r.insert(RutynaWlasna(kPrzebiegPierwszy, "3.7.1"), Krok3_7_1);
+    r.insert(RutynaWlasna(kPrzebiegPierwszy, "3.7.6"), Krok3_7_6);
+    r.insert(RutynaWlasna(kPrzebiegPierwszy, "3.8.1"), Krok3_8_1);
 }

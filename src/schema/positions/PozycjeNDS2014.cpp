@@ -11,7 +11,7 @@ using namespace slowniki;
 
 namespace {
 
-const QDate kOd(2014, 1, 1);
+const QDate kOdNDS2014(2014, 1, 1);
 const QDate kOdMarca(2014, 3, 1);
 const QDate kKoniecLutego(2014, 2, 28);
 
@@ -81,7 +81,7 @@ bool AktualizujSlownikiNDS2014(const PrzebiegPozycji& p)
            "F4. Kwota wydatków bieżących ponoszonych na spłatę przejętych zobowiązań samodzielnego publicznego zakładu opieki "
            "zdrowotnej przekształconego na zasadach określonych w ustawie o działalności leczniczej ",
            0, 500)},
-        kOd, kOtwarteDo);
+        kOdNDS2014, kOtwarteDo);
 
     if (p.serwer() && !p.nowaBaza) {
         UtworzTabeleSerwera(baza, TabelaNWS(QStringLiteral("QVNWS"), false));
@@ -98,14 +98,14 @@ bool AktualizujSlownikiNDS2014(const PrzebiegPozycji& p)
         for (const char* w : {"qv_frSprD.frf", "qv_frSprRB30.frf", "qv_frSprP.frf", "qv_frSprRB50.frf", "qv_frSprRB34.frf",
                               "qv_frSprW_2010.frf"})
             UstawPoczatekWersji(baza, QString::fromLatin1(w), kOdMarca);
-        DodajWersjeObiektu(baza, QStringLiteral("qv_frSprD.frf"), QStringLiteral("qv_frSprD_5.frf"), kOd, kKoniecLutego);
+        DodajWersjeObiektu(baza, QStringLiteral("qv_frSprD.frf"), QStringLiteral("qv_frSprD_5.frf"), kOdNDS2014, kKoniecLutego);
         for (const char* o : {"qv_frSprRB30", "qv_frSprP", "qv_frSprRB50", "qv_frSprRB34"}) {
             const QString obiekt = QString::fromLatin1(o);
             DodajWersjeObiektu(baza, obiekt + QStringLiteral(".frf"), obiekt + QStringLiteral("_5.frf"), QDate(2010, 1, 1),
                                kKoniecLutego);
         }
         DodajWersjeObiektu(baza, QStringLiteral("qv_frSprW_2010.frf"), QStringLiteral("qv_frSprW_2010_5.frf"), QDate(2010, 1, 1),
-                           kOd);
+                           kOdNDS2014);
     }
 
     const bool razem = p.k.WspolnaInstalacja;

@@ -8,7 +8,7 @@ using namespace slowniki;
 
 namespace {
 
-const QDate kOd(2018, 1, 1);
+const QDate kOdNDS2018(2018, 1, 1);
 const QDate kNieczynna(1999, 12, 31);
 
 
@@ -24,7 +24,7 @@ bool AktualizujPozycjeNDS2018(const PrzebiegPozycji& p)
         {"qv_frSprRB50_zl.frf", "qv_frSprRB50_6_zl.frf"}, {"qv_frSprRB33.frf", "qv_frSprRB33_6.frf"},
         {"qv_frSprRB50_epodpis.frf", "qv_frSprRB50_6_epodpis.frf"}};
     for (const auto& [obiekt, wersja] : wersje)
-        DodajWersjeObiektu(baza, QString::fromLatin1(obiekt), QString::fromLatin1(wersja), kOd, kOtwarteDo);
+        DodajWersjeObiektu(baza, QString::fromLatin1(obiekt), QString::fromLatin1(wersja), kOdNDS2018, kOtwarteDo);
     UstawPoczatekWersji(baza, QStringLiteral("qv_frSprRB30.frf"), QDate(2017, 10, 1));
 
     DodajPozycjeSprawozdania(
@@ -60,7 +60,7 @@ bool AktualizujPozycjeNDS2018(const PrzebiegPozycji& p)
            "realizowanych z udziałem środków, o których mowa w art. 5 ust.1 pkt 2 ustawy o finansach publicznych, w tym:",
            0, 250),
          PozycjaNDS(485, "G21.  wykup papierów wartościowych", 484, 260)},
-        kOd, kOtwarteDo);
+        kOdNDS2018, kOtwarteDo);
     return true;
 }
 
@@ -73,7 +73,7 @@ bool DodajPozycjeNDS2018(const PrzebiegPozycji& p)
            "F5. Kwota wydatków bieżących ponoszonych na spłatę przejętych zobowiązań samodzielnego publicznego zakładu opieki "
            "zdrowotnej przekształconego na zasadach określonych w ustawie o działalności leczniczej",
            0, 600)},
-        kOd, kOtwarteDo);
+        kOdNDS2018, kOtwarteDo);
     return true;
 }
 
@@ -145,7 +145,7 @@ bool WersjeWydrukuRB30_2018(const PrzebiegPozycji& p)
     }
     for (const char* w : {"frSprRB30_2017.frf", "qv_frSprRB30_2017.frf"})
         UstawKoniecWersji(baza, QString::fromLatin1(w), QDate(2017, 12, 31));
-    DodajWersjeObiektu(baza, QStringLiteral("frSprRB30.frf"), QStringLiteral("frSprRB30_2018.frf"), kOd, kOtwarteDo);
-    DodajWersjeObiektu(baza, QStringLiteral("qv_frSprRB30.frf"), QStringLiteral("qv_frSprRB30_2018.frf"), kOd, kOtwarteDo);
+    DodajWersjeObiektu(baza, QStringLiteral("frSprRB30.frf"), QStringLiteral("frSprRB30_2018.frf"), kOdNDS2018, kOtwarteDo);
+    DodajWersjeObiektu(baza, QStringLiteral("qv_frSprRB30.frf"), QStringLiteral("qv_frSprRB30_2018.frf"), kOdNDS2018, kOtwarteDo);
     return true;
 }

@@ -13,7 +13,7 @@ using namespace slowniki;
 namespace {
 
 const QDate k2009(2009, 12, 31);
-const QDate kOd2010(2010, 1, 1);
+const QDate kOdWersji2010(2010, 1, 1);
 
 enum class Szukaj { ObiektINaDzien, Wersja };
 enum class Zmiana { Nic, Daty, KoniecWersji };
@@ -60,21 +60,21 @@ bool sObiektyWersje_2010_02_03(const PrzebiegPozycji& p)
     static const QDate d2000(2000, 1, 1), d2006(2006, 6, 21), d2007(2007, 12, 31);
     static const QList<WierszOW> wiersze = {
         {Szukaj::ObiektINaDzien, "frSprW_csv.frf", "frSprW_csv_2009.frf", d2000, k2009, Zmiana::Nic},
-        {Szukaj::Wersja, "frSprW_csv.frf", "frSprW_csv.frf", kOd2010, kOtwarteDo, Zmiana::Daty},
+        {Szukaj::Wersja, "frSprW_csv.frf", "frSprW_csv.frf", kOdWersji2010, kOtwarteDo, Zmiana::Daty},
         {Szukaj::ObiektINaDzien, "frSprW_par.frf", "frSprW_par_2009.frf", d2000, k2009, Zmiana::Nic},
-        {Szukaj::Wersja, "frSprW_par.frf", "frSprW_par.frf", kOd2010, kOtwarteDo, Zmiana::Daty},
+        {Szukaj::Wersja, "frSprW_par.frf", "frSprW_par.frf", kOdWersji2010, kOtwarteDo, Zmiana::Daty},
         {Szukaj::Wersja, "frSprW_1.frf", "frSprW_1_2008.frf", d2007, k2009, Zmiana::KoniecWersji},
-        {Szukaj::Wersja, "frSprW_1.frf", "frSprW_1_2010.frf", kOd2010, kOtwarteDo, Zmiana::Nic},
+        {Szukaj::Wersja, "frSprW_1.frf", "frSprW_1_2010.frf", kOdWersji2010, kOtwarteDo, Zmiana::Nic},
         {Szukaj::Wersja, "frSprW.frf", "frSprW_2008.frf", d2007, k2009, Zmiana::KoniecWersji},
-        {Szukaj::Wersja, "frSprW.frf", "frSprW_2010.frf", kOd2010, kOtwarteDo, Zmiana::Nic},
+        {Szukaj::Wersja, "frSprW.frf", "frSprW_2010.frf", kOdWersji2010, kOtwarteDo, Zmiana::Nic},
         {Szukaj::Wersja, "qv_frSprW.frf", "qv_frSprW_2008.frf", d2007, k2009, Zmiana::KoniecWersji},
-        {Szukaj::Wersja, "qv_frSprW.frf", "qv_frSprW_2010.frf", kOd2010, kOtwarteDo, Zmiana::Nic},
+        {Szukaj::Wersja, "qv_frSprW.frf", "qv_frSprW_2010.frf", kOdWersji2010, kOtwarteDo, Zmiana::Nic},
         {Szukaj::Wersja, "qv_frSprW_par.frf", "qv_frSprW_par_2009.frf", d2006, k2009, Zmiana::Daty},
-        {Szukaj::Wersja, "qv_frSprW_par.frf", "qv_frSprW_par.frf", kOd2010, kOtwarteDo, Zmiana::Daty},
+        {Szukaj::Wersja, "qv_frSprW_par.frf", "qv_frSprW_par.frf", kOdWersji2010, kOtwarteDo, Zmiana::Daty},
         {Szukaj::Wersja, "qv_frSprW_R.frf", "qv_frSprW_R_2008.frf", d2007, k2009, Zmiana::Daty},
-        {Szukaj::Wersja, "qv_frSprW_R.frf", "qv_frSprW_R_2010.frf", kOd2010, kOtwarteDo, Zmiana::Daty},
+        {Szukaj::Wersja, "qv_frSprW_R.frf", "qv_frSprW_R_2010.frf", kOdWersji2010, kOtwarteDo, Zmiana::Daty},
         {Szukaj::Wersja, "qv_frSprW_csv.frf", "qv_frSprW_csv_2009.frf", d2006, k2009, Zmiana::Daty},
-        {Szukaj::Wersja, "qv_frSprW_csv.frf", "qv_frSprW_csv.frf", kOd2010, kOtwarteDo, Zmiana::Daty},
+        {Szukaj::Wersja, "qv_frSprW_csv.frf", "qv_frSprW_csv.frf", kOdWersji2010, kOtwarteDo, Zmiana::Daty},
     };
     db::Connection* baza = p.baza();
     // It runs at every start: a database without the dictionary has nothing to put right.
@@ -116,23 +116,23 @@ bool sObiektyWersje_2010_02_03_uzupelnienie(const PrzebiegPozycji& p)
     static const QDate d2003(2003, 1, 1), d2006a(2006, 6, 20), d2006(2006, 6, 21);
     static const QList<WersjaOW> arkusze = {
         {"W2.xls", "W2_2009.xls", d2006, k2009},
-        {"W2.xls", "W2.xls", kOd2010, kOtwarteDo},
+        {"W2.xls", "W2.xls", kOdWersji2010, kOtwarteDo},
         {"qv_W2.xls", "qv_W2_2009.xls", d2006, k2009},
-        {"qv_W2.xls", "qv_W2.xls", kOd2010, kOtwarteDo},
+        {"qv_W2.xls", "qv_W2.xls", kOdWersji2010, kOtwarteDo},
     };
     static const QList<WersjaOW> konsolidacja = {
         {"rptScalW2.frf", "rptScalW2_2009.frf", d2006, k2009},
-        {"rptScalW2.frf", "rptScalW2.frf", kOd2010, kOtwarteDo},
+        {"rptScalW2.frf", "rptScalW2.frf", kOdWersji2010, kOtwarteDo},
         {"frSprScalW.frf", "frSprScalW_2009.frf", d2006, k2009},
-        {"frSprScalW.frf", "frSprScalW.frf", kOd2010, kOtwarteDo},
+        {"frSprScalW.frf", "frSprScalW.frf", kOdWersji2010, kOtwarteDo},
         {"rptScalW2Analit.frf", "rptScalW2Analit_2009.frf", d2006, k2009},
-        {"rptScalW2Analit.frf", "rptScalW2Analit.frf", kOd2010, kOtwarteDo},
+        {"rptScalW2Analit.frf", "rptScalW2Analit.frf", kOdWersji2010, kOtwarteDo},
         {"rptScalW2Analit2.frf", "rptScalW2Analit2_2009.frf", d2006, k2009},
-        {"rptScalW2Analit2.frf", "rptScalW2Analit2.frf", kOd2010, kOtwarteDo},
+        {"rptScalW2Analit2.frf", "rptScalW2Analit2.frf", kOdWersji2010, kOtwarteDo},
         {"rptScalW2AnalitSumDzial.frf", "rptScalW2AnalitSumDzial_2009.frf", d2006, k2009},
-        {"rptScalW2AnalitSumDzial.frf", "rptScalW2AnalitSumDzial.frf", kOd2010, kOtwarteDo},
+        {"rptScalW2AnalitSumDzial.frf", "rptScalW2AnalitSumDzial.frf", kOdWersji2010, kOtwarteDo},
         {"rptScalW2AnalitRozdzialy.frf", "rptScalW2AnalitRozdzialy_2009.frf", d2006, k2009},
-        {"rptScalW2AnalitRozdzialy.frf", "rptScalW2AnalitRozdzialy.frf", kOd2010, kOtwarteDo},
+        {"rptScalW2AnalitRozdzialy.frf", "rptScalW2AnalitRozdzialy.frf", kOdWersji2010, kOtwarteDo},
     };
     TApdejtObiektyWersje ow(p.baza());
     ow.SetNazwaFunkcji(QStringLiteral("uUpgradeData.sObiektyWersje_2010_02_03_uzupelnienie"));
@@ -171,12 +171,12 @@ bool sObiektyWersje_RB30_33_34_dotyczy_2010_02_03(const PrzebiegPozycji& p)
 {
     static const QDate d2000(2000, 1, 1), d2006(2006, 6, 21);
     static const QList<WersjaOW> wiersze = {
-        {"frSprRB30.frf", "frSprRB30_2009.frf", d2000, k2009},       {"frSprRB30.frf", "frSprRB30.frf", kOd2010, kOtwarteDo},
-        {"qv_frSprRB30.frf", "qv_frSprRB30_2009.frf", d2000, k2009}, {"qv_frSprRB30.frf", "qv_frSprRB30.frf", kOd2010, kOtwarteDo},
-        {"frSprRB33.frf", "frSprRB33_2009.frf", d2000, k2009},       {"frSprRB33.frf", "frSprRB33.frf", kOd2010, kOtwarteDo},
-        {"qv_frSprRB33.frf", "qv_frSprRB33_2009.frf", d2000, k2009}, {"qv_frSprRB33.frf", "qv_frSprRB33.frf", kOd2010, kOtwarteDo},
-        {"frSprRB34.frf", "frSprRB34_2009.frf", d2006, k2009},       {"frSprRB34.frf", "frSprRB34.frf", kOd2010, kOtwarteDo},
-        {"qv_frSprRB34.frf", "qv_frSprRB34_2009.frf", d2006, k2009}, {"qv_frSprRB34.frf", "qv_frSprRB34.frf", kOd2010, kOtwarteDo},
+        {"frSprRB30.frf", "frSprRB30_2009.frf", d2000, k2009},       {"frSprRB30.frf", "frSprRB30.frf", kOdWersji2010, kOtwarteDo},
+        {"qv_frSprRB30.frf", "qv_frSprRB30_2009.frf", d2000, k2009}, {"qv_frSprRB30.frf", "qv_frSprRB30.frf", kOdWersji2010, kOtwarteDo},
+        {"frSprRB33.frf", "frSprRB33_2009.frf", d2000, k2009},       {"frSprRB33.frf", "frSprRB33.frf", kOdWersji2010, kOtwarteDo},
+        {"qv_frSprRB33.frf", "qv_frSprRB33_2009.frf", d2000, k2009}, {"qv_frSprRB33.frf", "qv_frSprRB33.frf", kOdWersji2010, kOtwarteDo},
+        {"frSprRB34.frf", "frSprRB34_2009.frf", d2006, k2009},       {"frSprRB34.frf", "frSprRB34.frf", kOdWersji2010, kOtwarteDo},
+        {"qv_frSprRB34.frf", "qv_frSprRB34_2009.frf", d2006, k2009}, {"qv_frSprRB34.frf", "qv_frSprRB34.frf", kOdWersji2010, kOtwarteDo},
     };
     TApdejtObiektyWersje ow(p.baza());
     ow.SetNazwaFunkcji(QStringLiteral("uUpgradeData.sObiektyWersje_RB30_33_34_dotyczy_2010_02_03"));

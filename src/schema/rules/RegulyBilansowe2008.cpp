@@ -189,7 +189,7 @@ const RegulaTypu kStareQVSerwer[] = {
     {"D", "D_R4_FJ_I_2_2"},      {"W", "W_R4_FJ_I_1_2"},
 };
 
-const QDate kKoniecStarych(2008, 9, 30);
+const QDate kKoniecRegulDo2008(2008, 9, 30);
 
 RegulaSlownika Nowa(const WierszReguly& w, int numer)
 {
@@ -222,7 +222,7 @@ void WpiszNowe(db::Connection* baza, OknoPostepuRegul& postep, bool serwer)
         const RegulaSlownika r = Nowa(w, numer);
         if (!serwer && numer >= 9 && numer <= 36)
             if (const char* stara = StaraPrzed(numer)) {
-                reguly::ZamknijRegule(baza, TabelaStarej(r.TYPSPR), r.TYPSPR, QString::fromLatin1(stara), kKoniecStarych, true);
+                reguly::ZamknijRegule(baza, TabelaStarej(r.TYPSPR), r.TYPSPR, QString::fromLatin1(stara), kKoniecRegulDo2008, true);
                 postep.Krok();
             }
         reguly::WstawReguleJesliBrak(baza, reguly::Tekst(w.tabela), r);
@@ -245,10 +245,10 @@ bool Wykonaj(KontekstAktualizacji& k, bool serwer, const QString& tekst, int kro
         const QString fj = QStringLiteral("FJ");
         for (const QString& t : {reguly::S_BLEDY, reguly::QVS_BLEDY}) {
             if (serwer)
-                reguly::UstawKoniec(k.DB_QV, t, kKoniecStarych, QStringLiteral("TYPSPR = ? AND FUNKCJA NOT LIKE ?"),
+                reguly::UstawKoniec(k.DB_QV, t, kKoniecRegulDo2008, QStringLiteral("TYPSPR = ? AND FUNKCJA NOT LIKE ?"),
                                     {fj, QStringLiteral("FJ8%")});
             else
-                reguly::UstawKoniec(k.DB_QV, t, kKoniecStarych,
+                reguly::UstawKoniec(k.DB_QV, t, kKoniecRegulDo2008,
                                     QStringLiteral("TYPSPR = ? AND DKON = ? AND FUNKCJA NOT LIKE ?"),
                                     {fj, reguly::kOtwarta, QStringLiteral("FJ8%")});
             postep.Krok();
@@ -256,12 +256,12 @@ bool Wykonaj(KontekstAktualizacji& k, bool serwer, const QString& tekst, int kro
         if (serwer) {
             for (const RegulaTypu& s : kStareBILJSerwer) {
                 reguly::ZamknijRegule(k.DB_QV, reguly::QVS_BLEDYPL, QString::fromLatin1(s.typspr),
-                                      QString::fromLatin1(s.funkcja), kKoniecStarych, true);
+                                      QString::fromLatin1(s.funkcja), kKoniecRegulDo2008, true);
                 postep.Krok();
             }
             for (const RegulaTypu& s : kStareQVSerwer) {
                 reguly::ZamknijRegule(k.DB_QV, reguly::QVS_BLEDY, QString::fromLatin1(s.typspr),
-                                      QString::fromLatin1(s.funkcja), kKoniecStarych, true);
+                                      QString::fromLatin1(s.funkcja), kKoniecRegulDo2008, true);
                 postep.Krok();
             }
         }
