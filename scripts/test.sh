@@ -16,6 +16,6 @@ trap stop_server EXIT
 cd build
 # Show that the data-layer suite runs against both storage modes, not only the embedded one.
 echo "Storage modes exercised by tst_sql_datasets:"
-QT_QPA_PLATFORM=offscreen ./tests/tst_sql_datasets | grep -E '^PASS .*\((sqlite|firebird)\)' | sed -E 's/.*\((sqlite|firebird)\)/\1/' | sort | uniq -c || true
+QT_QPA_PLATFORM=offscreen ./tests/tests_platform tst_sql_datasets | grep -E '^PASS .*\((sqlite|firebird)\)' | sed -E 's/.*\((sqlite|firebird)\)/\1/' | sort | uniq -c || true
 
 ctest --output-on-failure -j"$(nproc)"

@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,17 +80,51 @@ QString createFirebirdDatabase(const QString& name)
     return path;
 }
 
-std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias)
+QString newDatabaseName()
 {
     static QAtomicInt counter;
+    return QStringLiteral("%1-%2").arg(QCoreApplication::applicationName()).arg(counter.fetchAndAddRelaxed(1));
+}
+
+std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias)
+{
     auto connection = std::make_unique<db::Connection>(alias);
-    const QString name = QStringLiteral("%1-%2").arg(QCoreApplication::applicationName()).arg(counter.fetchAndAddRelaxed(1));
+    const QString name = newDatabaseName();
     if (engine == QLatin1String("firebird")) {
         connection->openFirebird(firebirdSettings(createFirebirdDatabase(name)));
     } else {
         connection->openSqlite(sqliteFolder().filePath(name + QStringLiteral(".sqlite")));
     }
     return connection;
+}
+
+std::unique_ptr<db::Connection> openCopy(const QString& engine, const QString& file, const QString& alias)
+{
+    const bool server = engine == QLatin1String("firebird");
+    const QString folder = server ? env("TERAVO_TEST_FIREBIRD") : sqliteFolder().path();
+    const QString copy = QDir(folder).filePath(newDatabaseName() + (server ? QStringLiteral(".fdb") : QStringLiteral(".sqlite")));
+    if (!QFile::copy(file, copy))
+        qFatal("cannot copy the test database %s", qPrintable(file));
+    // The server runs as its own user and must be able to write the copy.
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    auto connection = std::make_unique<db::Connection>(alias);
+    if (server)
+        connection->openFirebird(firebirdSettings(copy));
+    else
+        connection->openSqlite(copy);
+    return connection;
+}
+
+QVariant value(db::Connection* connection, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = connection->exec(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int count(db::Connection* connection, const QString& sql, const QVariantList& values)
+{
+    return value(connection, sql, values).toInt();
 }
 
 void insertRow(db::Connection* connection, const QString& table, const QStringList& columns, const QVariantList& values)

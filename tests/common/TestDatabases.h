@@ -29,8 +29,18 @@ void skipUnavailable(const QString& engine);
 // A new, empty database of the engine ("sqlite" or "firebird") with the given alias.
 std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias = QStringLiteral("DB_QV"));
 
+// A new database that is a copy of a closed one of the same engine (a file open() made and its
+// connection closed since): a fixture built once and copied for each test case.
+std::unique_ptr<db::Connection> openCopy(const QString& engine, const QString& file,
+                                         const QString& alias = QStringLiteral("DB_QV"));
+
 // Inserts one row through the data layer (values bound by name, as the program binds them).
 void insertRow(db::Connection* connection, const QString& table, const QStringList& columns, const QVariantList& values);
+
+// The first column of the first row of a query (an invalid value when there is no row), and the
+// same as a whole number (0 when there is no row).
+QVariant value(db::Connection* connection, const QString& sql, const QVariantList& values = {});
+int count(db::Connection* connection, const QString& sql, const QVariantList& values = {});
 
 // Creates an empty Firebird database file on the test server (WIN1250, PXW_PLK); returns its path.
 QString createFirebirdDatabase(const QString& name);

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/services/HasloArchiwum.h"
 #include "core/services/Sciezki.h"
 #include "core/services/UruchomICzekaj.h"
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ArchiveRoutines)
+TERAVO_TEST_MAIN(tst_ArchiveRoutines, Widgets);
 #include "tst_archive_routines.moc"

@@ -1,6 +1,7 @@
 // Clipboard copies of report grids: the layout as the grid shows it and the fixed 2010 layouts,
 // on a memory table shown in a real grid, with the confirmation answered by script.
 
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 
 #include "core/data/DoSchowka.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClipboard)
+TERAVO_TEST_MAIN(TestClipboard, Widgets);
 #include "tst_clipboard.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "core/errors/BladKrytyczny.h"
 #include "core/services/Konfiguracja.h"
@@ -384,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Configuration)
+TERAVO_TEST_MAIN(tst_Configuration, Widgets);
 #include "tst_configuration.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/ui/FQutilsKontrolki.h"
 
 #include <QApplication>
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlUtilities)
+TERAVO_TEST_MAIN(TestControlUtilities, Widgets);
 #include "tst_control_utilities.moc"

@@ -2,6 +2,7 @@
 // start's period, the register row, the unit list with its filters, orders and unit right, and the
 // current-report list with its computed texts.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "core/data/ListyJednostek.h"
@@ -491,5 +492,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCurrentState)
+TERAVO_TEST_MAIN(TestCurrentState, Core);
 #include "tst_current_state.moc"

@@ -1,6 +1,7 @@
 // The logged data-access routines, the storage-mode routines and the query and table classes, on
 // real databases in both storage modes.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDataRoutines)
+TERAVO_TEST_MAIN(TestDataRoutines, Widgets);
 #include "tst_data_routines.moc"

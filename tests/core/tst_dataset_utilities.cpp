@@ -1,6 +1,7 @@
 // Routines on the program's data sets: finding them by name for the print templates, the field
 // tests and percentages the templates call, grids over data sets and the check of typed amounts.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -70,13 +71,13 @@ struct Moduly {
 
 // A grid over a memory table ID, NAZWA, KWOTA with the rows (1, "Gmina"), (5, "Dom 'Pod Lipami'"),
 // (7, "Szkoła"); the third row is current.
-struct Siatka {
+struct SiatkaZbioru {
     MemTable tabela;
     DataSetModel model{&tabela};
     QTableView grid;
     int przewiniecia = 0;
 
-    Siatka()
+    SiatkaZbioru()
     {
         tabela.AddField(QStringLiteral("ID"), FieldType::Integer);
         tabela.AddField(QStringLiteral("NAZWA"), FieldType::String, 40);
@@ -272,7 +273,7 @@ private slots:
     {
         QFETCH(QString, pole);
         QFETCH(int, kolumna);
-        Siatka s;
+        SiatkaZbioru s;
         QCOMPARE(GetFieldCol(&s.grid, pole), kolumna);
         QTableView bezZbioru;
         QCOMPARE(GetFieldCol(&bezZbioru, pole), -1);
@@ -304,7 +305,7 @@ private slots:
         QFETCH(int, cudzyslow);
         QFETCH(QString, wynik);
         LogCapture log;
-        Siatka s;
+        SiatkaZbioru s;
         s.zaznacz(zaznaczone);
         QCOMPARE(Multiselect2string(&s.grid, pole, tylkoZaznaczone, cudzyslow), wynik);
         QCOMPARE(s.tabela.RecNo(), 3);
@@ -315,7 +316,7 @@ private slots:
     void selectedValuesFailure()
     {
         LogCapture log;
-        Siatka s;
+        SiatkaZbioru s;
         s.zaznacz({0});
         QCOMPARE(Multiselect2string(&s.grid, QStringLiteral("BRAK"), false, CudzyslowNigdy), QString());
         QCOMPARE(log.boxes().count(), 1);
@@ -358,7 +359,7 @@ private slots:
 
     void selectionIntoEditBox()
     {
-        Siatka s;
+        SiatkaZbioru s;
         QLineEdit edycja(QStringLiteral("bez zmian"));
         MultiselectDoEdit(&edycja, &edycja, QStringLiteral("ID"));
         QCOMPARE(edycja.text(), QStringLiteral("bez zmian"));
@@ -469,5 +470,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDatasetUtilities)
+TERAVO_TEST_MAIN(TestDatasetUtilities, Widgets);
 #include "tst_dataset_utilities.moc"

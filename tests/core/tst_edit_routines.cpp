@@ -1,5 +1,6 @@
 // Edit, save, refresh and locate routines of data sets, the grid position keeper and the small look-ups.
 
+#include "TestMain.h"
 #include "BazaPozycjiTestowa.h"
 #include "ScriptedResponder.h"
 
@@ -69,12 +70,12 @@ QString Odczytaj(Connection& baza, const QString& sql)
 }
 
 // Sixty records in a grid showing ten rows of 20 pixels.
-struct Siatka {
+struct SiatkaEdycji {
     MemTable tabela;
     std::unique_ptr<DataSetModel> model;
     QTableView widok;
 
-    Siatka()
+    SiatkaEdycji()
     {
         QList<QPair<int, QString>> wiersze;
         for (int i = 1; i <= 60; ++i)
@@ -626,7 +627,7 @@ private slots:
         QFETCH(int, dopisane);
         QFETCH(int, wiersz);
         QFETCH(int, pokazany);
-        Siatka s;
+        SiatkaEdycji s;
         s.widok.scrollTo(s.model->index(gora, 0), QAbstractItemView::PositionAtTop);
         s.tabela.SetRecNo(rekord);
         const int id = Id(s.tabela);
@@ -649,7 +650,7 @@ private slots:
 
     void gridAlreadyOnRowAndDisabledControls()
     {
-        Siatka s;
+        SiatkaEdycji s;
         s.tabela.SetRecNo(30);
         KombinacjaAlpejska(&s.widok, 4);
         QCOMPARE(WierszGrida(&s.widok), 4);
@@ -731,5 +732,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditRoutines)
+TERAVO_TEST_MAIN(TestEditRoutines, Widgets);
 #include "tst_edit_routines.moc"

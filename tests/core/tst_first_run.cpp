@@ -2,6 +2,7 @@
 // page order of each kind, the lists it shows, what finishing writes, No and Cancel at the final
 // question, "&Anuluj", and the parameters window after it.
 
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 using S = TfrmStartWiz;
 
-QString Wartosc(db::Connection* c, const QString& sql)
+QString WartoscStartu(db::Connection* c, const QString& sql)
 {
     db::SqlQuery q(c);
     q.SetSQL(sql);
@@ -41,7 +42,7 @@ QString Wartosc(db::Connection* c, const QString& sql)
 
 QString Params(db::Connection* c, const char* kolumna)
 {
-    return Wartosc(c, QStringLiteral("SELECT %1 FROM PARAMS").arg(QLatin1String(kolumna)));
+    return WartoscStartu(c, QStringLiteral("SELECT %1 FROM PARAMS").arg(QLatin1String(kolumna)));
 }
 
 // Chooses the row of the page's list by its name.
@@ -119,7 +120,7 @@ private slots:
         QVERIFY(odpowiedzi.last().tekst.startsWith(
             QStringLiteral("Czynności związane z pierwszym uruchomieniem programu nie zostały ukończone z sukcesem. Trzeba "
                            "będzie je powtórzyć przy ponownym uruchomieniu programu.")));
-        QCOMPARE(Wartosc(modul.DB_QV(), QStringLiteral("SELECT COUNT(*) FROM PARAMS")), QStringLiteral("0"));
+        QCOMPARE(WartoscStartu(modul.DB_QV(), QStringLiteral("SELECT COUNT(*) FROM PARAMS")), QStringLiteral("0"));
     }
 
     // A city with county rights: only the cities of the voivodeship, the county codes written
@@ -158,7 +159,7 @@ private slots:
         QVERIFY(odpowiedzi.last().tekst.startsWith(QStringLiteral("Inicjalizacja zakończona.")));
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(!w.Anulowano());
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM PARAMS")), QStringLiteral("1"));
+        QCOMPARE(WartoscStartu(c, QStringLiteral("SELECT COUNT(*) FROM PARAMS")), QStringLiteral("1"));
         const QList<QPair<const char*, QString>> oczekiwane{
             {"typuzytk", "J"}, {"typvek", "M"},  {"idvek", "1462000"}, {"wk", "14"},
             {"pk", "62"},      {"gk", "00"},     {"gt", "0"},          {"pt", "2"},
@@ -168,7 +169,7 @@ private slots:
             QCOMPARE(Params(c, kolumna), wartosc);
         QVERIFY(Params(c, "gmina").isEmpty());
         QVERIFY(Params(c, "typgminy").isEmpty());
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT OBSLUG FROM VEKDOP WHERE ID_VEK = 1462000")), QStringLiteral("T"));
+        QCOMPARE(WartoscStartu(c, QStringLiteral("SELECT OBSLUG FROM VEKDOP WHERE ID_VEK = 1462000")), QStringLiteral("T"));
     }
 
     // A commune: No at the final question keeps the choices, Back returns to the communes; the
@@ -203,7 +204,7 @@ private slots:
         QCOMPARE(Strona(w), int(S::stSprawdzenie));
         QVERIFY(w.result() != QDialog::Accepted);
         QCOMPARE(w.TekstSprawdzenia(), tekst);
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM PARAMS")), QStringLiteral("0"));
+        QCOMPARE(WartoscStartu(c, QStringLiteral("SELECT COUNT(*) FROM PARAMS")), QStringLiteral("0"));
         w.btnBack()->click();
         QCOMPARE(Strona(w), int(S::stGmina));
         QCOMPARE(w.btnNext()->text(), QStringLiteral("&Dalej >>"));
@@ -218,9 +219,9 @@ private slots:
         QCOMPARE(Params(c, "typgminy"), QStringLiteral("gmina miejska"));
         QCOMPARE(Params(c, "powiat"), QStringLiteral("wołomiński"));
         QCOMPARE(Params(c, "gk"), QStringLiteral("04"));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM VEKDOP")), QStringLiteral("1"));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT URZAD FROM VEKDOP")), QStringLiteral("Urząd Miasta Zielonka"));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT OBSLUG FROM VEKDOP")), QStringLiteral("T"));
+        QCOMPARE(WartoscStartu(c, QStringLiteral("SELECT COUNT(*) FROM VEKDOP")), QStringLiteral("1"));
+        QCOMPARE(WartoscStartu(c, QStringLiteral("SELECT URZAD FROM VEKDOP")), QStringLiteral("Urząd Miasta Zielonka"));
+        QCOMPARE(WartoscStartu(c, QStringLiteral("SELECT OBSLUG FROM VEKDOP")), QStringLiteral("T"));
     }
 
     // A union: pages 1, 5, 6 and back the same way; no voivodeship, county or commune names.
@@ -285,7 +286,7 @@ private slots:
         bool otwarte = false;
         QTEST(OtworzStartWiz(c, [&otwarte] { otwarte = true; }), "wynik");
         QTEST(otwarte, "parametry");
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM PARAMS")), QString::number(przebieg >= 2 ? 1 : 0));
+        QCOMPARE(WartoscStartu(c, QStringLiteral("SELECT COUNT(*) FROM PARAMS")), QString::number(przebieg >= 2 ? 1 : 0));
         if (przebieg >= 2) {
             QCOMPARE(Params(c, "typvek"), QStringLiteral("W"));
             QCOMPARE(Params(c, "pk"), QStringLiteral("00"));
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstRun)
+TERAVO_TEST_MAIN(TestFirstRun, Widgets);
 #include "tst_first_run.moc"

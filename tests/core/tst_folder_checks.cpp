@@ -1,6 +1,7 @@
 // The start's checks of this computer's folders against the shared database, and the group-sums and
 // signature settings, on a fresh database.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFolderChecks)
+TERAVO_TEST_MAIN(TestFolderChecks, Widgets);
 #include "tst_folder_checks.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "core/ui/uPomoc.h"
 #include "schema/creation/DaneStartowe.h"
@@ -106,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Help)
+TERAVO_TEST_MAIN(tst_Help, Widgets);
 #include "tst_help.moc"

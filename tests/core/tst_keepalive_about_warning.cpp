@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 #include "core/data/DBPing.h"
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_KeepAliveAboutWarning)
+TERAVO_TEST_MAIN(tst_KeepAliveAboutWarning, Widgets);
 #include "tst_keepalive_about_warning.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "core/ui/PokazKomunikat.h"
 
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MessageBox)
+TERAVO_TEST_MAIN(tst_MessageBox, Widgets);
 #include "tst_message_box.moc"

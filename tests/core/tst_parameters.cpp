@@ -2,6 +2,7 @@
 // check, the close checks, the rights, the zeroing of the folder records and what closing writes
 // (PARAMS, VEKDOP, the INI options, the mail password in the credentials file only).
 
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
@@ -29,7 +30,7 @@
 
 namespace {
 
-QString Wartosc(db::Connection* c, const QString& sql)
+QString WartoscParametru(db::Connection* c, const QString& sql)
 {
     db::SqlQuery q(c);
     q.SetSQL(sql);
@@ -39,7 +40,7 @@ QString Wartosc(db::Connection* c, const QString& sql)
 
 // A commune served by the program, its details (address incomplete: no telephone), the folder
 // records of two computers and the group-paragraph switch; user U1 is an administrator, U2 not.
-void Wypelnij(db::Connection* c)
+void WypelnijParametry(db::Connection* c)
 {
     for (const char* t : {"PARAMS", "VEKDOP", "CONF", "RIGHTS"})
         c->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
@@ -90,7 +91,7 @@ class TestParameters : public QObject {
             c = testdb::open(engine);
             UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
         }
-        Wypelnij(c.get());
+        WypelnijParametry(c.get());
         UstawBazeUprawnien(c.get());
         UstawBiezacegoUzytkownika(QStringLiteral("U1"), QStringLiteral("u1"));
         return c.get();
@@ -221,10 +222,10 @@ private slots:
         TFrmParam okno(c, &m_konfiguracja);
         Kontrolka<QPushButton>(okno, "btnZerowanie")->click();
         QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Dane wyzerowane."));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM CONF WHERE Kod IN ('Bufor', 'Temp')")), QStringLiteral("0"));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT COUNT(*) FROM CONF")), QStringLiteral("2"));
+        QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT COUNT(*) FROM CONF WHERE Kod IN ('Bufor', 'Temp')")), QStringLiteral("0"));
+        QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT COUNT(*) FROM CONF")), QStringLiteral("2"));
         Kontrolka<QCheckBox>(okno, "cbIsGrpw")->click();
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT ParNum FROM CONF WHERE Kod = 'IsGrpw'")), QStringLiteral("1"));
+        QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT ParNum FROM CONF WHERE Kod = 'IsGrpw'")), QStringLiteral("1"));
     }
 
     // Closing writes PARAMS and VEKDOP, the options into the INI (a missing "Par D" is shown ticked
@@ -256,11 +257,11 @@ private slots:
             okno.btnZamknijClick(); // incomplete address: Yes
             QVERIFY(!okno.isVisible());
         }
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT UserId FROM PARAMS")), QStringLiteral("jan"));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT SMTPport FROM PARAMS")), QStringLiteral("25"));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT IsPost FROM PARAMS")), QStringLiteral("T"));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT SerwTime FROM PARAMS")), QStringLiteral("90000"));
-        QCOMPARE(Wartosc(c, QStringLiteral("SELECT URZAD FROM VEKDOP WHERE ID_VEK = 7")), QStringLiteral("Urząd Gminy"));
+        QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT UserId FROM PARAMS")), QStringLiteral("jan"));
+        QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT SMTPport FROM PARAMS")), QStringLiteral("25"));
+        QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT IsPost FROM PARAMS")), QStringLiteral("T"));
+        QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT SerwTime FROM PARAMS")), QStringLiteral("90000"));
+        QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT URZAD FROM VEKDOP WHERE ID_VEK = 7")), QStringLiteral("Urząd Gminy"));
         QCOMPARE(Ini(QStringLiteral("Par D"), QStringLiteral("BlokMies")), QStringLiteral("tak"));
         QCOMPARE(Ini(QStringLiteral("Eksport obcy"), QStringLiteral("OTAGO")), QStringLiteral("tak"));
         QCOMPARE(Ini(QStringLiteral("Druk"), QStringLiteral("IsTel")), QStringLiteral("nie"));
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestParameters)
+TERAVO_TEST_MAIN(TestParameters, Widgets);
 #include "tst_parameters.moc"

@@ -1,6 +1,7 @@
 // Period gates on the current state, the grouped Rb-28S layout read from CONF in both storage
 // modes, the default report date and the export switch of the configuration file.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "core/services/BramkiOkresow.h"
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPeriodGates)
+TERAVO_TEST_MAIN(TestPeriodGates, Core);
 #include "tst_period_gates.moc"

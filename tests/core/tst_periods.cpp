@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/services/Okresy.h"
 #include "core/errors/Wyjatki.h"
 
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_Periods)
+TERAVO_TEST_MAIN(tst_Periods, None);
 #include "tst_periods.moc"

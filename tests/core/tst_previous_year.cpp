@@ -2,6 +2,7 @@
 // report, matched by position, through the replacement chain and by name, on a fresh database of
 // each engine.
 
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
@@ -42,7 +43,7 @@ const QDate kDo2018(2018, 12, 31);
 // Last year's report of unit 1: version 0 superseded by the current version 1 (other amounts).
 // The dictionary: 990001 always valid; 990002 new in 2019 replacing 990012; 990004 and 990014 new
 // in 2019 replacing each other (a loop); 990005 is no position at all.
-void Wypelnij(db::Connection* c)
+void WypelnijPoprzedniRok(db::Connection* c)
 {
     for (const char* t : {"QVZS", "QVSPRAWAKT"})
         c->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
@@ -123,7 +124,7 @@ class TestPreviousYear : public QObject {
             c = testdb::open(engine);
             UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
         }
-        Wypelnij(c.get());
+        WypelnijPoprzedniRok(c.get());
         return c.get();
     }
 
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPreviousYear)
+TERAVO_TEST_MAIN(TestPreviousYear, Widgets);
 #include "tst_previous_year.moc"

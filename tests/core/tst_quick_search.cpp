@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/ui/SzybkieSzukanieFM.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_QuickSearch)
+TERAVO_TEST_MAIN(tst_QuickSearch, Widgets);
 #include "tst_quick_search.moc"

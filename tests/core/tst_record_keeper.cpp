@@ -1,5 +1,6 @@
 // The record position keeper: back to the record by its key after a re-read, by bookmark otherwise.
 
+#include "TestMain.h"
 #include "BazaPozycjiTestowa.h"
 #include "ScriptedResponder.h"
 
@@ -274,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecordKeeper)
+TERAVO_TEST_MAIN(TestRecordKeeper, Widgets);
 #include "tst_record_keeper.moc"

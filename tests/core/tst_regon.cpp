@@ -1,6 +1,7 @@
 // The REGON check: lengths, the check digits of the 9-digit number and of the 14-digit number, and
 // the message a form shows for each reason.
 
+#include "TestMain.h"
 #include "core/services/Regon.h"
 
 #include <QTest>
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRegon)
+TERAVO_TEST_MAIN(TestRegon, Widgets);
 #include "tst_regon.moc"

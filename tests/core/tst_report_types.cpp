@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/services/Okresy.h"
 #include "core/services/TypySprawozdan.h"
 #include "core/errors/Wyjatki.h"
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ReportTypes)
+TERAVO_TEST_MAIN(tst_ReportTypes, None);
 #include "tst_report_types.moc"

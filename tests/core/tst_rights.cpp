@@ -1,5 +1,6 @@
 // The rights checks of the signed-in user over real RIGHTS and RIGHTQV rows, in both storage modes.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "core/users/Uprawnienia.h"
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRights)
+TERAVO_TEST_MAIN(TestRights, Core);
 #include "tst_rights.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "core/errors/Appex.h"
 #include "core/errors/Wyjatki.h"
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Rounding)
+TERAVO_TEST_MAIN(tst_Rounding, Widgets);
 #include "tst_rounding.moc"

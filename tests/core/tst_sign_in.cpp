@@ -2,6 +2,7 @@
 // with its password, the password change and the signed-in user's password checks. Prompts are
 // answered as they open, the way a user would: text typed into the edit, then OK or Anuluj.
 
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSignIn)
+TERAVO_TEST_MAIN(TestSignIn, Widgets);
 #include "tst_sign_in.moc"

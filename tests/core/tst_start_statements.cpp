@@ -1,6 +1,7 @@
 // The numbered start statements on a fresh database in both modes: OKRESD completed from OKRES with
 // its closing codes, twice without change; the first-run row of PARAMS; the reset of folder checks.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartStatements)
+TERAVO_TEST_MAIN(TestStartStatements, Widgets);
 #include "tst_start_statements.moc"

@@ -1,5 +1,6 @@
 // The dated versions of print templates, read from the catalogue's own table in both storage modes.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "core/data/MemMain.h"
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TemplateVersions)
+TERAVO_TEST_MAIN(tst_TemplateVersions, Core);
 #include "tst_template_versions.moc"

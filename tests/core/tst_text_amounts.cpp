@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/services/TekstyKwoty.h"
 
 #include <QDateTime>
@@ -5,7 +6,7 @@
 #include <QtTest>
 
 namespace {
-Kwota K(double x) { return Kwota::ZLiczby(x); }
+Kwota KwotaTekstu(double x) { return Kwota::ZLiczby(x); }
 }
 
 class tst_TextAmounts : public QObject {
@@ -122,17 +123,17 @@ private slots:
         QFETCH(bool, przytnij);
         QFETCH(double, kwota);
         QFETCH(QString, tekst);
-        QCOMPARE(FormatujKwote(szerokosc, miejsca, przytnij, K(kwota)), tekst);
+        QCOMPARE(FormatujKwote(szerokosc, miejsca, przytnij, KwotaTekstu(kwota)), tekst);
     }
 
     void amounts()
     {
-        QCOMPARE(ProcentZKwoty(false, K(100.00), 12.345).Dziesieciotysieczne(), qint64(123450));
-        QCOMPARE(ProcentZKwoty(true, K(100.00), 12.345).Dziesieciotysieczne(), qint64(123500));
-        QCOMPARE(ProcentZKwoty(false, K(200.00), 50).Dziesieciotysieczne(), qint64(1000000));
-        QCOMPARE(ProcentZKwoty(true, K(-100.00), 12.345).Dziesieciotysieczne(), qint64(-123500));
-        QCOMPARE(AbsKwota(K(-5.25)).Dziesieciotysieczne(), qint64(52500));
-        QCOMPARE(AbsKwota(K(5.25)).Dziesieciotysieczne(), qint64(52500));
+        QCOMPARE(ProcentZKwoty(false, KwotaTekstu(100.00), 12.345).Dziesieciotysieczne(), qint64(123450));
+        QCOMPARE(ProcentZKwoty(true, KwotaTekstu(100.00), 12.345).Dziesieciotysieczne(), qint64(123500));
+        QCOMPARE(ProcentZKwoty(false, KwotaTekstu(200.00), 50).Dziesieciotysieczne(), qint64(1000000));
+        QCOMPARE(ProcentZKwoty(true, KwotaTekstu(-100.00), 12.345).Dziesieciotysieczne(), qint64(-123500));
+        QCOMPARE(AbsKwota(KwotaTekstu(-5.25)).Dziesieciotysieczne(), qint64(52500));
+        QCOMPARE(AbsKwota(KwotaTekstu(5.25)).Dziesieciotysieczne(), qint64(52500));
     }
 
     void dateTimeStamp()
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_TextAmounts)
+TERAVO_TEST_MAIN(tst_TextAmounts, None);
 #include "tst_text_amounts.moc"

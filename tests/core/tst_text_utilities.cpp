@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/services/uTekstyFlagi.h"
 
 #include <QtTest>
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TextUtilities)
+TERAVO_TEST_MAIN(tst_TextUtilities, Core);
 #include "tst_text_utilities.moc"

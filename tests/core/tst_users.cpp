@@ -2,6 +2,7 @@
 // the refusals, deleting, toggling rights with the unit-right cascade, the unit and report-type
 // lists; in both storage modes over a fresh database with the seed's rights pattern.
 
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
@@ -387,5 +388,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUsers)
+TERAVO_TEST_MAIN(TestUsers, Widgets);
 #include "tst_users.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "core/ui/PleaseWait.h"
 #include "core/ui/PleaseWait2.h"
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WaitWindows)
+TERAVO_TEST_MAIN(tst_WaitWindows, Widgets);
 #include "tst_wait_windows.moc"

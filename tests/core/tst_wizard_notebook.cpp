@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/ui/WizardNotebook.h"
 
 #include <QDialog>
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WizardNotebook)
+TERAVO_TEST_MAIN(tst_WizardNotebook, Widgets);
 #include "tst_wizard_notebook.moc"

@@ -2,6 +2,7 @@
 // menu and the view buttons, the keys, finding a text, the crossing-out switch, and the choice
 // between the preview and the template editor.
 
+#include "TestMain.h"
 #include "PodgladFixture.h"
 #include "ScriptedResponder.h"
 
@@ -378,5 +379,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PreviewWindows)
+TERAVO_TEST_MAIN(tst_PreviewWindows, Widgets);
 #include "tst_preview_windows.moc"

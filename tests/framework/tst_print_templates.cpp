@@ -1,6 +1,7 @@
 // Print templates: a name is resolved inside the templates folder only, a missing file is refused with
 // the system's message and leaves nothing stale in the report, a broken file raises with its place.
 
+#include "TestMain.h"
 #include "PodgladFixture.h"
 #include "ScriptedResponder.h"
 
@@ -84,5 +85,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PrintTemplates)
+TERAVO_TEST_MAIN(tst_PrintTemplates, Widgets);
 #include "tst_print_templates.moc"

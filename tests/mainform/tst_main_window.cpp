@@ -2,6 +2,7 @@
 // feature buttons by rights, period plan and unit kind, opening a report by its type, the period
 // change, the unit search, the error recount, the kept unit, and a screenshot for review.
 
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
@@ -642,5 +643,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+TERAVO_TEST_MAIN(TestMainWindow, Widgets);
 #include "tst_main_window.moc"

@@ -1,6 +1,7 @@
 // The whole start of the program against a fixture installation, in both storage modes: a first
 // start on an empty database, a second start that finds everything made, and the fatal stops.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -282,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ProgramStart)
+TERAVO_TEST_MAIN(tst_ProgramStart, Widgets);
 #include "tst_program_start.moc"

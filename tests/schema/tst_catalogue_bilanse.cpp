@@ -2,6 +2,7 @@
 // Rb-UN/UZ: each is created in both storage modes and keeps a full row, texts at their full width,
 // with the generated keys filled; the columns the upgrade steps add at fixed places stand there.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "schema/catalogue/Ddl.h"
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueBilanse)
+TERAVO_TEST_MAIN(TestCatalogueBilanse, Core);
 #include "tst_catalogue_bilanse.moc"

@@ -4,6 +4,7 @@
 // workstations apart; the seed dictionaries, the first administrator and the values the program
 // writes fit their columns.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "core/users/HasloUzytkownika.h"
@@ -396,5 +397,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCatalogueRdzen)
+TERAVO_TEST_MAIN(TestCatalogueRdzen, Widgets);
 #include "tst_catalogue_rdzen.moc"

@@ -3,6 +3,7 @@
 // let two workstations hold the same report in their slices; columns stand at the places older
 // databases have them, which the column additions of the upgrade and the copies by position rely on.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "schema/catalogue/Ddl.h"
@@ -293,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueSprawozdania)
+TERAVO_TEST_MAIN(TestCatalogueSprawozdania, Core);
 #include "tst_catalogue_sprawozdania.moc"

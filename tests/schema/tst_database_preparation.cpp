@@ -1,6 +1,7 @@
 // What the start does with the database before the sign-in: an empty data folder gets a current
 // database and its first administrator without any other question; a newer database is refused.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDatabasePreparation)
+TERAVO_TEST_MAIN(TestDatabasePreparation, Widgets);
 #include "tst_database_preparation.moc"

@@ -1,6 +1,7 @@
 // The repairs the upgrade makes at every start, each on a small database of the tables it touches,
 // in both storage modes where the repair serves both.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -19,16 +20,6 @@
 
 namespace {
 
-QVariant one(db::Connection* c, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery q = c->exec(sql, values);
-    return q.next() ? q.value(0) : QVariant();
-}
-
-int count(db::Connection* c, const QString& sql, const QVariantList& values = {})
-{
-    return one(c, sql, values).toInt();
-}
 
 } // namespace
 
@@ -65,14 +56,14 @@ private slots:
         db::Connection* c = open(engine, {"QVDOP", "PARAMS"});
         // Before the first run no unit owns the groups: nothing is written, the start goes on.
         DodajPseudojednostkiGrup(m_k);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM QVDOP"), 0);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVDOP"), 0);
 
         c->exec("INSERT INTO PARAMS (idvek, wk, pk, gk, gt, pt) VALUES (77, '14', '65', '01', '1', '1')");
         DodajPseudojednostkiGrup(m_k);
         c->exec("DELETE FROM QVDOP WHERE ID_QV = 90002");
         DodajPseudojednostkiGrup(m_k);
         DodajPseudojednostkiGrup(m_k);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM QVDOP"), 3);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVDOP"), 3);
         QSqlQuery q = c->exec("SELECT ID_VEK, URZAD, WK, PK, TYP_QV, EDYCJA, DPOCZ, DKON FROM QVDOP WHERE ID_QV = 90002");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 77);
@@ -101,7 +92,7 @@ private slots:
         PrzypiszIdBestiaPozycjomBilansu(m_k);
         const QList<std::pair<int, int>> expected{{136, 64}, {216, 173}, {217, 186}, {236, 305}, {300, 999}};
         for (const auto& [p, id] : expected)
-            QCOMPARE(count(c, "SELECT ID_BILBESTIA FROM S_BILANSPOZ WHERE ID_S_BILPOZ = ?", {p}), id);
+            QCOMPARE(testdb::count(c, "SELECT ID_BILBESTIA FROM S_BILANSPOZ WHERE ID_S_BILPOZ = ?", {p}), id);
     }
 
     void rbSymbolsAndRb34Repairs_data() { testdb::addEngineRows(); }
@@ -120,16 +111,16 @@ private slots:
                     {podtyp});
         PoprawRb34ISymboleBestia(m_k);
         PoprawRb34ISymboleBestia(m_k);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM S_BILBESTIA"), 7);
-        QCOMPARE(one(c, "SELECT SYMBOL FROM S_BILBESTIA WHERE ID_BILBESTIA = 163").toString(), QStringLiteral("B.III.1.4"));
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM S_BILBESTIA"), 7);
+        QCOMPARE(testdb::value(c, "SELECT SYMBOL FROM S_BILBESTIA WHERE ID_BILBESTIA = 163").toString(), QStringLiteral("B.III.1.4"));
         // An existing row keeps what it holds.
-        QCOMPARE(one(c, "SELECT SYMBOL FROM S_BILBESTIA WHERE ID_BILBESTIA = 174").toString(), QStringLiteral("A"));
-        QCOMPARE(one(c, "SELECT NAZWA FROM S_BILBESTIA WHERE ID_BILBESTIA = 179").toString(), QStringLiteral("Suma pasywów"));
-        QCOMPARE(one(c, "SELECT DZIAL FROM QVRB34").toString(), QString());
-        QVERIFY(!one(c, "SELECT DZIAL FROM QVRB34").isNull());
-        QCOMPARE(one(c, "SELECT ROZDZIAL FROM QVRB34").toString(), QString());
-        QCOMPARE(one(c, "SELECT PRZEKAZ FROM QVSPRAWAKT WHERE PODTYP = 5").toString(), QStringLiteral("1"));
-        QCOMPARE(one(c, "SELECT PRZEKAZ FROM QVSPRAWAKT WHERE PODTYP = 6").toString(), QStringLiteral("0"));
+        QCOMPARE(testdb::value(c, "SELECT SYMBOL FROM S_BILBESTIA WHERE ID_BILBESTIA = 174").toString(), QStringLiteral("A"));
+        QCOMPARE(testdb::value(c, "SELECT NAZWA FROM S_BILBESTIA WHERE ID_BILBESTIA = 179").toString(), QStringLiteral("Suma pasywów"));
+        QCOMPARE(testdb::value(c, "SELECT DZIAL FROM QVRB34").toString(), QString());
+        QVERIFY(!testdb::value(c, "SELECT DZIAL FROM QVRB34").isNull());
+        QCOMPARE(testdb::value(c, "SELECT ROZDZIAL FROM QVRB34").toString(), QString());
+        QCOMPARE(testdb::value(c, "SELECT PRZEKAZ FROM QVSPRAWAKT WHERE PODTYP = 5").toString(), QStringLiteral("1"));
+        QCOMPARE(testdb::value(c, "SELECT PRZEKAZ FROM QVSPRAWAKT WHERE PODTYP = 6").toString(), QStringLiteral("0"));
     }
 
     void renumberingOf2010Positions()
@@ -160,17 +151,17 @@ private slots:
             return rows;
         };
         PrzenumerujPozycjeRbN2010(m_k);
-        QCOMPARE(count(c, "SELECT MIN(ID_S_SPRPO) FROM S_SPRPOZ"), 344);
-        QCOMPARE(count(c, "SELECT MAX(ID_S_SPRPO) FROM S_SPRPOZ WHERE ID_S_SPRPO < 400"), 377);
-        QCOMPARE(count(c, "SELECT PARENT FROM S_SPRPOZ WHERE NAZWA = 'poz 350'"), 344);
-        QCOMPARE(count(c, "SELECT PARENT FROM S_SPRPOZ WHERE ID_S_SPRPO = 400"), 401);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_S_SPRPOZ_ID'"), 0);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'S_SPRPOZ_ID_S_SPRPO_TRIG'"), 0);
+        QCOMPARE(testdb::count(c, "SELECT MIN(ID_S_SPRPO) FROM S_SPRPOZ"), 344);
+        QCOMPARE(testdb::count(c, "SELECT MAX(ID_S_SPRPO) FROM S_SPRPOZ WHERE ID_S_SPRPO < 400"), 377);
+        QCOMPARE(testdb::count(c, "SELECT PARENT FROM S_SPRPOZ WHERE NAZWA = 'poz 350'"), 344);
+        QCOMPARE(testdb::count(c, "SELECT PARENT FROM S_SPRPOZ WHERE ID_S_SPRPO = 400"), 401);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_S_SPRPOZ_ID'"), 0);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'S_SPRPOZ_ID_S_SPRPO_TRIG'"), 0);
         // Rows of 2010 follow their position by name; other years stay.
-        QCOMPARE(count(c, "SELECT ID_S_SPRPO FROM QVN21 WHERE IDSPRAW = 1"), 346);
-        QCOMPARE(count(c, "SELECT PARENT FROM QVN21 WHERE IDSPRAW = 1"), 344);
-        QCOMPARE(count(c, "SELECT ID_S_SPRPO FROM QVZN2 WHERE IDSPRAW = 1"), 369);
-        QCOMPARE(count(c, "SELECT ID_S_SPRPO FROM QVN21 WHERE IDSPRAW = 2"), 347);
+        QCOMPARE(testdb::count(c, "SELECT ID_S_SPRPO FROM QVN21 WHERE IDSPRAW = 1"), 346);
+        QCOMPARE(testdb::count(c, "SELECT PARENT FROM QVN21 WHERE IDSPRAW = 1"), 344);
+        QCOMPARE(testdb::count(c, "SELECT ID_S_SPRPO FROM QVZN2 WHERE IDSPRAW = 1"), 369);
+        QCOMPARE(testdb::count(c, "SELECT ID_S_SPRPO FROM QVN21 WHERE IDSPRAW = 2"), 347);
 
         const QStringList after = snapshot();
         PrzenumerujPozycjeRbN2010(m_k);
@@ -189,16 +180,16 @@ private slots:
                 {QDate(2011, 1, 1), QDate(2080, 12, 31)});
         UzupelnijSlownikiRbN2010(m_k);
         UzupelnijSlownikiRbN2010(m_k);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM QVS_TYPOKR"), 2);
-        QCOMPARE(one(c, "SELECT GMPW FROM QVS_TYPOKR WHERE OKRES = '1'").toString(), QStringLiteral("G"));
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVS_TYPOKR"), 2);
+        QCOMPARE(testdb::value(c, "SELECT GMPW FROM QVS_TYPOKR WHERE OKRES = '1'").toString(), QStringLiteral("G"));
         QSqlQuery q = c->exec("SELECT OKRES2, GMPW, PRZEKAZ, OBOW, PRZEKPUSTE FROM QVS_TYPOKR WHERE OKRES = '3'");
         QVERIFY(q.next());
         QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}),
                  QStringList({"0", "GMPWZ", "1", "0", "1"}));
         // The existing template row is left as it is; the two missing ones come once.
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM S_OBIEKTYWERSJE"), 3);
-        QCOMPARE(one(c, "SELECT DataOd FROM S_OBIEKTYWERSJE WHERE NazwaWersjiObiektu = 'qv_frSprZN2.frf'").toDate(), QDate(2011, 1, 1));
-        QCOMPARE(one(c, "SELECT DataDo FROM S_OBIEKTYWERSJE WHERE NazwaWersjiObiektu = 'qv_frSprN21_1.frf'").toDate(), QDate(2009, 12, 31));
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM S_OBIEKTYWERSJE"), 3);
+        QCOMPARE(testdb::value(c, "SELECT DataOd FROM S_OBIEKTYWERSJE WHERE NazwaWersjiObiektu = 'qv_frSprZN2.frf'").toDate(), QDate(2011, 1, 1));
+        QCOMPARE(testdb::value(c, "SELECT DataDo FROM S_OBIEKTYWERSJE WHERE NazwaWersjiObiektu = 'qv_frSprN21_1.frf'").toDate(), QDate(2009, 12, 31));
     }
 
     void componentOfSummaryRb3x_data()
@@ -255,10 +246,10 @@ private slots:
         while (q.next())
             kept << q.value(0).toInt();
         QCOMPARE(kept, QList<int>({2, 3, 5, 6, 7}));
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM QVSPRAWAKT"), 4);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM QVRB50 WHERE IDSPRAW = 1"), 0);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM QVRBZZ WHERE IDSPRAW = 4"), 0);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM QVRB50 WHERE IDSPRAW = 2"), 1);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVSPRAWAKT"), 4);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVRB50 WHERE IDSPRAW = 1"), 0);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVRBZZ WHERE IDSPRAW = 4"), 0);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVRB50 WHERE IDSPRAW = 2"), 1);
 
         // The plan numbers its subtypes from 1: no report made from a plan row has one of 0 or less.
         for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("firebird")}) {
@@ -266,7 +257,7 @@ private slots:
                 continue;
             db::Connection* p = open(engine, {"QVSPRAWPLAN"});
             p->exec("INSERT INTO QVSPRAWPLAN (TYPSPR, ROK) VALUES ('RB50', '18')");
-            QVERIFY(count(p, "SELECT MIN(PODTYP) FROM QVSPRAWPLAN") >= 1);
+            QVERIFY(testdb::count(p, "SELECT MIN(PODTYP) FROM QVSPRAWPLAN") >= 1);
         }
     }
 
@@ -277,16 +268,16 @@ private slots:
                 "('JAN', 'Uprawnienia', 'a', 'Nie')");
         c->exec("INSERT INTO QVSPRAWPLAN (PODTYP, TYPSPR, IVAL4) VALUES (1, 'RB33', NULL)");
         QVERIFY(KolumnyBuforowIPlanu(m_k));
-        QCOMPARE(one(c, "SELECT Val1 FROM RIGHTS WHERE UserID = 'SKAR' AND Opcja = 'Funkcje specjalne'").toString(), QStringLiteral("Tak"));
-        QCOMPARE(one(c, "SELECT Val1 FROM RIGHTS WHERE UserID = 'JAN' AND Opcja = 'Funkcje specjalne'").toString(), QStringLiteral("Nie"));
-        QCOMPARE(count(c, "SELECT IVAL4 FROM QVSPRAWPLAN"), 0);
-        QVERIFY(!one(c, "SELECT IVAL4 FROM QVSPRAWPLAN").isNull());
+        QCOMPARE(testdb::value(c, "SELECT Val1 FROM RIGHTS WHERE UserID = 'SKAR' AND Opcja = 'Funkcje specjalne'").toString(), QStringLiteral("Tak"));
+        QCOMPARE(testdb::value(c, "SELECT Val1 FROM RIGHTS WHERE UserID = 'JAN' AND Opcja = 'Funkcje specjalne'").toString(), QStringLiteral("Nie"));
+        QCOMPARE(testdb::count(c, "SELECT IVAL4 FROM QVSPRAWPLAN"), 0);
+        QVERIFY(!testdb::value(c, "SELECT IVAL4 FROM QVSPRAWPLAN").isNull());
         // Once the pattern row is there nobody is granted the right again.
         c->exec("DELETE FROM RIGHTS WHERE UserID = 'JAN' AND Opcja = 'Funkcje specjalne'");
         c->exec("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1) VALUES ('NOWY', 'Uprawnienia', 'a', 'Nie')");
         QVERIFY(KolumnyBuforowIPlanu(m_k));
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM RIGHTS WHERE Opcja = 'Funkcje specjalne'"), 1);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM RIGHPAT"), 1);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM RIGHTS WHERE Opcja = 'Funkcje specjalne'"), 1);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM RIGHPAT"), 1);
     }
 
     void periodTypesOfTheConfiguredUnit_data()
@@ -307,9 +298,9 @@ private slots:
         if (setting.isValid())
             c->exec("INSERT INTO CONF (Kod, ParNum) VALUES (?, ?)", {kKodJednostkiBezDW, setting});
         TypyOkresowJednostki(m_k);
-        QCOMPARE(one(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'D'").toString(), gmpw);
-        QCOMPARE(one(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'W'").toString(), gmpw);
-        QCOMPARE(one(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'Z'").toString(), QStringLiteral("GM"));
+        QCOMPARE(testdb::value(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'D'").toString(), gmpw);
+        QCOMPARE(testdb::value(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'W'").toString(), gmpw);
+        QCOMPARE(testdb::value(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'Z'").toString(), QStringLiteral("GM"));
     }
 
     void serverRemarkNumbersLoseDefaultAndTriggerButKeepValues()
@@ -324,20 +315,20 @@ private slots:
                 "IF (NEW.IDU IS NULL) THEN NEW.IDU = GEN_ID(G_IDU, 1); END");
         c->exec("INSERT INTO BUF_QVUWAGI (IDSPRAW, IDU, UWAGIA1, BUF_ID) VALUES (1, 41, 'uwaga', 3)");
         QVERIFY(BUF_QVUWAGI_pole_IDU_bez_default_PoprawkaIB(m_k));
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'BUF_QVUWAGI_IDU'"), 0);
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'BUF_QVUWAGI' AND RDB$FIELD_NAME = 'IDU' "
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'BUF_QVUWAGI_IDU'"), 0);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'BUF_QVUWAGI' AND RDB$FIELD_NAME = 'IDU' "
                           "AND RDB$DEFAULT_SOURCE IS NULL AND RDB$FIELD_POSITION = 14"),
                  1);
         QCOMPARE(c->columns("BUF_QVUWAGI").value(14), QStringLiteral("IDU"));
         QCOMPARE(c->columns("BUF_QVUWAGI").last(), QStringLiteral("BUF_ID"));
-        QCOMPARE(count(c, "SELECT IDU FROM BUF_QVUWAGI WHERE BUF_ID = 3"), 41);
+        QCOMPARE(testdb::count(c, "SELECT IDU FROM BUF_QVUWAGI WHERE BUF_ID = 3"), 41);
         c->exec("INSERT INTO BUF_QVUWAGI (IDSPRAW, BUF_ID) VALUES (2, 3)");
-        QVERIFY(one(c, "SELECT IDU FROM BUF_QVUWAGI WHERE IDSPRAW = 2").isNull());
+        QVERIFY(testdb::value(c, "SELECT IDU FROM BUF_QVUWAGI WHERE IDSPRAW = 2").isNull());
         // Nothing left to correct: a second run changes nothing and reports nothing.
         QVERIFY(BUF_QVUWAGI_pole_IDU_bez_default_PoprawkaIB(m_k));
         QVERIFY(capture.empty());
     }
 };
 
-QTEST_MAIN(TestEveryStart)
+TERAVO_TEST_MAIN(TestEveryStart, Widgets);
 #include "tst_every_start.moc"

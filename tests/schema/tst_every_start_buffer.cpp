@@ -2,6 +2,7 @@
 // an old buffer keeps the reports it holds, a missing buffer folder is passed over, and a second
 // start changes no row count, in both storage modes.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -24,11 +25,6 @@
 
 namespace {
 
-QVariant one(db::Connection* c, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery q = c->exec(sql, values);
-    return q.next() ? q.value(0) : QVariant();
-}
 
 QStringList bufferTables()
 {
@@ -72,7 +68,7 @@ QMap<QString, int> rowCounts(db::Connection* c)
     for (const schema::Tabela& t : schema::Katalog::Biezacy().Tabele()) {
         const QString n = schema::NazwaWTrybie(t.nazwa, c->engine());
         if (c->hasTable(n))
-            counts.insert(t.nazwa, one(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(n)).toInt());
+            counts.insert(t.nazwa, testdb::value(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(n)).toInt());
     }
     return counts;
 }
@@ -160,7 +156,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_k.PathBufor));
         QVERIFY(c->isOpen() && m_k.DBi_QV->isOpen());
         QCOMPARE(m_k.DBi_QV->filePath(), c->filePath());
-        QCOMPARE(one(c, QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), kWersjaProgramu);
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), kWersjaProgramu);
         QCOMPARE(capture.boxes().count(), 0);
     }
 
@@ -202,9 +198,9 @@ private slots:
         QCOMPARE(rows(&b, QStringLiteral("BUF_QVSPRAWOZD"), header), before[0]);
         QCOMPARE(rows(&b, QStringLiteral("BUF_QVW2"), position), before[1]);
         QCOMPARE(rows(&b, QStringLiteral("BUF_QVUWAGI"), remark), before[2]);
-        QCOMPARE(one(&b, QStringLiteral("SELECT CZAST FROM BUF_QVSPRAWOZD")).toInt(), 0);
-        QCOMPARE(one(&b, QStringLiteral("SELECT CZAST FROM BUF_QVSPRAWAKT")).toInt(), 0);
-        QCOMPARE(one(&b, QStringLiteral("SELECT COUNT(*) FROM BUF_QVW2 WHERE R14 = 0")).toInt(), 3);
+        QCOMPARE(testdb::value(&b, QStringLiteral("SELECT CZAST FROM BUF_QVSPRAWOZD")).toInt(), 0);
+        QCOMPARE(testdb::value(&b, QStringLiteral("SELECT CZAST FROM BUF_QVSPRAWAKT")).toInt(), 0);
+        QCOMPARE(testdb::value(&b, QStringLiteral("SELECT COUNT(*) FROM BUF_QVW2 WHERE R14 = 0")).toInt(), 3);
         for (const QString& t : {"BUF_QVSPRAWOZD", "BUF_QVW2", "BUF_QVUWAGI"}) {
             QCOMPARE(b.columns(t).last(), QStringLiteral("BUF_ID"));
             QCOMPARE(b.columns(t).size(), schema::Katalog::Biezacy().TabelaONazwie(t)->kolumny.size());
@@ -230,7 +226,7 @@ private slots:
         QVERIFY(c->hasTable(QStringLiteral("BUF_QVOBS")));
         QCOMPARE(c->columns(QStringLiteral("BUF_QVW2")).last(), QStringLiteral("BUF_ID"));
         QVERIFY(c->columns(QStringLiteral("BUF_QVW2")).contains(QStringLiteral("R14")));
-        QCOMPARE(one(c, QStringLiteral("SELECT R1 FROM BUF_QVW2 WHERE BUF_ID = 4")).toDouble(), 5.5);
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT R1 FROM BUF_QVW2 WHERE BUF_ID = 4")).toDouble(), 5.5);
     }
 
     void secondStartChangesNoRowCount_data() { testdb::addEngineRows(); }
@@ -242,7 +238,7 @@ private slots:
         db::Connection* c = freshDatabase(engine);
         c->exec(QStringLiteral("INSERT INTO PARAMS (idvek, wk, pk, gk, gt, pt) VALUES (500, '14', '65', '01', '1', '1')"));
         QVERIFY(start());
-        QCOMPARE(one(c, QStringLiteral("SELECT COUNT(*) FROM QVDOP WHERE ID_QV >= 90000")).toInt(), engine == "firebird" ? 3 : 0);
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT COUNT(*) FROM QVDOP WHERE ID_QV >= 90000")).toInt(), engine == "firebird" ? 3 : 0);
         const QMap<QString, int> after = rowCounts(c);
         QVERIFY(start());
         QCOMPARE(rowCounts(c), after);
@@ -250,11 +246,11 @@ private slots:
             db::Connection b(QStringLiteral("B"));
             b.openSqlite(bufferFile());
             for (const QString& t : bufferTables())
-                QCOMPARE(one(&b, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0);
+                QCOMPARE(testdb::value(&b, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0);
         }
         QCOMPARE(capture.boxes().count(), 0);
     }
 };
 
-QTEST_MAIN(TestEveryStartBuffer)
+TERAVO_TEST_MAIN(TestEveryStartBuffer, Widgets);
 #include "tst_every_start_buffer.moc"

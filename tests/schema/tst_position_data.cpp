@@ -2,6 +2,7 @@
 // them, written by the upgrade in both storage modes; a fresh database holds the same rows as an old
 // one brought up by the ladder.
 
+#include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
@@ -45,16 +46,6 @@ void createWholeSchema(db::Connection* c)
             c->exec(s);
 }
 
-QVariant single(db::Connection* c, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery q = c->exec(sql, values);
-    return q.next() ? q.value(0) : QVariant();
-}
-
-int count(db::Connection* c, const QString& sql, const QVariantList& values = {})
-{
-    return single(c, sql, values).toInt();
-}
 
 // Rows as text, dates in ISO form, so that both engines compare alike.
 QStringList dump(db::Connection* c, const QString& sql)
@@ -127,23 +118,23 @@ private slots:
         const QString rowOf = QStringLiteral("SELECT MAX(ID_BILPOZ) FROM QVBILPOZ WHERE ID_QV = ? AND ID_S_BILPOZ = ?");
         for (int unit : {7, 8}) {
             for (const auto& [pozycja, rodzic] : {std::pair{198, 78}, std::pair{200, 101}, std::pair{202, 84}, std::pair{203, 84}})
-                QCOMPARE(single(c.get(), parentOf, {unit, pozycja}).toInt(), single(c.get(), rowOf, {unit, rodzic}).toInt());
-            QCOMPARE(single(c.get(), parentOf, {unit, 201}).toInt(), 0);
+                QCOMPARE(testdb::value(c.get(), parentOf, {unit, pozycja}).toInt(), testdb::value(c.get(), rowOf, {unit, rodzic}).toInt());
+            QCOMPARE(testdb::value(c.get(), parentOf, {unit, 201}).toInt(), 0);
             // Rerun added nothing; the closed position's row is marked deleted.
-            QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ WHERE ID_QV = ? AND ID_S_BILPOZ >= 198"), {unit}), 5);
-            QCOMPARE(single(c.get(), QStringLiteral("SELECT STATUS FROM QVBILPOZ WHERE ID_QV = ? AND ID_S_BILPOZ = 81"), {unit})
+            QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ WHERE ID_QV = ? AND ID_S_BILPOZ >= 198"), {unit}), 5);
+            QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT STATUS FROM QVBILPOZ WHERE ID_QV = ? AND ID_S_BILPOZ = 81"), {unit})
                          .toString(),
                      QStringLiteral("D"));
-            QCOMPARE(single(c.get(), QStringLiteral("SELECT STATUS FROM QVBILPOZ WHERE ID_QV = ? AND ID_S_BILPOZ = 198"), {unit})
+            QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT STATUS FROM QVBILPOZ WHERE ID_QV = ? AND ID_S_BILPOZ = 198"), {unit})
                          .toString(),
                      QStringLiteral("B"));
         }
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ WHERE ID_QV = 9")), 1);
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM BILMAP")), 0);
-        QCOMPARE(single(c.get(), QStringLiteral("SELECT MNOZNIKSUM FROM S_SPRPOZ WHERE ID_S_SPRPO = 404")).toDouble(), -999.0);
-        QCOMPARE(single(c.get(), QStringLiteral("SELECT DKON FROM S_SPRPOZ WHERE ID_S_SPRPO = 404")).toDate(), QDate(2080, 12, 31));
-        QCOMPARE(single(c.get(), QStringLiteral("SELECT PARENT FROM S_BILANSPOZ WHERE ID_S_BILPOZ = 216")).toInt(), 64);
-        QCOMPARE(single(c.get(), QStringLiteral("SELECT DPOCZ FROM S_BILANSPOZ WHERE ID_S_BILPOZ = 216")).toDate(), QDate(2010, 8, 1));
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ WHERE ID_QV = 9")), 1);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM BILMAP")), 0);
+        QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT MNOZNIKSUM FROM S_SPRPOZ WHERE ID_S_SPRPO = 404")).toDouble(), -999.0);
+        QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT DKON FROM S_SPRPOZ WHERE ID_S_SPRPO = 404")).toDate(), QDate(2080, 12, 31));
+        QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT PARENT FROM S_BILANSPOZ WHERE ID_S_BILPOZ = 216")).toInt(), 64);
+        QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT DPOCZ FROM S_BILANSPOZ WHERE ID_S_BILPOZ = 216")).toDate(), QDate(2010, 8, 1));
     }
 
     void balancePositions2018_data() { testdb::addEngineRows(); }
@@ -165,7 +156,7 @@ private slots:
         QCOMPARE(dump(c.get(), QStringLiteral("SELECT PARENT, KOLEJ FROM S_BILANSPOZ WHERE ID_S_BILPOZ = 257")), QStringList{"5|510"});
         QCOMPARE(dump(c.get(), QStringLiteral("SELECT POGRUB, ZASTAP, WYMAGANE, AUTOR FROM S_SPRPOZ WHERE ID_S_SPRPO = 493")),
                  QStringList{"T|342|T|D"});
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_BILANSPOZ")), 10);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_BILANSPOZ")), 10);
 
         // 259 and 264 name each other: a walk up the tree stops instead of looping.
         QHash<int, int> rodzice;
@@ -210,7 +201,7 @@ private slots:
             QCOMPARE(dump(c.get(), sql.arg(table).arg(1)), (QStringList{"44|95|9", "460|120|12"}));
             QCOMPARE(dump(c.get(), sql.arg(table).arg(2)), (QStringList{"37|1|1", "438|7|7"}));
             QCOMPARE(dump(c.get(), sql.arg(table).arg(3)), (QStringList{"460||"}));
-            QCOMPARE(single(c.get(), QStringLiteral("SELECT NAZWA FROM %1 WHERE IDSPRAW = 1 AND ID_S_SPRPO = 460").arg(table)).toString(),
+            QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT NAZWA FROM %1 WHERE IDSPRAW = 1 AND ID_S_SPRPO = 460").arg(table)).toString(),
                      QStringLiteral("K. Zysk (strata) brutto (F+G-H)"));
         }
         QCOMPARE(dump(c.get(), QStringLiteral("SELECT ZASTAP, DPOCZ FROM S_SPRPOZ WHERE ID_S_SPRPO = 460")), QStringList{"438|2016-01-01"});
@@ -232,16 +223,16 @@ private slots:
         for (int pass = 0; pass < 2; ++pass)
             QVERIFY(run(QStringLiteral("AktualizujRbN2010"), k));
 
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ WHERE TYPSPR = 'NA' AND DPOCZ = ?"), {QDate(2010, 1, 1)}), 17);
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ WHERE TYPSPR IN ('ZNZ', 'ZNN')")), 17);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ WHERE TYPSPR = 'NA' AND DPOCZ = ?"), {QDate(2010, 1, 1)}), 17);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ WHERE TYPSPR IN ('ZNZ', 'ZNN')")), 17);
         QCOMPARE(dump(c.get(), QStringLiteral("SELECT MIN(ID_S_SPRPO), MAX(ID_S_SPRPO) FROM S_SPRPOZ")), QStringList{"344|377"});
-        QCOMPARE(single(c.get(), QStringLiteral("SELECT PARENT FROM S_SPRPOZ WHERE TYPSPR = 'ZNN' AND KOLEJ = 105030")).toInt(),
-                 single(c.get(), QStringLiteral("SELECT ID_S_SPRPO FROM S_SPRPOZ WHERE TYPSPR = 'ZNN' AND KOLEJ = 105000")).toInt());
+        QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT PARENT FROM S_SPRPOZ WHERE TYPSPR = 'ZNN' AND KOLEJ = 105030")).toInt(),
+                 testdb::value(c.get(), QStringLiteral("SELECT ID_S_SPRPO FROM S_SPRPOZ WHERE TYPSPR = 'ZNN' AND KOLEJ = 105000")).toInt());
         QCOMPARE(dump(c.get(), QStringLiteral("SELECT ROK, KOLEJ, NAZWA, ID_S_SPRPO, PARENT FROM QVN21 ORDER BY ROK, KOLEJ")),
                  (QStringList{"09|100000|suma 2009|1|", "10|101010|N1.1. krótkoterminowe|345|344", "10|999999|bez pozycji|1|"}));
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM QVS_TYPOKR WHERE TYPSPR = 'ZN'")), 4);
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_TYPOKR")), 0);
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 4);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM QVS_TYPOKR WHERE TYPSPR = 'ZN'")), 4);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_TYPOKR")), 0);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 4);
     }
 
     void paragraphGroups_data() { testdb::addEngineRows(); }
@@ -258,8 +249,8 @@ private slots:
             if (pass == 0)
                 c->exec(QStringLiteral("UPDATE CONF SET ParNum = 1 WHERE Kod = 'IsGrpw'"));
         }
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_GRPAR")), 26);
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM GRUPYPAR")), 723);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_GRPAR")), 26);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM GRUPYPAR")), 723);
         const auto members = [&](const char* kod) {
             return dump(c.get(), QStringLiteral("SELECT P.PAR FROM GRUPYPAR P JOIN S_GRPAR G ON G.ID_GRPAR = P.ID_GRPAR WHERE "
                                                 "G.KOD_GRPAR = '%1' ORDER BY P.PAR")
@@ -295,13 +286,13 @@ private slots:
         QVERIFY(run(QStringLiteral("UpgradeDATA 3.9.6 pozycje"), k));
         QVERIFY(run(QStringLiteral("UpgradeDATA 4.0.7 pozycje"), k));
         for (const char* t : {"QVDOP", "QVOBS"}) {
-            QCOMPARE(single(c.get(), QStringLiteral("SELECT NAZWA_S FROM %1").arg(QLatin1String(t))).toString(), QStringLiteral("Żłobek Łód"));
+            QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT NAZWA_S FROM %1").arg(QLatin1String(t))).toString(), QStringLiteral("Żłobek Łód"));
             QCOMPARE(slowniki::SzerokoscKolumny(c.get(), QLatin1String(t), QStringLiteral("NAZWA_S")), 50);
             QVERIFY(!c->columns(QLatin1String(t)).contains(QStringLiteral("NAZWA_A"), Qt::CaseInsensitive));
         }
         QCOMPARE(dump(c.get(), QStringLiteral("SELECT NAZWA, NAZWA_SKROT FROM S_GRPAR")), QStringList{"Wynagrodzenia|Wynagrodzenia"});
         QCOMPARE(slowniki::SzerokoscKolumny(c.get(), QStringLiteral("S_GRPAR"), QStringLiteral("NAZWA")), 255);
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 4);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 4);
     }
 
     void dictionaryReload()
@@ -313,7 +304,7 @@ private slots:
         QTemporaryDir dir;
         // Nothing to read: the dictionary stays as it is.
         QVERIFY(!PrzeladujSlownikSPRPOZ(c.get(), dir.path()));
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ")), 1);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ")), 1);
         QFile f(dir.filePath(QStringLiteral("S_SPRPOZ.csv")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("ID_S_SPRPO;TYPSPR;NAZWA;PARENT;ZASTAP;KOLEJ;DPOCZ;DKON;POGRUB;MNOZNIKSUM\n"
@@ -330,7 +321,7 @@ private slots:
         f.write("ID_S_SPRPO;TYPSPR;NAZWA;PARENT;ZASTAP;KOLEJ;DPOCZ;DKON;POGRUB;MNOZNIKSUM\n;FJZ;x;0;0;0;;;N;1\n");
         f.close();
         QVERIFY_THROWS_EXCEPTION(std::exception, PrzeladujSlownikSPRPOZ(c.get(), dir.path()));
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ")), 2);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ")), 2);
     }
 
     void freshDatabaseEqualsLadder_data() { testdb::addEngineRows(); }
@@ -393,7 +384,7 @@ private slots:
         QCOMPARE(dump(fresh.get(), QStringLiteral("SELECT MNOZNIKSUM FROM S_SPRPOZ WHERE ID_S_SPRPO = 404")), QStringList{"-999"});
         QCOMPARE(dump(fresh.get(), QStringLiteral("SELECT POGRUB, ZASTAP FROM S_SPRPOZ WHERE ID_S_SPRPO = 493")), QStringList{"T|342"});
         QCOMPARE(dump(fresh.get(), QStringLiteral("SELECT SYMBOL FROM S_BILBESTIA WHERE ID_BILBESTIA = 305")), QStringList{"B.III.5"});
-        QCOMPARE(count(fresh.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ WHERE TYPSPR = 'NA' AND DPOCZ = ?"), {QDate(2010, 1, 1)}), 17);
+        QCOMPARE(testdb::count(fresh.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ WHERE TYPSPR = 'NA' AND DPOCZ = ?"), {QDate(2010, 1, 1)}), 17);
         // Templates chosen by the period's day after every dated change.
         for (db::Connection* c : {fresh.get(), old.get()}) {
             const QString rb30 = QStringLiteral("qv_frSprRB30.frf");
@@ -419,15 +410,15 @@ private slots:
                                 QStringLiteral("sObiektyWersje_RB30_33_34_dotyczy_2010_02_03")};
         for (const QString& s : steps)
             QVERIFY(run(s, k));
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 45);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 45);
         // A hand change is put right at the next run; a name stored in other letters is not doubled.
         c->exec(QStringLiteral("UPDATE S_OBIEKTYWERSJE SET DataDo = ? WHERE NazwaWersjiObiektu = 'frSprW_2008.frf'"), {QDate(2080, 12, 31)});
         c->exec(QStringLiteral("UPDATE S_OBIEKTYWERSJE SET NazwaWersjiObiektu = 'QV_FRSPRW_PAR.FRF' WHERE NazwaWersjiObiektu = "
                                "'qv_frSprW_par.frf'"));
         for (const QString& s : steps)
             QVERIFY(run(s, k));
-        QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 45);
-        QCOMPARE(single(c.get(), QStringLiteral("SELECT DataDo FROM S_OBIEKTYWERSJE WHERE NazwaWersjiObiektu = 'frSprW_2008.frf'")).toDate(),
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 45);
+        QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT DataDo FROM S_OBIEKTYWERSJE WHERE NazwaWersjiObiektu = 'frSprW_2008.frf'")).toDate(),
                  QDate(2009, 12, 31));
         QCOMPARE(dump(c.get(), QStringLiteral("SELECT NazwaWersjiObiektu FROM S_OBIEKTYWERSJE WHERE NazwaObiektu = "
                                               "'rptScalW2AnalitRozdzialy.frf' ORDER BY 1")),
@@ -435,5 +426,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPositionData)
+TERAVO_TEST_MAIN(TestPositionData, Widgets);
 #include "tst_position_data.moc"

@@ -3,6 +3,7 @@
 // 2018, the rules kept at every start, and a fresh database holding the same rules as an old one
 // brought up by the ladder.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -23,20 +24,10 @@ namespace {
 
 const QStringList kSlowniki{"QVS_BLEDY", "QVS_BLEDYPL", "S_BLEDY", "S_BLEDYPL"};
 
-QVariant single(db::Connection* c, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery q = c->exec(sql, values);
-    return q.next() ? q.value(0) : QVariant();
-}
-
-int count(db::Connection* c, const QString& sql, const QVariantList& values = {})
-{
-    return single(c, sql, values).toInt();
-}
 
 QDate date(db::Connection* c, const QString& sql, const QVariantList& values = {})
 {
-    const QVariant v = single(c, sql, values);
+    const QVariant v = testdb::value(c, sql, values);
     return v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
@@ -222,14 +213,14 @@ private slots:
         const QString z9 = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TYPSPR = 'Z' AND FUNKCJA LIKE 'Z9\\_%' ESCAPE '\\' AND DPOCZ = ?");
         const QString dkon = QStringLiteral("SELECT DKON FROM %1 WHERE TYPSPR = 'Z' AND FUNKCJA = ?");
         for (const QString& t : {reguly::QVS_BLEDY, reguly::S_BLEDY}) {
-            QCOMPARE(count(c, z9.arg(t), {QDate(2008, 1, 1)}), 162);
+            QCOMPARE(testdb::count(c, z9.arg(t), {QDate(2008, 1, 1)}), 162);
             QCOMPARE(date(c, dkon.arg(t), {QStringLiteral("Z_E_1")}), kOpen);
             QCOMPARE(date(c, dkon.arg(t), {QStringLiteral("Z_E3_3")}), kOpen);
             QCOMPARE(date(c, dkon.arg(t), {QStringLiteral("Z_E_2")}), kOpen);          // opened again
             QCOMPARE(date(c, dkon.arg(t), {QStringLiteral("Z_E_9")}), QDate(2007, 12, 31));
             QCOMPARE(date(c, dkon.arg(t), {QStringLiteral("Z_E_7")}), kOpen);          // began later
         }
-        QCOMPARE(single(c, QStringLiteral("SELECT TRESC FROM QVS_BLEDY WHERE FUNKCJA = 'Z9_F8'")).toString(), QStringLiteral("własna treść"));
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT TRESC FROM QVS_BLEDY WHERE FUNKCJA = 'Z9_F8'")).toString(), QStringLiteral("własna treść"));
         for (const FullRow& f : kFullRows)
             for (const QString& t : {reguly::QVS_BLEDY, reguly::S_BLEDY}) {
                 if (t == reguly::QVS_BLEDY && QLatin1String(f.funkcja) == QLatin1String("Z9_F8"))
@@ -255,7 +246,7 @@ private slots:
         QCOMPARE(date(c, dkon.arg(reguly::QVS_BLEDY), {QStringLiteral("Z_E3_3")}), kOpen);
         run(QStringLiteral("WeryfikacjaBledowDlaZobowiazan2008"), k);
         for (const QString& t : {reguly::QVS_BLEDY, reguly::S_BLEDY})
-            QCOMPARE(count(c, z9.arg(t), {QDate(2008, 1, 1)}), 162);
+            QCOMPARE(testdb::count(c, z9.arg(t), {QDate(2008, 1, 1)}), 162);
     }
 
     // Rb-PDP: 42 rules of deferrals and remissions, written again without doubling; P_UUU5R_1 twice.
@@ -273,17 +264,17 @@ private slots:
         QVERIFY(progress.texts.contains(
             QStringLiteral("Dodanie reguły \"UUU5R=Suma(D, [75615, 75616], 031, R11R)\" w weryfikacji Rb-PDP...")));
         for (const QString& t : {reguly::QVS_BLEDY, reguly::S_BLEDY}) {
-            QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TYPSPR = 'P' AND FUNKCJA LIKE 'P\\_UUU%' "
+            QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TYPSPR = 'P' AND FUNKCJA LIKE 'P\\_UUU%' "
                                              "ESCAPE '\\' AND KOLEJN BETWEEN 5490 AND 5900").arg(t)),
                      42);
-            QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE FUNKCJA = 'P_UUU5R_1' AND KOLEJN IN (5470, 5600)").arg(t)), 2);
+            QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE FUNKCJA = 'P_UUU5R_1' AND KOLEJN IN (5470, 5600)").arg(t)), 2);
             QCOMPARE(date(c, QStringLiteral("SELECT DPOCZ FROM %1 WHERE FUNKCJA = 'P_UUU5R_1' AND KOLEJN = 5470").arg(t)), QDate(2007, 1, 1));
-            QCOMPARE(single(c, QStringLiteral("SELECT ONLINE FROM %1 WHERE FUNKCJA = 'P_UUU111Z_3'").arg(t)).toString(), QStringLiteral("T"));
-            QCOMPARE(single(c, QStringLiteral("SELECT TRESC FROM %1 WHERE FUNKCJA = 'P_UUU9Z_2'").arg(t)).toString(),
+            QCOMPARE(testdb::value(c, QStringLiteral("SELECT ONLINE FROM %1 WHERE FUNKCJA = 'P_UUU111Z_3'").arg(t)).toString(), QStringLiteral("T"));
+            QCOMPARE(testdb::value(c, QStringLiteral("SELECT TRESC FROM %1 WHERE FUNKCJA = 'P_UUU9Z_2'").arg(t)).toString(),
                      QStringLiteral("UUU9Z;Kwota umożenia zaległości podatkowych z tytułu podatku rolnego musi być suma skutków "
                                     "udzielonych ulg par. 050 (R11Z) sprawozd. o dochodach"));
         }
-        QCOMPARE(single(c, QStringLiteral("SELECT MOZNAEDYTOWAC FROM S_BLEDY WHERE FUNKCJA = 'P_UUU9Z_2'")).toString(), QStringLiteral("N"));
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT MOZNAEDYTOWAC FROM S_BLEDY WHERE FUNKCJA = 'P_UUU9Z_2'")).toString(), QStringLiteral("N"));
     }
 
     // The small steps of 2010 to 2012: a retired rule keeps its row with its end, the Rb-NDS sums go
@@ -301,17 +292,17 @@ private slots:
                               "SBledy_F_A2P", "SBledy_R30_A"})
             run(QString::fromLatin1(r), k);
         for (const QString& t : {reguly::QVS_BLEDY, reguly::S_BLEDY}) {
-            QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE FUNKCJA = 'ST_SUM_III'").arg(t)), 1);
+            QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE FUNKCJA = 'ST_SUM_III'").arg(t)), 1);
             QCOMPARE(date(c, QStringLiteral("SELECT DKON FROM %1 WHERE FUNKCJA = 'ST_SUM_III'").arg(t)), QDate(2006, 12, 31));
-            QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE FUNKCJA IN ('W_R1vsR4R10R11_2010', 'RB30_K110_6', "
+            QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE FUNKCJA IN ('W_R1vsR4R10R11_2010', 'RB30_K110_6', "
                                              "'RB30_P130_6')").arg(t)),
                      3);
         }
-        QCOMPARE(single(c, QStringLiteral("SELECT POLE FROM QVS_BLEDY WHERE FUNKCJA = 'ST_SUM_III'")).toString(), QStringLiteral("ROG"));
-        QCOMPARE(single(c, QStringLiteral("SELECT TYP FROM QVS_BLEDY WHERE FUNKCJA = 'W_R1vsR4R10R11_2010'")).toString(), QStringLiteral("O"));
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA IN ('F_AP_2010', 'F_AW_2010', 'F_A2P', 'F_A2W')")), 4);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE TYPSPR = 'F'")), 0);
-        QCOMPARE(single(c, QStringLiteral("SELECT FORMULARZ FROM S_BLEDY WHERE FUNKCJA = 'F_AP_2010'")).toString(), QStringLiteral("4"));
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT POLE FROM QVS_BLEDY WHERE FUNKCJA = 'ST_SUM_III'")).toString(), QStringLiteral("ROG"));
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT TYP FROM QVS_BLEDY WHERE FUNKCJA = 'W_R1vsR4R10R11_2010'")).toString(), QStringLiteral("O"));
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA IN ('F_AP_2010', 'F_AW_2010', 'F_A2P', 'F_A2W')")), 4);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE TYPSPR = 'F'")), 0);
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT FORMULARZ FROM S_BLEDY WHERE FUNKCJA = 'F_AP_2010'")).toString(), QStringLiteral("4"));
 
         c->exec(QStringLiteral("DROP TABLE S_BLEDY"));
         run(QStringLiteral("SBledy_P_UUU5R"), k, false);
@@ -349,9 +340,9 @@ private slots:
         const QString sums = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TYPSPR = 'FJ' AND FUNKCJA LIKE 'FJ8%\\_SUM' "
                                             "ESCAPE '\\' AND ONLINE = 'T' AND DPOCZ = ? AND DKON = ?");
         for (const QString& t : {reguly::QVS_BLEDY, reguly::S_BLEDY})
-            QCOMPARE(count(c, sums.arg(t), {QDate(2008, 10, 1), kOpen}), 8);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE FUNKCJA LIKE 'BILJ8%'")), 9);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE TYPSPR = 'FJ' AND FUNKCJA LIKE 'FJ8%'")), 22);
+            QCOMPARE(testdb::count(c, sums.arg(t), {QDate(2008, 10, 1), kOpen}), 8);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE FUNKCJA LIKE 'BILJ8%'")), 9);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE TYPSPR = 'FJ' AND FUNKCJA LIKE 'FJ8%'")), 22);
         const QString dkon = QStringLiteral("SELECT DKON FROM %1 WHERE FUNKCJA = ?");
         const QDate closed(2008, 9, 30);
         QCOMPARE(date(c, dkon.arg("QVS_BLEDY"), {QStringLiteral("FJ_I_BILJ_A_I")}), closed);
@@ -359,8 +350,8 @@ private slots:
         QCOMPARE(date(c, dkon.arg("QVS_BLEDY"), {QStringLiteral("FJ_STARA")}), serwer ? closed : QDate(2005, 12, 31));
         QCOMPARE(date(c, dkon.arg("QVS_BLEDYPL"), {QStringLiteral("BILJ_A_II_1_1_FJ_3a_")}), closed);
         // The comparison of N with A.II stays as it was and is not written twice.
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE FUNKCJA = 'ZS_N_BILJ_A_II_CURR'")), 1);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDYPL WHERE FUNKCJA IN ('BILJ_A_II_ZS_N_CURR', "
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE FUNKCJA = 'ZS_N_BILJ_A_II_CURR'")), 1);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDYPL WHERE FUNKCJA IN ('BILJ_A_II_ZS_N_CURR', "
                                          "'BILJ_A_II_ZS_N_PREV')")),
                  2);
 
@@ -380,8 +371,8 @@ private slots:
         insertRule(c, reguly::QVS_BLEDY, "N", "N1", 1, "N_N1_1", QDate(2001, 1, 1), kOpen);
         run(QStringLiteral("WpiszWeryfikacjeBilansowychWSlowniki"), k);
         run(QStringLiteral("WpiszWeryfikacjeBilansowychWSlowniki"), k);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY")), 17 + 3);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDYPL WHERE PRZEKAZ = '0'")), 9);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY")), 17 + 3);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDYPL WHERE PRZEKAZ = '0'")), 9);
         run(QStringLiteral("UpgradeDATA 3.6 reguły"), k);
         QSqlQuery q = c->exec(QStringLiteral("SELECT POLE, WYRAZENIE, DATA_MOD, ZRODLO FROM QVS_BLEDY WHERE FUNKCJA = 'FJ_I_BILJ_A_I'"));
         QVERIFY(q.next());
@@ -389,9 +380,9 @@ private slots:
         QCOMPARE(q.value(1).toString(), QStringLiteral("BO=A.I"));
         QCOMPARE(q.value(2).toString().left(10), QStringLiteral("2008-02-29"));
         QCOMPARE(q.value(3).toString(), QStringLiteral("MF"));
-        QCOMPARE(single(c, QStringLiteral("SELECT POLEOPIS FROM QVS_BLEDYPL WHERE FUNKCJA = 'BILJ_A_II_1_1_FJ_3a_PREV'")).toString(),
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT POLEOPIS FROM QVS_BLEDYPL WHERE FUNKCJA = 'BILJ_A_II_1_1_FJ_3a_PREV'")).toString(),
                  QStringLiteral("SPOCZ"));
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE TYPSPR = 'FJ' AND POLE = 'PREV' AND KOLEJN = 1 AND ZRODLO IS NULL")), 3);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE TYPSPR = 'FJ' AND POLE = 'PREV' AND KOLEJN = 1 AND ZRODLO IS NULL")), 3);
         QCOMPARE(date(c, QStringLiteral("SELECT DKON FROM QVS_BLEDY WHERE FUNKCJA = 'Z_E_1'")), kOpen);
         QCOMPARE(date(c, QStringLiteral("SELECT DKON FROM QVS_BLEDY WHERE FUNKCJA = 'Z_E_2'")), QDate(2007, 12, 31));
         QCOMPARE(date(c, QStringLiteral("SELECT DKON FROM QVS_BLEDY WHERE FUNKCJA = 'N_N1_1'")), QDate(2007, 12, 31));
@@ -400,7 +391,7 @@ private slots:
         run(QStringLiteral("WpiszStareBilansoweWSlowniki"), k);
         QCOMPARE(progress.texts, QStringList{QStringLiteral("Korekta weryfikacji błędów (bilansowe z 2007r.)")});
         // Only what step "3.6" did not write is added; an existing rule keeps its row.
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE FUNKCJA = 'FJ_I_BILJ_A_I'")), 1);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE FUNKCJA = 'FJ_I_BILJ_A_I'")), 1);
         QCOMPARE(date(c, QStringLiteral("SELECT DPOCZ FROM QVS_BLEDY WHERE FUNKCJA = 'FJp_I_2_5_ZS_D_III'")), QDate(2001, 1, 1));
         QCOMPARE(date(c, QStringLiteral("SELECT DKON FROM QVS_BLEDY WHERE FUNKCJA = 'FJp_I_2_5_ZS_D_III'")), QDate(2008, 9, 30));
         QCOMPARE(date(c, QStringLiteral("SELECT DKON FROM QVS_BLEDYPL WHERE FUNKCJA = 'BILJ_A_II_ZS_N_CURR'")), kOpen);
@@ -425,17 +416,17 @@ private slots:
         const QStringList steps{"DodajRegulePDP_UUU5Z", "KopiujRegule", "ZastapRegule", "ZamknijRegule"};
         for (const QString& r : steps)
             run(r, k);
-        const int rows = count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY"));
+        const int rows = testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY"));
         for (const QString& r : steps)
             run(r, k);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY")), rows);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY")), rows);
         run(QStringLiteral("AktualizujReguleNDS2018"), k);
         run(QStringLiteral("AktualizujReguleNDS2018"), k);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY")), rows + 2);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY")), rows + 2);
         const QString dkon = QStringLiteral("SELECT DKON FROM S_BLEDY WHERE FUNKCJA = ?");
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_EP_1' AND KOLEJN = 1700 AND ONLINE = 'T'")), 1);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_EW_1' AND KOLEJN = 1730")), 1);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_B1W_4' AND POLEOPIS = 'B1W'")), 0);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_EP_1' AND KOLEJN = 1700 AND ONLINE = 'T'")), 1);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_EW_1' AND KOLEJN = 1730")), 1);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_B1W_4' AND POLEOPIS = 'B1W'")), 0);
         QSqlQuery q = c->exec(QStringLiteral("SELECT DKON FROM S_BLEDY WHERE FUNKCJA = 'F_B1W_5'"));
         int renamed = 0;
         while (q.next()) {
@@ -447,11 +438,11 @@ private slots:
         QCOMPARE(date(c, dkon, {QStringLiteral("F_A2P")}), QDate(2017, 12, 31));
         QCOMPARE(date(c, dkon, {QStringLiteral("F_A2W")}), QDate(2017, 12, 31));
         // A copy keeps the old row's cells and starts in 2018; a replacement takes its order number.
-        QCOMPARE(single(c, QStringLiteral("SELECT TRESC FROM S_BLEDY WHERE FUNKCJA = 'F_BILP_2'")).toString(), QStringLiteral("BILP;kwota 'bilansu'"));
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT TRESC FROM S_BLEDY WHERE FUNKCJA = 'F_BILP_2'")).toString(), QStringLiteral("BILP;kwota 'bilansu'"));
         QCOMPARE(date(c, QStringLiteral("SELECT DPOCZ FROM S_BLEDY WHERE FUNKCJA = 'F_A2P_2'")), QDate(2018, 1, 1));
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_B2W_2' AND KOLEJN = 300 AND POLE = 'B2W'")), 1);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_D1P_3' AND ZAZNACZ = 'D1P D11P D12P D13P D14P D15P D16P'")), 1);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'P_UUU5Z_1' AND KOLEJN = 5460")), 1);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_B2W_2' AND KOLEJN = 300 AND POLE = 'B2W'")), 1);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'F_D1P_3' AND ZAZNACZ = 'D1P D11P D12P D13P D14P D15P D16P'")), 1);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA = 'P_UUU5Z_1' AND KOLEJN = 5460")), 1);
         run(QStringLiteral("ZamknijRegule 4.0.4"), k);
         QCOMPARE(date(c, dkon, {QStringLiteral("F_A2W")}), QDate(2017, 12, 31));
     }
@@ -467,10 +458,10 @@ private slots:
         insertRule(c, reguly::QVS_BLEDY, "P", "U1", 5200, "P_U1_2", QDate(2001, 1, 1), kOpen);
         run(QStringLiteral("UpgradeDATA reguły Rb-PDP dane"), k);
         run(QStringLiteral("UpgradeDATA reguły Rb-PDP dane"), k);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE FUNKCJA IN ('P_U1_3', 'P_UUU5Z_1')")), 2);
+        QCOMPARE(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE FUNKCJA IN ('P_U1_3', 'P_UUU5Z_1')")), 2);
         QCOMPARE(date(c, QStringLiteral("SELECT DKON FROM QVS_BLEDY WHERE FUNKCJA = 'P_U1_2'")), QDate(2003, 1, 1));
-        QVERIFY(single(c, QStringLiteral("SELECT ZAZNACZ FROM QVS_BLEDY WHERE FUNKCJA = 'P_U1_3'")).isNull());
-        QCOMPARE(single(c, QStringLiteral("SELECT SPRAWOZDAN FROM QVS_BLEDY WHERE FUNKCJA = 'P_UUU5Z_1'")).toString(), QStringLiteral("GM"));
+        QVERIFY(testdb::value(c, QStringLiteral("SELECT ZAZNACZ FROM QVS_BLEDY WHERE FUNKCJA = 'P_U1_3'")).isNull());
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT SPRAWOZDAN FROM QVS_BLEDY WHERE FUNKCJA = 'P_UUU5Z_1'")).toString(), QStringLiteral("GM"));
     }
 
     // A fresh database holds the rules an old database has after the ladder of its mode.
@@ -486,7 +477,7 @@ private slots:
             auto c = testdb::open(engine);
             QCOMPARE(UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed")), WynikTworzeniaBazy::Utworzona);
             QVERIFY2(capture.empty(), qPrintable(capture.log()));
-            QCOMPARE(count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA LIKE 'Z9%'")), 162);
+            QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA LIKE 'Z9%'")), 162);
             fresh = rules(c.get());
         }
         KontekstAktualizacji k = open(engine);
@@ -507,5 +498,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRuleData)
+TERAVO_TEST_MAIN(TestRuleData, Widgets);
 #include "tst_rule_data.moc"

@@ -1,6 +1,7 @@
 // The Rb-Z rules of 2008 built from their function names: the builder against the rules given
 // whole, and the rows it derives for the others.
 
+#include "TestMain.h"
 #include "schema/rules/RegulyKrokow.h"
 
 #include <QSet>
@@ -276,5 +277,5 @@ void TestRuleDataRbZ::derivedRows_data()
     QTest::newRow("Z9_F8U") << "F8U" << 10290 << "F2" << "F8U>=0" << "F8U";
 }
 
-QTEST_GUILESS_MAIN(TestRuleDataRbZ)
+TERAVO_TEST_MAIN(TestRuleDataRbZ, Core);
 #include "tst_rule_data_rbz.moc"

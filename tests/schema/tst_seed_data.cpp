@@ -2,6 +2,7 @@
 // register and the classification they carry, every row and its Polish text read back from a real
 // database, and faulty files that must leave their table as it was.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "core/errors/Wyjatki.h"
@@ -31,7 +32,7 @@ struct Csv {
 };
 
 // A plain reader of the shipped format, independent of the loader.
-Csv czytajCsv(const QString& sciezka)
+Csv czytajPlikSeed(const QString& sciezka)
 {
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly))
@@ -46,19 +47,19 @@ Csv czytajCsv(const QString& sciezka)
     return csv;
 }
 
-QString katalogSeed()
+QString folderSeed()
 {
     return QDir(KatalogDanychProgramu()).filePath(QStringLiteral("seed"));
 }
 
 Csv seed(const QString& tabela)
 {
-    return czytajCsv(QDir(katalogSeed()).filePath(tabela + QStringLiteral(".csv")));
+    return czytajPlikSeed(QDir(folderSeed()).filePath(tabela + QStringLiteral(".csv")));
 }
 
 QStringList plikiSeed()
 {
-    return QDir(katalogSeed()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+    return QDir(folderSeed()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
 }
 
 bool jestKolumnaDaty(const QString& kolumna)
@@ -91,7 +92,7 @@ void utworzTabele(db::Connection& baza, const QString& katalog)
 {
     for (const QString& plik : QDir(katalog).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
         QStringList kolumny;
-        for (const QString& k : czytajCsv(QDir(katalog).filePath(plik)).naglowek)
+        for (const QString& k : czytajPlikSeed(QDir(katalog).filePath(plik)).naglowek)
             kolumny << k + (jestKolumnaDaty(k) ? QStringLiteral(" DATE") : QStringLiteral(" VARCHAR(600)"));
         baza.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QFileInfo(plik).completeBaseName(), kolumny.join(", ")));
     }
@@ -141,7 +142,7 @@ private slots:
             oczekiwane << t + QStringLiteral(".csv");
         oczekiwane.sort();
         QCOMPARE(plikiSeed(), oczekiwane);
-        QVERIFY(QFile::exists(QDir(katalogSeed()).filePath(QStringLiteral("README.md"))));
+        QVERIFY(QFile::exists(QDir(folderSeed()).filePath(QStringLiteral("README.md"))));
     }
 
     void plikPoprawny_data()
@@ -153,7 +154,7 @@ private slots:
     void plikPoprawny()
     {
         QFETCH(QString, tabela);
-        QFile f(QDir(katalogSeed()).filePath(tabela + QStringLiteral(".csv")));
+        QFile f(QDir(folderSeed()).filePath(tabela + QStringLiteral(".csv")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString tekst = utf8.decode(f.readAll());
@@ -264,7 +265,7 @@ private slots:
     {
         if (!QFile::exists(QString::fromLatin1(kPlikTerc)))
             QSKIP("the published register is not on this machine");
-        const Csv terc = czytajCsv(QString::fromLatin1(kPlikTerc));
+        const Csv terc = czytajPlikSeed(QString::fromLatin1(kPlikTerc));
         const Csv csv = seed(QStringLiteral("S_VEKWYK"));
         QSet<QString> jednostki;
         for (const QStringList& w : csv.wiersze)
@@ -351,12 +352,12 @@ private slots:
         if (engine == QLatin1String("firebird") && !testdb::firebirdConfigured())
             QSKIP("no Firebird test server (run scripts/test.sh)");
         auto baza = testdb::open(engine);
-        utworzTabele(*baza, katalogSeed());
+        utworzTabele(*baza, folderSeed());
 
         int wszystkie = 0;
         for (const QString& plik : plikiSeed())
             wszystkie += seed(QFileInfo(plik).completeBaseName()).wiersze.size();
-        QCOMPARE(ZaladujDaneStartowe(baza.get(), katalogSeed()), wszystkie);
+        QCOMPARE(ZaladujDaneStartowe(baza.get(), folderSeed()), wszystkie);
         QVERIFY(!baza->inTransaction());
 
         // Every value comes back as written: Polish text, empty values as NULL, dates as dates.
@@ -458,5 +459,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSeedData)
+TERAVO_TEST_MAIN(TestSeedData, Core);
 #include "tst_seed_data.moc"

@@ -1,6 +1,7 @@
 // The schema version in CONF and the two upgrade passes: text order of versions, the row WerPl,
 // the refusal of a newer database, steps that fail, the restart request and the shared installation.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUpgradeDriver)
+TERAVO_TEST_MAIN(TestUpgradeDriver, Widgets);
 #include "tst_upgrade_driver.moc"

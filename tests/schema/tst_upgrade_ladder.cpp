@@ -2,6 +2,7 @@
 // database has the tables and columns of a fresh one, a second start changes nothing, a step that
 // fails leaves the version where it was, and the partial-report column with its server keys.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 #include "fixtures/StaraBaza.h"
@@ -440,5 +441,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUpgradeLadder)
+TERAVO_TEST_MAIN(TestUpgradeLadder, Widgets);
 #include "tst_upgrade_ladder.moc"

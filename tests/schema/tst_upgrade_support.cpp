@@ -1,6 +1,7 @@
 // What the upgrade steps use: table existence, the column addition and integer checks of the
 // embedded mode, the rule and template-version upserts, the server column changes, the login column.
 
+#include "TestMain.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -29,7 +30,7 @@ QStringList columnsOf(db::Connection* c, const QString& table)
     return c->columns(table);
 }
 
-int count(db::Connection* c, const QString& sql)
+int countOrMinusOne(db::Connection* c, const QString& sql)
 {
     QSqlQuery q = c->exec(sql);
     return q.next() ? q.value(0).toInt() : -1;
@@ -108,7 +109,7 @@ private slots:
             QVERIFY(q.value(3).isNull());
         }
         QCOMPARE(c.primaryKey(QStringLiteral("T")), QStringList{"F1"});
-        QCOMPARE(count(&c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'T_F2'")), 1);
+        QCOMPARE(countOrMinusOne(&c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'T_F2'")), 1);
         // The same field again is refused; a field at the end needs no rebuild.
         QVERIFY_THROWS_EXCEPTION(db::Error, DodajPolaPdx(QStringLiteral("T"), &c, {{QStringLiteral("N1"), fldINT32}}, {32}));
         DodajPolaPdx(QStringLiteral("T"), &c, {{QStringLiteral("N3"), fldFLOAT}}, {32});
@@ -117,8 +118,8 @@ private slots:
         const int zero = 0;
         UstawWarunekPolaPdx(QStringLiteral("T"), &c, QStringLiteral("N1"), nullptr, nullptr, &zero, false);
         c.exec(QStringLiteral("INSERT INTO T (F1) VALUES (2)"));
-        QCOMPARE(count(&c, QStringLiteral("SELECT N1 FROM T WHERE F1 = 2")), 0);
-        QCOMPARE(count(&c, QStringLiteral("SELECT COUNT(*) FROM T WHERE N1 IS NULL")), 1); // old rows keep their value
+        QCOMPARE(countOrMinusOne(&c, QStringLiteral("SELECT N1 FROM T WHERE F1 = 2")), 0);
+        QCOMPARE(countOrMinusOne(&c, QStringLiteral("SELECT COUNT(*) FROM T WHERE N1 IS NULL")), 1); // old rows keep their value
     }
 
     void columnAdditionObjectPicksTheFolderAndRestoresDBi()
@@ -202,7 +203,7 @@ private slots:
         QVERIFY(upsert.Apdejt());
         r.TRESC += QStringLiteral("!");
         QVERIFY(upsert.Apdejt());
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY")), 1);
+        QCOMPARE(countOrMinusOne(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY")), 1);
         db::SqlQuery q(c);
         q.SetSQL(QStringLiteral("SELECT * FROM QVS_BLEDY"));
         q.Open();
@@ -212,7 +213,7 @@ private slots:
         // Another order number is another rule.
         r.KOLEJN = 2;
         QVERIFY(upsert.Apdejt());
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY")), 2);
+        QCOMPARE(countOrMinusOne(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY")), 2);
         // The sibling's dictionary is missing: reported with its name, false.
         TApdejtSBledyVEK vek(c, &r);
         QVERIFY(!vek.Apdejt());
@@ -236,7 +237,7 @@ private slots:
         QVERIFY2(wpisana, qPrintable(capture.log()));
         u.TRESC = QStringLiteral("druga");
         QVERIFY(u.WpiszQV());
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY")), 1);
+        QCOMPARE(countOrMinusOne(c, QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY")), 1);
         QSqlQuery q = c->exec(QStringLiteral("SELECT TRESC, SPRAWOZDAN, DKON FROM QVS_BLEDY"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("druga"));
@@ -263,7 +264,7 @@ private slots:
         QVERIFY(w.Apdejt());
         w.NazwaWersjiObiektu = QStringLiteral("w2_2009.XLS");
         QVERIFY(w.Apdejt());
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 1);
+        QCOMPARE(countOrMinusOne(c, QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 1);
         w.DataDo = QDate(2013, 12, 31);
         QVERIFY(w.Apdejt());
         db::SqlQuery q(c);
@@ -274,7 +275,7 @@ private slots:
         w.NazwaWersjiObiektuPoprzednia = QStringLiteral("NIEMA.xls");
         w.NazwaWersjiObiektu = QStringLiteral("W2_2014.xls");
         QVERIFY(w.ZmienWersje());
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 2);
+        QCOMPARE(countOrMinusOne(c, QStringLiteral("SELECT COUNT(*) FROM S_OBIEKTYWERSJE")), 2);
     }
 
     void serverColumnChanges()
@@ -292,7 +293,7 @@ private slots:
         q.Pozycja = 2;
         QVERIFY(q.DodajPole());
         QCOMPARE(columnsOf(c, QStringLiteral("QVW2")), (QStringList{"IDD", "R14", "R1", "R2"}));
-        QCOMPARE(count(c, QStringLiteral("SELECT R14 FROM QVW2")), 0);
+        QCOMPARE(countOrMinusOne(c, QStringLiteral("SELECT R14 FROM QVW2")), 0);
         q.Pozycja = 10; // beyond the end: the last but one place
         QVERIFY(q.DodajPole());
         QCOMPARE(columnsOf(c, QStringLiteral("QVW2")), (QStringList{"IDD", "R1", "R14", "R2"}));
@@ -322,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUpgradeSupport)
+TERAVO_TEST_MAIN(TestUpgradeSupport, Widgets);
 #include "tst_upgrade_support.moc"

@@ -1,6 +1,7 @@
 // Memory tables and the behaviour every data set shares: states, events, navigation, locate,
 // filters, bookmarks, master-detail, calculated fields, and a grid editing through the model.
 
+#include "TestMain.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"
 
@@ -358,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemTable)
+TERAVO_TEST_MAIN(TestMemTable, Core);
 #include "tst_mem_table.moc"

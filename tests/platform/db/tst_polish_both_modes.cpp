@@ -1,6 +1,7 @@
 // Polish text gives the same answers in both storage modes: ordering by the Polish collation,
 // UPPER and LOWER, LIKE and equality.
 
+#include "TestMain.h"
 #include "PolishCases.h"
 #include "TestDatabases.h"
 
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPolishBothModes)
+TERAVO_TEST_MAIN(TestPolishBothModes, Core);
 #include "tst_polish_both_modes.moc"

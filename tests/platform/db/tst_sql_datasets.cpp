@@ -1,5 +1,6 @@
 // Queries and tables on a real database, the same body in both storage modes.
 
+#include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "platform/db/SqlQuery.h"
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlDataSets)
+TERAVO_TEST_MAIN(TestSqlDataSets, Core);
 #include "tst_sql_datasets.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniFile)
+TERAVO_TEST_MAIN(TestIniFile, Core);
 #include "tst_ini_file.moc"

@@ -1,6 +1,7 @@
 // The print-template engine: loading with errors, expressions and formats, preparing a two-level
 // report into pages, the same pages in PDF and print, the export filters and saved printouts.
 
+#include "TestMain.h"
 #include "ReportFixtures.h"
 
 #include "platform/report/Format.h"
@@ -463,5 +464,5 @@ void TestReportEngine::screenshotOfExample()
     QVERIFY(dark > 1000);
 }
 
-QTEST_MAIN(TestReportEngine)
+TERAVO_TEST_MAIN(TestReportEngine, Widgets);
 #include "tst_report_engine.moc"

@@ -2,6 +2,7 @@
 // and called by name, the program's components reached by name (data sets of memory tables and of
 // SQLite queries, fields, parameters, SQL text, string lists), ShowMessage, and the limits.
 
+#include "TestMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
@@ -24,7 +25,7 @@ Interpreter& compiled(Interpreter& in, const QString& source, const QString& fil
     return in;
 }
 
-void defineRows(db::MemTable& t)
+void defineHostRows(db::MemTable& t)
 {
     t.SetName(QStringLiteral("memZ2"));
     t.AddField(QStringLiteral("IdSpraw"), db::FieldType::Integer);
@@ -140,7 +141,7 @@ void TestScriptHost::setBasedRuleWritesSql()
 void TestScriptHost::rowRuleReadsCurrentRow()
 {
     db::MemTable rows;
-    defineRows(rows);
+    defineHostRows(rows);
     addRow(rows, 7, 50, 100, QStringLiteral("a"));
     addRow(rows, 7, 120, 100, QStringLiteral("b"));
     db::MemTable system;
@@ -180,7 +181,7 @@ void TestScriptHost::rowRuleReadsCurrentRow()
 void TestScriptHost::dataSetOperations()
 {
     db::MemTable rows;
-    defineRows(rows);
+    defineHostRows(rows);
     addRow(rows, 1, 10, 1, QStringLiteral("x"));
     addRow(rows, 2, 20, 2, QStringLiteral("y"));
     addRow(rows, 2, 30, 3, QStringLiteral("z"));
@@ -370,5 +371,5 @@ void TestScriptHost::loadFileInWindows1250()
     QVERIFY(!in.LoadFile(dir.filePath(QStringLiteral("none.pas"))));
 }
 
-QTEST_GUILESS_MAIN(TestScriptHost)
+TERAVO_TEST_MAIN(TestScriptHost, Core);
 #include "tst_script_host.moc"

@@ -1,6 +1,7 @@
 // The language and its run-time library: expressions, statements and routines evaluated through
 // a compiled script, each case as the value and type it gives back.
 
+#include "TestMain.h"
 #include "platform/script/Interpreter.h"
 
 #include <QTest>
@@ -118,7 +119,7 @@ void TestScriptLanguage::expressions()
     QFETCH(QString, expected);
     try {
         QCOMPARE(shown(evaluate(expression)), expected);
-    } catch (const Error& e) {
+    } catch (const script::Error& e) {
         QFAIL(qPrintable(e.message()));
     }
 }
@@ -167,7 +168,7 @@ void TestScriptLanguage::statements()
     try {
         in.Compile();
         QCOMPARE(shown(in.Call(QStringLiteral("f"))), expected);
-    } catch (const Error& e) {
+    } catch (const script::Error& e) {
         QFAIL(qPrintable(e.message()));
     }
 }
@@ -214,5 +215,5 @@ void TestScriptLanguage::dates()
     QVERIFY_THROWS_EXCEPTION(RuntimeError, evaluate(QStringLiteral("StrToDate('2024-02-30')")));
 }
 
-QTEST_GUILESS_MAIN(TestScriptLanguage)
+TERAVO_TEST_MAIN(TestScriptLanguage, Core);
 #include "tst_script_language.moc"

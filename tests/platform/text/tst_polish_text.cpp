@@ -1,5 +1,6 @@
 // Windows-1250 conversion and the Polish case mapping, ordering and LIKE of the text layer.
 
+#include "TestMain.h"
 #include "PolishCases.h"
 
 #include "platform/text/Cp1250.h"
@@ -158,5 +159,5 @@ void TestPolishText::cp1250Unmappable()
     QCOMPARE(text::toCp1250(value), expected);
 }
 
-QTEST_APPLESS_MAIN(TestPolishText)
+TERAVO_TEST_MAIN(TestPolishText, None);
 #include "tst_polish_text.moc"

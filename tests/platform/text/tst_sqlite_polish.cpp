@@ -1,5 +1,6 @@
 // The Polish UPPER, LOWER, LIKE and PXW_PLK collation registered on a real SQLite file.
 
+#include "TestMain.h"
 #include "PolishCases.h"
 
 #include "platform/db/SqlitePolish.h"
@@ -186,5 +187,5 @@ void TestSqlitePolish::refusesOtherConnections()
     QSqlDatabase::removeDatabase("tst_sqlite_polish_server");
 }
 
-QTEST_GUILESS_MAIN(TestSqlitePolish)
+TERAVO_TEST_MAIN(TestSqlitePolish, Core);
 #include "tst_sqlite_polish.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/win/RunAndWait.h"
 
 #include <QFile>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRunAndWait)
+TERAVO_TEST_MAIN(TestRunAndWait, Widgets);
 #include "tst_run_and_wait.moc"

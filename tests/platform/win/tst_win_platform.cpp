@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/win/AdapterAddress.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/DesktopOpen.h"
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWinPlatform)
+TERAVO_TEST_MAIN(TestWinPlatform, Widgets);
 #include "tst_win_platform.moc"
