@@ -77,6 +77,16 @@ QString createFirebirdDatabase(const QString& name)
     isql.waitForFinished(60000);
     if (isql.exitCode() != 0)
         qFatal("cannot create the Firebird test database: %s", isql.readAllStandardError().constData());
+    // A test database is thrown away with the run: the server need not wait for the disk after
+    // every page it writes. The credentials go through the environment, never the command line.
+    QProcess gfix;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), s.user);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), s.password);
+    gfix.setProcessEnvironment(environment);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("localhost:") + path});
+    if (!gfix.waitForStarted(10000) || !gfix.waitForFinished(60000) || gfix.exitCode() != 0)
+        qFatal("cannot set the Firebird test database's writes: %s", gfix.readAllStandardError().constData());
     return path;
 }
 
