@@ -8,6 +8,7 @@
 #include "core/users/fmPierwszyAdministrator.h"
 #include "core/ui/fmStartWiz.h"
 #include "core/ui/uPomoc.h"
+#include "framework/RejestrujFunkcjeFR.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
 #include "schema/creation/DaneStartowe.h"
@@ -88,6 +89,8 @@ int main(int argc, char* argv[])
     TAppException reporter;
     app.UstawObslugeWyjatkow(&reporter);
     ZarejestrujKreatorPierwszegoUruchomienia();
+    // The print templates call the program's rounding, percentage and null functions.
+    RejestrujFunkcjeFR();
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));
 
     OknoProgramu program;

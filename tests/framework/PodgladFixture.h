@@ -1,8 +1,11 @@
 #pragma once
 // A print fixture for the framework's tests: a table of numbered rows in a fresh SQLite file, a query
-// over it registered as "frDBDataSet1", and templates written into a templates folder.
+// over it registered as "frDBDataSet1", templates written into a templates folder, and the program's
+// template functions registered as the program registers them at start.
 
 #include "TestDatabases.h"
+
+#include "framework/RejestrujFunkcjeFR.h"
 
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"
@@ -42,6 +45,7 @@ struct PodgladFixture {
 
     explicit PodgladFixture(int wiersze = 200)
     {
+        RejestrujFunkcjeFR();
         baza = testdb::open(QStringLiteral("sqlite"));
         baza->exec(QStringLiteral("CREATE TABLE POZYCJE (NR INTEGER, NAZWA VARCHAR(60))"));
         baza->startTransaction();

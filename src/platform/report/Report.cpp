@@ -7,6 +7,24 @@
 
 namespace report {
 
+namespace {
+
+QHash<QString, ReportFunction>& libraryFunctions()
+{
+    static QHash<QString, ReportFunction> functions;   // key: upper-case name
+    return functions;
+}
+
+QList<FunctionDescription>& libraryDescriptions()
+{
+    static QList<FunctionDescription> descriptions;
+    return descriptions;
+}
+
+Report* g_preparing = nullptr;
+
+} // namespace
+
 Report::Report() = default;
 Report::~Report() = default;
 
@@ -43,8 +61,34 @@ void Report::registerFunction(const QString& name, ReportFunction function)
     m_functions.insert(name.toUpper(), std::move(function));
 }
 
+void Report::registerLibraryFunction(const QString& name, ReportFunction function)
+{
+    libraryFunctions().insert(name.toUpper(), std::move(function));
+}
+
+void Report::addFunctionDescription(const QString& category, const QString& description)
+{
+    // Registering the library again must not list its functions twice.
+    for (const FunctionDescription& d : libraryDescriptions())
+        if (d.category == category && d.description == description)
+            return;
+    libraryDescriptions().append({category, description});
+}
+
+QList<FunctionDescription> Report::functionDescriptions() { return libraryDescriptions(); }
+
+void Report::setOwner(QObject* owner) { m_owner = owner; }
+QObject* Report::owner() const { return m_owner.data(); }
+Report* Report::preparing() { return g_preparing; }
+
 bool Report::prepare()
 {
+    // A function may print another report while this one prepares: the outer one comes back after.
+    struct Preparing {
+        Report* previous;
+        explicit Preparing(Report* r) : previous(g_preparing) { g_preparing = r; }
+        ~Preparing() { g_preparing = previous; }
+    } preparing(this);
     m_prepared.clear();
     m_error.clear();
     if (m_template.isEmpty()) {
@@ -74,8 +118,13 @@ QVariant Report::variable(const QString& name) const
 
 const ReportFunction* Report::function(const QString& name) const
 {
-    auto it = m_functions.constFind(name.toUpper());
-    return it == m_functions.cend() ? nullptr : &it.value();
+    const QString key = name.toUpper();
+    auto it = m_functions.constFind(key);
+    if (it != m_functions.cend())
+        return &it.value();
+    const QHash<QString, ReportFunction>& library = libraryFunctions();
+    auto lib = library.constFind(key);
+    return lib == library.cend() ? nullptr : &lib.value();
 }
 
 } // namespace report

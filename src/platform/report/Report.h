@@ -9,11 +9,14 @@
 #include "Template.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+
+class QObject;
 
 namespace db {
 class DataSet;
@@ -25,6 +28,13 @@ namespace report {
 using VariableHandler = std::function<QVariant(const QString& name)>;
 // A function of the program, called with the evaluated arguments.
 using ReportFunction = std::function<QVariant(const QVariantList& args)>;
+
+// How a function of the program is described to template authors: its category ("Matematyczne",
+// "Pozostałe" ...) and "Name(<arguments>)/what it returns".
+struct FunctionDescription {
+    QString category;
+    QString description;
+};
 
 class Report {
 public:
@@ -55,6 +65,18 @@ public:
     void clearVariables() { m_fixed.clear(); }
     // The program's functions (ROUNDPL ...), by name, case-insensitive.
     void registerFunction(const QString& name, ReportFunction function);
+    // Functions of the program's library, registered once for every report of the run; a report's
+    // own function of the same name is called instead.
+    static void registerLibraryFunction(const QString& name, ReportFunction function);
+    static void addFunctionDescription(const QString& category, const QString& description);
+    static QList<FunctionDescription> functionDescriptions();
+
+    // The form or data module that prints the report: where the functions look for a data set named
+    // without its module. Not owned.
+    void setOwner(QObject* owner);
+    QObject* owner() const;
+    // The report whose prepare() is running (the functions' way back to it); nullptr outside it.
+    static Report* preparing();
 
     // How the preview opens (the template's setting unless changed): 0 100 %, 1 page width,
     // 2 whole page, 3 two pages.
@@ -78,6 +100,7 @@ private:
     QHash<QString, QVariant> m_fixed;                   // key: upper-case name
     QHash<QString, ReportFunction> m_functions;         // key: upper-case name
     VariableHandler m_variables;
+    QPointer<QObject> m_owner;
     PreparedReport m_prepared;
     QString m_error;
 };

@@ -149,8 +149,10 @@ public:
             if (args.size() != n)
                 throw ExpressionError{QStringLiteral("%1 wymaga %2 argumentów").arg(name).arg(n), 0};
         };
-        if (const ReportFunction* f = m_report.function(name))
+        if (const ReportFunction* f = m_report.function(name)) {
+            showPrintedRecords();
             return (*f)(args);
+        }
         if (name == QLatin1String("FORMATFLOAT")) {
             argc(2);
             return formatNumber(toNumber(args[1]), args[0].toString());
@@ -635,6 +637,15 @@ private:
         place(cb, node, true);
         if (cb->band->newPageAfter)
             m_needNewPage = true;
+    }
+
+    // The program's functions read the current record of a data set (R4vsR1only, JestNull): each
+    // data set a band is printing stands on the record being printed.
+    void showPrintedRecords()
+    {
+        for (const auto& c : std::as_const(m_cursors))
+            if (c->row >= 0 && c->dataSet && c->dataSet->Active() && c->dataSet->RecNo() != c->row + 1)
+                c->dataSet->SetRecNo(c->row + 1);
     }
 
     void restorePositions()
