@@ -74,12 +74,8 @@ bool TMainForm::ZalogujUzytkownika(const QString& login)
 void TMainForm::SetUserClick()
 {
     if (SetUser->isChecked()) {
-        const QString login = ActiveUser->text();
-        bool zalogowany = ZalogujUzytkownika(login);
-        // A login stored in upper case; the same text again would only repeat the questions.
-        if (!zalogowany && login.toUpper() != login)
-            zalogowany = ZalogujUzytkownika(login.toUpper());
-        if (!zalogowany) {
+        // The look-up itself tries the login in upper case after the typed text.
+        if (!ZalogujUzytkownika(ActiveUser->text())) {
             // A found login with a wrong password must not stay signed in behind the window.
             UstawBiezacegoUzytkownika(QString(), QString());
             PrzekazUzytkownikaListom(m_dane.Listy);

@@ -93,6 +93,18 @@ private slots:
         }
     }
 
+    // The sign-in looks a login up as typed, then in upper case: the manual must not promise that
+    // letter case does not matter.
+    void signInPageTellsHowLetterCaseCounts()
+    {
+        QFile plik(QDir(Pomoc()).filePath(QStringLiteral("index.html")));
+        QVERIFY(plik.open(QIODevice::ReadOnly));
+        const QString tekst = QString::fromUtf8(plik.readAll()).simplified();
+        QVERIFY(!tekst.contains(QStringLiteral("Wielkość liter w identyfikatorze nie ma znaczenia")));
+        QVERIFY(tekst.contains(QStringLiteral("identyfikator zapisany małymi literami trzeba wpisać małymi literami")));
+        QVERIFY(tekst.contains(QStringLiteral("Nie ma użytkownika o takim identyfikatorze.")));
+    }
+
     void oneWindowClosedAtProgramEnd()
     {
         UstawPlikPomocy(Pomoc());

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -73,6 +74,7 @@ private:
 };
 
 const QString kPytanieHasla = QStringLiteral("Hasło|Podaj hasło");
+const QString kNieMa = QStringLiteral("Nie ma użytkownika o takim identyfikatorze.");
 
 } // namespace
 
@@ -98,6 +100,23 @@ class TestSignIn : public QObject {
         UstawBazeUprawnien(c.get());
         UstawBiezacegoUzytkownika({}, {});
         return c.get();
+    }
+
+    QVariant Wartosc(const QString& kolumna, const QString& userId)
+    {
+        db::Connection* c = BazaUprawnien();
+        QSqlQuery q = c->exec(QStringLiteral("SELECT %1 FROM %2 WHERE UserID = ?").arg(kolumna, TabelaUzytkownikow(c->isServer())), {userId});
+        return q.next() ? q.value(0) : QVariant();
+    }
+    // Width and character set of the server's password column.
+    static QString KolumnaHasla(db::Connection* c)
+    {
+        QSqlQuery q = c->exec(QStringLiteral(
+            "SELECT F.RDB$CHARACTER_LENGTH || ' ' || TRIM(CS.RDB$CHARACTER_SET_NAME) FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+            "WHERE RF.RDB$RELATION_NAME = 'USER_' AND RF.RDB$FIELD_NAME = 'PAS'"));
+        return q.next() ? q.value(0).toString() : QString();
     }
 
 private slots:
@@ -165,14 +184,16 @@ private slots:
         for (const QString engine : {"sqlite", "firebird"}) {
             auto row = [&](const char* n) { return qPrintable(engine + QStringLiteral(": ") + QString::fromLatin1(n)); };
             QTest::newRow(row("empty login")) << engine << "" << QList<Odpowiedz>{} << brak << "" << 0 << "Wprowadź identyfikator użytkownika";
-            QTest::newRow(row("case counts")) << engine << "kowalski" << QList<Odpowiedz>{} << brak << "" << 0 << "";
-            QTest::newRow(row("unknown login")) << engine << "ktoś" << QList<Odpowiedz>{} << brak << "" << 0 << "";
+            QTest::newRow(row("upper-case login typed lower")) << engine << "kowalski" << QList<Odpowiedz>{QStringLiteral("Tajne-1")} << ok << "KOWA" << 1 << "";
+            QTest::newRow(row("lower-case login typed upper")) << engine << "NOWAK" << QList<Odpowiedz>{} << brak << "" << 0 << kNieMa;
+            QTest::newRow(row("unknown login")) << engine << "ktoś" << QList<Odpowiedz>{} << brak << "" << 0 << kNieMa;
             QTest::newRow(row("right password")) << engine << "KOWALSKI" << QList<Odpowiedz>{QStringLiteral("Tajne-1")} << ok << "KOWA" << 1 << "";
             QTest::newRow(row("wrong password")) << engine << "KOWALSKI" << QList<Odpowiedz>{QStringLiteral("tajne-1")} << zle << "" << 1 << "Błędne hasło";
             QTest::newRow(row("cancelled password")) << engine << "KOWALSKI" << QList<Odpowiedz>{Odpowiedz{}} << zle << "" << 1 << "Błędne hasło";
             QTest::newRow(row("no password")) << engine << "nowak" << QList<Odpowiedz>{} << ok << "NOWA" << 0 << "";
-            // A stored value that is not a hash is never compared in the clear.
-            QTest::newRow(row("old clear value")) << engine << "zapomniany" << QList<Odpowiedz>{QStringLiteral("stare")} << zle << "" << 1 << "Błędne hasło";
+            // A value kept as typed by the sibling program is compared as typed, letter case counting.
+            QTest::newRow(row("old value, wrong")) << engine << "zapomniany" << QList<Odpowiedz>{QStringLiteral("Stare")} << zle << "" << 1 << "Błędne hasło";
+            QTest::newRow(row("old value, right")) << engine << "zapomniany" << QList<Odpowiedz>{QStringLiteral("stare")} << ok << "ZAPO" << 1 << "";
         }
     }
     void signIn()
@@ -191,7 +212,7 @@ private slots:
         Pytania p(hasla);
         QCOMPARE(int(SprawdzLoginUzytkownika(login)), wynik);
         QCOMPARE(CurrentUserID(), userId);
-        QCOMPARE(CurrentUserLogin(), userId.isEmpty() ? QString() : login);
+        QCOMPARE(CurrentUserLogin(), userId.isEmpty() ? QString() : Wartosc(QStringLiteral("LOGIN"), userId).toString());
         QCOMPARE(p.zadane.size(), pytania);
         for (const QString& z : p.zadane)
             QCOMPARE(z, kPytanieHasla);
@@ -200,6 +221,70 @@ private slots:
             QCOMPARE(odp.last().tekst, komunikat);
             QCOMPARE(odp.last().rodzaj, 0x2);
         }
+    }
+
+    // A database made by the sibling program: on the server Pas is 20 characters wide, and every
+    // password, the administrator's too, is kept as typed. The start widens the column; each
+    // password then signs in once as typed and is a hash afterwards; a refusal writes nothing.
+    void oldDatabasePasswords_data() { testdb::addEngineRows(); }
+    void oldDatabasePasswords()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = Przygotuj(engine);
+        const QString t = TabelaUzytkownikow(c->isServer());
+        c->exec(QStringLiteral("DELETE FROM %1 WHERE UserID = 'KOWA'").arg(t)); // the sibling wrote no hash
+        c->exec(QStringLiteral("INSERT INTO %1 (UserID, Rights, Operator, Ptype, Pas, LOGIN) VALUES ('ADMI', 'U', 'ADMI', 1, ?, 'ADMIN')").arg(t),
+                {QStringLiteral("Zażółć-1")});
+        QString szerokosc;
+        if (c->isServer()) {
+            szerokosc = KolumnaHasla(c);
+            const QString zestaw = szerokosc.section(u' ', 1);
+            c->exec(QStringLiteral("ALTER TABLE USER_ ADD PAS20 VARCHAR(20) CHARACTER SET %1").arg(zestaw));
+            c->exec(QStringLiteral("UPDATE USER_ SET PAS20 = PAS"));
+            c->exec(QStringLiteral("ALTER TABLE USER_ DROP PAS"));
+            c->exec(QStringLiteral("ALTER TABLE USER_ ALTER PAS20 TO PAS"));
+            QCOMPARE(KolumnaHasla(c), QStringLiteral("20 ") + zestaw);
+            szerokosc = QStringLiteral("128 ") + zestaw;
+        }
+        PrzygotujPolaczonaBaze(c, KatalogDanychProgramu() + QStringLiteral("/seed"));
+        if (c->isServer())
+            QCOMPARE(KolumnaHasla(c), szerokosc);
+        QSqlQuery n = c->exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t));
+        QVERIFY(n.next());
+        QCOMPARE(n.value(0).toInt(), 3);
+        n.finish();
+        QCOMPARE(Wartosc(QStringLiteral("Pas"), QStringLiteral("ADMI")).toString(), QStringLiteral("Zażółć-1"));
+
+        struct Proba {
+            Odpowiedz haslo;
+            WynikLogowania wynik;
+        };
+        const Proba proby[] = {{QStringLiteral("zażółć-1"), WynikLogowania::BledneHaslo},
+                               {Odpowiedz{}, WynikLogowania::BledneHaslo},
+                               {QStringLiteral("Zażółć-1"), WynikLogowania::Zalogowany},
+                               {QStringLiteral("Zażółć-1"), WynikLogowania::Zalogowany},
+                               {QStringLiteral("Zażółć-1 "), WynikLogowania::BledneHaslo}};
+        bool skrot = false;
+        for (const Proba& p : proby) {
+            ScriptedResponder odp;
+            Pytania pytania({p.haslo});
+            QCOMPARE(SprawdzLoginUzytkownika(QStringLiteral("admin")), p.wynik);
+            QCOMPARE(pytania.zadane, QStringList{kPytanieHasla});
+            const QString pas = Wartosc(QStringLiteral("Pas"), QStringLiteral("ADMI")).toString();
+            skrot = skrot || p.wynik == WynikLogowania::Zalogowany;
+            if (skrot) {
+                QVERIFY(JestSkrotemHasla(pas));
+                QVERIFY(HasloZgodne(QStringLiteral("Zażółć-1"), pas));
+            } else {
+                QCOMPARE(pas, QStringLiteral("Zażółć-1")); // nothing written on a refusal
+            }
+            QCOMPARE(CurrentUserID(), p.wynik == WynikLogowania::Zalogowany ? QStringLiteral("ADMI") : QString());
+            QCOMPARE(odp.count(), p.wynik == WynikLogowania::Zalogowany ? 0 : 1);
+        }
+        QCOMPARE(Wartosc(QStringLiteral("Ptype"), QStringLiteral("ADMI")).toInt(), 1);
+        // The other users' values are not touched by his sign-in.
+        QCOMPARE(Wartosc(QStringLiteral("Pas"), QStringLiteral("ZAPO")).toString(), QStringLiteral("stare"));
     }
 
     void passwordChange_data()

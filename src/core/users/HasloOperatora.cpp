@@ -6,9 +6,13 @@
 #include "core/ui/PokazKomunikat.h"
 #include "Uprawnienia.h"
 
+#include "core/errors/ZglosBlad.h"
 #include "platform/db/Connection.h"
 
+#include <QSqlQuery>
+
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -48,6 +52,51 @@ KontoUzytkownika Konto(const QString& kolumna, const QString& wartosc)
         k.pas = q.value(3).toString();
     }
     return k;
+}
+
+struct WierszLogowania {
+    QString userId;
+    QString login;
+    int ptype = 0;
+    QString pas;
+};
+
+std::optional<WierszLogowania> WierszLoginu(db::Connection* baza, const QString& login)
+{
+    QSqlQuery q = baza->exec(QStringLiteral("SELECT UserID, LOGIN, Ptype, Pas FROM %1 WHERE LOGIN = ?")
+                                 .arg(TabelaUzytkownikow(baza->isServer())),
+                             {login});
+    if (!q.next())
+        return std::nullopt;
+    return WierszLogowania{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()};
+}
+
+// A password kept as typed, as the sibling program keeps it: the typed text is compared with it and,
+// when it fits, the stored value becomes its hash, so that the clear text is kept no longer.
+bool SprawdzHasloJawne(db::Connection* baza, const WierszLogowania& w)
+{
+    QString wpisane;
+    if (Zapytaj(QStringLiteral("Hasło"), QStringLiteral("Podaj hasło"), [&](const QString& t) {
+            if (!HasloJawneZgodne(t, w.pas))
+                return false;
+            wpisane = t;
+            return true;
+        }) != WynikHasla::Zgodne)
+        return false;
+    const QString skrot = SkrotHasla(wpisane);
+    if (skrot.isEmpty())
+        return true;
+    try {
+        db::Transaction transakcja(baza);
+        // Only the value that was compared: a password changed meanwhile on another computer stays.
+        baza->exec(QStringLiteral("UPDATE %1 SET Pas = ? WHERE UserID = ? AND COALESCE(Pas, '') = ?").arg(TabelaUzytkownikow(baza->isServer())),
+                   {skrot, w.userId, w.pas});
+        transakcja.commit();
+    } catch (...) {
+        // The password was right: he works on, and the value is replaced at his next sign-in.
+        ZglosWyjatek(QStringLiteral("SprawdzLoginUzytkownika"));
+    }
+    return true;
 }
 
 } // namespace
@@ -122,28 +171,24 @@ bool CheckUserPassword(const QString& haslo)
 WynikLogowania SprawdzLoginUzytkownika(const QString& login)
 {
     db::Connection* baza = BazaUprawnien();
-    QString userId, znaleziony;
-    int ptype = 0;
-    QString pas;
+    std::optional<WierszLogowania> w;
     if (baza && !login.isEmpty()) {
-        QSqlQuery q = baza->exec(QStringLiteral("SELECT UserID, LOGIN, Ptype, Pas FROM %1 WHERE LOGIN = ?")
-                                     .arg(TabelaUzytkownikow(baza->isServer())),
-                                 {login});
-        if (q.next()) {
-            userId = q.value(0).toString();
-            znaleziony = q.value(1).toString();
-            ptype = q.value(2).toInt();
-            pas = q.value(3).toString();
-        }
+        w = WierszLoginu(baza, login);
+        // A login kept in upper case is found from any letters; one kept otherwise only as typed.
+        if (!w && login.toUpper() != login)
+            w = WierszLoginu(baza, login.toUpper());
     }
-    if (userId.isEmpty()) {
+    if (!w) {
         UstawBiezacegoUzytkownika({}, {});
-        if (login.isEmpty())
-            PokazKomunikat(QStringLiteral("Wprowadź identyfikator użytkownika"), 0x2);
+        PokazKomunikat(login.isEmpty() ? QStringLiteral("Wprowadź identyfikator użytkownika")
+                                       : QStringLiteral("Nie ma użytkownika o takim identyfikatorze."),
+                       0x2);
         return WynikLogowania::BrakLoginu;
     }
-    UstawBiezacegoUzytkownika(userId, znaleziony);
-    if (ptype == 0 || SprawdzHaslo(pas))
+    UstawBiezacegoUzytkownika(w->userId, w->login);
+    if (w->ptype == 0)
+        return WynikLogowania::Zalogowany;
+    if (JestSkrotemHasla(w->pas) ? SprawdzHaslo(w->pas) : SprawdzHasloJawne(baza, *w))
         return WynikLogowania::Zalogowany;
     // A wrong password leaves nobody signed in: the rights checks must not answer for him.
     UstawBiezacegoUzytkownika({}, {});

@@ -1,6 +1,7 @@
 #pragma once
 // Password prompts. Stored passwords are salted hashes (HasloUzytkownika.h): a typed password is
-// checked against the hash, never compared or kept in the clear.
+// checked against the hash, never kept in the clear. Only the sign-in compares a password the
+// sibling program kept as typed, once, and replaces it with its hash.
 
 #include <QString>
 
@@ -27,9 +28,11 @@ bool AskUserPassword();
 bool CheckUserPassword(const QString& haslo);
 
 // The sign-in look-up shared by the main window's sign-in and change of user: the USER row whose
-// LOGIN equals the text exactly. Not found: the signed-in user is cleared (an empty text shows
-// "Wprowadź identyfikator użytkownika"). Found: he becomes the signed-in user; an account with a
-// password asks it, and a wrong or cancelled one shows "Błędne hasło", clears the signed-in user
-// and gives BledneHaslo.
+// LOGIN equals the text as typed, else the text in upper case. Not found: the signed-in user is
+// cleared and "Wprowadź identyfikator użytkownika" (empty text) or "Nie ma użytkownika o takim
+// identyfikatorze." is shown. Found: he becomes the signed-in user; an account with a password asks
+// it, and a wrong or cancelled one shows "Błędne hasło", clears the signed-in user and gives
+// BledneHaslo. A password still kept as typed (a database of the sibling program) is compared as
+// typed and, when it fits, replaced by its hash.
 enum class WynikLogowania { Zalogowany, BrakLoginu, BledneHaslo };
 WynikLogowania SprawdzLoginUzytkownika(const QString& login);

@@ -25,6 +25,19 @@ QByteArray Pbkdf2(const QString& haslo, const QByteArray& sol, int iteracje)
     return wynik;
 }
 
+// SHA-256 of the text's UTF-8 bytes: equal lengths to compare, whatever the texts' lengths.
+QByteArray SkrotPorownania(const QString& tekst)
+{
+    const QByteArray bajty = tekst.toUtf8();
+    QByteArray wynik(EVP_MAX_MD_SIZE, '\0');
+    unsigned int dlugosc = 0;
+    if (EVP_Digest(bajty.constData(), size_t(bajty.size()), reinterpret_cast<unsigned char*>(wynik.data()), &dlugosc,
+                   EVP_sha256(), nullptr) != 1)
+        return {};
+    wynik.truncate(int(dlugosc));
+    return wynik;
+}
+
 } // namespace
 
 QString SkrotHasla(const QString& haslo)
@@ -61,4 +74,12 @@ bool HasloZgodne(const QString& haslo, const QString& zapisany)
     const QByteArray skrot = Pbkdf2(haslo, sol, iteracje);
     return !skrot.isEmpty() && skrot.size() == oczekiwany.size() &&
            CRYPTO_memcmp(skrot.constData(), oczekiwany.constData(), size_t(skrot.size())) == 0;
+}
+
+bool HasloJawneZgodne(const QString& haslo, const QString& zapisany)
+{
+    const QByteArray wpisany = SkrotPorownania(haslo);
+    const QByteArray oczekiwany = SkrotPorownania(zapisany);
+    return !wpisany.isEmpty() && wpisany.size() == oczekiwany.size() &&
+           CRYPTO_memcmp(wpisany.constData(), oczekiwany.constData(), size_t(wpisany.size())) == 0;
 }

@@ -8,3 +8,6 @@ QString SkrotHasla(const QString& haslo);
 bool HasloZgodne(const QString& haslo, const QString& zapisany);
 // Whether a stored value is a hash of this kind (an older database may hold other values).
 bool JestSkrotemHasla(const QString& zapisany);
+// A password kept as typed (a database made by the sibling program): whether the typed text equals
+// it, in the same time whatever the texts.
+bool HasloJawneZgodne(const QString& haslo, const QString& zapisany);

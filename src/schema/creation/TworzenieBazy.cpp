@@ -4,6 +4,7 @@
 #include "schema/catalogue/Ddl.h"
 #include "schema/catalogue/Katalog.h"
 #include "schema/ladder/KodKonfiguracji.h"
+#include "schema/ladder/KolumnaHasla.h"
 #include "schema/positions/RutynyPozycji.h"
 #include "schema/rules/RutynyRegul.h"
 #include "WersjaBazy.h"
@@ -122,6 +123,8 @@ WynikTworzeniaBazy UtworzBazeJesliPusta(db::Connection* baza, const QString& kat
 
 void PrzygotujPolaczonaBaze(db::Connection* baza, const QString& katalogSeed)
 {
-    if (UtworzBazeJesliPusta(baza, katalogSeed) == WynikTworzeniaBazy::Istniala)
+    if (UtworzBazeJesliPusta(baza, katalogSeed) == WynikTworzeniaBazy::Istniala) {
         PoszerzKodKonfiguracji(baza);
+        PoszerzKolumneHasla(baza);
+    }
 }

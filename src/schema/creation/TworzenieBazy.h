@@ -17,5 +17,6 @@ bool BazaUtworzona(db::Connection* baza);
 // waits and finds it made. A failure leaves nothing half-made in SQLite (one transaction).
 WynikTworzeniaBazy UtworzBazeJesliPusta(db::Connection* baza, const QString& katalogSeed);
 // What the start does right after connecting: an empty database is created, an existing one gets
-// the configuration code column wide enough for the rows the start writes.
+// the configuration code column wide enough for the rows the start writes and the password column
+// wide enough for a password's hash.
 void PrzygotujPolaczonaBaze(db::Connection* baza, const QString& katalogSeed);
