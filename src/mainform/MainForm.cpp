@@ -30,16 +30,24 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-// Columns of a grid: only the fields its "kolumny" property names, in that order.
+// Columns of a grid: only the fields its "kolumny" property names, in that order, titled by its
+// "tytuly" property where it gives one, each as wide as its title and contents.
 void UkryjKolumny(QTableView* siatka, db::DataSetModel* model)
 {
     const QStringList kolumny = siatka->property("kolumny").toStringList();
+    const QVariantMap tytuly = siatka->property("tytuly").toMap();
     db::DataSet* ds = model->dataSet();
     QHeaderView* naglowek = siatka->horizontalHeader();
     for (int k = 0; k < model->columnCount(); ++k) {
         const int pole = model->fieldIndexOfColumn(k);
         const qsizetype miejsce = ds && pole >= 0 ? kolumny.indexOf(ds->Fields(pole).FieldName()) : -1;
         siatka->setColumnHidden(k, miejsce < 0);
+        if (miejsce < 0)
+            continue;
+        db::Field& f = ds->Fields(pole);
+        if (const auto t = tytuly.constFind(f.FieldName()); t != tytuly.constEnd())
+            f.SetDisplayLabel(t->toString());
+        siatka->resizeColumnToContents(k);
     }
     int wizualna = 0;
     for (const QString& nazwa : kolumny)
@@ -48,7 +56,7 @@ void UkryjKolumny(QTableView* siatka, db::DataSetModel* model)
             if (pole >= 0 && ds->Fields(pole).FieldName() == nazwa) {
                 // The first column names the row: a report's or a unit's full name.
                 if (wizualna == 0)
-                    naglowek->resizeSection(k, 260);
+                    naglowek->resizeSection(k, qMax(260, naglowek->sectionSize(k)));
                 naglowek->moveSection(naglowek->visualIndex(k), wizualna++);
                 break;
             }
@@ -260,7 +268,14 @@ void TMainForm::PokazUwagi()
 void TMainForm::PokazStan()
 {
     db::MemTable* m = m_dane.MemMain;
-    if (!m || !m->Active())
+    if (!m)
+        return;
+    const bool brakOkresu = !m->Active() || m->IsEmpty() || m->FieldByName(QStringLiteral("ROK")).AsString().isEmpty() ||
+                            lcRok->count() == 0;
+    for (QWidget* w : m_polaOkresu)
+        w->setVisible(!brakOkresu);
+    lblBrakOkresu->setVisible(brakOkresu);
+    if (!m->Active())
         return;
     auto pole = [m](const char* nazwa) { return m->FieldByName(QString::fromLatin1(nazwa)).AsString(); };
     edWojewodztwo->setText(pole("Wojewodztwo"));

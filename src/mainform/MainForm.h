@@ -121,6 +121,7 @@ public:
     QLineEdit* edPowiat = nullptr;
     QLineEdit* edGmina = nullptr;
     QLineEdit* edTypGminy = nullptr;
+    QLabel* lblBrakOkresu = nullptr;  // shown instead of the period fields while no period exists
     QComboBox* lcNazwajedn = nullptr;
     QTabWidget* pgMain = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -248,6 +249,7 @@ private:
     QProgressBar* m_pasekPrzeliczenia = nullptr;
     int m_kliknieciaOperatora = 0;
     int m_kliknieciaBilansuLacznego = 0;
+    QList<QWidget*> m_polaOkresu;     // the header's period and region fields
     bool m_wypelnianie = false;       // the combos are being refilled: their signals mean nothing
     bool m_zmianaOperatora = false;   // the operator text is set by the program
 };

@@ -17,6 +17,9 @@
 
 namespace {
 
+const char* const kKolejnoscPrzeliczania[] = {"D",    "W",    "Z",    "N",    "P",    "RB30", "RB31",
+                                              "RB32", "RB33", "RB34", "RB50", "RBZZ", "PRBN", "PRBZ"};
+
 WeryfikacjaSprawozdania& Weryfikacja()
 {
     static WeryfikacjaSprawozdania weryfikacja;
@@ -41,11 +44,11 @@ void TMainForm::btnPrzeliczBledyClick()
     postep->show();
     m_pasekPrzeliczenia = postep->ProgressBar;
     try {
-        for (QCheckBox* cb : cbPrzeliczanie) {
-            const QString typ = cb->property("typ").toString();
-            if (cb->isChecked() && !typ.isEmpty() && !m_liczniki.Przerwane)
-                PrzeliczBledyTypu(typ);
-        }
+        // The types in the recount's own order, which is not the order of the boxes in the group.
+        for (const char* typ : kKolejnoscPrzeliczania)
+            for (QCheckBox* cb : cbPrzeliczanie)
+                if (cb->property("typ").toString() == QLatin1String(typ) && cb->isChecked() && !m_liczniki.Przerwane)
+                    PrzeliczBledyTypu(QString::fromLatin1(typ));
     } catch (...) {
         ZglosWyjatek(QStringLiteral("TMainForm.btnPrzeliczBledyClick"));
     }

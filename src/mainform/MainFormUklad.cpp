@@ -108,32 +108,47 @@ void TMainForm::ZbudujNaglowek(QWidget* panel)
     operatorPanel->addWidget(SetUser);
     uklad->addLayout(operatorPanel, 1, 2);
 
-    uklad->addWidget(new QLabel(QStringLiteral("Rok"), panel), 0, 3);
+    auto* etykietaRoku = new QLabel(QStringLiteral("Rok"), panel);
+    uklad->addWidget(etykietaRoku, 0, 3);
     lcRok = new QComboBox(panel);
     lcRok->setObjectName(QStringLiteral("lcRok"));
     uklad->addWidget(lcRok, 1, 3);
-    uklad->addWidget(new QLabel(QStringLiteral("Okres"), panel), 0, 4);
+    auto* etykietaOkresu = new QLabel(QStringLiteral("Okres"), panel);
+    uklad->addWidget(etykietaOkresu, 0, 4);
     lcOkres = new QComboBox(panel);
     lcOkres->setObjectName(QStringLiteral("lcOkres"));
+    // Until the first period is added the header says so in place of the period and the unit's region.
+    lblBrakOkresu = new QLabel(QStringLiteral("Brak okresu sprawozdawczego"), panel);
+    lblBrakOkresu->setObjectName(QStringLiteral("lblBrakOkresu"));
+    QFont wyrazna = lblBrakOkresu->font();
+    wyrazna.setBold(true);
+    lblBrakOkresu->setFont(wyrazna);
+    lblBrakOkresu->setVisible(false);
     auto* okresPanel = new QHBoxLayout;
+    okresPanel->addWidget(lblBrakOkresu);
     okresPanel->addWidget(lcOkres);
     BtnAddKwart2 = Przycisk(panel, "BtnAddKwart2", QStringLiteral("+"), okresPanel);
     BtnAddKwart2->setToolTip(QStringLiteral("Dodaj okres sprawozdawczy"));
     uklad->addLayout(okresPanel, 1, 4);
 
-    uklad->addWidget(new QLabel(QStringLiteral("Województwo"), panel), 0, 5);
+    auto* etykietaWojewodztwa = new QLabel(QStringLiteral("Województwo"), panel);
+    uklad->addWidget(etykietaWojewodztwa, 0, 5);
     edWojewodztwo = PoleTylkoDoOdczytu(panel, "edWojewodztwo");
     uklad->addWidget(edWojewodztwo, 1, 5);
-    uklad->addWidget(new QLabel(QStringLiteral("Powiat"), panel), 0, 6);
+    auto* etykietaPowiatu = new QLabel(QStringLiteral("Powiat"), panel);
+    uklad->addWidget(etykietaPowiatu, 0, 6);
     edPowiat = PoleTylkoDoOdczytu(panel, "edPowiat");
     uklad->addWidget(edPowiat, 1, 6);
-    uklad->addWidget(new QLabel(QStringLiteral("Gmina"), panel), 0, 7);
+    auto* etykietaGminy = new QLabel(QStringLiteral("Gmina"), panel);
+    uklad->addWidget(etykietaGminy, 0, 7);
     edGmina = PoleTylkoDoOdczytu(panel, "edGmina");
     edTypGminy = PoleTylkoDoOdczytu(panel, "edTypGminy");
     auto* gminaPanel = new QHBoxLayout;
     gminaPanel->addWidget(edGmina);
     gminaPanel->addWidget(edTypGminy);
     uklad->addLayout(gminaPanel, 1, 7);
+    m_polaOkresu = {etykietaRoku, lcRok, etykietaOkresu, lcOkres, etykietaWojewodztwa, edWojewodztwo,
+                    etykietaPowiatu, edPowiat, etykietaGminy, edGmina, edTypGminy};
 
     uklad->addWidget(new QLabel(QStringLiteral("Jednostka dostarczająca sprawozdania"), panel), 2, 1, 1, 2);
     lcNazwajedn = new QComboBox(panel);
@@ -191,6 +206,11 @@ void TMainForm::ZbudujWykazJednostek()
     GridQV->setSelectionMode(QAbstractItemView::SingleSelection);
     GridQV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridQV->setProperty("kolumny", QStringList{"NAZWA", "REGONPelny", "ID_QV", "TYP_QV", "NAZWA_S"});
+    // NAZWA_S keeps the list's own label "Nazwa skrócona".
+    GridQV->setProperty("tytuly", QVariantMap{{QStringLiteral("NAZWA"), QStringLiteral("Nazwa jednostki")},
+                                              {QStringLiteral("REGONPelny"), QStringLiteral("REGON")},
+                                              {QStringLiteral("ID_QV"), QStringLiteral("Identyfikator")},
+                                              {QStringLiteral("TYP_QV"), QStringLiteral("TYP")}});
     uklad->addWidget(GridQV, 1);
 
     auto* szukaj = new QHBoxLayout;
@@ -201,6 +221,9 @@ void TMainForm::ZbudujWykazJednostek()
     edLocReg->setObjectName(QStringLiteral("edLocReg"));
     edLocQVid = new QLineEdit(TabSheet1);
     edLocQVid->setObjectName(QStringLiteral("edLocQVid"));
+    edLocQV->setToolTip(QStringLiteral("Szukaj wg nazwy jednostki"));
+    edLocReg->setToolTip(QStringLiteral("Szukaj wg numeru REGON"));
+    edLocQVid->setToolTip(QStringLiteral("Szukaj wg identyfikatora jednostki"));
     for (QLineEdit* e : {edLocQV, edLocReg, edLocQVid}) {
         szukaj->addWidget(e, e == edLocQV ? 3 : 1);
         e->installEventFilter(this);

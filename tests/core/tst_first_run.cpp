@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -250,6 +252,51 @@ private slots:
         QCOMPARE(Params(c, "pk"), QStringLiteral("34"));
         for (const char* pusta : {"wojewodztwo", "powiat", "gmina", "typgminy"})
             QVERIFY2(Params(c, pusta).isEmpty(), pusta);
+    }
+
+    // The register shipped with the program holds no union: the union page says so, "&Dalej >>"
+    // stays there and "<< &Cofnij" returns to the choice of kind.
+    void registerWithoutUnions()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        c->exec(QStringLiteral("DELETE FROM S_VEKWYK WHERE ID_VEK = 9000001"));
+        ScriptedResponder odpowiedzi;
+        {
+            TfrmStartWiz w(c);
+            w.show();
+            w.UstawRodzaj(S::rjZwiazek);
+            w.btnNext()->click();
+            QCOMPARE(Strona(w), int(S::stZwiazek));
+            QVERIFY(w.lblBrakZwiazkow()->isVisible());
+            QVERIFY(w.lblBrakZwiazkow()->text().startsWith(
+                QStringLiteral("Rejestr jednostek samorządu terytorialnego nie zawiera żadnego związku VEK")));
+            QVERIFY(!w.Lista(S::stZwiazek)->isVisible());
+            w.btnNext()->click();
+            QCOMPARE(Strona(w), int(S::stZwiazek));
+            w.btnBack()->click();
+            QCOMPARE(Strona(w), int(S::stRodzaj));
+        }
+        c->exec(QStringLiteral("INSERT INTO S_VEKWYK (ID_VEK, TYPVEK, WK, PK, GK, GT, PT, ZWK, NAZWA, REGON) VALUES "
+                               "(9000001, 'Z', '14', '34', '04', '1', '1', '0123', 'Związek Gmin Wołomińskich', "
+                               "'123456785')"));
+        QCOMPARE(odpowiedzi.count(), 0);
+    }
+
+    // The lists' columns are as wide as their titles and contents: no name is cut.
+    void listColumnsFitTheirContents()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        TfrmStartWiz w(c);
+        w.show();
+        w.btnNext()->click();
+        w.btnNext()->click();
+        QTableView* lista = w.Lista(S::stPowiat);
+        QVERIFY(lista->isVisible());
+        QHeaderView* h = lista->horizontalHeader();
+        for (int k = 0; k < h->count(); ++k)
+            if (!h->isSectionHidden(k))
+                QVERIFY2(h->sectionSize(k) >= qMax(static_cast<QAbstractItemView*>(lista)->sizeHintForColumn(k), h->sectionSizeHint(k)),
+                         qPrintable(lista->model()->headerData(k, Qt::Horizontal).toString()));
     }
 
     // "&Anuluj" on any page, or Cancel at the final question: cancelled, nothing written, no

@@ -1,14 +1,16 @@
 // The parameters window on a real database and a real INI file: the e-mail autofill, the REGON
 // check, the close checks, the rights, the zeroing of the folder records and what closing writes
-// (PARAMS, VEKDOP, the INI options, the mail password in the credentials file only).
+// (PARAMS, VEKDOP, the INI options, the mail password among the kept passwords only).
 
 #include "TestMain.h"
+#include "MagazynPoswiadczen.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
 #include "core/ui/FrmParam.h"
 #include "core/services/Konfiguracja.h"
 #include "core/users/Poswiadczenia.h"
+#include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
 
 #include "schema/creation/DaneStartowe.h"
@@ -18,6 +20,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -25,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -102,6 +106,8 @@ class TestParameters : public QObject {
     }
 
 private slots:
+    void initTestCase() { testkeyring::BezMagazynuPozaSesja(); }
+
     void init()
     {
         m_katalog = std::make_unique<QTemporaryDir>();
@@ -215,6 +221,39 @@ private slots:
         QCOMPARE(odpowiedzi.count(), 0);
     }
 
+    // The window the first-run wizard offers comes before any user exists: the one setting the program
+    // up fills it in. Once a user exists, only the administrator right opens it for editing.
+    void firstRunEditsBeforeAnyUser_data() { testdb::addEngineRows(); }
+    void firstRunEditsBeforeAnyUser()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = Baza(engine);
+        const QString uzytkownicy = TabelaUzytkownikow(c->isServer());
+        c->exec(QStringLiteral("DELETE FROM %1").arg(uzytkownicy));
+        UstawBiezacegoUzytkownika(QString(), QString());
+        ScriptedResponder odpowiedzi;
+        auto strony = [](TFrmParam& okno) {
+            int wlaczone = 0;
+            for (int i = 0; i < okno.Strony()->count(); ++i)
+                wlaczone += okno.Strony()->widget(i)->isEnabled() ? 1 : 0;
+            return wlaczone == okno.Strony()->count() ? 1 : wlaczone == 0 ? 0 : -1;
+        };
+        {
+            TFrmParam okno(c, &m_konfiguracja);
+            QCOMPARE(strony(okno), 0);
+            okno.EdycjaPrzyPierwszymUruchomieniu();
+            QCOMPARE(strony(okno), 1);
+        }
+        c->exec(QStringLiteral("INSERT INTO %1 (UserID, Rights, Operator, Ptype, LOGIN) VALUES ('U2', 'U', 'U2', 0, 'u2')").arg(uzytkownicy));
+        {
+            TFrmParam okno(c, &m_konfiguracja);
+            okno.EdycjaPrzyPierwszymUruchomieniu();
+            QCOMPARE(strony(okno), 0);
+        }
+        c->exec(QStringLiteral("DELETE FROM %1").arg(uzytkownicy));
+    }
+
     void zeroFolderRecords()
     {
         db::Connection* c = Baza(QStringLiteral("sqlite"));
@@ -229,7 +268,7 @@ private slots:
     }
 
     // Closing writes PARAMS and VEKDOP, the options into the INI (a missing "Par D" is shown ticked
-    // and written "tak") and the remembered password into the credentials file, never PARAMS.
+    // and written "tak") and the remembered password among the kept passwords, never PARAMS.
     void closingWrites_data() { testdb::addEngineRows(); }
     void closingWrites()
     {
@@ -269,6 +308,28 @@ private slots:
         QVERIFY(!m_konfiguracja.IsTel);
         QCOMPARE(CzytajHasloSerwera(TFrmParam::KluczHaslaPoczty(m_konfiguracja.PlikIni)), QStringLiteral("tajne"));
         QCOMPARE(CzytajHasloSerwera(m_konfiguracja.PlikIni), QString()); // not the server's entry
+        // Kept in the credential store, or in the owner-only file where none answers; never in the
+        // program INI nor in any column of the shared tables.
+        QFile kopia(PlikPoswiadczen());
+        if (testkeyring::WMagazynie()) {
+            QVERIFY(!kopia.open(QIODevice::ReadOnly) || !kopia.readAll().contains("tajne"));
+        } else {
+            QVERIFY(kopia.open(QIODevice::ReadOnly));
+            QVERIFY(kopia.readAll().contains("tajne"));
+            QCOMPARE(std::filesystem::status(PlikPoswiadczen().toStdString()).permissions(),
+                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+        QFile ini(m_konfiguracja.PlikIni);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("tajne"));
+        for (const char* tabela : {"PARAMS", "VEKDOP"}) {
+            db::SqlQuery wiersze(c);
+            wiersze.SetSQL(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)));
+            wiersze.Open();
+            for (; !wiersze.Eof(); wiersze.Next())
+                for (int i = 0; i < wiersze.FieldCount(); ++i)
+                    QVERIFY2(!wiersze.Fields(i).AsString().contains(QStringLiteral("tajne")), tabela);
+        }
 
         // Reopened: the password comes back; unticking "Zapamiętaj hasło" forgets it.
         TFrmParam okno(c, &m_konfiguracja);

@@ -17,9 +17,11 @@
 #include "schema/creation/TworzenieBazy.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTest>
@@ -360,6 +362,44 @@ private slots:
         // The signed-in administrator has no password: the dialog says so.
         QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lblBezHasla"))->isVisible());
         QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lblBezHasla"))->text().contains(QStringLiteral("admin")));
+    }
+
+    // The grids are sized to their contents: a tick column does not take the width a name needs, and
+    // the rights grid keeps its size while a user is being added.
+    void dialogLayout()
+    {
+        db::Connection* c = Przygotuj(QStringLiteral("sqlite"));
+        ScriptedResponder odp;
+        TdtmUser dm(c);
+        dm.UstawDoZapisu(true);
+        TUsersDlg dlg(&dm);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* prawa = dlg.findChild<QTableWidget*>(QStringLiteral("grdPrawa"));
+        const QSize rozmiar = prawa->size();
+        dlg.Dodaj();
+        QApplication::processEvents();
+        QCOMPARE(prawa->size(), rozmiar);
+        dlg.Anuluj();
+
+        auto* zakladki = dlg.findChild<QTabWidget*>();
+        for (const char* nazwa : {"grdUzytkownicy", "grdPrawa", "grdJednostki", "grdTypy"}) {
+            auto* siatka = dlg.findChild<QTableWidget*>(QString::fromLatin1(nazwa));
+            zakladki->setCurrentWidget(siatka->parentWidget());
+            QApplication::processEvents();
+            QHeaderView* h = siatka->horizontalHeader();
+            int razem = 0;
+            for (int k = 0; k < h->count(); ++k)
+                razem += h->sectionSize(k);
+            // Every column fits, or the grid has no width left to give.
+            for (int k = 0; k < h->count(); ++k)
+                QVERIFY2(h->sectionSize(k) >= qMax(static_cast<QAbstractItemView*>(siatka)->sizeHintForColumn(k), h->sectionSizeHint(k)) ||
+                             razem >= siatka->viewport()->width(),
+                         nazwa);
+            // A tick or code column never takes more than it needs while a name is cut.
+            if (siatka->rowCount() > 0 && h->count() == 3)
+                QVERIFY2(h->sectionSize(2) <= qMax(static_cast<QAbstractItemView*>(siatka)->sizeHintForColumn(2), h->sectionSizeHint(2)) + 2, nazwa);
+        }
     }
 
     // Without the administrator right the dialog only shows.

@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,7 +236,8 @@ private slots:
         QTest::newRow("wrong password") << "jan" << QStringList{"zle"} << false << "Błędne hasło" << 1;
         QTest::newRow("upper-case login typed lower") << "adm" << QStringList{"tajne"} << true << QString() << 1;
         QTest::newRow("account without password") << "bez" << QStringList() << true << QString() << 0;
-        QTest::newRow("unknown login fails silently") << "nikt" << QStringList() << false << QString() << 0;
+        QTest::newRow("unknown login is told") << "nikt" << QStringList() << false << "Nie ma użytkownika o takim identyfikatorze." << 0;
+        QTest::newRow("lower-case login typed upper") << "JAN" << QStringList() << false << "Nie ma użytkownika o takim identyfikatorze." << 0;
     }
     void signIn()
     {
@@ -511,6 +514,76 @@ private slots:
         QCOMPARE(sprawdzone, zweryfikowane);
         QVERIFY(zPaskiem);
         QCOMPARE(odp.last().tekst, komunikat);
+    }
+
+    // The recount goes type by type in its own order (D, W, Z, N, P ...), not in the order of the boxes.
+    void errorRecountOrder()
+    {
+        const QStringList akt{"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "IDSPRAW"};
+        const QStringList nag{"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA"};
+        for (const auto& [id, typ] : {std::pair{204, "P"}, std::pair{205, "N"}}) {
+            testdb::insertRow(m_baza.get(), QStringLiteral("QVSPRAWAKT"), akt, {1, 7, "10", "1", 0, typ, 0, 0, id});
+            testdb::insertRow(m_baza.get(), QStringLiteral("QVSPRAWOZD"), nag, {id, 1, 7, "10", "1", 0, typ, 0, 0});
+        }
+        ScriptedResponder odp;
+        QStringList typy;
+        UstawWeryfikacjeSprawozdan([&](const ZadanieWeryfikacji& z) { typy << z.Typ; });
+        {
+            Okno o(m_baza.get());
+            o.Zaloguj(QStringLiteral("ADM"), {QStringLiteral("tajne")});
+            o.UstawOkres("10", "1000");
+            o.Jednostka(1);
+            o.w->btnZaznaczAll->click();
+            o.w->btnPrzeliczBledy->click();
+        }
+        UstawWeryfikacjeSprawozdan(nullptr);
+        m_baza->exec(QStringLiteral("DELETE FROM QVSPRAWAKT WHERE IDSPRAW IN (204, 205)"));
+        m_baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZD WHERE IDSPRAW IN (204, 205)"));
+        QCOMPARE(typy, (QStringList{"W", "Z", "N", "P"}));
+    }
+
+    // The unit list shows its captions, none of them cut, and each search edit says what it searches.
+    void unitListCaptions()
+    {
+        Okno o(m_baza.get());
+        o.Zaloguj(QStringLiteral("ADM"), {QStringLiteral("tajne")});
+        o.w->pgMain->setCurrentWidget(o.w->TabSheet1);
+        o.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(o.w.get()));
+        QHeaderView* h = o.w->GridQV->horizontalHeader();
+        QStringList tytuly;
+        for (int v = 0; v < h->count(); ++v) {
+            const int k = h->logicalIndex(v);
+            if (h->isSectionHidden(k))
+                continue;
+            tytuly << o.w->GridQV->model()->headerData(k, Qt::Horizontal).toString();
+            QVERIFY2(h->sectionSize(k) >= h->sectionSizeHint(k), qPrintable(tytuly.last()));
+        }
+        QCOMPARE(tytuly, (QStringList{"Nazwa jednostki", "REGON", "Identyfikator", "TYP", "Nazwa skrócona"}));
+        QCOMPARE(o.w->edLocQV->toolTip(), QStringLiteral("Szukaj wg nazwy jednostki"));
+        QCOMPARE(o.w->edLocReg->toolTip(), QStringLiteral("Szukaj wg numeru REGON"));
+        QCOMPARE(o.w->edLocQVid->toolTip(), QStringLiteral("Szukaj wg identyfikatora jednostki"));
+    }
+
+    // Until a period exists the header says so in place of the period and region fields.
+    void headerWithoutPeriod()
+    {
+        {
+            Okno o(m_baza.get());
+            QVERIFY(!o.w->findChild<QLabel*>(QStringLiteral("lblBrakOkresu"))->isVisibleTo(o.w.get()));
+            QVERIFY(o.w->lcRok->isVisibleTo(o.w.get()));
+        }
+        auto pusta = testdb::open(QStringLiteral("sqlite"), QStringLiteral("BEZ_OKRESU"));
+        UtworzBazeJesliPusta(pusta.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        pusta->exec(QStringLiteral("DELETE FROM OKRESD"));
+        Okno o(pusta.get());
+        auto* brak = o.w->findChild<QLabel*>(QStringLiteral("lblBrakOkresu"));
+        QVERIFY(brak && brak->isVisibleTo(o.w.get()));
+        QCOMPARE(brak->text(), QStringLiteral("Brak okresu sprawozdawczego"));
+        for (QWidget* pole : {static_cast<QWidget*>(o.w->lcRok), static_cast<QWidget*>(o.w->lcOkres),
+                              static_cast<QWidget*>(o.w->edWojewodztwo), static_cast<QWidget*>(o.w->edGmina)})
+            QVERIFY2(!pole->isVisibleTo(o.w.get()), qPrintable(pole->objectName()));
+        QVERIFY(o.w->BtnAddKwart2->isVisibleTo(o.w.get()));
     }
 
     void featureKeepsTheUnit()

@@ -6,6 +6,7 @@
 #include "core/users/Poswiadczenia.h"
 #include "core/services/Regon.h"
 #include "core/users/Uprawnienia.h"
+#include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/data/dmMainQV.h"
 #include "core/data/sqlMain.h"
@@ -13,6 +14,7 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QCheckBox>
+#include <QSqlQuery>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -95,6 +97,18 @@ TFrmParam::TFrmParam(db::Connection* baza, TKonfiguracja* konfiguracja, const QS
 }
 
 TFrmParam::~TFrmParam() = default;
+
+void TFrmParam::EdycjaPrzyPierwszymUruchomieniu()
+{
+    if (m_administrator || !m_baza)
+        return;
+    QSqlQuery q = m_baza->exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(TabelaUzytkownikow(m_baza->isServer())));
+    if (!q.next() || q.value(0).toInt() != 0)
+        return;
+    m_administrator = true;
+    for (int i = 0; i < m_strony->count(); ++i)
+        m_strony->widget(i)->setEnabled(true);
+}
 
 QLineEdit* TFrmParam::Edycja(const char* kolumna, int maks)
 {
@@ -591,7 +605,8 @@ void TFrmParam::Zapisz()
     OdswiezParamsModulu(m_baza);
     if (!m_konfiguracja)
         return;
-    // The mail password stays out of the shared row: the user's credentials file keeps it.
+    // The mail password stays out of the shared row: the credential store keeps it, or the
+    // user's credentials file where no store answers.
     if (!ZapiszHasloSerwera(KluczHaslaPoczty(m_konfiguracja->PlikIni), m_zapamietajHaslo->isChecked() ? m_haslo->text() : QString()))
         ZglosBladKomunikat(QStringLiteral("TFrmParam.FormClose"), QStringLiteral("Nie udało się zapamiętać hasła poczty."));
     for (const Opcja& o : m_opcje)
@@ -633,7 +648,9 @@ void UstawKonfiguracjeParametrow(TKonfiguracja* konfiguracja)
     g_konfiguracja = konfiguracja;
 }
 
-void OtworzParam()
+namespace {
+
+void OtworzOknoParametrow(bool pierwszeUruchomienie)
 {
     if (!dtmMainQV)
         return;
@@ -647,9 +664,23 @@ void OtworzParam()
                 if (const db::Field* f = dop->FindField(QStringLiteral("TELEFON")))
                     telefon = f->AsString();
         TFrmParam okno(dtmMainQV->DB_QV(), g_konfiguracja, telefon, UchwytAktywnegoOkna());
+        if (pierwszeUruchomienie)
+            okno.EdycjaPrzyPierwszymUruchomieniu();
         okno.Strony()->setCurrentIndex(0);
         okno.exec();
     } catch (...) {
         ZglosWyjatek(QStringLiteral("FrmParam.OtworzParam"));
     }
+}
+
+} // namespace
+
+void OtworzParam()
+{
+    OtworzOknoParametrow(false);
+}
+
+void OtworzParamPierwszegoUruchomienia()
+{
+    OtworzOknoParametrow(true);
 }

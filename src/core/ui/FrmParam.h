@@ -45,6 +45,10 @@ public:
     // Where the mail password lives: the user's credentials file, under the program INI's name.
     static QString KluczHaslaPoczty(const QString& plikIni);
 
+    // The first run, while the database has no user yet: whoever set the program up fills in the
+    // parameters as its administrator. Once any user exists the rights decide, as always.
+    void EdycjaPrzyPierwszymUruchomieniu();
+
     void done(int wynik) override;
 
 protected:
@@ -113,6 +117,8 @@ private:
 // Hourglass, the window on its basic-data page, shown modally, freed, the cursor of before. It uses
 // dtmMainQV's database and the configuration set below.
 void OtworzParam();
+// The same, offered at the end of the first-run wizard (see TFrmParam::EdycjaPrzyPierwszymUruchomieniu).
+void OtworzParamPierwszegoUruchomienia();
 // The global data module's PARAMS query re-read after PARAMS was written on that database.
 void OdswiezParamsModulu(db::Connection* baza);
 // The configuration the window reads and writes (the main window's), set once at start.

@@ -105,6 +105,15 @@ TfrmStartWiz::TfrmStartWiz(db::Connection* baza, QWidget* parent) : QDialog(pare
                                       m_wybor[stGmina]));
     m_notatnik->addWidget(StronaListy(stZwiazek, m_dane[stZwiazek], {"NAZWA"}, {QStringLiteral("Nazwa związku VEK")},
                                       m_wybor[stZwiazek]));
+    // The register shipped with the program holds no unions: the page says so instead of an empty list.
+    m_brakZwiazkow = new QLabel(QStringLiteral("Rejestr jednostek samorządu terytorialnego nie zawiera żadnego związku VEK, "
+                                               "więc nie można go teraz wybrać. Kliknij przycisk \"<< Cofnij\" i wybierz "
+                                               "inny rodzaj jednostki."),
+                                m_listy[stZwiazek]->parentWidget());
+    m_brakZwiazkow->setObjectName(QStringLiteral("lblBrakZwiazkow"));
+    m_brakZwiazkow->setWordWrap(true);
+    m_brakZwiazkow->setVisible(false);
+    m_listy[stZwiazek]->parentWidget()->layout()->addWidget(m_brakZwiazkow);
 
     // Page 6: the check.
     auto* strona6 = new QWidget;
@@ -197,6 +206,8 @@ QWidget* TfrmStartWiz::StronaListy(Strona strona, db::SqlQuery* dane, const QStr
         for (int c = 0; c < m_modele[strona]->columnCount(); ++c)
             g->setColumnHidden(c, !kolumny.contains(d->Fields(m_modele[strona]->fieldIndexOfColumn(c)).FieldName(),
                                                     Qt::CaseInsensitive));
+        // Each column as wide as its title and contents, so that no name is cut.
+        g->resizeColumnsToContents();
     });
     return w;
 }
@@ -249,6 +260,11 @@ void TfrmStartWiz::OtworzListe(Strona strona)
     d->Open();
     if (!d->IsEmpty())
         m_listy[strona]->setCurrentIndex(m_modele[strona]->index(0, 0));
+    if (strona == stZwiazek) {
+        m_listy[strona]->setVisible(!d->IsEmpty());
+        m_wybor[strona]->setVisible(!d->IsEmpty());
+        m_brakZwiazkow->setVisible(d->IsEmpty());
+    }
     OdswiezWybor();
 }
 
@@ -421,7 +437,8 @@ bool OtworzStartWiz(db::Connection* baza, const std::function<void()>& otworzPar
 
 bool OtworzStartWiz()
 {
-    return OtworzStartWiz(dtmMainQV ? dtmMainQV->DB_QV() : nullptr, [] { OtworzParam(); });
+    // The administrator is asked for later in the start: the parameters window lets this first run fill them in.
+    return OtworzStartWiz(dtmMainQV ? dtmMainQV->DB_QV() : nullptr, [] { OtworzParamPierwszegoUruchomienia(); });
 }
 
 void ZarejestrujKreatorPierwszegoUruchomienia()

@@ -35,6 +35,7 @@ public:
     QPushButton* btnBack() const { return m_btnBack; }
     QPushButton* btnAnuluj() const { return m_btnAnuluj; }
     QCheckBox* cbDodatkoweDane() const { return m_dodatkowe; }
+    QLabel* lblBrakZwiazkow() const { return m_brakZwiazkow; }
     Rodzaj WybranyRodzaj() const;
     void UstawRodzaj(Rodzaj rodzaj);
     // The list of a page (nullptr for the kind and check pages) and its rows.
@@ -66,6 +67,7 @@ private:
     QButtonGroup* m_rodzaj = nullptr;
     QCheckBox* m_dodatkowe = nullptr;
     QLabel* m_sprawdzenie = nullptr;
+    QLabel* m_brakZwiazkow = nullptr; // the union page while the register holds no union
     db::SqlQuery* m_dane[6] = {};
     db::DataSetModel* m_modele[6] = {};
     QTableView* m_listy[6] = {};

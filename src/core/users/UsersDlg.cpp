@@ -30,7 +30,9 @@ namespace {
 const QString kZaznaczone = QStringLiteral("\u2611");
 const QString kPuste = QStringLiteral("\u2610");
 
-QTableWidget* Siatka(QWidget* rodzic, const char* nazwa, const QStringList& naglowki)
+// A grid whose columns are as wide as their contents, the name column (rozciagana) taking the rest,
+// so that a narrow tick column never takes the width a name needs.
+QTableWidget* Siatka(QWidget* rodzic, const char* nazwa, const QStringList& naglowki, int rozciagana)
 {
     auto* s = new QTableWidget(rodzic);
     s->setObjectName(QString::fromLatin1(nazwa));
@@ -40,7 +42,8 @@ QTableWidget* Siatka(QWidget* rodzic, const char* nazwa, const QStringList& nagl
     s->setSelectionMode(QAbstractItemView::SingleSelection);
     s->setEditTriggers(QAbstractItemView::NoEditTriggers);
     s->verticalHeader()->hide();
-    s->horizontalHeader()->setStretchLastSection(true);
+    s->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    s->horizontalHeader()->setSectionResizeMode(rozciagana, QHeaderView::Stretch);
     return s;
 }
 
@@ -247,7 +250,7 @@ TUsersDlg::TUsersDlg(TdtmUser* dm, QWidget* parent) : QDialog(parent), d(new Imp
 
     // Users page: the list, the edits, the navigator and the rights grid.
     auto* strona = new QWidget(d->zakladki);
-    d->lista = Siatka(strona, "grdUzytkownicy", {QStringLiteral("Identyfikator"), QStringLiteral("Login"), QStringLiteral("Imię"), QStringLiteral("Nazwisko")});
+    d->lista = Siatka(strona, "grdUzytkownicy", {QStringLiteral("Identyfikator"), QStringLiteral("Login"), QStringLiteral("Imię"), QStringLiteral("Nazwisko")}, 3);
     auto edit = [&](const char* nazwa) {
         auto* e = new QLineEdit(strona);
         e->setObjectName(QString::fromLatin1(nazwa));
@@ -281,10 +284,14 @@ TUsersDlg::TUsersDlg(TdtmUser* dm, QWidget* parent) : QDialog(parent), d(new Imp
     d->ostatni = Przycisk(strona, "btnOstatni", QStringLiteral(">|"), nawigator);
     d->dodaj = Przycisk(strona, "btnDodaj", QStringLiteral("+"), nawigator);
     d->usun = Przycisk(strona, "btnUsun", QStringLiteral("-"), nawigator);
-    d->edytuj = Przycisk(strona, "btnEdytuj", QStringLiteral("Edytuj"), nawigator);
-    d->zapisz = Przycisk(strona, "btnZapisz", QStringLiteral("Zapisz"), nawigator);
-    d->anuluj = Przycisk(strona, "btnAnuluj", QStringLiteral("Anuluj"), nawigator);
-    d->haslo = Przycisk(strona, "btnHaslo", QStringLiteral("Hasło ..."), nawigator);
+    // The editing buttons on a row of their own: "Zapisz" and "Anuluj" appear while a user is added
+    // or edited, and one row of all of them would squeeze the rights grid beside it.
+    auto* edycja = new QHBoxLayout;
+    d->edytuj = Przycisk(strona, "btnEdytuj", QStringLiteral("Edytuj"), edycja);
+    d->zapisz = Przycisk(strona, "btnZapisz", QStringLiteral("Zapisz"), edycja);
+    d->anuluj = Przycisk(strona, "btnAnuluj", QStringLiteral("Anuluj"), edycja);
+    d->haslo = Przycisk(strona, "btnHaslo", QStringLiteral("Hasło ..."), edycja);
+    edycja->addStretch();
     d->pierwszy->setToolTip(QStringLiteral("Pierwszy"));
     d->poprzedni->setToolTip(QStringLiteral("Poprzedni"));
     d->nastepny->setToolTip(QStringLiteral("Następny"));
@@ -292,11 +299,10 @@ TUsersDlg::TUsersDlg(TdtmUser* dm, QWidget* parent) : QDialog(parent), d(new Imp
     d->dodaj->setToolTip(QStringLiteral("Dodaj"));
     d->usun->setToolTip(QStringLiteral("Usuń"));
 
-    d->prawa = Siatka(strona, "grdPrawa", {QString(), QStringLiteral("Uprawnienie")});
+    d->prawa = Siatka(strona, "grdPrawa", {QString(), QStringLiteral("Uprawnienie")}, 1);
     QFont znaczki = d->prawa->font();
     znaczki.setPointSize(12);
     d->prawa->setFont(znaczki);
-    d->prawa->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     d->ostrzezenie = new QLabel(strona);
     d->ostrzezenie->setObjectName(QStringLiteral("lblBezHasla"));
@@ -307,6 +313,7 @@ TUsersDlg::TUsersDlg(TdtmUser* dm, QWidget* parent) : QDialog(parent), d(new Imp
     lewa->addWidget(d->lista);
     lewa->addLayout(pola);
     lewa->addLayout(nawigator);
+    lewa->addLayout(edycja);
     lewa->addWidget(d->ostrzezenie);
     auto* ukladStrony = new QHBoxLayout(strona);
     ukladStrony->addLayout(lewa, 3);
@@ -318,14 +325,14 @@ TUsersDlg::TUsersDlg(TdtmUser* dm, QWidget* parent) : QDialog(parent), d(new Imp
     d->porzadek = new QComboBox(stronaQV);
     d->porzadek->setObjectName(QStringLiteral("cbPorzadek"));
     d->porzadek->addItems({QStringLiteral("ID_QV"), QStringLiteral("Nazwa")});
-    d->jednostki = Siatka(stronaQV, "grdJednostki", {QStringLiteral("ID_QV"), QStringLiteral("Nazwa"), QStringLiteral("Edycja")});
+    d->jednostki = Siatka(stronaQV, "grdJednostki", {QStringLiteral("ID_QV"), QStringLiteral("Nazwa"), QStringLiteral("Edycja")}, 1);
     auto* ukladQV = new QVBoxLayout(stronaQV);
     ukladQV->addWidget(d->porzadek);
     ukladQV->addWidget(d->jednostki);
     d->zakladki->addTab(stronaQV, QStringLiteral("QV"));
 
     auto* stronaTypy = new QWidget(d->zakladki);
-    d->typy = Siatka(stronaTypy, "grdTypy", {QStringLiteral("Typ"), QStringLiteral("Nazwa"), QStringLiteral("Edycja")});
+    d->typy = Siatka(stronaTypy, "grdTypy", {QStringLiteral("Typ"), QStringLiteral("Nazwa"), QStringLiteral("Edycja")}, 1);
     auto* ukladTypy = new QVBoxLayout(stronaTypy);
     ukladTypy->addWidget(d->typy);
     d->zakladki->addTab(stronaTypy, QStringLiteral("Sprawozdania"));
