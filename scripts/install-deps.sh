@@ -7,12 +7,13 @@ export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES=(
   cmake g++ make pkgconf
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-ibase libsqlite3-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-ibase libsqlite3-dev qtkeychain-qt6-dev
   firebird3.0-server
   libzip-dev zipcmp zipmerge ziptool
   libcurl4-openssl-dev libxmlsec1-dev xmlsec1 libssl-dev
   python3-aiosmtpd python3-dbfread python3-dbf
   unzip poppler-utils
+  gnome-keyring
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "MagazynPoswiadczen.h"
 #include "ScriptedResponder.h"
 #include "core/errors/BladKrytyczny.h"
 #include "core/services/Konfiguracja.h"
@@ -48,7 +49,11 @@ class tst_Configuration : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testkeyring::BezMagazynuPozaSesja();
+    }
 
     void init()
     {
