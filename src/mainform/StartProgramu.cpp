@@ -3,6 +3,7 @@
 #include "core/errors/Appex.h"
 #include "core/errors/BladKrytyczny.h"
 #include "core/data/DBPing.h"
+#include "core/services/TekstyKwoty.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
@@ -203,7 +204,7 @@ bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QOb
         SprawdzKatalogi(stan, okno, adresKarty);
         AktualizujBaze(stan, okno);
 
-        stan.DataWersjiProgramu = QLocale::system().toString(kDataWersjiProgramu, QLocale::ShortFormat);
+        stan.DataWersjiProgramu = DataPolska(kDataWersjiProgramu);
         if (okno.UstawEtykietyWersji)
             okno.UstawEtykietyWersji(EtykietaWersji(TdtmMainQV::JestInterbase(), NumerKompilacji(), stan.DataWersjiProgramu,
                                                     QString()),

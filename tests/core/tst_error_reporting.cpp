@@ -83,6 +83,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setApplicationName(QStringLiteral("tst_error_reporting"));
+        QLocale::setDefault(QLocale::c());
     }
 
     void init()
@@ -122,8 +123,10 @@ private slots:
         const QStringList linie = wpis.split(QLatin1Char('\n'));
         QVERIFY2(linie.size() > 14, qPrintable(wpis));
         QCOMPARE(linie.at(0), QString());
-        QVERIFY2(linie.at(1).startsWith(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)),
+        // Dated the Polish way whatever the computer's locale (the suite runs under the C locale).
+        QVERIFY2(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\r?$").match(linie.at(1)).hasMatch(),
                  qPrintable(linie.at(1)));
+        QVERIFY(linie.at(1).startsWith(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
         QVERIFY2(QRegularExpression("^O/S: Linux ver. \\d+\\.\\d+ build ").match(linie.at(2)).hasMatch(),
                  qPrintable(linie.at(2)));
         QVERIFY2(QRegularExpression("^RAM: \\d+\\.\\d MB/\\d+\\.\\d MB$").match(linie.at(3)).hasMatch(),

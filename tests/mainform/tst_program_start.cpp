@@ -18,6 +18,7 @@
 #include "platform/db/SqlTable.h"
 #include "platform/ini/IniFile.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -133,6 +134,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        QLocale::setDefault(QLocale::c());
         // The first-run wizard and the new-period wizard as the fixture's stand-ins: they record
         // their turn and fill PARAMS and the first period.
         TdtmMainQV::UstawKreatorPierwszegoUruchomienia([this] {
@@ -197,6 +199,14 @@ private slots:
                                                                            : QStringLiteral("Wersja: 3.10.4p build: ")),
                  qPrintable(p1.lblVer));
         QVERIFY(p1.lblVer.endsWith(QLatin1Char('(') + s1.DataWersjiProgramu + QLatin1Char(')')));
+        // Under a foreign locale (initTestCase) the version's date still reads the Polish way.
+        QCOMPARE(s1.DataWersjiProgramu, QStringLiteral("02.07.2018"));
+        // The group pseudo-units are there after the first start, the same rows in either mode.
+        QCOMPARE(Wiersze(QStringLiteral("SELECT ID_QV, ID_VEK, URZAD, TYP_QV, EDYCJA, HISTORIA, DPOCZ, DKON FROM QVDOP "
+                                        "WHERE ID_QV >= 90000 ORDER BY ID_QV")),
+                 (QStringList{QStringLiteral("90000|1|jednostki budżetowe|G|T|0|2002-12-31|2080-12-31"),
+                              QStringLiteral("90001|1|zakłady budżetowe|G|T|0|2002-12-31|2080-12-31"),
+                              QStringLiteral("90002|1|gospodarstwa pomocnicze jednostek budżetowych|G|T|0|2002-12-31|2080-12-31")}));
         QCOMPARE(p1.lblVerB, QStringLiteral("baza: 4.0.7"));
         QCOMPARE(s1.StanSumGrupowych, 0);
         QCOMPARE(s1.StanPodpisu, 0);
@@ -248,6 +258,65 @@ private slots:
         QVERIFY(!Start(p4, s4, log));
         QVERIFY(log.boxes().last().tekst.contains(QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?")));
         QCOMPARE(p4.kroki, QStringList{QStringLiteral("odśwież")});
+    }
+
+    // A damaged file, or one that is no database, ends the start with a sentence the clerk can act
+    // on; the engine's own English words go to the log only.
+    void damagedDatabaseFile_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("truncated");
+        QTest::newRow("sqlite garbage") << QStringLiteral("sqlite") << false;
+        QTest::newRow("sqlite truncated") << QStringLiteral("sqlite") << true;
+        QTest::newRow("firebird garbage") << QStringLiteral("firebird") << false;
+    }
+    void damagedDatabaseFile()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, truncated);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Instalacja(engine);
+        LogCapture log;
+        QString plik = Dane() + QStringLiteral("/teravo.sqlite");
+        if (truncated) {
+            Przebieg p;
+            StanStartu s;
+            QVERIFY2(Start(p, s, log), qPrintable(log.log()));
+            delete m_wlasciciel;
+            m_wlasciciel = nullptr;
+            QFile f(plik);
+            QVERIFY(f.resize(f.size() / 3));
+        } else {
+            if (engine == QLatin1String("firebird")) {
+                plik = qEnvironmentVariable("TERAVO_TEST_FIREBIRD") + QStringLiteral("/nie_baza.fdb");
+                QVERIFY(ini::writeString(Ini(), QStringLiteral("configQV"), QStringLiteral("GDBPath"),
+                                         QStringLiteral("localhost:") + plik));
+            }
+            QVERIFY(QDir().mkpath(Dane()));
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("To nie jest baza danych.\n").repeated(400));
+            f.close();
+            f.setPermissions(f.permissions() | QFile::ReadOther | QFile::WriteOther);
+        }
+        const qsizetype przed = log.boxes().count();
+        Przebieg p;
+        StanStartu s;
+        QVERIFY(!Start(p, s, log));
+        QVERIFY(JestBladKrytyczny());
+        QStringList pokazane;
+        for (qsizetype i = przed; i < log.boxes().count(); ++i)
+            pokazane << log.boxes().asked().at(i).tekst;
+        QVERIFY2(pokazane.join(QLatin1Char('\n')).contains(QStringLiteral("Plik bazy danych jest uszkodzony lub nie jest bazą programu.")),
+                 qPrintable(pokazane.join(QLatin1Char('\n'))));
+        for (const QString& t : pokazane)
+            QVERIFY2(!t.contains(QLatin1String("database"), Qt::CaseInsensitive) && !t.contains(QLatin1String("malformed")),
+                     qPrintable(t));
+        QFile wpisy(Dane() + QStringLiteral("/except.log"));
+        QVERIFY(wpisy.open(QIODevice::ReadOnly));
+        const QString tresc = QString::fromUtf8(wpisy.readAll());
+        QVERIFY2(tresc.contains(QLatin1String("Error.EDatabaseError: ")), qPrintable(tresc));
+        QVERIFY2(tresc.contains(QRegularExpression(QStringLiteral("not a (valid )?database|malformed|corrupt"))), qPrintable(tresc));
     }
 
     // A configuration that cannot be read ends the start before any database is touched.

@@ -238,7 +238,9 @@ private slots:
         db::Connection* c = freshDatabase(engine);
         c->exec(QStringLiteral("INSERT INTO PARAMS (idvek, wk, pk, gk, gt, pt) VALUES (500, '14', '65', '01', '1', '1')"));
         QVERIFY(start());
-        QCOMPARE(testdb::value(c, QStringLiteral("SELECT COUNT(*) FROM QVDOP WHERE ID_QV >= 90000")).toInt(), engine == "firebird" ? 3 : 0);
+        // A fresh database lies above the embedded step that once wrote the pseudo-units: both
+        // modes get them at a start.
+        QCOMPARE(testdb::value(c, QStringLiteral("SELECT COUNT(*) FROM QVDOP WHERE ID_QV >= 90000")).toInt(), 3);
         const QMap<QString, int> after = rowCounts(c);
         QVERIFY(start());
         QCOMPARE(rowCounts(c), after);

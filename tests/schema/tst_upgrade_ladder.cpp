@@ -13,11 +13,14 @@
 #include "schema/creation/BlokadaAktualizacji.h"
 #include "schema/ladder/KolumnyTabelSprawozdan.h"
 #include "schema/ladder/KrokiDrabinyWspolne.h"
+#include "schema/ladder/RutynyAktualizacji.h"
 #include "schema/ladder/RutynyDrabiny.h"
 #include "schema/ladder/UpgradeDATA.h"
 #include "schema/creation/WersjaBazy.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace starabaza;
 
@@ -86,7 +89,7 @@ private slots:
     {
         // The routines a test replaced get their own back.
         QHash<QString, RutynaKroku> wlasne;
-        ZarejestrujRutynyDrabiny(wlasne);
+        ZarejestrujWbudowaneRutyny(wlasne);
         for (auto it = wlasne.cbegin(); it != wlasne.cend(); ++it)
             ZarejestrujRutyneAktualizacji(it.key(), it.value());
         m_db.reset();
@@ -283,6 +286,68 @@ private slots:
         QCOMPARE(kluczGlowny(QStringLiteral("KLUCZE")), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
         // Nothing of the failed change is left open to hold the table.
         c->exec(QStringLiteral("INSERT INTO KLUCZE (A, B) VALUES (3, 7)"));
+    }
+
+    // The first texts of the FJ/BILJ rules come only with the Rb-Z columns of step "3.6"; the later
+    // changes of the step are held back here so that nothing covers them.
+    void ruleSetAOnlyWhenTheRbZColumnsAreAdded_data()
+    {
+        QTest::addColumn<bool>("columnsThere");
+        QTest::addColumn<QString>("fj");
+        QTest::addColumn<QString>("bilj");
+        QTest::newRow("columns there: texts kept") << true << "BO=A.I" << "A.I.=I.";
+        QTest::newRow("columns added: set A") << false << "BZ=A.I" << "A.I.=II.";
+    }
+    void ruleSetAOnlyWhenTheRbZColumnsAreAdded()
+    {
+        QFETCH(bool, columnsThere);
+        QFETCH(QString, fj);
+        QFETCH(QString, bilj);
+        LogCapture capture;
+        db::Connection* c = baza(QStringLiteral("sqlite"), QStringLiteral("3.53"));
+        QCOMPARE(jedna(QStringLiteral("SELECT WYRAZENIE FROM QVS_BLEDY WHERE TYPSPR = 'FJ' AND FUNKCJA = 'FJ_I_BILJ_A_I'")).toString(),
+                 QStringLiteral("BO=A.I"));
+        if (!columnsThere) {
+            QStringList z2e;
+            for (const PoleSprawozdania& p : ListaPolZ2E())
+                z2e << p.nazwa;
+            usunKolumny(c, QStringLiteral("QVZ2"), z2e);
+            c->exec(QStringLiteral("INSERT INTO QVZ2 (IDSPRAW) VALUES (7)"));
+        }
+        ZarejestrujRutyneAktualizacji(QStringLiteral("UpgradeDATA 3.6 Rb-Z reguły"), [](KontekstAktualizacji&) { return true; });
+        QVERIFY(UruchomRutyneAktualizacji(QStringLiteral("UpgradeDATA 3.6 Rb-Z"), m_k));
+        QVERIFY(c->columns(QStringLiteral("QVZ2")).contains(QStringLiteral("EKI"), Qt::CaseInsensitive));
+        QCOMPARE(jedna(QStringLiteral("SELECT WYRAZENIE FROM QVS_BLEDY WHERE TYPSPR = 'FJ' AND FUNKCJA = 'FJ_I_BILJ_A_I'")).toString(), fj);
+        QCOMPARE(jedna(QStringLiteral("SELECT WYRAZENIE FROM QVS_BLEDYPL WHERE TYPSPR = 'BILJ' AND FUNKCJA = 'BILJ_A_I_FJ_I'")).toString(),
+                 bilj);
+        if (!columnsThere)
+            QCOMPARE(jedna(QStringLiteral("SELECT EKI FROM QVZ2 WHERE IDSPRAW = 7")).toInt(), 0);
+        QCOMPARE(capture.boxes().count(), 0);
+    }
+
+    // Step "3.6" as a whole: the remarks' columns, the balance rules, the balance multipliers, then
+    // the F2 columns, and only then the Rb-Z block.
+    void step3_6RunsItsFirstBlockInOrder()
+    {
+        LogCapture capture;
+        baza(QStringLiteral("sqlite"), QStringLiteral("3.53"));
+        QHash<QString, RutynaKroku> wlasne;
+        ZarejestrujWbudowaneRutyny(wlasne);
+        auto kolejnosc = std::make_shared<QStringList>();
+        for (auto it = wlasne.cbegin(); it != wlasne.cend(); ++it) {
+            const QString nazwa = it.key();
+            const RutynaKroku prawdziwa = it.value();
+            ZarejestrujRutyneAktualizacji(nazwa, [nazwa, prawdziwa, kolejnosc](KontekstAktualizacji& k) {
+                *kolejnosc << nazwa;
+                return prawdziwa(k);
+            });
+        }
+        QVERIFY(start());
+        const qsizetype od = kolejnosc->indexOf(QStringLiteral("UpgradeDATA 3.6"));
+        QVERIFY(od >= 0);
+        QCOMPARE(kolejnosc->mid(od, 5), (QStringList{QStringLiteral("UpgradeDATA 3.6"), QStringLiteral("WpiszWeryfikacjeBilansowychWSlowniki"),
+                                                      QStringLiteral("DodajPolaMnoznikowWBilansach"), QStringLiteral("UpgradeDATA 3.6 F2"),
+                                                      QStringLiteral("UpgradeDATA 3.6 Rb-Z")}));
     }
 
     // A step stopped half-way: the version stays, and the next start runs the step and all above again.

@@ -1,5 +1,6 @@
 #include "core/errors/Appex.h"
 
+#include "core/services/TekstyKwoty.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/RejestrModulow.h"
 #include "core/errors/Wyjatki.h"
@@ -226,13 +227,12 @@ void TAppException::WriteErrorLog(const QString& raport)
     if (!m_errorLog.contains(QLatin1Char('/')) || !QFileInfo(QFileInfo(m_errorLog).path()).isDir())
         m_errorLog = ZapasowyErrorLog();
 
-    const QLocale lokalne = QLocale::system();
     const QDateTime teraz = QDateTime::currentDateTime();
     const Pamiec pamiec = OdczytajPamiec();
     const QStorageInfo dysk(QDir::currentPath());
 
-    QString wpis = L + lokalne.toString(teraz.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                   + lokalne.toString(teraz.time(), QLocale::LongFormat) + L;
+    // Entries of several computers meet in one file: each is dated the same Polish way.
+    QString wpis = L + DataPolska(teraz.date()) + QLatin1Char(' ') + CzasPolski(teraz.time()) + L;
     wpis += LiniaSystemu() + L;
     wpis += QString::asprintf("RAM: %.1f MB/%.1f MB", pamiec.dostepna, pamiec.calkowita) + L;
     wpis += QString::asprintf("SWAP: %.1f MB", pamiec.wolnaWymiany) + L;

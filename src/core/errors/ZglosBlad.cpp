@@ -66,6 +66,7 @@ OpisWyjatku OpiszWyjatek(std::exception_ptr wyjatek)
         opis.tekst = e.message();
         opis.bladSilnika = e.isEngineError();
         opis.kodBledu = e.code() != 0 || e.nativeCode().isEmpty() ? QString::number(e.code()) : e.nativeCode();
+        opis.uszkodzonaBaza = e.isDamagedDatabase();
     } catch (const std::exception& e) {
         opis.klasa = NazwaTypu(typeid(e));
         opis.tekst = QString::fromUtf8(e.what());
@@ -79,9 +80,10 @@ OpisWyjatku OpiszWyjatek(std::exception_ptr wyjatek)
 QString TekstWyjatku(std::exception_ptr wyjatek)
 {
     const OpisWyjatku opis = OpiszWyjatek(wyjatek);
+    const QString tekst = opis.uszkodzonaBaza ? kUszkodzonaBaza : opis.tekst;
     if (opis.bladSilnika)
-        return opis.tekst + NowaLinia + QStringLiteral("Error code: ") + opis.kodBledu;
-    return opis.tekst;
+        return tekst + NowaLinia + QStringLiteral("Error code: ") + opis.kodBledu;
+    return tekst;
 }
 
 QString TekstWyjatku()

@@ -22,6 +22,7 @@ void ZglosBladKomunikatInfoAbort(const QString& funkcja, const QString& komunika
                                  const QString& info);
 
 // The current exception's message; for a database-engine error also "\r\nError code: " and its code.
+// A damaged database file is told by kUszkodzonaBaza instead of the engine's text.
 // Empty when no exception is being handled.
 QString TekstWyjatku();
 // Appends a line break and the text to the exception's message.
@@ -43,7 +44,11 @@ struct OpisWyjatku {
     QString tekst;
     bool bladSilnika = false;
     QString kodBledu;
+    // The engine found the database file damaged or not a database: the clerk is told so in Polish,
+    // the engine's own text goes to the log only.
+    bool uszkodzonaBaza = false;
 };
+inline const QString kUszkodzonaBaza = QStringLiteral("Plik bazy danych jest uszkodzony lub nie jest bazą programu.");
 OpisWyjatku OpiszWyjatek(std::exception_ptr wyjatek);
 // The text TekstWyjatku gives for the given exception.
 QString TekstWyjatku(std::exception_ptr wyjatek);

@@ -178,6 +178,16 @@ QString ZnacznikDatyCzasu()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_'godz'HH_'min'mm"));
 }
 
+QString DataPolska(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString CzasPolski(const QTime& czas)
+{
+    return czas.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString WApostrofach(const QString& tekst)
 {
     QString wynik = tekst;

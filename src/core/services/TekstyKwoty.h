@@ -4,7 +4,9 @@
 
 #include "core/services/Kwota.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 // The text read as a number with "." as the decimal point; 0 when it is not a number.
 double TekstNaLiczbe(const QString& tekst);
@@ -28,6 +30,10 @@ Kwota ProcentZKwoty(bool zaokraglij, Kwota kwota, double procent);
 Kwota AbsKwota(Kwota kwota);
 // The present moment for file names: 2010-03-05_godz09_min07.
 QString ZnacznikDatyCzasu();
+// A date and a time as the program shows them to the clerk and in its log, in the Polish way
+// whatever the computer's locale: 05.03.2010, 09:07:30.
+QString DataPolska(const QDate& data);
+QString CzasPolski(const QTime& czas);
 // The text as a quoted SQL text value, an embedded quote doubled.
 QString WApostrofach(const QString& tekst);
 // The text with the suffix appended unless it already ends with it.

@@ -39,7 +39,20 @@ Error Connection::errorFrom(const QSqlError& error, const QString& context)
         message = context + QStringLiteral(": ") + message;
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return Error(message, ok ? code : 0, error.nativeErrorCode());
+    Error result(message, ok ? code : 0, error.nativeErrorCode());
+    result.setDamagedDatabase(isDamagedDatabaseError(ok ? code : 0, error.databaseText()));
+    return result;
+}
+
+bool Connection::isDamagedDatabaseError(int code, const QString& engineText)
+{
+    // SQLite: SQLITE_CORRUPT (11) and SQLITE_NOTADB (26), also as extended codes. Firebird's code
+    // is shared with other connection failures, so its text decides.
+    constexpr int sqliteCorrupt = 11, sqliteNotADatabase = 26;
+    if (code > 0 && ((code & 0xff) == sqliteCorrupt || (code & 0xff) == sqliteNotADatabase))
+        return true;
+    const QString t = engineText.toLower();
+    return t.contains(QLatin1String("is not a valid database")) || t.contains(QLatin1String("database file appears corrupt"));
 }
 
 void Connection::openSqlite(const QString& file)

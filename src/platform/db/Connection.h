@@ -66,6 +66,8 @@ public:
     static QString sqlTableName(const QString& name);
 
     static Error errorFrom(const QSqlError& error, const QString& context = {});
+    // True for an engine code or text saying the database file is damaged or no database at all.
+    static bool isDamagedDatabaseError(int code, const QString& engineText);
 
 private:
     void configureSqlite();

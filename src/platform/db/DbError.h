@@ -18,11 +18,15 @@ public:
     // True for failures reported by the database engine itself.
     bool isEngineError() const { return m_code != 0 || !m_nativeCode.isEmpty(); }
     QString className() const { return QStringLiteral("EDatabaseError"); }
+    // True when the engine found the database file damaged or not a database at all.
+    bool isDamagedDatabase() const { return m_damaged; }
+    void setDamagedDatabase(bool damaged) { m_damaged = damaged; }
 
 private:
     QString m_message;
     int m_code;
     QString m_nativeCode;
+    bool m_damaged = false;
 };
 
 // A unique index refused a second record with the same key.

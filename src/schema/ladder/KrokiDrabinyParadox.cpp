@@ -461,9 +461,16 @@ bool Krok3_53(KontekstAktualizacji& k)
     return true;
 }
 
+// The remarks' columns open the step; the F2 columns close its first block, after the balance
+// rules and multipliers.
 bool Krok3_6(KontekstAktualizacji& k)
 {
     PolaUwag(k, {{QStringLiteral("UwagiA5"), fldZSTRING, 255, 25}, {QStringLiteral("UwagiF5"), fldFLOAT, 15, 26}});
+    return true;
+}
+
+bool Krok3_6_F2(KontekstAktualizacji& k)
+{
     DodajPolaF2D231(k, false);
     return true;
 }
@@ -485,6 +492,10 @@ bool Krok3_6_RbZ(KontekstAktualizacji& k)
                 tabele << QStringLiteral("Z2");
             for (const QString& t : tabele)
                 c->exec(QStringLiteral("UPDATE %1 SET %2 WHERE EKI IS NULL").arg(t, ustaw.join(QStringLiteral(", "))));
+            // The first texts of the FJ/BILJ rules belong to the change of the columns only: a
+            // database that had the columns keeps its texts until the changes below.
+            if (!UruchomRutyneAktualizacji(RutynaWlasna(kPrzebiegParadox, "3.6 Rb-Z") + QStringLiteral(" reguły Z2"), k))
+                throw db::Error(QStringLiteral("UpgradeDATA 3.6 Rb-Z reguły Z2"));
         } catch (const db::Error&) {
             return Stop(QStringLiteral("Nie dodano nowych pól do sprawozdania o zobowiązaniach.\n[Z2 2008]"));
         }
@@ -633,6 +644,7 @@ void ZarejestrujKrokiDrabinyParadox(QHash<QString, RutynaKroku>& r)
     r.insert(RutynaWlasna(kPrzebiegParadox, "3.51"), Krok3_51);
     r.insert(RutynaWlasna(kPrzebiegParadox, "3.53"), Krok3_53);
     r.insert(RutynaWlasna(kPrzebiegParadox, "3.6"), Krok3_6);
+    r.insert(RutynaWlasna(kPrzebiegParadox, "3.6 F2"), Krok3_6_F2);
     r.insert(RutynaWlasna(kPrzebiegParadox, "3.6 Rb-Z"), Krok3_6_RbZ);
     r.insert(RutynaWlasna(kPrzebiegParadox, "3.61"), Krok3_61);
     r.insert(QStringLiteral("DodajPolaMnoznikowWBilansach"), DodajPolaMnoznikowWBilansach);

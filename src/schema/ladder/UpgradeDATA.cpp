@@ -111,7 +111,9 @@ const QList<KrokAktualizacji>& KrokiUpgradeDATA()
 {
     static const char* p = "UpgradeDATA";
     static const QList<KrokAktualizacji> kroki = {
-        K("", T::Serwer, {Wlasna(p, "pseudojednostki grup")}),
+        // Both modes: a database made fresh by this program lies above the embedded step that once
+        // wrote the pseudo-units, and the groups need them in either mode.
+        K("", T::Oba, {Wlasna(p, "pseudojednostki grup")}),
         K("2.6.1", T::Oba, {Wlasna(p, "2.6.1")}),
         K("2.6.5", T::Paradox, {Wlasna(p, "2.6.5")}),
         K("2.7.0", T::Paradox, {Wlasna(p, "2.7.0")}),
@@ -127,7 +129,8 @@ const QList<KrokAktualizacji>& KrokiUpgradeDATA()
         K("3.5", T::Paradox, {Wlasna(p, "3.5")}),
         K("3.51", T::Paradox, {Wlasna(p, "3.51")}),
         K("3.53", T::Paradox, {Wlasna(p, "3.53")}),
-        K("3.6", T::Paradox, {Wlasna(p, "3.6"), "WpiszWeryfikacjeBilansowychWSlowniki", "DodajPolaMnoznikowWBilansach"}),
+        K("3.6", T::Paradox, {Wlasna(p, "3.6"), "WpiszWeryfikacjeBilansowychWSlowniki", "DodajPolaMnoznikowWBilansach",
+                               Wlasna(p, "3.6 F2")}),
         K("3.6", T::Paradox, {Wlasna(p, "3.6 Rb-Z")}),
         K("3.61", T::Paradox, {Wlasna(p, "3.61")}),
         K("3.62", T::Paradox, {"DodajPolaProcentUdzialu"}),

@@ -11,8 +11,8 @@
 
 namespace {
 
-// The texts the rules got with the first change of the Rb-Z columns; always followed by the
-// second set, which replaces the same cells.
+// The texts the rules got with the first change of the Rb-Z columns, written only when the step
+// adds those columns; the second set, which always follows, replaces the same cells.
 const WierszReguly kPierwszaZmiana[] = {
     {"QVS_BLEDY", "FJ", nullptr, 0, "FJ_I_BILJ_A_I", nullptr, "BZ=A.I", nullptr,
      "Stan na koniec roku bieżącego \"Funduszu jednostki na koniec okresu\" (II) powinien być równy stanowi na koniec roku \"Funduszu jednostki\" (AI) w pasywach bilansu jednostki",
@@ -153,16 +153,18 @@ void ZmienRegulyFJBILJ(db::Connection* baza)
 
 } // namespace
 
+bool ZmienRegulyFJBILJ2008ZestawA(KontekstAktualizacji& k)
+{
+    db::Transaction transakcja(k.DB_QV, db::Transaction::JoinRunning);
+    for (const WierszReguly& w : kPierwszaZmiana)
+        ZmienTekst(k.DB_QV, reguly::Tekst(w.tabela), reguly::Tekst(w.TYPSPR), reguly::Tekst(w.FUNKCJA), w);
+    transakcja.commit();
+    return true;
+}
+
 bool ZmienRegulyFJBILJ2008(KontekstAktualizacji& k)
 {
     db::Transaction transakcja(k.DB_QV, db::Transaction::JoinRunning);
-    for (const WierszReguly& w : kPierwszaZmiana) {
-        try {
-            ZmienTekst(k.DB_QV, reguly::Tekst(w.tabela), reguly::Tekst(w.TYPSPR), reguly::Tekst(w.FUNKCJA), w);
-        } catch (...) {
-            // The second change below writes the same cells.
-        }
-    }
     try {
         ZamknijRegulyZN(k);
     } catch (...) {

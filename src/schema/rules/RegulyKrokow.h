@@ -14,6 +14,8 @@ bool WpiszBilansoweWSlowniki2008kw4(KontekstAktualizacji& k);
 bool WpiszBilansoweWSlowniki2008kw4_IB(KontekstAktualizacji& k);
 // The fund-statement and balance rules and the closing of the old Rb-Z and Rb-N rules of 2008.
 bool ZmienRegulyFJBILJ2008(KontekstAktualizacji& k);
+// The first texts of the six FJ/BILJ rules, written when step "3.6" adds the Rb-Z columns.
+bool ZmienRegulyFJBILJ2008ZestawA(KontekstAktualizacji& k);
 // Rb-Z rules from 2008.
 bool PowtorzDezaktualizacje2007sprZ(KontekstAktualizacji& k);
 bool WeryfikacjaBledowDlaZobowiazan2008(KontekstAktualizacji& k);

@@ -40,6 +40,7 @@ const Rutyna kRutyny[] = {
 const Rutyna kRutynyKrokow[] = {
     {"UpgradeDATA 3.6 reguły", ZmienRegulyFJBILJ2008},
     {"UpgradeDATA 3.6 Rb-Z reguły", ZmienRegulyFJBILJ2008},
+    {"UpgradeDATA 3.6 Rb-Z reguły Z2", ZmienRegulyFJBILJ2008ZestawA},
     {"AktualizujReguleNDS2018 reguły", AktualizujReguleNDS2018},
     {"UpgradeDATA reguły Rb-PDP dane", RegulyRbPDPKazdegoStartu},
 };
