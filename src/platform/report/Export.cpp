@@ -57,6 +57,21 @@ QString htmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
 QString cssColor(const QColor& c) { return c.name(QColor::HexRgb); }
 
+// A template's text inside a quoted CSS string: quotes, backslashes and line breaks cannot end it.
+QString cssString(const QString& s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString rtfEscape(const QString& s)
 {
     QString out;
@@ -135,9 +150,10 @@ QString toHtml(const PreparedReport& report, const QString& title)
             if (p.kind == ObjectKind::Line) {
                 const double len = std::hypot(r.width(), r.height());
                 const double angle = std::atan2(r.height(), r.width()) * 180 / M_PI;
-                out += QStringLiteral("<div class=\"o\" style=\"left:%1mm;top:%2mm;width:%3mm;border-top:%4mm solid %5;"
-                                      "transform-origin:0 0;transform:rotate(%6deg)\"></div>\n")
-                           .arg(r.left()).arg(r.top()).arg(len).arg(p.frameWidth).arg(cssColor(p.color)).arg(angle);
+                out += QStringLiteral("<div class=\"o\" style=\"%1\"></div>\n")
+                           .arg(htmlEscape(QStringLiteral("left:%1mm;top:%2mm;width:%3mm;border-top:%4mm solid %5;"
+                                                          "transform-origin:0 0;transform:rotate(%6deg)")
+                                               .arg(r.left()).arg(r.top()).arg(len).arg(p.frameWidth).arg(cssColor(p.color)).arg(angle)));
                 continue;
             }
             QString style = QStringLiteral("left:%1mm;top:%2mm;width:%3mm;height:%4mm;")
@@ -152,7 +168,7 @@ QString toHtml(const PreparedReport& report, const QString& title)
             QString content;
             if (p.kind == ObjectKind::Text) {
                 style += QStringLiteral("font-family:'%1';font-size:%2pt;line-height:%3mm;padding:0 0.5mm;color:%4;text-align:%5;")
-                             .arg(p.font.family).arg(p.font.size).arg(p.lineHeight).arg(cssColor(p.color))
+                             .arg(cssString(p.font.family)).arg(p.font.size).arg(p.lineHeight).arg(cssColor(p.color))
                              .arg(p.align == HAlign::Right ? QStringLiteral("right")
                                   : p.align == HAlign::Center ? QStringLiteral("center") : QStringLiteral("left"));
                 if (p.font.bold) style += QStringLiteral("font-weight:bold;");
@@ -167,7 +183,7 @@ QString toHtml(const PreparedReport& report, const QString& title)
                 content = QStringLiteral("<img style=\"max-width:100%;max-height:100%\" src=\"data:image/png;base64,%1\">")
                               .arg(QString::fromLatin1(png.toBase64()));
             }
-            out += QStringLiteral("<div class=\"o\" style=\"%1\">%2</div>\n").arg(style, content);
+            out += QStringLiteral("<div class=\"o\" style=\"%1\">%2</div>\n").arg(htmlEscape(style), content);
         }
         out += QStringLiteral("</div>\n");
     }

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace report {
 
 namespace {
@@ -349,12 +351,17 @@ QVariant evaluateNode(const ExprNode& node, ExpressionContext& ctx)
         return toNumber(a) * toNumber(b);
     if (op == QLatin1String("/") || op == QLatin1String("div") || op == QLatin1String("mod")) {
         const double y = toNumber(b);
-        if (y == 0)
-            throw ExpressionError{QStringLiteral("Dzielenie przez zero"), 0};
-        if (op == QLatin1String("/"))
+        if (op == QLatin1String("/")) {
+            if (y == 0)
+                throw ExpressionError{QStringLiteral("Dzielenie przez zero"), 0};
             return toNumber(a) / y;
-        const qint64 i = qint64(toNumber(a)), j = qint64(y);
-        return op == QLatin1String("div") ? double(i / j) : double(i % j);
+        }
+        // div and mod work on whole numbers: the divisor is checked after it is cut to one (0.5 is 0), and
+        // the quotient stays a double, so no amount is too large for them.
+        const double i = std::trunc(toNumber(a)), j = std::trunc(y);
+        if (j == 0)
+            throw ExpressionError{QStringLiteral("Dzielenie przez zero"), 0};
+        return op == QLatin1String("div") ? std::trunc(i / j) : std::fmod(i, j);
     }
     const int c = compareValues(a, b);
     if (op == QLatin1String("=")) return c == 0;

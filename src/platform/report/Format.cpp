@@ -130,7 +130,11 @@ QString displayText(const QVariant& value, const QString& format)
     case QMetaType::QDate:
         return formatDate(value.toDate().startOfDay(), format.isEmpty() ? QStringLiteral("dd.mm.yyyy") : format);
     case QMetaType::QDateTime:
-        return formatDate(value.toDateTime(), format.isEmpty() ? QStringLiteral("dd.mm.yyyy hh:nn") : format);
+        // Date fields arrive as moments at midnight: they print as dates; a time of day is shown when there is one.
+        if (format.isEmpty())
+            return formatDate(value.toDateTime(), value.toDateTime().time() == QTime(0, 0) ? QStringLiteral("dd.mm.yyyy")
+                                                                                          : QStringLiteral("dd.mm.yyyy hh:nn"));
+        return formatDate(value.toDateTime(), format);
     default:
         return value.toString();
     }

@@ -67,7 +67,7 @@ struct Cursor {
 
 QString where(const Band& band)
 {
-    return QStringLiteral(" (pasmo „%1”, wiersz %2 szablonu)").arg(band.name).arg(band.line);
+    return QStringLiteral(" (pasmo „%1”, wiersz %2, kolumna %3 szablonu)").arg(band.name).arg(band.line).arg(band.column);
 }
 
 void collectSums(ExprNode* node, std::vector<ExprNode*>& out)
@@ -167,7 +167,12 @@ public:
         }
         throw ExpressionError{QStringLiteral("Nieznana funkcja %1").arg(name), 0};
     }
-    QVariant aggregate(const ExprNode& node) override { return m_accumulators.at(size_t(node.slot)).value; }
+    QVariant aggregate(const ExprNode& node) override
+    {
+        if (node.slot < 0 || size_t(node.slot) >= m_accumulators.size())
+            throw ExpressionError{QStringLiteral("SUM nie może stać w tym miejscu"), 0};
+        return m_accumulators[size_t(node.slot)].value;
+    }
 
 private:
     Cursor& cursor(const QString& name)
@@ -207,6 +212,11 @@ private:
         cb->band = &band;
         cb->printIf = compileExpression(band.printIf, band);
         cb->condition = compileExpression(band.condition, band);
+        // A group's key is read for all its records before any is printed: no total exists yet.
+        std::vector<ExprNode*> sums;
+        collectSums(cb->condition.root(), sums);
+        if (!sums.empty())
+            throw PrepareError{QStringLiteral("SUM nie może stać w warunku grupy") + where(band)};
         for (const ReportObject& o : band.objects) {
             CompiledObject co;
             co.object = &o;
@@ -593,15 +603,20 @@ private:
     void place(CompiledBand* cb, DataNode* node, bool breakable)
     {
         std::optional<Laid> laid = layout(cb);
-        if (!laid)
+        // A footer hidden by printIf still closes its group: its totals start again.
+        if (!laid) {
+            reset(cb);
             return;
+        }
         if (breakable && m_y + laid->height > m_bottom + 1e-6 && m_y > m_contentTop + 1e-6) {
             endPage();
             startPage();
             // Values that depend on the page (PAGE#) follow the band to its new page.
             laid = layout(cb);
-            if (!laid)
+            if (!laid) {
+                reset(cb);
                 return;
+            }
         }
         if (node)
             for (int slot : m_sumsOf.value(node)) {

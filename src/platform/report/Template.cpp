@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <cmath>
 
 namespace report {
 
@@ -16,6 +19,10 @@ namespace {
 struct LoadFailure {
     TemplateError error;
 };
+
+// No sheet is larger than a metre: positions and sizes past it are faults of the template.
+constexpr double kLargestMm = 1000;
+constexpr double kLargestFontPt = 1000;
 
 class Loader {
 public:
@@ -27,9 +34,10 @@ public:
             fail(QStringLiteral("Szablon musi zaczynać się elementem <report>"));
         allow({"title", "initialZoom"});
         title = attr("title");
-        initialZoom = intAttr("initialZoom", 1);
-        if (initialZoom < 0 || initialZoom > 3)
+        const double zoom = numAttr("initialZoom", 1);
+        if (zoom < 0 || zoom > 3)
             fail(QStringLiteral("initialZoom: dozwolone 0, 1, 2 lub 3"));
+        initialZoom = int(zoom);
         while (childElement()) {
             if (m_xml.name() != QLatin1String("page"))
                 fail(QStringLiteral("Oczekiwano elementu <page>, jest <%1>").arg(m_xml.name()));
@@ -37,6 +45,13 @@ public:
         }
         if (pages.empty())
             fail(QStringLiteral("Szablon nie ma żadnej strony"));
+        // Whatever follows the template would be silently lost: refuse it.
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            if (m_xml.isStartElement() || (m_xml.isCharacters() && !m_xml.isWhitespace()))
+                fail(QStringLiteral("Po elemencie </report> nie może być dalszej treści"));
+        }
+        check();
     }
 
     [[noreturn]] void fail(const QString& message, int line = 0, int column = 0)
@@ -101,11 +116,18 @@ private:
             return fallback;
         bool ok = false;
         const double v = QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(v))
             fail(QStringLiteral("%1: oczekiwano liczby, jest „%2”").arg(QLatin1String(name), s));
         return v;
     }
-    int intAttr(const char* name, int fallback) { return int(numAttr(name, fallback)); }
+    // A position or size in millimetres, within a sheet.
+    double mmAttr(const char* name, double fallback)
+    {
+        const double v = numAttr(name, fallback);
+        if (v < 0 || v > kLargestMm)
+            fail(QStringLiteral("%1: dozwolone od 0 do %2 mm, jest „%3”").arg(QLatin1String(name)).arg(kLargestMm).arg(attr(name)));
+        return v;
+    }
     bool boolAttr(const char* name, bool fallback)
     {
         const QString s = attr(name).toLower();
@@ -155,10 +177,10 @@ private:
         if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
             fail(QStringLiteral("orientation: dozwolone portrait lub landscape"));
         page.landscape = orientation == QLatin1String("landscape");
-        page.marginLeft = numAttr("left", 10);
-        page.marginTop = numAttr("top", 10);
-        page.marginRight = numAttr("right", 10);
-        page.marginBottom = numAttr("bottom", 10);
+        page.marginLeft = mmAttr("left", 10);
+        page.marginTop = mmAttr("top", 10);
+        page.marginRight = mmAttr("right", 10);
+        page.marginBottom = mmAttr("bottom", 10);
         page.visible = boolAttr("visible", true);
         bool haveMaster = false;
         while (childElement()) {
@@ -191,7 +213,7 @@ private:
             fail(QStringLiteral("type: nieznany rodzaj pasma „%1”").arg(type));
         band.kind = kinds.value(type);
         band.name = attr("name");
-        band.height = numAttr("height", 5);
+        band.height = mmAttr("height", 5);
         band.dataSet = attr("dataSet");
         band.masterFields = attr("masterFields");
         band.detailFields = attr("detailFields");
@@ -221,15 +243,15 @@ private:
         const QString tag = m_xml.name().toString();
         o.name = attr("name");
         o.printIf = attr("printIf");
-        o.frameWidth = numAttr("frameWidth", 0.2);
+        o.frameWidth = mmAttr("frameWidth", 0.2);
         o.color = colorAttr("color", Qt::black);
         if (tag == QLatin1String("line")) {
             allow({"name", "x1", "y1", "x2", "y2", "frameWidth", "color", "printIf"});
             o.kind = ObjectKind::Line;
-            o.rect = QRectF(QPointF(numAttr("x1", 0), numAttr("y1", 0)), QPointF(numAttr("x2", 0), numAttr("y2", 0)));
+            o.rect = QRectF(QPointF(mmAttr("x1", 0), mmAttr("y1", 0)), QPointF(mmAttr("x2", 0), mmAttr("y2", 0)));
             m_xml.skipCurrentElement();
         } else if (tag == QLatin1String("text") || tag == QLatin1String("rect") || tag == QLatin1String("picture")) {
-            o.rect = QRectF(numAttr("x", 0), numAttr("y", 0), numAttr("width", 10), numAttr("height", 5));
+            o.rect = QRectF(mmAttr("x", 0), mmAttr("y", 0), mmAttr("width", 10), mmAttr("height", 5));
             o.frame = frameAttr();
             o.fill = colorAttr("fill", QColor());
             if (tag == QLatin1String("rect")) {
@@ -260,6 +282,8 @@ private:
                 o.kind = ObjectKind::Text;
                 o.font.family = attr("font", o.font.family);
                 o.font.size = numAttr("size", o.font.size);
+                if (o.font.size <= 0 || o.font.size > kLargestFontPt)
+                    fail(QStringLiteral("size: dozwolone więcej niż 0 i najwyżej %1 punktów, jest „%2”").arg(kLargestFontPt).arg(attr("size")));
                 o.font.bold = boolAttr("bold", false);
                 o.font.italic = boolAttr("italic", false);
                 o.font.underline = boolAttr("underline", false);
@@ -316,6 +340,28 @@ private:
     int m_line = 0;
     int m_column = 0;
 };
+
+// The first byte sequence that is not UTF-8, as a place in the text; line 0 when the whole file is UTF-8.
+TemplateError firstUtf8Fault(const QByteArray& bytes, const QString& decoded)
+{
+    const int bom = bytes.startsWith("\xef\xbb\xbf") && !decoded.startsWith(QChar(QChar::ByteOrderMark)) ? 3 : 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype i = decoded.indexOf(QChar(QChar::ReplacementCharacter), from);
+        if (i < 0)
+            return {};
+        // A replacement character written in the file is text like any other.
+        const qsizetype at = bom + decoded.left(i).toUtf8().size();
+        if (bytes.mid(at, 3) != "\xef\xbf\xbd") {
+            const QStringView before = QStringView(decoded).left(i);
+            const int line = int(before.count(QLatin1Char('\n'))) + 1;
+            const int column = int(i - before.lastIndexOf(QLatin1Char('\n')));
+            return {QStringLiteral("Plik szablonu nie jest zapisany w UTF-8 (a deklaracja XML nie podaje innego kodowania)"),
+                    line, column};
+        }
+        from = i + 1;
+    }
+}
 
 TemplateError parseInto(const QString& text, const QString& baseFolder, QString& title, int& zoom,
                         std::vector<PageSetup>& pages)
@@ -377,17 +423,26 @@ bool Template::loadFromFile(const QString& path)
     const QByteArray bytes = file.readAll();
     // The XML declaration decides the encoding; the loader works on text.
     QString text = QString::fromUtf8(bytes);
-    QXmlStreamReader probe(bytes);
-    while (!probe.atEnd() && probe.tokenType() != QXmlStreamReader::StartDocument)
-        probe.readNext();
-    const QString encoding = probe.documentEncoding().toString();
+    // The XML declaration's encoding, read from the file itself: a reader that does not know the name
+    // would not report it, and the text would be taken as UTF-8.
+    const int bom = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    static const QRegularExpression declaration(QStringLiteral("^<\\?xml[^>]*?\\sencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QString head = QString::fromLatin1(bytes.mid(bom, 200));
+    const QRegularExpressionMatch m = declaration.match(head);
+    const QString encoding = m.hasMatch() ? m.captured(1) : QString();
     if (!encoding.isEmpty() && encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0) {
         QStringDecoder decoder(encoding.toLatin1().constData());
         if (!decoder.isValid()) {
-            m_error = {QStringLiteral("Nieznane kodowanie znaków %1").arg(encoding), 1, 1};
+            const int before = int(m.capturedStart(1));
+            m_error = {QStringLiteral("Nieznane kodowanie znaków %1").arg(encoding), 1 + int(head.left(before).count(QLatin1Char('\n'))),
+                       before - int(head.left(before).lastIndexOf(QLatin1Char('\n')))};
             return false;
         }
         text = decoder(bytes);
+    } else {
+        m_error = firstUtf8Fault(bytes, text);
+        if (!m_error.isEmpty())
+            return false;
     }
     if (!loadFromText(text, QFileInfo(path).absolutePath()))
         return false;

@@ -52,6 +52,12 @@ private slots:
     void expressions();
     void prepareErrors_data();
     void prepareErrors();
+    void hostileExpressions_data();
+    void hostileExpressions();
+    void hostileTemplateFiles_data();
+    void hostileTemplateFiles();
+    void htmlEscapesTemplateText();
+    void hiddenGroupFooterStartsItsTotalAgain();
     void twoLevelReport();
     void programLinkedDetail();
     void crossingOut();
@@ -80,6 +86,23 @@ void TestReportEngine::templateErrors_data()
     QTest::newRow("picture outside") << QStringLiteral("<report><page><band type=\"title\">\n<picture file=\"../x.png\"/></band></page></report>")
                                      << 2 << QStringLiteral("folderze");
     QTest::newRow("no page") << QStringLiteral("<report/>") << 1 << QStringLiteral("strony");
+    // Hostile templates: content past the root, numbers that are no sizes.
+    const QString band = QStringLiteral("<report><page>\n<band type=\"title\" %1/></page></report>");
+    const QString object = QStringLiteral("<report><page><band type=\"title\">\n<text %1>a</text></band></page></report>");
+    QTest::newRow("element after the root") << QStringLiteral("<report><page/></report>\n<report/>") << 2 << QString();
+    QTest::newRow("text after the root") << QStringLiteral("<report><page/></report>\n\nreszta") << 3 << QString();
+    QTest::newRow("height nan") << band.arg(QStringLiteral("height=\"nan\"")) << 2 << QStringLiteral("height");
+    QTest::newRow("height inf") << band.arg(QStringLiteral("height=\"inf\"")) << 2 << QStringLiteral("height");
+    QTest::newRow("height negative") << band.arg(QStringLiteral("height=\"-5\"")) << 2 << QStringLiteral("height");
+    QTest::newRow("x absurd") << object.arg(QStringLiteral("x=\"1e9\"")) << 2 << QStringLiteral("x");
+    QTest::newRow("x past int") << object.arg(QStringLiteral("x=\"2147483648\"")) << 2 << QStringLiteral("x");
+    QTest::newRow("y negative") << object.arg(QStringLiteral("y=\"-1\"")) << 2 << QStringLiteral("y");
+    QTest::newRow("width inf") << object.arg(QStringLiteral("width=\"-inf\"")) << 2 << QStringLiteral("width");
+    QTest::newRow("font size zero") << object.arg(QStringLiteral("size=\"0\"")) << 2 << QStringLiteral("size");
+    QTest::newRow("line end absurd")
+        << QStringLiteral("<report><page><band type=\"title\">\n<line x2=\"1e300\"/></band></page></report>") << 2 << QStringLiteral("x2");
+    QTest::newRow("margin nan") << QStringLiteral("<report>\n<page left=\"nan\"/></report>") << 2 << QStringLiteral("left");
+    QTest::newRow("zoom absurd") << QStringLiteral("<report\n initialZoom=\"1e20\"><page/></report>") << 2 << QStringLiteral("initialZoom");
 }
 
 void TestReportEngine::templateErrors()
@@ -125,10 +148,14 @@ void TestReportEngine::expressions_data()
     QTest::newRow("fixed variable wins") << QStringLiteral("[STALA]") << QString() << QStringLiteral("stała");
     QTest::newRow("date format") << QStringLiteral("[OKRES]") << QStringLiteral("d mmmm yyyy") << QStringLiteral("31 grudnia 2009");
     QTest::newRow("date default") << QStringLiteral("[OKRES]") << QString() << QStringLiteral("31.12.2009");
+    QTest::newRow("date field default") << QStringLiteral("[DATA_POLA]") << QString() << QStringLiteral("31.12.2009");
+    QTest::newRow("moment default") << QStringLiteral("[CHWILA]") << QString() << QStringLiteral("31.12.2009 14:05");
     QTest::newRow("program function") << QStringLiteral("[ROUNDPL(2.345)]") << QStringLiteral("0.00") << QStringLiteral("2,35");
     QTest::newRow("condition") << QStringLiteral("[IIF(ILOSC > 2 and not (NAZWA = 'x'), 'dużo', 'mało')]") << QString() << QStringLiteral("dużo");
     QTest::newRow("text join") << QStringLiteral("['Rok ' + 2009]") << QString() << QStringLiteral("Rok 2009");
     QTest::newRow("arithmetic") << QStringLiteral("[(7 div 2) * 10 + 7 mod 2 - 1 / 4]") << QString() << QStringLiteral("30,75");
+    QTest::newRow("div past the integers") << QStringLiteral("[100000000000000000000 div -1 < 0]") << QString() << QStringLiteral("T");
+    QTest::newRow("mod past the integers") << QStringLiteral("[100000000000000000000 mod 7]") << QString() << QStringLiteral("2");
     QTest::newRow("nested brackets") << QStringLiteral("[[ILOSC] * 2]") << QString() << QStringLiteral("6");
     QTest::newRow("page numbers") << QStringLiteral("Strona [PAGE#] z [TOTALPAGES]") << QString() << QStringLiteral("Strona 1 z 1");
 }
@@ -145,6 +172,8 @@ void TestReportEngine::expressions()
         if (name == QLatin1String("NAZWA")) return QStringLiteral("Gmina Łąck");
         if (name == QLatin1String("ILOSC")) return 3;
         if (name == QLatin1String("OKRES")) return QDate(2009, 12, 31);
+        if (name == QLatin1String("DATA_POLA")) return QDateTime(QDate(2009, 12, 31), QTime(0, 0));
+        if (name == QLatin1String("CHWILA")) return QDateTime(QDate(2009, 12, 31), QTime(14, 5));
         if (name == QLatin1String("STALA")) return QStringLiteral("z programu");
         return {};
     });
@@ -178,6 +207,110 @@ void TestReportEngine::prepareErrors()
     QVERIFY(!r.prepare());
     QVERIFY2(r.error().contains(message), qPrintable(r.error()));
     QVERIFY(r.prepared().isEmpty());
+}
+
+void TestReportEngine::hostileExpressions_data()
+{
+    // Each fault is reported with the band and its place in the template, never as a signal or an escaped exception.
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("message");
+    const QString title = QStringLiteral("<band type=\"title\" name=\"T\">\n  <text>%1</text></band>");
+    QTest::newRow("div by a fraction") << title.arg(QStringLiteral("[7 div 0.5]")) << QStringLiteral("zero");
+    QTest::newRow("mod by a fraction") << title.arg(QStringLiteral("[7 mod 0.3]")) << QStringLiteral("zero");
+    QTest::newRow("mod by a negative fraction") << title.arg(QStringLiteral("[7 mod -0.3]")) << QStringLiteral("zero");
+    QTest::newRow("group condition with SUM")
+        << QStringLiteral("<band type=\"groupHeader\" name=\"G\" condition='SUM(frD.\"PLAN\")'/>\n"
+                          "<band type=\"masterData\" name=\"B\" dataSet=\"frD\"/>")
+        << QStringLiteral("SUM");
+}
+
+void TestReportEngine::hostileExpressions()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, message);
+    BudgetFixture f = makeBudgetFixture(5);
+    report::Report r;
+    QVERIFY2(r.loadTemplateText(QStringLiteral("<report><page>\n%1</page></report>").arg(body)), qPrintable(r.templateError().toString()));
+    r.registerDataSet(QStringLiteral("frD"), f.rows.get());
+    QVERIFY(!r.prepare());
+    QVERIFY2(r.error().contains(message), qPrintable(r.error()));
+    QVERIFY2(r.error().contains(QStringLiteral("wiersz 2, kolumna ")), qPrintable(r.error()));
+    QVERIFY(r.prepared().isEmpty());
+}
+
+void TestReportEngine::hostileTemplateFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"klingon-42\"?>\n<report><page/></report>")
+                                      << 1 << 0 << QStringLiteral("klingon-42");
+    QTest::newRow("invalid UTF-8") << QByteArray("<report><page><band type=\"title\">\n<text>Zaż\xf3\xb3\x63</text></band></page></report>")
+                                   << 2 << 10 << QStringLiteral("UTF-8");
+    QTest::newRow("invalid UTF-8 after a replacement character")
+        << QByteArray("<report title=\"\xef\xbf\xbd\">\n\n  \xc5<page/></report>") << 3 << 3 << QStringLiteral("UTF-8");
+}
+
+void TestReportEngine::hostileTemplateFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("qv_frZly.frf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    report::Template t;
+    QVERIFY(!t.loadFromFile(file.fileName()));
+    QVERIFY(t.isEmpty());
+    QCOMPARE(t.error().line, line);
+    QVERIFY(t.error().column > 0);
+    if (column > 0)
+        QCOMPARE(t.error().column, column);
+    QVERIFY2(t.error().message.contains(message), qPrintable(t.error().message));
+}
+
+void TestReportEngine::htmlEscapesTemplateText()
+{
+    report::Report r;
+    QVERIFY(r.loadTemplateText(oneText(QStringLiteral("<b>&amp;</b>"),
+                                       QStringLiteral("font=\"x';}&lt;/style&gt;&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\""))));
+    QVERIFY(r.prepare());
+    const QString html = report::toHtml(r.prepared(), QStringLiteral("<script>"));
+    QVERIFY2(!html.contains(QStringLiteral("<script")), qPrintable(html));
+    QVERIFY(!html.contains(QStringLiteral("<b>")));
+    QVERIFY2(html.contains(QStringLiteral("font-family:'x\\';}&lt;/style&gt;\\&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;';")),
+             qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("&lt;b&gt;&amp;amp;&lt;/b&gt;")));
+}
+
+void TestReportEngine::hiddenGroupFooterStartsItsTotalAgain()
+{
+    // Three sections of 100, 200 and 300: the second footer is hidden, the third still totals its own 300.
+    db::MemTable t;
+    t.AddField(QStringLiteral("DZIAL"), db::FieldType::String, 3);
+    t.AddField(QStringLiteral("KWOTA"), db::FieldType::Float);
+    t.CreateTable();
+    for (const auto& [dzial, kwota] : QList<QPair<QString, double>>{{"600", 100}, {"700", 80}, {"700", 120}, {"750", 300}}) {
+        t.Append();
+        t.FieldByName(QStringLiteral("DZIAL")).SetAsString(dzial);
+        t.FieldByName(QStringLiteral("KWOTA")).SetAsFloat(kwota);
+        t.Post();
+    }
+    report::Report r;
+    QVERIFY(r.loadTemplateText(QStringLiteral(
+        "<report><page>"
+        "<band type=\"groupHeader\" name=\"G\" condition='frD.\"DZIAL\"'/>"
+        "<band type=\"masterData\" name=\"B\" dataSet=\"frD\"/>"
+        "<band type=\"groupFooter\" name=\"F\" printIf='frD.\"DZIAL\" &lt;&gt; &apos;700&apos;'>"
+        "<text width=\"50\">[frD.\"DZIAL\"]=[SUM(frD.\"KWOTA\")]</text></band>"
+        "</page></report>")));
+    r.registerDataSet(QStringLiteral("frD"), &t);
+    QVERIFY2(r.prepare(), qPrintable(r.error()));
+    QCOMPARE(report::toCsv(r.prepared()), QStringLiteral("600=100\r\n750=300\r\n"));
 }
 
 void TestReportEngine::twoLevelReport()
