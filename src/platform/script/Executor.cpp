@@ -2,6 +2,7 @@
 
 #include "Operators.h"
 #include "ScriptError.h"
+#include "../db/DbError.h"
 
 namespace script {
 
@@ -320,15 +321,49 @@ Executor::Flow Executor::execFor(const ForStmt& s)
     Value* var = variable(*s.variable, type);
     const qint64 from = deref(eval(*s.from)).toInt();
     const qint64 to = deref(eval(*s.to)).toInt();
-    for (qint64 i = from; s.downto ? i >= to : i <= to; s.downto ? --i : ++i) {
+    if (s.downto ? from < to : from > to) return Flow::Normal;
+    // Stops on reaching the end value rather than stepping past it: a loop ending at the
+    // highest (or lowest) integer must end too.
+    for (qint64 i = from;; s.downto ? --i : ++i) {
         *var = Value(i).coerced(type);
         step();
         const Flow f = s.body ? exec(*s.body) : Flow::Normal;
         if (f == Flow::Break) break;
         if (f == Flow::Exit) return f;
+        if (i == to) break;
     }
     return Flow::Normal;
 }
+
+namespace {
+
+// The parent of each exception class of the library; a class not named here descends from
+// Exception directly.
+QString parentClass(const QString& lowerName)
+{
+    static const QHash<QString, QString> parents{
+        {QStringLiteral("ezerodivide"), QStringLiteral("ematherror")},
+        {QStringLiteral("einvalidop"), QStringLiteral("ematherror")},
+        {QStringLiteral("eoverflow"), QStringLiteral("ematherror")},
+        {QStringLiteral("eunderflow"), QStringLiteral("ematherror")},
+        {QStringLiteral("edivbyzero"), QStringLiteral("einterror")},
+        {QStringLiteral("eintoverflow"), QStringLiteral("einterror")},
+        {QStringLiteral("erangeerror"), QStringLiteral("einterror")},
+        {QStringLiteral("evarianttypecasterror"), QStringLiteral("evarianterror")},
+    };
+    return parents.value(lowerName, QStringLiteral("exception"));
+}
+
+// "on E: X do" takes an exception of class X and of every class descended from X.
+bool exceptionIs(const QString& className, const QString& handlerClass)
+{
+    for (QString c = className.toLower();; c = parentClass(c)) {
+        if (c == handlerClass) return true;
+        if (c == QLatin1String("exception")) return false;
+    }
+}
+
+} // namespace
 
 Executor::Flow Executor::handle(const TryExceptStmt& s, const QString& message, const QString& className)
 {
@@ -339,7 +374,7 @@ Executor::Flow Executor::handle(const TryExceptStmt& s, const QString& message, 
         ~Pop() { v.pop_back(); }
     } pop{m_handling};
     for (const ExceptHandler& h : s.handlers) {
-        if (h.className != QLatin1String("exception") && h.className != className.toLower()) continue;
+        if (!exceptionIs(className, h.className)) continue;
         if (h.slot >= 0) m_frame.vars[h.slot] = Value(std::make_shared<ExceptionObject>(message, className));
         return h.body ? exec(*h.body) : Flow::Normal;
     }
@@ -358,6 +393,9 @@ Executor::Flow Executor::execTryExcept(const TryExceptStmt& s)
     } catch (const LimitReached&) {
         throw;
     } catch (const ScriptException& e) {
+        message = e.message();
+        className = e.className();
+    } catch (const db::Error& e) {
         message = e.message();
         className = e.className();
     } catch (const Error& e) {

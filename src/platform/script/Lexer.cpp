@@ -126,7 +126,10 @@ private:
             ++pos;
             while (pos < s.size() && isHex(s[pos])) ++pos;
             t.kind = Tok::Integer;
-            t.integer = s.mid(b + 1, pos - b - 1).toLongLong(nullptr, 16);
+            // All 64 bits may be given ($FFFFFFFFFFFFFFFF is -1); a wider literal is refused.
+            bool ok = false;
+            t.integer = qint64(s.mid(b + 1, pos - b - 1).toULongLong(&ok, 16));
+            if (!ok) fail(QStringLiteral("Integer constant too large"), t.line, t.column);
             return;
         }
         while (pos < s.size() && s[pos].isDigit()) ++pos;

@@ -3,6 +3,7 @@
 #include "ScriptError.h"
 
 #include <cmath>
+#include <limits>
 
 namespace script {
 
@@ -39,6 +40,21 @@ bool anyFloat(const Value& a, const Value& b)
 }
 
 } // namespace
+
+[[noreturn]] void raiseIntOverflow()
+{
+    throw ScriptException(QStringLiteral("Integer overflow"), QStringLiteral("EIntOverflow"));
+}
+
+qint64 checkedArith(Op op, qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    const bool over = op == Op::Add ? __builtin_add_overflow(a, b, &r)
+                      : op == Op::Sub ? __builtin_sub_overflow(a, b, &r)
+                                      : __builtin_mul_overflow(a, b, &r);
+    if (over) raiseIntOverflow();
+    return r;
+}
 
 int compareValues(const Value& l0, const Value& r0, bool& comparable)
 {
@@ -89,7 +105,7 @@ Value applyUnary(Op op, const Value& v0)
         if (v.isNull()) return v;
         return Value(!v.toBool());
     case Op::Neg:
-        if (v.type() == Value::Type::Integer) return Value(-v.intValue());
+        if (v.type() == Value::Type::Integer) return Value(checkedArith(Op::Sub, 0, v.intValue()));
         if (v.isNull()) return v;
         if (v.type() == Value::Type::Float) return Value(-v.floatValue());
         if (v.isString() || v.isEmpty()) return applyBinary(Op::Sub, Value(qint64(0)), v);
@@ -109,21 +125,17 @@ Value applyBinary(Op op, const Value& l0, const Value& r0)
     const bool ints = l.type() == Value::Type::Integer && r.type() == Value::Type::Integer;
     switch (op) {
     case Op::Add:
-        if (ints) return Value(l.intValue() + r.intValue());
+        if (ints) return Value(checkedArith(op, l.intValue(), r.intValue()));
         if (l.isString() && r.isString()) return Value(l.stringValue() + r.stringValue());
         if (l.isNull() || r.isNull()) return Value::null();
         [[fallthrough]];
     case Op::Sub:
     case Op::Mul:
-        if (ints) {
-            return Value(op == Op::Sub ? l.intValue() - r.intValue()
-                                       : (op == Op::Mul ? l.intValue() * r.intValue() : l.intValue() + r.intValue()));
-        }
+        if (ints) return Value(checkedArith(op, l.intValue(), r.intValue()));
         if (l.isNull() || r.isNull()) return Value::null();
         if (!bothNumeric(l, r)) incompatible(op == Op::Add ? "+" : (op == Op::Sub ? "-" : "*"), l, r);
         if (!anyFloat(l, r)) {
-            const qint64 a = l.toInt(), b = r.toInt();
-            return Value(op == Op::Add ? a + b : (op == Op::Sub ? a - b : a * b));
+            return Value(checkedArith(op, l.toInt(), r.toInt()));
         } else {
             const double a = l.toFloat(), b = r.toFloat();
             return Value(op == Op::Add ? a + b : (op == Op::Sub ? a - b : a * b));
@@ -148,6 +160,8 @@ Value applyBinary(Op op, const Value& l0, const Value& r0)
         if (op == Op::Shl) return Value(qint64(quint64(a) << (b & 63)));
         if (op == Op::Shr) return Value(qint64(quint64(a) >> (b & 63)));
         if (b == 0) throw ScriptException(QStringLiteral("Division by zero"), QStringLiteral("EDivByZero"));
+        // The one quotient outside the range; the processor traps on it for mod as well.
+        if (b == -1 && a == std::numeric_limits<qint64>::min()) raiseIntOverflow();
         return Value(op == Op::IntDiv ? a / b : a % b);
     }
     case Op::And:

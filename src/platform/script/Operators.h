@@ -14,5 +14,9 @@ Value applyUnary(Op op, const Value& operand);
 // Equality and order; throws for values that cannot be compared.
 int compareValues(const Value& left, const Value& right, bool& comparable);
 bool valuesEqual(const Value& left, const Value& right);
+// Whole numbers never wrap: a result past the 64-bit range raises EIntOverflow, not a wrong sum.
+[[noreturn]] void raiseIntOverflow();
+// `op` is Add, Sub or Mul.
+qint64 checkedArith(Op op, qint64 a, qint64 b);
 
 } // namespace script

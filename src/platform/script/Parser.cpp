@@ -504,17 +504,25 @@ private:
             while (acceptKw("on")) {
                 ExceptHandler h;
                 const Token& first = identifier();
+                const QString boundName = first.text;
                 if (accept(Tok::Colon)) {
                     if (!m_fn) fail(first, QStringLiteral("Exception variables need a routine"));
                     h.slot = int(m_fn->vars.size());
-                    m_fn->slotByName.insert(first.text, h.slot);
-                    m_fn->vars.push_back({first.text, VarType::Variant});
+                    m_fn->vars.push_back({boundName, VarType::Variant});
                     h.className = qualifiedName();
                 } else {
-                    h.className = first.text;
+                    h.className = boundName;
                 }
                 expectKw("do");
-                h.body = statement();
+                if (h.slot >= 0) {
+                    // The name belongs to this handler's body alone: names in it are bound now, so
+                    // a later handler of the same name cannot take it over.
+                    m_handlerNames.push_back({boundName, h.slot});
+                    h.body = statement();
+                    m_handlerNames.pop_back();
+                } else {
+                    h.body = statement();
+                }
                 s->handlers.push_back(std::move(h));
                 if (!accept(Tok::Semicolon)) break;
             }
@@ -534,6 +542,13 @@ private:
         n->name = t.text;
         n->original = t.original;
         n->inWith = m_withDepth > 0;
+        for (auto it = m_handlerNames.rbegin(); it != m_handlerNames.rend(); ++it) {
+            if (it->first == n->name) {
+                n->resolved = NameKind::Local;
+                n->slot = it->second;
+                break;
+            }
+        }
         return n;
     }
 
@@ -730,6 +745,7 @@ private:
     std::unique_ptr<Program> m_prog;
     FunctionDef* m_fn = nullptr;
     int m_withDepth = 0;
+    std::vector<std::pair<QString, int>> m_handlerNames; // "on E: X do" names of the handlers being read
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "RuntimeLibrary.h"
 
+#include "Operators.h"
 #include "ScriptError.h"
 
 #include <QDateTime>
@@ -98,10 +99,17 @@ QString scientific(double v, int precision)
     return mant + QLatin1Char('E') + sign + exp;
 }
 
+// Day numbers of 0001-01-01 and of the end of 9999-12-31: the calendar dates can be written in.
+double checkedDate(double d)
+{
+    if (!(d >= -693593.0 && d < 2958466.0)) convertError(QStringLiteral("Invalid date value"));
+    return d;
+}
+
 double dateOf(const Args& a, size_t i)
 {
     const Value& v = deref(a[i]);
-    return v.toFloat();
+    return checkedDate(v.toFloat());
 }
 
 QDate parseDate(const QString& text, bool& ok)
@@ -189,7 +197,7 @@ Value fnFormat(LibraryContext&, Args& a)
 Value fnAbs(LibraryContext&, Args& a)
 {
     const Value& v = deref(a[0]);
-    if (v.type() == Value::Type::Integer) return Value(v.intValue() < 0 ? -v.intValue() : v.intValue());
+    if (v.type() == Value::Type::Integer) return Value(v.intValue() < 0 ? checkedArith(Op::Sub, 0, v.intValue()) : v.intValue());
     return Value(std::fabs(v.toFloat()));
 }
 // Halves go to the even neighbour, as the platform's Round does.
@@ -226,14 +234,15 @@ Value fnIncMonth(LibraryContext&, Args& a)
 {
     const QDateTime dt = numberToDateTime(dateOf(a, 0));
     const qint64 n = a.size() > 1 ? integer(a, 1) : 1;
-    return Value(dateTimeToNumber(QDateTime(dt.date().addMonths(int(n)), dt.time())));
+    if (n < -120000 || n > 120000) convertError(QStringLiteral("Invalid date value"));
+    return Value(checkedDate(dateTimeToNumber(QDateTime(dt.date().addMonths(int(n)), dt.time()))));
 }
 Value fnVarIsNull(LibraryContext&, Args& a) { return bool_(deref(a[0]).isNull()); }
 Value fnNull(LibraryContext&, Args&) { return Value::null(); }
 Value fnIncDec(Args& a, int sign)
 {
     const qint64 by = a.size() > 1 ? integer(a, 1) : 1;
-    storeRef(a[0], Value(deref(a[0]).toInt() + sign * by));
+    storeRef(a[0], Value(checkedArith(sign > 0 ? Op::Add : Op::Sub, deref(a[0]).toInt(), by)));
     return {};
 }
 Value fnInc(LibraryContext&, Args& a) { return fnIncDec(a, 1); }
@@ -362,15 +371,22 @@ QString formatText(const QString& format, const std::vector<Value>& args)
             continue;
         }
         ++i;
+        // A width or precision past any sensible line is refused before anything is allocated.
+        constexpr qint64 widest = 1024;
         auto number = [&]() -> int {
             if (i < n && format[i] == QLatin1Char('*')) {
                 ++i;
                 if (next >= args.size()) convertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
-                return int(args[next++].toInt());
+                const qint64 v = args[next++].toInt();
+                if (v > widest) convertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
+                return int(v);
             }
-            int v = -1;
-            while (i < n && format[i].isDigit()) v = (v < 0 ? 0 : v * 10) + format[i++].digitValue();
-            return v;
+            qint64 v = -1;
+            while (i < n && format[i].isDigit()) {
+                v = (v < 0 ? 0 : v * 10) + format[i++].digitValue();
+                if (v > widest) convertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
+            }
+            return int(v);
         };
         int first = number();
         if (i < n && format[i] == QLatin1Char(':')) { // an explicit argument index
@@ -400,13 +416,16 @@ QString formatText(const QString& format, const std::vector<Value>& args)
             if (arg.type() == Value::Type::Float || arg.isString())
                 convertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
             const qint64 v = arg.toInt();
-            piece = QString::number(v < 0 ? -v : v);
+            // The magnitude as unsigned: the lowest value has no positive counterpart.
+            piece = QString::number(v < 0 ? 0 - quint64(v) : quint64(v));
             if (precision > piece.size()) piece = QString(precision - piece.size(), QLatin1Char('0')) + piece;
             if (v < 0) piece.prepend(QLatin1Char('-'));
             break;
         }
         case 'x': piece = QString::number(arg.toInt(), 16).toUpper(); break;
         case 's':
+            if (arg.isNumber() || arg.type() == Value::Type::Boolean)
+                convertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
             piece = arg.toString();
             if (precision >= 0) piece = piece.left(precision);
             break;

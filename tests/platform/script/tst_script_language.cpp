@@ -35,6 +35,8 @@ private slots:
     void runtimeErrors_data();
     void runtimeErrors();
     void dates();
+    void exceptionClasses_data();
+    void exceptionClasses();
 };
 
 void TestScriptLanguage::expressions_data()
@@ -52,6 +54,9 @@ void TestScriptLanguage::expressions_data()
     QTest::newRow("int plus float") << "1 + 0.25" << "Double:1,25";
     QTest::newRow("unary minus") << "-(3 - 5) * 2" << "Integer:4";
     QTest::newRow("hex") << "$FF" << "Integer:255";
+    QTest::newRow("hex of all 64 bits") << "$FFFFFFFFFFFFFFFF" << "Integer:-1";
+    QTest::newRow("lowest integer") << "-9223372036854775807 - 1" << "Integer:-9223372036854775808";
+    QTest::newRow("lowest integer div 1") << "(-9223372036854775807 - 1) div 1" << "Integer:-9223372036854775808";
     // Booleans and comparisons of mixed types
     QTest::newRow("relational below and") << "(1 < 2) and (3 > 4)" << "Boolean:False";
     QTest::newRow("xor") << "True xor False" << "Boolean:True";
@@ -102,6 +107,8 @@ void TestScriptLanguage::expressions_data()
     QTest::newRow("format n") << "Format('%n', [1234567.5])" << "String:1\u00a0234\u00a0567,50";
     QTest::newRow("format g") << "Format('%g', [0.5])" << "String:0,5";
     QTest::newRow("format width") << "Format('[%5d|%-3s]', [42, 'a'])" << "String:[   42|a  ]";
+    QTest::newRow("format d of lowest integer") << "Format('%d', [-9223372036854775807 - 1])" << "String:-9223372036854775808";
+    QTest::newRow("format precision pads digits") << "Format('%.3d|%-4d|', [-5, 7])" << "String:-005|7   |";
     QTest::newRow("format percent") << "Format('%d%%', [5])" << "String:5%";
     // Numbers
     QTest::newRow("abs int") << "Abs(-3)" << "Integer:3";
@@ -149,6 +156,11 @@ void TestScriptLanguage::statements_data()
     QTest::newRow("recursion") << "begin Result := Fact(10); end;" << "Integer:3628800";
     QTest::newRow("global and const") << "begin Counter := Counter + Step; Result := Counter; end;" << "Integer:15";
     QTest::newRow("local const") << "const Limit = 3 * 4; begin Result := Limit; end;" << "Integer:12";
+    QTest::newRow("for ends at the highest integer") << "var i, n: Integer; begin for i := 9223372036854775805 to 9223372036854775807 do Inc(n); Result := IntToStr(n) + ' ' + IntToStr(i); end;" << "String:3 9223372036854775807";
+    QTest::newRow("for downto ends at the lowest integer") << "var i, n: Integer; begin for i := -9223372036854775806 downto -9223372036854775807 - 1 do Inc(n); Result := n; end;" << "Integer:3";
+    QTest::newRow("overflow caught by try") << "begin try Result := (-9223372036854775807 - 1) div -1; except on E: EIntOverflow do Result := E.ClassName + ': ' + E.Message; end; end;" << "String:EIntOverflow: Integer overflow";
+    QTest::newRow("each handler sees its own name") << "begin try StrToInt('x'); except on E: EConvertError do Result := E.Message; on E: Exception do Result := 'other'; end; try Result := Result + '|' + IntToStr(1 div 0); except on E: EConvertError do Result := 'conv'; on E: Exception do Result := Result + '|' + E.ClassName; end; end;" << "String:'x' is not a valid integer value|EDivByZero";
+    QTest::newRow("two try blocks with one handler name") << "var s: String; begin try raise Exception.Create('a'); except on E: Exception do s := E.Message; end; try raise Exception.Create('b'); except on E: Exception do s := s + E.Message; end; Result := s; end;" << "String:ab";
     QTest::newRow("decode date") << "var y, m, d: Word; begin DecodeDate(EncodeDate(2024, 2, 29), y, m, d); Result := Format('%d-%d-%d', [y, m, d]); end;" << "String:2024-2-29";
 }
 
@@ -185,6 +197,22 @@ void TestScriptLanguage::runtimeErrors_data()
     QTest::newRow("index out of string") << "'abc'[4]" << "Index 4 out of bounds of a string of length 3";
     QTest::newRow("undeclared") << "Unknown + 1" << "Undeclared identifier: 'Unknown'";
     QTest::newRow("no routines beyond the library") << "ExecuteFile('rm')" << "Undeclared identifier: 'ExecuteFile'";
+    QTest::newRow("format s of number") << "Format('%s', [12])" << "Format '%s' invalid or incompatible with argument";
+    QTest::newRow("format width out of reason") << "Format('%1000000000d', [1])" << "Format '%1000000000d' invalid or incompatible with argument";
+    QTest::newRow("format width past int") << "Format('%99999999999d', [1])" << "Format '%99999999999d' invalid or incompatible with argument";
+    QTest::newRow("format precision out of reason") << "Format('%.100000f', [1.5])" << "Format '%.100000f' invalid or incompatible with argument";
+    QTest::newRow("format star width out of reason") << "Format('%*d', [2000000000, 1])" << "Format '%*d' invalid or incompatible with argument";
+    QTest::newRow("date beyond the calendar") << "DateToStr(1.0E12)" << "Invalid date value";
+    QTest::newRow("date before the calendar") << "FormatDateTime('yyyy', -1.0E9)" << "Invalid date value";
+    QTest::newRow("decoded date beyond the calendar") << "IncMonth(EncodeDate(2024, 1, 1), 200000)" << "Invalid date value";
+    QTest::newRow("lowest div minus one") << "(-9223372036854775807 - 1) div -1" << "Integer overflow";
+    QTest::newRow("lowest mod minus one") << "(-9223372036854775807 - 1) mod -1" << "Integer overflow";
+    QTest::newRow("abs of lowest") << "Abs(-9223372036854775807 - 1)" << "Integer overflow";
+    QTest::newRow("negation of lowest") << "-(-9223372036854775807 - 1)" << "Integer overflow";
+    QTest::newRow("sum past highest") << "9223372036854775807 + 1" << "Integer overflow";
+    QTest::newRow("difference past lowest") << "-9223372036854775807 - 2" << "Integer overflow";
+    QTest::newRow("product past highest") << "4611686018427387904 * 2" << "Integer overflow";
+    QTest::newRow("text operand past highest") << "'9223372036854775807' + 1" << "Integer overflow";
     QTest::newRow("format d of float") << "Format('%d', [1.5])" << "Format '%d' invalid or incompatible with argument";
 }
 
@@ -213,6 +241,44 @@ void TestScriptLanguage::dates()
              QStringLiteral("06.05.2024 18:00"));
     QCOMPARE(evaluate(QStringLiteral("Date = Trunc(Now)")).toBool(), true);
     QVERIFY_THROWS_EXCEPTION(RuntimeError, evaluate(QStringLiteral("StrToDate('2024-02-30')")));
+}
+
+void TestScriptLanguage::exceptionClasses_data()
+{
+    // A handler catches its class and every class descended from it.
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("handlerClass");
+    QTest::addColumn<QString>("expected");
+    const QString lowest = QStringLiteral("(-9223372036854775807 - 1)");
+    QTest::newRow("float division is a math error") << "1 / 0" << "EMathError" << "EZeroDivide";
+    QTest::newRow("float division by its own class") << "1 / 0" << "EZeroDivide" << "EZeroDivide";
+    QTest::newRow("invalid operation is a math error") << "Trunc(1.0E300)" << "EMathError" << "EInvalidOp";
+    QTest::newRow("integer division is an integer error") << "1 div 0" << "EIntError" << "EDivByZero";
+    QTest::newRow("overflow is an integer error") << lowest + " div -1" << "EIntError" << "EIntOverflow";
+    QTest::newRow("integer division is no math error") << "1 div 0" << "EMathError" << "other";
+    QTest::newRow("float division is no integer error") << "1 / 0" << "EIntError" << "other";
+    QTest::newRow("conversion") << "StrToInt('x')" << "EConvertError" << "EConvertError";
+    QTest::newRow("conversion is no math error") << "StrToFloat('x')" << "EMathError" << "other";
+    QTest::newRow("everything is an exception") << "1 div 0" << "Exception" << "EDivByZero";
+    QTest::newRow("format of a wrong argument") << "Format('%s', [12])" << "EConvertError" << "EConvertError";
+    QTest::newRow("date out of range") << "DateToStr(1.0E12)" << "EConvertError" << "EConvertError";
+}
+
+void TestScriptLanguage::exceptionClasses()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, handlerClass);
+    QFETCH(QString, expected);
+    Interpreter in;
+    in.LoadSource(QStringLiteral("function F: Variant;\nbegin\n  try\n    Result := %1;\n  except\n"
+                                 "    on E: %2 do Result := E.ClassName;\n  else\n    Result := 'other';\n  end;\nend;\n")
+                      .arg(expression, handlerClass));
+    try {
+        in.Compile();
+        QCOMPARE(in.Call(QStringLiteral("F")).toString(), expected);
+    } catch (const script::Error& e) {
+        QFAIL(qPrintable(e.message()));
+    }
 }
 
 TERAVO_TEST_MAIN(TestScriptLanguage, Core);
