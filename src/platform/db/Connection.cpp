@@ -12,6 +12,8 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -299,6 +301,85 @@ QList<QStringList> Connection::uniqueIndexes(const QString& table) const
         result.last() << q.value(1).toString().trimmed();
     }
     return result;
+}
+
+namespace {
+
+// The first word of a statement, past blanks, comments and opening brackets, in capitals.
+QString leadingKeyword(const QString& sql)
+{
+    int i = 0;
+    const int n = int(sql.size());
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace() || c == QLatin1Char('(')) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && (sql[j].isLetter() || sql[j] == QLatin1Char('_')))
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+Error outsideStatementRefused(const QString& owner, const QString& keyword)
+{
+    const QString what = QStringLiteral("Polecenie %1 jest niedozwolone w skrypcie reguł")
+                             .arg(keyword.isEmpty() ? QStringLiteral("SQL") : keyword);
+    return Error(owner.isEmpty() ? what : owner + QStringLiteral(": ") + what);
+}
+
+} // namespace
+
+OutsideStatementGuard::OutsideStatementGuard(Connection* connection, const QString& sql, const QString& owner)
+    : m_refusal(outsideStatementRefused(owner, leadingKeyword(sql)))
+{
+    if (!connection || !connection->isOpen())
+        return;
+    if (connection->isServer()) {
+        static const QStringList dataStatements = {QStringLiteral("SELECT"), QStringLiteral("WITH"),
+                                                   QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                                   QStringLiteral("DELETE"), QStringLiteral("MERGE")};
+        if (!dataStatements.contains(leadingKeyword(sql)))
+            throw m_refusal;
+        return;
+    }
+    m_handle = sqliteHandle(connection->database());
+    if (m_handle)
+        sqlite3_set_authorizer(m_handle, &OutsideStatementGuard::authorize, this);
+}
+
+OutsideStatementGuard::~OutsideStatementGuard()
+{
+    if (m_handle)
+        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+}
+
+int OutsideStatementGuard::authorize(void* guard, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_PRAGMA:
+        static_cast<OutsideStatementGuard*>(guard)->m_refused = true;
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+void OutsideStatementGuard::throwIfRefused() const
+{
+    if (m_refused)
+        throw m_refusal;
 }
 
 Transaction::Transaction(Connection* connection, Mode mode) : m_connection(connection)

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+struct sqlite3;
+
 namespace db {
 
 enum class Engine { Sqlite, Firebird };
@@ -78,6 +80,31 @@ private:
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
     quint64 m_transactionGeneration = 0;
+};
+
+// One statement whose text comes from outside the program (a rule script), for as long as it is
+// prepared, run and read. On the server only data statements pass (SELECT, WITH, INSERT, UPDATE,
+// DELETE, MERGE): the guard refuses the rest before it reaches the server. On SQLite an authorizer
+// on the connection refuses ATTACH, DETACH and PRAGMA while the guard lives, and so VACUUM, which
+// attaches its target: none may write a file or change the connection. The program's own
+// statements on the same connection run outside any guard and keep all of these.
+class OutsideStatementGuard {
+public:
+    // owner names the data set in messages; throws db::Error for a refused server statement.
+    OutsideStatementGuard(Connection* connection, const QString& sql, const QString& owner);
+    ~OutsideStatementGuard();
+    OutsideStatementGuard(const OutsideStatementGuard&) = delete;
+    OutsideStatementGuard& operator=(const OutsideStatementGuard&) = delete;
+
+    // After a failed statement: throws the refusal when the authorizer refused part of it.
+    void throwIfRefused() const;
+
+private:
+    static int authorize(void* guard, int action, const char*, const char*, const char*, const char*);
+
+    sqlite3* m_handle = nullptr;
+    bool m_refused = false;
+    Error m_refusal;
 };
 
 // A piece of work in one transaction. With JoinRunning a transaction already running is the

@@ -157,28 +157,58 @@ QSqlQuery& SqlQuery::prepared()
     return m_query;
 }
 
+void SqlQuery::SetOutsideStatements(bool outside)
+{
+    if (outside == m_outsideStatements)
+        return;
+    m_outsideStatements = outside;
+    // A statement prepared before was not checked: prepare it again under the guard. The records
+    // of an open query are already read, so it stays open.
+    m_query = QSqlQuery();
+    m_preparedSql.clear();
+}
+
+void SqlQuery::runStatement(const std::function<void()>& statement)
+{
+    if (!m_outsideStatements) {
+        statement();
+        return;
+    }
+    OutsideStatementGuard guard(m_connection, ExpandedSQL(), Name());
+    try {
+        statement();
+    } catch (const Error&) {
+        guard.throwIfRefused();
+        throw;
+    }
+}
+
 void SqlQuery::ExecSQL()
 {
-    QSqlQuery& q = prepared();
-    if (!q.exec())
-        throw Connection::errorFrom(q.lastError(), m_preparedSql);
-    m_rowsAffected = q.numRowsAffected();
-    q.finish();
+    runStatement([this] {
+        QSqlQuery& q = prepared();
+        if (!q.exec())
+            throw Connection::errorFrom(q.lastError(), m_preparedSql);
+        m_rowsAffected = q.numRowsAffected();
+        q.finish();
+    });
 }
 
 void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
 {
-    QSqlQuery& q = prepared();
-    q.setForwardOnly(true);
-    if (!q.exec())
-        throw Connection::errorFrom(q.lastError(), m_preparedSql);
-    try {
-        readRecords(q, m_connection->engine(), defs, records);
-    } catch (...) {
+    runStatement([&] {
+        QSqlQuery& q = prepared();
+        q.setForwardOnly(true);
+        if (!q.exec())
+            throw Connection::errorFrom(q.lastError(), m_preparedSql);
+        try {
+            readRecords(q, m_connection->engine(), defs, records);
+        } catch (...) {
+            q.finish();
+            throw;
+        }
         q.finish();
-        throw;
-    }
-    q.finish();
+    });
     if (m_connection->engine() == Engine::Firebird) {
         // Outside a transaction the server keeps a select's own transaction open with the prepared
         // statement: drop it, so that the next opening sees what others committed meanwhile.

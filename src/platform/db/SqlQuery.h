@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -45,6 +46,11 @@ public:
     void ExecSQL();
     int RowsAffected() const { return m_rowsAffected; }
 
+    // The text comes from outside the program (a rule script may set it): each opening and
+    // execution runs under an OutsideStatementGuard, whoever starts it.
+    void SetOutsideStatements(bool outside);
+    bool OutsideStatements() const { return m_outsideStatements; }
+
     // Live results: posted records go to the query's single table, by that table's primary key.
     void SetRequestLive(bool live) { m_requestLive = live; }
     bool RequestLive() const { return m_requestLive; }
@@ -69,12 +75,14 @@ private:
     void macroChanged();
     void rebuildParameters();
     RowWriter& writer();
+    void runStatement(const std::function<void()>& statement);
 
     Connection* m_connection = nullptr;
     QString m_sql;
     std::vector<Param> m_params;
     std::vector<Macro> m_macros;
     bool m_requestLive = false;
+    bool m_outsideStatements = false;
     QString m_updateTable;
     int m_rowsAffected = 0;
     QSqlQuery m_query;

@@ -76,6 +76,8 @@ int compareFunction(void*, int lengthA, const void* a, int lengthB, const void* 
                                  QString::fromUtf8(static_cast<const char*>(b), lengthB));
 }
 
+} // namespace
+
 sqlite3* sqliteHandle(const QSqlDatabase& database)
 {
     if (!database.isOpen() || !database.driver())
@@ -86,8 +88,6 @@ sqlite3* sqliteHandle(const QSqlDatabase& database)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
 }
-
-} // namespace
 
 bool registerPolishSqliteFunctions(QSqlDatabase& database)
 {

@@ -4,11 +4,15 @@
 // DDL (`... COLLATE PXW_PLK`) and the same queries serve both storage modes.
 
 class QSqlDatabase;
+struct sqlite3;
 
 namespace db {
 
 // Registers on the open connection; call it right after every open, before any statement that
 // names PXW_PLK. False when the connection is not an open SQLite one or SQLite refuses.
 bool registerPolishSqliteFunctions(QSqlDatabase& database);
+
+// The engine's handle of an open SQLite connection; null for any other connection.
+sqlite3* sqliteHandle(const QSqlDatabase& database);
 
 } // namespace db

@@ -3,12 +3,14 @@
 // SQLite queries, fields, parameters, SQL text, string lists), ShowMessage, and the limits.
 
 #include "TestMain.h"
+#include "TestDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/script/HostBridge.h"
 #include "platform/script/Interpreter.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -57,6 +59,9 @@ private slots:
     void rowRuleReadsCurrentRow();
     void dataSetOperations();
     void queryParamsAndStringLists();
+    void scriptStatementsStayInTheData_data();
+    void scriptStatementsStayInTheData();
+    void dataLayerErrorIsDatabaseError();
     void showMessage();
     void limits();
     void interpretersAreIndependent();
@@ -79,6 +84,7 @@ void TestScriptHost::compileErrors_data()
     QTest::newRow("end of file in a header") << "function" << 1 << 9 << "Identifier expected but end of file found";
     QTest::newRow("end of file in a body") << "procedure P;\nbegin\n  if" << 3 << 5 << "Expression expected but end of file found";
     QTest::newRow("type section") << "type TX = Integer;\n" << 1 << 1 << "Type declarations are not supported";
+    QTest::newRow("hex wider than 64 bits") << "function A: Integer;\nbegin\n  Result := $10000000000000000;\nend;\n" << 3 << 13 << "Integer constant too large";
     QTest::newRow("redeclared") << "procedure P;\nbegin\nend;\nprocedure p;\nbegin\nend;\n" << 4 << 11 << "Identifier redeclared: 'p'";
 }
 
@@ -277,6 +283,116 @@ void TestScriptHost::queryParamsAndStringLists()
     errors << QStringLiteral("stary");
     QCOMPARE(in.Call(QStringLiteral("Kontrola")).toFloat(), 7.5);
     QCOMPARE(errors, (QStringList{QStringLiteral("pierwszy!"), QStringLiteral("7,5")}));
+}
+
+// A rule script holds a query on the shared database: it may read and change rows, but not write
+// files beside it (ATTACH, VACUUM INTO, pragmas) nor change the structure of the server database.
+void TestScriptHost::scriptStatementsStayInTheData_data()
+{
+    testdb::addEngineRows();
+}
+
+void TestScriptHost::scriptStatementsStayInTheData()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    std::unique_ptr<db::Connection> connection = testdb::open(engine);
+    connection->exec(QStringLiteral("CREATE TABLE QVKONTR (ID_QV INTEGER NOT NULL PRIMARY KEY, KWOTA NUMERIC(15,2))"));
+    connection->exec(QStringLiteral("INSERT INTO QVKONTR (ID_QV, KWOTA) VALUES (1, 10)"));
+    QTemporaryDir outside;
+    const auto quoted = [&](const char* name) { return QLatin1Char('\'') + outside.filePath(QLatin1String(name)) + QLatin1Char('\''); };
+
+    db::SqlQuery wstawBledy(connection.get());
+    wstawBledy.SetName(QStringLiteral("WstawBledy"));
+    Interpreter in;
+    in.RegisterObject(QStringLiteral("WstawBledy"), wrapDataSet(&wstawBledy));
+    compiled(in, QStringLiteral(
+        "function Run(sql: String): String;\n"
+        "begin\n"
+        "  Result := 'ok';\n"
+        "  try\n"
+        "    WstawBledy.SQL.Text := sql;\n"
+        "    WstawBledy.ExecSQL;\n"
+        "  except\n"
+        "    on E: EDatabaseError do Result := 'EDatabaseError';\n"
+        "  end;\n"
+        "end;\n"
+        "function Suma: Double;\n"
+        "begin\n"
+        "  WstawBledy.SQL.Text := 'SELECT SUM(KWOTA) AS S FROM QVKONTR';\n"
+        "  WstawBledy.Open;\n"
+        "  Result := WstawBledy.FieldByName('S').AsFloat;\n"
+        "  WstawBledy.Close;\n"
+        "end;\n"));
+
+    QStringList refused;
+    if (engine == QLatin1String("sqlite")) {
+        refused << QStringLiteral("ATTACH DATABASE %1 AS x").arg(quoted("x.db"))
+                << QStringLiteral("VACUUM INTO %1").arg(quoted("kopia.db"))
+                << QStringLiteral("VACUUM")
+                << QStringLiteral("DETACH DATABASE main")
+                << QStringLiteral("PRAGMA journal_mode=WAL")
+                << QStringLiteral("PRAGMA writable_schema=ON");
+    } else {
+        refused << QStringLiteral("CREATE TABLE X (A INTEGER)")
+                << QStringLiteral("/* komentarz */ drop table QVKONTR")
+                << QStringLiteral("  -- wiersz\n  ALTER TABLE QVKONTR ADD B INTEGER")
+                << QStringLiteral("RECREATE TABLE QVKONTR (A INTEGER)")
+                << QStringLiteral("GRANT ALL ON QVKONTR TO PUBLIC")
+                << QStringLiteral("SET GENERATOR G TO 5")
+                << QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'CREATE TABLE Y (A INTEGER)'; END")
+                << QStringLiteral("COMMIT");
+    }
+    for (const QString& sql : refused)
+        QVERIFY2(in.Call(QStringLiteral("Run"), {Value(sql)}).toString() == QLatin1String("EDatabaseError"), qPrintable(sql));
+    QVERIFY2(QDir(outside.path()).isEmpty(), "a script wrote a file outside the database");
+    QVERIFY(connection->hasTable(QStringLiteral("QVKONTR")));
+    QVERIFY(!connection->hasTable(QStringLiteral("X")));
+    QCOMPARE(connection->columns(QStringLiteral("QVKONTR")).size(), 2);
+
+    // Reading and changing rows still work, from the script and from the program opening its text.
+    QCOMPARE(in.Call(QStringLiteral("Run"), {Value(QStringLiteral("UPDATE QVKONTR SET KWOTA = KWOTA + 5"))}).toString(),
+             QStringLiteral("ok"));
+    QCOMPARE(in.Call(QStringLiteral("Suma")).toFloat(), 15.0);
+    wstawBledy.SetSQL(QStringLiteral("SELECT ID_QV FROM QVKONTR"));
+    wstawBledy.Open();
+    QCOMPARE(wstawBledy.RecordCount(), 1);
+    wstawBledy.Close();
+
+    // The program's own statements on the same connection keep what they need.
+    if (engine == QLatin1String("sqlite")) {
+        const QString buffer = outside.filePath(QStringLiteral("bufor.db"));
+        connection->exec(QStringLiteral("ATTACH DATABASE ? AS BUF"), {buffer});
+        connection->exec(QStringLiteral("CREATE TABLE BUF.BUF_QVKONTR (BUF_ID INTEGER, ID_QV INTEGER)"));
+        connection->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        connection->exec(QStringLiteral("DETACH DATABASE BUF"));
+        QVERIFY(QFile::exists(buffer));
+    } else {
+        connection->exec(QStringLiteral("CREATE TABLE PROGRAMU (A INTEGER)"));
+        QVERIFY(connection->hasTable(QStringLiteral("PROGRAMU")));
+    }
+}
+
+void TestScriptHost::dataLayerErrorIsDatabaseError()
+{
+    QTemporaryDir dir;
+    db::Connection connection(QStringLiteral("DB_QV"));
+    connection.openSqlite(dir.filePath(QStringLiteral("t.db")));
+    db::SqlQuery test(&connection);
+    Interpreter in;
+    in.RegisterObject(QStringLiteral("Test"), wrapDataSet(&test));
+    compiled(in, QStringLiteral(
+        "function Sprawdz: String;\n"
+        "begin\n"
+        "  Test.SQL.Text := 'SELECT * FROM BRAK_TABELI';\n"
+        "  try\n"
+        "    Test.Open;\n"
+        "  except\n"
+        "    on E: EMathError do Result := 'math';\n"
+        "    on E: EDatabaseError do Result := E.ClassName;\n"
+        "  end;\n"
+        "end;\n"));
+    QCOMPARE(in.Call(QStringLiteral("Sprawdz")).toString(), QStringLiteral("EDatabaseError"));
 }
 
 void TestScriptHost::showMessage()
