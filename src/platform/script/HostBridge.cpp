@@ -16,18 +16,6 @@ QVariant toDb(const Value& v)
     return v.isNull() || v.isEmpty() ? QVariant() : v.toVariant();
 }
 
-// A failure of the data layer while the script opens or runs a query reaches the script as
-// EDatabaseError, the class its handlers name.
-template <class Run>
-void databaseCall(Run run)
-{
-    try {
-        run();
-    } catch (const db::Error& e) {
-        throw ScriptException(e.message(), e.className());
-    }
-}
-
 // The data set behind an adapter, checked on every use: the program may have freed it.
 db::DataSet& alive(const QPointer<db::DataSet>& ds)
 {
@@ -249,7 +237,7 @@ public:
         else if (is(name, "filtered")) out = Value(ds.Filtered());
         else if (is(name, "modified")) out = Value(ds.Modified());
         else if (is(name, "name")) out = Value(ds.Name());
-        else if (is(name, "open")) databaseCall([&] { ds.Open(); });
+        else if (is(name, "open")) ds.Open();
         else if (is(name, "close")) ds.Close();
         else if (is(name, "first")) ds.First();
         else if (is(name, "last")) ds.Last();
@@ -265,7 +253,7 @@ public:
         else if (is(name, "disablecontrols")) ds.DisableControls();
         else if (is(name, "enablecontrols")) ds.EnableControls();
         else if (m_query && is(name, "sql")) out = Value(m_sql);
-        else if (m_query && is(name, "execsql")) databaseCall([&] { m_query->ExecSQL(); });
+        else if (m_query && is(name, "execsql")) m_query->ExecSQL();
         else if (m_query && is(name, "rowsaffected")) out = Value(qint64(m_query->RowsAffected()));
         else if (m_query && is(name, "paramcount")) out = Value(qint64(m_query->ParamCount()));
         else return false;
@@ -275,7 +263,7 @@ public:
     bool setProperty(const QString& name, const Value& v) override
     {
         db::DataSet& ds = alive(m_ds);
-        if (is(name, "active")) databaseCall([&] { ds.SetActive(v.toBool()); });
+        if (is(name, "active")) ds.SetActive(v.toBool());
         else if (is(name, "filter")) ds.SetFilter(v.toString());
         else if (is(name, "filtered")) ds.SetFiltered(v.toBool());
         else if (m_query && is(name, "sql")) m_query->SetSQL(v.toString());
