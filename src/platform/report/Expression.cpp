@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -35,6 +36,36 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& message) const { throw ExpressionError{message, m_tok.offset}; }
+
+    // Every bracket, function call, `not` and minus sign recurses: the nesting is refused before the
+    // stack runs out.
+    class Nested {
+    public:
+        explicit Nested(Parser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_nesting > kMaxExpressionNesting) {
+                --m_parser.m_nesting;
+                m_parser.fail(QStringLiteral("Wyrażenie jest zagnieżdżone zbyt głęboko (nawiasy, funkcje, not i minusy jedno "
+                                             "w drugim: najwyżej %1)").arg(kMaxExpressionNesting));
+            }
+        }
+        ~Nested() { --m_parser.m_nesting; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    // A chain of operators nests no brackets but grows the tree a level per operator.
+    void attach(ExprNode& parent, std::unique_ptr<ExprNode> child) const
+    {
+        parent.height = std::max(parent.height, child->height + 1);
+        parent.args.push_back(std::move(child));
+        if (parent.height > kMaxExpressionDepth)
+            fail(QStringLiteral("Wyrażenie jest zbyt długie lub zagnieżdżone zbyt głęboko (poziomy działań: najwyżej %1)")
+                     .arg(kMaxExpressionDepth));
+    }
 
     void advance()
     {
@@ -116,13 +147,13 @@ private:
         advance();
     }
 
-    static std::unique_ptr<ExprNode> binary(const QString& op, std::unique_ptr<ExprNode> a, std::unique_ptr<ExprNode> b)
+    std::unique_ptr<ExprNode> binary(const QString& op, std::unique_ptr<ExprNode> a, std::unique_ptr<ExprNode> b) const
     {
         auto node = std::make_unique<ExprNode>();
         node->kind = ExprNode::Binary;
         node->name = op;
-        node->args.push_back(std::move(a));
-        node->args.push_back(std::move(b));
+        attach(*node, std::move(a));
+        attach(*node, std::move(b));
         return node;
     }
 
@@ -147,11 +178,12 @@ private:
     std::unique_ptr<ExprNode> parseNot()
     {
         if (isWord("not")) {
+            const Nested nested(*this);
             advance();
             auto node = std::make_unique<ExprNode>();
             node->kind = ExprNode::Unary;
             node->name = QStringLiteral("not");
-            node->args.push_back(parseNot());
+            attach(*node, parseNot());
             return node;
         }
         return parseComparison();
@@ -191,11 +223,12 @@ private:
     std::unique_ptr<ExprNode> parseUnary()
     {
         if (isOp("-")) {
+            const Nested nested(*this);
             advance();
             auto node = std::make_unique<ExprNode>();
             node->kind = ExprNode::Unary;
             node->name = QStringLiteral("-");
-            node->args.push_back(parseUnary());
+            attach(*node, parseUnary());
             return node;
         }
         return parsePrimary();
@@ -228,6 +261,7 @@ private:
                 return node;
             }
             if (!quoted && isOp("(")) {
+                const Nested nested(*this);
                 advance();
                 node->kind = name.compare(QLatin1String("SUM"), Qt::CaseInsensitive) == 0 ? ExprNode::Sum : ExprNode::Call;
                 node->name = name.toUpper();
@@ -239,7 +273,7 @@ private:
                             node->member = m_tok.text;
                             advance();
                         } else {
-                            node->args.push_back(parseOr());
+                            attach(*node, parseOr());
                         }
                         if (!isOp(","))
                             break;
@@ -257,6 +291,7 @@ private:
         }
         case Token::Op:
             if (isOp("(") || isOp("[")) {
+                const Nested nested(*this);
                 const bool bracket = isOp("[");
                 advance();
                 auto inner = parseOr();
@@ -273,6 +308,7 @@ private:
     const QString& m_text;
     int m_pos = 0;
     Token m_tok;
+    int m_nesting = 0;
 };
 
 bool isNumeric(const QVariant& v)

@@ -30,7 +30,14 @@ struct ExprNode {
     QString member;              // Field: field name; Sum: band name (may be empty)
     std::vector<std::unique_ptr<ExprNode>> args;
     int slot = -1;               // Sum: accumulator of the preparation
+    int height = 1;              // levels of the tree from this node down: bounds every walk over it
 };
+
+// Bounds of an expression, far past what a template needs: the parser recurses once per nested bracket,
+// function call, `not` or minus sign, and every walk over the tree (evaluation, the engine's searches,
+// its destruction) once per level of it, so that both stay well within a 1 MB stack.
+constexpr int kMaxExpressionNesting = 64;    // brackets, calls, `not` and minus signs one within another
+constexpr int kMaxExpressionDepth = 256;     // levels of the tree: a chain of operators adds one per operator
 
 class Expression {
 public:

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -159,8 +160,19 @@ private:
             else
                 parseText(text);
         } catch (const ExpressionError& e) {
-            fail(QStringLiteral("%1 (znak %2 wyrażenia „%3”)").arg(e.message).arg(e.offset + 1).arg(text), m_line, m_column);
+            fail(QStringLiteral("%1 (znak %2 wyrażenia „%3”)").arg(e.message).arg(e.offset + 1).arg(excerpt(text, e.offset)), m_line,
+                 m_column);
         }
+    }
+    // A long expression is quoted by the part that leads up to its fault: the message stays readable.
+    static QString excerpt(const QString& text, int offset)
+    {
+        constexpr int kBefore = 50, kLength = 70;
+        if (text.size() <= kLength)
+            return text;
+        const qsizetype start = std::clamp<qsizetype>(offset - kBefore, 0, text.size() - kLength);
+        return (start > 0 ? QStringLiteral("…") : QString()) + text.mid(start, kLength) +
+               (start + kLength < text.size() ? QStringLiteral("…") : QString());
     }
 
     PageSetup readPage()

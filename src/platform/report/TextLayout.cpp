@@ -31,6 +31,30 @@ const QFontMetricsF& metrics(const FontSpec& fontSpec)
     return *it.value();
 }
 
+// How many characters of text from `start` fit within `limit` (at least one, at most all of them).
+// A prefix grows wider as it grows longer, so the count is found by doubling and halving: a few
+// measurements of prefixes no longer than twice the answer, instead of one per character.
+qsizetype fittingPrefix(const QFontMetricsF& fm, const QString& text, qsizetype start, double limit)
+{
+    const qsizetype available = text.size() - start;
+    auto fits = [&](qsizetype n) { return fm.horizontalAdvance(text.mid(start, n)) <= limit; };
+    qsizetype good = 1, bad = 2;   // good fits (or is the one character a line always takes); bad is too wide or untried
+    while (bad <= available && fits(bad)) {
+        good = bad;
+        bad *= 2;
+    }
+    if (bad > available) {
+        if (fits(available))
+            return available;
+        bad = available;
+    }
+    while (bad - good > 1) {
+        const qsizetype mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    return good;
+}
+
 } // namespace
 
 QFont toQFont(const FontSpec& fontSpec)
@@ -78,15 +102,16 @@ QStringList TextLayout::lines(const FontSpec& font, const QString& text, double 
             }
             if (!line.isEmpty())
                 out.append(line);
-            line = word;
-            // A word wider than the box is broken where it no longer fits.
-            while (line.size() > 1 && fm.horizontalAdvance(line) > limit) {
-                int n = int(line.size()) - 1;
-                while (n > 1 && fm.horizontalAdvance(line.left(n)) > limit)
-                    --n;
-                out.append(line.left(n));
-                line = line.mid(n);
+            // A word wider than the box is broken where it no longer fits (a character a line at the least).
+            qsizetype start = 0;
+            for (;;) {
+                const qsizetype n = fittingPrefix(fm, word, start, limit);
+                if (start + n >= word.size())
+                    break;
+                out.append(word.mid(start, n));
+                start += n;
             }
+            line = word.mid(start);
         }
         out.append(line);
     }
