@@ -1,5 +1,6 @@
 #include "ReportEngine.h"
 
+#include "BandSplit.h"
 #include "Expression.h"
 #include "Format.h"
 #include "Report.h"
@@ -58,6 +59,16 @@ struct Accumulator {
     CompiledBand* owner = nullptr;
     double value = 0;
 };
+
+// What the record being placed adds to one total.
+struct RecordShare {
+    int slot = -1;
+    double value = 0;
+};
+
+// Tolerance of placing (mm), and the least a cut must carry to the sheet it fills.
+constexpr double kPlaceSlack = 1e-6;
+constexpr double kLeastCut = 1e-3;
 
 struct Cursor {
     db::DataSet* dataSet = nullptr;
@@ -141,6 +152,8 @@ public:
             return QDate::currentDate();
         if (upper == QLatin1String("TIME"))
             return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        // The program answers some variables from the record being printed ("r1" of a unit list).
+        showPrintedRecords();
         return m_report.variable(name);
     }
     QVariant call(const QString& name, const QVariantList& args) override
@@ -171,7 +184,14 @@ public:
     {
         if (node.slot < 0 || size_t(node.slot) >= m_accumulators.size())
             throw ExpressionError{QStringLiteral("SUM nie może stać w tym miejscu"), 0};
-        return m_accumulators[size_t(node.slot)].value;
+        const Accumulator& a = m_accumulators[size_t(node.slot)];
+        double value = a.value;
+        // A data band's running total includes the record it is printing, as a footer's includes its last.
+        if (a.owner == m_sharing)
+            for (const RecordShare& share : m_shares)
+                if (share.slot == node.slot)
+                    value += share.value;
+        return value;
     }
 
 private:
@@ -360,6 +380,7 @@ private:
         m_bandLine = 0;
         for (Accumulator& a : m_accumulators)
             a.value = 0;
+        dropShares();
         for (const auto& page : m_pages) {
             m_page = page.get();
             m_pageOpen = false;
@@ -449,7 +470,7 @@ private:
         for (int i = 0; i < rows.size(); ++i) {
             c.row = rows[i];
             const int opening = i == 0 ? 0 : firstChange(i - 1, i);
-            keepWithFirstRecord(n, opening);
+            keepWithFirstRecord(n, opening, i + 1);
             for (int l = opening; l < levels; ++l)
                 if (n.headers[size_t(l)])
                     emitBand(n.headers[size_t(l)]);
@@ -471,17 +492,39 @@ private:
         c.row = -1;
     }
 
-    // Group headers do not stay alone at the foot of a sheet: they move with their first record.
-    void keepWithFirstRecord(DataNode& n, int opening)
+    // Group headers do not stay alone at the foot of a sheet: they move with their first record,
+    // measured as they will print (stretched, or hidden by printIf).
+    void keepWithFirstRecord(DataNode& n, int opening, int lineNo)
     {
+        if (!m_pageOpen || m_needNewPage || !nextSheetHasMoreRoom())
+            return;
         double height = 0;
         for (size_t l = size_t(opening); l < n.headers.size(); ++l)
             if (n.headers[l])
-                height += n.headers[l]->band->height;
-        if (height == 0 || !m_pageOpen || m_needNewPage)
+                if (std::optional<Laid> header = layout(n.headers[l]))
+                    height += header->height;
+        if (height == 0)
             return;
-        if (m_y + height + n.band->band->height > m_bottom + 1e-6 && m_y > m_contentTop + 1e-6)
+        const int savedLine = m_lineNo;
+        m_lineNo = lineNo;
+        const std::optional<Laid> record = layout(n.band, &n);
+        dropShares();
+        m_lineNo = savedLine;
+        // A hidden first record: the next one of the band most likely follows.
+        height += record ? record->height : n.band->band->height;
+        if (!fitsHere(height))
             m_needNewPage = true;
+    }
+
+    bool fitsHere(double height) const { return m_y + height <= m_bottom + kPlaceSlack; }
+    // The room of a sheet below its page header (the first sheet's title is not repeated).
+    double sheetRoom() const { return m_bottom - m_page->setup->marginTop - m_headerHeight; }
+    bool nextSheetHasMoreRoom() const { return m_bottom - m_y < sheetRoom() - kPlaceSlack; }
+
+    void refuseUnfitting(const CompiledBand* cb) const
+    {
+        throw PrepareError{QStringLiteral("Pasmo nie mieści się na arkuszu: jest wyższe niż obszar wydruku między "
+                                          "marginesami, nagłówkiem i stopką strony") + where(*cb->band)};
     }
 
     void startPage()
@@ -491,18 +534,31 @@ private:
         ++m_pageNo;
         m_pageOpen = true;
         m_y = m_page->setup->marginTop;
-        m_contentTop = m_y;
         m_bottom = size.height() - m_page->setup->marginBottom;
         if (m_page->footer)
             m_bottom -= m_page->footer->band->height;
-        // The title opens the first sheet of its page, above the page header.
+        if (m_y > m_bottom + kPlaceSlack) {
+            if (m_page->footer)
+                refuseUnfitting(m_page->footer);
+            const PageSetup& s = *m_page->setup;
+            throw PrepareError{QStringLiteral("Marginesy strony „%1” nie zostawiają miejsca na wydruk (wiersz %2, kolumna %3 szablonu)")
+                                   .arg(s.name).arg(s.line).arg(s.column)};
+        }
+        // The title opens the first sheet of its page, above the page header. Neither is split: each
+        // must leave room on its sheet.
         if (m_titlePending) {
             m_titlePending = false;
             place(m_page->title, nullptr, false);
+            if (m_y > m_bottom + kPlaceSlack)
+                refuseUnfitting(m_page->title);
         }
-        if (m_page->header)
+        const double headerTop = m_y;
+        if (m_page->header) {
             place(m_page->header, nullptr, false);
-        m_contentTop = m_y;
+            if (m_y > m_bottom + kPlaceSlack)
+                refuseUnfitting(m_page->header);
+        }
+        m_headerHeight = m_y - headerTop;
     }
 
     void endPage()
@@ -527,12 +583,15 @@ private:
         std::vector<const ReportObject*> sources;
     };
 
-    std::optional<Laid> layout(CompiledBand* cb)
+    // A data band's record is laid out with its shares of the totals taken (see aggregate()).
+    std::optional<Laid> layout(CompiledBand* cb, DataNode* record = nullptr)
     {
         const Band& band = *cb->band;
         try {
             if (!cb->printIf.isEmpty() && !isTrue(cb->printIf.evaluate(*this)))
                 return std::nullopt;
+            if (record)
+                takeShares(cb, *record);
             Laid laid;
             laid.height = band.height;
             std::vector<size_t> stretched;
@@ -600,36 +659,83 @@ private:
         }
     }
 
+    // The record's value for every total it feeds, read once its band is known to print it.
+    void takeShares(CompiledBand* cb, DataNode& record)
+    {
+        m_shares.clear();
+        for (int slot : m_sumsOf.value(&record)) {
+            const Accumulator& a = m_accumulators[size_t(slot)];
+            m_shares.push_back({slot, toNumber(evaluateNode(*a.node->args.front(), *this))});
+        }
+        m_sharing = cb;
+    }
+    void countShares()
+    {
+        for (const RecordShare& share : m_shares)
+            m_accumulators[size_t(share.slot)].value += share.value;
+        dropShares();
+    }
+    void dropShares()
+    {
+        m_shares.clear();
+        m_sharing = nullptr;
+    }
+
+    // `node`: the data band's node when cb prints one of its records.
     void place(CompiledBand* cb, DataNode* node, bool breakable)
     {
-        std::optional<Laid> laid = layout(cb);
-        // A footer hidden by printIf still closes its group: its totals start again.
-        if (!laid) {
-            reset(cb);
-            return;
-        }
-        if (breakable && m_y + laid->height > m_bottom + 1e-6 && m_y > m_contentTop + 1e-6) {
+        std::optional<Laid> laid = layout(cb, node);
+        // A band that does not fit moves whole to the next sheet, unless no sheet could hold it.
+        if (laid && breakable && !fitsHere(laid->height) && laid->height <= sheetRoom() + kPlaceSlack) {
             endPage();
             startPage();
             // Values that depend on the page (PAGE#) follow the band to its new page.
-            laid = layout(cb);
-            if (!laid) {
-                reset(cb);
-                return;
-            }
+            laid = layout(cb, node);
         }
+        if (!laid) {
+            if (node)
+                dropShares();
+            // A footer hidden by printIf still closes its group: its totals start again.
+            reset(cb);
+            return;
+        }
+        // A record counts on the sheet where it starts (that sheet's footer, the next one's header).
         if (node)
-            for (int slot : m_sumsOf.value(node)) {
-                Accumulator& a = m_accumulators[size_t(slot)];
-                try {
-                    a.value += toNumber(evaluateNode(*a.node->args.front(), *this));
-                } catch (const ExpressionError& e) {
-                    throw PrepareError{e.message + where(*cb->band)};
-                }
-            }
-        put(*laid, m_y, node != nullptr);
-        m_y += laid->height;
+            countShares();
+        if (breakable) {
+            putAcrossSheets(std::move(*laid), cb, node != nullptr);
+        } else {
+            put(*laid, m_y, node != nullptr);
+            m_y += laid->height;
+        }
         reset(cb);
+    }
+
+    // A band taller than the room left is cut at the sheet's foot and goes on at the top of the next
+    // sheets; a cut that would leave only slivers of frames here starts on the next sheet instead.
+    void putAcrossSheets(Laid laid, const CompiledBand* cb, bool data)
+    {
+        while (!fitsHere(laid.height)) {
+            const bool fullSheet = !nextSheetHasMoreRoom();
+            const double room = m_bottom - m_y;
+            BandPieces pieces = splitBand(laid.items, laid.height, room);
+            if (!fullSheet && !pieces.upperHasContent) {
+                endPage();
+                startPage();
+                continue;
+            }
+            // A line of text or a picture higher than a whole sheet can neither move nor be cut.
+            if (fullSheet && pieces.lowerHeight > laid.height - kLeastCut)
+                refuseUnfitting(cb);
+            Laid upper{room, std::move(pieces.upper), {}};
+            put(upper, m_y, data);
+            endPage();
+            startPage();
+            laid.items = std::move(pieces.lower);
+            laid.height = pieces.lowerHeight;
+        }
+        put(laid, m_y, data);
+        m_y += laid.height;
     }
 
     void reset(CompiledBand* cb)
@@ -686,7 +792,10 @@ private:
     bool m_pageOpen = false;
     bool m_needNewPage = false;
     bool m_titlePending = false;
-    double m_y = 0, m_contentTop = 0, m_bottom = 0;
+    double m_y = 0, m_bottom = 0;
+    double m_headerHeight = 0;               // of the last page header printed
+    std::vector<RecordShare> m_shares;       // of the record being placed
+    const CompiledBand* m_sharing = nullptr; // its band: that band's own totals already include it
     int m_pageNo = 0;
     int m_totalPages = 0;
     int m_lineNo = 0;
