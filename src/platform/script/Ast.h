@@ -75,8 +75,15 @@ struct UnaryExpr : Expr {
     ExprPtr operand;
 };
 
+// A chain a + b + c ... leans left as deep as it is long: it is run and freed in a loop, never
+// by recursion down its left side.
 struct BinaryExpr : Expr {
     BinaryExpr() : Expr(ExprKind::Binary) {}
+    ~BinaryExpr() override
+    {
+        ExprPtr rest = std::move(left);
+        while (rest && rest->kind == ExprKind::Binary) rest = std::move(static_cast<BinaryExpr&>(*rest).left);
+    }
     Op op = Op::Add;
     ExprPtr left, right;
 };
@@ -110,6 +117,9 @@ struct CompoundStmt : Stmt {
 struct AssignStmt : Stmt {
     AssignStmt() : Stmt(StmtKind::Assign) {}
     ExprPtr target, value;
+    // Whether the value reads "target + …", learnt at the first run (-1 before): such a text is
+    // appended to in place.
+    mutable qint8 appends = -1;
 };
 
 struct CallStmt : Stmt {

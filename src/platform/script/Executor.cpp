@@ -8,11 +8,6 @@ namespace script {
 
 namespace {
 
-// Thrown when a limit stops a call: not an exception a script can catch.
-struct LimitReached {
-    QString message;
-};
-
 
 // The object a script receives in "on E: Exception do".
 class ExceptionObject : public HostObject {
@@ -63,12 +58,45 @@ Executor::Executor(Program& program, const QHash<QString, HostObjectPtr>& object
     m_globals.reserve(program.globals.size());
     for (const Variable& g : program.globals) m_globals.push_back(zeroValue(g.type));
     for (const auto& [slot, value] : program.globalInits) m_globals[size_t(slot)] = value.coerced(program.globals[size_t(slot)].type);
+    for (const Value& g : m_globals) m_budget.hold(footprint(g));
+}
+
+inline void Executor::store(Value& slot, Value value)
+{
+    const qint64 before = footprint(slot);
+    slot = std::move(value);
+    const qint64 after = footprint(slot);
+    if (after != before) m_budget.hold(after - before);
+}
+
+// Operators over texts are where memory and time go: a text is refused before it is made when
+// it would not fit, and long operands send a look at the clock.
+void Executor::checkTextOperands(Op op, const Value& left, const Value& right)
+{
+    const qint64 l = left.isString() ? left.stringValue().size() : 0;
+    const qint64 r = right.isString() ? right.stringValue().size() : 0;
+    if (op == Op::Add && left.isString() && right.isString()) m_budget.checkText(l + r);
+    else if (l >= RunBudget::largeText || r >= RunBudget::largeText) m_budget.checkTime();
+}
+
+inline Value Executor::binary(Op op, const Value& left, const Value& right)
+{
+    if (left.isString() || right.isString()) checkTextOperands(op, left, right);
+    return applyBinary(op, left, right);
+}
+
+void Executor::release(const std::vector<Value>& vars)
+{
+    qint64 bytes = 0;
+    for (const Value& v : vars) bytes += footprint(v);
+    m_budget.hold(-bytes);
 }
 
 void Executor::step()
 {
     if (++m_steps > m_stepLimit)
         throw LimitReached{QStringLiteral("Script stopped: more than %1 steps (endless loop?)").arg(m_stepLimit)};
+    m_budget.tick();
 }
 
 void Executor::error(const QString& message) const
@@ -103,21 +131,67 @@ void Executor::runMain()
     m_frame = Frame{};
 }
 
-Value Executor::call(const FunctionDef& fn, const Args& args, qint64 stepLimit, int depthLimit)
+Executor::CallState Executor::takeCallState()
 {
-    m_steps = 0;
-    m_stepLimit = stepLimit;
-    m_depth = 0;
-    m_depthLimit = depthLimit;
-    m_faultSet = false;
+    CallState state{m_steps, m_stepLimit, m_depthLimit, std::move(m_with), std::move(m_handling), m_frame,
+                    m_line, m_column, m_faultSet, m_faultFunction, m_faultLine, m_faultColumn};
     m_with.clear();
     m_handling.clear();
+    return state;
+}
+
+void Executor::restoreCallState(CallState& state)
+{
+    m_steps = state.steps;
+    m_stepLimit = state.stepLimit;
+    m_depthLimit = state.depthLimit;
+    m_with = std::move(state.with);
+    m_handling = std::move(state.handling);
+    m_frame = state.frame;
+    m_line = state.line;
+    m_column = state.column;
+    m_faultSet = state.faultSet;
+    m_faultFunction = state.faultFunction;
+    m_faultLine = state.faultLine;
+    m_faultColumn = state.faultColumn;
+}
+
+void Executor::stackExhausted() const
+{
+    throw LimitReached{QStringLiteral("Script stopped: statements and calls nested too deeply for the stack (endless recursion?)")};
+}
+
+Value Executor::call(const FunctionDef& fn, const Args& args, qint64 stepLimit, int depthLimit)
+{
+    struct Running {
+        Executor& executor;
+        bool inner;
+        CallState outer;
+        ~Running()
+        {
+            --executor.m_calls;
+            if (inner) executor.restoreCallState(outer);
+        }
+    } running{*this, m_calls > 0, m_calls > 0 ? takeCallState() : CallState{}};
+    ++m_calls;
+    if (!running.inner) {
+        m_depth = 0;
+        m_stackFloor = stackFloor();
+        m_with.clear();
+        m_handling.clear();
+    }
+    const int depth = m_depth;
+    m_steps = 0;
+    m_stepLimit = stepLimit;
+    m_depthLimit = depthLimit;
+    m_faultSet = false;
     auto wrap = [&](const QString& message, bool limit) {
         const QString where = m_faultSet ? m_faultFunction : fn.original;
         const int line = m_faultSet ? m_faultLine : fn.line;
         const int column = m_faultSet ? m_faultColumn : fn.column;
         m_frame = Frame{};
         m_with.clear();
+        m_depth = depth;
         if (limit) throw LimitError(message, where, m_program.fileName, line, column);
         throw RuntimeError(message, where, m_program.fileName, line, column);
     };
@@ -127,6 +201,12 @@ Value Executor::call(const FunctionDef& fn, const Args& args, qint64 stepLimit, 
         return callUser(fn, nullptr, &args);
     } catch (const LimitReached& l) {
         wrap(l.message, true);
+    } catch (const LimitError&) {
+        // A call made inside this one was stopped: so is this one, where the inner stopped.
+        m_frame = Frame{};
+        m_with.clear();
+        m_depth = depth;
+        throw;
     } catch (const Error& e) {
         wrap(e.message(), false);
     } catch (const std::exception& e) {
@@ -135,12 +215,28 @@ Value Executor::call(const FunctionDef& fn, const Args& args, qint64 stepLimit, 
     return {};
 }
 
+// The refusals of a call are made apart, out of the frame every nested call adds to the stack.
+void Executor::refuseCall(const FunctionDef& fn, size_t given) const
+{
+    if (given < fn.params.size()) error(QStringLiteral("Not enough actual parameters for '%1'").arg(fn.original));
+    if (given > fn.params.size()) error(QStringLiteral("Too many actual parameters for '%1'").arg(fn.original));
+    error(QStringLiteral("'%1' is declared but not defined").arg(fn.original));
+}
+
+void Executor::refuseArgument(const Parameter& param) const
+{
+    error(QStringLiteral("Variable required for '%1'").arg(param.name));
+}
+
+void Executor::depthExceeded() const
+{
+    throw LimitReached{QStringLiteral("Script stopped: calls nested deeper than %1 (endless recursion?)").arg(m_depthLimit)};
+}
+
 Value Executor::callUser(const FunctionDef& fn, const std::vector<ExprPtr>* argExprs, const Args* values)
 {
     const size_t given = argExprs ? argExprs->size() : values->size();
-    if (given < fn.params.size()) error(QStringLiteral("Not enough actual parameters for '%1'").arg(fn.original));
-    if (given > fn.params.size()) error(QStringLiteral("Too many actual parameters for '%1'").arg(fn.original));
-    if (!fn.body) error(QStringLiteral("'%1' is declared but not defined").arg(fn.original));
+    if (given != fn.params.size() || !fn.body) refuseCall(fn, given);
 
     std::vector<Value> vars(fn.vars.size());
     const int first = fn.firstParamSlot();
@@ -150,7 +246,7 @@ Value Executor::callUser(const FunctionDef& fn, const std::vector<ExprPtr>* argE
             const Parameter& param = fn.params[size_t(p)];
             if (param.byRef && argExprs) {
                 const Expr& a = *(*argExprs)[size_t(p)];
-                if (a.kind != ExprKind::Name) error(QStringLiteral("Variable required for '%1'").arg(param.name));
+                if (a.kind != ExprKind::Name) refuseArgument(param);
                 VarType type;
                 Value* target = variable(static_cast<const NameExpr&>(a), type);
                 vars[i] = Value::ref(target, type);
@@ -162,8 +258,11 @@ Value Executor::callUser(const FunctionDef& fn, const std::vector<ExprPtr>* argE
             vars[i] = zeroValue(fn.vars[i].type);
         }
     }
-    if (++m_depth > m_depthLimit)
-        throw LimitReached{QStringLiteral("Script stopped: calls nested deeper than %1 (endless recursion?)").arg(m_depthLimit)};
+    qint64 frameBytes = 0;
+    for (const Value& v : vars) frameBytes += footprint(v);
+    m_budget.checkMemory(frameBytes);
+    if (++m_depth > m_depthLimit) depthExceeded();
+    m_budget.hold(frameBytes);
     const Frame saved = m_frame;
     const int savedLine = m_line, savedColumn = m_column;
     m_frame = Frame{&fn, vars.data(), m_with.size()};
@@ -174,12 +273,14 @@ Value Executor::callUser(const FunctionDef& fn, const std::vector<ExprPtr>* argE
         m_with.resize(m_frame.withBase);
         m_frame = saved;
         --m_depth;
+        release(vars);
         throw;
     }
     m_frame = saved;
     m_line = savedLine;
     m_column = savedColumn;
     --m_depth;
+    release(vars);
     return fn.isFunction ? std::move(vars[0]) : Value();
 }
 
@@ -201,7 +302,14 @@ Value Executor::callBuiltin(const Builtin& b, const std::vector<ExprPtr>& argExp
             args.push_back(values ? (*values)[size_t(i)] : deref(eval(*argExprs[size_t(i)])));
         }
     }
-    return b.fn(m_context, args);
+    Value result = b.fn(m_context, args);
+    // A routine over a long text may take long: the clock is read after it, not 1024 steps later.
+    for (const Value& a : args)
+        if (a.isString() && a.stringValue().size() >= RunBudget::largeText) {
+            m_budget.checkTime();
+            break;
+        }
+    return result;
 }
 
 // Statements.
@@ -217,6 +325,7 @@ Executor::Flow Executor::execList(const StmtList& list)
 
 Executor::Flow Executor::exec(const Stmt& s)
 {
+    guardStack();
     step();
     m_line = s.line;
     m_column = s.column;
@@ -225,6 +334,7 @@ Executor::Flow Executor::exec(const Stmt& s)
     case StmtKind::Compound: return execList(static_cast<const CompoundStmt&>(s).body);
     case StmtKind::Assign: {
         const auto& a = static_cast<const AssignStmt&>(s);
+        if (a.appends != 0 && appendInPlace(a)) return Flow::Normal;
         const Value v = eval(*a.value);
         m_line = s.line;
         m_column = s.column;
@@ -262,39 +372,45 @@ Executor::Flow Executor::exec(const Stmt& s)
     }
     case StmtKind::TryExcept: return execTryExcept(static_cast<const TryExceptStmt&>(s));
     case StmtKind::TryFinally: return execTryFinally(static_cast<const TryFinallyStmt&>(s));
-    case StmtKind::Raise: {
-        const auto& r = static_cast<const RaiseStmt&>(s);
-        if (!r.exception) {
-            if (m_handling.empty()) error(QStringLiteral("Re-raising an exception only allowed in exception handler"));
-            throw ScriptException(m_handling.back().first, m_handling.back().second);
-        }
-        const Value v = deref(eval(*r.exception));
-        if (v.isObject() && v.object()) {
-            Value msg;
-            if (!v.object()->getProperty(QStringLiteral("message"), msg)) msg = Value(v.object()->className());
-            throw ScriptException(msg.toString(), v.object()->className());
-        }
-        throw ScriptException(v.toString());
-    }
-    case StmtKind::With: {
-        const auto& w = static_cast<const WithStmt&>(s);
-        const size_t base = m_with.size();
-        for (const ExprPtr& o : w.objects) m_with.push_back(evalObject(*o));
-        Flow f = Flow::Normal;
-        try {
-            if (w.body) f = exec(*w.body);
-        } catch (...) {
-            m_with.resize(base);
-            throw;
-        }
-        m_with.resize(base);
-        return f;
-    }
+    case StmtKind::Raise: execRaise(static_cast<const RaiseStmt&>(s));
+    case StmtKind::With: return execWith(static_cast<const WithStmt&>(s));
     case StmtKind::Exit: return Flow::Exit;
     case StmtKind::Break: return Flow::Break;
     case StmtKind::Continue: return Flow::Continue;
     }
     return Flow::Normal;
+}
+
+// The cases of statements that make big frames run apart, so that the frame every nested
+// statement adds to the stack stays small.
+void Executor::execRaise(const RaiseStmt& r)
+{
+    if (!r.exception) {
+        if (m_handling.empty()) error(QStringLiteral("Re-raising an exception only allowed in exception handler"));
+        throw ScriptException(m_handling.back().first, m_handling.back().second);
+    }
+    const Value v = deref(eval(*r.exception));
+    if (v.isObject() && v.object()) {
+        Value msg;
+        if (!v.object()->getProperty(QStringLiteral("message"), msg)) msg = Value(v.object()->className());
+        throw ScriptException(msg.toString(), v.object()->className());
+    }
+    throw ScriptException(v.toString());
+}
+
+Executor::Flow Executor::execWith(const WithStmt& w)
+{
+    const size_t base = m_with.size();
+    for (const ExprPtr& o : w.objects) m_with.push_back(evalObject(*o));
+    Flow f = Flow::Normal;
+    try {
+        if (w.body) f = exec(*w.body);
+    } catch (...) {
+        m_with.resize(base);
+        throw;
+    }
+    m_with.resize(base);
+    return f;
 }
 
 Executor::Flow Executor::execCase(const CaseStmt& s)
@@ -325,7 +441,7 @@ Executor::Flow Executor::execFor(const ForStmt& s)
     // Stops on reaching the end value rather than stepping past it: a loop ending at the
     // highest (or lowest) integer must end too.
     for (qint64 i = from;; s.downto ? --i : ++i) {
-        *var = Value(i).coerced(type);
+        store(*var, Value(i).coerced(type));
         step();
         const Flow f = s.body ? exec(*s.body) : Flow::Normal;
         if (f == Flow::Break) break;
@@ -375,7 +491,7 @@ Executor::Flow Executor::handle(const TryExceptStmt& s, const QString& message, 
     } pop{m_handling};
     for (const ExceptHandler& h : s.handlers) {
         if (!exceptionIs(className, h.className)) continue;
-        if (h.slot >= 0) m_frame.vars[h.slot] = Value(std::make_shared<ExceptionObject>(message, className));
+        if (h.slot >= 0) store(m_frame.vars[h.slot], Value(std::make_shared<ExceptionObject>(message, className)));
         return h.body ? exec(*h.body) : Flow::Normal;
     }
     if (!s.handlers.empty() && s.elseBody.empty()) throw ScriptException(message, className);
@@ -391,6 +507,8 @@ Executor::Flow Executor::execTryExcept(const TryExceptStmt& s)
     try {
         return execList(s.body);
     } catch (const LimitReached&) {
+        throw;
+    } catch (const LimitError&) {
         throw;
     } catch (const ScriptException& e) {
         message = e.message();
@@ -417,6 +535,8 @@ Executor::Flow Executor::execTryFinally(const TryFinallyStmt& s)
     try {
         f = execList(s.body);
     } catch (const LimitReached&) {
+        throw;
+    } catch (const LimitError&) {
         throw;
     } catch (...) {
         const bool faultSet = m_faultSet;
@@ -564,8 +684,7 @@ Value Executor::evalCall(const CallExpr& c)
         const HostObjectPtr obj = evalObject(*m.base);
         const Args args = evalArgs(c.args);
         Value out;
-        if (!obj->callMethod(m.name, args, out))
-            error(QStringLiteral("%1 has no method '%2'").arg(obj->className(), m.original));
+        if (!obj->callMethod(m.name, args, out)) noMethod(*obj, m);
         return out;
     }
     const auto& n = static_cast<const NameExpr&>(*c.callee);
@@ -589,6 +708,16 @@ Value Executor::evalCall(const CallExpr& c)
     case NameKind::Builtin: return callBuiltin(*n.builtin, c.args, nullptr);
     default: break;
     }
+    notRoutine(n);
+}
+
+void Executor::noMethod(const HostObject& object, const MemberExpr& m) const
+{
+    error(QStringLiteral("%1 has no method '%2'").arg(object.className(), m.original));
+}
+
+void Executor::notRoutine(const NameExpr& n) const
+{
     error(QStringLiteral("'%1' is not a routine").arg(n.original));
 }
 
@@ -652,16 +781,16 @@ Value Executor::evalSet(const SetExpr& e)
         const qint64 from = chars ? (a.stringValue().isEmpty() ? 0 : a.stringValue()[0].unicode()) : a.toInt();
         const qint64 to = chars ? (b.stringValue().isEmpty() ? 0 : b.stringValue()[0].unicode()) : b.toInt();
         if (to - from > 65536) error(QStringLiteral("Set range too large"));
+        m_budget.checkMemory(qint64(items.size() + size_t(std::max<qint64>(to - from + 1, 0))) * qint64(sizeof(Value)));
         for (qint64 i = from; i <= to; ++i) items.push_back(chars ? Value(QString(QChar(char16_t(i)))) : Value(i));
     }
     return Value::array(std::move(items));
 }
 
-bool Executor::evalIn(const BinaryExpr& b)
+bool Executor::evalIn(const Value& v, const Expr& set)
 {
-    const Value v = deref(eval(*b.left));
-    if (b.right->kind != ExprKind::Set) return applyBinary(Op::In, v, eval(*b.right)).boolValue();
-    for (const auto& [lo, hi] : static_cast<const SetExpr&>(*b.right).items) {
+    if (set.kind != ExprKind::Set) return applyBinary(Op::In, v, eval(set)).boolValue();
+    for (const auto& [lo, hi] : static_cast<const SetExpr&>(set).items) {
         if (!hi) {
             if (valuesEqual(v, eval(*lo))) return true;
             continue;
@@ -674,6 +803,7 @@ bool Executor::evalIn(const BinaryExpr& b)
 
 Value Executor::eval(const Expr& e)
 {
+    guardStack();
     switch (e.kind) {
     case ExprKind::Literal: return static_cast<const LiteralExpr&>(e).value;
     case ExprKind::Name: return evalName(static_cast<const NameExpr&>(e));
@@ -693,20 +823,50 @@ Value Executor::eval(const Expr& e)
     }
     case ExprKind::Binary: {
         const auto& b = static_cast<const BinaryExpr&>(e);
-        if (b.op == Op::In) return Value(evalIn(b));
-        const Value l = deref(eval(*b.left));
-        if ((b.op == Op::And || b.op == Op::Or) && l.type() == Value::Type::Boolean) {
-            // Booleans short-circuit.
-            if (b.op == Op::And && !l.boolValue()) return Value(false);
-            if (b.op == Op::Or && l.boolValue()) return Value(true);
-            const Value r = deref(eval(*b.right));
-            return r.type() == Value::Type::Boolean ? r : Value(r.toBool());
-        }
-        return applyBinary(b.op, l, eval(*b.right));
+        if (b.left->kind == ExprKind::Binary) return evalChain(b);
+        return evalBinary(b, eval(*b.left));
     }
     case ExprKind::Set: return evalSet(static_cast<const SetExpr&>(e));
     }
     return {};
+}
+
+// One operator, its left operand already evaluated.
+Value Executor::evalBinary(const BinaryExpr& b, const Value& left)
+{
+    const Value l = deref(left);
+    if (b.op == Op::In) return Value(evalIn(l, *b.right));
+    if ((b.op == Op::And || b.op == Op::Or) && l.type() == Value::Type::Boolean) {
+        // Booleans short-circuit.
+        if (b.op == Op::And && !l.boolValue()) return Value(false);
+        if (b.op == Op::Or && l.boolValue()) return Value(true);
+        const Value r = deref(eval(*b.right));
+        return r.type() == Value::Type::Boolean ? r : Value(r.toBool());
+    }
+    return binary(b.op, l, deref(eval(*b.right)));
+}
+
+// a + b + c ...: down the left side to the first operand, then the operators in their order, in
+// a loop however long the chain is.
+Value Executor::evalChain(const BinaryExpr& top)
+{
+    constexpr size_t inPlace = 16;
+    const BinaryExpr* few[inPlace];
+    std::vector<const BinaryExpr*> many;
+    size_t count = 0;
+    for (const BinaryExpr* b = &top;; b = static_cast<const BinaryExpr*>(b->left.get())) {
+        if (count < inPlace) few[count] = b;
+        else {
+            if (many.empty()) many.assign(few, few + inPlace);
+            many.push_back(b);
+        }
+        ++count;
+        if (b->left->kind != ExprKind::Binary) break;
+    }
+    const BinaryExpr* const* chain = many.empty() ? few : many.data();
+    Value v = eval(*chain[count - 1]->left);
+    for (size_t i = count; i > 0; --i) v = evalBinary(*chain[i - 1], v);
+    return v;
 }
 
 void Executor::assign(const Expr& target, const Value& value)
@@ -730,7 +890,7 @@ void Executor::assign(const Expr& target, const Value& value)
             error(QStringLiteral("Left side cannot be assigned to: '%1'").arg(n.original));
         VarType type;
         Value* v = variable(n, type);
-        *v = value.coerced(type);
+        store(*v, value.coerced(type));
         return;
     }
     case ExprKind::Member: {
@@ -764,13 +924,13 @@ void Executor::assign(const Expr& target, const Value& value)
             Value* v = variable(static_cast<const NameExpr&>(*ix.base), type);
             const Args args = evalArgs(ix.args);
             if (v->isString() && args.size() == 1) {
-                QString s = v->stringValue();
                 const qint64 i = args[0].toInt();
-                if (i < 1 || i > s.size()) error(QStringLiteral("Index %1 out of bounds of a string of length %2").arg(i).arg(s.size()));
+                const qsizetype size = v->stringValue().size();
+                if (i < 1 || i > size) error(QStringLiteral("Index %1 out of bounds of a string of length %2").arg(i).arg(size));
                 const QString c = value.toString();
                 if (c.size() != 1) error(QStringLiteral("Character expected"));
-                s[qsizetype(i - 1)] = c[0];
-                *v = Value(s);
+                // In place: a loop over the characters of a long text must not copy it each time.
+                v->mutableString()[qsizetype(i - 1)] = c[0];
                 return;
             }
             if (v->isObject() && v->object() && v->object()->setIndexed(QString(), args, value)) return;
@@ -780,6 +940,81 @@ void Executor::assign(const Expr& target, const Value& value)
     default: break;
     }
     error(QStringLiteral("Left side cannot be assigned to"));
+}
+
+// "s := s + a + b" appends to the text of s itself instead of copying it for every piece, so a
+// text built in a loop costs its length, not its length squared. Only for a plain variable that
+// holds a text and pieces that are texts; anything else takes the ordinary way, with the same
+// order of evaluation and the same result.
+bool Executor::appendInPlace(const AssignStmt& a)
+{
+    if (a.appends == 0) return false;
+    constexpr int maxPieces = 8; // longer sums take the ordinary way
+    const Expr* pieces[maxPieces]; // last piece first
+    int count = 0;
+    const Expr* e = a.value.get();
+    while (e->kind == ExprKind::Binary && static_cast<const BinaryExpr*>(e)->op == Op::Add && count < maxPieces) {
+        pieces[count++] = static_cast<const BinaryExpr*>(e)->right.get();
+        e = static_cast<const BinaryExpr*>(e)->left.get();
+    }
+    if (a.appends < 0) {
+        a.appends = a.target->kind == ExprKind::Name && e->kind == ExprKind::Name && count > 0
+                    && static_cast<const NameExpr&>(*a.target).name == static_cast<const NameExpr&>(*e).name;
+        if (!a.appends) return false;
+    }
+    const auto& target = static_cast<const NameExpr&>(*a.target);
+    const auto& source = static_cast<const NameExpr&>(*e);
+    // Both names already resolved by an earlier run to the same variable, not shadowed by the
+    // members of a with object.
+    auto plain = [](const NameExpr& n) {
+        return n.resolved == NameKind::Local || (n.resolved == NameKind::Global && !n.inWith);
+    };
+    if (!plain(target) || target.resolved != source.resolved || target.slot != source.slot || !plain(source)) return false;
+    VarType type;
+    Value* var = variable(target, type);
+    if (!var->isString()) return false;
+    appendPieces(a, *var, pieces, count);
+    return true;
+}
+
+// `pieces` last first, at most 8 of them.
+void Executor::appendPieces(const AssignStmt& a, Value& var, const Expr* const* pieces, int count)
+{
+    const auto& target = static_cast<const NameExpr&>(*a.target);
+    Value head = var; // shares the text; tells below whether a piece changed the variable
+    Value parts[8];
+    qint64 added = 0;
+    for (int k = 0; k < count; ++k) {
+        parts[k] = deref(eval(*pieces[count - 1 - k]));
+        if (parts[k].isString()) {
+            added += parts[k].stringValue().size();
+            continue;
+        }
+        // Not a text: the ordinary sum from here on.
+        Value sum = head;
+        for (int j = 0; j <= k; ++j) sum = binary(Op::Add, sum, parts[j]);
+        for (int j = k + 1; j < count; ++j) sum = binary(Op::Add, sum, deref(eval(*pieces[count - 1 - j])));
+        m_line = a.line;
+        m_column = a.column;
+        assign(target, sum);
+        return;
+    }
+    m_line = a.line;
+    m_column = a.column;
+    const bool unchanged = var.isString() && var.stringValue().constData() == head.stringValue().constData()
+                           && var.stringValue().size() == head.stringValue().size();
+    if (!unchanged) { // a piece assigned the variable: the sum of what was read
+        Value sum = head;
+        for (int k = 0; k < count; ++k) sum = binary(Op::Add, sum, parts[k]);
+        assign(target, sum);
+        return;
+    }
+    m_budget.checkText(added);
+    head = Value(); // the variable is again the text's only holder
+    // QString grows its buffer geometrically when appended to: the appends are amortised.
+    QString& text = var.mutableString();
+    for (int k = 0; k < count; ++k) text.append(parts[k].stringValue());
+    m_budget.hold(2 * added);
 }
 
 } // namespace script

@@ -1,5 +1,6 @@
 #include "HostBridge.h"
 
+#include "RunBudget.h"
 #include "ScriptError.h"
 
 #include "../db/DataSet.h"
@@ -16,10 +17,49 @@ QVariant toDb(const Value& v)
     return v.isNull() || v.isEmpty() ? QVariant() : v.toVariant();
 }
 
+// The bridge's own failures of data access are of the data layer's class, so that a script's
+// "on E: EDatabaseError" takes them as it takes the data layer's.
+[[noreturn]] void databaseError(const QString& message)
+{
+    throw ScriptException(message, QStringLiteral("EDatabaseError"));
+}
+
+// An index past the end of a list: EListError for fields and parameters, EStringListError for
+// lines of text.
+[[noreturn]] void indexError(qint64 index, const char* className)
+{
+    throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(index), QLatin1String(className));
+}
+
+// Text the running call puts into an object of the program counts against its memory, what it
+// removes is given back (`chars` below 0); `worked` characters handled on the way are work worth
+// a look at the clock.
+void chargeAdded(qsizetype chars, qsizetype worked = 0)
+{
+    RunBudget* budget = RunBudget::current();
+    if (!budget) return;
+    budget->add(2 * qint64(chars));
+    if (worked >= RunBudget::largeText) budget->checkTime();
+}
+
+qsizetype listCharacters(const QStringList& list)
+{
+    qsizetype n = 0;
+    for (const QString& s : list) n += s.size();
+    return n;
+}
+
+// SQL text a script writes into a query, in place of the text it had.
+void writeSql(db::SqlQuery& query, const QString& sql)
+{
+    chargeAdded(sql.size() - query.SQL().size(), sql.size());
+    query.SetSQL(sql);
+}
+
 // The data set behind an adapter, checked on every use: the program may have freed it.
 db::DataSet& alive(const QPointer<db::DataSet>& ds)
 {
-    if (!ds) throw ScriptException(QStringLiteral("The data set no longer exists"));
+    if (!ds) databaseError(QStringLiteral("The data set no longer exists"));
     return *ds;
 }
 
@@ -37,7 +77,7 @@ public:
             if (f.FieldName() == m_name) return f;
         }
         db::Field* f = ds.FindField(m_name);
-        if (!f) throw ScriptException(QStringLiteral("Field '%1' not found").arg(m_name));
+        if (!f) databaseError(QStringLiteral("Field '%1' not found").arg(m_name));
         m_index = f->Index();
         return *f;
     }
@@ -138,7 +178,7 @@ public:
     QString className() const override { return QStringLiteral("TStrings"); }
     db::SqlQuery& query()
     {
-        if (!m_query) throw ScriptException(QStringLiteral("The query no longer exists"));
+        if (!m_query) databaseError(QStringLiteral("The query no longer exists"));
         return *m_query;
     }
     QStringList lines()
@@ -150,20 +190,25 @@ public:
             if (s.endsWith(QLatin1Char('\r'))) s.chop(1);
         return l;
     }
-    void setLines(const QStringList& l) { query().SetSQL(l.join(QLatin1Char('\n'))); }
+    void setLines(const QStringList& l)
+    {
+        const QString sql = l.join(QLatin1Char('\n'));
+        writeSql(query(), sql);
+    }
 
     bool getProperty(const QString& name, Value& out) override
     {
         if (is(name, "text")) out = Value(query().SQL());
         else if (is(name, "count")) out = Value(qint64(lines().size()));
-        else if (is(name, "clear")) query().SetSQL(QString());
+        else if (is(name, "clear")) writeSql(query(), QString());
         else return false;
         return true;
     }
     bool setProperty(const QString& name, const Value& v) override
     {
         if (!is(name, "text")) return false;
-        query().SetSQL(v.toString());
+        const QString sql = v.toString();
+        writeSql(query(), sql);
         return true;
     }
     bool callMethod(const QString& name, const Args& args, Value& out) override
@@ -183,7 +228,7 @@ public:
         if (!name.isEmpty() && !is(name, "strings")) return false;
         const QStringList l = lines();
         const qint64 i = index.size() == 1 ? index[0].toInt() : -1;
-        if (i < 0 || i >= l.size()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+        if (i < 0 || i >= l.size()) indexError(i, "EStringListError");
         out = Value(l[qsizetype(i)]);
         return true;
     }
@@ -192,7 +237,7 @@ public:
         if (!name.isEmpty() && !is(name, "strings")) return false;
         QStringList l = lines();
         const qint64 i = index.size() == 1 ? index[0].toInt() : -1;
-        if (i < 0 || i >= l.size()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+        if (i < 0 || i >= l.size()) indexError(i, "EStringListError");
         l[qsizetype(i)] = v.toString();
         setLines(l);
         return true;
@@ -266,8 +311,10 @@ public:
         if (is(name, "active")) ds.SetActive(v.toBool());
         else if (is(name, "filter")) ds.SetFilter(v.toString());
         else if (is(name, "filtered")) ds.SetFiltered(v.toBool());
-        else if (m_query && is(name, "sql")) m_query->SetSQL(v.toString());
-        else return false;
+        else if (m_query && is(name, "sql")) {
+            const QString sql = v.toString();
+            writeSql(*m_query, sql);
+        } else return false;
         return true;
     }
 
@@ -278,7 +325,7 @@ public:
             expectArgs(QStringLiteral("FieldByName"), args, 1, 1);
             const QString fieldName = args[0].toString();
             db::Field* f = ds.FindField(fieldName);
-            if (!f) throw ScriptException(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
+            if (!f) databaseError(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
             out = Value(field(*f));
         } else if (is(name, "findfield")) {
             expectArgs(QStringLiteral("FindField"), args, 1, 1);
@@ -317,13 +364,13 @@ public:
         if (index.size() != 1) return false;
         if (is(name, "fields")) {
             const qint64 i = index[0].toInt();
-            if (i < 0 || i >= ds.FieldCount()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+            if (i < 0 || i >= ds.FieldCount()) indexError(i, "EListError");
             out = Value(field(ds.Fields(int(i))));
         } else if (is(name, "fieldvalues") || name.isEmpty()) {
             out = Value::fromVariant(ds.FieldByName(index[0].toString()).Value());
         } else if (m_query && is(name, "params")) {
             const qint64 i = index[0].toInt();
-            if (i < 0 || i >= m_query->ParamCount()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+            if (i < 0 || i >= m_query->ParamCount()) indexError(i, "EListError");
             out = Value(std::make_shared<ParamObject>(m_query, m_query->Params(int(i)).Name()));
         } else {
             return false;
@@ -371,7 +418,7 @@ bool DataSourceObject::getProperty(const QString& name, Value& out)
 int StringListObject::checkedIndex(const Args& index) const
 {
     const qint64 i = index.size() == 1 ? index[0].toInt() : -1;
-    if (i < 0 || i >= m_list->size()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
+    if (i < 0 || i >= m_list->size()) indexError(i, "EStringListError");
     return int(i);
 }
 
@@ -379,7 +426,10 @@ bool StringListObject::getProperty(const QString& name, Value& out)
 {
     if (is(name, "count")) out = Value(qint64(m_list->size()));
     else if (is(name, "text")) out = Value(m_list->isEmpty() ? QString() : m_list->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    else if (is(name, "clear")) m_list->clear();
+    else if (is(name, "clear")) {
+        chargeAdded(-listCharacters(*m_list));
+        m_list->clear();
+    }
     else return false;
     return true;
 }
@@ -388,6 +438,7 @@ bool StringListObject::setProperty(const QString& name, const Value& value)
 {
     if (!is(name, "text")) return false;
     QString t = value.toString();
+    chargeAdded(t.size() - listCharacters(*m_list), t.size());
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
     *m_list = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
@@ -398,16 +449,22 @@ bool StringListObject::callMethod(const QString& name, const Args& args, Value& 
 {
     if (is(name, "add")) {
         expectArgs(QStringLiteral("Add"), args, 1, 1);
-        m_list->append(args[0].toString());
+        const QString line = args[0].toString();
+        chargeAdded(line.size());
+        m_list->append(line);
         out = Value(qint64(m_list->size() - 1));
     } else if (is(name, "delete")) {
         expectArgs(QStringLiteral("Delete"), args, 1, 1);
-        m_list->removeAt(checkedIndex(args));
+        const int i = checkedIndex(args);
+        chargeAdded(-m_list->at(i).size());
+        m_list->removeAt(i);
     } else if (is(name, "insert")) {
         expectArgs(QStringLiteral("Insert"), args, 2, 2);
         const qint64 i = args[0].toInt();
-        if (i < 0 || i > m_list->size()) throw ScriptException(QStringLiteral("List index out of bounds (%1)").arg(i));
-        m_list->insert(qsizetype(i), args[1].toString());
+        if (i < 0 || i > m_list->size()) indexError(i, "EStringListError");
+        const QString line = args[1].toString();
+        chargeAdded(line.size());
+        m_list->insert(qsizetype(i), line);
     } else if (is(name, "indexof")) {
         expectArgs(QStringLiteral("IndexOf"), args, 1, 1);
         out = Value(qint64(m_list->indexOf(args[0].toString())));
@@ -427,7 +484,10 @@ bool StringListObject::getIndexed(const QString& name, const Args& index, Value&
 bool StringListObject::setIndexed(const QString& name, const Args& index, const Value& value)
 {
     if (!name.isEmpty() && !is(name, "strings")) return false;
-    (*m_list)[checkedIndex(index)] = value.toString();
+    const QString line = value.toString();
+    const int i = checkedIndex(index);
+    chargeAdded(line.size() - m_list->at(i).size());
+    (*m_list)[i] = line;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Ast.h"
 #include "Executor.h"
 #include "Parser.h"
+#include "RunBudget.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -64,6 +65,7 @@ Value Interpreter::Call(const QString& name, const Args& args)
     if (!m_program) throw UnknownFunctionError(name);
     const auto fn = m_program->functions.value(name.trimmed().toLower());
     if (!fn) throw UnknownFunctionError(name);
+    const BudgetScope budget(m_executor->budget(), m_timeLimit, m_memoryLimit);
     return m_executor->call(*fn, args, m_stepLimit, m_depthLimit);
 }
 

@@ -2,7 +2,7 @@
 // One interpreter per script file: load the source, compile it, ask for a function, call it by
 // name. The program registers the objects a script may reach by name; nothing else outside the
 // interpreter is reachable (no files, processes or network). A call that runs away is stopped by
-// a step limit and a call-depth limit with a script::LimitError.
+// its limits of steps, call depth, running time and memory with a script::LimitError.
 
 #include "HostObject.h"
 #include "ScriptError.h"
@@ -59,6 +59,13 @@ public:
     qint64 StepLimit() const { return m_stepLimit; }
     void SetDepthLimit(int depth) { m_depthLimit = depth; }
     int DepthLimit() const { return m_depthLimit; }
+    // Running time of one call, in milliseconds (the clock is read every 1024 steps and after
+    // work on long texts; a database statement already running is not interrupted).
+    void SetTimeLimit(qint64 ms) { m_timeLimit = ms; }
+    qint64 TimeLimit() const { return m_timeLimit; }
+    // Bytes the script's texts and lists may take (see RunBudget.h for what is counted).
+    void SetMemoryLimit(qint64 bytes) { m_memoryLimit = bytes; }
+    qint64 MemoryLimit() const { return m_memoryLimit; }
 
 private:
     QString m_source;
@@ -69,6 +76,8 @@ private:
     MessageHandler m_messageHandler;
     qint64 m_stepLimit = 20'000'000;
     int m_depthLimit = 400;
+    qint64 m_timeLimit = 5000;
+    qint64 m_memoryLimit = 256LL * 1024 * 1024;
 };
 
 } // namespace script

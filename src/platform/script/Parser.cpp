@@ -3,12 +3,18 @@
 #include "Lexer.h"
 #include "Operators.h"
 #include "ScriptError.h"
+#include "StackGuard.h"
 
 #include <QSet>
 
 namespace script {
 
 namespace {
+
+// Statements and expressions nest in one another no deeper than this: far more than a rule
+// needs, and little enough that reading, running and freeing the tree fit a 1 MB stack. A chain
+// of operators (a + b + c ...) is no nesting: it is read and run in a loop.
+constexpr int maxNesting = 512;
 
 const QSet<QString>& keywords()
 {
@@ -174,6 +180,27 @@ private:
     }
     template <typename T> void place(T& node, const Token& t) { node.line = t.line; node.column = t.column; }
 
+    // One level deeper, at token `at`: refused past the bound, or when the thread's stack would
+    // not hold the reading (a thread with a small stack).
+    void enter(const Token& at)
+    {
+        if (++m_nesting <= maxNesting && stackPosition() >= m_stackFloor) return;
+        --m_nesting;
+        fail(at, m_nesting < maxNesting ? QStringLiteral("Statements and expressions nested too deeply for the stack")
+                                        : QStringLiteral("Statements and expressions nested deeper than %1 levels").arg(maxNesting));
+    }
+    // The level of a statement or an expression being read; given back however its reading ends.
+    class Nested {
+    public:
+        Nested(Parser& parser, const Token& at) : m_parser(parser) { parser.enter(at); }
+        ~Nested() { --m_parser.m_nesting; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
     VarType typeRef()
     {
         if (isKw("array") || isKw("record") || isKw("class"))
@@ -214,12 +241,22 @@ private:
             return applyUnary(u.op, fold(*u.operand, fn));
         }
         case ExprKind::Binary: {
-            const auto& b = static_cast<const BinaryExpr&>(e);
-            try {
-                return applyBinary(b.op, fold(*b.left, fn), fold(*b.right, fn));
-            } catch (const Error& err) {
-                throw CompileError(err.message(), m_file, e.line, e.column);
+            // Down the left spine of a chain first, then its operators from the innermost out.
+            std::vector<const BinaryExpr*> chain{static_cast<const BinaryExpr*>(&e)};
+            while (chain.back()->left->kind == ExprKind::Binary)
+                chain.push_back(static_cast<const BinaryExpr*>(chain.back()->left.get()));
+            Value v = fold(*chain.back()->left, fn);
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                const BinaryExpr& b = **it;
+                try {
+                    v = applyBinary(b.op, v, fold(*b.right, fn));
+                } catch (const CompileError&) {
+                    throw;
+                } catch (const Error& err) {
+                    throw CompileError(err.message(), m_file, b.line, b.column);
+                }
             }
+            return v;
         }
         default: break;
         }
@@ -316,17 +353,26 @@ private:
         m_fn = nullptr;
     }
 
-    // Statements.
+    // Statements. The messages of failures are made apart, out of the frames of nested reading.
+    [[noreturn, gnu::noinline]] void failAtEnd(const QString& ender) const
+    {
+        fail(peek(), QStringLiteral("'%1' expected but end of file found").arg(ender.toUpper()));
+    }
+    [[noreturn, gnu::noinline]] void failNoSemicolon() const
+    {
+        fail(peek(), QStringLiteral("';' expected but %1 found").arg(describe(peek())));
+    }
+
     StmtList statementList(const QStringList& enders)
     {
         StmtList list;
         for (;;) {
             if (peek().kind == Tok::Ident && enders.contains(peek().text)) break;
-            if (peek().kind == Tok::End) fail(peek(), QStringLiteral("'%1' expected but end of file found").arg(enders.first().toUpper()));
+            if (peek().kind == Tok::End) failAtEnd(enders.first());
             if (StmtPtr s = statement()) list.push_back(std::move(s));
             if (!accept(Tok::Semicolon)) {
                 if (peek().kind == Tok::Ident && enders.contains(peek().text)) break;
-                fail(peek(), QStringLiteral("';' expected but %1 found").arg(describe(peek())));
+                failNoSemicolon();
             }
         }
         return list;
@@ -341,104 +387,141 @@ private:
                                             || t.text == QLatin1String("finally")));
     }
 
+    // Each kind of statement is read by a routine of its own, so that the frame a nested
+    // statement adds to the stack is only that of its own kind.
     StmtPtr statement()
     {
         const Token& t = peek();
         if (atStatementEnd()) return nullptr;
-        if (isKw("begin")) {
-            next();
-            auto s = std::make_unique<CompoundStmt>();
-            place(*s, t);
-            s->body = statementList({QStringLiteral("end")});
-            expectKw("end");
-            return s;
+        const Nested nested(*this, t);
+        if (t.kind == Tok::Ident) {
+            if (t.text == QLatin1String("begin")) return compoundStatement();
+            if (t.text == QLatin1String("if")) return ifStatement();
+            if (t.text == QLatin1String("case")) return caseStatement();
+            if (t.text == QLatin1String("for")) return forStatement();
+            if (t.text == QLatin1String("while")) return whileStatement();
+            if (t.text == QLatin1String("repeat")) return repeatStatement();
+            if (t.text == QLatin1String("try")) return tryStatement();
+            if (t.text == QLatin1String("raise")) return raiseStatement();
+            if (t.text == QLatin1String("with")) return withStatement();
+            if (t.text == QLatin1String("exit") || t.text == QLatin1String("break") || t.text == QLatin1String("continue"))
+                return jumpStatement();
         }
-        if (isKw("if")) {
-            next();
-            auto s = std::make_unique<IfStmt>();
-            place(*s, t);
-            s->condition = expression();
-            expectKw("then");
-            s->thenBranch = statement();
-            if (acceptKw("else")) s->elseBranch = statement();
-            return s;
+        return simpleStatement();
+    }
+
+    [[gnu::noinline]] StmtPtr compoundStatement()
+    {
+        const Token& t = next();
+        auto s = std::make_unique<CompoundStmt>();
+        place(*s, t);
+        s->body = statementList({QStringLiteral("end")});
+        expectKw("end");
+        return s;
+    }
+
+    [[gnu::noinline]] StmtPtr ifStatement()
+    {
+        const Token& t = next();
+        auto s = std::make_unique<IfStmt>();
+        place(*s, t);
+        s->condition = expression();
+        expectKw("then");
+        s->thenBranch = statement();
+        if (acceptKw("else")) s->elseBranch = statement();
+        return s;
+    }
+
+    [[gnu::noinline]] StmtPtr forStatement()
+    {
+        const Token& t = next();
+        auto s = std::make_unique<ForStmt>();
+        place(*s, t);
+        const Token& v = identifier();
+        s->variable = makeName(v);
+        expect(Tok::Assign, "':='");
+        s->from = expression();
+        if (acceptKw("downto")) s->downto = true;
+        else expectKw("to");
+        s->to = expression();
+        expectKw("do");
+        s->body = statement();
+        return s;
+    }
+
+    [[gnu::noinline]] StmtPtr whileStatement()
+    {
+        const Token& t = next();
+        auto s = std::make_unique<WhileStmt>();
+        place(*s, t);
+        s->condition = expression();
+        expectKw("do");
+        s->body = statement();
+        return s;
+    }
+
+    [[gnu::noinline]] StmtPtr repeatStatement()
+    {
+        const Token& t = next();
+        auto s = std::make_unique<RepeatStmt>();
+        place(*s, t);
+        s->body = statementList({QStringLiteral("until")});
+        expectKw("until");
+        s->condition = expression();
+        return s;
+    }
+
+    [[gnu::noinline]] StmtPtr raiseStatement()
+    {
+        const Token& t = next();
+        auto s = std::make_unique<RaiseStmt>();
+        place(*s, t);
+        if (!atStatementEnd()) s->exception = expression();
+        return s;
+    }
+
+    [[gnu::noinline]] StmtPtr withStatement()
+    {
+        const Token& t = next();
+        auto s = std::make_unique<WithStmt>();
+        place(*s, t);
+        do s->objects.push_back(expression()); while (accept(Tok::Comma));
+        expectKw("do");
+        ++m_withDepth;
+        s->body = statement();
+        --m_withDepth;
+        return s;
+    }
+
+    [[gnu::noinline]] StmtPtr jumpStatement()
+    {
+        const Token& t = peek();
+        const QString kw = next().text;
+        auto s = std::make_unique<Stmt>(kw == QLatin1String("exit") ? StmtKind::Exit
+                                                                     : (kw == QLatin1String("break") ? StmtKind::Break : StmtKind::Continue));
+        place(*s, t);
+        if (s->kind == StmtKind::Exit && accept(Tok::LParen)) {
+            // exit(value): the result, then leave
+            auto block = std::make_unique<CompoundStmt>();
+            place(*block, t);
+            auto assign = std::make_unique<AssignStmt>();
+            place(*assign, t);
+            Token r = t;
+            r.text = QStringLiteral("result");
+            r.original = QStringLiteral("Result");
+            assign->target = makeName(r);
+            assign->value = expression();
+            expect(Tok::RParen, "')'");
+            block->body.push_back(std::move(assign));
+            block->body.push_back(std::move(s));
+            return block;
         }
-        if (isKw("case")) return caseStatement();
-        if (isKw("for")) {
-            next();
-            auto s = std::make_unique<ForStmt>();
-            place(*s, t);
-            const Token& v = identifier();
-            s->variable = makeName(v);
-            expect(Tok::Assign, "':='");
-            s->from = expression();
-            if (acceptKw("downto")) s->downto = true;
-            else expectKw("to");
-            s->to = expression();
-            expectKw("do");
-            s->body = statement();
-            return s;
-        }
-        if (isKw("while")) {
-            next();
-            auto s = std::make_unique<WhileStmt>();
-            place(*s, t);
-            s->condition = expression();
-            expectKw("do");
-            s->body = statement();
-            return s;
-        }
-        if (isKw("repeat")) {
-            next();
-            auto s = std::make_unique<RepeatStmt>();
-            place(*s, t);
-            s->body = statementList({QStringLiteral("until")});
-            expectKw("until");
-            s->condition = expression();
-            return s;
-        }
-        if (isKw("try")) return tryStatement();
-        if (isKw("raise")) {
-            next();
-            auto s = std::make_unique<RaiseStmt>();
-            place(*s, t);
-            if (!atStatementEnd()) s->exception = expression();
-            return s;
-        }
-        if (isKw("with")) {
-            next();
-            auto s = std::make_unique<WithStmt>();
-            place(*s, t);
-            do s->objects.push_back(expression()); while (accept(Tok::Comma));
-            expectKw("do");
-            ++m_withDepth;
-            s->body = statement();
-            --m_withDepth;
-            return s;
-        }
-        if (isKw("exit") || isKw("break") || isKw("continue")) {
-            const QString kw = next().text;
-            auto s = std::make_unique<Stmt>(kw == QLatin1String("exit") ? StmtKind::Exit
-                                                                         : (kw == QLatin1String("break") ? StmtKind::Break : StmtKind::Continue));
-            place(*s, t);
-            if (s->kind == StmtKind::Exit && accept(Tok::LParen)) {
-                // exit(value): the result, then leave
-                auto block = std::make_unique<CompoundStmt>();
-                place(*block, t);
-                auto assign = std::make_unique<AssignStmt>();
-                place(*assign, t);
-                Token r = t;
-                r.text = QStringLiteral("result");
-                r.original = QStringLiteral("Result");
-                assign->target = makeName(r);
-                assign->value = expression();
-                expect(Tok::RParen, "')'");
-                block->body.push_back(std::move(assign));
-                block->body.push_back(std::move(s));
-                return block;
-            }
-            return s;
-        }
+        return s;
+    }
+
+    [[gnu::noinline]] StmtPtr simpleStatement()
+    {
+        const Token& t = peek();
         if (t.kind != Tok::Ident || keywords().contains(t.text))
             fail(t, QStringLiteral("Statement expected but %1 found").arg(describe(t)));
         ExprPtr target = designator();
@@ -456,7 +539,7 @@ private:
         return s;
     }
 
-    StmtPtr caseStatement()
+    [[gnu::noinline]] StmtPtr caseStatement()
     {
         const Token& t = next();
         auto s = std::make_unique<CaseStmt>();
@@ -484,7 +567,7 @@ private:
         return s;
     }
 
-    StmtPtr tryStatement()
+    [[gnu::noinline]] StmtPtr tryStatement()
     {
         const Token& t = next();
         StmtList body = statementList({QStringLiteral("except"), QStringLiteral("finally")});
@@ -500,6 +583,13 @@ private:
         auto s = std::make_unique<TryExceptStmt>();
         place(*s, t);
         s->body = std::move(body);
+        exceptPart(*s);
+        expectKw("end");
+        return s;
+    }
+
+    [[gnu::noinline]] void exceptPart(TryExceptStmt& s)
+    {
         if (isKw("on")) {
             while (acceptKw("on")) {
                 ExceptHandler h;
@@ -523,15 +613,13 @@ private:
                 } else {
                     h.body = statement();
                 }
-                s->handlers.push_back(std::move(h));
+                s.handlers.push_back(std::move(h));
                 if (!accept(Tok::Semicolon)) break;
             }
-            if (acceptKw("else")) s->elseBody = statementList({QStringLiteral("end")});
+            if (acceptKw("else")) s.elseBody = statementList({QStringLiteral("end")});
         } else {
-            s->elseBody = statementList({QStringLiteral("end")});
+            s.elseBody = statementList({QStringLiteral("end")});
         }
-        expectKw("end");
-        return s;
     }
 
     // Expressions.
@@ -567,10 +655,21 @@ private:
         return postfix(std::move(e));
     }
 
+    // Each member, call or index nests the expression one level deeper (a.b.c is c of b of a).
     ExprPtr postfix(ExprPtr e)
     {
+        struct Levels {
+            int& nesting;
+            int taken = 0;
+            ~Levels() { nesting -= taken; }
+        } levels{m_nesting};
         for (;;) {
             const Token& t = peek();
+            const bool more = (t.kind == Tok::Dot && peek(1).kind == Tok::Ident) || t.kind == Tok::LParen || t.kind == Tok::LBracket;
+            if (more) {
+                enter(t);
+                ++levels.taken;
+            }
             if (t.kind == Tok::Dot && peek(1).kind == Tok::Ident) {
                 next();
                 const Token& n = next();
@@ -690,12 +789,14 @@ private:
         case Tok::Float: next(); return literal(t, Value(t.real));
         case Tok::String: next(); return postfix(literal(t, Value(t.text)));
         case Tok::LParen: {
+            const Nested nested(*this, t);
             next();
             ExprPtr e = expression();
             expect(Tok::RParen, "')'");
             return postfix(std::move(e));
         }
         case Tok::LBracket: {
+            const Nested nested(*this, t);
             next();
             auto s = std::make_unique<SetExpr>();
             place(*s, t);
@@ -712,6 +813,7 @@ private:
         }
         case Tok::Minus:
         case Tok::Plus: {
+            const Nested nested(*this, t);
             next();
             auto u = std::make_unique<UnaryExpr>();
             place(*u, t);
@@ -719,9 +821,14 @@ private:
             u->operand = factor();
             return u;
         }
-        case Tok::At: next(); return factor();
+        case Tok::At: {
+            const Nested nested(*this, t);
+            next();
+            return factor();
+        }
         case Tok::Ident: {
             if (t.text == QLatin1String("not")) {
+                const Nested nested(*this, t);
                 next();
                 auto u = std::make_unique<UnaryExpr>();
                 place(*u, t);
@@ -745,6 +852,8 @@ private:
     std::unique_ptr<Program> m_prog;
     FunctionDef* m_fn = nullptr;
     int m_withDepth = 0;
+    int m_nesting = 0;
+    const std::uintptr_t m_stackFloor = stackFloor();
     std::vector<std::pair<QString, int>> m_handlerNames; // "on E: X do" names of the handlers being read
 };
 

@@ -1,6 +1,7 @@
 #include "RuntimeLibrary.h"
 
 #include "Operators.h"
+#include "RunBudget.h"
 #include "ScriptError.h"
 
 #include <QDateTime>
@@ -23,6 +24,12 @@ namespace {
 QString str(const Args& a, size_t i) { return deref(a[i]).toString(); }
 qint64 integer(const Args& a, size_t i) { return deref(a[i]).toInt(); }
 double real(const Args& a, size_t i) { return deref(a[i]).toFloat(); }
+
+// A text of `chars` characters is about to be made for the running call.
+void makingText(qint64 chars)
+{
+    if (RunBudget* budget = RunBudget::current()) budget->checkText(chars);
+}
 
 QString asciiUpper(QString s)
 {
@@ -269,6 +276,10 @@ Value fnStringReplace(LibraryContext&, Args& a)
     for (const Value& f : deref(a[3]).items()) flags |= f.toInt();
     if (from.isEmpty()) return Value(s);
     const Qt::CaseSensitivity cs = (flags & ignoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (to.size() > from.size()) { // the result grows: its size is known before it is made
+        const qint64 times = (flags & replaceAll) ? qint64(s.count(from, cs)) : 1;
+        makingText(qint64(s.size()) + times * qint64(to.size() - from.size()));
+    }
     if (flags & replaceAll) return Value(s.replace(from, to, cs));
     const qsizetype i = s.indexOf(from, 0, cs);
     if (i >= 0) s.replace(i, from.size(), to);
@@ -277,6 +288,7 @@ Value fnStringReplace(LibraryContext&, Args& a)
 Value fnQuotedStr(LibraryContext&, Args& a)
 {
     QString s = str(a, 0);
+    makingText(qint64(s.size()) + qint64(s.count(QLatin1Char('\''))) + 2);
     return Value(QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
 }
 Value fnVarArrayOf(LibraryContext&, Args& a) { return Value::array(deref(a[0]).items()); }
@@ -351,7 +363,10 @@ const Builtin* findBuiltin(const QString& name)
 void storeRef(const Value& ref, const Value& value)
 {
     if (ref.type() != Value::Type::Ref) throw ScriptException(QStringLiteral("Variable required"));
-    *ref.target() = value.coerced(ref.refType());
+    Value& target = *ref.target();
+    const qint64 before = footprint(target);
+    target = value.coerced(ref.refType());
+    if (RunBudget* budget = RunBudget::current()) budget->hold(footprint(target) - before);
 }
 
 QString formatText(const QString& format, const std::vector<Value>& args)
@@ -448,6 +463,7 @@ QString formatText(const QString& format, const std::vector<Value>& args)
             const QString pad(width - piece.size(), QLatin1Char(' '));
             piece = left ? piece + pad : pad + piece;
         }
+        makingText(qint64(out.size()) + qint64(piece.size()));
         out += piece;
     }
     return out;

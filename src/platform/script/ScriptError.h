@@ -61,7 +61,7 @@ private:
     int m_line, m_column;
 };
 
-// The step or depth limit stopped a call; a script cannot catch it.
+// A limit (steps, call depth, running time, memory) stopped a call; a script cannot catch it.
 class LimitError : public RuntimeError {
 public:
     using RuntimeError::RuntimeError;

@@ -51,6 +51,8 @@ public:
     qint64 intValue() const { return m_i; }
     double floatValue() const { return m_d; }
     const QString& stringValue() const { return m_str; }
+    // The text of a String value to change in place; copies sharing it keep theirs (copy on write).
+    QString& mutableString() { return m_str; }
     const std::shared_ptr<HostObject>& object() const { return m_obj; }
     const std::vector<Value>& items() const;
     Value* target() const { return m_ref; }

@@ -62,8 +62,13 @@ private slots:
     void scriptStatementsStayInTheData_data();
     void scriptStatementsStayInTheData();
     void dataLayerErrorIsDatabaseError();
+    void bridgeErrorsHaveTheirClass_data();
+    void bridgeErrorsHaveTheirClass();
     void showMessage();
     void limits();
+    void timeAndMemoryLimits_data();
+    void timeAndMemoryLimits();
+    void memoryLimitCountsWhatIsHeld();
     void interpretersAreIndependent();
     void unknownFunctionIsItsOwnError();
     void loadFileInWindows1250();
@@ -395,6 +400,52 @@ void TestScriptHost::dataLayerErrorIsDatabaseError()
     QCOMPARE(in.Call(QStringLiteral("Sprawdz")).toString(), QStringLiteral("EDatabaseError"));
 }
 
+void TestScriptHost::bridgeErrorsHaveTheirClass_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("field by name") << "Result := Rows.FieldByName('NIEMA').AsString" << "EDatabaseError:memZ2: Field 'NIEMA' not found";
+    QTest::newRow("field by name in with") << "with Rows do Result := FieldByName('NIEMA').AsString" << "EDatabaseError:memZ2: Field 'NIEMA' not found";
+    QTest::newRow("field gone when the query was reopened")
+        << "F := Test.FieldByName('A'); Test.Close; Test.SQL.Text := 'SELECT 2 AS B'; Test.Open; Result := F.AsString"
+        << "EDatabaseError:Field 'A' not found";
+    QTest::newRow("field values of the data layer") << "Result := Rows.FieldValues['NIEMA']" << "EDatabaseError:memZ2: Field 'NIEMA' not found";
+    QTest::newRow("parameter of the data layer") << "Test.ParamByName('NIEMA').AsInteger := 1" << "EDatabaseError:Test: Parameter 'NIEMA' not found";
+    QTest::newRow("freed data set") << "Gone.First" << "EDatabaseError:The data set no longer exists";
+    QTest::newRow("fields past the end") << "Result := Rows.Fields[9].AsString" << "EListError:List index out of bounds (9)";
+    QTest::newRow("parameters past the end") << "Result := Test.Params[3].AsString" << "EListError:List index out of bounds (3)";
+    QTest::newRow("SQL line past the end") << "Result := Test.SQL[4]" << "EStringListError:List index out of bounds (4)";
+    QTest::newRow("string list past the end") << "Lista.Strings[2] := 'x'" << "EStringListError:List index out of bounds (2)";
+}
+
+// The bridge's own failures arrive with the class a script names in its handlers.
+void TestScriptHost::bridgeErrorsHaveTheirClass()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    db::Connection connection(QStringLiteral("DB_QV"));
+    connection.openSqlite(dir.filePath(QStringLiteral("t.db")));
+    db::SqlQuery test(&connection);
+    test.SetName(QStringLiteral("Test"));
+    test.SetSQL(QStringLiteral("SELECT 1 AS A"));
+    test.Open();
+    db::MemTable rows;
+    defineHostRows(rows);
+    auto gone = std::make_unique<db::MemTable>();
+    Interpreter in;
+    in.RegisterObject(QStringLiteral("Rows"), wrapDataSet(&rows));
+    in.RegisterObject(QStringLiteral("Test"), wrapDataSet(&test));
+    in.RegisterObject(QStringLiteral("Gone"), wrapDataSet(gone.get()));
+    in.RegisterObject(QStringLiteral("Lista"), std::make_shared<StringListObject>());
+    gone.reset();
+    compiled(in, QStringLiteral("function Sprawdz: String;\nvar F: Variant;\nbegin\n  try\n    %1;\n"
+                                "  except\n    on E: EMathError do Result := 'math';\n"
+                                "    on E: Exception do Result := E.ClassName + ':' + E.Message;\n  end;\nend;\n")
+                     .arg(statement));
+    QCOMPARE(in.Call(QStringLiteral("Sprawdz")).toString(), expected);
+}
+
 void TestScriptHost::showMessage()
 {
     Interpreter in;
@@ -434,6 +485,88 @@ void TestScriptHost::limits()
         QCOMPARE(e.function(), QStringLiteral("Deep"));
     }
     QCOMPARE(in.Call(QStringLiteral("Ok")).toInt(), 1);
+}
+
+void TestScriptHost::timeAndMemoryLimits_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("limit");
+    const QString time = QStringLiteral("running longer than 500 ms");
+    const QString memory = QStringLiteral("more than 4 MB");
+    QTest::newRow("endless loop") << "while True do i := i + 1" << time;
+    QTest::newRow("calls from the message handler") << "while True do ShowMessage('x')" << time;
+    QTest::newRow("character loop over a long text") << "s := 'x'; for i := 1 to 20 do s := s + s; while True do for i := 1 to Length(s) do s[i] := 'y'" << time;
+    QTest::newRow("forgotten Next builds a text") << "while True do s := s + 'wiersz 1234;'" << memory;
+    QTest::newRow("text doubled") << "s := 'x'; while True do s := s + s" << memory;
+    QTest::newRow("text doubled in a sum") << "s := 'x'; while True do begin t := s + s; s := t; end" << memory;
+    QTest::newRow("replacement grows") << "s := 'ab'; while True do s := StringReplace(s, 'a', 'aa', [rfReplaceAll])" << memory;
+    QTest::newRow("format of pieces") << "s := 'x'; while True do s := Format('%s%s', [s, s])" << memory;
+    QTest::newRow("quoted quotes") << "s := ''''; while True do s := QuotedStr(s)" << memory;
+    QStringList ranges;
+    for (int k = 0; k < 100; ++k) ranges << QStringLiteral("1..65536");
+    QTest::newRow("long set") << QStringLiteral("while True do i := Length([%1])").arg(ranges.join(QLatin1Char(','))) << memory;
+    QTest::newRow("recursion holding texts") << "s := 'x'; for i := 1 to 17 do s := s + s; Hold(s)" << memory;
+    QTest::newRow("string list grows") << "while True do Lista.Add('wiersz 1234')" << memory;
+}
+
+// Every way of running away ends in its own limit, soon, and no try...except can take it.
+void TestScriptHost::timeAndMemoryLimits()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, limit);
+    Interpreter in;
+    in.SetStepLimit(50'000'000);
+    in.SetTimeLimit(500);
+    in.SetMemoryLimit(4 * 1024 * 1024);
+    // A call made from the message handler must not give the running call new time.
+    in.SetMessageHandler([&](const QString&) { in.Call(QStringLiteral("Nothing")); });
+    in.RegisterObject(QStringLiteral("Lista"), std::make_shared<StringListObject>());
+    compiled(in, QStringLiteral("procedure Nothing;\nbegin\nend;\n"
+                                "function Hold(s: String): Integer;\nvar t: String;\nbegin\n  t := s + '.';\n  Result := Hold(t);\nend;\n"
+                                "procedure P;\nvar s, t: String; i: Integer;\nbegin\n  try\n    %1;\n  except\n  end;\nend;\n")
+                     .arg(body));
+    try {
+        in.Call(QStringLiteral("P"));
+        QFAIL("no limit");
+    } catch (const LimitError& e) {
+        QVERIFY2(e.text().contains(limit), qPrintable(e.text()));
+    }
+    QVERIFY(in.Call(QStringLiteral("Nothing")).isEmpty()); // the interpreter goes on
+}
+
+// Memory counts what the variables hold while they hold it: a call's locals are given back when
+// it ends (also by an error), a global keeps its text from call to call; texts a call puts into
+// the program's lists count while the call runs.
+void TestScriptHost::memoryLimitCountsWhatIsHeld()
+{
+    Interpreter in;
+    in.SetMemoryLimit(4 * 1024 * 1024);
+    QStringList lines;
+    in.RegisterObject(QStringLiteral("Lista"), std::make_shared<StringListObject>(&lines));
+    compiled(in, QStringLiteral(
+        "var Log: String;\n"
+        "function Refill: Integer;\nvar s: String; i: Integer;\nbegin\n"
+        "  s := 'x';\n  for i := 1 to 18 do s := s + s;\n"
+        "  for i := 1 to 10 do begin\n    Lista.Clear;\n    Lista.Add(s + IntToStr(i));\n  end;\n"
+        "  Result := Lista.Count;\nend;\n"
+        "function Build(fail: Boolean): Integer;\nvar s: String; i: Integer;\nbegin\n"
+        "  s := 'x';\n  for i := 1 to 20 do s := s + s;\n  Result := Length(s);\n  if fail then Result := Result div 0;\nend;\n"
+        "function Keep: Integer;\nvar s: String; i: Integer;\nbegin\n"
+        "  s := 'x';\n  for i := 1 to 19 do s := s + s;\n  Log := Log + s;\n  Result := Length(Log);\nend;\n"));
+    for (int k = 0; k < 5; ++k) {
+        QCOMPARE(in.Call(QStringLiteral("Build"), {Value(false)}).toInt(), 1 << 20);
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, in.Call(QStringLiteral("Build"), {Value(true)}));
+    }
+    // What a call takes out of the program's lists is given back.
+    QCOMPARE(in.Call(QStringLiteral("Refill")).toInt(), 1);
+    qint64 kept = 0;
+    try {
+        for (int k = 0; k < 10; ++k) kept = in.Call(QStringLiteral("Keep")).toInt();
+        QFAIL("no limit");
+    } catch (const LimitError&) {
+    }
+    // The global grew by 1 MB a call while it fitted beside the call's own text, and no further.
+    QVERIFY2(kept >= (2 << 19) && kept <= (3 << 19), qPrintable(QString::number(kept)));
 }
 
 void TestScriptHost::interpretersAreIndependent()

@@ -161,6 +161,14 @@ void TestScriptLanguage::statements_data()
     QTest::newRow("overflow caught by try") << "begin try Result := (-9223372036854775807 - 1) div -1; except on E: EIntOverflow do Result := E.ClassName + ': ' + E.Message; end; end;" << "String:EIntOverflow: Integer overflow";
     QTest::newRow("each handler sees its own name") << "begin try StrToInt('x'); except on E: EConvertError do Result := E.Message; on E: Exception do Result := 'other'; end; try Result := Result + '|' + IntToStr(1 div 0); except on E: EConvertError do Result := 'conv'; on E: Exception do Result := Result + '|' + E.ClassName; end; end;" << "String:'x' is not a valid integer value|EDivByZero";
     QTest::newRow("two try blocks with one handler name") << "var s: String; begin try raise Exception.Create('a'); except on E: Exception do s := E.Message; end; try raise Exception.Create('b'); except on E: Exception do s := s + E.Message; end; Result := s; end;" << "String:ab";
+    // A text appended to itself in a loop grows in place, with the meaning of an ordinary sum.
+    QTest::newRow("append leaves a copy alone") << "var s, t: String; i: Integer; begin s := 'ab'; for i := 1 to 3 do begin t := s; s := s + 'c' + IntToStr(i); end; Result := s + '|' + t; end;" << "String:abc1c2c3|abc1c2";
+    QTest::newRow("append of itself") << "var s: String; i: Integer; begin s := 'ab'; for i := 1 to 2 do s := s + s; Result := s; end;" << "String:abababab";
+    QTest::newRow("append where a piece assigns the text") << "var s: String; i: Integer; begin for i := 1 to 3 do s := s + Bump(s); Result := s; end;" << "String:!!!";
+    QTest::newRow("append of a number is a sum") << "var s: String; i: Integer; begin s := '1'; for i := 1 to 3 do s := s + 1; Result := s; end;" << "String:4";
+    QTest::newRow("append to a var parameter") << "var s: String; begin s := 'a'; Add3(s); Add3(s); Result := s; end;" << "String:azzzzzz";
+    QTest::newRow("append to a global") << "var i: Integer; begin for i := 1 to 3 do Log := Log + IntToStr(i); Result := Log; end;" << "String:x123";
+    QTest::newRow("character set in place leaves a copy alone") << "var s, t: String; i: Integer; begin s := 'abc'; for i := 1 to 2 do begin t := s; s[i] := 'X'; end; Result := s + '|' + t; end;" << "String:XXc|Xbc";
     QTest::newRow("decode date") << "var y, m, d: Word; begin DecodeDate(EncodeDate(2024, 2, 29), y, m, d); Result := Format('%d-%d-%d', [y, m, d]); end;" << "String:2024-2-29";
 }
 
@@ -174,6 +182,9 @@ void TestScriptLanguage::statements()
                       "const Step = 5;\nvar Counter: Integer = 10;\n"
                       "procedure Twice(var x: Integer);\nbegin\n  x := x * 2;\nend;\n"
                       "function Fact(n: Integer): Integer;\nbegin\n  if n <= 1 then Result := 1 else Result := n * Fact(n - 1);\nend;\n"
+                      "var Log: String = 'x';\n"
+                      "function Bump(var x: String): String;\nbegin\n  x := 'new';\n  Result := '!';\nend;\n"
+                      "procedure Add3(var x: String);\nvar i: Integer;\nbegin\n  for i := 1 to 3 do x := x + 'z';\nend;\n"
                       "{ braces } (* stars *) // line\n"
                       "function F: Variant;\n%1\nend.\n")
                       .arg(body));
