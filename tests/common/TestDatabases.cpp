@@ -92,8 +92,12 @@ QString createFirebirdDatabase(const QString& name)
 
 QString newDatabaseName()
 {
+    // The process id keeps the files of two runs in one folder apart.
     static QAtomicInt counter;
-    return QStringLiteral("%1-%2").arg(QCoreApplication::applicationName()).arg(counter.fetchAndAddRelaxed(1));
+    return QStringLiteral("%1-%2-%3")
+        .arg(QCoreApplication::applicationName())
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
 }
 
 std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias)
