@@ -108,7 +108,8 @@ void AktualizujBaze(StanStartu& stan, OknoStartu& okno)
     kontekst.PathBufor = k.PathBufor;
     kontekst.PathBuforIni = k.PathBuforIni;
     kontekst.PolaczPonownieDBi = [modul] { modul->PolaczPonownieDBi(); };
-    stan.WersjaBazy = OdczytajWersjeBazy(kontekst.DB_QV);
+    // Read without writing; the row WerPl is made under the lock of the upgrade, once.
+    stan.WersjaBazy = WersjaBazyBezZapisu(kontekst.DB_QV);
     try {
         stan.WersjaBazy = UruchomAktualizacje(kontekst);
     } catch (const EAbort&) {
@@ -183,6 +184,8 @@ bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QOb
             BladKrytyczny(QStringLiteral("Błąd w odczycie konfiguracji systemu."));
         }
         k.SprawdzAktualizacje();
+        if (k.GDBPath.trimmed().isEmpty())
+            SprawdzPlikBazy(QDir(k.PathData).filePath(TdtmMainQV::NazwaPlikuBazy()), k, adresKarty);
         QDir().mkpath(k.PathData);
         reporter.SetErrorLog(QDir(k.PathData).filePath(QStringLiteral("except.log")));
         UstawAppException(&reporter);
@@ -190,6 +193,7 @@ bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QOb
 
         UstawieniaBazy ustawienia;
         ustawienia.KatalogDanych = k.PathData;
+        ustawienia.KatalogBufora = k.PathBufor;
         ustawienia.GDBPath = k.GDBPath;
         ustawienia.SerwerUzytkownik = k.UserInterbase;
         ustawienia.SerwerHaslo = k.PasswordInterbase;

@@ -249,15 +249,15 @@ private slots:
         QVERIFY(log.boxes().last().tekst.startsWith(QStringLiteral("Rezygnacja z użytkowania programu.")));
         WyczyscBladKrytyczny();
 
-        // Fourth start: a database of a newer program is refused before the upgrade, with the
-        // question about updates, and nothing after it runs.
+        // Fourth start: a database of a newer program is refused right after connecting, before
+        // anything is written into it, with the question about updates, and nothing after it runs.
         dtmMainQV->DB_QV()->exec(QStringLiteral("UPDATE CONF SET ParStr = '4.0.8' WHERE Kod = 'WerPl'"));
         Przebieg p4;
         StanStartu s4;
         log.boxes().queue(mrNie);
         QVERIFY(!Start(p4, s4, log));
         QVERIFY(log.boxes().last().tekst.contains(QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?")));
-        QCOMPARE(p4.kroki, QStringList{QStringLiteral("odśwież")});
+        QCOMPARE(p4.kroki, QStringList{});
     }
 
     // A damaged file, or one that is no database, ends the start with a sentence the clerk can act

@@ -1,5 +1,6 @@
 #include "dmMainQV.h"
 
+#include "BlokadaBazy.h"
 #include "core/errors/BladKrytyczny.h"
 #include "DBPing.h"
 #include "ListyJednostek.h"
@@ -13,6 +14,9 @@
 #include "platform/db/SqlTable.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
 
 TdtmMainQV* dtmMainQV = nullptr;
 
@@ -111,7 +115,12 @@ void TdtmMainQV::SetStartData(const UstawieniaBazy& ustawienia, bool wspolnaInst
     if (!PierwszeUruchomienie(wspolnaInstalacja))
         return;
     try {
-        UruchomInstrukcjeStartowe();
+        {
+            // Written at every start: never beside another computer's creation or upgrade (it is
+            // waited for in the wait window, not the engine's short busy wait).
+            BlokadaBazy blokada(m_db);
+            UruchomInstrukcjeStartowe();
+        }
         m_okresD->Close();
         if (!m_conf->Active())
             m_conf->Open();
@@ -130,6 +139,8 @@ void TdtmMainQV::SetStartData(const UstawieniaBazy& ustawienia, bool wspolnaInst
 void TdtmMainQV::OpenStartDATA()
 {
     try {
+        // The upgrade has just made or completed this workstation's buffer.
+        PodlaczBufor();
         for (db::DataSet* t : std::initializer_list<db::DataSet*>{m_sprawPlan, m_sprawozd, m_sprCzast})
             if (!t->Active())
                 t->Open();
@@ -201,6 +212,8 @@ void TdtmMainQV::PolaczBazy(const UstawieniaBazy& u)
         m_db->openSqlite(m_plikBazy);
         m_dbi->openSqlite(m_plikBazy);
     }
+    m_katalogBufora = u.KatalogBufora;
+    PodlaczBufor();
 }
 
 void TdtmMainQV::PolaczPonownieDBi()
@@ -210,6 +223,43 @@ void TdtmMainQV::PolaczPonownieDBi()
         m_dbi->openFirebird(m_serwer);
     else
         m_dbi->openSqlite(m_plikBazy);
+    PodlaczBufor();
+}
+
+void TdtmMainQV::PodlaczBufor()
+{
+    if (JestInterbase() || m_dbi->isServer() || !m_dbi->isOpen() || m_katalogBufora.trimmed().isEmpty())
+        return;
+    const QString plik = QDir(m_katalogBufora).filePath(NazwaPlikuBufora());
+    if (!QFileInfo::exists(plik))
+        return;
+    try {
+        PodlaczPlikBufora(plik);
+    } catch (const db::Error&) {
+        // Reports still open from the main tables; only the buffered ones cannot be read.
+        ZglosBlad(QStringLiteral("TdtmMainQV.PodlaczBufor"), QStringLiteral("Nie podłączono bufora stanowiska."), true, plik,
+                  true);
+    }
+}
+
+void TdtmMainQV::PodlaczPlikBufora(const QString& plik)
+{
+    bool podlaczony = false;
+    QSqlQuery bazy = m_dbi->exec(QStringLiteral("PRAGMA database_list"));
+    while (bazy.next())
+        podlaczony = podlaczony || bazy.value(1).toString().compare(QLatin1String("BUFOR"), Qt::CaseInsensitive) == 0;
+    if (!podlaczony)
+        m_dbi->exec(QStringLiteral("ATTACH DATABASE ? AS BUFOR"), {plik});
+    // Only plain table names become views: the file is the workstation's, yet its names still
+    // reach SQL text.
+    static const QRegularExpression nazwaBufora(QStringLiteral("^BUF_[A-Za-z0-9_]+$"));
+    QStringList tabele;
+    QSqlQuery q = m_dbi->exec(QStringLiteral("SELECT name FROM BUFOR.sqlite_master WHERE type = 'table'"));
+    while (q.next())
+        if (nazwaBufora.match(q.value(0).toString()).hasMatch())
+            tabele << q.value(0).toString();
+    for (const QString& t : tabele)
+        m_dbi->exec(QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS \"%1\" AS SELECT * FROM BUFOR.\"%1\"").arg(t));
 }
 
 void TdtmMainQV::RozdzielGDBPath(const QString& gdbPath, QString* host, QString* sciezka)
@@ -297,11 +347,21 @@ void TdtmMainQV::UstawKreatorPierwszegoUruchomienia(std::function<bool()> kreato
 
 bool TdtmMainQV::PierwszeUruchomienie(bool wspolnaInstalacja)
 {
-    QSqlQuery params = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM PARAMS"));
-    if (params.next() && params.value(0).toInt() > 0)
+    const auto parametryWpisane = [this] {
+        QSqlQuery params = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM PARAMS"));
+        return params.next() && params.value(0).toInt() > 0;
+    };
+    if (parametryWpisane())
         return true;
-    params.finish();
     try {
+        // The first run is made by one computer: another one starting now waits for it and then
+        // finds PARAMS filled.
+        BlokadaBazy blokada(m_db);
+        if (parametryWpisane()) {
+            m_params->Close();
+            m_params->Open();
+            return true;
+        }
         if (wspolnaInstalacja)
             BladKrytyczny(QStringLiteral("Przed pierwszym uruchomieniem programu <Teravo - Sprawozdania Jednostkowe> należy "
                                          "zainicjalizować bazę z użyciem programu <Kalmeno>."));

@@ -24,6 +24,7 @@ struct UstawieniaBazy {
     QString SerwerUzytkownik;  // empty: "SYSDBA"
     QString SerwerHaslo;       // empty: the default server password setting; never logged
     QString DomyslneHasloSerwera;  // a setting, empty unless configured: no password is built in
+    QString KatalogBufora;     // the workstation's buffer folder (its file is attached to DBi_QV)
 };
 
 class TdtmMainQV : public QObject {
@@ -67,6 +68,12 @@ public:
     void PolaczBazy(const UstawieniaBazy& ustawienia);
     // Disconnects DBi_QV and connects it again to the database of DB_QV (after a step re-pointed it).
     void PolaczPonownieDBi();
+    // Embedded mode: the workstation's buffer file, when it exists, is attached to DBi_QV and each
+    // of its BUF_ tables is read there by its plain name (a temporary view before the main file's
+    // empty twin), so one statement can join a buffered report with the main tables. Server mode:
+    // the twins are server tables already. Called again after the buffer got new tables.
+    void UstawKatalogBufora(const QString& katalog) { m_katalogBufora = katalog; }
+    void PodlaczBufor();
 
     // Server mode: the column the server fills in the table just opened becomes read-only.
     static void KluczeTylkoDoOdczytu(db::DataSet* tabela);
@@ -92,11 +99,13 @@ public:
 
 private:
     void OtworzOkresy();
+    void PodlaczPlikBufora(const QString& plik);
 
     db::Connection* m_db;
     db::Connection* m_dbi;
     db::FirebirdSettings m_serwer;
     QString m_plikBazy;
+    QString m_katalogBufora;
     db::MemTable* m_memMain;
     TListyJednostek* m_listy;
     db::SqlQuery* m_params;

@@ -1,10 +1,16 @@
 #include "SprawdzenieKatalogow.h"
 
+#include "core/data/BlokadaBazy.h"
+#include "Konfiguracja.h"
+
 #include "core/errors/BladKrytyczny.h"
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -26,8 +32,14 @@ QList<WierszConf> Wiersze(db::Connection* baza, const QString& kod)
     return out;
 }
 
-void Dodaj(db::Connection* baza, const QString& kod, const QString& opis, const QString& parStr)
+// A row the start adds when it is missing: looked for again and added under the database lock, so
+// that two computers starting at once write it once. wedlugOpisu: one row per computer (Opis).
+void Dodaj(db::Connection* baza, const QString& kod, const QString& opis, const QString& parStr, bool wedlugOpisu = false)
 {
+    BlokadaBazy blokada(baza);
+    for (const WierszConf& w : Wiersze(baza, kod))
+        if (!wedlugOpisu || w.opis == opis)
+            return;
     baza->exec(QStringLiteral("INSERT INTO CONF (Kod, Opis, ParStr) VALUES (?, ?, ?)"), {kod, opis, parStr});
 }
 
@@ -59,7 +71,7 @@ void SprawdzKatalogKomputera(db::Connection* baza, const QString& kod, const QSt
         break;
     }
     if (!wlasny)
-        Dodaj(baza, kod, adres, katalog);
+        Dodaj(baza, kod, adres, katalog, true);
     if (przed.isEmpty())
         return;
     for (const WierszConf& w : przed)
@@ -103,6 +115,18 @@ void SprawdzKatalogBazy(db::Connection* baza, const QString& pathData, const Spr
         BladKrytyczny(QString());
     case WyborUstawienSieci::Zamknieto: return;
     }
+}
+
+void SprawdzPlikBazy(const QString& plikBazy, const TKonfiguracja& konfiguracja, const QString& adresKarty)
+{
+    if (!konfiguracja.KatalogDanychUzywany || QFileInfo::exists(plikBazy))
+        return;
+    BladKrytyczny(QStringLiteral("Błąd!!! W katalogu danych „%1” nie ma bazy danych, choć ten komputer już z niej korzystał. "
+                                 "Sprawdź, czy katalog jest dostępny (czy dysk sieciowy jest podłączony) i czy wpis PathData "
+                                 "w sekcji [%2] pliku „%3” wskazuje właściwy katalog. Nowa, pusta baza nie została "
+                                 "utworzona; jeśli ma powstać, usuń ten wpis PathData.")
+                      .arg(QDir::toNativeSeparators(konfiguracja.PathData), adresKarty,
+                           QDir::toNativeSeparators(konfiguracja.PlikIni)));
 }
 
 void SprawdzKatalogBufora(db::Connection* baza, const QString& adresKarty, const QString& pathBufor)

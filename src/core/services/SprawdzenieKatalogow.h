@@ -2,7 +2,8 @@
 // The start's checks that this computer's settings fit the shared database: the data folder
 // recorded in CONF (DBDir), and the buffer and temporary folders, which no two computers may share
 // (CONF rows Bufor and Temp, one per computer, told apart by the adapter address in Opis).
-// Also the group-sums and signature settings the start reads from the INI file and CONF.
+// Also the group-sums and signature settings the start reads from the INI file and CONF, and, before
+// the embedded database is opened, that its file is where this computer has found it before.
 
 #include <QString>
 
@@ -11,6 +12,7 @@
 namespace db {
 class Connection;
 }
+struct TKonfiguracja;
 
 // What the user chose in the network-settings warning.
 enum class WyborUstawienSieci { ZakonczProgram, UstawJakWBazie, UstawWBazieJakWKomputerze, Zamknieto };
@@ -23,6 +25,12 @@ struct SprawdzenieKataloguBazy {
 };
 
 void SprawdzKatalogBazy(db::Connection* baza, const QString& pathData, const SprawdzenieKataloguBazy& interakcja);
+
+// Embedded mode, before the database is opened: when the data folder holds no database file but
+// this computer has worked with one there (KatalogDanychUzywany), the fatal stop names the folder,
+// the INI entry to check and how to start a new database; opening would make a new, empty one, and
+// the clerk's data would seem gone.
+void SprawdzPlikBazy(const QString& plikBazy, const TKonfiguracja& konfiguracja, const QString& adresKarty);
 void SprawdzKatalogBufora(db::Connection* baza, const QString& adresKarty, const QString& pathBufor);
 void SprawdzKatalogTemp(db::Connection* baza, const QString& adresKarty, const QString& pathTemp);
 

@@ -32,6 +32,13 @@ QString WersjaZapisana(db::Connection* baza, const QString& kod, bool* istnieje)
     return q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("ParStr")).AsString();
 }
 
+QString WersjaBazyBezZapisu(db::Connection* baza)
+{
+    bool jest = false;
+    const QString werPl = WersjaZapisana(baza, QStringLiteral("WerPl"), &jest);
+    return jest ? werPl : WersjaZapisana(baza, QStringLiteral("WerP"), &jest);
+}
+
 QString OdczytajWersjeBazy(db::Connection* baza)
 {
     bool jest = false;

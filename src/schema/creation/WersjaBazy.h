@@ -21,7 +21,9 @@ bool BazaNowszaNizProgram(const QString& zapisana);
 
 // The ParStr of a CONF row; *istnieje tells whether the row is there.
 QString WersjaZapisana(db::Connection* baza, const QString& kod, bool* istnieje);
-// Reads WerPl, inserting it from WerP (or empty) when missing.
+// The stored version without writing: WerPl, else WerP, else empty.
+QString WersjaBazyBezZapisu(db::Connection* baza);
+// Reads WerPl, inserting it from WerP (or empty) when missing (under the database lock).
 QString OdczytajWersjeBazy(db::Connection* baza);
 // Writes the version and its date into the CONF row of the key; returns the version.
 QString ZapiszWersjeBazy(db::Connection* baza, const QString& kod, const QString& wersja, quint16 rok, quint16 miesiac,

@@ -1,0 +1,443 @@
+// The start against a database that another start left behind or is working on, in both storage
+// modes: a creation killed at chosen points is made again equal to an undisturbed one; two
+// computers starting at once on one database write the first-run and the configuration rows once;
+// the lock of a dead program holds nobody; a newer or a damaged database is refused untouched.
+// The other computers are child processes of this executable.
+
+#include "LogCapture.h"
+#include "TestDatabases.h"
+#include "fixtures/StaraBaza.h"
+
+#include "core/data/BlokadaBazy.h"
+#include "core/data/dmMainQV.h"
+#include "core/errors/BladKrytyczny.h"
+#include "core/errors/Wyjatki.h"
+#include "core/services/SprawdzenieKatalogow.h"
+#include "core/ui/PokazKomunikat.h"
+#include "schema/creation/BlokadaAktualizacji.h"
+#include "schema/creation/TworzenieBazy.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kSilnik = QStringLiteral("TERAVO_TEST_SILNIK");
+const QString kBaza = QStringLiteral("TERAVO_TEST_BAZA");
+const QString kKarta = QStringLiteral("TERAVO_TEST_KARTA");
+
+std::unique_ptr<db::Connection> polacz(const QString& engine, const QString& path)
+{
+    auto c = std::make_unique<db::Connection>(QStringLiteral("DB_QV"));
+    if (engine == QLatin1String("firebird"))
+        c->openFirebird(testdb::firebirdSettings(path));
+    else
+        c->openSqlite(path);
+    return c;
+}
+
+// A new empty database of the engine; SQLite gets the program's file name in a folder of its own.
+QString nowaBaza(const QString& engine, QTemporaryDir& dir, const QString& nazwa)
+{
+    if (engine == QLatin1String("firebird"))
+        return testdb::createFirebirdDatabase(nazwa);
+    QDir(dir.path()).mkpath(nazwa);
+    return QDir(dir.filePath(nazwa)).filePath(TdtmMainQV::NazwaPlikuBazy());
+}
+
+// Every table's row count and a digest of its rows.
+QMap<QString, QString> odcisk(db::Connection* c)
+{
+    QMap<QString, QString> out;
+    const QMap<QString, QByteArray> zawartosc = starabaza::zawartosc(c);
+    for (auto it = zawartosc.begin(); it != zawartosc.end(); ++it)
+        out.insert(it.key(), QStringLiteral("%1 %2")
+                                 .arg(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(it.key())))
+                                 .arg(QString::fromLatin1(it.value().toHex())));
+    return out;
+}
+
+QByteArray bajty(const QString& plik)
+{
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another computer: this executable again, running one test function with the environment given.
+QProcess* dziecko(QObject* wlasciciel, const QString& funkcja, const QMap<QString, QString>& zmienne)
+{
+    auto* p = new QProcess(wlasciciel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = zmienne.begin(); it != zmienne.end(); ++it)
+        env.insert(it.key(), it.value());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QCoreApplication::applicationFilePath(), {funkcja});
+    return p;
+}
+
+QString czekajNa(QProcess* p, int ms = 180000)
+{
+    if (!p->waitForFinished(ms)) {
+        p->kill();
+        p->waitForFinished();
+        return QStringLiteral("(did not end in time)");
+    }
+    return QString::fromUtf8(p->readAll());
+}
+
+// The start of one computer in the start's own order: the data module (connection, creation, the
+// first-run check, the start statements), the configuration rows, the folder rows, the upgrade.
+// False when it ended in a fatal stop.
+bool startKomputera(const QString& engine, const QString& path, const QString& karta)
+{
+    UstawieniaBazy u;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (engine == QLatin1String("firebird")) {
+        const db::FirebirdSettings s = testdb::firebirdSettings(path);
+        u.GDBPath = QStringLiteral("localhost:") + path;
+        u.SerwerUzytkownik = s.user;
+        u.SerwerHaslo = s.password;
+    } else {
+        u.KatalogDanych = folder;
+    }
+    const QString seed = starabaza::seed();
+    TdtmMainQV::UstawTworzenieBazy([seed](db::Connection* b) { PrzygotujPolaczonaBaze(b, seed); });
+    // The first-run wizard's stand-in: the clerk takes a while, then PARAMS is filled.
+    TdtmMainQV::UstawKreatorPierwszegoUruchomienia([] {
+        QThread::msleep(500);
+        dtmMainQV->DB_QV()->exec(QStringLiteral("INSERT INTO PARAMS (typuzytk, idvek, nazwa) VALUES ('J', 1, 'Gmina Testowa')"));
+        return true;
+    });
+    WyczyscBladKrytyczny();
+    QObject wlasciciel;
+    try {
+        TdtmMainQV* modul = CreateDtmMainIB(&wlasciciel, u, false, 0);
+        if (JestBladKrytyczny())
+            return false;
+        db::Connection* baza = modul->DB_QV();
+        CzytajStanSumGrupowych(baza, QStringLiteral("tak"));
+        CzytajStanPodpisu(baza, QStringLiteral("tak"));
+        SprawdzKatalogBazy(baza, folder, {});
+        SprawdzKatalogBufora(baza, karta, folder + QStringLiteral("/bufor-") + karta);
+        SprawdzKatalogTemp(baza, karta, folder + QStringLiteral("/temp-") + karta);
+        KontekstAktualizacji k;
+        k.DB_QV = baza;
+        k.DBi_QV = modul->DBi_QV();
+        k.JestInterbase = TdtmMainQV::JestInterbase();
+        k.PathData = folder;
+        k.PathBufor = k.PathBuforIni = folder + QStringLiteral("/bufor-") + karta;
+        k.PolaczPonownieDBi = [modul] { modul->PolaczPonownieDBi(); };
+        UruchomAktualizacje(k);
+    } catch (const EAbort&) {
+        return false;
+    }
+    return !JestBladKrytyczny();
+}
+
+} // namespace
+
+class TestInterruptedStart : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static bool wDziecku() { return !qEnvironmentVariableIsEmpty("TERAVO_TEST_BAZA"); }
+
+private slots:
+    // A child runs only the function it was started for; the parent runs the cases only.
+    void init()
+    {
+        const bool funkcjaDziecka = QByteArray(QTest::currentTestFunction()).endsWith("WDziecku");
+        if (funkcjaDziecka != wDziecku())
+            QSKIP(funkcjaDziecka ? "run by the cases below" : "child");
+    }
+
+    // --- run as the other computers ---------------------------------------------------------
+
+    // Creates the database as the start does (killed at TERAVO_PRZERWIJ_TWORZENIE when set).
+    void tworzWDziecku()
+    {
+        LogCapture capture;
+        auto c = polacz(qEnvironmentVariable("TERAVO_TEST_SILNIK"), qEnvironmentVariable("TERAVO_TEST_BAZA"));
+        PrzygotujPolaczonaBaze(c.get(), starabaza::seed());
+        std::printf("tworz=ok\n");
+    }
+
+    void startWDziecku()
+    {
+        LogCapture capture;
+        const bool ok = startKomputera(qEnvironmentVariable("TERAVO_TEST_SILNIK"), qEnvironmentVariable("TERAVO_TEST_BAZA"),
+                                       qEnvironmentVariable("TERAVO_TEST_KARTA"));
+        for (const auto& b : capture.boxes().asked())
+            std::printf("box: %s\n", qPrintable(b.tekst));
+        std::printf(ok ? "start=ok\n" : "start=fatal\n");
+    }
+
+    // Takes the lock and dies holding it.
+    void trzymajBlokadeWDziecku()
+    {
+        auto c = polacz(qEnvironmentVariable("TERAVO_TEST_SILNIK"), qEnvironmentVariable("TERAVO_TEST_BAZA"));
+        BlokadaBazy blokada(c.get());
+        std::printf("blokada=mam\n");
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+
+    // --- the cases --------------------------------------------------------------------------
+
+    void killedCreationIsMadeAgain_data() { testdb::addEngineRows(); }
+    void killedCreationIsMadeAgain()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        // The server commits the domain, the DDL and the data apart; the embedded file makes all in
+        // one transaction, so its points are one case in two places.
+        const QStringList punkty = engine == QLatin1String("firebird")
+                                       ? QStringList{"domena", "conf", "ddl", "seed"}
+                                       : QStringList{"conf", "seed"};
+        const QString wzor = nowaBaza(engine, m_dir, QStringLiteral("wzor-") + engine);
+        QList<QProcess*> procesy{dziecko(this, QStringLiteral("tworzWDziecku"), {{kSilnik, engine}, {kBaza, wzor}})};
+        QStringList bazy;
+        for (const QString& punkt : punkty) {
+            bazy << nowaBaza(engine, m_dir, QStringLiteral("zabita-%1-%2").arg(engine, punkt));
+            procesy << dziecko(this, QStringLiteral("tworzWDziecku"),
+                               {{kSilnik, engine}, {kBaza, bazy.last()}, {QStringLiteral("TERAVO_PRZERWIJ_TWORZENIE"), punkt}});
+        }
+        for (int i = 0; i < procesy.size(); ++i) {
+            const QString out = czekajNa(procesy[i]);
+            QVERIFY2(procesy[i]->exitStatus() == QProcess::NormalExit, qPrintable(out));
+            QCOMPARE(procesy[i]->exitCode(), i == 0 ? 0 : 75);
+        }
+        // The next start on each: complete, equal to the undisturbed one.
+        procesy.clear();
+        for (const QString& b : bazy)
+            procesy << dziecko(this, QStringLiteral("tworzWDziecku"), {{kSilnik, engine}, {kBaza, b}});
+        for (int i = 0; i < procesy.size(); ++i) {
+            const QString out = czekajNa(procesy[i]);
+            QVERIFY2(out.contains(QStringLiteral("tworz=ok")), qPrintable(punkty[i] + QStringLiteral(": ") + out));
+        }
+        const QMap<QString, QString> oczekiwany = odcisk(polacz(engine, wzor).get());
+        QVERIFY(oczekiwany.value(QStringLiteral("S_VEKWYK")).split(u' ').first().toInt() > 0);
+        for (int i = 0; i < bazy.size(); ++i) {
+            auto c = polacz(engine, bazy[i]);
+            QVERIFY(BazaUtworzona(c.get()));
+            const QMap<QString, QString> jest = odcisk(c.get());
+            QCOMPARE(jest.keys(), oczekiwany.keys());
+            for (auto it = oczekiwany.begin(); it != oczekiwany.end(); ++it)
+                QVERIFY2(jest.value(it.key()) == it.value(), qPrintable(punkty[i] + QStringLiteral(": ") + it.key()));
+        }
+    }
+
+    // A database that holds data but no version rows is somebody's: never cleared.
+    void databaseWithDataButNoVersionIsKept_data() { testdb::addEngineRows(); }
+    void databaseWithDataButNoVersionIsKept()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        LogCapture capture;
+        auto c = polacz(engine, nowaBaza(engine, m_dir, QStringLiteral("bez-wersji-") + engine));
+        QCOMPARE(UtworzBazeJesliPusta(c.get(), starabaza::seed()), WynikTworzeniaBazy::Utworzona);
+        c->exec(QStringLiteral("DELETE FROM CONF WHERE Kod IN ('WerPl', 'WerP')"));
+        const int regiony = testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_VEKWYK"));
+        QCOMPARE(UtworzBazeJesliPusta(c.get(), starabaza::seed()), WynikTworzeniaBazy::Istniala);
+        QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_VEKWYK")), regiony);
+    }
+
+    void twoStartsAtOnce_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("wersja");
+        for (const char* e : {"sqlite", "firebird"}) {
+            QTest::addRow("%s-empty", e) << QString::fromLatin1(e) << QString();
+            QTest::addRow("%s-old", e) << QString::fromLatin1(e) << QStringLiteral("4.0.4");
+        }
+    }
+    void twoStartsAtOnce()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, wersja);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        // TERAVO_TEST_POWTORZENIA repeats the case (run by hand with 10).
+        const int powtorzenia = qMax(1, qEnvironmentVariableIntValue("TERAVO_TEST_POWTORZENIA"));
+        for (int run = 0; run < powtorzenia; ++run) {
+            const QString nazwa = QStringLiteral("razem-%1-%2-%3").arg(engine, wersja.isEmpty() ? QStringLiteral("pusta") : wersja).arg(run);
+            QString path = nowaBaza(engine, m_dir, nazwa);
+            if (!wersja.isEmpty()) {
+                // An old database without PARAMS, where the start's own file name is.
+                auto stara = starabaza::otworz(engine, wersja);
+                const QString plik = stara->filePath();
+                stara.reset();
+                if (engine == QLatin1String("firebird")) {
+                    path = plik;
+                } else {
+                    QFile::remove(path);
+                    QVERIFY(QFile::copy(plik, path));
+                }
+            }
+            QProcess* a = dziecko(this, QStringLiteral("startWDziecku"), {{kSilnik, engine}, {kBaza, path}, {kKarta, QStringLiteral("0A0000000001")}});
+            QProcess* b = dziecko(this, QStringLiteral("startWDziecku"), {{kSilnik, engine}, {kBaza, path}, {kKarta, QStringLiteral("0B0000000002")}});
+            const QString outA = czekajNa(a), outB = czekajNa(b);
+            QVERIFY2(outA.contains(QStringLiteral("start=ok")), qPrintable(outA));
+            QVERIFY2(outB.contains(QStringLiteral("start=ok")), qPrintable(outB));
+            auto c = polacz(engine, path);
+            QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM PARAMS")), 1);
+            QSqlQuery dwa = c->exec(QStringLiteral("SELECT Kod, Opis, COUNT(*) FROM CONF GROUP BY Kod, Opis HAVING COUNT(*) > 1"));
+            if (dwa.next())
+                QFAIL(qPrintable(QStringLiteral("CONF twice: ") + dwa.value(0).toString() + QLatin1Char(' ') + dwa.value(1).toString()));
+            for (const char* kod : {"Bufor", "Temp"})
+                QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM CONF WHERE Kod = ?"), {QString::fromLatin1(kod)}), 2);
+            for (const char* kod : {"DBDir", "Podpis", "PokazSumyGrupowych", "WerPl"})
+                QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM CONF WHERE Kod = ?"), {QString::fromLatin1(kod)}), 1);
+            QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), kWersjaProgramu);
+        }
+    }
+
+    // The lock of a program that died (here, or recorded by another computer) holds a start for
+    // no longer than the start itself takes.
+    void deadHoldersLockDoesNotHoldTheStart_data() { testdb::addEngineRows(); }
+    void deadHoldersLockDoesNotHoldTheStart()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        LogCapture capture;
+        const QString path = nowaBaza(engine, m_dir, QStringLiteral("martwa-") + engine);
+        auto c = polacz(engine, path);
+        QCOMPARE(UtworzBazeJesliPusta(c.get(), starabaza::seed()), WynikTworzeniaBazy::Utworzona);
+        KontekstAktualizacji k;
+        k.DB_QV = k.DBi_QV = c.get();
+        k.JestInterbase = c->isServer();
+        QElapsedTimer czas;
+        czas.start();
+        UruchomAktualizacje(k);
+        const qint64 bezBlokady = czas.elapsed();
+
+        // Same computer: a child takes the lock and dies.
+        QProcess* p = dziecko(this, QStringLiteral("trzymajBlokadeWDziecku"), {{kSilnik, engine}, {kBaza, path}});
+        const QString out = czekajNa(p, 60000);
+        QVERIFY2(out.contains(QStringLiteral("blokada=mam")), qPrintable(out));
+        czas.restart();
+        UruchomAktualizacje(k);
+        QVERIFY2(czas.elapsed() < bezBlokady + 5000, qPrintable(QString::number(czas.elapsed())));
+
+        // Another computer's lock left behind: the old lock file of an earlier program version and
+        // the lock file naming another host, or on the server a holder whose attachment is gone.
+        if (c->isServer()) {
+            c->exec(QStringLiteral("UPDATE BLOKADA_BAZY SET POLACZENIE = 2000000000, OPIS = 'komputer inny-komputer, proces 4242'"));
+        } else {
+            for (const QString& plik : {path + QStringLiteral(".aktualizacja.lock"), BlokadaBazy::PlikBlokady(path)}) {
+                QFile f(plik);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("4242\nteravo\ninny-komputer\n");
+            }
+        }
+        czas.restart();
+        UruchomAktualizacje(k);
+        QVERIFY2(czas.elapsed() < bezBlokady + 5000, qPrintable(QString::number(czas.elapsed())));
+    }
+
+    // A live holder is waited for, and the wait is bounded with its message.
+    void liveHolderIsWaitedForWithABound_data() { testdb::addEngineRows(); }
+    void liveHolderIsWaitedForWithABound()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        const QString path = nowaBaza(engine, m_dir, QStringLiteral("zywa-") + engine);
+        auto pierwszy = polacz(engine, path);
+        auto drugi = polacz(engine, path);
+        auto blokada = std::make_unique<BlokadaBazy>(pierwszy.get());
+        {
+            BlokadaBazy zagniezdzona(pierwszy.get()); // the holder may take it again
+        }
+        QElapsedTimer czas;
+        czas.start();
+        try {
+            BlokadaBazy czeka(drugi.get(), 1500);
+            QFAIL("taken while held");
+        } catch (const Exception& e) {
+            QVERIFY(czas.elapsed() >= 1400);
+            QVERIFY2(e.Message().startsWith(QStringLiteral("Baza danych jest nadal tworzona lub aktualizowana na innym komputerze")),
+                     qPrintable(e.Message()));
+        }
+        blokada.reset();
+        czas.restart();
+        BlokadaBazy teraz(drugi.get(), 1500);
+        QVERIFY(czas.elapsed() < 1000);
+    }
+
+    void newerDatabaseIsRefusedUntouched_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("wersja");
+        for (const char* e : {"sqlite", "firebird"})
+            for (const char* w : {"4.0.8", "5.0"})
+                QTest::addRow("%s-%s", e, w) << QString::fromLatin1(e) << QString::fromLatin1(w);
+    }
+    void newerDatabaseIsRefusedUntouched()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, wersja);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        LogCapture capture;
+        const QString path = nowaBaza(engine, m_dir, QStringLiteral("nowsza-%1-%2").arg(engine, wersja));
+        QMap<QString, QString> przed;
+        {
+            auto c = polacz(engine, path);
+            UtworzBazeJesliPusta(c.get(), starabaza::seed());
+            // No PARAMS row and no folder rows: a start that wrote before refusing would add them.
+            c->exec(QStringLiteral("UPDATE CONF SET ParStr = ? WHERE Kod = 'WerPl'"), {wersja});
+            przed = odcisk(c.get());
+        }
+        const QByteArray plik = engine == QLatin1String("sqlite") ? bajty(path) : QByteArray();
+        capture.boxes().queue(mrNie);
+        QVERIFY(!startKomputera(engine, path, QStringLiteral("0A0000000001")));
+        UstawBazeNowsza(false);
+        QVERIFY(!capture.boxes().asked().isEmpty());
+        QVERIFY2(capture.boxes().asked().first().tekst.startsWith(kKomunikatBazaNowsza),
+                 qPrintable(capture.boxes().asked().first().tekst));
+        if (engine == QLatin1String("sqlite"))
+            QVERIFY(bajty(path) == plik);
+        else
+            QCOMPARE(odcisk(polacz(engine, path).get()), przed);
+    }
+
+    void damagedEmbeddedFileIsRefusedUntouched()
+    {
+        LogCapture capture;
+        const QString path = nowaBaza(QStringLiteral("sqlite"), m_dir, QStringLiteral("uszkodzona"));
+        {
+            auto c = polacz(QStringLiteral("sqlite"), path);
+            UtworzBazeJesliPusta(c.get(), starabaza::seed());
+        }
+        QByteArray zawartosc = bajty(path);
+        const int strona = (quint8(zawartosc[16]) << 8 | quint8(zawartosc[17])) == 1 ? 65536
+                                                                                    : (quint8(zawartosc[16]) << 8 | quint8(zawartosc[17]));
+        const int stron = int(zawartosc.size() / strona);
+        QVERIFY(stron > 10);
+        // One page in the middle of the file overwritten.
+        zawartosc.replace(qsizetype(stron / 2) * strona, strona, QByteArray(strona, char(0x5A)));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(zawartosc);
+        }
+        QVERIFY(!startKomputera(QStringLiteral("sqlite"), path, QStringLiteral("0A0000000001")));
+        QVERIFY(!capture.boxes().asked().isEmpty());
+        QVERIFY2(capture.boxes().asked().first().tekst.startsWith(KomunikatUszkodzonejBazy(path)),
+                 qPrintable(capture.boxes().asked().first().tekst));
+        QVERIFY(bajty(path) == zawartosc);
+    }
+};
+
+QTEST_MAIN(TestInterruptedStart)
+#include "tst_interrupted_start.moc"
