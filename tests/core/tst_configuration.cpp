@@ -3,18 +3,22 @@
 #include "ScriptedResponder.h"
 #include "core/errors/BladKrytyczny.h"
 #include "core/services/Konfiguracja.h"
+#include "core/services/SprawdzenieKatalogow.h"
 #include "core/users/Poswiadczenia.h"
 #include "core/services/Profile.h"
 #include "core/errors/Wyjatki.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 const QString Adres = QStringLiteral("0A1B2C3D4E5F");
@@ -29,6 +33,38 @@ QStringList Posortowane(QStringList lista)
     lista.sort(Qt::CaseInsensitive);
     return lista;
 }
+
+void ZapiszBajty(const QString& plik, const QByteArray& bajty)
+{
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bajty), bajty.size());
+}
+
+// A file nobody may write while it lives: read-only rights, and for a superuser, who writes past
+// them, the immutable attribute. Empty `powod` when it worked.
+class PlikTylkoDoOdczytu {
+public:
+    explicit PlikTylkoDoOdczytu(const QString& plik) : m_plik(plik)
+    {
+        QFile::setPermissions(plik, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (::access(QFile::encodeName(plik).constData(), W_OK) == 0)
+            m_atrybut = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), plik}) == 0;
+        if (::access(QFile::encodeName(plik).constData(), W_OK) == 0 && !m_atrybut)
+            powod = QStringLiteral("cannot make a file read-only here");
+    }
+    ~PlikTylkoDoOdczytu()
+    {
+        if (m_atrybut)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_plik});
+        QFile::setPermissions(m_plik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QString powod;
+
+private:
+    QString m_plik;
+    bool m_atrybut = false;
+};
 } // namespace
 
 class tst_Configuration : public QObject {
@@ -303,6 +339,134 @@ private slots:
         QCOMPARE(CzytajHasloSerwera(Ini()), QStringLiteral("tajne-haslo"));
         QVERIFY(ZapiszHasloSerwera(Ini(), QString()));
         QCOMPARE(CzytajHasloSerwera(Ini()), QString());
+    }
+
+    // A program INI that cannot be written still holds the password once it is kept elsewhere: the
+    // user is warned (the password itself is never shown).
+    void readOnlyIniStillHoldingThePasswordIsReported()
+    {
+        Wpisz(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), QStringLiteral("Teravo"), Ini());
+        Wpisz(Ini(), QStringLiteral("configQV"), QStringLiteral("PasswordInterbase"), QStringLiteral("tajne-haslo"));
+        Wpisz(Ini(), Adres, QStringLiteral("PathData"), Plik(QStringLiteral("dane")));
+        PlikTylkoDoOdczytu tylkoDoOdczytu(Ini());
+        if (!tylkoDoOdczytu.powod.isEmpty())
+            QSKIP(qPrintable(tylkoDoOdczytu.powod));
+        ScriptedResponder odpowiedzi;
+        TKonfiguracja k;
+        k.CzytajKonfiguracje(Program(), Adres);
+        QCOMPARE(k.PasswordInterbase, QStringLiteral("tajne-haslo"));
+        QCOMPARE(CzytajHasloSerwera(Ini()), QStringLiteral("tajne-haslo"));
+        QCOMPARE(Czytaj(QStringLiteral("configQV"), QStringLiteral("PasswordInterbase")), QStringLiteral("tajne-haslo"));
+        QCOMPARE(odpowiedzi.count(), 1);
+        const ZapytanieKomunikatu& ostrzezenie = odpowiedzi.last();
+        QCOMPARE(ostrzezenie.rodzaj, 0x1);
+        QVERIFY(ostrzezenie.tekst.contains(Ini()));
+        QVERIFY(ostrzezenie.tekst.contains(QStringLiteral("nadal zawiera to hasło jawnie")));
+        QVERIFY(ostrzezenie.tekst.contains(QStringLiteral("PasswordInterbase")));
+        QVERIFY(!ostrzezenie.tekst.contains(QStringLiteral("tajne-haslo")));
+    }
+
+    // The same Polish data folder from an INI in UTF-8 (with or without its mark) and in
+    // Windows-1250; a relative folder lies beside the INI, from whatever folder the program starts,
+    // and the defaults built from it are written relative too.
+    void dataFolderAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("wpis");
+        QTest::addColumn<QString>("zapisany");
+        const QString polski = QStringLiteral("Dane Żółć gęślą");
+        const QByteArray cp1250 = "Dane \xAF\xF3\xB3\xE6 g\xEA\x9Cl\xB9";
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[configQV]\r\nPathData=@/" + polski.toUtf8()) << "@/" + polski;
+        QTest::newRow("UTF-8") << QByteArray("[configQV]\nPathData=@/" + polski.toUtf8()) << "@/" + polski;
+        QTest::newRow("Windows-1250") << QByteArray("[configQV]\r\nPathData=@/" + cp1250) << "@/" + polski;
+        QTest::newRow("relative") << QByteArray("[configQV]\r\nPathData=" + polski.toUtf8()) << polski;
+        QTest::newRow("relative, back-slashes") << QByteArray("[configQV]\r\nPathData=.\\" + cp1250) << ".\\" + polski;
+    }
+    void dataFolderAsWritten()
+    {
+        QFETCH(QByteArray, wpis);
+        QFETCH(QString, zapisany);
+        const QString dane = Plik(QStringLiteral("Dane Żółć gęślą"));
+        QVERIFY(QDir().mkpath(dane));
+        ZapiszBajty(dane + QStringLiteral("/teravo.sqlite"), "baza");
+        Wpisz(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), QStringLiteral("Teravo"), Ini());
+        ZapiszBajty(Ini(), wpis.replace("@", m_dir->path().toUtf8()) + "\r\n");
+        zapisany.replace(u'@', m_dir->path());
+
+        const QString poprzedni = QDir::currentPath();
+        QStringList foldery;
+        for (const char* katalog : {"start1", "start2/głębiej"}) {
+            QVERIFY(QDir().mkpath(Plik(QString::fromUtf8(katalog))));
+            QVERIFY(QDir::setCurrent(Plik(QString::fromUtf8(katalog))));
+            TKonfiguracja k;
+            k.CzytajKonfiguracje(Program(), QString());
+            foldery << k.PathData << k.PathFrm;
+        }
+        QDir::setCurrent(poprzedni);
+        QCOMPARE(foldery, (QStringList{dane, dane + QStringLiteral("/FRM"), dane, dane + QStringLiteral("/FRM")}));
+        QCOMPARE(Czytaj(QStringLiteral("configQV"), QStringLiteral("PathData")), zapisany);
+        QCOMPARE(Czytaj(QStringLiteral("configQV"), QStringLiteral("PathFrm")), zapisany + QStringLiteral("/FRM"));
+    }
+
+    // A folder no system can hold is the configuration's fatal stop, never a folder made elsewhere.
+    void folderThatCannotBeAFolderIsFatal_data()
+    {
+        QTest::addColumn<QString>("klucz");
+        QTest::addColumn<QByteArray>("wartosc");
+        QTest::newRow("NUL in PathData") << "PathData" << QByteArray("/srv/da\0ne", 10);
+        QTest::newRow("name over the limit") << "PathData" << QByteArray("/srv/") + QByteArray(300, 'a');
+        QTest::newRow("NUL in PathBufor") << "PathBufor" << QByteArray("bufor\0", 6);
+        QTest::newRow("name over the limit in PathFTP") << "PathFTP" << QByteArray(256, 'b');
+    }
+    void folderThatCannotBeAFolderIsFatal()
+    {
+        QFETCH(QString, klucz);
+        QFETCH(QByteArray, wartosc);
+        Wpisz(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), QStringLiteral("Teravo"), Ini());
+        ZapiszBajty(Ini(), "[configQV]\r\n" + klucz.toLatin1() + "=" + wartosc + "\r\n");
+        ScriptedResponder odpowiedzi;
+        TKonfiguracja k;
+        QVERIFY_THROWS_EXCEPTION(EAbort, k.CzytajKonfiguracje(Program(), Adres));
+        QVERIFY(JestBladKrytyczny());
+        QCOMPARE(odpowiedzi.count(), 1);
+        QVERIFY(odpowiedzi.last().tekst.startsWith(QStringLiteral("Błąd w odczycie konfiguracji systemu.")));
+    }
+
+    // A computer that has worked with the embedded database in its data folder finds it missing:
+    // the start stops and says which folder and which INI entry to check, instead of making a new,
+    // empty database there. The first start, and a computer that used the server, go on.
+    void missingDatabaseWhereThisComputerHadOne()
+    {
+        Wpisz(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), QStringLiteral("Teravo"), Ini());
+        Wpisz(Ini(), QStringLiteral("configQV"), QStringLiteral("PathData"), Plik(QStringLiteral("dane")));
+        const QString baza = Plik(QStringLiteral("dane/teravo.sqlite"));
+        ScriptedResponder odpowiedzi;
+        auto start = [&] {
+            TKonfiguracja k;
+            k.CzytajKonfiguracje(Program(), Adres);
+            try {
+                SprawdzPlikBazy(baza, k, Adres);
+                return true;
+            } catch (const EAbort&) {
+                return false;
+            }
+        };
+        QVERIFY(start()); // the first start on this computer makes its database
+        QVERIFY(QDir().mkpath(Plik(QStringLiteral("dane"))));
+        ZapiszBajty(baza, "baza");
+        QVERIFY(start());
+        QVERIFY(QFile::remove(baza));
+        QVERIFY(!start());
+        QCOMPARE(odpowiedzi.count(), 1);
+        const QString tekst = odpowiedzi.last().tekst;
+        QVERIFY(tekst.contains(Plik(QStringLiteral("dane"))));
+        QVERIFY(tekst.contains(Ini()));
+        QVERIFY(tekst.contains(QStringLiteral("[") + Adres + QStringLiteral("]")));
+        QVERIFY(tekst.contains(QStringLiteral("nie ma bazy danych")));
+        QVERIFY(!QFileInfo::exists(baza));
+
+        WyczyscBladKrytyczny();
+        Wpisz(Ini(), Adres, QStringLiteral("GDBPath"), QStringLiteral("srv:/bazy/qv.fdb"));
+        QVERIFY(start());
     }
 
     void keepAliveMinutes_data()

@@ -120,8 +120,11 @@ class TestSignIn : public QObject {
     }
 
 private slots:
+    // The hashes these cases sign in with need not cost what a real one does.
+    void initTestCase() { UstawIteracjeSkrotuHasla(1000); }
     void cleanup()
     {
+        UstawIteracjeSkrotuHasla(1000);
         UstawBiezacegoUzytkownika({}, {});
         UstawBazeUprawnien(nullptr);
         ZwolnijPytanieOUzytkownika();
@@ -370,6 +373,63 @@ private slots:
         if (!komunikat.isEmpty())
             QCOMPARE(odp.last().tekst, komunikat);
         QCOMPARE(CheckUserPassword(podane), check);
+    }
+
+    void newHashCostsTheFullIterations()
+    {
+        UstawIteracjeSkrotuHasla(kIteracjeSkrotuHasla);
+        const QString skrot = SkrotHasla(QStringLiteral("Zażółć-1"));
+        QCOMPARE(skrot.section(u'$', 1, 1), QStringLiteral("600000"));
+        QVERIFY(HasloZgodne(QStringLiteral("Zażółć-1"), skrot));
+        QVERIFY(!SkrotDoOdnowienia(skrot));
+    }
+
+    // A hash of fewer iterations than new ones get is made again by the next sign-in it fits, in
+    // its row only; a refused sign-in writes nothing.
+    void olderHashIsMadeAgainAtSignIn_data() { testdb::addEngineRows(); }
+    void olderHashIsMadeAgainAtSignIn()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = Przygotuj(engine);
+        const QString stary = SkrotHasla(QStringLiteral("Tajne-1"));
+        const QString inny = Wartosc(QStringLiteral("Pas"), QStringLiteral("ZAPO")).toString();
+        c->exec(QStringLiteral("UPDATE %1 SET Pas = ? WHERE UserID = 'KOWA'").arg(TabelaUzytkownikow(c->isServer())), {stary});
+        UstawIteracjeSkrotuHasla(2000);
+        QVERIFY(SkrotDoOdnowienia(stary));
+        {
+            ScriptedResponder odp;
+            Pytania p({QStringLiteral("tajne-1")});
+            QCOMPARE(SprawdzLoginUzytkownika(QStringLiteral("KOWALSKI")), WynikLogowania::BledneHaslo);
+        }
+        QCOMPARE(Wartosc(QStringLiteral("Pas"), QStringLiteral("KOWA")).toString(), stary);
+        {
+            ScriptedResponder odp;
+            Pytania p({QStringLiteral("Tajne-1")});
+            QCOMPARE(SprawdzLoginUzytkownika(QStringLiteral("KOWALSKI")), WynikLogowania::Zalogowany);
+            QCOMPARE(odp.count(), 0);
+        }
+        const QString nowy = Wartosc(QStringLiteral("Pas"), QStringLiteral("KOWA")).toString();
+        QCOMPARE(nowy.section(u'$', 1, 1), QStringLiteral("2000"));
+        QVERIFY(HasloZgodne(QStringLiteral("Tajne-1"), nowy));
+        QCOMPARE(Wartosc(QStringLiteral("Pas"), QStringLiteral("ZAPO")).toString(), inny);
+    }
+
+    // A stored row asking more iterations than the limit is never computed: it fits no password,
+    // so the sign-in ends at once with "Błędne hasło" instead of hanging.
+    void storedCountAboveTheLimitFitsNoPassword()
+    {
+        db::Connection* c = Przygotuj(QStringLiteral("sqlite"));
+        const QStringList czesci = SkrotHasla(QStringLiteral("Tajne-1")).split(u'$');
+        const QString zachlanny = QStringList{czesci[0], QStringLiteral("1000000000"), czesci[2], czesci[3]}.join(u'$');
+        QVERIFY(!HasloZgodne(QStringLiteral("Tajne-1"), zachlanny));
+        QVERIFY(!SkrotDoOdnowienia(zachlanny));
+        c->exec(QStringLiteral("UPDATE %1 SET Pas = ? WHERE UserID = 'KOWA'").arg(TabelaUzytkownikow(false)), {zachlanny});
+        ScriptedResponder odp;
+        Pytania p({QStringLiteral("Tajne-1")});
+        QCOMPARE(SprawdzLoginUzytkownika(QStringLiteral("KOWALSKI")), WynikLogowania::BledneHaslo);
+        QCOMPARE(odp.last().tekst, QStringLiteral("Błędne hasło"));
+        QCOMPARE(Wartosc(QStringLiteral("Pas"), QStringLiteral("KOWA")).toString(), zachlanny);
     }
 };
 

@@ -186,6 +186,49 @@ private slots:
         QCOMPARE(jedna(QStringLiteral("SELECT NAZWA_S FROM QVDOP WHERE ID_QV = 1")).toString(), QStringLiteral("Żłobek 2"));
     }
 
+    // A start stopped after the short names were filled but before the version was recorded
+    // repeats the ladder from the old version: the units end as after one start that ran through
+    // (the group pseudo-units written later in that start keep their empty short name).
+    void shortUnitNamesAfterARepeatedStartAsAfterOne_data() { testdb::addEngineRows(); }
+    void shortUnitNamesAfterARepeatedStartAsAfterOne()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        LogCapture capture;
+        auto przygotuj = [&] {
+            db::Connection* c = baza(engine, QStringLiteral("3.8.0"));
+            // The supervising unit: the server's start adds the group pseudo-units under it.
+            c->exec(QStringLiteral("INSERT INTO PARAMS (IDVEK, WK, PK, GK, GT, PT) VALUES (5, '02', '61', '01', '1', '1')"));
+            c->exec(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD) VALUES (1, 5, 0, ?)"),
+                    {QStringLiteral("Żłobek miejski nr 2")});
+            c->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, NAZWA) VALUES ('10', '1', 0, 1, 5, ?)"),
+                    {QStringLiteral("Szkoła Podstawowa nr 7")});
+        };
+        auto jednostki = [this] {
+            QStringList out;
+            for (const char* sql : {"SELECT ID_QV, URZAD, NAZWA_S FROM QVDOP ORDER BY ID_QV",
+                                    "SELECT ID_QV, NAZWA, NAZWA_S FROM QVOBS ORDER BY ID_QV"}) {
+                QSqlQuery q = m_db->exec(QString::fromLatin1(sql));
+                while (q.next())
+                    out << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                          q.value(2).isNull() ? QStringLiteral("<null>") : q.value(2).toString());
+            }
+            return out;
+        };
+        przygotuj();
+        QVERIFY(start());
+        const QStringList jedenStart = jednostki();
+        QVERIFY(jedenStart.contains(QStringLiteral("1|Żłobek miejski nr 2|Żłobek mie")));
+        if (m_db->isServer())
+            QVERIFY(jedenStart.contains(QStringLiteral("90000|jednostki budżetowe|<null>")));
+
+        przygotuj();
+        QVERIFY(start());
+        ustawWersje(m_db.get(), QStringLiteral("3.8.0"));
+        QVERIFY(start());
+        QCOMPARE(jednostki(), jedenStart);
+    }
+
     // The register's units join the lists of the periods opened before: each unit valid on a
     // period's last day, months under their joined code; a unit already listed keeps its row.
     void unitsJoinThePeriodsOpenedBefore()
@@ -198,8 +241,8 @@ private slots:
         c->exec(okres, {"04", "1", 0, QDate(2004, 1, 1), QDate(2004, 3, 31)});
         c->exec(okres, {"04", "1", -200, QDate(2004, 1, 1), QDate(2004, 1, 31)});
         c->exec(okres, {"02", "4", 0, QDate(2002, 10, 1), QDate(2002, 12, 31)});
-        const QString jednostka = QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, REGON, TYP_QV, DPOCZ, DKON) "
-                                                 "VALUES (?, ?, 0, ?, '123456785', 'J', ?, ?)");
+        const QString jednostka = QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, REGON, TYP_QV, EDYCJA, DPOCZ, DKON) "
+                                                 "VALUES (?, ?, 0, ?, '123456785', 'J', 'T', ?, ?)");
         c->exec(jednostka, {1, 5, "Szkoła Podstawowa nr 1", QDate(2002, 1, 1), QDate(2080, 12, 31)});
         c->exec(jednostka, {2, 5, "Przedszkole nr 2", QDate(2003, 1, 1), QDate(2004, 2, 15)});
         c->exec(jednostka, {3, 6, "Obca jednostka", QDate(2003, 1, 1), QDate(2080, 12, 31)});

@@ -3,6 +3,7 @@
 #include "core/errors/BladKrytyczny.h"
 #include "core/users/Poswiadczenia.h"
 #include "core/errors/Wyjatki.h"
+#include "Sciezki.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/win/AdapterAddress.h"
@@ -93,7 +94,26 @@ struct CzytnikIni {
         return domyslna;
     }
     bool czytajTak(const QString& sekcja, const QString& klucz) { return czytaj(sekcja, klucz) == Tak; }
+
+    // A folder key as written in the file (a default built from folders as written is written so
+    // too). A value the accessor would have to cut, or one no folder can have, fails the reading.
+    QString czytajFolder(const QString& sekcja, const QString& klucz, const QString& domyslna = QString())
+    {
+        const QString wartosc = czytaj(sekcja, klucz);
+        if (ini::readString(ini::resolvePath(plik), sekcja, klucz) != wartosc || !MozeBycKatalogiem(wartosc))
+            throw EConvertError(QStringLiteral("'%1' in [%2] is not a folder name").arg(klucz, sekcja));
+        if (!wartosc.isEmpty() || domyslna.isEmpty())
+            return wartosc;
+        ini.SetText(domyslna);
+        return domyslna;
+    }
 };
+
+// The folder a program INI's relative folders lie in; the folder of WIN.INI for a relative INI path.
+QString KatalogPliku(const QString& plik)
+{
+    return QFileInfo(ini::resolvePath(plik)).absolutePath();
+}
 } // namespace
 
 void TKonfiguracja::CzytajKonfiguracje()
@@ -125,6 +145,7 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
             PlikIni = QFileInfo(ini::winIniPath()).dir().filePath(wpis + QStringLiteral(".ini"));
             ini::writeString(QStringLiteral("WIN.INI"), SekcjaWinIni, wpis, PlikIni);
         }
+        PlikIni = SciezkaWzgledemKatalogu(PlikIni, KatalogPliku(QStringLiteral("WIN.INI")));
 
         CzytnikIni r{Ini, PlikIni};
         RB30Sum = r.czytajTak(QStringLiteral("RB3x"), QStringLiteral("RB30Sum"));
@@ -135,28 +156,42 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
         const bool jestSekcjaKomputera =
             !adresKarty.isEmpty() && !r.czytaj(adresKarty, QStringLiteral("PathData")).isEmpty();
         const QString foldery = jestSekcjaKomputera ? adresKarty : wspolna;
+        // This computer's own section is written at its first start: its data folder has held the
+        // database since, unless that section names a server.
+        KatalogDanychUzywany = jestSekcjaKomputera && r.czytaj(adresKarty, QStringLiteral("GDBPath")).trimmed().isEmpty();
 
+        // Relative folders lie beside the program INI, wherever the program was started from; the
+        // defaults are built from the folders as written and are written so.
+        const QString katalogIni = KatalogPliku(PlikIni);
+        auto uzyj = [&katalogIni](const QString& zapisany) {
+            const QString folder = SciezkaWzgledemKatalogu(zapisany, katalogIni);
+            if (!MozeBycKatalogiem(folder))
+                throw EConvertError(QStringLiteral("The folder '%1' is too long").arg(zapisany));
+            return folder;
+        };
         // A missing data folder is not written back: the user's own folder must not become the
         // common section's value for every other computer.
-        PathData = r.czytaj(foldery, QStringLiteral("PathData"));
-        if (PathData.isEmpty())
-            PathData = DomyslnyKatalogDanych();
-        PathMain = r.czytajZapisz(foldery, QStringLiteral("PathMain"), DomyslnyKatalogGlowny());
-        PathFrm = r.czytajZapisz(foldery, QStringLiteral("PathFrm"), Podfolder(PathData, QStringLiteral("FRM")));
-        PathTemp = r.czytajZapisz(foldery, QStringLiteral("PathTemp"), Podfolder(PathData, QStringLiteral("Temp")));
-        PathBuforIni = r.czytajZapisz(foldery, QStringLiteral("PathBufor"), Podfolder(PathData, QStringLiteral("Bufor")));
+        QString data = r.czytajFolder(foldery, QStringLiteral("PathData"));
+        if (data.isEmpty())
+            data = DomyslnyKatalogDanych();
+        PathData = uzyj(data);
+        const QString glowny = r.czytajFolder(foldery, QStringLiteral("PathMain"), DomyslnyKatalogGlowny());
+        PathMain = uzyj(glowny);
+        PathFrm = uzyj(r.czytajFolder(foldery, QStringLiteral("PathFrm"), Podfolder(data, QStringLiteral("FRM"))));
+        PathTemp = uzyj(r.czytajFolder(foldery, QStringLiteral("PathTemp"), Podfolder(data, QStringLiteral("Temp"))));
+        PathBuforIni = uzyj(r.czytajFolder(foldery, QStringLiteral("PathBufor"), Podfolder(data, QStringLiteral("Bufor"))));
         PathBufor = PathBuforIni;
         if (WspolnaInstalacja) {
             PathTemp = FolderJO(PathTemp);
             PathBufor = FolderJO(PathBufor);
         }
-        PathArch = r.czytajZapisz(foldery, QStringLiteral("PathArch"), Podfolder(PathMain, QStringLiteral("Arch")));
-        PathArchZIP = r.czytajZapisz(foldery, QStringLiteral("PathArchZIP"), Podfolder(PathMain, QStringLiteral("ArchZIP")));
-        PathTools = r.czytajZapisz(foldery, QStringLiteral("PathTools"), Podfolder(PathMain, QStringLiteral("Tools")));
-        PathBackup = r.czytajZapisz(foldery, QStringLiteral("PathBackup"), Podfolder(PathMain, QStringLiteral("Backup")));
-        PathPoczta = r.czytajZapisz(foldery, QStringLiteral("PathPoczta"), Podfolder(PathMain, QStringLiteral("Poczta")));
+        PathArch = uzyj(r.czytajFolder(foldery, QStringLiteral("PathArch"), Podfolder(glowny, QStringLiteral("Arch"))));
+        PathArchZIP = uzyj(r.czytajFolder(foldery, QStringLiteral("PathArchZIP"), Podfolder(glowny, QStringLiteral("ArchZIP"))));
+        PathTools = uzyj(r.czytajFolder(foldery, QStringLiteral("PathTools"), Podfolder(glowny, QStringLiteral("Tools"))));
+        PathBackup = uzyj(r.czytajFolder(foldery, QStringLiteral("PathBackup"), Podfolder(glowny, QStringLiteral("Backup"))));
+        PathPoczta = uzyj(r.czytajFolder(foldery, QStringLiteral("PathPoczta"), Podfolder(glowny, QStringLiteral("Poczta"))));
 
-        PathFTP = r.czytaj(wspolna, QStringLiteral("PathFTP"));
+        PathFTP = uzyj(r.czytajFolder(wspolna, QStringLiteral("PathFTP")));
         ProgFTP = r.czytaj(wspolna, QStringLiteral("ProgFTP"));
         EksportFTP = r.czytajTak(wspolna, QStringLiteral("EksportFTP")) && !ProgFTP.isEmpty();
         CommunicationSrv = r.czytaj(wspolna, QStringLiteral("CommunicationSrv"));

@@ -14,6 +14,9 @@ struct TKonfiguracja {
     QString KatalogProgramu;
     QString PlikIni;
     bool WspolnaInstalacja = false;
+    // This computer has worked with the embedded database in PathData before (its own section of
+    // the INI gave the folders and names no server).
+    bool KatalogDanychUzywany = false;
 
     QString PathData;
     QString PathMain;
@@ -50,8 +53,9 @@ struct TKonfiguracja {
     QString SekcjaWspolna() const;
 
     // Fills the fields from WIN.INI and the program INI of the given executable. The adapter
-    // address names the per-computer section; empty means this computer has none. Any failure
-    // (a ListaQVSort that is not a number) is the fatal stop of the start-up.
+    // address names the per-computer section; empty means this computer has none. A relative
+    // folder lies in the program INI's folder. Any failure (a ListaQVSort that is not a number, a
+    // folder no system can hold) is the fatal stop of the start-up.
     void CzytajKonfiguracje(const QString& sciezkaProgramu, const QString& adresKarty);
     void CzytajKonfiguracje();
 

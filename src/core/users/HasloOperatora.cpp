@@ -71,24 +71,15 @@ std::optional<WierszLogowania> WierszLoginu(db::Connection* baza, const QString&
     return WierszLogowania{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()};
 }
 
-// A password kept as typed, as the sibling program keeps it: the typed text is compared with it and,
-// when it fits, the stored value becomes its hash, so that the clear text is kept no longer.
-bool SprawdzHasloJawne(db::Connection* baza, const WierszLogowania& w)
+// The stored value becomes a new hash of the typed password, in one transaction and only where the
+// row still holds the value that was compared: a password changed meanwhile on another computer stays.
+void ZapiszNowySkrot(db::Connection* baza, const WierszLogowania& w, const QString& wpisane)
 {
-    QString wpisane;
-    if (Zapytaj(QStringLiteral("Hasło"), QStringLiteral("Podaj hasło"), [&](const QString& t) {
-            if (!HasloJawneZgodne(t, w.pas))
-                return false;
-            wpisane = t;
-            return true;
-        }) != WynikHasla::Zgodne)
-        return false;
     const QString skrot = SkrotHasla(wpisane);
     if (skrot.isEmpty())
-        return true;
+        return;
     try {
         db::Transaction transakcja(baza);
-        // Only the value that was compared: a password changed meanwhile on another computer stays.
         baza->exec(QStringLiteral("UPDATE %1 SET Pas = ? WHERE UserID = ? AND COALESCE(Pas, '') = ?").arg(TabelaUzytkownikow(baza->isServer())),
                    {skrot, w.userId, w.pas});
         transakcja.commit();
@@ -96,6 +87,24 @@ bool SprawdzHasloJawne(db::Connection* baza, const WierszLogowania& w)
         // The password was right: he works on, and the value is replaced at his next sign-in.
         ZglosWyjatek(QStringLiteral("SprawdzLoginUzytkownika"));
     }
+}
+
+// The sign-in's password. A password kept as typed, as the sibling program keeps it, is compared as
+// typed; it, and a hash made with fewer iterations than new ones get, is replaced by a new hash
+// once the password fits, so that neither is kept longer.
+bool SprawdzHasloLogowania(db::Connection* baza, const WierszLogowania& w)
+{
+    const bool skrot = JestSkrotemHasla(w.pas);
+    QString wpisane;
+    if (Zapytaj(QStringLiteral("Hasło"), QStringLiteral("Podaj hasło"), [&](const QString& t) {
+            if (!(skrot ? HasloZgodne(t, w.pas) : HasloJawneZgodne(t, w.pas)))
+                return false;
+            wpisane = t;
+            return true;
+        }) != WynikHasla::Zgodne)
+        return false;
+    if (!skrot || SkrotDoOdnowienia(w.pas))
+        ZapiszNowySkrot(baza, w, wpisane);
     return true;
 }
 
@@ -188,7 +197,7 @@ WynikLogowania SprawdzLoginUzytkownika(const QString& login)
     UstawBiezacegoUzytkownika(w->userId, w->login);
     if (w->ptype == 0)
         return WynikLogowania::Zalogowany;
-    if (JestSkrotemHasla(w->pas) ? SprawdzHaslo(w->pas) : SprawdzHasloJawne(baza, *w))
+    if (SprawdzHasloLogowania(baza, *w))
         return WynikLogowania::Zalogowany;
     // A wrong password leaves nobody signed in: the rights checks must not answer for him.
     UstawBiezacegoUzytkownika({}, {});

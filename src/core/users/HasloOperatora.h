@@ -33,6 +33,7 @@ bool CheckUserPassword(const QString& haslo);
 // identyfikatorze." is shown. Found: he becomes the signed-in user; an account with a password asks
 // it, and a wrong or cancelled one shows "Błędne hasło", clears the signed-in user and gives
 // BledneHaslo. A password still kept as typed (a database of the sibling program) is compared as
-// typed and, when it fits, replaced by its hash.
+// typed and, when it fits, replaced by its hash; so is a hash made with fewer iterations than new
+// hashes get.
 enum class WynikLogowania { Zalogowany, BrakLoginu, BledneHaslo };
 WynikLogowania SprawdzLoginUzytkownika(const QString& login);

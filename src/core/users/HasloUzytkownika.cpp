@@ -3,13 +3,15 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 namespace {
 
-constexpr int kIteracje = 120000;
+int g_iteracje = kIteracjeSkrotuHasla;
 constexpr int kDlugoscSoli = 16;
 constexpr int kDlugoscSkrotu = 32;
 const QString kPrzedrostek = QStringLiteral("pbkdf2-sha256");
@@ -38,19 +40,40 @@ QByteArray SkrotPorownania(const QString& tekst)
     return wynik;
 }
 
+// The iterations a stored hash asks for; 0 when it is not a hash of this kind or asks for none.
+int IteracjeZapisane(const QStringList& czesci)
+{
+    if (czesci.size() != 4 || czesci[0] != kPrzedrostek)
+        return 0;
+    bool ok = false;
+    const int iteracje = czesci[1].toInt(&ok);
+    return ok && iteracje > 0 ? iteracje : 0;
+}
+
 } // namespace
+
+int IteracjeSkrotuHasla()
+{
+    return g_iteracje;
+}
+
+void UstawIteracjeSkrotuHasla(int iteracje)
+{
+    g_iteracje = std::clamp(iteracje, 1, kIteracjeSkrotuHaslaMaks);
+}
 
 QString SkrotHasla(const QString& haslo)
 {
     QByteArray sol(kDlugoscSoli, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(sol.data()), kDlugoscSoli) != 1)
         return {};
-    const QByteArray skrot = Pbkdf2(haslo, sol, kIteracje);
+    const int iteracje = g_iteracje;
+    const QByteArray skrot = Pbkdf2(haslo, sol, iteracje);
     if (skrot.isEmpty())
         return {};
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kPrzedrostek)
-        .arg(kIteracje)
+        .arg(iteracje)
         .arg(QString::fromLatin1(sol.toBase64()), QString::fromLatin1(skrot.toBase64()));
 }
 
@@ -60,14 +83,17 @@ bool JestSkrotemHasla(const QString& zapisany)
     return czesci.size() == 4 && czesci[0] == kPrzedrostek;
 }
 
+bool SkrotDoOdnowienia(const QString& zapisany)
+{
+    const int iteracje = IteracjeZapisane(zapisany.split(QLatin1Char('$')));
+    return iteracje > 0 && iteracje < g_iteracje;
+}
+
 bool HasloZgodne(const QString& haslo, const QString& zapisany)
 {
     const QStringList czesci = zapisany.split(QLatin1Char('$'));
-    if (czesci.size() != 4 || czesci[0] != kPrzedrostek)
-        return false;
-    bool ok = false;
-    const int iteracje = czesci[1].toInt(&ok);
-    if (!ok || iteracje <= 0)
+    const int iteracje = IteracjeZapisane(czesci);
+    if (iteracje <= 0 || iteracje > kIteracjeSkrotuHaslaMaks)
         return false;
     const QByteArray sol = QByteArray::fromBase64(czesci[2].toLatin1());
     const QByteArray oczekiwany = QByteArray::fromBase64(czesci[3].toLatin1());

@@ -1,5 +1,7 @@
 #include "Poswiadczenia.h"
 
+#include "core/ui/PokazKomunikat.h"
+
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -201,7 +203,15 @@ QString PrzeniesIOdczytajHasloSerwera(const QString& plikIni, const QString& sek
     if (!stare.isEmpty()) {
         if (!ZapiszHasloSerwera(plikIni, stare))
             return stare;
-        plik.deleteKey(sekcjaWspolna, KluczHasla);
+        // A file that cannot be written keeps the password readable by everyone who reads the
+        // file: the user must know, since only he can make it writable or clean it.
+        if (!plik.deleteKey(sekcjaWspolna, KluczHasla))
+            PokazKomunikat(QStringLiteral("Hasło serwera bazy danych zostało przeniesione do bezpiecznego magazynu haseł, ale "
+                                          "plik konfiguracji „%1” nie pozwala na zapis i nadal zawiera to hasło jawnie (wpis "
+                                          "PasswordInterbase w sekcji [%2]). Należy zezwolić na zapis do tego pliku albo "
+                                          "usunąć z niego ten wpis.")
+                               .arg(QDir::toNativeSeparators(plik.path()), sekcjaWspolna),
+                           0x1);
     }
     return CzytajHasloSerwera(plikIni);
 }

@@ -19,6 +19,7 @@ QString CzytajHasloSerwera(const QString& plikIni);
 bool ZapiszHasloSerwera(const QString& plikIni, const QString& haslo);
 
 // The password of the start-up: an old value still standing as `PasswordInterbase` in the common
-// section of the program INI is moved into the kept passwords and removed from the INI; then the
-// kept passwords answer.
+// section of the program INI is moved into the kept passwords and removed from the INI (a warning
+// tells the user when the INI cannot be written and so still holds it); then the kept passwords
+// answer.
 QString PrzeniesIOdczytajHasloSerwera(const QString& plikIni, const QString& sekcjaWspolna);

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace ini {
 
@@ -57,6 +60,7 @@ bool IniFile::reload()
 {
     m_lines.clear();
     m_error.clear();
+    m_encoding = Encoding::Windows1250;
     if (m_path.isEmpty() || !QFileInfo::exists(m_path))
         return true;
     QFile file(m_path);
@@ -64,8 +68,29 @@ bool IniFile::reload()
         m_error = file.errorString();
         return false;
     }
-    parse(text::fromCp1250(file.readAll()));
+    decode(file.readAll());
     return true;
+}
+
+void IniFile::decode(const QByteArray& bytes)
+{
+    static const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) {
+        m_encoding = Encoding::Utf8WithBom;
+        parse(QString::fromUtf8(bytes.mid(bom.size())));
+        return;
+    }
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString content = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            m_encoding = Encoding::Utf8;
+            parse(content);
+            return;
+        }
+    }
+    parse(text::fromCp1250(bytes));
 }
 
 void IniFile::parse(const QString& content)
@@ -228,10 +253,17 @@ bool IniFile::save()
     QString content;
     for (const Line& line : m_lines)
         content += line.text + m_lineEnd;
-    bool representable = true;
-    const QByteArray bytes = text::toCp1250(content, &representable);
-    if (!representable)
-        return failSave(QStringLiteral("Text not representable in Windows-1250"));
+    QByteArray bytes;
+    if (m_encoding == Encoding::Windows1250) {
+        bool representable = true;
+        bytes = text::toCp1250(content, &representable);
+        if (!representable)
+            return failSave(QStringLiteral("Text not representable in Windows-1250"));
+    } else {
+        if (m_encoding == Encoding::Utf8WithBom)
+            bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+        bytes += content.toUtf8();
+    }
 
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))

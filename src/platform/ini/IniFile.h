@@ -1,7 +1,10 @@
 #pragma once
-// Windows-style INI files in Windows-1250. Section and key names are compared ignoring letter case;
-// values are read as written, without the blanks around them. Comments, blank lines and the order
-// of the lines survive every write, and every write goes to the file at once (atomically).
+// Windows-style INI files. Section and key names are compared ignoring letter case; values are read
+// as written, without the blanks around them. Comments, blank lines and the order of the lines
+// survive every write, and every write goes to the file at once (atomically).
+// A file is Windows-1250 unless it says otherwise: one that opens with the UTF-8 byte-order mark, or
+// whose bytes beyond ASCII are valid UTF-8 (Polish text in Windows-1250 practically never is), is
+// read as UTF-8 and written back so, mark included. A new file is Windows-1250.
 
 #include <QList>
 #include <QString>
@@ -42,6 +45,7 @@ public:
 
 private:
     enum class Kind { Other, Section, Key };
+    enum class Encoding { Windows1250, Utf8, Utf8WithBom };
     struct Line {
         Kind kind = Kind::Other;
         QString text; // the line as it stands in the file
@@ -49,6 +53,7 @@ private:
         QString value; // key value, trimmed
     };
 
+    void decode(const QByteArray& bytes);
     void parse(const QString& content);
     bool save();
     bool failSave(const QString& error);
@@ -59,6 +64,7 @@ private:
     QString m_path;
     QList<Line> m_lines;
     QString m_lineEnd = QStringLiteral("\r\n");
+    Encoding m_encoding = Encoding::Windows1250;
     QString m_error;
 };
 

@@ -121,18 +121,26 @@ bool Krok3_7_6(KontekstAktualizacji& k)
     return true;
 }
 
-// The short name is taken from the full name only where none is set: names edited since stay.
+// The short name is filled under a working name, which becomes NAZWA_S only once every row holds
+// its value: a start stopped inside the step finds no NAZWA_S and makes it whole again, and a start
+// after it finds NAZWA_S and leaves the rows alone. So names edited since stay, and so do the empty
+// short names of the group pseudo-units the second pass writes later in the same start: a repeated
+// start ends with the rows of one start.
 bool Krok3_8_1(KontekstAktualizacji& k)
 {
     db::Connection* c = k.DBi_QV;
     const QString typ = k.JestInterbase ? QStringLiteral("VARCHAR(10) CHARACTER SET WIN1250") : QStringLiteral("VARCHAR(10)");
+    const QString robocza = QStringLiteral("NAZWA_S_381");
     for (const auto& [tabela, zrodlo] : {std::pair{"QVDOP", "URZAD"}, std::pair{"QVOBS", "NAZWA"}}) {
         const QString t = QString::fromLatin1(tabela);
-        if (!DodajKolumne(c, t, QStringLiteral("NAZWA_S"), typ))
+        if (!MaTabele(c, t) || MaKolumne(c, t, QStringLiteral("NAZWA_S")) || !DodajKolumne(c, t, robocza, typ))
             continue;
         const QString poczatek = k.JestInterbase ? QStringLiteral("SUBSTRING(%1 FROM 1 FOR 10)") : QStringLiteral("SUBSTR(%1, 1, 10)");
-        Wykonaj(c, QStringLiteral("UPDATE %1 SET NAZWA_S = %2 WHERE NAZWA_S IS NULL")
-                       .arg(t, poczatek.arg(QLatin1String(zrodlo))));
+        if (!Wykonaj(c, QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, robocza, poczatek.arg(QLatin1String(zrodlo)))))
+            continue;
+        Wykonaj(c, (k.JestInterbase ? QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO NAZWA_S")
+                                    : QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO NAZWA_S"))
+                       .arg(t, robocza));
     }
     return true;
 }

@@ -182,6 +182,42 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("[Settings]\r\nListaQVSort=0\r\nQuilbor=OFF\r\n"));
     }
 
+    // A file is read in its own encoding and written back in it; the value added here, "Gęś",
+    // follows the file's encoding. Plain ASCII and Windows-1250 stay Windows-1250: Polish letters
+    // in Windows-1250 are not valid UTF-8.
+    void writtenBackInTheEncodingItWasReadIn_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("pathData");
+        QTest::addColumn<QByteArray>("added");
+
+        const QString polska = QStringLiteral("/dane/Żółć ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ");
+        const QByteArray utf8 = "[configQV]\r\nPathData=" + polska.toUtf8() + "\r\n";
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" + utf8) << polska << QByteArray("Opis=G\xC4\x99\xC5\x9B\r\n");
+        QTest::newRow("UTF-8") << utf8 << polska << QByteArray("Opis=G\xC4\x99\xC5\x9B\r\n");
+        QTest::newRow("Windows-1250")
+            << QByteArray("[configQV]\r\nPathData=/dane/\xAF\xF3\xB3\xE6 \xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF "
+                          "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF\r\n")
+            << polska << QByteArray("Opis=G\xEA\x9C\r\n");
+        QTest::newRow("ASCII") << QByteArray("[configQV]\r\nPathData=/dane\r\n") << QStringLiteral("/dane")
+                               << QByteArray("Opis=G\xEA\x9C\r\n");
+    }
+    void writtenBackInTheEncodingItWasReadIn()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, pathData);
+        QFETCH(QByteArray, added);
+        writeBytes(m_path, file);
+        ini::IniFile ini(m_path);
+        QCOMPARE(ini.sectionNames(), QStringList{QStringLiteral("configQV")});
+        QCOMPARE(ini.readString(QStringLiteral("configqv"), QStringLiteral("PathData")), pathData);
+        QVERIFY(ini.writeString(QStringLiteral("configQV"), QStringLiteral("Opis"), QStringLiteral("Gęś")));
+        QCOMPARE(readBytes(m_path), file + added);
+        QCOMPARE(ini::readString(m_path, QStringLiteral("configQV"), QStringLiteral("Opis")), QStringLiteral("Gęś"));
+        QVERIFY(ini.deleteKey(QStringLiteral("configQV"), QStringLiteral("Opis")));
+        QCOMPARE(readBytes(m_path), file);
+    }
+
     void fileWithUnixLinesKeepsThem()
     {
         writeBytes(m_path, "[A]\nx=1\n");

@@ -2,14 +2,20 @@
 #include "platform/win/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +47,16 @@ class TestSingleInstance : public QObject {
 private:
     QString m_name;
     int m_counter = 0;
+    QTemporaryDir m_home;
+
+    QString runtimeFolder() const { return m_home.filePath(QStringLiteral("run")); }
+    QString cacheFolder() const { return m_home.filePath(QStringLiteral("cache")); }
+
+    static int mode(const QString& path)
+    {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    }
 
     int runHelper(const char* role)
     {
@@ -57,7 +73,98 @@ private:
     }
 
 private slots:
-    void init() { m_name = QStringLiteral("Wendral Teravo test %1-%2").arg(QCoreApplication::applicationPid()).arg(++m_counter); }
+    // The session's runtime folder and the user's cache folder of this run; the helpers inherit both.
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QVERIFY(QDir().mkdir(runtimeFolder()));
+        QVERIFY(QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_CACHE_HOME", cacheFolder().toLocal8Bit());
+    }
+    void init()
+    {
+        qputenv("XDG_RUNTIME_DIR", runtimeFolder().toLocal8Bit());
+        m_name = QStringLiteral("Wendral Teravo test %1-%2").arg(QCoreApplication::applicationPid()).arg(++m_counter);
+    }
+
+    // The socket lies where only the user can reach it: the session's runtime folder, or, without
+    // one (or with one open to others), a folder of the user's own that is made or closed 0700.
+    void socketLiesInAFolderOnlyTheUserReaches_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<int>("cacheMode");
+        QTest::addColumn<bool>("inRuntime");
+        QTest::newRow("runtime folder") << QStringLiteral("run") << -1 << true;
+        QTest::newRow("no runtime folder") << QString() << -1 << false;
+        QTest::newRow("own folder left open") << QString() << 0755 << false;
+        QTest::newRow("runtime folder open to others") << QStringLiteral("open") << -1 << false;
+    }
+    void socketLiesInAFolderOnlyTheUserReaches()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(int, cacheMode);
+        QFETCH(bool, inRuntime);
+        const QString own = cacheFolder() + QStringLiteral("/Wendral");
+        QDir(own).removeRecursively();
+        if (cacheMode >= 0) {
+            QVERIFY(QDir().mkpath(own));
+            QVERIFY(::chmod(QFile::encodeName(own).constData(), mode_t(cacheMode)) == 0);
+        }
+        if (runtime.isEmpty()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else if (runtime == QLatin1String("open")) {
+            const QString open = m_home.filePath(runtime);
+            QVERIFY(QDir().mkpath(open));
+            QVERIFY(::chmod(QFile::encodeName(open).constData(), 0777) == 0);
+            qputenv("XDG_RUNTIME_DIR", open.toLocal8Bit());
+        }
+        win::SingleInstance instance(m_name);
+        const QString folder = inRuntime ? runtimeFolder() : own;
+        QCOMPARE(instance.serverName(), folder + QLatin1Char('/') + m_name);
+        QCOMPARE(mode(folder), 0700);
+        QVERIFY(instance.tryBecomePrimary());
+        QVERIFY(QFile::exists(instance.serverName()));
+    }
+
+    // Another user listening where the program once put its socket (a name in the shared temporary
+    // folder) does not end the start.
+    void listenerAtTheSharedTemporaryNameIsNotAnInstance()
+    {
+        const passwd* user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        QLocalServer stranger;
+        QVERIFY(stranger.listen(m_name + QLatin1Char('-') + QString::fromLocal8Bit(user->pw_name)));
+        win::SingleInstance instance(m_name);
+        QVERIFY(instance.tryBecomePrimary());
+        QVERIFY(!stranger.hasPendingConnections());
+    }
+
+    // A listener on the program's own socket whose process runs as another user (the peer check
+    // says so) is no instance: the start goes on and becomes the instance.
+    void listenerOfAnotherUserDoesNotEndTheStart()
+    {
+        win::SingleInstance instance(m_name);
+        QLocalServer stranger;
+        QVERIFY(stranger.listen(instance.serverName()));
+        instance.setPeerCheck([](qintptr) { return false; });
+        QVERIFY(instance.tryBecomePrimary());
+        QSignalSpy woken(&instance, &win::SingleInstance::wakeRequested);
+        instance.setPeerCheck([](qintptr) { return true; });
+        QCOMPARE(runHelper(secondRole), int(WokePrimary));
+        QTRY_COMPARE(woken.count(), 1);
+    }
+
+    // A caller of another user gets no answer and wakes no window.
+    void callerOfAnotherUserIsIgnored()
+    {
+        win::SingleInstance first(m_name);
+        QVERIFY(first.tryBecomePrimary());
+        QSignalSpy woken(&first, &win::SingleInstance::wakeRequested);
+        first.setPeerCheck([](qintptr) { return false; });
+        runHelper(secondRole);
+        QTest::qWait(200);
+        QCOMPARE(woken.count(), 0);
+    }
 
     void secondStartWakesTheFirstAndEnds()
     {
