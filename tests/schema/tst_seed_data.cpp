@@ -82,6 +82,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("S_TYPGM"), {{"GT"}}},
         {QStringLiteral("QVS_RODZJEDN"), {{"RODZ_JEDN"}}},
         {QStringLiteral("QVS_TYPOKR"), {{"TYPSPR", "OKRES", "OKRES2"}}},
+        {QStringLiteral("S_OKRESNR"), {{"OKRES"}, {"NUMER"}}},
         {QStringLiteral("RIGHPAT"), {{"Modul", "Opcja"}}},
     };
     return klucze;

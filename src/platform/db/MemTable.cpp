@@ -201,6 +201,30 @@ void MemTable::Refresh()
     notifyReset();
 }
 
+void MemTable::AppendRecordsFrom(const DataSet& source, const std::vector<std::pair<int, int>>& fields)
+{
+    CheckBrowseMode();
+    if (!Active())
+        Open();
+    std::vector<bool> sameType;
+    for (const auto& [from, to] : fields)
+        sameType.push_back(source.Fields(from).DataType() == Fields(to).DataType());
+    const int rows = source.RecordCount();
+    allRecords().reserve(allRecords().size() + size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        RecordPtr record = newRecord();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const auto& [from, to] = fields[i];
+            const QVariant value = source.valueAt(row, from);
+            record->values[to] = values::isNull(value) ? QVariant() : sameType[i] ? value : Fields(to).convert(value);
+        }
+        checkRecord(*record, nullptr);
+        computeCalculatedFields(*record);
+        allRecords().push_back(std::move(record));
+    }
+    reselect();
+}
+
 void MemTable::EmptyTable()
 {
     if (!Active())

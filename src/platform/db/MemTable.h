@@ -34,6 +34,11 @@ public:
     // Copies the records of another data set (fields matched by name); with copyStructure and no
     // fields of its own, the table takes the source's fields first. The source keeps its position.
     void LoadFromDataSet(DataSet& source, bool copyStructure = true);
+    // Appends a record for every record of the source, own field `second` taking the source's
+    // field `first`, in one pass: no per-record events or signals, for loading a table whose insert
+    // and post events are not hooked. Unique indexes are checked as a post checks them. The first
+    // record becomes current.
+    void AppendRecordsFrom(const DataSet& source, const std::vector<std::pair<int, int>>& fields);
     // Removes every record, keeping the structure open.
     void EmptyTable();
     // A memory table has nothing to re-read: its records stay, its order and filters are applied again.

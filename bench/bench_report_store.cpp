@@ -1,0 +1,187 @@
+// A 5,000-row Rb-27S-shaped report saved through the report store (ZapiszSprawozdanie of a QVD2
+// family, one transaction) and loaded back (WczytajSprawozdanie), beside the same rows written by
+// one bare prepared insert in one transaction and read by a bare select loop. Prints the ratio of
+// each mode (Firebird when TERAVO_TEST_FIREBIRD names the test server's folder).
+
+#include "core/data/MemMain.h"
+#include "core/data/dmMainQV.h"
+#include "framework/TabelePamieci.h"
+#include "framework/dmSprawQV.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWiersze = 5000;
+const QStringList kKwoty{"R1", "R2", "R3", "R4", "R9", "R10", "R5", "R6", "R7", "R8", "R11", "R11Z", "R11R"};
+
+class TdtmSprawQV_Pomiar : public TdtmSprawQV {
+public:
+    db::MemTable* MemD2 = new db::MemTable(this);
+    TdtmSprawQV_Pomiar()
+    {
+        UtworzTabelePamieci(*MemD2, QStringLiteral("QVD2"), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
+        MemD2->CreateTable();
+    }
+    bool WczytajPozycje(const QString&, int idSpraw) override { return WczytajWierszeTabeli(idSpraw, MemD2, QStringLiteral("QVD2")); }
+    bool ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                       bool suma) override
+    {
+        ZerujSumeKontrolna();
+        return ZapiszTabele(typ, idSpraw, idVek, idQv, rok, okres, okres2, MemD2, InstrukcjaUsunieciaWierszy("QVD2"),
+                            InstrukcjaWstawieniaWiersza("QVD2"), suma);
+    }
+};
+
+void Wypelnij(db::MemTable* m)
+{
+    m->DisableControls();
+    for (int i = 0; i < kWiersze; ++i) {
+        m->Append();
+        m->FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("756"));
+        m->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(QStringLiteral("75621"));
+        m->FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("0"));
+        m->FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+        for (const QString& k : kKwoty)
+            m->FieldByName(k).SetAsFloat((i % 997) * 1.25);
+        m->Post();
+    }
+    m->EnableControls();
+}
+
+// The same rows by one prepared insert in one transaction, read back by a select loop.
+qint64 Gole(db::Connection* baza, int idSpraw, qint64* odczyt)
+{
+    QElapsedTimer t;
+    t.start();
+    baza->startTransaction();
+    QSqlQuery q(baza->database());
+    q.exec(QStringLiteral("DELETE FROM QVD2 WHERE IDSPRAW = %1").arg(idSpraw));
+    QStringList kolumny{"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DAT_SKW", "DZIAL", "ROZDZIAL", "STATUS", "PAR"};
+    kolumny += kKwoty;
+    QStringList znaki;
+    for (int i = 0; i < kolumny.size(); ++i)
+        znaki << QStringLiteral("?");
+    q.prepare(QStringLiteral("INSERT INTO QVD2 (%1) VALUES (%2)").arg(kolumny.join(u','), znaki.join(u',')));
+    for (int i = 0; i < kWiersze; ++i) {
+        QVariantList v{idSpraw, 5, 1, QStringLiteral("11"), QStringLiteral("1"), baza->toEngineValue(QDate(2011, 4, 1)),
+                       QStringLiteral("756"), QStringLiteral("75621"), QStringLiteral("0"), QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))};
+        for (int k = 0; k < kKwoty.size(); ++k)
+            v << (i % 997) * 1.25;
+        for (int k = 0; k < v.size(); ++k)
+            q.bindValue(k, v[k]);
+        q.exec();
+    }
+    baza->commit();
+    const qint64 zapis = t.elapsed();
+    t.restart();
+    QSqlQuery s(baza->database());
+    s.setForwardOnly(true);
+    s.exec(QStringLiteral("SELECT * FROM QVD2 WHERE IDSPRAW = %1 ORDER BY IDD").arg(idSpraw));
+    const int kolumnyWyniku = s.record().count();
+    qint64 wiersze = 0;
+    while (s.next()) {
+        for (int k = 0; k < kolumnyWyniku; ++k)
+            wiersze += s.value(k).isValid() ? 1 : 0;
+    }
+    *odczyt = t.elapsed();
+    return zapis;
+}
+
+void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::FirebirdSettings& s)
+{
+    TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
+    TdtmMainQV modul;
+    dtmMainQV = &modul;
+    for (db::Connection* c : {modul.DB_QV(), modul.DBi_QV()})
+        serwer ? c->openFirebird(s) : c->openSqlite(plik);
+    UtworzBazeJesliPusta(modul.DB_QV(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+    db::MemTable& m = *modul.MemMain();
+    UtworzMemMain(m);
+    m.Edit();
+    m.FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("11"));
+    m.FieldByName(QStringLiteral("OKRES")).SetAsString(QStringLiteral("1"));
+    m.FieldByName(QStringLiteral("Okres2")).SetAsInteger(0);
+    m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(1);
+    m.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(5);
+    m.Post();
+    UstawBiezacyMemMain(&m);
+    modul.DBi_QV()->exec(QStringLiteral("INSERT INTO PARAMS (idvek, typvek) VALUES (1, 'G')"));
+    modul.DBi_QV()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON) VALUES ('11', '1', 0, 5, 1, '123456789')"));
+    {
+        TdtmSprawQV_Pomiar rodzina;
+        rodzina.WczytajWersje(QStringLiteral("D"), 0);
+        Wypelnij(rodzina.MemD2);
+        const int id = rodzina.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        // The best of three runs of each, alternating, so neither side profits from a warm cache alone.
+        qint64 zapis = -1, odczyt = -1, goleZapis = -1, goleOdczyt = -1;
+        bool zapisane = true;
+        for (int proba = 0; proba < 3; ++proba) {
+            QElapsedTimer t;
+            t.start();
+            zapisane = rodzina.ZapiszSprawozdanie(QStringLiteral("D"), true) && zapisane;
+            const qint64 z = t.elapsed();
+            t.restart();
+            rodzina.WczytajSprawozdanie(QStringLiteral("D"));
+            const qint64 o = t.elapsed();
+            qint64 go = 0;
+            const qint64 gz = Gole(modul.DBi_QV(), id + 1000, &go);
+            zapis = zapis < 0 ? z : qMin(zapis, z);
+            odczyt = odczyt < 0 ? o : qMin(odczyt, o);
+            goleZapis = goleZapis < 0 ? gz : qMin(goleZapis, gz);
+            goleOdczyt = goleOdczyt < 0 ? go : qMin(goleOdczyt, go);
+        }
+        std::printf("%s: store save %lld ms + load %lld ms (%d rows, %s); bare insert %lld ms + select %lld ms; ratio %.2f\n",
+                    qPrintable(tryb), zapis, odczyt, rodzina.MemD2->RecordCount(), zapisane ? "saved" : "NOT SAVED", goleZapis,
+                    goleOdczyt, double(zapis + odczyt) / double(qMax<qint64>(1, goleZapis + goleOdczyt)));
+    }
+    UstawBiezacyMemMain(nullptr);
+    dtmMainQV = nullptr;
+    TdtmMainQV::UstalTrybInterbase(QString());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    {
+        QTemporaryDir dir;
+        Zmierz(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
+    }
+    const QString folder = qEnvironmentVariable("TERAVO_TEST_FIREBIRD");
+    if (folder.isEmpty()) {
+        std::printf("Firebird: skipped (TERAVO_TEST_FIREBIRD not set)\n");
+        return 0;
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("bench-store.fdb"));
+    QFile::remove(path);
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    isql.waitForStarted();
+    isql.write(QStringLiteral("CREATE DATABASE 'localhost:%1' USER '%2' PASSWORD '%3' PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1250 "
+                              "COLLATION PXW_PLK;\nquit;\n")
+                   .arg(path, qEnvironmentVariable("TERAVO_TEST_FIREBIRD_USER"), qEnvironmentVariable("TERAVO_TEST_FIREBIRD_PASSWORD"))
+                   .toUtf8());
+    isql.closeWriteChannel();
+    isql.waitForFinished();
+    db::FirebirdSettings s;
+    s.path = path;
+    s.user = qEnvironmentVariable("TERAVO_TEST_FIREBIRD_USER");
+    s.password = qEnvironmentVariable("TERAVO_TEST_FIREBIRD_PASSWORD");
+    Zmierz(QStringLiteral("Firebird"), path, true, s);
+    return 0;
+}

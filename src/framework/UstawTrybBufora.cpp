@@ -1,0 +1,9 @@
+#include "UstawTrybBufora.h"
+
+#include "dmSprawQV.h"
+
+void UstawTrybBufora(bool wlacz)
+{
+    if (dtmSprawAkt)
+        dtmSprawAkt->TrybBufora = wlacz;
+}

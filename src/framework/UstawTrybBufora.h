@@ -1,0 +1,6 @@
+#pragma once
+// The buffer mode of the modules that show a report: on, they read the BUF_ twins of the report
+// tables with the workstation's slice; off, the main tables.
+
+// Switches the report module in use (dtmSprawAkt) when there is one.
+void UstawTrybBufora(bool wlacz);

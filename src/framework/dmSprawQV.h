@@ -1,0 +1,221 @@
+#pragma once
+// The report data-module base: the versions of the open report (MemSprawozd), its signatories,
+// parameters and remarks, the unit's list of report instances, the classification dictionaries of
+// the period, and the operations that create, load and save versions and their rows. Every report
+// family descends from it; the plain instance dtmSprawQV serves work that needs versions only.
+//
+// Every operation that writes runs in one transaction on DBi_QV (joining one already running there),
+// so a failure leaves nothing half-written; failures are reported through ZglosBlad and answered in
+// the operation's own form (False, 0 or -1).
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace db {
+class Connection;
+class DataSet;
+class DataSource;
+class MemTable;
+class SqlQuery;
+class SqlTable;
+} // namespace db
+
+// The identity of one report: unit, period, type, subtype and partial number.
+struct IdentyfikacjaSprawozdania {
+    QString Typ;
+    int IdVek = 0;
+    int IdQv = 0;
+    QString Rok;
+    QString Okres;
+    int Okres2 = 0;
+    int Podtyp = 0;
+    int Czast = 0;
+};
+
+class TdtmSprawQV : public QObject {
+    Q_OBJECT
+public:
+    explicit TdtmSprawQV(QObject* parent = nullptr);
+    ~TdtmSprawQV() override;
+
+    // ---- data sets -------------------------------------------------------------------------
+    db::MemTable* MemSprawozd;
+    db::DataSource* SrcSpraw;
+    db::SqlQuery* rxqrSpraw;
+    db::SqlQuery* rxqrUpdate;
+    db::SqlQuery* rxqrSelect;
+    db::SqlQuery* rxqrWczytanie;
+    // Kept for the names the other modules use; the operations here reach these tables by their keys
+    // instead of reading them whole.
+    db::SqlTable* tblQVSprawAkt;
+    db::SqlTable* QV_SPRAWOZD;
+    db::SqlTable* TblZap;
+    db::SqlQuery* rxqrQVSprawPlan;
+    db::DataSource* SrcSprawPlan;
+    db::SqlQuery* rxqrS_CzesciB;
+    db::SqlQuery* rxqrS_Dzial;
+    db::SqlQuery* rxqrS_Rozdz;
+    db::SqlQuery* rxqrS_ParD;
+    db::SqlQuery* rxqrS_ParW;
+    db::SqlQuery* rxqrS_ParD4;
+    db::SqlQuery* rxqrS_ParW4;
+    db::SqlQuery* rxqrS_GRPAR;
+    db::SqlQuery* QVSPRAWOZDpodpisy;
+    db::MemTable* MemSprawozdPodpisy;
+    db::SqlQuery* QVDOP;
+    db::MemTable* MemSprawozdparams;
+    db::SqlQuery* rxqrUwagi;
+    db::MemTable* MemUwagi;
+    db::DataSource* SrcUwagi;
+    db::SqlQuery* QVSPRAWOZDEPODPIS;
+    QMenu* CloseMenu;
+
+    // ---- fields ----------------------------------------------------------------------------
+    // The control sum of the last save asked for it, kept in whole grosze.
+    double SumaKontrolna() const { return double(m_sumaGroszy) / 100.0; }
+    qint64 SumaKontrolnaGroszy() const { return m_sumaGroszy; }
+    void ZerujSumeKontrolna() { m_sumaGroszy = 0; }
+    bool NazwyCzesci = false;
+    bool TrybBufora = false;
+    int IdBufora = 0;
+    short TrybPowtorzen = 2;
+    bool PodwojnaKlasyfikacja = false;
+    bool DrukujPodpisy = false;
+    // The configuration's [Druk] DrukujPodpisy, which a new module starts with; set by the main window.
+    static bool DomyslneDrukujPodpisy;
+    QPointer<QWidget> OknoZamykane;
+    bool* FlagaZapisuOkna = nullptr;
+
+    // ---- virtual operations ----------------------------------------------------------------
+    virtual bool WczytajPozycje(const QString& typ, int idSpraw);
+    virtual bool ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok,
+                               const QString& okres, int okres2, bool sumaKontrolna);
+    virtual bool OtworzPlan(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2);
+    virtual bool OtworzRozdzialy(const QString& typ);
+    virtual bool PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                                       const QString& typ, int podtyp, int czast);
+    virtual void SumujCzastkowe(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2);
+    virtual bool PoprzedniOkres(int idVek, int idQv, const QString& rok, const QString& okres, int okres2, const QString& typ,
+                                int podtyp, QString& poprzedni, int czast);
+    virtual void DisableTabele() {}
+    virtual void EnableTabele() {}
+    virtual void NazwaJednostki(int idQv, QString& tekst);
+    virtual bool OtworzBilans(int idQv, const QString& typ, int podtyp);
+    virtual db::DataSource* PodajZrodlo(const QString& typ);
+    virtual bool EPodpisyOtworz(int idSpraw);
+    virtual void EPodpisyZamknij();
+    virtual bool EPodpisyCzyJest(int idSpraw);
+
+    // ---- versions --------------------------------------------------------------------------
+    int UtworzWersje(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                     int podtyp, bool tylkoNowe, int czast);
+    int UtworzWersjeBiezacej(const QString& typ, int czast);
+    int WczytajWersjeJednostki(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres,
+                               int okres2, int czast);
+    int WczytajWersje(const QString& typ, int czast);
+    bool ZapiszNaglowki();
+    bool InicjujWersje(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                       int podtyp, int czast);
+    int PodajPodtyp(const QString& typ);
+    bool CzyTypWymagany(int idVek, int idQv, int okres2, const QString& okres, const QString& rok, const QString& typ);
+    bool WczytajSprawozdanie(const QString& typ);
+    bool ZapiszSprawozdanie(const QString& typ, bool sumaKontrolna);
+
+    // ---- rows ------------------------------------------------------------------------------
+    bool WczytajTabele(int idSpraw, db::MemTable* pamiec, const QString& kod);
+    bool WczytajWiersz(int idSpraw, db::MemTable* pamiec, const QString& kod);
+    bool ZapiszTabele(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres,
+                      int okres2, db::MemTable* pamiec, const QString& usun, const QString& wstaw, bool sumaKontrolna);
+    bool ZapiszWiersz(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                      db::MemTable* pamiec, const QString& usun, const QString& wstaw, bool sumaKontrolna);
+    bool ZapiszTabelePRB(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres,
+                         int okres2, db::MemTable* pamiec, const QString& usun, const QString& wstaw, bool sumaKontrolna);
+    bool ZapiszWierszPRB(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                         db::MemTable* pamiec, const QString& usun, const QString& wstaw, bool sumaKontrolna);
+    QString PodajZapytanieWczytania(const QString& kod) const;
+    // The remarks of a version: loaded into MemUwagi by IDU, saved by replacing them (inside the
+    // save's transaction).
+    bool WczytajUwagi(int idSpraw);
+    bool ZapiszUwagi(int idSpraw);
+
+    // ---- carry-over, lists, names, dictionaries --------------------------------------------
+    bool PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& rok, const QString& okres, int okres2);
+    bool PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok, const QString& nowyOkres, int noweOkres2,
+                           const QString& staryRok, const QString& staryOkres, int stareOkres2, const QString& typ);
+    // Whether a type is due in a period code for the supervising unit's kind; the main window sets
+    // its own list of the period's types, else QVS_TYPOKR is read for MemMain's TYPVEK.
+    static void UstawCzyTypWOkresie(std::function<bool(const QString& typ, const QString& okres)> sprawdz);
+    bool OtworzPlanBiezacy(const QString& typ);
+    void WylaczNazwyCzesci();
+    void WlaczNazwyCzesci();
+    void PodajPelnaNazwe(QString& tekst);
+    void PodajNazweCzastkowego(int czast, QString& tekst);
+    bool OtworzDzialy();
+    bool OtworzRozdzialyDzialu(const QString& dzial);
+    bool OtworzGrupyParagrafow();
+    bool OtworzParagrafyDochodow(const QString& rodzaj);
+    bool OtworzParagrafyWydatkow(const QString& rodzaj);
+    bool OtworzParagrafyDochodow4();
+    bool OtworzParagrafyWydatkow4();
+
+    // The close menu's items.
+    void Zamknijizapiszzmiany1Click();
+    void Zamknijbezzapisywaniazmian1Click();
+
+    // The connections the module works on (DBi_QV: versions and rows; DB_QV: dictionaries).
+    db::Connection* BazaSprawozdan() const;
+    db::Connection* BazaSlownikow() const;
+    // A read table of the module: its BUF_ twin while TrybBufora.
+    QString TabelaOdczytu(const QString& tabela) const;
+    // The condition and parameter that restrict a read to the slice while TrybBufora ("" outside).
+    QString WarunekBufora(const QString& alias = QString()) const;
+    void UstawParametrBufora(db::SqlQuery* q) const;
+
+protected:
+    // Adds the amounts of the memory table's current row (its floating fields of these indexes:
+    // the table's own columns after UWAGI) into the control sum, each to the grosz.
+    void DodajDoSumyKontrolnej(const db::DataSet& pamiec, const QList<int>& pola);
+    // Whether the version with this key is approved (DATAZAK after 1999-01-01), read in the table.
+    bool CzyZatwierdzona(int idSpraw);
+    // The version's rows of a family's own position table (one of the program's names), in the
+    // given order then IDD, copied as WczytajTabele copies them.
+    bool WczytajWierszeTabeli(int idSpraw, db::MemTable* pamiec, const QString& tabela, const QString& porzadek = QString());
+
+private:
+    bool ZapiszWierszeTabeli(bool publicznyDlug, bool wieleWierszy, const QString& typ, int idSpraw, int idVek, int idQv,
+                             const QString& rok, const QString& okres, int okres2, db::MemTable* pamiec, const QString& usun,
+                             const QString& wstaw, bool sumaKontrolna);
+    bool WczytajWiersze(int idSpraw, db::MemTable* pamiec, const QString& kod, bool jedenWiersz);
+    bool WczytajWiersze(int idSpraw, db::MemTable* pamiec, const QString& sql, const QString& kod, bool jedenWiersz);
+    int UtworzWersjeWTransakcji(const IdentyfikacjaSprawozdania& s, bool tylkoNowe);
+    bool InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s);
+    void WypelnijMemSprawozd(db::DataSet& naglowki);
+    void KopiujNaglowek(const db::DataSet& naglowek);
+    // The source version of a carry-over (its IDSPRAW, 0: none) and its period code.
+    int SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla);
+    int SzukajZrodlaWgListy(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla, bool* zbiorcze);
+    int PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu);
+    void SprawdzKlasyfikacje(const QString& typ, int idCelu);
+    void rxqrQVSprawPlanCalcFields(db::DataSet& ds);
+
+    qint64 m_sumaGroszy = 0;
+    QString m_dzialRozdzialow;
+    // The conditions of the last version read, which OtworzBilans repeats for another unit.
+    IdentyfikacjaSprawozdania m_ostatnieWersje;
+};
+
+// The plain instance and the report module in use.
+extern TdtmSprawQV* dtmSprawQV;
+extern QPointer<TdtmSprawQV> dtmSprawAkt;
+
+bool UtworzModulSprawozdan();
+bool ZwolnijModulSprawozdan();

@@ -1,0 +1,137 @@
+#pragma once
+// A minimal report family on real position tables, standing in for the families until they exist:
+// type "D" keeps its rows in QVD2 (many rows), with a one-row QVZ2 table beside it, and the remarks
+// of the version. Also the store's fixture: a fresh database in either storage mode with the global
+// data module, the current state on 2011 quarter 1 and one unit of the period.
+
+#include "TestDatabases.h"
+
+#include "core/data/MemMain.h"
+#include "core/data/dmMainQV.h"
+#include "core/errors/BladKrytyczny.h"
+#include "framework/ModulySprawozdan.h"
+#include "framework/TabelePamieci.h"
+#include "framework/dmSprawQV.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+class TdtmSprawQV_Test : public TdtmSprawQV {
+public:
+    db::MemTable* MemD2 = new db::MemTable(this);
+    db::MemTable* MemZ2 = new db::MemTable(this);
+    int Zapisow = 0;
+
+    TdtmSprawQV_Test()
+    {
+        MemD2->SetName(QStringLiteral("MemD2"));
+        MemZ2->SetName(QStringLiteral("MemZ2"));
+        UtworzTabelePamieci(*MemD2, QStringLiteral("QVD2"), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
+        UtworzTabelePamieci(*MemZ2, QStringLiteral("QVZ2"), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
+        MemD2->CreateTable();
+        MemZ2->CreateTable();
+        auto* src = new db::DataSource(MemD2, this);
+        src->setObjectName(QStringLiteral("SrcD2"));
+    }
+
+    bool WczytajPozycje(const QString&, int idSpraw) override
+    {
+        return WczytajWierszeTabeli(idSpraw, MemD2, QStringLiteral("QVD2")) && WczytajWiersz(idSpraw, MemZ2, QStringLiteral("Z")) &&
+               WczytajUwagi(idSpraw);
+    }
+
+    bool ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                       bool suma) override
+    {
+        ++Zapisow;
+        if (CzyZatwierdzona(idSpraw))
+            return false;
+        ZerujSumeKontrolna();
+        return ZapiszTabele(typ, idSpraw, idVek, idQv, rok, okres, okres2, MemD2, InstrukcjaUsunieciaWierszy("QVD2"),
+                            InstrukcjaWstawieniaWiersza("QVD2"), suma) &&
+               ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemZ2, InstrukcjaUsunieciaWierszy("QVZ2"),
+                            InstrukcjaWstawieniaWiersza("QVZ2"), suma) &&
+               ZapiszUwagi(idSpraw);
+    }
+};
+
+namespace magazyn {
+
+inline constexpr int kIdVek = 1;
+inline constexpr int kIdQv = 5;
+
+// The database made once per engine and copied for each case.
+inline QString& WzorBazy(const QString& engine)
+{
+    static QMap<QString, QString> wzory;
+    return wzory[engine];
+}
+
+struct Stanowisko {
+    std::unique_ptr<TdtmMainQV> modul;
+    std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
+    bool serwer = false;
+
+    explicit Stanowisko(const QString& engine)
+    {
+        serwer = engine == QLatin1String("firebird");
+        QString& wzor = WzorBazy(engine);
+        if (wzor.isEmpty()) {
+            auto c = testdb::open(engine);
+            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+            wzor = c->filePath();
+        }
+        const QString plik = testdb::openCopy(engine, wzor)->filePath();
+        TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
+        modul = std::make_unique<TdtmMainQV>();
+        dtmMainQV = modul.get();
+        for (db::Connection* c : {modul->DB_QV(), modul->DBi_QV()}) {
+            if (serwer)
+                c->openFirebird(testdb::firebirdSettings(plik));
+            else
+                c->openSqlite(plik);
+        }
+        db::MemTable& m = *modul->MemMain();
+        UtworzMemMain(m);
+        m.Edit();
+        m.FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("11"));
+        m.FieldByName(QStringLiteral("OKRES")).SetAsString(QStringLiteral("1"));
+        m.FieldByName(QStringLiteral("Okres2")).SetAsInteger(0);
+        m.FieldByName(QStringLiteral("DPOCZ")).SetAsDate(QDate(2011, 1, 1));
+        m.FieldByName(QStringLiteral("DKON")).SetAsDate(QDate(2011, 3, 31));
+        m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(kIdVek);
+        m.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(kIdQv);
+        m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(QStringLiteral("G"));
+        m.Post();
+        UstawBiezacyMemMain(&m);
+        Baza()->exec(QStringLiteral("INSERT INTO PARAMS (idvek, typvek) VALUES (?, ?)"), {kIdVek, QStringLiteral("G")});
+        DodajJednostke(kIdQv, QStringLiteral("11"), QStringLiteral("1"));
+    }
+    ~Stanowisko()
+    {
+        UstawBiezacyMemMain(nullptr);
+        dtmMainQV = nullptr;
+        modul.reset();
+        TdtmMainQV::UstalTrybInterbase(QString());
+    }
+
+    db::Connection* Baza() const { return modul->DBi_QV(); }
+
+    // The unit's row of the period; an empty kind means the supervising unit's.
+    void DodajJednostke(int idQv, const QString& rok, const QString& okres, const QString& typQv = QStringLiteral("J"),
+                        const QString& typVek = QString())
+    {
+        Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, WK, PK, GK, GT, PT, "
+                                    "NAZWA_S, TYPVEK, TYP_QV) VALUES (?, ?, 0, ?, ?, ?, '00001', '02', '01', '01', '1', '1', ?, ?, ?)"),
+                     {rok, okres, idQv, kIdVek, QStringLiteral("12345678%1").arg(okres), QStringLiteral("Szkoła %1").arg(idQv),
+                      typVek.isEmpty() ? QVariant() : QVariant(typVek), typQv});
+    }
+    int Ile(const QString& sql, const QVariantList& wartosci = {}) const { return testdb::count(Baza(), sql, wartosci); }
+};
+
+} // namespace magazyn

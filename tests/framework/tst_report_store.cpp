@@ -1,0 +1,358 @@
+// The report store on real databases of both storage modes: versions and their placeholders, rows
+// saved and read back through the test family, a save that fails half-way, the buffer's slices and
+// the counted report modules.
+
+#include "TestMain.h"
+#include "LogCapture.h"
+#include "RodzinaTestowa.h"
+
+#include "core/services/BramkiOkresow.h"
+#include "framework/UstawTrybBufora.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using magazyn::kIdQv;
+using magazyn::kIdVek;
+
+namespace {
+
+QString Pole(const db::DataSet& ds, const char* nazwa)
+{
+    return ds.FieldByName(QString::fromLatin1(nazwa)).AsString();
+}
+
+// A row of the test family's income table.
+void DodajWiersz(db::MemTable* m, const char* par, double r1, double r4, const QString& uwagi = QString())
+{
+    m->Append();
+    m->FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("756"));
+    m->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(QStringLiteral("75621"));
+    m->FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("0"));
+    m->FieldByName(QStringLiteral("PAR")).SetAsString(QString::fromLatin1(par));
+    m->FieldByName(QStringLiteral("R1")).SetAsFloat(r1);
+    m->FieldByName(QStringLiteral("R4")).SetAsFloat(r4);
+    if (!uwagi.isEmpty())
+        m->FieldByName(QStringLiteral("UWAGI")).SetAsString(uwagi);
+    m->Post();
+}
+
+// A trigger refusing the insert of a row with paragraph 999: the injected failure of a save.
+void OdmowWiersza999(db::Connection* c)
+{
+    if (c->isServer()) {
+        c->exec(QStringLiteral("CREATE EXCEPTION E_ODMOWA 'odmowa'"));
+        c->exec(QStringLiteral("CREATE TRIGGER T_ODMOWA FOR QVD2 BEFORE INSERT AS BEGIN IF (NEW.PAR = '999') THEN "
+                               "EXCEPTION E_ODMOWA; END"));
+    } else {
+        c->exec(QStringLiteral("CREATE TRIGGER T_ODMOWA BEFORE INSERT ON QVD2 WHEN NEW.PAR = '999' BEGIN "
+                               "SELECT RAISE(ABORT, 'odmowa'); END"));
+    }
+}
+
+} // namespace
+
+class TestReportStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        while (dtmSprawQV)
+            ZwolnijModulSprawozdan();
+    }
+
+    void firstOpeningMakesThePlaceholder_data() { testdb::addEngineRows(); }
+    void firstOpeningMakesThePlaceholder()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        LogCapture log;
+        magazyn::Stanowisko s(engine);
+        s.DodajJednostke(90001, QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("G"), QStringLiteral("M"));
+        TdtmSprawQV_Test m;
+        QCOMPARE(m.WczytajWersje(QStringLiteral("D"), 0), 1);
+        QCOMPARE(m.MemSprawozd->FieldByName(QStringLiteral("WERSJA")).AsInteger(), -1);
+        for (const auto& [pole, wartosc] : QList<QPair<const char*, QString>>{{"NoData", "T"},
+                                                                               {"AutoSum", "T"},
+                                                                               {"Stamp", "wersja robocza"},
+                                                                               {"ZRODLODAN", "M"},
+                                                                               {"WERPROG", "3.10.4"},
+                                                                               {"JESTU", ""},
+                                                                               {"ZDOPIS", "Edycja"}})
+            QCOMPARE(Pole(*m.MemSprawozd, pole), wartosc);
+        QCOMPARE(m.MemSprawozd->FieldByName(QStringLiteral("DAT_SKW")).AsDate(),
+                 DomyslnaDataSkwOkresu(QStringLiteral("11"), QStringLiteral("1")).date());
+        const int id = m.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        QSqlQuery q = s.Baza()->exec(QStringLiteral("SELECT WERSJA, PRZEKAZ, OBOW, PRZEKPUSTE, RODZSPR FROM QVSPRAWAKT WHERE IDSPRAW = ?"),
+                                     {id});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), -1);
+        QCOMPARE(QStringList({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}),
+                 QStringList({"1", "1", "1", "J"}));
+
+        // A group unit's report; a kind not due (Rb-PDP is due only from communes and cities, the
+        // unit's own kind overriding the supervising unit's); a unit missing from the period; a type
+        // with subtypes while the list of reports is closed.
+        QVERIFY(m.UtworzWersje(QStringLiteral("D"), kIdVek, 90001, QStringLiteral("11"), QStringLiteral("1"), 0, -1, false, 0) > 0);
+        QCOMPARE(testdb::value(s.Baza(), QStringLiteral("SELECT RODZSPR FROM QVSPRAWAKT WHERE ID_QV = 90001")).toString(),
+                 QStringLiteral("G"));
+        s.DodajJednostke(kIdQv, QStringLiteral("11"), QStringLiteral("2"), QStringLiteral("J"), QStringLiteral("P"));
+        const auto pdp = [&] {
+            return m.UtworzWersje(QStringLiteral("P"), kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("2"), 0, -1, false, 0);
+        };
+        QCOMPARE(pdp(), 0);
+        s.Baza()->exec(QStringLiteral("UPDATE QVOBS SET TYPVEK = NULL WHERE OKRES = '2'"));
+        QVERIFY(pdp() > 0);
+        QCOMPARE(m.UtworzWersje(QStringLiteral("D"), kIdVek, 77, QStringLiteral("11"), QStringLiteral("1"), 0, -1, false, 0), 0);
+        QCOMPARE(m.UtworzWersje(QStringLiteral("RB30"), kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("1"), 0, -1, false, 0), 0);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE ID_QV = 77 OR TYPSPR = 'RB30'")), 0);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT")), s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")));
+    }
+
+    void nextVersionsAndHeaders_data() { testdb::addEngineRows(); }
+    void nextVersionsAndHeaders()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        TdtmSprawQV_Test m;
+        QCOMPARE(m.WczytajWersje(QStringLiteral("D"), 0), 1);
+        // The placeholder first: nothing is written.
+        m.MemSprawozd->Edit();
+        m.MemSprawozd->FieldByName(QStringLiteral("NoData")).SetAsString(QStringLiteral("N"));
+        m.MemSprawozd->Post();
+        QVERIFY(m.ZapiszNaglowki());
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE NoData = 'N'")), 0);
+        // The opening's step: the placeholder becomes version 0, and so does the pointer.
+        m.MemSprawozd->Edit();
+        m.MemSprawozd->FieldByName(QStringLiteral("WERSJA")).SetAsInteger(0);
+        m.MemSprawozd->FieldByName(QStringLiteral("DAT_SKW")).SetAsDate(QDate(2011, 4, 5));
+        m.MemSprawozd->Post();
+        QVERIFY(m.ZapiszNaglowki());
+        QCOMPARE(s.Ile(QStringLiteral("SELECT WERSJA FROM QVSPRAWAKT")), 0);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE WERSJA = 0 AND NoData = 'N'")), 1);
+        s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWAKT SET DAT_SKW = ?"), {QDate(2011, 4, 5)});
+
+        const auto utworz = [&](bool tylkoNowe) {
+            return m.UtworzWersje(QStringLiteral("D"), kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("1"), 0, -1, tylkoNowe, 0);
+        };
+        QVERIFY(utworz(false) > 0);
+        const int id2 = utworz(false);
+        QVERIFY(id2 > 0);
+        QSqlQuery q = s.Baza()->exec(QStringLiteral("SELECT WERSJA, DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {id2});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QCOMPARE(q.value(1).toDate(), QDate(2011, 4, 5));
+        QCOMPARE(s.Ile(QStringLiteral("SELECT IDSPRAW FROM QVSPRAWAKT")), id2);
+        QCOMPARE(utworz(true), 0);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), 3);
+
+        // A header insert refused (another workstation made version 3 meanwhile: the unique key)
+        // leaves the pointer as it was.
+        LogCapture log;
+        s.Baza()->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, WERSJA, CZAST) "
+                                      "VALUES (?, ?, '11', '1', 0, 'D', 0, 3, 0)"),
+                       {kIdQv, kIdVek});
+        QCOMPARE(utworz(false), 0);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT IDSPRAW FROM QVSPRAWAKT")), id2);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT WERSJA FROM QVSPRAWAKT")), 2);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), 4);
+        QVERIFY(log.log().contains(QStringLiteral("TdtmSprawQV.UtworzWersje")));
+        QCOMPARE(m.WczytajWersje(QStringLiteral("D"), 0), 4);
+        QCOMPARE(m.MemSprawozd->FieldByName(QStringLiteral("WERSJA")).AsInteger(), 3);
+    }
+
+    void rowsSavedAndReadBack_data() { testdb::addEngineRows(); }
+    void rowsSavedAndReadBack()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        TdtmSprawQV_Test m;
+        QCOMPARE(m.WczytajWersje(QStringLiteral("D"), 0), 1);
+        const int id = m.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        // Nothing stored yet: no rows, and the one-row table holds one empty row.
+        QVERIFY(m.WczytajSprawozdanie(QStringLiteral("D")));
+        QCOMPARE(m.MemD2->RecordCount(), 0);
+        QCOMPARE(m.MemZ2->RecordCount(), 1);
+
+        DodajWiersz(m.MemD2, "001", 100.50, 20.25, QStringLiteral("uwaga do wiersza"));
+        DodajWiersz(m.MemD2, "002", 0.01, 0);
+        m.MemD2->First();
+        m.MemD2->Edit();
+        m.MemD2->FieldByName(QStringLiteral("DAT_SKW")).SetAsDate(QDate(2000, 1, 1));
+        m.MemD2->FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("99"));
+        m.MemD2->Post();
+        m.MemZ2->EmptyTable();
+        m.MemUwagi->Append();
+        m.MemUwagi->FieldByName(QStringLiteral("IDU")).SetAsInteger(1);
+        m.MemUwagi->FieldByName(QStringLiteral("UWAGIA1")).SetAsString(QStringLiteral("Zażółć gęślą jaźń"));
+        m.MemUwagi->Post();
+        QVERIFY(m.ZapiszSprawozdanie(QStringLiteral("D"), true));
+        // 100.50 + 20.25 + 0.01 + 0, to the grosz.
+        QCOMPARE(m.SumaKontrolnaGroszy(), qint64(12076));
+
+        QSqlQuery q = s.Baza()->exec(QStringLiteral("SELECT DAT_SKW, ROK, REGON, KWARTAL, UWAGI FROM QVD2 WHERE IDSPRAW = ? ORDER BY PAR"), {id});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDate(), DomyslnaDataSkwOkresu(QStringLiteral("11"), QStringLiteral("1")).date());
+        QCOMPARE(q.value(1).toString(), QStringLiteral("11"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("123456781"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(4).isNull(), s.serwer);
+        // The one-row table saved from an empty memory table: one row with the lead only.
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVZ2 WHERE IDSPRAW = ? AND REGON = '123456781'"), {id}), 1);
+
+        m.MemD2->EmptyTable();
+        m.MemUwagi->EmptyTable();
+        QVERIFY(m.WczytajSprawozdanie(QStringLiteral("D")));
+        QCOMPARE(m.MemD2->RecordCount(), 2);
+        QCOMPARE(Pole(*m.MemD2, "PAR"), QStringLiteral("001"));
+        QCOMPARE(m.MemD2->FieldByName(QStringLiteral("R1")).AsFloat(), 100.50);
+        QCOMPARE(Pole(*m.MemD2, "JESTU"), QStringLiteral("U"));
+        m.MemD2->Next();
+        QCOMPARE(Pole(*m.MemD2, "JESTU"), QString());
+        QCOMPARE(m.MemZ2->RecordCount(), 1);
+        QCOMPARE(Pole(*m.MemUwagi, "UWAGIA1"), QStringLiteral("Zażółć gęślą jaźń"));
+
+        // Approved: refused before the family is asked, nothing written.
+        s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 4, 20), id});
+        m.Zapisow = 0;
+        m.MemD2->EmptyTable();
+        QVERIFY(!m.ZapiszSprawozdanie(QStringLiteral("D"), false));
+        QCOMPARE(m.Zapisow, 0);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {id}), 2);
+    }
+
+    void failedSaveKeepsTheVersion_data() { testdb::addEngineRows(); }
+    void failedSaveKeepsTheVersion()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        TdtmSprawQV_Test m;
+        QCOMPARE(m.WczytajWersje(QStringLiteral("D"), 0), 1);
+        const int id = m.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        DodajWiersz(m.MemD2, "001", 1, 1);
+        m.MemUwagi->Append();
+        m.MemUwagi->FieldByName(QStringLiteral("UWAGIA1")).SetAsString(QStringLiteral("pierwsza"));
+        m.MemUwagi->Post();
+        QVERIFY(m.ZapiszSprawozdanie(QStringLiteral("D"), false));
+        OdmowWiersza999(s.Baza());
+
+        LogCapture log;
+        m.MemD2->EmptyTable();
+        m.MemUwagi->EmptyTable();
+        DodajWiersz(m.MemD2, "002", 2, 2);
+        DodajWiersz(m.MemD2, "003", 3, 3);
+        DodajWiersz(m.MemD2, "999", 4, 4);
+        QVERIFY(!m.ZapiszSprawozdanie(QStringLiteral("D"), false));
+        QVERIFY(log.log().contains(QStringLiteral("TdtmSprawQV.ZapiszTabele")));
+        QCOMPARE(testdb::value(s.Baza(), QStringLiteral("SELECT PAR FROM QVD2 WHERE IDSPRAW = ?"), {id}).toString(), QStringLiteral("001"));
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {id}), 1);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVUWAGI WHERE IDSPRAW = ? AND UWAGIA1 = 'pierwsza'"), {id}), 1);
+        QVERIFY(!s.Baza()->inTransaction());
+    }
+
+    void loadersNumberAndBufferSlices_data() { testdb::addEngineRows(); }
+    void loadersNumberAndBufferSlices()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        // The buffer: this workstation's file attached in the embedded mode, the server's twins else.
+        db::Connection* bufor = s.Baza();
+        std::unique_ptr<db::Connection> plik;
+        if (!s.serwer) {
+            plik = std::make_unique<db::Connection>(QStringLiteral("BUFOR"));
+            plik->openSqlite(s.folder->filePath(TdtmMainQV::NazwaPlikuBufora()));
+            for (const char* t : {"BUF_QVWS", "BUF_QVUN", "BUF_QVSPRAWOZD"}) {
+                const QString zrodlo = QString::fromLatin1(t);
+                QSqlQuery ddl = s.Baza()->exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {zrodlo});
+                QVERIFY(ddl.next());
+                plik->exec(ddl.value(0).toString());
+            }
+            bufor = plik.get();
+            s.modul->UstawKatalogBufora(s.folder->path());
+            s.modul->PodlaczBufor();
+        }
+        for (int bufId : {7, 8})
+            for (int i = 0; i < (bufId == 7 ? 3 : 1); ++i) {
+                bufor->exec(QStringLiteral("INSERT INTO BUF_QVWS (IDSPRAW, KOLEJ, BUF_ID) VALUES (40, ?, ?)"), {3 - i, bufId});
+                bufor->exec(QStringLiteral("INSERT INTO BUF_QVUN (IDSPRAW, KOLEJ, UWAGI, BUF_ID) VALUES (41, ?, ?, ?)"),
+                            {i, i == 1 ? QVariant(QStringLiteral("tak")) : QVariant(), bufId});
+            }
+        TdtmSprawQV m;
+        db::MemTable ws;
+        ws.SetName(QStringLiteral("MemWS"));
+        UtworzTabelePamieci(ws, QStringLiteral("QVWS"), {{QStringLiteral("JESTU"), db::FieldType::String, 1},
+                                                         {QStringLiteral("LP"), db::FieldType::Integer}});
+        db::MemTable un;
+        UtworzTabelePamieci(un, QStringLiteral("QVUN"), {{QStringLiteral("JESTU"), db::FieldType::String, 1},
+                                                         {QStringLiteral("LP"), db::FieldType::Integer}});
+        m.TrybBufora = true;
+        m.IdBufora = 7;
+        QVERIFY(m.WczytajTabele(40, &ws, QStringLiteral("WS")));
+        QVERIFY(m.WczytajTabele(41, &un, QStringLiteral("UN")));
+        QVERIFY(!ws.FindField(QStringLiteral("BUF_ID")));
+        QList<int> lp, kolej;
+        for (ws.First(); !ws.Eof(); ws.Next()) {
+            lp << ws.FieldByName(QStringLiteral("LP")).AsInteger();
+            kolej << ws.FieldByName(QStringLiteral("KOLEJ")).AsInteger();
+        }
+        QCOMPARE(lp, QList<int>({1, 2, 3}));
+        QCOMPARE(kolej, QList<int>({1, 2, 3}));
+        QStringList un2;
+        for (un.First(); !un.Eof(); un.Next())
+            un2 << QString::number(un.FieldByName(QStringLiteral("LP")).AsInteger()) + Pole(un, "JESTU");
+        QCOMPARE(un2, QStringList({"2", "3U", "4"}));
+        m.IdBufora = 8;
+        QVERIFY(m.WczytajTabele(40, &ws, QStringLiteral("WS")));
+        QCOMPARE(ws.RecordCount(), 1);
+        // Another slice's versions are not this one's.
+        QCOMPARE(m.WczytajWersjeJednostki(QStringLiteral("ZS"), kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("4"), 0, 0), 0);
+    }
+
+    void countedModules()
+    {
+        struct Rodzina {
+            TModulRodziny<TdtmSprawQV> pary;
+        } a, b;
+        magazyn::Stanowisko s(QStringLiteral("sqlite"));
+        QVERIFY(a.pary.Utworz(QStringLiteral("a")));
+        QVERIFY(a.pary.Utworz(QStringLiteral("a")));
+        QVERIFY(b.pary.Utworz(QStringLiteral("b")));
+        QCOMPARE(dtmSprawAkt.data(), b.pary.Instancja());
+        // Still used by its second caller: it stays.
+        QVERIFY(a.pary.Zwolnij(QStringLiteral("a")));
+        QVERIFY(a.pary.Instancja());
+        QVERIFY(a.pary.Zwolnij(QStringLiteral("a")));
+        QVERIFY(!a.pary.Instancja());
+        QCOMPARE(dtmSprawAkt.data(), b.pary.Instancja());
+        QVERIFY(b.pary.Zwolnij(QStringLiteral("b")));
+        QVERIFY(!dtmSprawAkt);
+
+        QVERIFY(UtworzModulSprawozdan());
+        QCOMPARE(dtmSprawAkt.data(), dtmSprawQV);
+        UstawTrybBufora(true);
+        QVERIFY(dtmSprawQV->TrybBufora);
+        QVERIFY(ZwolnijModulSprawozdan());
+        QVERIFY(!dtmSprawQV && !dtmSprawAkt);
+
+        int wywolan = 0;
+        ZarejestrujRodzine({KolejnoscRodziny::RB, [](const QString& t) { return t.startsWith(QLatin1String("RB")); },
+                            [&](const QString&) { return ++wywolan > 0; }, {}});
+        ZarejestrujRodzine({KolejnoscRodziny::DW, [](const QString& t) { return t.startsWith(QLatin1String("R")) || t == "D"; },
+                            {}, {}});
+        QCOMPARE(RodzinaTypu(QStringLiteral("RB30"))->Kolejnosc, KolejnoscRodziny::DW);
+        WyrejestrujRodzine(KolejnoscRodziny::DW);
+        QVERIFY(RodzinaTypu(QStringLiteral("RB30"))->Utworz(QStringLiteral("RB30")));
+        QCOMPARE(wywolan, 1);
+        QVERIFY(!RodzinaTypu(QStringLiteral("D")));
+        WyrejestrujRodzine(KolejnoscRodziny::RB);
+    }
+};
+
+TERAVO_TEST_MAIN(TestReportStore, Widgets);
+#include "tst_report_store.moc"
