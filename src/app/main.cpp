@@ -11,6 +11,7 @@
 #include "framework/RejestrujFunkcjeFR.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
+#include "registers/RejestracjaRejestrow.h"
 #include "schema/creation/DaneStartowe.h"
 
 #include "platform/win/SingleInstance.h"
@@ -89,6 +90,7 @@ int main(int argc, char* argv[])
     TAppException reporter;
     app.UstawObslugeWyjatkow(&reporter);
     ZarejestrujKreatorPierwszegoUruchomienia();
+    ZarejestrujRejestry();
     // The print templates call the program's rounding, percentage and null functions.
     RejestrujFunkcjeFR();
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));

@@ -1,8 +1,7 @@
 #pragma once
 // The unit list of every reporting period rebuilt from the register, as the upgrade of an old
-// database needs it: every unit of the supervising unit valid on a period's last day gets its row in
-// that period's QVOBS; a row already there keeps its data and takes the register's short name. The
-// report placeholders that the register's own rebuild makes with it belong to the report module.
+// database needs it (the rules of a list row: TJednostkiOkresu). The report placeholders that the
+// register's own rebuild makes with it belong to the report module.
 
 namespace db {
 class Connection;

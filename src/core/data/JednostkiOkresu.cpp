@@ -1,0 +1,57 @@
+#include "JednostkiOkresu.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+
+namespace {
+
+// The entry D is complete, of the supervising unit and in force on the day; of two such entries of
+// one unit (a register mended by hand) the later history number counts.
+const char* const kWpisWazny =
+    "D.ID_VEK = :idvek AND D.DPOCZ <= :dzien AND D.DKON >= :dzien AND D.EDYCJA IS NOT NULL AND D.EDYCJA <> '' "
+    "AND NOT EXISTS (SELECT 1 FROM QVDOP E WHERE E.ID_QV = D.ID_QV AND E.ID_VEK = D.ID_VEK AND E.HISTORIA > D.HISTORIA "
+    "AND E.DPOCZ <= :dzien AND E.DKON >= :dzien AND E.EDYCJA IS NOT NULL AND E.EDYCJA <> '')";
+
+// The statement with its named values, bound by position as the connection binds them.
+QSqlQuery WykonajZNazwami(db::Connection* baza, const QString& sql, const QVariantMap& wartosci)
+{
+    const db::sqltext::Positional p = db::sqltext::toPositional(sql);
+    QVariantList v;
+    for (const QString& nazwa : p.order)
+        v << wartosci.value(nazwa);
+    return baza->exec(p.sql, v);
+}
+
+} // namespace
+
+TJednostkiOkresu::TJednostkiOkresu(db::Connection* baza) : m_baza(baza)
+{
+    m_nazwaSkrocona = baza->columns(QStringLiteral("QVDOP")).contains(QStringLiteral("NAZWA_S"), Qt::CaseInsensitive) &&
+                      baza->columns(QStringLiteral("QVOBS")).contains(QStringLiteral("NAZWA_S"), Qt::CaseInsensitive);
+}
+
+int TJednostkiOkresu::Zapisz(const QVariant& idVek, const QString& rok, const QString& kod, const QDate& dzien) const
+{
+    const QVariantMap w{{QStringLiteral("idvek"), idVek}, {QStringLiteral("dzien"), dzien},
+                        {QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}};
+    const QString wpis = QString::fromLatin1(kWpisWazny);
+    if (m_nazwaSkrocona) {
+        // Only the rows whose short name differs are written, and the cheap tests come first: a
+        // rebuild with nothing new writes nothing.
+        const QString sql = QStringLiteral("UPDATE QVOBS SET NAZWA_S = (SELECT D.NAZWA_S FROM QVDOP D WHERE D.ID_QV = QVOBS.ID_QV AND %1) "
+                                           "WHERE ROK = :rok AND OKRES = :kod AND OKRES2 = 0 AND EXISTS "
+                                           "(SELECT 1 FROM QVDOP D WHERE D.ID_QV = QVOBS.ID_QV "
+                                           "AND COALESCE(D.NAZWA_S, '') <> COALESCE(QVOBS.NAZWA_S, '') AND %1)")
+                                .arg(wpis);
+        WykonajZNazwami(m_baza, sql, w);
+    }
+    const QString skrot = m_nazwaSkrocona ? QStringLiteral(", NAZWA_S") : QString();
+    const QString sql =
+        QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, NAZWA, REGON, REGON_2, WK, PK, GK, GT, PT, TYP_QV%1) "
+                       "SELECT CAST(:rok AS VARCHAR(2)), CAST(:kod AS VARCHAR(1)), 0, D.ID_QV, D.ID_VEK, D.URZAD, D.REGON, "
+                       "D.REGON_2, D.WK, D.PK, D.GK, D.GT, D.PT, D.TYP_QV%2 FROM QVDOP D WHERE NOT EXISTS "
+                       "(SELECT 1 FROM QVOBS O WHERE O.ROK = :rok AND O.OKRES = :kod AND O.OKRES2 = 0 AND O.ID_QV = D.ID_QV) AND %3")
+            .arg(skrot, m_nazwaSkrocona ? QStringLiteral(", D.NAZWA_S") : QString(), wpis);
+    QSqlQuery q = WykonajZNazwami(m_baza, sql, w);
+    return q.numRowsAffected();
+}

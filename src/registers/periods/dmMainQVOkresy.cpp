@@ -1,0 +1,331 @@
+#include "dmMainQVOkresy.h"
+
+#include "ListaSprawozdan.h"
+#include "registers/OkresyWpisu.h"
+#include "registers/PostepRejestrow.h"
+#include "registers/StanRejestrow.h"
+#include "registers/ZapytaniaRejestrow.h"
+#include "registers/groups/dmZarzGrpQV.h"
+
+#include "core/data/JednostkiOkresu.h"
+#include "core/data/ListyJednostek.h"
+#include "core/data/MemMain.h"
+#include "core/data/dmMainQV.h"
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/services/Okresy.h"
+#include "framework/dmSprawQV.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QVariantMap Klucz(const QString& rok, const QString& okres, int okres2)
+{
+    return {{QStringLiteral("rok"), rok}, {QStringLiteral("okres"), okres}, {QStringLiteral("okres2"), okres2}};
+}
+
+// A period row of OKRES or OKRESD (table from the two names only): an existing one gets "B" in
+// OpOtw when it lacks it; a new period's row gets its kind, opening time and dates.
+void ZapiszWierszOkresu(db::Connection* baza, const char* tabela, const QString& rok, const QString& okres, int okres2,
+                        bool nowy, const QString& typOkresu, const QDate& pocz, const QDate& kon)
+{
+    const QString t = QString::fromLatin1(tabela);
+    const QVariantMap k = Klucz(rok, okres, okres2);
+    const QVariant opOtw = WartoscSql(
+        baza, QStringLiteral("SELECT COALESCE(OpOtw, '') FROM %1 WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2").arg(t), k);
+    QString otw = opOtw.toString().trimmed();
+    if (!otw.contains(u'B'))
+        otw += u'B';
+    if (!opOtw.isValid()) {
+        WykonajSql(baza,
+                   QStringLiteral("INSERT INTO %1 (Rok, Okres, Okres2, TypOkresu, Otwarcie, OpZam, OpOtw, DPOCZ, DKON) "
+                                  "VALUES (:rok, :okres, :okres2, :typ, :teraz, :opzam, :opotw, :pocz, :kon)")
+                       .arg(t),
+                   {{QStringLiteral("rok"), rok}, {QStringLiteral("okres"), okres}, {QStringLiteral("okres2"), okres2},
+                    {QStringLiteral("typ"), typOkresu}, {QStringLiteral("teraz"), QDateTime::currentDateTime()},
+                    {QStringLiteral("opzam"), OpZamOkresu(okres, okres2)}, {QStringLiteral("opotw"), otw},
+                    {QStringLiteral("pocz"), pocz}, {QStringLiteral("kon"), kon}});
+        return;
+    }
+    QVariantMap w = k;
+    w.insert(QStringLiteral("opotw"), otw);
+    if (!nowy) {
+        WykonajSql(baza, QStringLiteral("UPDATE %1 SET OpOtw = :opotw WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2").arg(t),
+                   w);
+        return;
+    }
+    w.insert(QStringLiteral("typ"), typOkresu);
+    w.insert(QStringLiteral("teraz"), QDateTime::currentDateTime());
+    w.insert(QStringLiteral("opzam"), OpZamOkresu(okres, okres2));
+    w.insert(QStringLiteral("pocz"), pocz);
+    w.insert(QStringLiteral("kon"), kon);
+    WykonajSql(baza,
+               QStringLiteral("UPDATE %1 SET OpOtw = :opotw, TypOkresu = :typ, Otwarcie = :teraz, OpZam = :opzam, DPOCZ = :pocz, "
+                              "DKON = :kon WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2")
+                   .arg(t),
+               w);
+}
+
+void OtworzListyOkresow()
+{
+    if (!dtmMainQV)
+        return;
+    const QString rok = PoleMemMain("ROK").toString();
+    dtmMainQV->rxqrROK()->Close();
+    dtmMainQV->rxqrROK()->Open();
+    for (db::SqlQuery* q : {dtmMainQV->rxqrOkres(), dtmMainQV->rxqrOkresD()}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("ROK")).SetAsString(rok);
+        q->Open();
+    }
+    dtmMainQV->Listy()->OtworzRejestr();
+}
+
+} // namespace
+
+QString OpZamOkresu(const QString& kwartal, int okres2)
+{
+    if (okres2 == 0)
+        return kwartal + QStringLiteral("000");
+    return kwartal + QString::number(-okres2).rightJustified(3, u'0');
+}
+
+void UstawOkresBiezacyRejestrow(db::Connection* baza, const QString& rok, const QString& okres, int okres2)
+{
+    db::MemTable* mem = MemMainRejestrow();
+    if (!mem)
+        return;
+    db::SqlQuery wiersz(baza);
+    wiersz.SetSQL(QStringLiteral("SELECT * FROM OKRESD WHERE Rok = :ROK AND Okres = :OKRES AND Okres2 = :OKRES2"));
+    wiersz.ParamByName(QStringLiteral("ROK")).SetAsString(rok);
+    wiersz.ParamByName(QStringLiteral("OKRES")).SetAsString(okres);
+    wiersz.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(okres2);
+    wiersz.Open();
+    if (wiersz.IsEmpty())
+        return;
+    if (mem->State() == db::DataSetState::Browse)
+        mem->Edit();
+    mem->FieldByName(QStringLiteral("ROK")).SetAsString(rok);
+    mem->Post();
+    UstawOkresZWiersza(*mem, wiersz);
+    OtworzListyOkresow();
+}
+
+void PrzepiszVekDoOkresu(db::Connection* baza, const QString& rok, const QString& kod, const QDate& dzien)
+{
+    const QVariant idVek = IdVekParams(baza);
+    const QString wazny = QStringLiteral("DATA_ROZ <= :dzien AND DATA_ZAK >= :dzien");
+    const QList<QVariantMap> wlasny = WierszeSql(
+        baza, QStringLiteral("SELECT * FROM S_VEKWYK WHERE ID_VEK = :id AND %1").arg(wazny),
+        {{QStringLiteral("id"), idVek}, {QStringLiteral("dzien"), dzien}});
+    if (wlasny.isEmpty() || wlasny.first().value(QStringLiteral("NAZWA")).toString().trimmed().isEmpty())
+        return;
+    const QVariantMap v = wlasny.first();
+    auto nazwaRodzica = [&](const QVariant& id) -> QVariantMap {
+        if (id.isNull() || !id.isValid())
+            return {};
+        const QList<QVariantMap> r = WierszeSql(baza, QStringLiteral("SELECT NAZWA, PARENT FROM S_VEKWYK WHERE ID_VEK = :id AND %1").arg(wazny),
+                                               {{QStringLiteral("id"), id}, {QStringLiteral("dzien"), dzien}});
+        return r.isEmpty() ? QVariantMap() : r.first();
+    };
+    const QString typ = v.value(QStringLiteral("TYPVEK")).toString().trimmed();
+    const QString nazwa = v.value(QStringLiteral("NAZWA")).toString();
+    QString gmina, powiat, wojewodztwo;
+    if (typ == QLatin1String("G")) {
+        const QVariantMap rodzic = nazwaRodzica(v.value(QStringLiteral("PARENT")));
+        gmina = nazwa;
+        powiat = rodzic.value(QStringLiteral("NAZWA")).toString();
+        wojewodztwo = nazwaRodzica(rodzic.value(QStringLiteral("PARENT"))).value(QStringLiteral("NAZWA")).toString();
+    } else if (typ == QLatin1String("M") || typ == QLatin1String("P")) {
+        powiat = nazwa;
+        wojewodztwo = nazwaRodzica(v.value(QStringLiteral("PARENT"))).value(QStringLiteral("NAZWA")).toString();
+    } else if (typ == QLatin1String("W")) {
+        wojewodztwo = nazwa;
+    }
+    QVariantMap w{{QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}, {QStringLiteral("idvek"), idVek}};
+    WykonajSql(baza, QStringLiteral("DELETE FROM VEKOBS WHERE ROK = :rok AND OKRES = :kod AND OKRES2 = 0 AND ID_VEK = :idvek"), w);
+    for (const char* pole : {"NAZWA", "REGON", "WK", "PK", "GK", "GT", "PT", "ZWK", "TYPVEK", "GMINAG"})
+        w.insert(QString::fromLatin1(pole), v.value(QString::fromLatin1(pole)));
+    w.insert(QStringLiteral("GMINA"), gmina);
+    w.insert(QStringLiteral("POWIAT"), powiat);
+    w.insert(QStringLiteral("WOJEWODZTWO"), wojewodztwo);
+    WykonajSql(baza,
+               QStringLiteral("INSERT INTO VEKOBS (ROK, OKRES, OKRES2, ID_VEK, NAZWA, REGON, WK, PK, GK, GT, PT, ZWK, TYPVEK, GMINAG, "
+                              "GMINA, POWIAT, WOJEWODZTWO) VALUES (:rok, :kod, 0, :idvek, :NAZWA, :REGON, :WK, :PK, :GK, :GT, :PT, "
+                              ":ZWK, :TYPVEK, :GMINAG, :GMINA, :POWIAT, :WOJEWODZTWO)"),
+               w);
+}
+
+namespace {
+
+// The carry-over from earlier periods, by the report module: the lists of Rb-3x and other reports
+// of every unit of the period with their placeholders, and the financial plans of every report
+// of the period (a unit without reports once, with no type).
+void PrzepiszZPoprzednichOkresow(db::Connection* baza, const QString& rok, const QString& kod, bool przepiszWykaz,
+                                 bool przepiszPlany)
+{
+    const QList<QVariantMap> jednostki = WierszeSql(
+        baza, QStringLiteral("SELECT ID_VEK, ID_QV FROM QVOBS WHERE ROK = :rok AND OKRES = :kod AND OKRES2 = 0 ORDER BY ID_QV"),
+        {{QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}});
+    if (przepiszWykaz) {
+        {
+            TPostepRejestrow postep(QStringLiteral("Przepisuję wykaz sprawozdań Rb3x do nowego okresu."), int(jednostki.size()));
+            for (const QVariantMap& j : jednostki) {
+                dtmSprawQV->PrzepiszWykazSprawozdan(j.value(QStringLiteral("ID_VEK")).toInt(), j.value(QStringLiteral("ID_QV")).toInt(),
+                                                    rok, kod, 0);
+                postep.Krok();
+            }
+        }
+        UtworzListeSprawozdanRb3x(baza, rok, kod);
+    }
+    if (!przepiszPlany)
+        return;
+    TPostepRejestrow postep(QStringLiteral("Przepisuję plany finansowe do nowego okresu."), int(jednostki.size()));
+    for (const QVariantMap& j : jednostki) {
+        const int idVek = j.value(QStringLiteral("ID_VEK")).toInt();
+        const int idQv = j.value(QStringLiteral("ID_QV")).toInt();
+        QList<QVariantMap> raporty = WierszeSql(
+            baza, QStringLiteral("SELECT TYPSPR, PODTYP FROM QVSPRAWAKT WHERE ID_VEK = :idvek AND ID_QV = :idqv AND ROK = :rok "
+                                 "AND OKRES = :kod AND OKRES2 = 0 ORDER BY TYPSPR, PODTYP"),
+            {{QStringLiteral("idvek"), idVek}, {QStringLiteral("idqv"), idQv}, {QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}});
+        if (raporty.isEmpty())
+            raporty << QVariantMap{{QStringLiteral("TYPSPR"), QString()}, {QStringLiteral("PODTYP"), 0}};
+        for (const QVariantMap& r : raporty)
+            dtmSprawQV->PrzepiszZPoprzedniego(idVek, idQv, rok, kod, 0, r.value(QStringLiteral("TYPSPR")).toString().trimmed(),
+                                              r.value(QStringLiteral("PODTYP")).toInt(), 0);
+        postep.Krok();
+    }
+}
+
+} // namespace
+
+bool PrzepiszJednostkiDoOkresu(const QString& rok, const QString& kod, const QString& lista, bool przepiszWykaz,
+                               bool przepiszPlany, const QDate& dzien, int okres2)
+{
+    db::Connection* baza = BazaSprawozdan();
+    if (!UtworzModulSprawozdan())
+        return false;
+    bool wynik = true;
+    try {
+        // The period's list and its placeholders are kept together or not at all.
+        db::Transaction t(baza);
+        {
+            TPostepRejestrow postep(QStringLiteral("Przepisuję jednostki do nowego okresu."));
+            TJednostkiOkresu(baza).Zapisz(IdVekParams(baza), rok, kod, dzien);
+        }
+        UtworzListeSprawozdan(baza, rok, kod, ListaIdentyfikatorow(lista), okres2);
+        t.commit();
+        if (przepiszWykaz || przepiszPlany)
+            PrzepiszZPoprzednichOkresow(baza, rok, kod, przepiszWykaz, przepiszPlany);
+    } catch (const EAbort&) {
+        ZwolnijModulSprawozdan();
+        throw;
+    } catch (...) {
+        ZglosBladSzczegoly(QString(), QString(), QStringLiteral("TdtmMainQV.PrzepiszJednostkiDoOkresu"), true);
+        wynik = false;
+    }
+    ZwolnijModulSprawozdan();
+    return wynik;
+}
+
+bool PrzepiszJednostkiDoWszystkichOkresow(const QString& lista, const QDate& odDnia)
+{
+    // One report module and one progress window for the whole run.
+    if (!UtworzModulSprawozdan())
+        return false;
+    bool wszystkie = true;
+    try {
+        const QList<OkresWpisu> okresy = WszystkieOkresy(BazaRejestrow());
+        TPostepRejestrow postep(QStringLiteral("Przepisuję jednostki do nowego okresu."), int(okresy.size()));
+        for (const OkresWpisu& o : okresy) {
+            if (!odDnia.isValid() || o.Poczatek >= odDnia)
+                if (!PrzepiszJednostkiDoOkresu(o.Rok, o.Kod, lista, false, false, o.Koniec, 0))
+                    wszystkie = false;
+            postep.Krok();
+        }
+    } catch (...) {
+        ZwolnijModulSprawozdan();
+        throw;
+    }
+    ZwolnijModulSprawozdan();
+    return wszystkie;
+}
+
+bool OtworzOkres(const QString& rok, const QString& okres, int okres2, bool przepiszWykaz, bool przepiszPlany)
+{
+    db::Connection* baza = BazaRejestrow();
+    const QString kod = PolaczKodOkresu(okres, okres2);
+    const QDate pocz = PoczatekOkresu(rok, kod);
+    const QDate kon = KoniecOkresu(rok, kod);
+    if (!pocz.isValid() || !kon.isValid())
+        return false;
+    // Step 1: the memberships stay even when the opening fails later.
+    if (UtworzModulZarzGrp()) {
+        try {
+            dtmZarzGrpQV->PrzepiszGrupyDoOkresu(rok, okres, okres2);
+        } catch (...) {
+            ZwolnijModulZarzGrp();
+            throw;
+        }
+        ZwolnijModulZarzGrp();
+    }
+    try {
+        db::Transaction t(baza);
+        const bool nowy = !WartoscSql(baza, QStringLiteral("SELECT 1 FROM OKRESD WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2"),
+                                      Klucz(rok, okres, okres2))
+                               .isValid();
+        if (okres2 == 0)
+            ZapiszWierszOkresu(baza, "OKRES", rok, okres, 0, nowy, QStringLiteral("K"), pocz, kon);
+        ZapiszWierszOkresu(baza, "OKRESD", rok, okres, okres2, nowy, okres2 == 0 ? QStringLiteral("K") : QStringLiteral("M"), pocz,
+                           kon);
+        if (nowy)
+            PrzepiszVekDoOkresu(baza, rok, kod, kon);
+        t.commit();
+    } catch (const EAbort&) {
+        throw;
+    } catch (...) {
+        ZglosBladSzczegoly(QString(), QStringLiteral("Błąd w trakcie otwierania nowego okresu sprawozdawczego."),
+                           QStringLiteral("TdtmMainQV.OtworzOkres"), true);
+        return false;
+    }
+    const QDate dkon = WartoscSql(baza, QStringLiteral("SELECT DKON FROM OKRESD WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2"),
+                                  Klucz(rok, okres, okres2))
+                           .toDate();
+    PrzepiszJednostkiDoOkresu(rok, kod, QString(), przepiszWykaz, przepiszPlany, dkon.isValid() ? dkon : kon, 0);
+    return true;
+}
+
+void OtworzVekWyk(db::SqlQuery& zapytanie, int idVek, const QDate& dzien)
+{
+    zapytanie.Close();
+    zapytanie.SetSQL(QStringLiteral("SELECT * FROM S_VEKWYK WHERE DATA_ROZ <= :DZIEN AND DATA_ZAK >= :DZIEN%1 ORDER BY WK, PK, GK, GT")
+                         .arg(idVek > 0 ? QStringLiteral(" AND ID_VEK = :ID_VEK") : QString()));
+    zapytanie.ParamByName(QStringLiteral("DZIEN")).SetAsDate(dzien);
+    if (idVek > 0)
+        zapytanie.ParamByName(QStringLiteral("ID_VEK")).SetAsInteger(idVek);
+    zapytanie.Open();
+}
+
+int OtworzQVDopNaDzien(db::SqlQuery& zapytanie, int idVek, int idQv, const QDate& dzien)
+{
+    try {
+        zapytanie.Close();
+        zapytanie.SetSQL(QStringLiteral("SELECT * FROM QVDOP WHERE DPOCZ <= :DZIEN AND DKON >= :DZIEN%1%2 ORDER BY WK, PK, GK, GT")
+                             .arg(idVek > 0 ? QStringLiteral(" AND ID_VEK = :ID_VEK") : QString(),
+                                  idQv > 0 ? QStringLiteral(" AND ID_QV = :ID_QV") : QString()));
+        zapytanie.ParamByName(QStringLiteral("DZIEN")).SetAsDate(dzien);
+        if (idVek > 0)
+            zapytanie.ParamByName(QStringLiteral("ID_VEK")).SetAsInteger(idVek);
+        if (idQv > 0)
+            zapytanie.ParamByName(QStringLiteral("ID_QV")).SetAsInteger(idQv);
+        zapytanie.Open();
+        return zapytanie.RecordCount();
+    } catch (const db::Error&) {
+        return -1;
+    }
+}
