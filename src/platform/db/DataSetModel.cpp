@@ -2,6 +2,8 @@
 
 #include "DataSet.h"
 
+#include <QDateTime>
+
 namespace db {
 
 DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), m_dataSet(dataSet)
@@ -52,7 +54,24 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     const int field = fieldIndexOfColumn(index.column());
     if (field < 0)
         return {};
-    return m_dataSet->valueAt(index.row(), field);
+    const QVariant value = m_dataSet->valueAt(index.row(), field);
+    return role == Qt::DisplayRole ? displayed(value) : value;
+}
+
+// Grids show dates as a Polish clerk writes them, whatever the system's locale.
+QVariant DataSetModel::displayed(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        return moment.time() == QTime(0, 0) ? moment.date().toString(QStringLiteral("dd.MM.yyyy"))
+                                            : moment.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    }
+    default:
+        return value;
+    }
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

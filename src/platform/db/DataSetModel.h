@@ -31,6 +31,7 @@ signals:
 
 private:
     void rebuildColumns();
+    static QVariant displayed(const QVariant& value);
 
     QPointer<DataSet> m_dataSet;
     QList<int> m_columns;

@@ -357,6 +357,29 @@ private slots:
         t.FieldByName(QStringLiteral("IDSPRAW")).SetReadOnly(true);
         QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
     }
+
+    // A grid shows dates in the Polish way whatever the locale; an edit still gets the date itself.
+    void gridShowsPolishDates()
+    {
+        QLocale::setDefault(QLocale::c());
+        MemTable t;
+        t.AddField(QStringLiteral("DATAROZP"), FieldType::Date);
+        t.AddField(QStringLiteral("CZAS"), FieldType::DateTime);
+        t.CreateTable();
+        t.Append();
+        t.FieldByName(QStringLiteral("DATAROZP")).SetValue(QDate(2026, 12, 17));
+        t.FieldByName(QStringLiteral("CZAS")).SetValue(QDateTime(QDate(2026, 2, 1), QTime(9, 5)));
+        t.Post();
+        t.Append();
+        t.FieldByName(QStringLiteral("CZAS")).SetValue(QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+        t.Post();
+        DataSetModel model(&t);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("17.12.2026"));
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("01.02.2026 09:05"));
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("01.02.2026"));
+        QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toDate(), QDate(2026, 12, 17));
+        QLocale::setDefault(QLocale::system());
+    }
 };
 
 TERAVO_TEST_MAIN(TestMemTable, Core);
