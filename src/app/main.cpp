@@ -16,6 +16,7 @@
 
 #include "platform/win/SingleInstance.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
@@ -96,18 +97,27 @@ int main(int argc, char* argv[])
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));
 
     OknoProgramu program;
+    // A second start brings this one to the front: during the start its wizard, prompt or wait
+    // window, afterwards the main window.
+    QObject::connect(&instancja, &win::SingleInstance::wakeRequested, &app, [&program] {
+        QWidget* okno = QApplication::activeModalWidget();
+        if (!okno && program.okno && program.okno->isVisible())
+            okno = program.okno.get();
+        if (!okno)
+            okno = QApplication::activeWindow();
+        if (!okno)
+            return;
+        if (okno->isMinimized())
+            okno->showNormal();
+        okno->raise();
+        okno->activateWindow();
+    });
     UstawKonfiguracjeParametrow(&program.stan.Konfiguracja);
     OknoStartu haki = program.Haki();
     if (!FormCreate(reporter, program.stan, haki, &app))
         return 1;
 
     TMainForm& okno = program.Okno();
-    QObject::connect(&instancja, &win::SingleInstance::wakeRequested, &okno, [&okno] {
-        if (okno.isMinimized())
-            okno.showNormal();
-        okno.raise();
-        okno.activateWindow();
-    });
     okno.show();
     okno.FormShow();
     return app.exec();
