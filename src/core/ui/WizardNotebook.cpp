@@ -2,6 +2,7 @@
 
 #include "core/errors/ZglosBlad.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -188,4 +189,39 @@ void TWizardNotebook::setStartPage(int strona)
         if (!JednaStrona() && m_btnNext)
             UstawDalej(mrNone);
     }
+}
+
+GlowaKreatora DodajGloweKreatora(QWidget* okno, QBoxLayout* uklad, const QString& rezygnacja)
+{
+    auto* naglowek = new QLabel(okno);
+    naglowek->setObjectName(QStringLiteral("lblHeader"));
+    QFont pogrubiona = naglowek->font();
+    pogrubiona.setBold(true);
+    naglowek->setFont(pogrubiona);
+    auto* informacja = new QLabel(okno);
+    informacja->setObjectName(QStringLiteral("lblInfo"));
+    informacja->setWordWrap(true);
+    uklad->addWidget(naglowek);
+    uklad->addWidget(informacja);
+    uklad->addWidget(new QLabel(rezygnacja, okno));
+    return {naglowek, informacja};
+}
+
+PrzyciskiKreatora DodajPrzyciskiKreatora(QDialog* okno, QBoxLayout* uklad, const QString& dalej, QPushButton* lewy)
+{
+    auto* wiersz = new QHBoxLayout;
+    if (lewy) {
+        lewy->setAutoDefault(false);
+        wiersz->addWidget(lewy);
+    }
+    wiersz->addStretch();
+    const PrzyciskiKreatora p{new QPushButton(QStringLiteral("<< &Cofnij"), okno), new QPushButton(dalej, okno),
+                              new QPushButton(QStringLiteral("&Anuluj"), okno)};
+    for (QPushButton* b : {p.wstecz, p.dalej, p.anuluj}) {
+        b->setAutoDefault(false);
+        wiersz->addWidget(b);
+    }
+    uklad->addLayout(wiersz);
+    QObject::connect(p.anuluj, &QPushButton::clicked, okno, &QDialog::reject);
+    return p;
 }

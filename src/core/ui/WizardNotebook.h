@@ -76,3 +76,24 @@ private:
     bool m_gotowyDalej = true;
     bool m_gotowyWstecz = true;
 };
+
+class QBoxLayout;
+class QDialog;
+
+// The frame every wizard window of the program shares. Above the notebook: a bold header and an
+// information line, which the notebook fills page by page (hand them over with setLblHeader and
+// setLblInfo), then the window's own sentence on cancelling.
+struct GlowaKreatora {
+    QLabel* naglowek;
+    QLabel* informacja;
+};
+GlowaKreatora DodajGloweKreatora(QWidget* okno, QBoxLayout* uklad, const QString& rezygnacja);
+
+// Below the notebook, on the right: "<< &Cofnij", the forward button and "&Anuluj", which rejects
+// the window; `lewy`, when given, stands alone on the left. Hand the first two to the notebook.
+struct PrzyciskiKreatora {
+    QPushButton* wstecz;
+    QPushButton* dalej;
+    QPushButton* anuluj;
+};
+PrzyciskiKreatora DodajPrzyciskiKreatora(QDialog* okno, QBoxLayout* uklad, const QString& dalej, QPushButton* lewy = nullptr);

@@ -55,19 +55,8 @@ TfrmStartWiz::TfrmStartWiz(db::Connection* baza, QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("frmStartWiz"));
     setWindowTitle(QStringLiteral("Pierwsze uruchomienie programu."));
     auto* uklad = new QVBoxLayout(this);
-    auto* naglowek = new QLabel(this);
-    naglowek->setObjectName(QStringLiteral("lblHeader"));
-    QFont pogrubiona = naglowek->font();
-    pogrubiona.setBold(true);
-    naglowek->setFont(pogrubiona);
-    auto* informacja = new QLabel(this);
-    informacja->setObjectName(QStringLiteral("lblInfo"));
-    informacja->setWordWrap(true);
-    auto* rezygnacja = new QLabel(
-        QStringLiteral("Można zrezygnować ze zmian  i z pierwszego uruchomienia programu klikając przycisk \"Anuluj\""), this);
-    uklad->addWidget(naglowek);
-    uklad->addWidget(informacja);
-    uklad->addWidget(rezygnacja);
+    const auto [naglowek, informacja] = DodajGloweKreatora(
+        this, uklad, QStringLiteral("Można zrezygnować ze zmian  i z pierwszego uruchomienia programu klikając przycisk \"Anuluj\""));
 
     m_notatnik = new TWizardNotebook(this);
     m_notatnik->setObjectName(QStringLiteral("nbStrony"));
@@ -136,17 +125,10 @@ TfrmStartWiz::TfrmStartWiz(db::Connection* baza, QWidget* parent) : QDialog(pare
     m_notatnik->addWidget(strona6);
     uklad->addWidget(m_notatnik);
 
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    m_btnBack = new QPushButton(QStringLiteral("<< &Cofnij"), this);
-    m_btnNext = new QPushButton(QStringLiteral("&Dalej >>"), this);
-    m_btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    for (QPushButton* p : {m_btnBack, m_btnNext, m_btnAnuluj}) {
-        p->setAutoDefault(false);
-        przyciski->addWidget(p);
-    }
-    uklad->addLayout(przyciski);
-    connect(m_btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    const PrzyciskiKreatora przyciski = DodajPrzyciskiKreatora(this, uklad, QStringLiteral("&Dalej >>"));
+    m_btnBack = przyciski.wstecz;
+    m_btnNext = przyciski.dalej;
+    m_btnAnuluj = przyciski.anuluj;
 
     m_notatnik->setHeaderCaption({QStringLiteral("Określenie typu VEK - odbiorcy sprawozdań jednostkowych"),
                                   QStringLiteral("Wybór województwa"), QStringLiteral("Wybór powiatu/miasta na prawach powiatu"),

@@ -37,14 +37,7 @@ TfrmWizAddGrpQV::TfrmWizAddGrpQV(TdtmZarzGrpQV* modul, int tryb, QWidget* parent
     setObjectName(QStringLiteral("frmWizAddGrpQV"));
     setWindowTitle(QStringLiteral("Grupa jednostek"));
     auto* uklad = new QVBoxLayout(this);
-    auto* naglowek = new QLabel(this);
-    QFont f = naglowek->font();
-    f.setBold(true);
-    naglowek->setFont(f);
-    auto* info = new QLabel(this);
-    uklad->addWidget(naglowek);
-    uklad->addWidget(info);
-    uklad->addWidget(new QLabel(QStringLiteral("Można zrezygnować klikając przycisk \"Anuluj\"."), this));
+    const auto [naglowek, info] = DodajGloweKreatora(this, uklad, QStringLiteral("Można zrezygnować klikając przycisk \"Anuluj\"."));
     m_notatnik = new TWizardNotebook(this);
 
     auto* s1 = new QWidget;
@@ -127,17 +120,10 @@ TfrmWizAddGrpQV::TfrmWizAddGrpQV(TdtmZarzGrpQV* modul, int tryb, QWidget* parent
     for (QLineEdit* e : {m_id, m_regon, m_regon2})
         connect(e, &QLineEdit::editingFinished, this, [this] { IdentyfikatorOpuszczony(); });
 
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    m_btnBack = new QPushButton(QStringLiteral("<< &Cofnij"), this);
-    m_btnNext = new QPushButton(QStringLiteral("&Dalej>>"), this);
-    m_btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    for (QPushButton* p : {m_btnBack, m_btnNext, m_btnAnuluj}) {
-        p->setAutoDefault(false);
-        przyciski->addWidget(p);
-    }
-    uklad->addLayout(przyciski);
-    connect(m_btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    const PrzyciskiKreatora przyciski = DodajPrzyciskiKreatora(this, uklad, QStringLiteral("&Dalej>>"));
+    m_btnBack = przyciski.wstecz;
+    m_btnNext = przyciski.dalej;
+    m_btnAnuluj = przyciski.anuluj;
     m_notatnik->setHeaderCaption({QStringLiteral("Podstawowe informacje o grupie jednostek"), QStringLiteral("Jednostki należące do grupy")});
     m_notatnik->setInfoCaption({QStringLiteral("Wprowadź podstawowe informacje o grupie "), QStringLiteral("Wybierz jednostki należące do grupy")});
     m_notatnik->setLblHeader(naglowek);

@@ -99,16 +99,8 @@ TfrmNowyOkres::TfrmNowyOkres(db::Connection* baza, bool bezPlanow, QWidget* pare
     setObjectName(QStringLiteral("frmNowyOkres"));
     setWindowTitle(QStringLiteral("Otwarcie nowego okresu sprawozdawczego"));
     auto* uklad = new QVBoxLayout(this);
-    auto* naglowek = new QLabel(this);
-    QFont pogrubiona = naglowek->font();
-    pogrubiona.setBold(true);
-    naglowek->setFont(pogrubiona);
-    auto* informacja = new QLabel(this);
-    informacja->setWordWrap(true);
-    uklad->addWidget(naglowek);
-    uklad->addWidget(informacja);
-    uklad->addWidget(new QLabel(
-        QStringLiteral("Można zrezygnować z otwarcia nowego okresu sprawozdawczego klikając przycisk \"Anuluj\"."), this));
+    const auto [naglowek, informacja] = DodajGloweKreatora(
+        this, uklad, QStringLiteral("Można zrezygnować z otwarcia nowego okresu sprawozdawczego klikając przycisk \"Anuluj\"."));
 
     m_notatnik = new TWizardNotebook(this);
     // Page 1: the opened periods and the choice.
@@ -172,20 +164,11 @@ TfrmNowyOkres::TfrmNowyOkres(db::Connection* baza, bool bezPlanow, QWidget* pare
     m_notatnik->addWidget(strona2);
     uklad->addWidget(m_notatnik);
 
-    auto* przyciski = new QHBoxLayout;
     auto* pomoc = new QPushButton(QStringLiteral("Pomoc"), this);
-    przyciski->addWidget(pomoc);
-    przyciski->addStretch();
-    m_btnBack = new QPushButton(QStringLiteral("<< &Cofnij"), this);
-    m_btnNext = new QPushButton(QStringLiteral("&Dalej>>"), this);
-    m_btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    for (QPushButton* p : {pomoc, m_btnBack, m_btnNext, m_btnAnuluj})
-        p->setAutoDefault(false);
-    przyciski->addWidget(m_btnBack);
-    przyciski->addWidget(m_btnNext);
-    przyciski->addWidget(m_btnAnuluj);
-    uklad->addLayout(przyciski);
-    connect(m_btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    const PrzyciskiKreatora przyciski = DodajPrzyciskiKreatora(this, uklad, QStringLiteral("&Dalej>>"), pomoc);
+    m_btnBack = przyciski.wstecz;
+    m_btnNext = przyciski.dalej;
+    m_btnAnuluj = przyciski.anuluj;
     connect(pomoc, &QPushButton::clicked, this, [] { ShowHelp(kTematPomocy); });
 
     m_notatnik->setHeaderCaption({QStringLiteral("Otwarcie nowego okresu sprawozdawczego"), QStringLiteral("Potwierdzenie ustawień")});

@@ -74,29 +74,15 @@ TfrmWizDodajQV::TfrmWizDodajQV(TdtmZarzadzQV* modul, int tryb, QWidget* parent) 
     setObjectName(QStringLiteral("frmWizDodajQV"));
     setWindowTitle(QStringLiteral("Informacje o jednostce"));
     auto* uklad = new QVBoxLayout(this);
-    auto* naglowek = new QLabel(this);
-    QFont f = naglowek->font();
-    f.setBold(true);
-    naglowek->setFont(f);
-    auto* info = new QLabel(this);
-    uklad->addWidget(naglowek);
-    uklad->addWidget(info);
-    uklad->addWidget(new QLabel(QStringLiteral("Można zrezygnować klikając przycisk \"Anuluj\"."), this));
+    const auto [naglowek, info] = DodajGloweKreatora(this, uklad, QStringLiteral("Można zrezygnować klikając przycisk \"Anuluj\"."));
     m_notatnik = new TWizardNotebook(this);
     UtworzStrone1();
     UtworzStrone2();
     uklad->addWidget(m_notatnik);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    m_btnBack = new QPushButton(QStringLiteral("<< &Cofnij"), this);
-    m_btnNext = new QPushButton(QStringLiteral("&Dalej>>"), this);
-    m_btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    for (QPushButton* p : {m_btnBack, m_btnNext, m_btnAnuluj}) {
-        p->setAutoDefault(false);
-        przyciski->addWidget(p);
-    }
-    uklad->addLayout(przyciski);
-    connect(m_btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    const PrzyciskiKreatora przyciski = DodajPrzyciskiKreatora(this, uklad, QStringLiteral("&Dalej>>"));
+    m_btnBack = przyciski.wstecz;
+    m_btnNext = przyciski.dalej;
+    m_btnAnuluj = przyciski.anuluj;
     m_notatnik->setHeaderCaption({QStringLiteral("Podstawowe informacje o jednostce organizacyjnej"),
                                   QStringLiteral("Dodatkowe informacje o jednostce organizacyjnej")});
     m_notatnik->setInfoCaption({QStringLiteral("Wprowadź podstawowe dane jednostki organizacyjnej"),
