@@ -208,6 +208,10 @@ private slots:
         QTest::newRow("December") << "21" << "L" << w2020 << QDateTime(QDate(2022, 1, 1), QTime(0, 0));
         QTest::newRow("March, asked on its last day") << "20" << "C" << QDateTime(QDate(2020, 3, 31), QTime(23, 0))
                                                       << QDateTime(QDate(2020, 4, 1), QTime(0, 0));
+        QTest::newRow("the day after, at midnight") << "20" << "C" << QDateTime(QDate(2020, 4, 1), QTime(0, 0))
+                                                    << QDateTime(QDate(2020, 4, 1), QTime(0, 0));
+        QTest::newRow("the day after, a second past midnight") << "20" << "C" << QDateTime(QDate(2020, 4, 1), QTime(0, 0, 1))
+                                                               << QDateTime(QDate(2020, 4, 1), QTime(0, 0, 1));
         QTest::newRow("bad code") << "20" << "Z" << w2020 << QDateTime();
     }
     void defaultReportDate()

@@ -151,7 +151,8 @@ private slots:
     }
 
     // The unit list of a period, rebuilt twice: one row per complete entry in force on the last
-    // day, groups included; an entry still in a wizard gets none; a kept row takes the short name.
+    // day, groups included; an entry still in a wizard gets none; a kept row takes the short name;
+    // a new entry joins a list already made.
     void unitListOfAPeriod_data() { testdb::addEngineRows(); }
     void unitListOfAPeriod()
     {
@@ -175,6 +176,11 @@ private slots:
         C()->exec(QStringLiteral("UPDATE QVDOP SET NAZWA_S = 'SP', URZAD = 'Szkoła nr 1' WHERE ID_QV = 1"));
         QVERIFY(PrzepiszJednostkiDoOkresu(QStringLiteral("11"), QStringLiteral("2"), QString(), false, false, QDate(2011, 6, 30), 0));
         QCOMPARE(Wiersze(sql).first(), QStringLiteral("1|Szkoła|SP|J"));
+        // A list already there gets the one entry it lacks, and nothing else changes.
+        Wpis(4, QStringLiteral("Żłobek"), QDate(2003, 1, 1), otwarty);
+        QVERIFY(PrzepiszJednostkiDoOkresu(QStringLiteral("11"), QStringLiteral("2"), QString(), false, false, QDate(2011, 6, 30), 0));
+        QCOMPARE(Wiersze(sql), (QStringList{QStringLiteral("1|Szkoła|SP|J"), QStringLiteral("2|Przedszkole nowe|Przedszkol|J"),
+                                            QStringLiteral("4|Żłobek|Żłobek|J"), QStringLiteral("90000|Grupa|Grupa|G")}));
         QVERIFY2(log.empty(), qPrintable(log.log()));
     }
 

@@ -25,6 +25,13 @@ public:
     int Zapisz(const QVariant& idVek, const QString& rok, const QString& kod, const QDate& dzien) const;
 
 private:
+    // What the period's list lacks: rows of valid entries, or the short name of one.
+    struct Roznice {
+        bool brakujace = false;
+        bool nazwy = false;
+    };
+    Roznice Porownaj(const QVariantMap& wartosci, const QString& wpis) const;
+
     db::Connection* m_baza;
     bool m_nazwaSkrocona;
 };

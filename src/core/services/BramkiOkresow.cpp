@@ -89,8 +89,12 @@ QDateTime DomyslnaDataSkwOkresu(const QString& rok, const QString& okres, const 
     const QDate dzienPo = DzienPoOkresie(rok, okres);
     if (!dzienPo.isValid())
         return {};
-    const QDateTime data(dzienPo, QTime(0, 0));
-    return teraz > data ? teraz : data;
+    // Compared by day first: a local midnight is built only when it is the answer, since each one
+    // looks up the time zone again.
+    const QDate dzis = teraz.date();
+    if (dzis > dzienPo || (dzis == dzienPo && teraz.time() > QTime(0, 0)))
+        return teraz;
+    return QDateTime(dzienPo, QTime(0, 0));
 }
 
 QDateTime DomyslnaDataSkw(const QDateTime& teraz)

@@ -77,6 +77,10 @@ void Connection::configureSqlite()
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // A period's rows lie all over the big lists (QVOBS, the report tables): with the default
+    // 2 MB of pages every look-up of a rebuild reads the file again. The cache is dropped whenever
+    // another computer has changed the file, so this costs no freshness.
+    exec(QStringLiteral("PRAGMA cache_size=-32768"));
     QSqlDatabase db = database();
     if (!registerPolishSqliteFunctions(db))
         throw Error(QStringLiteral("Cannot register the Polish text functions on %1").arg(m_file));

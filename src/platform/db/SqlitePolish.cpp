@@ -72,6 +72,9 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 
 int compareFunction(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
+    // Index look-ups compare equal keys most of the time: identical bytes are equal text.
+    if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0)
+        return 0;
     return text::compareCollated(QString::fromUtf8(static_cast<const char*>(a), lengthA),
                                  QString::fromUtf8(static_cast<const char*>(b), lengthB));
 }
