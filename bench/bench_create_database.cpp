@@ -4,12 +4,12 @@
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 
+#include "BenchFirebird.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -27,26 +27,10 @@ int main(int argc, char* argv[])
         UtworzBazeJesliPusta(&c, seed);
         std::printf("SQLite: fresh database with seed in %lld ms\n", t.elapsed());
     }
-    const QString folder = qEnvironmentVariable("TERAVO_TEST_FIREBIRD");
-    if (folder.isEmpty()) {
-        std::printf("Firebird: skipped (TERAVO_TEST_FIREBIRD not set)\n");
+    const std::optional<db::FirebirdSettings> baza = PustaBazaFirebird(QStringLiteral("bench-create.fdb"));
+    if (!baza)
         return 0;
-    }
-    const QString path = QDir(folder).filePath(QStringLiteral("bench-create.fdb"));
-    QFile::remove(path);
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
-    isql.waitForStarted();
-    isql.write(QStringLiteral("CREATE DATABASE 'localhost:%1' USER '%2' PASSWORD '%3' PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1250 "
-                              "COLLATION PXW_PLK;\nquit;\n")
-                   .arg(path, qEnvironmentVariable("TERAVO_TEST_FIREBIRD_USER"), qEnvironmentVariable("TERAVO_TEST_FIREBIRD_PASSWORD"))
-                   .toUtf8());
-    isql.closeWriteChannel();
-    isql.waitForFinished();
-    db::FirebirdSettings s;
-    s.path = path;
-    s.user = qEnvironmentVariable("TERAVO_TEST_FIREBIRD_USER");
-    s.password = qEnvironmentVariable("TERAVO_TEST_FIREBIRD_PASSWORD");
+    const db::FirebirdSettings& s = *baza;
     db::Connection c(QStringLiteral("DB_QV"));
     c.openFirebird(s);
     QElapsedTimer t;

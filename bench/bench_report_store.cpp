@@ -10,13 +10,13 @@
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 
+#include "BenchFirebird.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -162,26 +162,10 @@ int main(int argc, char* argv[])
         QTemporaryDir dir;
         Zmierz(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
     }
-    const QString folder = qEnvironmentVariable("TERAVO_TEST_FIREBIRD");
-    if (folder.isEmpty()) {
-        std::printf("Firebird: skipped (TERAVO_TEST_FIREBIRD not set)\n");
+    const std::optional<db::FirebirdSettings> baza = PustaBazaFirebird(QStringLiteral("bench-store.fdb"));
+    if (!baza)
         return 0;
-    }
-    const QString path = QDir(folder).filePath(QStringLiteral("bench-store.fdb"));
-    QFile::remove(path);
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
-    isql.waitForStarted();
-    isql.write(QStringLiteral("CREATE DATABASE 'localhost:%1' USER '%2' PASSWORD '%3' PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1250 "
-                              "COLLATION PXW_PLK;\nquit;\n")
-                   .arg(path, qEnvironmentVariable("TERAVO_TEST_FIREBIRD_USER"), qEnvironmentVariable("TERAVO_TEST_FIREBIRD_PASSWORD"))
-                   .toUtf8());
-    isql.closeWriteChannel();
-    isql.waitForFinished();
-    db::FirebirdSettings s;
-    s.path = path;
-    s.user = qEnvironmentVariable("TERAVO_TEST_FIREBIRD_USER");
-    s.password = qEnvironmentVariable("TERAVO_TEST_FIREBIRD_PASSWORD");
-    Zmierz(QStringLiteral("Firebird"), path, true, s);
+    const db::FirebirdSettings& s = *baza;
+    Zmierz(QStringLiteral("Firebird"), s.path, true, s);
     return 0;
 }
