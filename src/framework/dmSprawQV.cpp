@@ -258,8 +258,12 @@ void TdtmSprawQV::DodajDoSumyKontrolnej(const db::DataSet& pamiec, const QList<i
 {
     for (int i : pola) {
         const db::Field& f = pamiec.Fields(i);
-        if (f.DataType() == db::FieldType::Float && !f.IsNull())
-            m_sumaGroszy += std::llround(f.AsFloat() * 100.0);
+        if (f.DataType() != db::FieldType::Float)
+            continue;
+        // One read of the value: this runs for every amount of every row saved.
+        const QVariant kwota = f.Value();
+        if (!kwota.isNull())
+            m_sumaGroszy += std::llround(kwota.toDouble() * 100.0);
     }
 }
 

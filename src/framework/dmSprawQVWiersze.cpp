@@ -16,6 +16,8 @@
 #include "core/services/TypySprawozdan.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowInserter.h"
+#include "platform/db/RowStream.h"
 
 
 using sprawqv::Otworz;
@@ -118,11 +120,14 @@ bool TdtmSprawQV::WczytajWiersze(int idSpraw, db::MemTable* pamiec, const QStrin
         QVariantMap parametry{{"IDSPRAW", idSpraw}};
         if (TrybBufora)
             parametry.insert(QStringLiteral("BUF_ID"), IdBufora);
-        Otworz(*rxqrWczytanie, sql, parametry);
+        // The rows go from the statement straight into the memory table: a version of thousands of
+        // rows is not held twice, nor is every value converted twice.
+        rxqrWczytanie->Close();
+        db::RowStream wiersze(rxqrWczytanie->connection(), sql, parametry);
         // Columns of the same names, the slice's BUF_ID excepted.
         QList<QPair<int, int>> pary;
-        for (int i = 0; i < rxqrWczytanie->FieldCount(); ++i) {
-            const QString nazwa = rxqrWczytanie->Fields(i).FieldName();
+        for (int i = 0; i < wiersze.columnNames().size(); ++i) {
+            const QString& nazwa = wiersze.columnNames()[i];
             if (TrybBufora && nazwa.compare(QLatin1String("BUF_ID"), Qt::CaseInsensitive) == 0)
                 continue;
             if (const db::Field* f = pamiec->FindField(nazwa))
@@ -136,7 +141,7 @@ bool TdtmSprawQV::WczytajWiersze(int idSpraw, db::MemTable* pamiec, const QStrin
             pamiec->Append();
             if (zWiersza)
                 for (const auto& [z, c] : pary)
-                    pamiec->setFieldValue(c, rxqrWczytanie->rawValue(z));
+                    pamiec->setFieldValue(c, wiersze.value(z));
             if (jestU && uwagi && !uwagi->AsString().trimmed().isEmpty())
                 jestU->SetAsString(QStringLiteral("U"));
             if (z2zb && zWiersza) {
@@ -147,33 +152,21 @@ bool TdtmSprawQV::WczytajWiersze(int idSpraw, db::MemTable* pamiec, const QStrin
                 lp->SetAsInteger(++licznik);
             pamiec->Post();
         };
-        const bool bezZdarzen = !pamiec->BeforeInsert && !pamiec->OnNewRecord && !pamiec->AfterInsert && !pamiec->BeforePost &&
-                                !pamiec->AfterPost;
         if (jedenWiersz) {
-            rxqrWczytanie->First();
-            dopisz(!rxqrWczytanie->IsEmpty());
-        } else if (bezZdarzen && !lp && !z2zb) {
-            // A table nobody listens to is filled in one pass; only rows with a remark are marked after.
-            std::vector<std::pair<int, int>> pola;
-            for (const auto& [z, c] : pary)
-                pola.emplace_back(z, c);
-            pamiec->AppendRecordsFrom(*rxqrWczytanie, pola);
-            if (jestU && uwagi)
-                for (pamiec->First(); !pamiec->Eof(); pamiec->Next())
-                    if (!uwagi->AsString().trimmed().isEmpty()) {
-                        pamiec->Edit();
-                        jestU->SetAsString(QStringLiteral("U"));
-                        pamiec->Post();
-                    }
+            dopisz(wiersze.next());
         } else {
-            for (rxqrWczytanie->First(); !rxqrWczytanie->Eof(); rxqrWczytanie->Next())
+            while (wiersze.next())
                 dopisz(true);
         }
-        rxqrWczytanie->Close();
         pamiec->First();
     } catch (...) {
-        if (pamiec->Active() && pamiec->State() != db::DataSetState::Browse)
-            pamiec->Cancel();
+        // A load that failed half-way leaves no partial version behind: a later save would store it.
+        try {
+            if (pamiec->Active() && pamiec->State() != db::DataSetState::Browse)
+                pamiec->Cancel();
+            pamiec->EmptyTable();
+        } catch (...) {
+        }
         pamiec->EnableControls();
         throw;
     }
@@ -255,8 +248,8 @@ bool TdtmSprawQV::ZapiszWierszeTabeli(bool publicznyDlug, bool wieleWierszy, con
             pamiec->Open();
         pamiec->CheckBrowseMode();
         db::Connection* baza = BazaSprawozdan();
-        db::SqlQuery wstawienie(baza);
-        wstawienie.SetSQL(wstaw);
+        // Prepared once, each row binding only what changed since the row before.
+        db::RowInserter wstawienie(baza, wstaw);
         // Every parameter besides the lead takes the memory field of its name: a parameter without
         // one means the family's table and memory table are out of step, and nothing is written.
         const QStringList& prowadzace = publicznyDlug ? kProwadzacePRB : kProwadzace;
@@ -264,8 +257,8 @@ bool TdtmSprawQV::ZapiszWierszeTabeli(bool publicznyDlug, bool wieleWierszy, con
         QList<int> kwoty;
         int parametrUwag = -1;
         bool poUwagach = false;
-        for (int i = 0; i < wstawienie.ParamCount(); ++i) {
-            const QString nazwa = wstawienie.Params(i).Name();
+        for (int i = 0; i < wstawienie.parameterNames().size(); ++i) {
+            const QString& nazwa = wstawienie.parameterNames()[i];
             if (prowadzace.contains(nazwa, Qt::CaseInsensitive))
                 continue;
             const db::Field* f = pamiec->FindField(nazwa);
@@ -300,8 +293,8 @@ bool TdtmSprawQV::ZapiszWierszeTabeli(bool publicznyDlug, bool wieleWierszy, con
             prowadzaceWartosci.insert(QStringLiteral("ROK"), rok);
         }
         for (auto it = prowadzaceWartosci.cbegin(); it != prowadzaceWartosci.cend(); ++it)
-            if (db::Param* p = wstawienie.FindParam(it.key()))
-                p->SetValue(it.value());
+            if (const int p = wstawienie.indexOf(it.key()); p >= 0)
+                wstawienie.setValue(p, it.value());
 
         sprawqv::Wykonaj(q, usun, {{"IDSPRAW", idSpraw}});
 
@@ -319,20 +312,22 @@ bool TdtmSprawQV::ZapiszWierszeTabeli(bool publicznyDlug, bool wieleWierszy, con
                           {"CZESC", TekstPlanu(rxqrQVSprawPlan, "VAL2")},
                           {"STATUS", QStringLiteral("0")}};
         }
+        std::vector<std::pair<int, QVariant>> parametryPlanu;
+        for (auto it = zPlanu.cbegin(); it != zPlanu.cend(); ++it)
+            if (const int p = wstawienie.indexOf(it.key()); p >= 0)
+                parametryPlanu.emplace_back(p, it.value());
         // An empty remark: NULL on the server, empty text in the embedded file.
         const QVariant pustaUwaga = baza->isServer() ? QVariant() : QVariant(QStringLiteral(""));
         auto wstawWiersz = [&](bool zPamieci) {
             for (const auto& [p, f] : pary) {
-                db::Param& parametr = wstawienie.Params(p);
                 QVariant v = zPamieci ? pamiec->Fields(f).Value() : QVariant();
                 if (wieleWierszy && p == parametrUwag && v.toString().isEmpty())
                     v = pustaUwaga;
-                parametr.SetValue(v);
+                wstawienie.setValue(p, v);
             }
-            for (auto it = zPlanu.cbegin(); it != zPlanu.cend(); ++it)
-                if (db::Param* p = wstawienie.FindParam(it.key()))
-                    p->SetValue(it.value());
-            wstawienie.ExecSQL();
+            for (const auto& [p, v] : parametryPlanu)
+                wstawienie.setValue(p, v);
+            wstawienie.exec();
             if (sumaKontrolna && zPamieci)
                 DodajDoSumyKontrolnej(*pamiec, kwoty);
         };

@@ -18,6 +18,21 @@ namespace db {
 
 namespace {
 QAtomicInt g_connectionCounter;
+
+// A date as the embedded file keeps it, "yyyy-MM-dd": what QDate gives for ISO, without its cost
+// for every row written.
+QString isoDateText(const QDate& date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(Qt::ISODate);
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'-',                          char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),       u'-',                          char16_t(u'0' + d / 10),
+                               char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 }
 
 Connection::Connection(QString alias, QObject* parent) : QObject(parent), m_alias(std::move(alias))
@@ -199,7 +214,7 @@ QVariant Connection::toEngineValue(const QVariant& value) const
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("T") : QStringLiteral("N");
     case QMetaType::QDate:
         if (m_engine == Engine::Sqlite)
-            return value.toDate().toString(Qt::ISODate);
+            return isoDateText(*static_cast<const QDate*>(value.constData()));
         return value;
     case QMetaType::QDateTime:
         if (m_engine == Engine::Sqlite) {

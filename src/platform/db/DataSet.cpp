@@ -245,7 +245,7 @@ void DataSet::setFieldValue(int fieldIndex, const QVariant& value)
     ensureEditing();
     if (field.ReadOnly())
         throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(Name(), field.FieldName()));
-    m_buffer.values[fieldIndex] = values::isNull(value) ? QVariant() : field.convert(value);
+    m_buffer.values[fieldIndex] = field.convert(value);   // null stays null
     m_modified = true;
     if (!field.Calculated())
         computeCalculatedFields(m_buffer);
@@ -475,7 +475,9 @@ void DataSet::Post()
     } else {
         checkRecord(m_buffer, nullptr);
         insertRecord(m_buffer);
-        RecordPtr record = newRecord();
+        // The record takes the buffer's values as they are (shared, not copied or sized twice).
+        auto record = std::make_shared<Record>();
+        record->id = nextRecordId();
         record->values = m_buffer.values;
         computeCalculatedFields(*record);
         // Keep the load order in step with the view, so a rebuild gives the same order.

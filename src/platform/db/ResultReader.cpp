@@ -1,5 +1,6 @@
 #include "ResultReader.h"
 
+#include "FixedText.h"
 #include "Values.h"
 
 #include <QSqlError>
@@ -43,14 +44,6 @@ FieldType typeFromDeclaration(const QString& declared)
     if (d.contains(QLatin1String("BOOL")))
         return FieldType::Boolean;
     return FieldType::String;
-}
-
-QString withoutPadding(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return n == s.size() ? s : s.left(n);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SqlQuery.h"
 
+#include "BoundValue.h"
 #include "Connection.h"
 #include "RowWriter.h"
 #include "SqlText.h"
@@ -135,7 +136,8 @@ QSqlQuery& SqlQuery::prepared()
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString expanded = ExpandedSQL();
     const bool otherTransaction = m_connection->isServer() && m_preparedGeneration != m_connection->transactionGeneration();
-    if (expanded != m_preparedSql || otherTransaction) {
+    const bool fresh = expanded != m_preparedSql || otherTransaction;
+    if (fresh) {
         const sqltext::Positional positional = sqltext::toPositional(expanded);
         m_query = QSqlQuery(m_connection->database());
         if (!m_query.prepare(positional.sql)) {
@@ -152,7 +154,10 @@ QSqlQuery& SqlQuery::prepared()
         const Param& p = m_params[size_t(m_positionalParams[size_t(i)])];
         if (!p.Bound())
             throw Error(QStringLiteral("%1: No value for parameter '%2'").arg(Name(), p.Name()));
-        m_query.bindValue(i, m_connection->toEngineValue(p.Value()));
+        const QVariant value = m_connection->toEngineValue(p.Value());
+        if (!fresh && sameBoundValue(m_query.boundValue(i), value))
+            continue;
+        m_query.bindValue(i, value);
     }
     return m_query;
 }

@@ -116,12 +116,35 @@ QVariant toFieldType(const QVariant& raw, FieldType type)
     case FieldType::String:
     case FieldType::Memo:
         return raw.metaType().id() == QMetaType::QString ? raw : QVariant(asString(raw, FieldType::Unknown));
+    // Numbers of the engine's own types, the common case of a loaded row, are taken as they are.
     case FieldType::Integer:
-    case FieldType::AutoInc: return QVariant(int(asLargeInt(raw)));
+    case FieldType::AutoInc:
+        if (raw.metaType().id() == QMetaType::Int)
+            return raw;
+        if (raw.metaType().id() == QMetaType::LongLong)
+            return QVariant(int(*static_cast<const qlonglong*>(raw.constData())));
+        return QVariant(int(asLargeInt(raw)));
     case FieldType::LargeInt: return QVariant(asLargeInt(raw));
-    case FieldType::Float: return QVariant(asDouble(raw));
+    case FieldType::Float:
+        if (raw.metaType().id() == QMetaType::Double)
+            return raw;
+        if (raw.metaType().id() == QMetaType::LongLong || raw.metaType().id() == QMetaType::Int)
+            return QVariant(raw.toDouble());
+        return QVariant(asDouble(raw));
     case FieldType::Boolean: return QVariant(asBoolean(raw));
     case FieldType::Date: {
+        // A date as the server returns it, or as ISO text from the embedded file, needs no time of
+        // day (building one in local time is most of the cost of a loaded row).
+        if (raw.metaType().id() == QMetaType::QDate)
+            return raw;
+        if (raw.metaType().id() == QMetaType::QString) {
+            const QString* text = static_cast<const QString*>(raw.constData());
+            if (text->size() == 10) {
+                const QDate d = QDate::fromString(*text, Qt::ISODate);
+                if (d.isValid())
+                    return QVariant(d);
+            }
+        }
         const QDateTime dt = asDateTime(raw);
         return dt.isValid() ? QVariant(dt.date()) : QVariant();
     }

@@ -1,0 +1,37 @@
+#pragma once
+// Whether a prepared statement already holds a value: a statement keeps its values from one
+// execution to the next, and binding only what changed spares most of the cost of a row written
+// by a prepared insert.
+
+#include <QVariant>
+
+#include <cstring>
+
+namespace db {
+
+// True when binding `value` would give the statement exactly what it holds: the same type and the
+// same value (numbers bit for bit). Types compared loosely (date-times by instant) count as changed.
+inline bool sameBoundValue(const QVariant& held, const QVariant& value)
+{
+    if (held.metaType() != value.metaType())
+        return false;
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType: return true;   // both NULL
+    case QMetaType::Double: {
+        const double a = *static_cast<const double*>(held.constData());
+        const double b = *static_cast<const double*>(value.constData());
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: return held == value;
+    case QMetaType::QString: {
+        const QString* a = static_cast<const QString*>(held.constData());
+        const QString* b = static_cast<const QString*>(value.constData());
+        return a->isNull() == b->isNull() && *a == *b;
+    }
+    default: return false;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,47 @@
+#pragma once
+// One data statement run many times in a row, as when a version's rows are written in one
+// transaction: prepared on its first run, each run binds only the values that changed since the
+// one before, and no count of affected rows is asked for (on the server that is a round trip of
+// its own for every row). Parameters are named as in a query (":NAME", a name used twice takes one
+// value); the text has no macros.
+
+#include "DbError.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+namespace db {
+
+class Connection;
+
+class RowInserter {
+public:
+    RowInserter(Connection* connection, const QString& sql);
+
+    // The parameter names in the order of their first appearance.
+    const QStringList& parameterNames() const { return m_names; }
+    // The index of a parameter (names compared case-insensitively); -1 when the text has none.
+    int indexOf(const QString& name) const;
+    void setValue(int parameter, const QVariant& value);
+    // Runs the statement; a failure, or a parameter never given a value, throws db::Error.
+    void exec();
+
+private:
+    void prepare();
+
+    Connection* m_connection;
+    QString m_sql;
+    QString m_positionalSql;
+    QStringList m_names;
+    std::vector<int> m_parameterOf;   // the parameter bound to each "?"
+    QVariantList m_values;
+    std::vector<bool> m_given;
+    QSqlQuery m_query;
+    bool m_prepared = false;
+    quint64 m_preparedGeneration = 0;
+};
+
+} // namespace db

@@ -1,0 +1,225 @@
+// Rows moved in bulk, in both storage modes: a row stream reads exactly what a query reads, and a
+// prepared insert (a query or the row inserter) run row after row stores every row as given,
+// however its values repeat.
+
+#include "TestMain.h"
+#include "TestDatabases.h"
+
+#include "platform/db/RowInserter.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/db/Values.h"
+
+#include <QTest>
+
+using namespace db;
+
+namespace {
+
+const QString kKolumny = QStringLiteral("IDD, IDSPRAW, ZNAK, NAZWA, UWAGI, KWOTA, DATA, ZMIANA");
+
+void utworzTabele(Connection* baza)
+{
+    baza->exec(baza->isServer()
+                   ? QStringLiteral("CREATE TABLE WIERSZE (IDD INTEGER NOT NULL PRIMARY KEY, IDSPRAW INTEGER, ZNAK CHAR(3), "
+                                    "NAZWA VARCHAR(40), UWAGI VARCHAR(200), KWOTA NUMERIC(15,2), DATA DATE, ZMIANA TIMESTAMP)")
+                   : QStringLiteral("CREATE TABLE WIERSZE (IDD INTEGER PRIMARY KEY, IDSPRAW INTEGER, ZNAK CHAR(3), "
+                                    "NAZWA VARCHAR(40) COLLATE PXW_PLK, UWAGI VARCHAR(200), KWOTA NUMERIC(15,2), DATA DATE, "
+                                    "ZMIANA TIMESTAMP)"));
+}
+
+// Rows of every kind a report row holds: whole and fractional amounts, Polish text, an empty text
+// beside a NULL one, padded codes, dates and times, and a row of NULLs.
+void wstawWiersze(Connection* baza)
+{
+    SqlQuery q(baza);
+    q.SetSQL(QStringLiteral("INSERT INTO WIERSZE (%1) VALUES (:IDD, :IDSPRAW, :ZNAK, :NAZWA, :UWAGI, :KWOTA, :DATA, :ZMIANA)")
+                 .arg(kKolumny));
+    const QList<QVariantList> wiersze{
+        {1, 7, QStringLiteral("A"), QStringLiteral("Gmina Łódź – Śródmieście"), QStringLiteral(""), 100.0, QDate(2011, 4, 1),
+         QDateTime(QDate(2011, 4, 1), QTime(13, 45, 10))},
+        {2, 7, QStringLiteral("ABC"), QStringLiteral("Żółw"), QStringLiteral("uwaga"), 20.25, QDate(1999, 12, 31),
+         QDateTime(QDate(2011, 4, 1), QTime(0, 0))},
+        {3, 7, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {4, 8, QStringLiteral("B"), QStringLiteral("inna wersja"), QVariant(), -0.01, QDate(2011, 1, 1), QVariant()},
+    };
+    for (const QVariantList& w : wiersze) {
+        const QStringList nazwy = kKolumny.split(QStringLiteral(", "));
+        for (int i = 0; i < nazwy.size(); ++i)
+            q.ParamByName(nazwy[i]).SetValue(w[i]);
+        q.ExecSQL();
+    }
+}
+
+} // namespace
+
+class TestBulkRows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Connection> m_db;
+
+    void otworz(const QString& engine)
+    {
+        m_db = testdb::open(engine);
+        utworzTabele(m_db.get());
+    }
+
+private slots:
+    void cleanup() { m_db.reset(); }
+
+    void streamReadsWhatAQueryReads_data() { testdb::addEngineRows(); }
+    void streamReadsWhatAQueryReads()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        otworz(engine);
+        wstawWiersze(m_db.get());
+        const QString sql = QStringLiteral("SELECT * FROM WIERSZE WHERE IDSPRAW = :IDSPRAW ORDER BY IDD");
+        SqlQuery q(m_db.get());
+        q.SetSQL(sql);
+        q.ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(7);
+        q.Open();
+        QCOMPARE(q.RecordCount(), 3);
+
+        RowStream wiersze(m_db.get(), sql, {{QStringLiteral("idspraw"), 7}});
+        QCOMPARE(wiersze.columnNames(), q.FieldNames());
+        int n = 0;
+        for (q.First(); !q.Eof(); q.Next(), ++n) {
+            QVERIFY(wiersze.next());
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                const QVariant oczekiwana = q.rawValue(i);
+                const QVariant odczytana = wiersze.value(i);
+                const QString gdzie = QStringLiteral("row %1, %2").arg(n).arg(q.Fields(i).FieldName());
+                QVERIFY2(values::isNull(odczytana) == values::isNull(oczekiwana), qPrintable(gdzie));
+                if (values::isNull(oczekiwana))
+                    continue;
+                QVERIFY2(odczytana.metaType() == oczekiwana.metaType(), qPrintable(gdzie));
+                QVERIFY2(odczytana == oczekiwana, qPrintable(gdzie + QStringLiteral(": ") + odczytana.toString()));
+            }
+        }
+        QVERIFY(!wiersze.next());
+        // Text as stored: the empty remark stays empty text in the embedded file, the code loses its padding.
+        if (!m_db->isServer())
+            QVERIFY(!values::isNull(q.Lookup(QStringLiteral("IDD"), 1, QStringLiteral("UWAGI"))));
+        QCOMPARE(q.Lookup(QStringLiteral("IDD"), 1, QStringLiteral("ZNAK")).toString(), QStringLiteral("A"));
+    }
+
+    void streamRefusesWhatItCannotRun_data() { testdb::addEngineRows(); }
+    void streamRefusesWhatItCannotRun()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        otworz(engine);
+        const QString sql = QStringLiteral("SELECT * FROM WIERSZE WHERE IDSPRAW = :IDSPRAW");
+        QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), sql, {{QStringLiteral("INNY"), 7}}));
+        QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), QStringLiteral("SELECT * FROM BRAK_TABELI"), {}));
+        // A repeated name binds the same value in both places.
+        wstawWiersze(m_db.get());
+        RowStream dwa(m_db.get(), QStringLiteral("SELECT IDD FROM WIERSZE WHERE IDSPRAW = :ID OR IDD = :ID ORDER BY IDD"),
+                      {{QStringLiteral("ID"), 8}});
+        QVERIFY(dwa.next());
+        QCOMPARE(dwa.value(0).toInt(), 4);
+        QVERIFY(!dwa.next());
+    }
+
+    // The statement keeps its values between executions and only changed ones are bound again:
+    // a value that returns, turns NULL, turns empty or changes only its type must still be stored,
+    // by a query run again and by the row inserter alike; a refused row leaves the next one stored.
+    void preparedInsertStoresEveryRowAsGiven_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("inserter");
+        for (const char* e : {"sqlite", "firebird"}) {
+            QTest::addRow("%s query", e) << QString::fromLatin1(e) << false;
+            QTest::addRow("%s inserter", e) << QString::fromLatin1(e) << true;
+        }
+    }
+    void preparedInsertStoresEveryRowAsGiven()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, inserter);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        otworz(engine);
+        const QList<QVariantList> wiersze{
+            {QStringLiteral("x"), 1.5, 10},
+            {QStringLiteral("x"), 1.5, 10},
+            {QStringLiteral(""), 0.0, 10},
+            {QVariant(), QVariant(), QVariant()},
+            {QStringLiteral(""), -0.0, 11},
+            {QStringLiteral("x"), 1.5, qlonglong(11)},
+            {QStringLiteral("y"), 2.0, 11},
+        };
+        const QString sql =
+            QStringLiteral("INSERT INTO WIERSZE (IDD, IDSPRAW, UWAGI, KWOTA) VALUES (:IDD, :IDSPRAW, :UWAGI, :KWOTA)");
+        SqlQuery q(m_db.get());
+        q.SetSQL(sql);
+        RowInserter wstawianie(m_db.get(), sql);
+        QCOMPARE(wstawianie.parameterNames(), (QStringList{"IDD", "IDSPRAW", "UWAGI", "KWOTA"}));
+        auto wstaw = [&](int idd, const QVariantList& wiersz) {
+            const QVariantList wartosci{idd, wiersz[2], wiersz[0], wiersz[1]};
+            for (int i = 0; i < wartosci.size(); ++i) {
+                if (inserter)
+                    wstawianie.setValue(wstawianie.indexOf(wstawianie.parameterNames()[i].toLower()), wartosci[i]);
+                else
+                    q.Params(i).SetValue(wartosci[i]);
+            }
+            inserter ? wstawianie.exec() : q.ExecSQL();
+        };
+        for (int i = 0; i < wiersze.size(); ++i) {
+            wstaw(i + 1, wiersze[i]);
+            if (i == 2)   // the same key again: refused, and the statement goes on
+                QVERIFY_THROWS_EXCEPTION(Error, wstaw(i + 1, wiersze[0]));
+        }
+        SqlQuery s(m_db.get());
+        s.SetSQL(QStringLiteral("SELECT UWAGI, KWOTA, IDSPRAW FROM WIERSZE ORDER BY IDD"));
+        s.Open();
+        QCOMPARE(s.RecordCount(), wiersze.size());
+        for (int i = 0; i < wiersze.size(); ++i, s.Next()) {
+            const QVariantList& w = wiersze[i];
+            const QString gdzie = QStringLiteral("row %1").arg(i + 1);
+            QVERIFY2(s.Fields(0).IsNull() == values::isNull(w[0]), qPrintable(gdzie));
+            QCOMPARE(s.Fields(0).AsString(), w[0].toString());
+            QVERIFY2(s.Fields(1).IsNull() == values::isNull(w[1]), qPrintable(gdzie));
+            QCOMPARE(s.Fields(1).AsFloat(), w[1].toDouble());
+            QVERIFY2(s.Fields(2).IsNull() == values::isNull(w[2]), qPrintable(gdzie));
+            QCOMPARE(s.Fields(2).AsInteger(), w[2].toInt());
+        }
+        // A parameter never given a value is refused, not sent as anything.
+        RowInserter bezWartosci(m_db.get(), sql);
+        QVERIFY_THROWS_EXCEPTION(Error, bezWartosci.exec());
+    }
+
+    // Values as the engines return them, taken into fields of the catalogue's types.
+    void engineValuesTakeFieldTypes_data()
+    {
+        QTest::addColumn<QVariant>("surowa");
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QVariant>("oczekiwana");
+        QTest::newRow("ISO date text") << QVariant(QStringLiteral("2011-04-01")) << int(FieldType::Date) << QVariant(QDate(2011, 4, 1));
+        QTest::newRow("date-time text") << QVariant(QStringLiteral("2011-04-01 13:45:10")) << int(FieldType::Date)
+                                        << QVariant(QDate(2011, 4, 1));
+        QTest::newRow("padded date text") << QVariant(QStringLiteral(" 2011-04-01")) << int(FieldType::Date)
+                                          << QVariant(QDate(2011, 4, 1));
+        QTest::newRow("no date") << QVariant(QStringLiteral("2011-13-01")) << int(FieldType::Date) << QVariant();
+        QTest::newRow("server date") << QVariant(QDate(2011, 4, 1)) << int(FieldType::Date) << QVariant(QDate(2011, 4, 1));
+        QTest::newRow("whole amount") << QVariant(qlonglong(100)) << int(FieldType::Float) << QVariant(100.0);
+        QTest::newRow("amount") << QVariant(20.25) << int(FieldType::Float) << QVariant(20.25);
+        QTest::newRow("amount as text") << QVariant(QStringLiteral("20,25")) << int(FieldType::Float) << QVariant(20.25);
+        QTest::newRow("engine integer") << QVariant(qlonglong(7)) << int(FieldType::Integer) << QVariant(7);
+        QTest::newRow("integer") << QVariant(7) << int(FieldType::Integer) << QVariant(7);
+        QTest::newRow("integer from amount") << QVariant(6.6) << int(FieldType::Integer) << QVariant(7);
+        QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>()) << int(FieldType::Float) << QVariant();
+    }
+    void engineValuesTakeFieldTypes()
+    {
+        QFETCH(QVariant, surowa);
+        QFETCH(int, typ);
+        QFETCH(QVariant, oczekiwana);
+        const QVariant wynik = values::toFieldType(surowa, FieldType(typ));
+        QCOMPARE(wynik.metaType(), oczekiwana.metaType());
+        QCOMPARE(wynik, oczekiwana);
+    }
+};
+
+TERAVO_TEST_MAIN(TestBulkRows, Core);
+#include "tst_bulk_rows.moc"
