@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QWidget;
@@ -130,6 +131,26 @@ public:
     bool WczytajSprawozdanie(const QString& typ);
     bool ZapiszSprawozdanie(const QString& typ, bool sumaKontrolna);
 
+    class PoleceniaWersji;
+    // A run of UtworzWersje calls inside the caller's transaction on BazaSprawozdan() (the
+    // placeholders of a period): while it lasts the calls keep their statements prepared and read
+    // PARAMS, the period's units and its report types once; the caller changes none of those
+    // meanwhile. It must end before that transaction does, which
+    // releases every statement it prepared; made outside a transaction, or once that transaction
+    // has ended, it changes nothing.
+    class SeriaWersji {
+    public:
+        explicit SeriaWersji(TdtmSprawQV* modul);
+        ~SeriaWersji();
+        SeriaWersji(const SeriaWersji&) = delete;
+        SeriaWersji& operator=(const SeriaWersji&) = delete;
+
+    private:
+        TdtmSprawQV* m_modul;
+        PoleceniaWersji* m_poprzednia = nullptr;
+        std::unique_ptr<PoleceniaWersji> m_polecenia;
+    };
+
     // ---- rows ------------------------------------------------------------------------------
     bool WczytajTabele(int idSpraw, db::MemTable* pamiec, const QString& kod);
     bool WczytajWiersz(int idSpraw, db::MemTable* pamiec, const QString& kod);
@@ -197,6 +218,7 @@ private:
     bool WczytajWiersze(int idSpraw, db::MemTable* pamiec, const QString& kod, bool jedenWiersz);
     bool WczytajWiersze(int idSpraw, db::MemTable* pamiec, const QString& sql, const QString& kod, bool jedenWiersz);
     int UtworzWersjeWTransakcji(const IdentyfikacjaSprawozdania& s, bool tylkoNowe);
+    int UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdania& s, bool tylkoNowe);
     bool InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s);
     void WypelnijMemSprawozd(db::DataSet& naglowki);
     void KopiujNaglowek(const db::DataSet& naglowek);
@@ -211,6 +233,8 @@ private:
     QString m_dzialRozdzialow;
     // The conditions of the last version read, which OtworzBilans repeats for another unit.
     IdentyfikacjaSprawozdania m_ostatnieWersje;
+    // The statements of the series running on this module (owned by its SeriaWersji).
+    PoleceniaWersji* m_seria = nullptr;
 };
 
 // The plain instance and the report module in use.

@@ -13,6 +13,12 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
+
+#include <map>
+#include <optional>
+#include <vector>
+
 using sprawqv::Otworz;
 using sprawqv::Wykonaj;
 
@@ -28,12 +34,241 @@ QVariantMap KluczSprawozdania(const IdentyfikacjaSprawozdania& s)
             {"OKRES2", s.Okres2}, {"TYPSPR", s.Typ}, {"PODTYP", s.Podtyp}, {"CZAST", s.Czast}};
 }
 
-QDate DataSkwOkresu(const QString& rok, const QString& okres)
+QDate DataSkwOkresu(const QString& rok, const QString& okres, const QDateTime& teraz = QDateTime::currentDateTime())
 {
-    return DomyslnaDataSkwOkresu(rok, okres).date();
+    return DomyslnaDataSkwOkresu(rok, okres, teraz).date();
 }
 
+const QString kJednostkiOkresu = QStringLiteral(
+    "SELECT ID_QV, ID_VEK, TYPVEK, TYP_QV FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2");
+const QString kJednostkaOkresu = kJednostkiOkresu + QStringLiteral(" AND ID_QV = :ID_QV");
+// The kind letter is passed as a parameter of the containment test.
+const QString kTypWOkresie = QStringLiteral(
+    "SELECT CASE WHEN GMPW LIKE :RODZAJ THEN 1 ELSE 0 END AS WYMAGANY, PRZEKAZ, OBOW, PRZEKPUSTE FROM QVS_TYPOKR "
+    "WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES AND OKRES2 = :OKRES2");
+const QString kWskaznik = QStringLiteral("SELECT WERSJA, DAT_SKW FROM QVSPRAWAKT WHERE ") + kKluczAktualnej;
+const QString kWstawNaglowek = QStringLiteral(
+    "INSERT INTO QVSPRAWOZD (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, WERSJA, DATAROZP, DAT_SKW, PODTYP, AutoSum, NoData, "
+    "Stamp, ZRODLODAN, WERPROG, CZAST) VALUES (:ID_QV, :ID_VEK, :ROK, :OKRES, :OKRES2, :TYPSPR, :WERSJA, :DATAROZP, "
+    ":DAT_SKW, :PODTYP, :AUTOSUM, :NODATA, :STAMP, :ZRODLODAN, :WERPROG, :CZAST)");
+const QString kWstawNaglowekZKluczem = kWstawNaglowek + QStringLiteral(" RETURNING IDSPRAW");
+const QString kKluczNaglowka =
+    QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE ") + kKluczAktualnej + QStringLiteral(" AND WERSJA = :WERSJA");
+const QString kPrzesunWskaznik =
+    QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = :WERSJA, IDSPRAW = :IDSPRAW, RODZSPR = :RODZSPR WHERE ") + kKluczAktualnej;
+const QString kWstawWskaznik = QStringLiteral(
+    "INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, IDSPRAW, DAT_SKW, PRZEKAZ, "
+    "OBOW, PRZEKPUSTE, RODZSPR) VALUES (:ID_QV, :ID_VEK, :ROK, :OKRES, :OKRES2, :TYPSPR, :PODTYP, :CZAST, :WERSJA, "
+    ":IDSPRAW, :DAT_SKW, :PRZEKAZ, :OBOW, :PRZEKPUSTE, :RODZSPR)");
+
 } // namespace
+
+// The statements and look-ups of creating versions. A call's own set lives for the call; a series'
+// set lives inside one transaction of its connection, so its statements stay prepared (a server
+// statement belongs to the transaction it was prepared in) and what it reads once (PARAMS, the
+// period's units and report types) cannot change under it: the series makes only versions.
+class TdtmSprawQV::PoleceniaWersji {
+public:
+    // The unit's row of the period: its kind (TYPVEK) when the row is the unit's of that supervising
+    // unit, and its TYP_QV.
+    struct JednostkaWOkresie {
+        bool Jest = false;
+        QString TypVek;
+        QString TypQv;
+    };
+
+    // The period's row of a report type for one kind letter.
+    struct TypWOkresie {
+        bool Wymagany = false;
+        QVariant Przekaz, Obow, PrzekPuste;
+    };
+
+    PoleceniaWersji(db::Connection* baza, bool seria)
+        : m_baza(baza), m_generacja(baza->transactionGeneration()), m_seria(seria && baza->inTransaction())
+    {
+    }
+
+    db::Connection* Baza() const { return m_baza; }
+
+    // Whether the series may still serve calls on the connection: the transaction it began in is
+    // still the one running. Once not, it lets go of its statements for good.
+    bool Sluzy(db::Connection* baza)
+    {
+        if (m_seria && (baza != m_baza || !m_baza->inTransaction() || m_baza->transactionGeneration() != m_generacja)) {
+            m_seria = false;
+            m_polecenia.clear();
+            m_typy.clear();
+            m_typVekParams.reset();
+            m_jednostki.clear();
+        }
+        return m_seria;
+    }
+
+    db::SqlQuery& Otworz(const QString& sql, const QVariantMap& wartosci)
+    {
+        db::SqlQuery& q = Polecenie(sql);
+        q.Close();
+        sprawqv::Parametry(q, wartosci);
+        q.Open();
+        return q;
+    }
+
+    void Wykonaj(const QString& sql, const QVariantMap& wartosci)
+    {
+        db::SqlQuery& q = Polecenie(sql);
+        sprawqv::Parametry(q, wartosci);
+        q.ExecSQL();
+    }
+
+    JednostkaWOkresie Jednostka(int idVek, int idQv, const QString& rok, const QString& okres, int okres2)
+    {
+        std::optional<WierszJednostki> w;
+        if (m_seria) {
+            // A series reads the period's list once.
+            const QString klucz = rok + u'|' + okres + u'|' + QString::number(okres2);
+            auto okresu = m_jednostki.find(klucz);
+            if (okresu == m_jednostki.end()) {
+                db::SqlQuery& q = Otworz(kJednostkiOkresu, {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}});
+                QHash<int, WierszJednostki> lista;
+                for (q.First(); !q.Eof(); q.Next())
+                    lista.insert(q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), Wiersz(q));
+                okresu = m_jednostki.emplace(klucz, std::move(lista)).first;
+            }
+            const auto it = okresu->second.constFind(idQv);
+            if (it != okresu->second.constEnd())
+                w = it.value();
+        } else {
+            db::SqlQuery& q = Otworz(kJednostkaOkresu, {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_QV", idQv}});
+            if (!q.IsEmpty())
+                w = Wiersz(q);
+        }
+        JednostkaWOkresie j;
+        if (!w)
+            return j;
+        j.TypQv = w->TypQv;
+        // The key holds no ID_VEK: a row of another supervising unit is no row of this one.
+        if (w->IdVek != idVek)
+            return j;
+        j.Jest = true;
+        j.TypVek = w->TypVek;
+        return j;
+    }
+
+    // The present moment for the dates of a new version. Only its day counts, so a series looks
+    // the time zone up again only once the local day it read has ended.
+    QDateTime Teraz()
+    {
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        if (!m_seria || !m_teraz.isValid() || ms >= m_koniecDnia) {
+            m_teraz = QDateTime::currentDateTime();
+            m_koniecDnia = QDateTime(m_teraz.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+        }
+        return m_teraz;
+    }
+
+    // The kind letter of the unit in the period: its row's TYPVEK, PARAMS' when the row has none;
+    // empty when the unit has no row there.
+    QString Rodzaj(const JednostkaWOkresie& j)
+    {
+        if (!j.Jest)
+            return {};
+        if (!j.TypVek.isEmpty())
+            return j.TypVek;
+        if (!m_typVekParams) {
+            db::SqlQuery& q = Otworz(QStringLiteral("SELECT TYPVEK FROM PARAMS"), {});
+            m_typVekParams = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
+        }
+        return *m_typVekParams;
+    }
+
+    const TypWOkresie& Typ(const QString& typ, const QString& okres, int okres2, const QString& rodzaj)
+    {
+        const QString litera = rodzaj.left(1);
+        const QString klucz = typ + u'|' + okres + u'|' + QString::number(okres2) + u'|' + litera;
+        auto it = m_typy.find(klucz);
+        if (it != m_typy.end())
+            return it->second;
+        db::SqlQuery& q = Otworz(kTypWOkresie, {{"TYPSPR", typ}, {"OKRES", okres}, {"OKRES2", okres2},
+                                                {"RODZAJ", QString(u'%' + litera + u'%')}});
+        TypWOkresie t;
+        if (!q.IsEmpty()) {
+            t.Wymagany = q.FieldByName(QStringLiteral("WYMAGANY")).AsInteger() > 0;
+            t.Przekaz = q.FieldByName(QStringLiteral("PRZEKAZ")).Value();
+            t.Obow = q.FieldByName(QStringLiteral("OBOW")).Value();
+            t.PrzekPuste = q.FieldByName(QStringLiteral("PRZEKPUSTE")).Value();
+        }
+        return m_typy.emplace(klucz, t).first->second;
+    }
+
+    // Inserts the header and answers its generated key. SQLite returns the key with the insert; on
+    // the server it is read back by the report's identity and version.
+    int WstawNaglowek(const QVariantMap& naglowek)
+    {
+        if (!m_baza->isServer())
+            return Otworz(kWstawNaglowekZKluczem, naglowek).FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        Wykonaj(kWstawNaglowek, naglowek);
+        QVariantMap klucz;
+        for (const char* pole : {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "CZAST", "WERSJA"})
+            klucz.insert(QString::fromLatin1(pole), naglowek.value(QString::fromLatin1(pole)));
+        return Otworz(kKluczNaglowka, klucz).FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+    }
+
+    bool Wymagany(int idVek, int idQv, int okres2, const QString& okres, const QString& rok, const QString& typ)
+    {
+        const QString rodzaj = Rodzaj(Jednostka(idVek, idQv, rok, okres, okres2));
+        return !rodzaj.isEmpty() && Typ(typ, okres, okres2, rodzaj).Wymagany;
+    }
+
+private:
+    struct WierszJednostki {
+        int IdVek = 0;
+        QString TypVek;
+        QString TypQv;
+    };
+
+    static WierszJednostki Wiersz(const db::SqlQuery& q)
+    {
+        return {q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(), q.FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed(),
+                q.FieldByName(QStringLiteral("TYP_QV")).AsString().trimmed()};
+    }
+
+    // The statement of this text, its text set once so that it is prepared once.
+    db::SqlQuery& Polecenie(const QString& sql)
+    {
+        for (auto& [tekst, q] : m_polecenia)
+            if (tekst == sql)
+                return *q;
+        auto q = std::make_unique<db::SqlQuery>(m_baza);
+        q->SetSQL(sql);
+        m_polecenia.emplace_back(sql, std::move(q));
+        return *m_polecenia.back().second;
+    }
+
+    db::Connection* m_baza;
+    quint64 m_generacja;
+    bool m_seria;
+    std::vector<std::pair<QString, std::unique_ptr<db::SqlQuery>>> m_polecenia;
+    std::optional<QString> m_typVekParams;
+    std::map<QString, TypWOkresie> m_typy;
+    std::map<QString, QHash<int, WierszJednostki>> m_jednostki;
+    QDateTime m_teraz;
+    qint64 m_koniecDnia = 0;
+};
+
+TdtmSprawQV::SeriaWersji::SeriaWersji(TdtmSprawQV* modul) : m_modul(modul)
+{
+    if (!m_modul)
+        return;
+    m_poprzednia = m_modul->m_seria;
+    m_polecenia = std::make_unique<PoleceniaWersji>(m_modul->BazaSprawozdan(), true);
+    m_modul->m_seria = m_polecenia.get();
+}
+
+TdtmSprawQV::SeriaWersji::~SeriaWersji()
+{
+    if (m_modul)
+        m_modul->m_seria = m_poprzednia;
+}
 
 int TdtmSprawQV::PodajPodtyp(const QString& typ)
 {
@@ -47,15 +282,8 @@ int TdtmSprawQV::PodajPodtyp(const QString& typ)
 
 bool TdtmSprawQV::CzyTypWymagany(int idVek, int idQv, int okres2, const QString& okres, const QString& rok, const QString& typ)
 {
-    bool jestWiersz = false;
-    const QString rodzaj = sprawqv::RodzajJednostki(BazaSprawozdan(), idVek, idQv, rok, okres, okres2, &jestWiersz);
-    if (!jestWiersz || rodzaj.isEmpty())
-        return false;
-    db::SqlQuery q(BazaSprawozdan());
-    Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM QVS_TYPOKR WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES "
-                             "AND OKRES2 = :OKRES2 AND GMPW LIKE :RODZAJ"),
-           {{"TYPSPR", typ}, {"OKRES", okres}, {"OKRES2", okres2}, {"RODZAJ", QString(u'%' + rodzaj.left(1) + u'%')}});
-    return q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
+    PoleceniaWersji p(BazaSprawozdan(), false);
+    return p.Wymagany(idVek, idQv, okres2, okres, rok, typ);
 }
 
 int TdtmSprawQV::UtworzWersje(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
@@ -64,7 +292,7 @@ int TdtmSprawQV::UtworzWersje(const QString& typ, int idVek, int idQv, const QSt
     try {
         if (podtyp == -1)
             podtyp = PodajPodtyp(typ);
-        if (podtyp == -1 || !CzyTypWymagany(idVek, idQv, okres2, okres, rok, typ))
+        if (podtyp == -1)
             return 0;
         return UtworzWersjeWTransakcji({typ, idVek, idQv, rok, okres, okres2, podtyp, czast}, tylkoNowe);
     } catch (...) {
@@ -78,72 +306,72 @@ int TdtmSprawQV::UtworzWersjeWTransakcji(const IdentyfikacjaSprawozdania& s, boo
 {
     db::Connection* baza = BazaSprawozdan();
     db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+    int idSpraw = 0;
+    if (m_seria && m_seria->Sluzy(baza)) {
+        idSpraw = UtworzWersjeZ(*m_seria, s, tylkoNowe);
+    } else {
+        // The call's own statements end before its transaction does.
+        PoleceniaWersji wlasne(baza, false);
+        idSpraw = UtworzWersjeZ(wlasne, s, tylkoNowe);
+    }
+    if (idSpraw > 0)
+        transakcja.commit();
+    return idSpraw;
+}
+
+int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdania& s, bool tylkoNowe)
+{
+    const PoleceniaWersji::JednostkaWOkresie jednostka = p.Jednostka(s.IdVek, s.IdQv, s.Rok, s.Okres, s.Okres2);
+    const QString rodzaj = p.Rodzaj(jednostka);
+    if (rodzaj.isEmpty())
+        return 0;
+    const PoleceniaWersji::TypWOkresie& typOkresu = p.Typ(s.Typ, s.Okres, s.Okres2, rodzaj);
+    if (!typOkresu.Wymagany)
+        return 0;
+
     const QVariantMap klucz = KluczSprawozdania(s);
-    db::SqlQuery q(baza);
-    Otworz(q, QStringLiteral("SELECT WERSJA, DAT_SKW FROM QVSPRAWAKT WHERE ") + kKluczAktualnej, klucz);
-    const bool jest = !q.IsEmpty();
+    db::SqlQuery& aktualna = p.Otworz(kWskaznik, klucz);
+    const bool jest = !aktualna.IsEmpty();
+    const QDateTime teraz = p.Teraz();
     int wersja = -1;
     QDate dataSkw;
     QVariantMap nowyWskaznik;
     if (jest) {
         if (tylkoNowe)
             return 0;
-        wersja = q.FieldByName(QStringLiteral("WERSJA")).AsInteger() + 1;
-        dataSkw = q.FieldByName(QStringLiteral("DAT_SKW")).AsDate();
+        wersja = aktualna.FieldByName(QStringLiteral("WERSJA")).AsInteger() + 1;
+        dataSkw = aktualna.FieldByName(QStringLiteral("DAT_SKW")).AsDate();
     } else {
-        Otworz(q, QStringLiteral("SELECT PRZEKAZ, OBOW, PRZEKPUSTE FROM QVS_TYPOKR WHERE OKRES = :OKRES AND OKRES2 = :OKRES2 "
-                                 "AND TYPSPR = :TYPSPR"),
-               {{"OKRES", s.Okres}, {"OKRES2", s.Okres2}, {"TYPSPR", s.Typ}});
-        for (const char* pole : {"PRZEKAZ", "OBOW", "PRZEKPUSTE"})
-            nowyWskaznik.insert(QString::fromLatin1(pole), q.IsEmpty() ? QVariant() : q.FieldByName(QString::fromLatin1(pole)).Value());
-        if (!CzyNieSkladowa(baza, s.Typ, s.Podtyp))
+        nowyWskaznik = {{"PRZEKAZ", typOkresu.Przekaz}, {"OBOW", typOkresu.Obow}, {"PRZEKPUSTE", typOkresu.PrzekPuste}};
+        if (!CzyNieSkladowa(p.Baza(), s.Typ, s.Podtyp))
             nowyWskaznik.insert(QStringLiteral("PRZEKAZ"), QStringLiteral("0"));
-        dataSkw = DataSkwOkresu(s.Rok, s.Okres);
+        dataSkw = DataSkwOkresu(s.Rok, s.Okres, teraz);
     }
 
-    db::SqlQuery polecenie(baza);
     QVariantMap naglowek = klucz;
     naglowek.insert({{"WERSJA", wersja},
-                     {"DATAROZP", QDate::currentDate()},
+                     {"DATAROZP", teraz.date()},
                      {"DAT_SKW", dataSkw},
                      {"AUTOSUM", QStringLiteral("T")},
                      {"NODATA", QStringLiteral("T")},
                      {"STAMP", QStringLiteral("wersja robocza")},
                      {"ZRODLODAN", QStringLiteral("M")},
                      {"WERPROG", QStringLiteral("3.10.4")}});
-    Wykonaj(polecenie,
-            QStringLiteral("INSERT INTO QVSPRAWOZD (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, WERSJA, DATAROZP, DAT_SKW, "
-                           "PODTYP, AutoSum, NoData, Stamp, ZRODLODAN, WERPROG, CZAST) VALUES (:ID_QV, :ID_VEK, :ROK, :OKRES, "
-                           ":OKRES2, :TYPSPR, :WERSJA, :DATAROZP, :DAT_SKW, :PODTYP, :AUTOSUM, :NODATA, :STAMP, :ZRODLODAN, "
-                           ":WERPROG, :CZAST)"),
-            naglowek);
-    QVariantMap wersjaKlucz = klucz;
-    wersjaKlucz.insert(QStringLiteral("WERSJA"), wersja);
-    Otworz(q, QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE ") + kKluczAktualnej + QStringLiteral(" AND WERSJA = :WERSJA"),
-           wersjaKlucz);
-    const int idSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+    const int idSpraw = p.WstawNaglowek(naglowek);
     if (idSpraw <= 0)
         throw db::Error(QStringLiteral("Nie odczytano klucza nowego nagłówka sprawozdania."));
 
-    Otworz(q, QStringLiteral("SELECT TYP_QV FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND ID_QV = :ID_QV"),
-           {{"ROK", s.Rok}, {"OKRES", s.Okres}, {"OKRES2", s.Okres2}, {"ID_QV", s.IdQv}});
-    const bool grupa = !q.IsEmpty() && q.FieldByName(QStringLiteral("TYP_QV")).AsString().trimmed() == QLatin1String("G");
     QVariantMap wskaznik = klucz;
-    wskaznik.insert({{"WERSJA", wersja}, {"IDSPRAW", idSpraw}, {"RODZSPR", grupa ? QStringLiteral("G") : QStringLiteral("J")}});
+    wskaznik.insert({{"WERSJA", wersja},
+                     {"IDSPRAW", idSpraw},
+                     {"RODZSPR", jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J")}});
     if (jest) {
-        Wykonaj(polecenie, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = :WERSJA, IDSPRAW = :IDSPRAW, RODZSPR = :RODZSPR WHERE ") +
-                               kKluczAktualnej,
-                wskaznik);
-    } else {
-        wskaznik.insert(nowyWskaznik);
-        wskaznik.insert(QStringLiteral("DAT_SKW"), dataSkw);
-        Wykonaj(polecenie,
-                QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, IDSPRAW, "
-                               "DAT_SKW, PRZEKAZ, OBOW, PRZEKPUSTE, RODZSPR) VALUES (:ID_QV, :ID_VEK, :ROK, :OKRES, :OKRES2, "
-                               ":TYPSPR, :PODTYP, :CZAST, :WERSJA, :IDSPRAW, :DAT_SKW, :PRZEKAZ, :OBOW, :PRZEKPUSTE, :RODZSPR)"),
-                wskaznik);
+        p.Wykonaj(kPrzesunWskaznik, wskaznik);
+        return idSpraw;
     }
-    transakcja.commit();
+    wskaznik.insert(nowyWskaznik);
+    wskaznik.insert(QStringLiteral("DAT_SKW"), dataSkw);
+    p.Wykonaj(kWstawWskaznik, wskaznik);
     return idSpraw;
 }
 

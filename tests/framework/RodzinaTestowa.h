@@ -19,6 +19,7 @@
 #include "platform/db/MemTable.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 class TdtmSprawQV_Test : public TdtmSprawQV {
@@ -76,6 +77,7 @@ struct Stanowisko {
     std::unique_ptr<TdtmMainQV> modul;
     std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     bool serwer = false;
+    std::unique_ptr<db::Connection> plikBufora;
 
     explicit Stanowisko(const QString& engine)
     {
@@ -132,6 +134,26 @@ struct Stanowisko {
                       typVek.isEmpty() ? QVariant() : QVariant(typVek), typQv});
     }
     int Ile(const QString& sql, const QVariantList& wartosci = {}) const { return testdb::count(Baza(), sql, wartosci); }
+
+    // The workstation's buffer with the given BUF_ tables, where the fixture's rows go: in the
+    // embedded mode its own file, the tables made as in the main file and attached to DBi_QV (read
+    // there by their plain names); in server mode the server's twins.
+    db::Connection* Bufor(const QStringList& tabele)
+    {
+        if (serwer)
+            return Baza();
+        if (!plikBufora) {
+            plikBufora = std::make_unique<db::Connection>(QStringLiteral("BUFOR"));
+            plikBufora->openSqlite(folder->filePath(TdtmMainQV::NazwaPlikuBufora()));
+        }
+        for (const QString& t : tabele) {
+            QSqlQuery ddl = Baza()->exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {t});
+            plikBufora->exec(ddl.next() ? ddl.value(0).toString() : QStringLiteral("brak tabeli ") + t);
+        }
+        modul->UstawKatalogBufora(folder->path());
+        modul->PodlaczBufor();
+        return plikBufora.get();
+    }
 };
 
 } // namespace magazyn

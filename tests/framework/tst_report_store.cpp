@@ -255,28 +255,86 @@ private slots:
         QVERIFY(!s.Baza()->inTransaction());
     }
 
+    // Placeholders made as one series inside the caller's transaction: the same rows as made one by
+    // one, nothing kept after a rollback, and once that transaction has ended the series' statements
+    // are not used again (a statement of the ended transaction fails or waits on the server).
+    void seriesOfPlaceholders_data() { testdb::addEngineRows(); }
+    void seriesOfPlaceholders()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        for (int id : {6, 7, 8})
+            s.DodajJednostke(id, QStringLiteral("11"), QStringLiteral("1"));
+        s.DodajJednostke(90001, QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("G"));
+        // A unit of the period listed under another supervising unit owes nothing here.
+        s.Baza()->exec(QStringLiteral("UPDATE QVOBS SET ID_VEK = 2 WHERE ID_QV = 7"));
+        TdtmSprawQV_Test m;
+        const QStringList typy{QStringLiteral("D"), QStringLiteral("NWS"), QStringLiteral("ZN")};
+        auto utworz = [&](int idQv, bool tylkoNowe = true) {
+            QList<int> id;
+            for (const QString& t : typy)
+                id << m.UtworzWersje(t, kIdVek, idQv, QStringLiteral("11"), QStringLiteral("1"), 0, -1, tylkoNowe, 0);
+            return id;
+        };
+        auto wiersze = [&](int idQv) {
+            QStringList out;
+            QSqlQuery q = s.Baza()->exec(
+                QStringLiteral("SELECT A.TYPSPR, A.WERSJA, A.PRZEKAZ, A.OBOW, A.PRZEKPUSTE, A.RODZSPR, A.DAT_SKW, S.WERSJA, "
+                               "S.DATAROZP, S.DAT_SKW, S.NoData, S.AutoSum, S.Stamp, S.ZRODLODAN, S.WERPROG, S.PODTYP, S.CZAST "
+                               "FROM QVSPRAWAKT A JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW WHERE A.ID_QV = ? ORDER BY A.TYPSPR"),
+                {idQv});
+            while (q.next()) {
+                QStringList w;
+                for (int i = 0; i < 17; ++i)
+                    w << q.value(i).toString().trimmed();
+                out << w.join(u'|');
+            }
+            return out;
+        };
+
+        utworz(kIdQv);
+        const QStringList jedenPoJednym = wiersze(kIdQv);
+        QCOMPARE(jedenPoJednym.size(), 2);
+        {
+            db::Transaction t(s.Baza());
+            TdtmSprawQV::SeriaWersji seria(&m);
+            QVERIFY(utworz(6).first() > 0);
+            QCOMPARE(utworz(6), QList<int>({0, 0, 0}));
+            QCOMPARE(utworz(7), QList<int>({0, 0, 0}));
+            const int grupa = utworz(90001).first();
+            QVERIFY(grupa > 0);
+            // The next version moves the current-version row inside the series too.
+            QVERIFY(m.UtworzWersje(QStringLiteral("D"), kIdVek, 90001, QStringLiteral("11"), QStringLiteral("1"), 0, -1, false, 0) >
+                    grupa);
+            t.commit();
+        }
+        QCOMPARE(wiersze(6), jedenPoJednym);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT WHERE ID_QV = 7")), 0);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT WHERE ID_QV = 90001 AND RODZSPR = 'G' AND WERSJA = 0")), 1);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE ID_QV = 90001")), 3);
+
+        {
+            auto t = std::make_unique<db::Transaction>(s.Baza());
+            TdtmSprawQV::SeriaWersji seria(&m);
+            QVERIFY(utworz(8).first() > 0);
+            t.reset();
+            QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE ID_QV = 8")), 0);
+            // After the rollback each call runs and commits on its own.
+            QVERIFY(utworz(8).first() > 0);
+            QVERIFY(!s.Baza()->inTransaction());
+            QCOMPARE(wiersze(8), jedenPoJednym);
+        }
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT")), s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")) - 1);
+    }
+
     void loadersNumberAndBufferSlices_data() { testdb::addEngineRows(); }
     void loadersNumberAndBufferSlices()
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         magazyn::Stanowisko s(engine);
-        // The buffer: this workstation's file attached in the embedded mode, the server's twins else.
-        db::Connection* bufor = s.Baza();
-        std::unique_ptr<db::Connection> plik;
-        if (!s.serwer) {
-            plik = std::make_unique<db::Connection>(QStringLiteral("BUFOR"));
-            plik->openSqlite(s.folder->filePath(TdtmMainQV::NazwaPlikuBufora()));
-            for (const char* t : {"BUF_QVWS", "BUF_QVUN", "BUF_QVSPRAWOZD"}) {
-                const QString zrodlo = QString::fromLatin1(t);
-                QSqlQuery ddl = s.Baza()->exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {zrodlo});
-                QVERIFY(ddl.next());
-                plik->exec(ddl.value(0).toString());
-            }
-            bufor = plik.get();
-            s.modul->UstawKatalogBufora(s.folder->path());
-            s.modul->PodlaczBufor();
-        }
+        db::Connection* bufor = s.Bufor({"BUF_QVWS", "BUF_QVUN", "BUF_QVSPRAWOZD"});
         for (int bufId : {7, 8})
             for (int i = 0; i < (bufId == 7 ? 3 : 1); ++i) {
                 bufor->exec(QStringLiteral("INSERT INTO BUF_QVWS (IDSPRAW, KOLEJ, BUF_ID) VALUES (40, ?, ?)"), {3 - i, bufId});

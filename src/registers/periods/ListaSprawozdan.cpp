@@ -9,9 +9,25 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
 
 namespace {
+
+// A report of a unit in the period, by its unit and type.
+struct RaportJednostki {
+    int IdQv;
+    int IdVek;
+    QString Typ;
+    bool operator==(const RaportJednostki&) const = default;
+};
+
+size_t qHash(const RaportJednostki& r, size_t seed = 0)
+{
+    return qHashMulti(seed, r.IdQv, r.IdVek, r.Typ);
+}
 
 // The report module makes the placeholder (version -1) of a report still missing; its own
 // transaction joins the caller's on the same connection.
@@ -25,6 +41,9 @@ int UtworzZaslepki(const QList<SprawozdanieNalezne>& nalezne, const QString& rok
     if (nalezne.isEmpty())
         return 0;
     TPostepRejestrow postep(tekst, int(nalezne.size()));
+    // Inside the period's transaction the placeholders share their prepared statements; outside
+    // one each makes its own.
+    TdtmSprawQV::SeriaWersji seria(dtmSprawQV);
     int ile = 0;
     for (const SprawozdanieNalezne& s : nalezne) {
         if (UtworzZaslepke(s, rok, kod))
@@ -51,25 +70,56 @@ bool CzyTypNalezny(const QString& typQv, const QString& typSpr, const QString& g
 QList<SprawozdanieNalezne> NalezneSprawozdania(db::Connection* baza, const QString& rok, const QString& kod,
                                                const QList<int>& lista, const RodzajOdbiorcy& odbiorca)
 {
+    // Every unit of the period against every report type of its code, by unit and type; the three
+    // lists are read once and paired here instead of the engine pairing thousands of rows.
     const QSet<int> tylko(lista.cbegin(), lista.cend());
-    const QList<QVariantMap> pary = WierszeSql(
-        baza,
-        QStringLiteral("SELECT O.ID_QV, O.ID_VEK, O.TYP_QV, T.TYPSPR, T.GMPW FROM QVOBS O, QVS_TYPOKR T "
-                       "WHERE O.ROK = :rok AND O.OKRES = :kod AND O.OKRES2 = 0 AND T.OKRES = :kod AND T.OKRES2 = 0 "
-                       "AND NOT EXISTS (SELECT 1 FROM QVSPRAWAKT A WHERE A.ID_QV = O.ID_QV AND A.ID_VEK = O.ID_VEK "
-                       "AND A.ROK = O.ROK AND A.OKRES = O.OKRES AND A.OKRES2 = 0 AND A.TYPSPR = T.TYPSPR AND A.CZAST = 0) "
-                       "ORDER BY O.ID_QV, T.TYPSPR"),
-        {{QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}});
+    const QVariantMap okres{{QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}};
+    QStringList typy, gmpw;
+    {
+        QSqlQuery q = WykonajSql(baza, QStringLiteral("SELECT TYPSPR, GMPW FROM QVS_TYPOKR WHERE OKRES = :kod AND OKRES2 = 0 "
+                                                      "ORDER BY TYPSPR"),
+                                 {{QStringLiteral("kod"), kod}});
+        while (q.next()) {
+            typy << q.value(0).toString().trimmed();
+            gmpw << q.value(1).toString();
+        }
+    }
+    if (typy.isEmpty())
+        return {};
+    // The reports the period's units already have, found through the units (the current-version
+    // table is keyed by unit first).
+    QSet<RaportJednostki> istniejace;
+    {
+        QSqlQuery q = WykonajSql(baza, QStringLiteral("SELECT A.ID_QV, A.ID_VEK, A.TYPSPR FROM QVOBS O JOIN QVSPRAWAKT A "
+                                                      "ON A.ID_QV = O.ID_QV AND A.ID_VEK = O.ID_VEK AND A.ROK = O.ROK "
+                                                      "AND A.OKRES = O.OKRES AND A.OKRES2 = 0 AND A.CZAST = 0 "
+                                                      "WHERE O.ROK = :rok AND O.OKRES = :kod AND O.OKRES2 = 0"),
+                                 okres);
+        while (q.next())
+            istniejace.insert({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString().trimmed()});
+    }
+    // Whether a kind of unit owes each type, worked out once per kind.
+    QHash<QString, QList<bool>> naleznePoRodzaju;
     QList<SprawozdanieNalezne> out;
-    for (const QVariantMap& p : pary) {
-        const int id = p.value(QStringLiteral("ID_QV")).toInt();
+    QSqlQuery q = WykonajSql(baza, QStringLiteral("SELECT ID_QV, ID_VEK, TYP_QV FROM QVOBS WHERE ROK = :rok AND OKRES = :kod "
+                                                  "AND OKRES2 = 0 ORDER BY ID_QV"),
+                             okres);
+    while (q.next()) {
+        const int id = q.value(0).toInt();
         if (!tylko.isEmpty() && !tylko.contains(id))
             continue;
-        const QString typ = p.value(QStringLiteral("TYPSPR")).toString().trimmed();
-        if (!CzyTypNalezny(p.value(QStringLiteral("TYP_QV")).toString().trimmed(), typ,
-                           p.value(QStringLiteral("GMPW")).toString(), odbiorca))
-            continue;
-        out << SprawozdanieNalezne{id, p.value(QStringLiteral("ID_VEK")).toInt(), typ, -1};
+        const int idVek = q.value(1).toInt();
+        const QString typQv = q.value(2).toString().trimmed();
+        auto rodzaj = naleznePoRodzaju.find(typQv);
+        if (rodzaj == naleznePoRodzaju.end()) {
+            QList<bool> nalezne;
+            for (int t = 0; t < typy.size(); ++t)
+                nalezne << CzyTypNalezny(typQv, typy[t], gmpw[t], odbiorca);
+            rodzaj = naleznePoRodzaju.insert(typQv, nalezne);
+        }
+        for (int t = 0; t < typy.size(); ++t)
+            if (rodzaj.value()[t] && !istniejace.contains({id, idVek, typy[t]}))
+                out << SprawozdanieNalezne{id, idVek, typy[t], -1};
     }
     return out;
 }
