@@ -267,6 +267,9 @@ struct ZadanieWeryfikacji {
 using WeryfikacjaSprawozdania = std::function<void(const ZadanieWeryfikacji&)>;
 // Registered by the verification module; the recount says plainly that it is not available without it.
 void UstawWeryfikacjeSprawozdan(WeryfikacjaSprawozdania weryfikacja);
+// The verification module's run of one stored report, registered at program start.
+void WeryfikujZapisaneSprawozdanie(const ZadanieWeryfikacji& zadanie);
+void ZarejestrujWeryfikacjeSprawozdan();
 
 // The window of the run.
 extern TMainForm* MainForm;
