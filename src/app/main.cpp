@@ -8,6 +8,7 @@
 #include "core/users/fmPierwszyAdministrator.h"
 #include "core/ui/fmStartWiz.h"
 #include "core/ui/uPomoc.h"
+#include "framework/RejestracjaSzkieletu.h"
 #include "framework/RejestrujFunkcjeFR.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
@@ -92,6 +93,8 @@ int main(int argc, char* argv[])
     app.UstawObslugeWyjatkow(&reporter);
     ZarejestrujKreatorPierwszegoUruchomienia();
     ZarejestrujRejestry();
+    ZarejestrujOtwieraczeSzkieletu();
+    ZarejestrujWeryfikacjeSprawozdan();
     // The print templates call the program's rounding, percentage and null functions.
     RejestrujFunkcjeFR();
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));

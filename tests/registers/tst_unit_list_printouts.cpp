@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "BazaRejestrowTestowa.h"
 #include "LogCapture.h"
+#include "TekstPdf.h"
 
 #include "framework/SzablonyWydrukow.h"
 #include "registers/groups/WykazGrup.h"
@@ -11,31 +12,11 @@
 #include "registers/units/dmWykazQV.h"
 
 #include "platform/db/MemTable.h"
-#include "platform/report/Render.h"
 #include "platform/report/Report.h"
-
-#include <QProcess>
-#include <QRegularExpression>
 
 using namespace rejestrytest;
 
 namespace {
-
-// The PDF of the prepared report as pdftotext reads it, blanks squeezed.
-QString TekstPdf(report::Report& raport)
-{
-    if (!raport.prepare())
-        return QStringLiteral("prepare: ") + raport.error();
-    QTemporaryDir k;
-    const QString plik = k.filePath(QStringLiteral("wykaz.pdf"));
-    QString blad;
-    if (!report::exportPdf(raport.prepared(), plik, &blad))
-        return QStringLiteral("pdf: ") + blad;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
 
 // Units: 1 right REGON with continuation, 2 wrong check digit, 3 right REGON without continuation.
 void Jednostki()
@@ -67,7 +48,7 @@ private slots:
         LogCapture log;
         TdtmWykazQV modul(C(), KatalogSzablonow());
         QVERIFY(modul.MaSzablon());
-        const QString t = TekstPdf(modul.Raport());
+        const QString t = testpdf::TekstPdf(modul.Raport());
         QVERIFY2(t.contains(QStringLiteral("Szkoła Podstawowa nr 1")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("123456785 00017")));
         QVERIFY2(t.contains(QStringLiteral("123456786! 00025")), qPrintable(t));
@@ -106,7 +87,7 @@ private slots:
         QObject wlasciciel;
         std::unique_ptr<report::Report> raport = PrzygotujWykazGrup(grupy, &wlasciciel);
         QVERIFY(raport);
-        const QString t = TekstPdf(*raport);
+        const QString t = testpdf::TekstPdf(*raport);
         QVERIFY2(t.contains(QStringLiteral("90000 Oświata")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("90001 Pusta grupa")));
         QVERIFY(t.contains(QStringLiteral("123456786! 00025")));

@@ -1,0 +1,4 @@
+#pragma once
+// The framework's openers of the main window's features, registered once at program start.
+
+void ZarejestrujOtwieraczeSzkieletu();

@@ -1,0 +1,30 @@
+#pragma once
+// For tests of printouts: a prepared report rendered to PDF and read back with pdftotext.
+
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace testpdf {
+
+// The PDF of the prepared report as pdftotext reads it (layout kept), blanks squeezed; the failure
+// of preparing or exporting instead.
+inline QString TekstPdf(report::Report& raport)
+{
+    if (!raport.prepare())
+        return QStringLiteral("prepare: ") + raport.error();
+    QTemporaryDir k;
+    const QString plik = k.filePath(QStringLiteral("wydruk.pdf"));
+    QString blad;
+    if (!report::exportPdf(raport.prepared(), plik, &blad))
+        return QStringLiteral("pdf: ") + blad;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+} // namespace testpdf
