@@ -16,6 +16,7 @@
 #include "schema/creation/TworzenieBazy.h"
 #include "schema/ladder/UpgradeDATA.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -480,6 +481,15 @@ private slots:
             QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM S_BLEDY WHERE FUNKCJA LIKE 'Z9%'")), 162);
             fresh = rules(c.get());
         }
+        // The authored base rules come with the seed, not with an upgrade step.
+        QFile seed(KatalogDanychProgramu() + QStringLiteral("/seed/QVS_BLEDY.csv"));
+        QVERIFY(seed.open(QIODevice::ReadOnly));
+        QSet<QString> authored;
+        const QStringList lines = QString::fromUtf8(seed.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            authored.insert(QStringLiteral("QVS_BLEDY|") + lines[i].section(QLatin1Char(';'), 0, 3).replace(QLatin1Char(';'), QLatin1Char('|')));
+        QCOMPARE(fresh.removeIf([&](const QString& r) { return authored.contains(r.section(QLatin1Char('|'), 0, 4)); }),
+                 qsizetype(authored.size()));
         KontekstAktualizacji k = open(engine);
         const QStringList paradox{"WpiszWeryfikacjeBilansowychWSlowniki", "UpgradeDATA 3.6 Rb-Z reguły",
                                   "WpiszBilansoweWSlowniki2008kw4", "WpiszStareBilansoweWSlowniki",

@@ -84,6 +84,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("QVS_TYPOKR"), {{"TYPSPR", "OKRES", "OKRES2"}}},
         {QStringLiteral("S_OKRESNR"), {{"OKRES"}, {"NUMER"}}},
         {QStringLiteral("RIGHPAT"), {{"Modul", "Opcja"}}},
+        {QStringLiteral("QVS_BLEDY"), {{"TYPSPR", "POLE", "KOLEJN", "FUNKCJA"}}},
     };
     return klucze;
 }

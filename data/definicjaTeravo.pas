@@ -1,0 +1,195 @@
+{ Reguły podstawowe programu dla Rb-27S, Rb-28S i Rb-30 do Rb-33 (wiersze "TV_" słownika reguł,
+  data/seed/QVS_BLEDY.csv): klasyfikacja budżetowa obowiązująca w ostatnim dniu okresu, sumy
+  rozdziałów i zobowiązania wymagalne Rb-28S.
+
+  Wszystkie są regułami zbiorowymi: wpisują do DataModule1QV.WstawBledy.SQL.Text zapytanie, którego
+  każdy wiersz (IDSPRAW, LEWA, PRAWA, OPERATOR, STATUS, DZIAL, ROZDZIAL, PAR, OPISE) jest jednym
+  błędem. Zwykłe nazwy tabel, wartości tylko jako parametry z SystemTable, literały wielkimi
+  literami, kwoty w całych groszach. Żadna funkcja tego pliku nie występuje w definicjaQV.pas. }
+
+// Kwota kolumny w całych groszach, w SQL obu silników baz.
+function GroszeSql(kolumna: String): String;
+begin
+  Result := 'CAST(ROUND(COALESCE(' + kolumna + ', 0) * 100, 0) AS BIGINT)';
+end;
+
+// Ostatni dzień okresu do parametru :SYSDATA (DataKw to dzień po okresie).
+procedure UstawOstatniDzienOkresu;
+begin
+  with DataModule1QV.SystemTable do
+  begin
+    Edit;
+    FieldByName('SysData').AsDateTime := FieldByName('DataKw').AsDateTime - 1;
+    Post;
+  end;
+end;
+
+// Wiersze tabeli spełniające filtr, których kod nie ma ważnego wiersza w słowniku (warunek łączy
+// wiersz T ze słownikiem S).
+function WierszeBezKlasyfikacji(tabela, filtr, status, slownik, warunek: String): String;
+begin
+  UstawOstatniDzienOkresu;
+  Result :=
+    'SELECT T.IDSPRAW AS IDSPRAW, 0 AS LEWA, 0 AS PRAWA, ''!'' AS OPERATOR, ' + status + ' AS STATUS, ' +
+    'T.DZIAL AS DZIAL, T.ROZDZIAL AS ROZDZIAL, T.PAR || COALESCE(T.PAR4, '''') AS PAR ' +
+    'FROM ' + tabela + ' T ' +
+    'WHERE T.IDSPRAW = :IDSPRAW AND ' + filtr + ' AND NOT EXISTS (SELECT 1 FROM ' + slownik + ' S ' +
+    'WHERE ' + warunek + ' AND S.DPOCZ <= :SYSDATA AND S.DKON >= :SYSDATA)';
+end;
+
+function DzialNiewazny(tabela: String): String;
+begin
+  Result := WierszeBezKlasyfikacji(tabela, 'T.STATUS = ''0''', 'T.STATUS', 'S_DZIAL', 'S.DZIAL = T.DZIAL');
+end;
+
+function RozdzialNiewazny(tabela: String): String;
+begin
+  Result := WierszeBezKlasyfikacji(tabela, 'T.STATUS = ''0''', 'T.STATUS', 'S_ROZDZ',
+    'S.DZIAL = T.DZIAL AND S.ROZDZIAL = T.ROZDZIAL');
+end;
+
+// Paragraf ważny dla rodzaju jednostki samorządu (GPW zawiera TYPVEK z parametru :SPRAWOZD).
+function ParagrafNiewazny(tabela, slownik: String): String;
+begin
+  Result := WierszeBezKlasyfikacji(tabela, 'T.STATUS = ''0''', 'T.STATUS', slownik,
+    'S.PAR = T.PAR AND S.GPW LIKE ''%'' || CAST(:SPRAWOZD AS VARCHAR(10)) || ''%''');
+end;
+
+// Paragrafy wierszy Rb-3x o kodzie G (przychody, S_PARD) albo M (koszty, S_PARW), ważne dla
+// zakładów budżetowych (GPW zawiera "S").
+function ParagrafRB3xNiewazny(tabela, kod, slownik: String): String;
+begin
+  Result := WierszeBezKlasyfikacji(tabela, 'T.KOD = ''' + kod + '''', '''0''', slownik,
+    'S.PAR = T.PAR AND S.GPW LIKE ''%S%''');
+end;
+
+// Wiersz sumy rozdziału (STATUS '1') równy sumie pozycji rozdziału, kolumna po kolumnie; kolumny
+// oddzielone przecinkami, OPISE nazywa kolumnę.
+function SumyRozdzialow(tabela, kolumny: String): String;
+var
+  reszta, kolumna, sumy, sql: String;
+  k: Integer;
+begin
+  sql := '';
+  reszta := kolumny;
+  while reszta <> '' do
+  begin
+    k := Pos(',', reszta);
+    if k = 0 then
+      k := Length(reszta) + 1;
+    kolumna := Trim(Copy(reszta, 1, k - 1));
+    reszta := Copy(reszta, k + 1, Length(reszta));
+    sumy := '(SELECT DZIAL, ROZDZIAL, SUM(' + GroszeSql(kolumna) + ') AS GROSZE FROM ' + tabela + ' ' +
+      'WHERE IDSPRAW = :IDSPRAW AND STATUS = ''0'' GROUP BY DZIAL, ROZDZIAL) S';
+    if sql <> '' then
+      sql := sql + ' UNION ALL ';
+    sql := sql +
+      'SELECT T.IDSPRAW AS IDSPRAW, CAST(COALESCE(T.' + kolumna + ', 0) AS DOUBLE PRECISION) AS LEWA, ' +
+      'CAST(COALESCE(S.GROSZE, 0) AS DOUBLE PRECISION) / 100 AS PRAWA, ''='' AS OPERATOR, ' +
+      'T.STATUS AS STATUS, T.DZIAL AS DZIAL, T.ROZDZIAL AS ROZDZIAL, CAST('''' AS VARCHAR(7)) AS PAR, ' +
+      'CAST(''' + kolumna + ''' AS VARCHAR(10)) AS OPISE ' +
+      'FROM ' + tabela + ' T LEFT JOIN ' + sumy + ' ON S.DZIAL = T.DZIAL AND S.ROZDZIAL = T.ROZDZIAL ' +
+      'WHERE T.IDSPRAW = :IDSPRAW AND T.STATUS = ''1'' AND ' + GroszeSql('T.' + kolumna) + ' <> COALESCE(S.GROSZE, 0)';
+  end;
+  Result := sql;
+end;
+
+// ---- Rb-27S ----
+
+function TV_D_DZIAL: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := DzialNiewazny('QVD2');
+end;
+
+function TV_D_ROZDZIAL: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := RozdzialNiewazny('QVD2');
+end;
+
+function TV_D_PARAGRAF: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafNiewazny('QVD2', 'S_PARD');
+end;
+
+function TV_D_SUMY_ROZDZIALU: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text :=
+    SumyRozdzialow('QVD2', 'R1, R2, R3, R4, R9, R10, R5, R6, R7, R8, R11, R11Z, R11R');
+end;
+
+// ---- Rb-28S ----
+
+function TV_W_DZIAL: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := DzialNiewazny('QVW2');
+end;
+
+function TV_W_ROZDZIAL: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := RozdzialNiewazny('QVW2');
+end;
+
+function TV_W_PARAGRAF: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafNiewazny('QVW2', 'S_PARW');
+end;
+
+function TV_W_SUMY_ROZDZIALU: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := SumyRozdzialow('QVW2', 'R1, R10, R4, R11, R12, R9, R12U, R12B, R14');
+end;
+
+// Zobowiązania "w tym wymagalne" (R12U + R12B) w wierszu pozycji nie większe niż ogółem (R11).
+function TV_W_WYMAGALNE: String;
+var lewa: String;
+begin
+  lewa := GroszeSql('T.R12U') + ' + ' + GroszeSql('T.R12B');
+  DataModule1QV.WstawBledy.SQL.Text :=
+    'SELECT T.IDSPRAW AS IDSPRAW, CAST(' + lewa + ' AS DOUBLE PRECISION) / 100 AS LEWA, ' +
+    'CAST(' + GroszeSql('T.R11') + ' AS DOUBLE PRECISION) / 100 AS PRAWA, ''<='' AS OPERATOR, ' +
+    'T.STATUS AS STATUS, T.DZIAL AS DZIAL, T.ROZDZIAL AS ROZDZIAL, T.PAR || COALESCE(T.PAR4, '''') AS PAR ' +
+    'FROM QVW2 T ' +
+    'WHERE T.IDSPRAW = :IDSPRAW AND T.STATUS = ''0'' AND ' + lewa + ' > ' + GroszeSql('T.R11');
+end;
+
+// ---- Rb-30 do Rb-33 ----
+
+function TV_RB30_PAR_G: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB30', 'G', 'S_PARD');
+end;
+
+function TV_RB30_PAR_M: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB30', 'M', 'S_PARW');
+end;
+
+function TV_RB31_PAR_G: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB31', 'G', 'S_PARD');
+end;
+
+function TV_RB31_PAR_M: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB31', 'M', 'S_PARW');
+end;
+
+function TV_RB32_PAR_G: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB32', 'G', 'S_PARD');
+end;
+
+function TV_RB32_PAR_M: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB32', 'M', 'S_PARW');
+end;
+
+function TV_RB33_PAR_G: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB33', 'G', 'S_PARD');
+end;
+
+function TV_RB33_PAR_M: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB33', 'M', 'S_PARW');
+end;

@@ -1,0 +1,423 @@
+// The shipped rule scripts at work: small stored reports verified through SprawdzFormularz with the
+// rules of a fresh database, in both modes. Each case loads the rules it tests and names the errors
+// it expects (by FUNKCJA, in the order of the error rows).
+
+#include "TestMain.h"
+#include "WeryfikacjaFixture.h"
+
+#include "framework/UstawTrybBufora.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+#include <functional>
+
+using weryfikacja::Weryfikacja;
+
+namespace {
+
+const QStringList kKolumnyRegul{"TYPSPR", "POLE", "KOLEJN", "FUNKCJA", "POLEOPIS", "TRESC", "WYRAZENIE", "ZAZNACZ", "SPRAWOZDAN",
+                                "WARTOSC", "LICZBA", "TYP", "ONLINE", "PRZEKAZ", "ZRODLO", "DPOCZ", "DKON"};
+
+// The rule rows of a fresh database by FUNKCJA; P_UUU5Z_1 also at 5460, as an older database holds it.
+QMultiMap<QString, QVariantList>& Reguly()
+{
+    static QMultiMap<QString, QVariantList> reguly;
+    return reguly;
+}
+
+void WczytajReguly()
+{
+    if (!Reguly().isEmpty())
+        return;
+    auto c = testdb::open(QStringLiteral("sqlite"));
+    UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+    const QString kolumny = kKolumnyRegul.join(QStringLiteral(", "));
+    QSqlQuery q = c->exec(QStringLiteral("SELECT %1 FROM QVS_BLEDY UNION SELECT %1 FROM QVS_BLEDYPL "
+                                         "UNION SELECT %1 FROM S_BLEDY WHERE FUNKCJA = 'P_UUU5Z_1' AND KOLEJN = 5460")
+                              .arg(kolumny));
+    while (q.next()) {
+        QVariantList w;
+        for (int i = 0; i < kKolumnyRegul.size(); ++i)
+            w << q.value(i);
+        Reguly().insert(q.value(3).toString(), w);
+    }
+}
+
+QString Plik(const QString& nazwa)
+{
+    QFile f(QDir(KatalogDanychProgramu()).filePath(nazwa));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Loads the rules of the names into the fixture's dictionary; a name ending in "*" stands for every
+// rule of that prefix. Answers the number of rows loaded.
+int DodajReguly(const Weryfikacja& w, const QStringList& funkcje)
+{
+    int ile = 0;
+    for (const QString& f : funkcje)
+        for (auto it = Reguly().cbegin(); it != Reguly().cend(); ++it)
+            if (f.endsWith(QLatin1Char('*')) ? it.key().startsWith(f.chopped(1)) : it.key() == f) {
+                testdb::insertRow(w.Baza(), QStringLiteral("QVS_BLEDY"), kKolumnyRegul, it.value());
+                ++ile;
+            }
+    return ile;
+}
+
+// One run over a stored report, as the entry forms start it (the first quarter of 2011 unless told).
+bool Sprawdz(int idSpraw, const QString& typ, const QString& rok = QStringLiteral("11"), const QString& okres = QStringLiteral("1"))
+{
+    if (!UtworzModulBledow())
+        return false;
+    DataModule1QV->ROK = rok;
+    DataModule1QV->OKRES = okres;
+    return DataModule1QV->SprawdzFormularz(idSpraw, typ, QStringLiteral("G"), QStringLiteral("VEK"), QStringLiteral("definicjaQV.pas"),
+                                           0, 0);
+}
+
+struct Przypadek {
+    QString nazwa;
+    const char* typ;
+    QStringList funkcje;  // rules loaded; a name ending in "*" loads every rule of that prefix
+    std::function<void(const Weryfikacja&, int)> wiersze;
+    QStringList bledy;    // FUNKCJA of the error rows, ordered by FUNKCJA, KOLEJN
+    const char* rok = "11";
+    const char* okres = "1";
+};
+
+void Z(const Weryfikacja& w, int id, const QStringList& kolumny, const QVariantList& wartosci)
+{
+    w.Wiersz(QStringLiteral("QVZ2"), id, kolumny, wartosci);
+}
+
+// A classification row of Rb-27S or Rb-28S.
+void D(const Weryfikacja& w, const QString& tabela, int id, const QString& dzial, const QString& rozdzial, const QString& par,
+       const QString& status, const QStringList& kolumny = {}, const QVariantList& wartosci = {})
+{
+    w.Wiersz(tabela, id, QStringList{"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS"} + kolumny,
+             QVariantList{dzial, rozdzial, par, "0", status} + wartosci);
+}
+
+// The unit's current Rb-27S of the period with income rows of paragraph 031 in R11R.
+void Rb27SDlaPdp(const Weryfikacja& w, double r75615, double r75616)
+{
+    const int d = w.Naglowek(QStringLiteral("D"));
+    testdb::insertRow(w.Baza(), QStringLiteral("QVSPRAWAKT"),
+                      {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "IDSPRAW", "CZAST"},
+                      {magazyn::kIdQv, magazyn::kIdVek, "11", "1", 0, "D", 0, 0, d, 0});
+    D(w, QStringLiteral("QVD2"), d, "756", "75615", "031", "0", {"R11R"}, {r75615});
+    D(w, QStringLiteral("QVD2"), d, "756", "75616", "031", "0", {"R11R"}, {r75616});
+    // Neither another chapter, another paragraph nor the chapter total counts.
+    D(w, QStringLiteral("QVD2"), d, "756", "75618", "031", "0", {"R11R"}, {1000.0});
+    D(w, QStringLiteral("QVD2"), d, "756", "75615", "032", "0", {"R11R"}, {7.0});
+    D(w, QStringLiteral("QVD2"), d, "756", "75615", "31", "1", {"R11R"}, {r75615});
+}
+
+void Rb3x(const Weryfikacja& w, const QString& typ, int id, const QString& kod, const QString& par)
+{
+    w.Wiersz(QStringLiteral("QV") + typ, id, {"DZIAL", "ROZDZIAL", "KOD", "PAR", "PAR4", "R1", "R4"},
+             {"801", "80101", kod, par, "0", 10.0, 5.0}, QStringLiteral("12"));
+}
+
+const QList<Przypadek>& Przypadki()
+{
+    static const QList<Przypadek> p = [] {
+        QList<Przypadek> l;
+        const QStringList e12kf{"E12KF", "E12KR", "E12KP", "E12KS", "E12KU"};
+        l << Przypadek{"Rb-Z sum broken by a grosz", "Z", {"Z9_E12KF_2"},
+                       [=](const Weryfikacja& w, int id) { Z(w, id, e12kf, {100.01, 25.0, 25.0, 25.0, 25.0}); }, {"Z9_E12KF_2"}};
+        l << Przypadek{"Rb-Z 0.1 + 0.2 against 0.3", "Z", {"Z9_E12KF_2"},
+                       [=](const Weryfikacja& w, int id) { Z(w, id, e12kf, {0.3, 0.1, 0.2, 0.0, 0.0}); }, {}};
+        l << Przypadek{"Rb-Z non-negative", "Z", {"Z9_E12KF_1", "Z9_E12KF_2"},
+                       [=](const Weryfikacja& w, int id) { Z(w, id, e12kf, {-0.01, -0.01, 0.0, 0.0, 0.0}); }, {"Z9_E12KF_1"}};
+        l << Przypadek{"P_UUU5R_1 at 5470: sum of 75615 and 75616", "P", {"P_UUU5R_1"},
+                       [](const Weryfikacja& w, int id) {
+                           Rb27SDlaPdp(w, 100.0, 40.0);
+                           w.Wiersz(QStringLiteral("QVP2"), id, {"UUU5R"}, {150.0});
+                       },
+                       {"P_UUU5R_1@5470"}};
+        l << Przypadek{"P_UUU5R_1 at 5600: non-negative", "P", {"P_UUU5R_1"},
+                       [](const Weryfikacja& w, int id) {
+                           Rb27SDlaPdp(w, -4.0, -6.0);
+                           w.Wiersz(QStringLiteral("QVP2"), id, {"UUU5R"}, {-10.0});
+                       },
+                       {"P_UUU5R_1@5600"}};
+        l << Przypadek{"P_UUU5Z_1 at 5460 and 5810 clean", "P", {"P_UUU5Z_1"},
+                       [](const Weryfikacja& w, int id) {
+                           Rb27SDlaPdp(w, 0.0, 0.0);
+                           w.Wiersz(QStringLiteral("QVP2"), id, {"UUU5Z"}, {0.0});
+                       },
+                       {}};
+        l << Przypadek{"mining-commune field outside a mining commune", "P", {"P_UUU111R_3"},
+                       [](const Weryfikacja& w, int id) { w.Wiersz(QStringLiteral("QVP2"), id, {"UUU111R"}, {5.0}); },
+                       {"P_UUU111R_3"}};
+        l << Przypadek{"mining-commune field in a mining commune", "P", {"P_UUU111R_3"},
+                       [](const Weryfikacja& w, int id) {
+                           w.Baza()->exec(QStringLiteral("INSERT INTO VEKOBS (ROK, OKRES, OKRES2, ID_VEK, GMINAG) VALUES ('11', '1', 0, ?, '1')"),
+                                          {magazyn::kIdVek});
+                           w.Wiersz(QStringLiteral("QVP2"), id, {"UUU111R"}, {5.0});
+                       },
+                       {}};
+        l << Przypadek{"ST_SUM_III: III differs from I + II", "ST", {"ST_SUM_III"},
+                       [](const Weryfikacja& w, int id) {
+                           w.Wiersz(QStringLiteral("QVRBST"), id, {"RVEK", "RQV", "ROG"}, {10.1, 5.2, 15.31}, QStringLiteral("05"));
+                       },
+                       {"ST_SUM_III"}, "05"};
+        l << Przypadek{"ST_SUM_III: III equals I + II", "ST", {"ST_SUM_III"},
+                       [](const Weryfikacja& w, int id) {
+                           w.Wiersz(QStringLiteral("QVRBST"), id, {"RVEK", "RQV", "ROG"}, {10.1, 5.2, 15.3}, QStringLiteral("05"));
+                       },
+                       {}, "05"};
+        l << Przypadek{"RB30_K110_6: K110 R4 differs from W070 R1", "RB30", {"RB30_K110_6", "RB30_P130_6"},
+                       [](const Weryfikacja& w, int id) {
+                           w.Wiersz(QStringLiteral("QVRB30"), id, {"KOD", "PAR", "R1", "R4"}, {"K", "110", 1.0, 50.0}, QStringLiteral("12"));
+                           w.Wiersz(QStringLiteral("QVRB30"), id, {"KOD", "PAR", "R1", "R4"}, {"W", "070", 40.0, 0.0}, QStringLiteral("12"));
+                       },
+                       {"RB30_K110_6"}, "12"};
+        l << Przypadek{"RB30_K110_6 and RB30_P130_6 clean", "RB30", {"RB30_K110_6", "RB30_P130_6"},
+                       [](const Weryfikacja& w, int id) {
+                           w.Wiersz(QStringLiteral("QVRB30"), id, {"KOD", "PAR", "R1", "R4"}, {"K", "110", 1.0, 40.0}, QStringLiteral("12"));
+                           w.Wiersz(QStringLiteral("QVRB30"), id, {"KOD", "PAR", "R1", "R4"}, {"P", "130", 0.0, 7.5}, QStringLiteral("12"));
+                           w.Wiersz(QStringLiteral("QVRB30"), id, {"KOD", "PAR", "R1", "R4"}, {"W", "070", 40.0, 7.5}, QStringLiteral("12"));
+                       },
+                       {}, "12"};
+        l << Przypadek{"W_R1vsR4R10R11_2010 warns", "W", {"W_R1vsR4R10R11_2010"},
+                       [](const Weryfikacja& w, int id) {
+                           D(w, QStringLiteral("QVW2"), id, "801", "80101", "401", "0", {"R1", "R4", "R10", "R11"}, {100.0, 50.0, 30.0, 20.01});
+                           D(w, QStringLiteral("QVW2"), id, "801", "80101", "421", "0", {"R1", "R4", "R10", "R11"}, {100.0, 50.0, 30.0, 20.0});
+                       },
+                       {"W_R1vsR4R10R11_2010"}};
+
+        // The authored rules: a clean report, then each fault.
+        const auto czyste = [](const QString& t) {
+            return [t](const Weryfikacja& w, int id) {
+                D(w, t, id, "010", "01095", t == QLatin1String("QVD2") ? "083" : "421", "0", {"R1"}, {0.1});
+                D(w, t, id, "010", "01095", t == QLatin1String("QVD2") ? "097" : "401", "0", {"R1"}, {0.2});
+                D(w, t, id, "010", "01095", "3", "1", {"R1"}, {0.3});
+            };
+        };
+        for (const char* typ : {"D", "W"}) {
+            const QString t = QStringLiteral("QV") + QLatin1String(typ) + QLatin1Char('2');
+            const QString par = QLatin1String(typ) == QLatin1String("D") ? QStringLiteral("083") : QStringLiteral("421");
+            const QString n = QStringLiteral("TV_%1_").arg(QLatin1String(typ));
+            auto napis = [typ](const char* s) { return QStringLiteral("%1 %2").arg(QLatin1String(typ), QLatin1String(s)); };
+            l << Przypadek{napis("clean"), typ, {n + "*"}, czyste(t), {}};
+            l << Przypadek{napis("section not in the classification"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) { D(w, t, id, "999", "01095", par, "0"); },
+                           {n + "DZIAL", n + "ROZDZIAL"}};
+            l << Przypadek{napis("chapter of another section"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) { D(w, t, id, "010", "75615", par, "0"); }, {n + "ROZDZIAL"}};
+            l << Przypadek{napis("chapter ending the day before the period's last day"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) {
+                               w.Baza()->exec(QStringLiteral("UPDATE S_ROZDZ SET DKON = ? WHERE ROZDZIAL = '01095'"), {QDate(2011, 3, 30)});
+                               D(w, t, id, "010", "01095", par, "0");
+                           },
+                           {n + "ROZDZIAL"}};
+            l << Przypadek{napis("chapter ending on the period's last day"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) {
+                               w.Baza()->exec(QStringLiteral("UPDATE S_ROZDZ SET DKON = ? WHERE ROZDZIAL = '01095'"), {QDate(2011, 3, 31)});
+                               D(w, t, id, "010", "01095", par, "0");
+                           },
+                           {}};
+            l << Przypadek{napis("paragraph not in the classification"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) { D(w, t, id, "010", "01095", "999", "0"); }, {n + "PARAGRAF"}};
+            l << Przypadek{napis("paragraph not for the unit's kind"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) {
+                               w.Baza()->exec(QStringLiteral("UPDATE %1 SET GPW = 'PWZMS' WHERE PAR = ?")
+                                                  .arg(QLatin1String(typ) == QLatin1String("D") ? "S_PARD" : "S_PARW"),
+                                              {par});
+                               D(w, t, id, "010", "01095", par, "0");
+                           },
+                           {n + "PARAGRAF"}};
+            l << Przypadek{napis("chapter total differs from its positions"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) {
+                               D(w, t, id, "010", "01095", par, "0", {"R1", "R4"}, {60.0, 1.0});
+                               D(w, t, id, "010", "01095", "3", "1", {"R1", "R4"}, {60.01, 1.0});
+                           },
+                           {n + "SUMY_ROZDZIALU"}};
+        }
+        l << Przypadek{"W due liabilities above all liabilities", "W", {"TV_W_*"},
+                       [](const Weryfikacja& w, int id) {
+                           D(w, QStringLiteral("QVW2"), id, "010", "01095", "421", "0", {"R11", "R12U", "R12B"}, {100.0, 60.0, 40.01});
+                           D(w, QStringLiteral("QVW2"), id, "010", "01095", "401", "0", {"R11", "R12U", "R12B"}, {100.0, 60.0, 40.0});
+                           D(w, QStringLiteral("QVW2"), id, "010", "01095", "3", "1", {"R11", "R12U", "R12B"}, {200.0, 120.0, 80.01});
+                       },
+                       {"TV_W_WYMAGALNE"}};
+        // The 2006 layout begins with the periods ending on or after 2006-06-01 (May, code "E", is before it).
+        const auto wymagalne = [](const Weryfikacja& w, int id) {
+            D(w, QStringLiteral("QVW2"), id, "010", "01095", "421", "0", {"R11", "R12U", "R12B"}, {100.0, 60.0, 40.01});
+        };
+        l << Przypadek{"W due liabilities in May 2006", "W", {"TV_W_*"}, wymagalne, {}, "06", "E"};
+        l << Przypadek{"W due liabilities in June 2006", "W", {"TV_W_*"}, wymagalne, {"TV_W_WYMAGALNE"}, "06", "F"};
+        for (const char* typ : {"RB30", "RB31", "RB32", "RB33"}) {
+            const QString n = QStringLiteral("TV_%1_").arg(QLatin1String(typ));
+            auto napis = [typ](const char* s) { return QStringLiteral("%1 %2").arg(QLatin1String(typ), QLatin1String(s)); };
+            const QString t = QLatin1String(typ);
+            l << Przypadek{napis("clean"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) {
+                               Rb3x(w, t, id, "G", "083");
+                               Rb3x(w, t, id, "M", "421");
+                               Rb3x(w, t, id, "K", "110");
+                           },
+                           {}, "12"};
+            l << Przypadek{napis("income paragraph not valid"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) {
+                               Rb3x(w, t, id, "G", "421");
+                               Rb3x(w, t, id, "M", "421");
+                           },
+                           {n + "PAR_G"}, "12"};
+            l << Przypadek{napis("cost paragraph not for establishments"), typ, {n + "*"},
+                           [=](const Weryfikacja& w, int id) {
+                               w.Baza()->exec(QStringLiteral("UPDATE S_PARW SET GPW = 'GPWZM' WHERE PAR = '421'"));
+                               Rb3x(w, t, id, "G", "083");
+                               Rb3x(w, t, id, "M", "421");
+                           },
+                           {n + "PAR_M"}, "12"};
+        }
+        return l;
+    }();
+    return p;
+}
+
+} // namespace
+
+class TestRuleBehaviour : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WczytajReguly(); }
+
+    void shippedScripts_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("przypadek");
+        for (const char* engine : {"sqlite", "firebird"})
+            for (int i = 0; i < Przypadki().size(); ++i)
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(engine), Przypadki()[i].nazwa)))
+                    << QString::fromLatin1(engine) << i;
+    }
+    void shippedScripts()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, przypadek);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        const Przypadek& p = Przypadki()[przypadek];
+        Weryfikacja w(engine);
+        w.Skrypty(Plik(QStringLiteral("definicjaQV.pas")), Plik(QStringLiteral("definicjaTeravo.pas")));
+        QVERIFY(DodajReguly(w, p.funkcje) >= p.funkcje.size());
+        const QString typ = QString::fromLatin1(p.typ);
+        const int id = w.Naglowek(typ);
+        p.wiersze(w, id);
+
+        LogCapture log;
+        const bool wynik = Sprawdz(id, typ, QString::fromLatin1(p.rok), QString::fromLatin1(p.okres));
+        QVERIFY2(log.empty(), qPrintable(log.log()));
+        QVERIFY(!DataModule1QV->SkryptyBledne());
+
+        QStringList bledy, opisy;
+        QSqlQuery q = w.Baza()->exec(QStringLiteral("SELECT FUNKCJA, KOLEJN, TYP, OPIS, LEWA, PRAWA, OPERATOR FROM QVBLEDY "
+                                                    "WHERE IDSPRAW = ? ORDER BY FUNKCJA, KOLEJN"),
+                                     {id});
+        int ostrzezenia = 0;
+        while (q.next()) {
+            const QString f = q.value(0).toString();
+            bool dwieReguly = false;
+            for (const QString& e : p.bledy)
+                dwieReguly |= e.startsWith(f + QLatin1Char('@'));
+            bledy << (dwieReguly ? QStringLiteral("%1@%2").arg(f).arg(q.value(1).toInt()) : f);
+            opisy << QStringLiteral("%1 %2 %3 %4").arg(q.value(3).toString(), q.value(4).toString(), q.value(6).toString(),
+                                                      q.value(5).toString());
+            ostrzezenia += q.value(2).toString() == QLatin1String("O");
+        }
+        QVERIFY2(bledy == p.bledy, qPrintable(bledy.join(QLatin1String(", ")) + QLatin1String(" | ") + opisy.join(QLatin1String("; "))));
+        const QList<int> liczniki = w.Liczniki(id);
+        QCOMPARE(liczniki.value(0) + liczniki.value(2), int(p.bledy.size()));
+        QCOMPARE(liczniki.value(2), ostrzezenia);
+        // The set-based run answers true; a row-by-row run is false when a row had an error.
+        const bool wierszowy = typ == QLatin1String("Z") || typ == QLatin1String("P") || typ == QLatin1String("ST");
+        QCOMPARE(wynik, !wierszowy || p.bledy.isEmpty());
+    }
+
+    // A report of the intake buffer: the rules' SQL reads the twins of the tables it names, the
+    // dictionaries stay the program's.
+    void bufferedReport_data() { testdb::addEngineRows(); }
+    void bufferedReport()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Weryfikacja w(engine);
+        w.Skrypty(Plik(QStringLiteral("definicjaQV.pas")), Plik(QStringLiteral("definicjaTeravo.pas")));
+        QVERIFY(DodajReguly(w, {QStringLiteral("TV_D_*")}) > 0);
+        w.cel = w.s.Bufor({QStringLiteral("BUF_QVSPRAWOZD"), QStringLiteral("BUF_QVD2"), QStringLiteral("BUF_QVBLEDY")});
+        const int id = w.Naglowek(QStringLiteral("D"), 0, QStringLiteral("BUF_QVSPRAWOZD"), 7);
+        const QStringList kolumny{"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R1", "BUF_ID"};
+        w.Wiersz(QStringLiteral("BUF_QVD2"), id, kolumny, {"999", "99999", "083", "0", "0", 1.0, 7});
+        w.Wiersz(QStringLiteral("BUF_QVD2"), id, kolumny, {"010", "01095", "083", "0", "0", 2.0, 7});
+        w.Wiersz(QStringLiteral("BUF_QVD2"), id, kolumny, {"010", "01095", "3", "0", "1", 2.01, 7});
+        w.cel = nullptr;
+        // The same IDSPRAW in the main table is another report, which is clean.
+        D(w, QStringLiteral("QVD2"), id, "010", "01095", "083", "0", {"R1"}, {2.0});
+
+        QVERIFY(UtworzModulBledow());
+        DataModule1QV->BUF_ID = 7;
+        UstawTrybBufora(true);
+        const bool wynik = Sprawdz(id, QStringLiteral("D"));
+        UstawTrybBufora(false);
+        QVERIFY(wynik);
+        QStringList funkcje;
+        QSqlQuery q = w.Baza()->exec(QStringLiteral("SELECT FUNKCJA FROM BUF_QVBLEDY WHERE IDSPRAW = ? AND BUF_ID = 7 ORDER BY FUNKCJA"), {id});
+        while (q.next())
+            funkcje << q.value(0).toString();
+        QCOMPARE(funkcje, (QStringList{"TV_D_DZIAL", "TV_D_ROZDZIAL", "TV_D_SUMY_ROZDZIALU"}));
+        QCOMPARE(w.Ile(QStringLiteral("SELECT COUNT(*) FROM QVBLEDY")), 0);
+    }
+
+    // What one error row holds: the sides at grosz precision, the operator, the column named.
+    void errorRows_data() { testdb::addEngineRows(); }
+    void errorRows()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Weryfikacja w(engine);
+        w.Skrypty(Plik(QStringLiteral("definicjaQV.pas")), Plik(QStringLiteral("definicjaTeravo.pas")));
+        QCOMPARE(DodajReguly(w, {"Z9_E12KF_2", "TV_D_SUMY_ROZDZIALU", "W_R1vsR4R10R11_2010"}), 3);
+        const int z = w.Naglowek(QStringLiteral("Z"));
+        Z(w, z, {"E12KF", "E12KR", "E12KP", "E12KS", "E12KU"}, {100.01, 25.0, 25.0, 25.0, 25.0});
+        const int d = w.Naglowek(QStringLiteral("D"));
+        D(w, QStringLiteral("QVD2"), d, "010", "01095", "083", "0", {"R4"}, {0.1});
+        D(w, QStringLiteral("QVD2"), d, "010", "01095", "097", "0", {"R4"}, {0.2});
+        D(w, QStringLiteral("QVD2"), d, "010", "01095", "3", "1", {"R4"}, {0.31});
+        const int wyd = w.Naglowek(QStringLiteral("W"));
+        D(w, QStringLiteral("QVW2"), wyd, "801", "80101", "401", "0", {"R1", "R4", "R10", "R11"}, {100.0, 50.0, 30.0, 20.01});
+
+        QVERIFY(!Sprawdz(z, QStringLiteral("Z")));
+        QVERIFY(Sprawdz(d, QStringLiteral("D")));
+        QVERIFY(Sprawdz(wyd, QStringLiteral("W")));
+        const auto wiersz = [&](int id) {
+            QSqlQuery q = w.Baza()->exec(QStringLiteral("SELECT LEWA, PRAWA, OPERATOR, ROZNICA, OPIS, DZIAL, ROZDZIAL, PAR, STATUS, TYP "
+                                                        "FROM QVBLEDY WHERE IDSPRAW = ?"),
+                                         {id});
+            QList<QStringList> wiersze;
+            while (q.next()) {
+                QStringList pola{QString::number(q.value(0).toDouble()), QString::number(q.value(1).toDouble()), q.value(2).toString(),
+                                 QString::number(q.value(3).toDouble(), 'f', 2), q.value(4).toString().section(QLatin1Char(' '), -1)};
+                for (int i = 5; i < 10; ++i)
+                    pola << q.value(i).toString();
+                wiersze << pola;
+            }
+            const QStringList pola = wiersze.size() == 1 ? wiersze.first() : QStringList{QStringLiteral("%1 rows").arg(wiersze.size())};
+            return pola;
+        };
+        // Row by row: ROZNICA = |PRAWA| - |LEWA|, no classification; set-based: LEWA - PRAWA.
+        const QStringList rbz = wiersz(z);
+        QCOMPARE(rbz.mid(0, 4), (QStringList{"100.01", "100", "=", "-0.01"}));
+        QCOMPARE(rbz.mid(5, 3), (QStringList{"", "", ""}));
+        QCOMPARE(wiersz(d), (QStringList{"0.31", "0.3", "=", "0.01", "R4", "010", "01095", "", "1", "B"}));
+        QCOMPARE(wiersz(wyd), (QStringList{"100", "100.01", ">=", "-0.01", "planu", "801", "80101", "4010", "0", "O"}));
+    }
+};
+
+TERAVO_TEST_MAIN(TestRuleBehaviour, Widgets);
+#include "tst_rule_behaviour.moc"
