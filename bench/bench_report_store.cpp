@@ -3,14 +3,12 @@
 // one bare prepared insert in one transaction and read by a bare select loop. Prints the ratio of
 // each mode (Firebird when TERAVO_TEST_FIREBIRD names the test server's folder).
 
-#include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 #include "framework/TabelePamieci.h"
 #include "framework/dmSprawQV.h"
-#include "schema/creation/DaneStartowe.h"
-#include "schema/creation/TworzenieBazy.h"
 
 #include "BenchFirebird.h"
+#include "BenchStanowisko.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 
@@ -103,24 +101,8 @@ qint64 Gole(db::Connection* baza, int idSpraw, qint64* odczyt)
 
 void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::FirebirdSettings& s)
 {
-    TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
-    TdtmMainQV modul;
-    dtmMainQV = &modul;
-    for (db::Connection* c : {modul.DB_QV(), modul.DBi_QV()})
-        serwer ? c->openFirebird(s) : c->openSqlite(plik);
-    UtworzBazeJesliPusta(modul.DB_QV(), KatalogDanychProgramu() + QStringLiteral("/seed"));
-    db::MemTable& m = *modul.MemMain();
-    UtworzMemMain(m);
-    m.Edit();
-    m.FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("11"));
-    m.FieldByName(QStringLiteral("OKRES")).SetAsString(QStringLiteral("1"));
-    m.FieldByName(QStringLiteral("Okres2")).SetAsInteger(0);
-    m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(1);
-    m.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(5);
-    m.Post();
-    UstawBiezacyMemMain(&m);
-    modul.DBi_QV()->exec(QStringLiteral("INSERT INTO PARAMS (idvek, typvek) VALUES (1, 'G')"));
-    modul.DBi_QV()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON) VALUES ('11', '1', 0, 5, 1, '123456789')"));
+    StanowiskoPomiaru stanowisko(plik, serwer, s);
+    TdtmMainQV& modul = stanowisko.Modul();
     {
         TdtmSprawQV_Pomiar rodzina;
         rodzina.WczytajWersje(QStringLiteral("D"), 0);
@@ -148,9 +130,6 @@ void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::Fir
                     qPrintable(tryb), zapis, odczyt, rodzina.MemD2->RecordCount(), zapisane ? "saved" : "NOT SAVED", goleZapis,
                     goleOdczyt, double(zapis + odczyt) / double(qMax<qint64>(1, goleZapis + goleOdczyt)));
     }
-    UstawBiezacyMemMain(nullptr);
-    dtmMainQV = nullptr;
-    TdtmMainQV::UstalTrybInterbase(QString());
 }
 
 } // namespace
