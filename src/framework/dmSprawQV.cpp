@@ -21,6 +21,17 @@
 TdtmSprawQV* dtmSprawQV = nullptr;
 QPointer<TdtmSprawQV> dtmSprawAkt;
 bool TdtmSprawQV::DomyslneDrukujPodpisy = false;
+namespace {
+const bool* DrukujPodpisyKonfiguracji = nullptr;
+}
+void TdtmSprawQV::UstawDrukujPodpisyKonfiguracji(const bool* flaga)
+{
+    DrukujPodpisyKonfiguracji = flaga;
+}
+bool TdtmSprawQV::DrukujPodpisyWKonfiguracji()
+{
+    return DomyslneDrukujPodpisy || (DrukujPodpisyKonfiguracji && *DrukujPodpisyKonfiguracji);
+}
 
 namespace {
 
@@ -127,7 +138,7 @@ TdtmSprawQV::TdtmSprawQV(QObject* parent) : QObject(parent)
     CloseMenu->addAction(QStringLiteral("Zamknij i zapisz zmiany"), [this] { Zamknijizapiszzmiany1Click(); });
     CloseMenu->addAction(QStringLiteral("Zamknij bez zapisywania zmian"), [this] { Zamknijbezzapisywaniazmian1Click(); });
 
-    DrukujPodpisy = DomyslneDrukujPodpisy;
+    DrukujPodpisy = DrukujPodpisyWKonfiguracji();
     RejestrModulow::Zarejestruj(this);
 }
 

@@ -91,8 +91,14 @@ public:
     short TrybPowtorzen = 2;
     bool PodwojnaKlasyfikacja = false;
     bool DrukujPodpisy = false;
-    // The configuration's [Druk] DrukujPodpisy, which a new module starts with; set by the main window.
+    // What a new module starts with: on when this is set or the configuration's [Druk]
+    // DrukujPodpisy (UstawDrukujPodpisyKonfiguracji) is on.
     static bool DomyslneDrukujPodpisy;
+    // The program's configuration flag, read by each new module, so that a change made in the
+    // parameters window counts from the next report opened.
+    static void UstawDrukujPodpisyKonfiguracji(const bool* flaga);
+    // The setting as it stands now (the approval wizard reads it, not the module's flag).
+    static bool DrukujPodpisyWKonfiguracji();
     QPointer<QWidget> OknoZamykane;
     bool* FlagaZapisuOkna = nullptr;
 
@@ -150,6 +156,39 @@ public:
         PoleceniaWersji* m_poprzednia = nullptr;
         std::unique_ptr<PoleceniaWersji> m_polecenia;
     };
+
+    // ---- life cycle --------------------------------------------------------------------------
+    // Approves a version: DATAZAK today, Stamp the control code of the header's values and
+    // SumaKontrolna, the pointer takes the version's DAT_SKW. The type takes no part.
+    bool ZatwierdzWersje(const QString& typ, int idSpraw);
+    bool ZatwierdzBiezace(const QString& typ);
+    // The next version of a report whose versions are all approved, holding the rows in memory
+    // (a partial D/W report gives its approved main report a correction first); 0 when refused.
+    int UtworzKorekte(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres,
+                      int okres2, int podtyp, int czast);
+    int UtworzKorekteBiezacego(const QString& typ);
+    void OtworzKorekteGlownego(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres);
+    // Deletes one unsent version with its rows and satellites; the pointer falls back to the
+    // highest remaining version, or a placeholder replaces a report left without one.
+    bool UsunSprawozdanie(int idSpraw, int czast);
+    // Reopens an approved version after the user's consent (DATAZAK and Stamp empty, its electronic
+    // signatures and XML removed).
+    bool CofnijZatwierdzenie(int idSpraw);
+    bool WczytajParametry(int idSpraw, const QString& typ);
+    bool ZapiszParametry(int idSpraw);
+    // The signatories of a version (-2: the current row's) in MemSprawozdPodpisy; loading stores the
+    // unit's QVDOP names for an open version without any.
+    bool QVSprawozdPodpisyWczytaj(int idSpraw);
+    bool QVSprawozdPodpisyZapisz(bool zamknijZapytanie, int idSpraw);
+    // The tables holding rows of one version of a type: the data table, the signatories, the type's
+    // further tables, the errors, then the remarks, parameters, XML and electronic signatures.
+    static QStringList TabeleWersji(const QString& typ);
+    // Deletes the version's rows of every table of TabeleWersji and its header, inside the caller's
+    // transaction on baza; raises on failure.
+    static void UsunWierszeWersji(db::Connection* baza, const QString& typ, int idSpraw);
+    // Brings the rows in memory up to the positions valid in the period before a correction is written
+    // (the fund-changes and profit-and-loss families); the number of positions changed.
+    virtual int AktualizujPozycje(const QString& rok, const QString& okres, int okres2);
 
     // ---- rows ------------------------------------------------------------------------------
     bool WczytajTabele(int idSpraw, db::MemTable* pamiec, const QString& kod);
@@ -228,6 +267,9 @@ private:
     int PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu);
     void SprawdzKlasyfikacje(const QString& typ, int idCelu);
     void rxqrQVSprawPlanCalcFields(db::DataSet& ds);
+    // Stores the unit's QVDOP names as the signatories of the current version (key biezacy) when it has
+    // none, and shows them in the live query; false when QVDOP cannot be read.
+    bool ZapiszDomyslnePodpisy(int biezacy);
 
     qint64 m_sumaGroszy = 0;
     QString m_dzialRozdzialow;

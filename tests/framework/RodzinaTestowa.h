@@ -22,6 +22,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <optional>
+
 class TdtmSprawQV_Test : public TdtmSprawQV {
 public:
     db::MemTable* MemD2 = new db::MemTable(this);
@@ -155,5 +157,21 @@ struct Stanowisko {
         return plikBufora.get();
     }
 };
+
+// A position row of the test family's income table (R4 left empty unless given).
+inline void DodajWiersz(db::MemTable* m, const char* par, double r1, std::optional<double> r4 = {}, const QString& uwagi = QString())
+{
+    m->Append();
+    m->FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("756"));
+    m->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(QStringLiteral("75621"));
+    m->FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("0"));
+    m->FieldByName(QStringLiteral("PAR")).SetAsString(QString::fromLatin1(par));
+    m->FieldByName(QStringLiteral("R1")).SetAsFloat(r1);
+    if (r4)
+        m->FieldByName(QStringLiteral("R4")).SetAsFloat(*r4);
+    if (!uwagi.isEmpty())
+        m->FieldByName(QStringLiteral("UWAGI")).SetAsString(uwagi);
+    m->Post();
+}
 
 } // namespace magazyn

@@ -17,24 +17,11 @@ using magazyn::kIdVek;
 
 namespace {
 
+using magazyn::DodajWiersz;
+
 QString Pole(const db::DataSet& ds, const char* nazwa)
 {
     return ds.FieldByName(QString::fromLatin1(nazwa)).AsString();
-}
-
-// A row of the test family's income table.
-void DodajWiersz(db::MemTable* m, const char* par, double r1, double r4, const QString& uwagi = QString())
-{
-    m->Append();
-    m->FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("756"));
-    m->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(QStringLiteral("75621"));
-    m->FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("0"));
-    m->FieldByName(QStringLiteral("PAR")).SetAsString(QString::fromLatin1(par));
-    m->FieldByName(QStringLiteral("R1")).SetAsFloat(r1);
-    m->FieldByName(QStringLiteral("R4")).SetAsFloat(r4);
-    if (!uwagi.isEmpty())
-        m->FieldByName(QStringLiteral("UWAGI")).SetAsString(uwagi);
-    m->Post();
 }
 
 // A trigger refusing the insert of a row with paragraph 999: the injected failure of a save.
