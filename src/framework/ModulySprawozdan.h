@@ -55,6 +55,11 @@ struct RodzinaSprawozdan {
     std::function<bool(const QString& typ)> Obejmuje;
     std::function<bool(const QString& typ)> Utworz;
     std::function<bool()> Zwolnij;   // empty: the module stays for the run
+    // Fills the rows of a just created first version (the position-tree families); empty: a new
+    // report starts empty. Runs inside the creation's transaction; false undoes the creation.
+    std::function<bool(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres,
+                       int okres2)>
+        GenerujNowe = nullptr;
 };
 
 // A family registers once when it is built; registering its place again replaces the entry.
