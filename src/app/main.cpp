@@ -10,6 +10,8 @@
 #include "core/ui/uPomoc.h"
 #include "framework/RejestracjaSzkieletu.h"
 #include "framework/RejestrujFunkcjeFR.h"
+#include "framework/dmSprawQV.h"
+#include "framework/uInpWspolneQVOperacje.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
 #include "registers/RejestracjaRejestrow.h"
@@ -116,6 +118,8 @@ int main(int argc, char* argv[])
         okno->activateWindow();
     });
     UstawKonfiguracjeParametrow(&program.stan.Konfiguracja);
+    TdtmSprawQV::UstawDrukujPodpisyKonfiguracji(&program.stan.Konfiguracja.DrukujPodpisy);
+    UstawDrukTelefonuKonfiguracji(&program.stan.Konfiguracja.IsTel);
     OknoStartu haki = program.Haki();
     if (!FormCreate(reporter, program.stan, haki, &app))
         return 1;

@@ -141,6 +141,9 @@ public:
                           const QString& sciezkaSkryptu, int IdVek, int IdQv);
     // Whether the scripts failed to compile in this module: every run answers false then.
     bool SkryptyBledne() const { return m_skryptyBledne; }
+    // Whether the last SprawdzFormularz could not be done (scripts, a failing rule, the database):
+    // its false is then no verdict, and the header keeps the counters of an older run.
+    bool PrzebiegNieWykonany() const { return m_przebiegNieWykonany; }
 
     // Buffer mode: errors into BUF_QVBLEDY with BUF_ID, counters into BUF_QVSPRAWOZD, the rules'
     // and the module's queries read the BUF_ twins.
@@ -241,6 +244,7 @@ private:
     bool m_trybBufora = false;
     // A rule of the set-based run failed: the run is rolled back.
     bool m_regulaBledna = false;
+    bool m_przebiegNieWykonany = false;
     int m_idSpraw = 0;
     int m_bledyPrzebiegu = 0;
 };

@@ -317,6 +317,7 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
     ZerujLiczniki();
     m_bledyPrzebiegu = 0;
     m_regulaBledna = false;
+    m_przebiegNieWykonany = true;   // until the run has been done whole
     m_idSpraw = IdSpraw;
     m_tabeleZapisu.clear();
     if (!WczytajSkrypty(sciezkaSkryptu))
@@ -328,6 +329,7 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
         WypelnijSystemTable(IdSpraw, Sprawozdanie, IdVek, IdQv);
         if (rodzaj == RodzajPrzebiegu::Brak) {
             // A type without rules keeps its old errors and counters.
+            m_przebiegNieWykonany = false;
             return true;
         }
         OtworzRegulyFormularza(Formularz, Sprawozdanie);
@@ -357,6 +359,7 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
             return false;  // the guard rolls the run back
         }
         transakcja.commit();
+        m_przebiegNieWykonany = false;
     } catch (...) {
         m_wstawienie.reset();
         BledyZapForm->Close();
