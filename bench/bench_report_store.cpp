@@ -4,8 +4,8 @@
 // each mode (Firebird when TERAVO_TEST_FIREBIRD names the test server's folder).
 
 #include "core/data/dmMainQV.h"
-#include "framework/TabelePamieci.h"
-#include "framework/dmSprawQV.h"
+#include "framework/store/TabelePamieci.h"
+#include "framework/store/dmSprawQV.h"
 
 #include "BenchFirebird.h"
 #include "BenchStanowisko.h"

@@ -9,7 +9,7 @@
 // Each figure is the best of three.
 
 #include "core/ui/PokazKomunikat.h"
-#include "framework/DataModule1QV.h"
+#include "framework/verification/DataModule1QV.h"
 
 #include "BenchFirebird.h"
 #include "BenchStanowisko.h"

@@ -1,6 +1,6 @@
 #include "RejestracjaSzkieletu.h"
 
-#include "FrmFunSpec.h"
+#include "framework/verification/FrmFunSpec.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 

@@ -4,7 +4,7 @@
 #include "MainForm.h"
 
 #include "core/data/dmMainQV.h"
-#include "framework/DataModule1QV.h"
+#include "framework/verification/DataModule1QV.h"
 
 #include "platform/db/SqlQuery.h"
 

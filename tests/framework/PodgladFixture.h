@@ -5,7 +5,7 @@
 
 #include "TestDatabases.h"
 
-#include "framework/RejestrujFunkcjeFR.h"
+#include "framework/printing/RejestrujFunkcjeFR.h"
 
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"

@@ -9,9 +9,9 @@
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 #include "core/errors/BladKrytyczny.h"
-#include "framework/ModulySprawozdan.h"
-#include "framework/TabelePamieci.h"
-#include "framework/dmSprawQV.h"
+#include "framework/store/ModulySprawozdan.h"
+#include "framework/store/TabelePamieci.h"
+#include "framework/store/dmSprawQV.h"
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 

@@ -6,7 +6,7 @@
 #include "LogCapture.h"
 #include "RodzinaTestowa.h"
 
-#include "framework/DataModule1QV.h"
+#include "framework/verification/DataModule1QV.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -11,10 +11,10 @@
 #include "core/users/HasloUzytkownika.h"
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
-#include "framework/FrmBledyQV.h"
-#include "framework/FrmZatwWizQV.h"
-#include "framework/SzablonyWydrukow.h"
-#include "framework/dmDrukQV.h"
+#include "framework/verification/FrmBledyQV.h"
+#include "framework/forms/FrmZatwWizQV.h"
+#include "framework/printing/SzablonyWydrukow.h"
+#include "framework/printing/dmDrukQV.h"
 
 #include "core/ui/WizardNotebook.h"
 

@@ -4,7 +4,7 @@
 #include "TestMain.h"
 #include "ScriptedResponder.h"
 
-#include "framework/KodKontrolny.h"
+#include "framework/forms/KodKontrolny.h"
 
 #include <QRegularExpression>
 #include <QTest>

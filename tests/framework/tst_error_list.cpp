@@ -9,10 +9,10 @@
 #include "TekstPdf.h"
 
 #include "core/data/ListyJednostek.h"
-#include "framework/FastReportPreview.h"
-#include "framework/FrmBledyQV.h"
-#include "framework/SzablonyWydrukow.h"
-#include "framework/dmDrukQV.h"
+#include "framework/printing/FastReportPreview.h"
+#include "framework/verification/FrmBledyQV.h"
+#include "framework/printing/SzablonyWydrukow.h"
+#include "framework/printing/dmDrukQV.h"
 
 #include "platform/db/SqlQuery.h"
 

@@ -6,10 +6,10 @@
 #include "PodgladFixture.h"
 #include "ScriptedResponder.h"
 
-#include "framework/D_FastReportPodgladQV.h"
-#include "framework/FastReportPreview.h"
-#include "framework/PokazRaport.h"
-#include "framework/W_FastReportPodgladQV.h"
+#include "framework/printing/D_FastReportPodgladQV.h"
+#include "framework/printing/FastReportPreview.h"
+#include "framework/printing/PokazRaport.h"
+#include "framework/printing/W_FastReportPodgladQV.h"
 
 #include "platform/report/PreviewTemplateEditor.h"
 #include "platform/report/PreviewWidget.h"

@@ -5,8 +5,8 @@
 #include "TestMain.h"
 #include "RodzinaTestowa.h"
 
-#include "framework/UstawTrybBufora.h"
-#include "framework/dmDrukQV.h"
+#include "framework/store/UstawTrybBufora.h"
+#include "framework/printing/dmDrukQV.h"
 
 #include "platform/db/SqlQuery.h"
 

@@ -6,8 +6,8 @@
 #include "ScriptedResponder.h"
 
 #include "core/errors/Wyjatki.h"
-#include "framework/SzablonyWydrukow.h"
-#include "framework/WczytajSzablonWydruku.h"
+#include "framework/printing/SzablonyWydrukow.h"
+#include "framework/printing/WczytajSzablonWydruku.h"
 
 #include <QDir>
 #include <QtTest>

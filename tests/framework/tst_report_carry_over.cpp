@@ -7,9 +7,9 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/services/BramkiOkresow.h"
-#include "framework/InicjujRaport.h"
-#include "framework/SzablonyWydrukow.h"
-#include "framework/uInpWspolneQVNazwy.h"
+#include "framework/printing/InicjujRaport.h"
+#include "framework/printing/SzablonyWydrukow.h"
+#include "framework/forms/uInpWspolneQVNazwy.h"
 
 #include "platform/report/Report.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/users/Uprawnienia.h"
-#include "framework/KodKontrolny.h"
+#include "framework/forms/KodKontrolny.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "RodzinaTestowa.h"
 
 #include "core/services/BramkiOkresow.h"
-#include "framework/UstawTrybBufora.h"
+#include "framework/store/UstawTrybBufora.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "TestMain.h"
 #include "WeryfikacjaFixture.h"
 
-#include "framework/UstawTrybBufora.h"
+#include "framework/store/UstawTrybBufora.h"
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 

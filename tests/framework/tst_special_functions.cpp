@@ -9,8 +9,8 @@
 
 #include "core/data/ListyJednostek.h"
 #include "core/services/RejestrOtwieraczy.h"
-#include "framework/DataModule1QV.h"
-#include "framework/FrmFunSpec.h"
+#include "framework/verification/DataModule1QV.h"
+#include "framework/verification/FrmFunSpec.h"
 #include "framework/RejestracjaSzkieletu.h"
 #include "mainform/MainForm.h"
 

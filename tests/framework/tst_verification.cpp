@@ -6,7 +6,7 @@
 #include "TestMain.h"
 #include "WeryfikacjaFixture.h"
 
-#include "framework/UstawTrybBufora.h"
+#include "framework/store/UstawTrybBufora.h"
 
 #include "platform/db/SqlQuery.h"
 

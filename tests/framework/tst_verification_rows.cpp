@@ -5,7 +5,7 @@
 #include "TestMain.h"
 #include "WeryfikacjaFixture.h"
 
-#include "framework/Blady.h"
+#include "framework/verification/Blady.h"
 #include "mainform/MainForm.h"
 
 #include "platform/db/SqlQuery.h"

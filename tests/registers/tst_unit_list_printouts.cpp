@@ -6,7 +6,7 @@
 #include "LogCapture.h"
 #include "TekstPdf.h"
 
-#include "framework/SzablonyWydrukow.h"
+#include "framework/printing/SzablonyWydrukow.h"
 #include "registers/groups/WykazGrup.h"
 #include "registers/groups/dmZarzGrpQV.h"
 #include "registers/units/dmWykazQV.h"

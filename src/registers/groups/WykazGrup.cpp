@@ -3,8 +3,8 @@
 #include "dmZarzGrpQV.h"
 #include "registers/ZnacznikiRegonu.h"
 
-#include "framework/PokazRaport.h"
-#include "framework/WczytajSzablonWydruku.h"
+#include "framework/printing/PokazRaport.h"
+#include "framework/printing/WczytajSzablonWydruku.h"
 
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"

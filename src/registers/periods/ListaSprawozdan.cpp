@@ -5,7 +5,7 @@
 #include "registers/ZapytaniaRejestrow.h"
 
 #include "core/services/TypySprawozdan.h"
-#include "framework/dmSprawQV.h"
+#include "framework/store/dmSprawQV.h"
 
 #include "platform/db/Connection.h"
 

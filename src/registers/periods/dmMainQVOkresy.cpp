@@ -14,7 +14,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
-#include "framework/dmSprawQV.h"
+#include "framework/store/dmSprawQV.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"

@@ -4,8 +4,8 @@
 #include "registers/ZnacznikiRegonu.h"
 
 #include "core/ui/PokazKomunikat.h"
-#include "framework/PokazRaport.h"
-#include "framework/SzablonyWydrukow.h"
+#include "framework/printing/PokazRaport.h"
+#include "framework/printing/SzablonyWydrukow.h"
 
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"

@@ -1,0 +1,472 @@
+// Carry-over from the latest earlier period of the year: plans are carried, executions start at
+// zero; and the copy of a unit's list of report instances into a new period. Each runs in one
+// transaction, so a failure half-way leaves the target as it was.
+
+#include "framework/store/dmSprawQV.h"
+
+#include "framework/store/TabelePamieci.h"
+#include "framework/store/dmSprawQVPomocnicze.h"
+#include "framework/forms/uInpWspolneQVNazwy.h"
+
+#include "core/errors/ZglosBlad.h"
+#include "core/services/Okresy.h"
+#include "core/services/StaleSprawozdan.h"
+#include "core/services/TypySprawozdan.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/Connection.h"
+
+#include <QHash>
+
+using sprawqv::Otworz;
+using sprawqv::Wykonaj;
+
+namespace {
+
+std::function<bool(const QString&, const QString&)>& SprawdzanieTypuWOkresie()
+{
+    static std::function<bool(const QString&, const QString&)> sprawdz;
+    return sprawdz;
+}
+
+const QString kNumerOkresu = QStringLiteral("(SELECT NUMER FROM S_OKRESNR WHERE OKRES = :OKRES)");
+
+// What a carry-over copies of a table and what it sets to zero.
+struct Kopia {
+    QStringList kopiowane;
+    QStringList zerowane;
+};
+
+QStringList Zakres(const QString& tabela, const QString& od, const QString& do_)
+{
+    const QStringList k = KolumnyTabeli(tabela);
+    const int a = k.indexOf(od);
+    const int b = k.indexOf(do_);
+    return a < 0 || b < a ? QStringList() : k.mid(a, b - a + 1);
+}
+
+Kopia KopiaTabeli(const QString& typ, const QString& tabela)
+{
+    const QStringList d{"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R1"};
+    const QStringList sumy{"DZIAL", "ROZDZIAL", "APAR", "STATUS", "AR1"};
+    Kopia k;
+    if (tabela == QLatin1String("QVD2"))
+        k = {d, {"R2", "R3", "R4", "R9", "R10", "R5", "R6", "R7", "R8", "R11", "R11Z", "R11R"}};
+    else if (tabela == QLatin1String("QVD2SUM"))
+        k = {sumy, {"AR2", "AR3", "AR4", "AR9", "AR10", "AR5", "AR6", "AR7", "AR8", "AR11", "AR11Z", "AR11R"}};
+    else if (tabela == QLatin1String("QVW2"))
+        k = {d, {"R10", "R4", "R11", "R12", "R12U", "R12B", "R14", "R9"}};
+    else if (tabela == QLatin1String("QVW2SUM"))
+        k = {sumy, {"AR10", "AR4", "AR11", "AR12", "AR12U", "AR12B", "AR14", "AR9"}};
+    else if (CzyRB30do33(typ))
+        k = {{"RODZ", "DZIAL", "ROZDZIAL", "KOD", "PAR", "PAR4", "R1"}, {"R4", "R5"}};
+    else if (typ == QLatin1String("RB34"))
+        k = {{"CZESC", "SYMBOL", "STATUS", "DZIAL", "ROZDZIAL", "KOD", "PAR", "PAR4", "R1"}, {"R4"}};
+    else if (typ == QLatin1String("RB50"))
+        k = {Zakres(tabela, QStringLiteral("CZESC"), QStringLiteral("KW1")) << QStringLiteral("PAR4"), {"KW2"}};
+    else if (typ == QLatin1String("RBZZ"))
+        k = {Zakres(tabela, QStringLiteral("CZESC"), QStringLiteral("R1")), {"R2", "R4", "R11", "R12", "R10", "R5", "R6"}};
+    // Only what the table has (Rb-32 has no R5: it stays empty there).
+    const QStringList kolumny = KolumnyTabeli(tabela);
+    k.kopiowane.removeIf([&](const QString& c) { return !kolumny.contains(c); });
+    k.zerowane.removeIf([&](const QString& c) { return !kolumny.contains(c) || k.kopiowane.contains(c); });
+    return k;
+}
+
+// A parameter in a select list: the server must be told its type.
+QString Wartosc(db::Connection* baza, const QString& tabela, const QString& kolumna)
+{
+    if (!baza->isServer())
+        return u':' + kolumna;
+    const db::FieldDef d = PoleKolumny(tabela, kolumna);
+    QString typ;
+    switch (d.type) {
+    case db::FieldType::String: typ = QStringLiteral("VARCHAR(%1)").arg(qMax(d.size, 1)); break;
+    case db::FieldType::Date: typ = QStringLiteral("DATE"); break;
+    default: typ = QStringLiteral("INTEGER"); break;
+    }
+    return QStringLiteral("CAST(:%1 AS %2)").arg(kolumna, typ);
+}
+
+bool TypZListy(const QString& typ)
+{
+    return CzyRB30do33(typ) || typ == QLatin1String("RB34") || typ == QLatin1String("RB50") || typ == QLatin1String("RBZZ");
+}
+
+// The list columns by which earlier rows describe the same report instance.
+QStringList KolumnyTozsamosci(const QString& typ)
+{
+    if (CzyRB30do33(typ))
+        return {"DZIAL", "ROZDZIAL", "VAL1", "VAL2"};
+    if (typ == QLatin1String("RB34"))
+        return {"DZIAL", "ROZDZIAL"};
+    return {"VAL3"};
+}
+
+QString TekstOstrzezenia(const QString& typ)
+{
+    const QString poczatek = typ == QLatin1String("D")   ? QStringLiteral("Sprawozdanie o dochodach")
+                             : typ == QLatin1String("W") ? QStringLiteral("Sprawozdanie o wydatkach")
+                                                         : QStringLiteral("Sprawozdanie ") + typ;
+    return poczatek + QStringLiteral("\r\nW przepisywanym planie wystąpiły rekordy z podziałką klasyfikacyjną niewłaściwą dla "
+                                     "aktualnego okresu");
+}
+
+} // namespace
+
+void TdtmSprawQV::UstawCzyTypWOkresie(std::function<bool(const QString&, const QString&)> sprawdz)
+{
+    SprawdzanieTypuWOkresie() = std::move(sprawdz);
+}
+
+int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla)
+{
+    db::SqlQuery q(BazaSprawozdan());
+    Otworz(q,
+           QStringLiteral("SELECT A.OKRES, A.IDSPRAW FROM QVSPRAWAKT A JOIN S_OKRESNR N ON N.OKRES = A.OKRES "
+                          "WHERE A.ID_VEK = :ID_VEK AND A.ID_QV = :ID_QV AND A.TYPSPR = :TYPSPR AND A.PODTYP = :PODTYP "
+                          "AND A.CZAST = :CZAST AND A.ROK = :ROK AND A.WERSJA <> -1 AND N.NUMER < ") +
+               kNumerOkresu + QStringLiteral(" ORDER BY N.NUMER DESC"),
+           {{"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}, {"TYPSPR", cel.Typ}, {"PODTYP", cel.Podtyp}, {"CZAST", cel.Czast},
+            {"ROK", cel.Rok}, {"OKRES", cel.Okres}});
+    if (q.IsEmpty())
+        return 0;
+    *okresZrodla = q.FieldByName(QStringLiteral("OKRES")).AsString();
+    return q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+}
+
+int TdtmSprawQV::SzukajZrodlaWgListy(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla, bool* zbiorcze)
+{
+    db::SqlQuery q(BazaSprawozdan());
+    Otworz(q, QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP AND TYPSPR = :TYPSPR AND ID_VEK = :ID_VEK "
+                             "AND ID_QV = :ID_QV"),
+           {{"PODTYP", cel.Podtyp}, {"TYPSPR", cel.Typ}, {"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}});
+    *zbiorcze = false;
+    if (q.IsEmpty())
+        return 0;
+    *zbiorcze = CzyRB30do33(cel.Typ) && q.FieldByName(QStringLiteral("IVAL4")).AsInteger() == -1;
+    QVariantMap p{{"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}, {"TYPSPR", cel.Typ}, {"ROK", cel.Rok}, {"OKRES", cel.Okres}};
+    QString warunek;
+    for (const QString& k : KolumnyTozsamosci(cel.Typ)) {
+        warunek += QStringLiteral(" AND COALESCE(P.%1, '') = :%1").arg(k);
+        p.insert(k, q.FieldByName(k).AsString());
+    }
+    Otworz(q,
+           QStringLiteral("SELECT P.KWARTAL, A.IDSPRAW FROM QVSPRAWPLAN P JOIN S_OKRESNR N ON N.OKRES = P.KWARTAL "
+                          "JOIN QVSPRAWAKT A ON A.PODTYP = P.PODTYP AND A.TYPSPR = P.TYPSPR "
+                          "WHERE P.ID_VEK = :ID_VEK AND P.ID_QV = :ID_QV AND P.TYPSPR = :TYPSPR AND P.ROK = :ROK "
+                          "AND A.WERSJA >= 0 AND N.NUMER < ") +
+               kNumerOkresu + warunek + QStringLiteral(" ORDER BY N.NUMER DESC"),
+           p);
+    if (q.IsEmpty())
+        return 0;
+    *okresZrodla = q.FieldByName(QStringLiteral("KWARTAL")).AsString();
+    return q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+}
+
+bool TdtmSprawQV::PoprzedniOkres(int idVek, int idQv, const QString& rok, const QString& okres, int okres2, const QString& typ,
+                                 int podtyp, QString& poprzedni, int czast)
+{
+    const IdentyfikacjaSprawozdania cel{typ, idVek, idQv, rok, okres, okres2, podtyp, czast};
+    if (typ == QLatin1String("D") || typ == QLatin1String("W") || typ == QLatin1String("F"))
+        return SzukajZrodla(cel, &poprzedni) > 0;
+    if (!TypZListy(typ))
+        return false;
+    bool zbiorcze = false;
+    QString okresZrodla;
+    const int zrodlo = SzukajZrodlaWgListy(cel, &okresZrodla, &zbiorcze);
+    if (zbiorcze || zrodlo <= 0)
+        return false;
+    poprzedni = okresZrodla;
+    return true;
+}
+
+bool TdtmSprawQV::PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                                        const QString& typ, int podtyp, int czast)
+{
+    const bool zListy = TypZListy(typ);
+    if (!zListy && typ != QLatin1String("D") && typ != QLatin1String("W"))
+        return false;
+    IdentyfikacjaSprawozdania cel{typ, idVek, idQv, rok, okres, okres2, podtyp, zListy ? 0 : czast};
+    int skopiowane = 0;
+    try {
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        QString okresZrodla;
+        bool zbiorcze = false;
+        const int zrodlo = zListy ? SzukajZrodlaWgListy(cel, &okresZrodla, &zbiorcze) : SzukajZrodla(cel, &okresZrodla);
+        if (zrodlo <= 0)
+            return false;
+        db::SqlQuery q(BazaSprawozdan());
+        Otworz(q, QStringLiteral("SELECT IDSPRAW, WERSJA FROM QVSPRAWAKT WHERE OKRES = :OKRES AND ROK = :ROK AND CZAST = :CZAST "
+                                 "AND TYPSPR = :TYPSPR AND PODTYP = :PODTYP AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
+               {{"OKRES", okres}, {"ROK", rok}, {"CZAST", cel.Czast}, {"TYPSPR", typ}, {"PODTYP", podtyp}, {"ID_VEK", idVek},
+                {"ID_QV", idQv}});
+        if (q.IsEmpty())
+            return false;
+        const int idCelu = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        if (q.FieldByName(QStringLiteral("WERSJA")).AsInteger() == -1 && !InicjujWersjeWTabelach(cel))
+            return false;
+        skopiowane = PrzepiszWiersze(typ, cel, zrodlo, idCelu);
+        transakcja.commit();
+        if (typ == QLatin1String("D") || typ == QLatin1String("W") || CzyRB30do33(typ) || typ == QLatin1String("RB50"))
+            SprawdzKlasyfikacje(typ, idCelu);
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV.PrzepiszZPoprzedniego"),
+                  QStringLiteral("Nie przepisano sprawozdania z poprzedniego okresu."), true, QString(), true);
+        return false;
+    }
+    return skopiowane > 0;
+}
+
+int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu)
+{
+    db::Connection* baza = BazaSprawozdan();
+    db::SqlQuery q(baza);
+    Otworz(q, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idCelu}});
+    const QVariant dataSkw = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("DAT_SKW")).Value();
+    Otworz(q, QStringLiteral("SELECT REGON, REGON_2, WK, PK, GK, GT, PT FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
+                             "AND OKRES2 = :OKRES2 AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
+           {{"ROK", cel.Rok}, {"OKRES", cel.Okres}, {"OKRES2", cel.Okres2}, {"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}});
+    QVariantMap prowadzace{{"IDSPRAW", idCelu}, {"ID_QV", cel.IdQv},    {"ID_VEK", cel.IdVek},
+                           {"ROK", cel.Rok},    {"KWARTAL", cel.Okres}, {"DAT_SKW", dataSkw}};
+    for (const char* k : {"REGON", "REGON_2", "WK", "PK", "GK", "GT", "PT"})
+        prowadzace.insert(QString::fromLatin1(k), q.IsEmpty() ? QVariant() : q.FieldByName(QString::fromLatin1(k)).Value());
+
+    QStringList tabele;
+    if (typ == QLatin1String("D") || typ == QLatin1String("W"))
+        tabele = {QStringLiteral("QV") + typ + u'2', QStringLiteral("QV") + typ + QStringLiteral("2SUM")};
+    else
+        tabele = {TabelaSprawozdania(typ)};
+    int skopiowane = 0;
+    db::SqlQuery polecenie(baza);
+    for (const QString& tabela : tabele) {
+        Wykonaj(polecenie, InstrukcjaUsunieciaWierszy(tabela), {{"IDSPRAW", idCelu}});
+        const Kopia k = KopiaTabeli(typ, tabela);
+        const QStringList kolumny = KolumnyTabeli(tabela);
+        QStringList docelowe, zrodlowe;
+        QVariantMap p{{"ZRODLO", idZrodla}};
+        // The sum tables carry no unit codes and no report date.
+        for (auto it = prowadzace.cbegin(); it != prowadzace.cend(); ++it)
+            if (kolumny.contains(it.key())) {
+                docelowe << it.key();
+                zrodlowe << Wartosc(baza, tabela, it.key());
+                p.insert(it.key(), it.value());
+            }
+        docelowe += k.kopiowane;
+        zrodlowe += k.kopiowane;
+        for (const QString& z : k.zerowane) {
+            docelowe << z;
+            zrodlowe << QStringLiteral("0");
+        }
+        QString warunek;
+        if (CzyRB30do33(typ))
+            warunek = QStringLiteral(" AND (KOD IS NULL OR KOD NOT IN ('W', 'Z'))");
+        Wykonaj(polecenie,
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY IDD")
+                    .arg(tabela, docelowe.join(QStringLiteral(", ")), zrodlowe.join(QStringLiteral(", ")), warunek),
+                p);
+        if (tabela == tabele.first())
+            skopiowane = polecenie.RowsAffected();
+    }
+    if (skopiowane > 0)
+        Wykonaj(polecenie, QStringLiteral("UPDATE QVSPRAWOZD SET NoData = 'N' WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idCelu}});
+    return skopiowane;
+}
+
+void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
+{
+    const QVariant dzien = sprawqv::PoleMemMain("DKON");
+    const QString rodzaj = u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%';
+    const QString wazny = QStringLiteral("EXISTS (SELECT 1 FROM %1 S WHERE S.%2 = R.%2 AND S.DPOCZ <= :DZIEN AND S.DKON >= :DZIEN%3)");
+    const QString dzial = wazny.arg(QStringLiteral("S_DZIAL"), QStringLiteral("DZIAL"), QString());
+    const QString rozdzial = wazny.arg(QStringLiteral("S_ROZDZ"), QStringLiteral("ROZDZIAL"), QString());
+    auto paragraf = [&](const char* slownik, bool gpw) {
+        return wazny.arg(QString::fromLatin1(slownik), QStringLiteral("PAR"), gpw ? QStringLiteral(" AND S.GPW LIKE :GPW") : QString());
+    };
+    struct Proba {
+        QString wiersze;
+        QStringList slowniki;
+        QString gpw;
+    };
+    QList<Proba> proby;
+    if (typ == QLatin1String("D") || typ == QLatin1String("W"))
+        proby << Proba{QStringLiteral("STATUS = '0'"), {dzial, rozdzial, paragraf(typ == "D" ? "S_PARD" : "S_PARW", true)}, rodzaj};
+    else if (CzyRB30do33(typ))
+        proby << Proba{QStringLiteral("KOD = 'G'"), {paragraf("S_PARD", true)}, QStringLiteral("%S%")}
+              << Proba{QStringLiteral("KOD = 'M'"), {paragraf("S_PARW", true)}, QStringLiteral("%S%")};
+    else if (typ == QLatin1String("RB50"))
+        proby << Proba{QStringLiteral("SYMBOL = 'D' AND STATUS = '0'"), {dzial, rozdzial, paragraf("S_PARD", false)}, QString()}
+              << Proba{QStringLiteral("SYMBOL = 'W' AND STATUS = '0'"), {dzial, rozdzial, paragraf("S_PARW", false)}, QString()};
+    const QString tabela = typ == QLatin1String("D") ? QStringLiteral("QVD2")
+                           : typ == QLatin1String("W") ? QStringLiteral("QVW2")
+                                                       : TabelaSprawozdania(typ);
+    db::SqlQuery q(BazaSprawozdan());
+    for (const Proba& p : proby) {
+        const QString podstawa = QStringLiteral("SELECT COUNT(*) AS ILE FROM %1 R WHERE R.IDSPRAW = :IDSPRAW AND R.").arg(tabela) + p.wiersze;
+        Otworz(q, podstawa, {{"IDSPRAW", idCelu}});
+        const int wszystkie = q.FieldByName(QStringLiteral("ILE")).AsInteger();
+        QVariantMap w{{"IDSPRAW", idCelu}, {"DZIEN", dzien}};
+        if (!p.gpw.isEmpty())
+            w.insert(QStringLiteral("GPW"), p.gpw);
+        Otworz(q, podstawa + QStringLiteral(" AND ") + p.slowniki.join(QStringLiteral(" AND ")), w);
+        if (q.FieldByName(QStringLiteral("ILE")).AsInteger() != wszystkie) {
+            PokazKomunikat(TekstOstrzezenia(typ), 0x1, QString());
+            return;
+        }
+    }
+}
+
+bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& rok, const QString& okres, int okres2)
+{
+    try {
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        db::SqlQuery q(BazaSprawozdan());
+        Wykonaj(q, QStringLiteral("DELETE FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
+                                  "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2"),
+                {{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", rok}, {"KWARTAL", okres}, {"OKRES2", okres2}});
+        bool jestWiersz = false;
+        const QString rodzaj = sprawqv::RodzajJednostki(BazaSprawozdan(), idVek, idQv, rok, okres, okres2, &jestWiersz);
+        if (!jestWiersz) {
+            transakcja.commit();
+            return false;
+        }
+        for (const char* t : {"RB30", "RB31", "RB32", "RB33", "RB34", "RB50", "RBZZ", "ZN"}) {
+            const QString typ = QString::fromLatin1(t);
+            const auto& sprawdz = SprawdzanieTypuWOkresie();
+            bool wOkresie = false;
+            if (sprawdz) {
+                wOkresie = sprawdz(typ, okres);
+            } else {
+                Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM QVS_TYPOKR WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES "
+                                         "AND GMPW LIKE :GMPW"),
+                       {{"TYPSPR", typ}, {"OKRES", okres},
+                        {"GMPW", QString(u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%')}});
+                wOkresie = q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
+            }
+            if (!wOkresie || (typ == QLatin1String("RB32") && NowyWzor2005(rok, okres, QStringLiteral("Rb32"))))
+                continue;
+            Otworz(q,
+                   QStringLiteral("SELECT T.OKRES, T.OKRES2 FROM QVS_TYPOKR T JOIN S_OKRESNR N ON N.OKRES = T.OKRES "
+                                  "WHERE T.TYPSPR = :TYPSPR AND T.GMPW LIKE :GMPW AND N.NUMER < ") +
+                       kNumerOkresu + QStringLiteral(" ORDER BY N.NUMER DESC"),
+                   {{"TYPSPR", typ}, {"GMPW", QString(u'%' + rodzaj + u'%')}, {"OKRES", okres}});
+            if (q.IsEmpty())
+                continue;
+            PrzepiszWykazTypu(idVek, idQv, rok, okres, okres2, rok, q.FieldByName(QStringLiteral("OKRES")).AsString(),
+                              q.FieldByName(QStringLiteral("OKRES2")).AsInteger(), typ);
+        }
+        transakcja.commit();
+        return true;
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV.PrzepiszWykazSprawozdan"), QStringLiteral("Nie przepisano wykazu sprawozdań."), true,
+                  QString(), true);
+        return false;
+    }
+}
+
+bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok, const QString& nowyOkres, int noweOkres2,
+                                    const QString& staryRok, const QString& staryOkres, int stareOkres2, const QString& typ)
+{
+    db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+    db::SqlQuery stare(BazaSprawozdan());
+    QString sql = QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
+                                 "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR");
+    if (typ == QLatin1String("RB34") && KoniecOkresu(nowyRok, nowyOkres) > QDate(2011, 12, 31))
+        sql += QStringLiteral(" AND VAL1 = '0'");
+    Otworz(stare, sql + QStringLiteral(" ORDER BY PODTYP"),
+           {{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ}});
+    if (stare.IsEmpty())
+        return false;
+    QStringList kolumny = KolumnyTabeli(QStringLiteral("QVSPRAWPLAN"));
+    kolumny.removeAll(QStringLiteral("PODTYP"));
+    QStringList parametry;
+    for (const QString& k : kolumny)
+        parametry << u':' + k;
+    db::SqlQuery wstaw(BazaSprawozdan());
+    wstaw.SetSQL(QStringLiteral("INSERT INTO QVSPRAWPLAN (%1) VALUES (%2)")
+                     .arg(kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+    db::SqlQuery nowy(BazaSprawozdan());
+    QHash<int, int> nowePodtypy;
+    const QStringList tozsamosc{"VAL1", "DZIAL", "ROZDZIAL", "VAL2"};
+    for (stare.First(); !stare.Eof(); stare.Next()) {
+        for (const QString& k : kolumny)
+            wstaw.ParamByName(k).SetValue(stare.FieldByName(k).Value());
+        wstaw.ParamByName(QStringLiteral("ROK")).SetAsString(nowyRok);
+        wstaw.ParamByName(QStringLiteral("KWARTAL")).SetAsString(nowyOkres);
+        wstaw.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(noweOkres2);
+        wstaw.ExecSQL();
+        // The new row's key, by the list's unique identity.
+        QVariantMap p{{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", nowyRok}, {"KWARTAL", nowyOkres}, {"OKRES2", noweOkres2}, {"TYPSPR", typ}};
+        QString warunek;
+        for (const QString& k : tozsamosc) {
+            warunek += QStringLiteral(" AND COALESCE(%1, '') = :%1").arg(k);
+            p.insert(k, stare.FieldByName(k).AsString());
+        }
+        Otworz(nowy, QStringLiteral("SELECT MAX(PODTYP) AS PODTYP FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV "
+                                    "AND ROK = :ROK AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR") + warunek,
+               p);
+        nowePodtypy.insert(stare.FieldByName(QStringLiteral("PODTYP")).AsInteger(), nowy.FieldByName(QStringLiteral("PODTYP")).AsInteger());
+    }
+    // The components follow their summary into the new period.
+    for (stare.First(); !stare.Eof(); stare.Next()) {
+        if (stare.FieldByName(QStringLiteral("VAL2")).AsString().trimmed() != WartoscZbiorcze())
+            continue;
+        const int stary = stare.FieldByName(QStringLiteral("PODTYP")).AsInteger();
+        Wykonaj(nowy, QStringLiteral("UPDATE QVSPRAWPLAN SET IVAL4 = :NOWY WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
+                                     "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND IVAL4 = :STARY"),
+                {{"NOWY", nowePodtypy.value(stary)}, {"STARY", stary}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", nowyRok},
+                 {"KWARTAL", nowyOkres}, {"OKRES2", noweOkres2}});
+    }
+    transakcja.commit();
+    return true;
+}
+
+bool TdtmSprawQV::OtworzBilans(int idQv, const QString& typ, int podtyp)
+{
+    const IdentyfikacjaSprawozdania& o = m_ostatnieWersje;
+    const QString t = typ == QLatin1String("BILJ") && idQv >= 90000 ? QStringLiteral("BILL") : typ;
+    QVariantMap p{{"ID_VEK", o.IdVek}, {"ID_QV", idQv}, {"CZAST", o.Czast}, {"ROK", o.Rok},
+                  {"OKRES", o.Okres},  {"OKRES2", o.Okres2}, {"TYPSPR", t}};
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND CZAST = :CZAST AND ROK = :ROK "
+                                 "AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR")
+                      .arg(TabelaOdczytu(QStringLiteral("QVSPRAWOZD"))) +
+                  WarunekBufora();
+    if (TrybBufora)
+        p.insert(QStringLiteral("BUF_ID"), IdBufora);
+    if (podtyp != 0) {
+        sql += QStringLiteral(" AND PODTYP = :PODTYP");
+        p.insert(QStringLiteral("PODTYP"), podtyp);
+    }
+    Otworz(*rxqrSpraw, sql + QStringLiteral(" ORDER BY WERSJA"), p);
+    if (rxqrSpraw->IsEmpty())
+        return false;
+    rxqrSpraw->Last();
+    if (rxqrSpraw->FieldByName(QStringLiteral("WERSJA")).AsInteger() < 0)
+        return false;
+    db::Field& klucz = MemSprawozd->FieldByName(QStringLiteral("IDSPRAW"));
+    klucz.SetReadOnly(false);
+    if (MemSprawozd->IsEmpty())
+        MemSprawozd->Append();
+    else
+        MemSprawozd->Edit();
+    KopiujNaglowek(*rxqrSpraw);
+    MemSprawozd->Post();
+    klucz.SetReadOnly(true);
+    return WczytajPozycje(t, MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger());
+}
+
+void TdtmSprawQV::PodajPelnaNazwe(QString& tekst)
+{
+    const QString typ = MemSprawozd->FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed();
+    tekst = PodajNazweSprawozdania(typ, false);
+    if (MemSprawozd->FieldByName(QStringLiteral("PODTYP")).AsInteger() < 1 || !rxqrQVSprawPlan->Active() ||
+        rxqrQVSprawPlan->IsEmpty())
+        return;
+    auto pole = [this](const char* n) { return rxqrQVSprawPlan->FieldByName(QString::fromLatin1(n)).AsString().trimmed(); };
+    if (CzyRB3x(typ))
+        tekst += QStringLiteral(" S-") + pole("VAL1") + QStringLiteral(" D-") + pole("DZIAL") + QStringLiteral(" R-") + pole("ROZDZIAL");
+    else if (CzyDlugPubliczny(typ))
+        tekst += QStringLiteral(" Grupa: ") + pole("VAL1");
+    else
+        tekst += QStringLiteral(" Część: ") + pole("VAL1");
+}

@@ -1,0 +1,558 @@
+// Versions of a report: the placeholder and the next version, loading the versions into MemSprawozd,
+// writing the edited headers back, and a placeholder turned into version 0.
+
+#include "framework/store/dmSprawQV.h"
+
+#include "framework/store/dmSprawQVPomocnicze.h"
+
+#include "core/data/dmMainQV.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/services/TypySprawozdan.h"
+#include "schema/everystart/CzyNieSkladowa.h"
+
+#include "platform/db/Connection.h"
+
+#include <QHash>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+using sprawqv::Otworz;
+using sprawqv::Wykonaj;
+
+namespace {
+
+const QString kKluczAktualnej = QStringLiteral(
+    "ID_QV = :ID_QV AND ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR "
+    "AND PODTYP = :PODTYP AND CZAST = :CZAST");
+
+QVariantMap KluczSprawozdania(const IdentyfikacjaSprawozdania& s)
+{
+    return {{"ID_QV", s.IdQv},   {"ID_VEK", s.IdVek},   {"ROK", s.Rok},       {"OKRES", s.Okres},
+            {"OKRES2", s.Okres2}, {"TYPSPR", s.Typ}, {"PODTYP", s.Podtyp}, {"CZAST", s.Czast}};
+}
+
+QDate DataSkwOkresu(const QString& rok, const QString& okres, const QDateTime& teraz = QDateTime::currentDateTime())
+{
+    return DomyslnaDataSkwOkresu(rok, okres, teraz).date();
+}
+
+const QString kJednostkiOkresu = QStringLiteral(
+    "SELECT ID_QV, ID_VEK, TYPVEK, TYP_QV FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2");
+const QString kJednostkaOkresu = kJednostkiOkresu + QStringLiteral(" AND ID_QV = :ID_QV");
+// The kind letter is passed as a parameter of the containment test.
+const QString kTypWOkresie = QStringLiteral(
+    "SELECT CASE WHEN GMPW LIKE :RODZAJ THEN 1 ELSE 0 END AS WYMAGANY, PRZEKAZ, OBOW, PRZEKPUSTE FROM QVS_TYPOKR "
+    "WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES AND OKRES2 = :OKRES2");
+const QString kWskaznik = QStringLiteral("SELECT WERSJA, DAT_SKW FROM QVSPRAWAKT WHERE ") + kKluczAktualnej;
+const QString kWstawNaglowek = QStringLiteral(
+    "INSERT INTO QVSPRAWOZD (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, WERSJA, DATAROZP, DAT_SKW, PODTYP, AutoSum, NoData, "
+    "Stamp, ZRODLODAN, WERPROG, CZAST) VALUES (:ID_QV, :ID_VEK, :ROK, :OKRES, :OKRES2, :TYPSPR, :WERSJA, :DATAROZP, "
+    ":DAT_SKW, :PODTYP, :AUTOSUM, :NODATA, :STAMP, :ZRODLODAN, :WERPROG, :CZAST)");
+const QString kWstawNaglowekZKluczem = kWstawNaglowek + QStringLiteral(" RETURNING IDSPRAW");
+const QString kKluczNaglowka =
+    QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE ") + kKluczAktualnej + QStringLiteral(" AND WERSJA = :WERSJA");
+const QString kPrzesunWskaznik =
+    QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = :WERSJA, IDSPRAW = :IDSPRAW, RODZSPR = :RODZSPR WHERE ") + kKluczAktualnej;
+const QString kWstawWskaznik = QStringLiteral(
+    "INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, IDSPRAW, DAT_SKW, PRZEKAZ, "
+    "OBOW, PRZEKPUSTE, RODZSPR) VALUES (:ID_QV, :ID_VEK, :ROK, :OKRES, :OKRES2, :TYPSPR, :PODTYP, :CZAST, :WERSJA, "
+    ":IDSPRAW, :DAT_SKW, :PRZEKAZ, :OBOW, :PRZEKPUSTE, :RODZSPR)");
+
+} // namespace
+
+// The statements and look-ups of creating versions. A call's own set lives for the call; a series'
+// set lives inside one transaction of its connection, so its statements stay prepared (a server
+// statement belongs to the transaction it was prepared in) and what it reads once (PARAMS, the
+// period's units and report types) cannot change under it: the series makes only versions.
+class TdtmSprawQV::PoleceniaWersji {
+public:
+    // The unit's row of the period: its kind (TYPVEK) when the row is the unit's of that supervising
+    // unit, and its TYP_QV.
+    struct JednostkaWOkresie {
+        bool Jest = false;
+        QString TypVek;
+        QString TypQv;
+    };
+
+    // The period's row of a report type for one kind letter.
+    struct TypWOkresie {
+        bool Wymagany = false;
+        QVariant Przekaz, Obow, PrzekPuste;
+    };
+
+    PoleceniaWersji(db::Connection* baza, bool seria)
+        : m_baza(baza), m_generacja(baza->transactionGeneration()), m_seria(seria && baza->inTransaction())
+    {
+    }
+
+    db::Connection* Baza() const { return m_baza; }
+
+    // Whether the series may still serve calls on the connection: the transaction it began in is
+    // still the one running. Once not, it lets go of its statements for good.
+    bool Sluzy(db::Connection* baza)
+    {
+        if (m_seria && (baza != m_baza || !m_baza->inTransaction() || m_baza->transactionGeneration() != m_generacja)) {
+            m_seria = false;
+            m_polecenia.clear();
+            m_typy.clear();
+            m_typVekParams.reset();
+            m_jednostki.clear();
+        }
+        return m_seria;
+    }
+
+    db::SqlQuery& Otworz(const QString& sql, const QVariantMap& wartosci)
+    {
+        db::SqlQuery& q = Polecenie(sql);
+        q.Close();
+        sprawqv::Parametry(q, wartosci);
+        q.Open();
+        return q;
+    }
+
+    void Wykonaj(const QString& sql, const QVariantMap& wartosci)
+    {
+        db::SqlQuery& q = Polecenie(sql);
+        sprawqv::Parametry(q, wartosci);
+        q.ExecSQL();
+    }
+
+    JednostkaWOkresie Jednostka(int idVek, int idQv, const QString& rok, const QString& okres, int okres2)
+    {
+        std::optional<WierszJednostki> w;
+        if (m_seria) {
+            // A series reads the period's list once.
+            const QString klucz = rok + u'|' + okres + u'|' + QString::number(okres2);
+            auto okresu = m_jednostki.find(klucz);
+            if (okresu == m_jednostki.end()) {
+                db::SqlQuery& q = Otworz(kJednostkiOkresu, {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}});
+                QHash<int, WierszJednostki> lista;
+                for (q.First(); !q.Eof(); q.Next())
+                    lista.insert(q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), Wiersz(q));
+                okresu = m_jednostki.emplace(klucz, std::move(lista)).first;
+            }
+            const auto it = okresu->second.constFind(idQv);
+            if (it != okresu->second.constEnd())
+                w = it.value();
+        } else {
+            db::SqlQuery& q = Otworz(kJednostkaOkresu, {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_QV", idQv}});
+            if (!q.IsEmpty())
+                w = Wiersz(q);
+        }
+        JednostkaWOkresie j;
+        if (!w)
+            return j;
+        j.TypQv = w->TypQv;
+        // The key holds no ID_VEK: a row of another supervising unit is no row of this one.
+        if (w->IdVek != idVek)
+            return j;
+        j.Jest = true;
+        j.TypVek = w->TypVek;
+        return j;
+    }
+
+    // The present moment for the dates of a new version. Only its day counts, so a series looks
+    // the time zone up again only once the local day it read has ended.
+    QDateTime Teraz()
+    {
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        if (!m_seria || !m_teraz.isValid() || ms >= m_koniecDnia) {
+            m_teraz = QDateTime::currentDateTime();
+            m_koniecDnia = QDateTime(m_teraz.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+        }
+        return m_teraz;
+    }
+
+    // The kind letter of the unit in the period: its row's TYPVEK, PARAMS' when the row has none;
+    // empty when the unit has no row there.
+    QString Rodzaj(const JednostkaWOkresie& j)
+    {
+        if (!j.Jest)
+            return {};
+        if (!j.TypVek.isEmpty())
+            return j.TypVek;
+        if (!m_typVekParams) {
+            db::SqlQuery& q = Otworz(QStringLiteral("SELECT TYPVEK FROM PARAMS"), {});
+            m_typVekParams = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
+        }
+        return *m_typVekParams;
+    }
+
+    const TypWOkresie& Typ(const QString& typ, const QString& okres, int okres2, const QString& rodzaj)
+    {
+        const QString litera = rodzaj.left(1);
+        const QString klucz = typ + u'|' + okres + u'|' + QString::number(okres2) + u'|' + litera;
+        auto it = m_typy.find(klucz);
+        if (it != m_typy.end())
+            return it->second;
+        db::SqlQuery& q = Otworz(kTypWOkresie, {{"TYPSPR", typ}, {"OKRES", okres}, {"OKRES2", okres2},
+                                                {"RODZAJ", QString(u'%' + litera + u'%')}});
+        TypWOkresie t;
+        if (!q.IsEmpty()) {
+            t.Wymagany = q.FieldByName(QStringLiteral("WYMAGANY")).AsInteger() > 0;
+            t.Przekaz = q.FieldByName(QStringLiteral("PRZEKAZ")).Value();
+            t.Obow = q.FieldByName(QStringLiteral("OBOW")).Value();
+            t.PrzekPuste = q.FieldByName(QStringLiteral("PRZEKPUSTE")).Value();
+        }
+        return m_typy.emplace(klucz, t).first->second;
+    }
+
+    // Inserts the header and answers its generated key. SQLite returns the key with the insert; on
+    // the server it is read back by the report's identity and version.
+    int WstawNaglowek(const QVariantMap& naglowek)
+    {
+        if (!m_baza->isServer())
+            return Otworz(kWstawNaglowekZKluczem, naglowek).FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        Wykonaj(kWstawNaglowek, naglowek);
+        QVariantMap klucz;
+        for (const char* pole : {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "CZAST", "WERSJA"})
+            klucz.insert(QString::fromLatin1(pole), naglowek.value(QString::fromLatin1(pole)));
+        return Otworz(kKluczNaglowka, klucz).FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+    }
+
+    bool Wymagany(int idVek, int idQv, int okres2, const QString& okres, const QString& rok, const QString& typ)
+    {
+        const QString rodzaj = Rodzaj(Jednostka(idVek, idQv, rok, okres, okres2));
+        return !rodzaj.isEmpty() && Typ(typ, okres, okres2, rodzaj).Wymagany;
+    }
+
+private:
+    struct WierszJednostki {
+        int IdVek = 0;
+        QString TypVek;
+        QString TypQv;
+    };
+
+    static WierszJednostki Wiersz(const db::SqlQuery& q)
+    {
+        return {q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(), q.FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed(),
+                q.FieldByName(QStringLiteral("TYP_QV")).AsString().trimmed()};
+    }
+
+    // The statement of this text, its text set once so that it is prepared once.
+    db::SqlQuery& Polecenie(const QString& sql)
+    {
+        for (auto& [tekst, q] : m_polecenia)
+            if (tekst == sql)
+                return *q;
+        auto q = std::make_unique<db::SqlQuery>(m_baza);
+        q->SetSQL(sql);
+        m_polecenia.emplace_back(sql, std::move(q));
+        return *m_polecenia.back().second;
+    }
+
+    db::Connection* m_baza;
+    quint64 m_generacja;
+    bool m_seria;
+    std::vector<std::pair<QString, std::unique_ptr<db::SqlQuery>>> m_polecenia;
+    std::optional<QString> m_typVekParams;
+    std::map<QString, TypWOkresie> m_typy;
+    std::map<QString, QHash<int, WierszJednostki>> m_jednostki;
+    QDateTime m_teraz;
+    qint64 m_koniecDnia = 0;
+};
+
+TdtmSprawQV::SeriaWersji::SeriaWersji(TdtmSprawQV* modul) : m_modul(modul)
+{
+    if (!m_modul)
+        return;
+    m_poprzednia = m_modul->m_seria;
+    m_polecenia = std::make_unique<PoleceniaWersji>(m_modul->BazaSprawozdan(), true);
+    m_modul->m_seria = m_polecenia.get();
+}
+
+TdtmSprawQV::SeriaWersji::~SeriaWersji()
+{
+    if (m_modul)
+        m_modul->m_seria = m_poprzednia;
+}
+
+int TdtmSprawQV::PodajPodtyp(const QString& typ)
+{
+    if (!CzyTypZPodtypami(typ))
+        return 0;
+    if (!rxqrQVSprawPlan->Active() || rxqrQVSprawPlan->IsEmpty() ||
+        rxqrQVSprawPlan->FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed() != typ)
+        return -1;
+    return rxqrQVSprawPlan->FieldByName(QStringLiteral("PODTYP")).AsInteger();
+}
+
+bool TdtmSprawQV::CzyTypWymagany(int idVek, int idQv, int okres2, const QString& okres, const QString& rok, const QString& typ)
+{
+    PoleceniaWersji p(BazaSprawozdan(), false);
+    return p.Wymagany(idVek, idQv, okres2, okres, rok, typ);
+}
+
+int TdtmSprawQV::UtworzWersje(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                              int podtyp, bool tylkoNowe, int czast)
+{
+    try {
+        if (podtyp == -1)
+            podtyp = PodajPodtyp(typ);
+        if (podtyp == -1)
+            return 0;
+        return UtworzWersjeWTransakcji({typ, idVek, idQv, rok, okres, okres2, podtyp, czast}, tylkoNowe);
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV.UtworzWersje"), QStringLiteral("Nie utworzono wersji sprawozdania."), true,
+                  QString(), true);
+        return 0;
+    }
+}
+
+int TdtmSprawQV::UtworzWersjeWTransakcji(const IdentyfikacjaSprawozdania& s, bool tylkoNowe)
+{
+    db::Connection* baza = BazaSprawozdan();
+    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+    int idSpraw = 0;
+    if (m_seria && m_seria->Sluzy(baza)) {
+        idSpraw = UtworzWersjeZ(*m_seria, s, tylkoNowe);
+    } else {
+        // The call's own statements end before its transaction does.
+        PoleceniaWersji wlasne(baza, false);
+        idSpraw = UtworzWersjeZ(wlasne, s, tylkoNowe);
+    }
+    if (idSpraw > 0)
+        transakcja.commit();
+    return idSpraw;
+}
+
+int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdania& s, bool tylkoNowe)
+{
+    const PoleceniaWersji::JednostkaWOkresie jednostka = p.Jednostka(s.IdVek, s.IdQv, s.Rok, s.Okres, s.Okres2);
+    const QString rodzaj = p.Rodzaj(jednostka);
+    if (rodzaj.isEmpty())
+        return 0;
+    const PoleceniaWersji::TypWOkresie& typOkresu = p.Typ(s.Typ, s.Okres, s.Okres2, rodzaj);
+    if (!typOkresu.Wymagany)
+        return 0;
+
+    const QVariantMap klucz = KluczSprawozdania(s);
+    db::SqlQuery& aktualna = p.Otworz(kWskaznik, klucz);
+    const bool jest = !aktualna.IsEmpty();
+    const QDateTime teraz = p.Teraz();
+    int wersja = -1;
+    QDate dataSkw;
+    QVariantMap nowyWskaznik;
+    if (jest) {
+        if (tylkoNowe)
+            return 0;
+        wersja = aktualna.FieldByName(QStringLiteral("WERSJA")).AsInteger() + 1;
+        dataSkw = aktualna.FieldByName(QStringLiteral("DAT_SKW")).AsDate();
+    } else {
+        nowyWskaznik = {{"PRZEKAZ", typOkresu.Przekaz}, {"OBOW", typOkresu.Obow}, {"PRZEKPUSTE", typOkresu.PrzekPuste}};
+        if (!CzyNieSkladowa(p.Baza(), s.Typ, s.Podtyp))
+            nowyWskaznik.insert(QStringLiteral("PRZEKAZ"), QStringLiteral("0"));
+        dataSkw = DataSkwOkresu(s.Rok, s.Okres, teraz);
+    }
+
+    QVariantMap naglowek = klucz;
+    naglowek.insert({{"WERSJA", wersja},
+                     {"DATAROZP", teraz.date()},
+                     {"DAT_SKW", dataSkw},
+                     {"AUTOSUM", QStringLiteral("T")},
+                     {"NODATA", QStringLiteral("T")},
+                     {"STAMP", QStringLiteral("wersja robocza")},
+                     {"ZRODLODAN", QStringLiteral("M")},
+                     {"WERPROG", QStringLiteral("3.10.4")}});
+    const int idSpraw = p.WstawNaglowek(naglowek);
+    if (idSpraw <= 0)
+        throw db::Error(QStringLiteral("Nie odczytano klucza nowego nagłówka sprawozdania."));
+
+    QVariantMap wskaznik = klucz;
+    wskaznik.insert({{"WERSJA", wersja},
+                     {"IDSPRAW", idSpraw},
+                     {"RODZSPR", jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J")}});
+    if (jest) {
+        p.Wykonaj(kPrzesunWskaznik, wskaznik);
+        return idSpraw;
+    }
+    wskaznik.insert(nowyWskaznik);
+    wskaznik.insert(QStringLiteral("DAT_SKW"), dataSkw);
+    p.Wykonaj(kWstawWskaznik, wskaznik);
+    return idSpraw;
+}
+
+int TdtmSprawQV::UtworzWersjeBiezacej(const QString& typ, int czast)
+{
+    return UtworzWersje(typ, sprawqv::PoleMemMain("ID_VEK").toInt(), sprawqv::PoleMemMain("ID_QV").toInt(),
+                        sprawqv::PoleMemMain("ROK").toString(), sprawqv::PoleMemMain("OKRES").toString(),
+                        sprawqv::PoleMemMain("Okres2").toInt(), -1, false, czast);
+}
+
+void TdtmSprawQV::KopiujNaglowek(const db::DataSet& naglowek)
+{
+    // The fields the two share are copied by name.
+    for (int i = 0; i < naglowek.FieldCount(); ++i)
+        if (db::Field* f = MemSprawozd->FindField(naglowek.Fields(i).FieldName()))
+            f->SetValue(naglowek.Fields(i).Value());
+    const bool uwaga = !naglowek.FieldByName(QStringLiteral("Uwagi")).AsString().trimmed().isEmpty();
+    MemSprawozd->FieldByName(QStringLiteral("JESTU")).SetValue(uwaga ? QVariant(QStringLiteral("U")) : QVariant());
+    MemSprawozd->FieldByName(QStringLiteral("ZDOPIS"))
+        .SetAsString(NazwaZrodlaDanych(naglowek.FieldByName(QStringLiteral("ZRODLODAN")).AsString().trimmed()));
+}
+
+void TdtmSprawQV::WypelnijMemSprawozd(db::DataSet& naglowki)
+{
+    for (naglowki.First(); !naglowki.Eof(); naglowki.Next()) {
+        MemSprawozd->Append();
+        KopiujNaglowek(naglowki);
+        MemSprawozd->Post();
+    }
+}
+
+int TdtmSprawQV::WczytajWersjeJednostki(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres,
+                                        int okres2, int czast)
+{
+    db::Field& klucz = MemSprawozd->FieldByName(QStringLiteral("IDSPRAW"));
+    MemSprawozd->DisableControls();
+    klucz.SetReadOnly(false);
+    int wynik = -1;
+    try {
+        const int podtyp = PodajPodtyp(typ);
+        if (!MemSprawozd->Active())
+            MemSprawozd->Open();
+        MemSprawozd->EmptyTable();
+        m_ostatnieWersje = {typ, idVek, idQv, rok, okres, okres2, podtyp, czast};
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND CZAST = :CZAST "
+                                           "AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR "
+                                           "AND PODTYP = :PODTYP")
+                                .arg(TabelaOdczytu(QStringLiteral("QVSPRAWOZD"))) +
+                            WarunekBufora() + QStringLiteral(" ORDER BY WERSJA");
+        QVariantMap parametry = KluczSprawozdania(m_ostatnieWersje);
+        if (TrybBufora)
+            parametry.insert(QStringLiteral("BUF_ID"), IdBufora);
+        auto czytaj = [&] { Otworz(*rxqrSpraw, sql, parametry); };
+        czytaj();
+        if (rxqrSpraw->IsEmpty()) {
+            UtworzWersje(typ, idVek, idQv, rok, okres, okres2, -1, false, czast);
+            czytaj();
+        }
+        WypelnijMemSprawozd(*rxqrSpraw);
+        MemSprawozd->Last();
+        wynik = MemSprawozd->RecordCount();
+    } catch (...) {
+        // A partial list would pass for an existing report.
+        if (MemSprawozd->State() != db::DataSetState::Browse && MemSprawozd->Active())
+            MemSprawozd->Cancel();
+        if (MemSprawozd->Active())
+            MemSprawozd->EmptyTable();
+        ZglosBlad(QStringLiteral("TdtmSprawQV.WczytajWersjeJednostki"), QStringLiteral("Nie wczytano wersji sprawozdania."), true,
+                  QString(), true);
+        wynik = -1;
+    }
+    klucz.SetReadOnly(true);
+    MemSprawozd->EnableControls();
+    return wynik;
+}
+
+int TdtmSprawQV::WczytajWersje(const QString& typ, int czast)
+{
+    return WczytajWersjeJednostki(typ, sprawqv::PoleMemMain("ID_VEK").toInt(), sprawqv::PoleMemMain("ID_QV").toInt(),
+                                  sprawqv::PoleMemMain("ROK").toString(), sprawqv::PoleMemMain("OKRES").toString(),
+                                  sprawqv::PoleMemMain("Okres2").toInt(), czast);
+}
+
+bool TdtmSprawQV::ZapiszNaglowki()
+{
+    if (!MemSprawozd->Active() || MemSprawozd->IsEmpty())
+        return true;
+    const db::Bookmark biezacy = MemSprawozd->GetBookmark();
+    MemSprawozd->DisableControls();
+    bool wynik = true;
+    try {
+        MemSprawozd->CheckBrowseMode();
+        MemSprawozd->First();
+        if (MemSprawozd->FieldByName(QStringLiteral("WERSJA")).AsInteger() >= 0) {
+            db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+            db::SqlQuery q(BazaSprawozdan());
+            if (MemSprawozd->FieldByName(QStringLiteral("WERSJA")).AsInteger() == 0 && MemSprawozd->RecordCount() == 1)
+                Wykonaj(q, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"),
+                        {{"IDSPRAW", MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()}});
+            q.SetSQL(QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = :WERSJA, DAT_SKW = :DAT_SKW, NoData = :NoData, "
+                                    "AutoSum = :AutoSum, CountB = :CountB, CountO = :CountO, CountI = :CountI, Uwagi = :Uwagi, "
+                                    "DOPOPR = :DOPOPR, KTOPOPR = :KTOPOPR, DOKIEDY = :DOKIEDY, Aktualne = :Aktualne "
+                                    "WHERE IDSPRAW = :IDSPRAW"));
+            const QStringList pola{"WERSJA", "DAT_SKW", "NoData", "AutoSum", "CountB", "CountO", "CountI",
+                                   "Uwagi", "DOPOPR", "KTOPOPR", "DOKIEDY", "Aktualne", "IDSPRAW"};
+            for (; !MemSprawozd->Eof(); MemSprawozd->Next()) {
+                for (const QString& p : pola)
+                    q.ParamByName(p).SetValue(MemSprawozd->FieldByName(p).Value());
+                q.ExecSQL();
+            }
+            transakcja.commit();
+        }
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV.ZapiszNaglowki"), QStringLiteral("Nie zapisano nagłówków sprawozdania."), true,
+                  QString(), true);
+        wynik = false;
+    }
+    if (MemSprawozd->BookmarkValid(biezacy))
+        MemSprawozd->GotoBookmark(biezacy);
+    MemSprawozd->EnableControls();
+    return wynik;
+}
+
+bool TdtmSprawQV::InicjujWersje(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                                int podtyp, int czast)
+{
+    try {
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        if (!InicjujWersjeWTabelach({typ, idVek, idQv, rok, okres, okres2, podtyp, czast}))
+            return false;
+        transakcja.commit();
+        return true;
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV.InicjujWersje"), QStringLiteral("Nie zainicjowano wersji sprawozdania."), true,
+                  QString(), true);
+        return false;
+    }
+}
+
+bool TdtmSprawQV::InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s)
+{
+    db::SqlQuery q(BazaSprawozdan());
+    Otworz(q, QStringLiteral("SELECT IDSPRAW, WERSJA FROM QVSPRAWAKT WHERE OKRES = :OKRES AND ROK = :ROK AND CZAST = :CZAST "
+                             "AND TYPSPR = :TYPSPR AND PODTYP = :PODTYP AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
+           {{"OKRES", s.Okres}, {"ROK", s.Rok}, {"CZAST", s.Czast}, {"TYPSPR", s.Typ}, {"PODTYP", s.Podtyp},
+            {"ID_VEK", s.IdVek}, {"ID_QV", s.IdQv}});
+    if (q.IsEmpty() || q.FieldByName(QStringLiteral("WERSJA")).AsInteger() != -1)
+        return false;
+    const int idSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+    db::SqlQuery polecenie(BazaSprawozdan());
+    Wykonaj(polecenie, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idSpraw}});
+    Wykonaj(polecenie,
+            QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = 0, DAT_SKW = :DAT_SKW, NoData = 'T', AutoSum = 'T' "
+                           "WHERE IDSPRAW = :IDSPRAW"),
+            {{"DAT_SKW", DataSkwOkresu(s.Rok, s.Okres)}, {"IDSPRAW", idSpraw}});
+    return true;
+}
+
+bool TdtmSprawQV::WczytajSprawozdanie(const QString& typ)
+{
+    return WczytajPozycje(typ, MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger());
+}
+
+bool TdtmSprawQV::ZapiszSprawozdanie(const QString& typ, bool sumaKontrolna)
+{
+    try {
+        if (!MemSprawozd->Active() || MemSprawozd->IsEmpty())
+            return false;
+        const int idSpraw = MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        if (sprawqv::DataZatwierdzenia(MemSprawozd->FieldByName(QStringLiteral("DATAZAK")).Value()) || CzyZatwierdzona(idSpraw))
+            return false;
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        if (!ZapiszPozycje(typ, idSpraw, sprawqv::PoleMemMain("ID_VEK").toInt(), sprawqv::PoleMemMain("ID_QV").toInt(),
+                           sprawqv::PoleMemMain("ROK").toString(), sprawqv::PoleMemMain("OKRES").toString(),
+                           sprawqv::PoleMemMain("Okres2").toInt(), sumaKontrolna))
+            return false;
+        transakcja.commit();
+        return true;
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV.ZapiszSprawozdanie"), QStringLiteral("Nie zapisano sprawozdania."), true, QString(),
+                  true);
+        return false;
+    }
+}
