@@ -1,6 +1,6 @@
 #include "RejestracjaSzkieletu.h"
 
-#include "framework/verification/FrmFunSpec.h"
+#include "framework/verification/FrmFunkcjeSpecjalne.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 

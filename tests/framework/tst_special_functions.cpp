@@ -10,7 +10,7 @@
 #include "core/data/ListyJednostek.h"
 #include "core/services/RejestrOtwieraczy.h"
 #include "framework/verification/DataModule1QV.h"
-#include "framework/verification/FrmFunSpec.h"
+#include "framework/verification/FrmFunkcjeSpecjalne.h"
 #include "framework/RejestracjaSzkieletu.h"
 #include "mainform/MainForm.h"
 

@@ -1,4 +1,4 @@
-#include "framework/verification/FrmFunSpec.h"
+#include "framework/verification/FrmFunkcjeSpecjalne.h"
 
 #include "framework/verification/DataModule1QV.h"
 #include "framework/verification/SiatkaJednegoPola.h"
