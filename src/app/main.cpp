@@ -10,8 +10,7 @@
 #include "core/ui/uPomoc.h"
 #include "framework/RejestracjaSzkieletu.h"
 #include "framework/printing/RejestrujFunkcjeFR.h"
-#include "framework/store/dmSprawQV.h"
-#include "framework/forms/uInpWspolneQVOperacje.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
 #include "registers/RejestracjaRejestrow.h"
@@ -118,8 +117,7 @@ int main(int argc, char* argv[])
         okno->activateWindow();
     });
     UstawKonfiguracjeParametrow(&program.stan.Konfiguracja);
-    TdtmSprawQV::UstawDrukujPodpisyKonfiguracji(&program.stan.Konfiguracja.DrukujPodpisy);
-    UstawDrukTelefonuKonfiguracji(&program.stan.Konfiguracja.IsTel);
+    UstawKonfiguracjeSzkieletu(&program.stan.Konfiguracja);
     OknoStartu haki = program.Haki();
     if (!FormCreate(reporter, program.stan, haki, &app))
         return 1;

@@ -11,6 +11,8 @@
 #include "core/users/HasloUzytkownika.h"
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
+#include "core/services/Konfiguracja.h"
 #include "framework/verification/FrmBledyQV.h"
 #include "framework/forms/FrmZatwWizQV.h"
 #include "framework/printing/SzablonyWydrukow.h"
@@ -410,11 +412,12 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         LogCapture log;
         // The program's [Druk] DrukujPodpisy, as the start hands it to the report modules.
-        bool konfiguracja = drukuj;
+        TKonfiguracja konfiguracja;
+        konfiguracja.DrukujPodpisy = drukuj;
         TdtmSprawQV::DomyslneDrukujPodpisy = false;
-        TdtmSprawQV::UstawDrukujPodpisyKonfiguracji(&konfiguracja);
+        UstawKonfiguracjeSzkieletu(&konfiguracja);
         struct Przywroc {
-            ~Przywroc() { TdtmSprawQV::UstawDrukujPodpisyKonfiguracji(nullptr); }
+            ~Przywroc() { UstawKonfiguracjeSzkieletu(nullptr); }
         } przywroc;
         zw::Kreator k(engine);
         k.Liczniki(0, 0, 0);

@@ -62,9 +62,8 @@ void PrzeladujDaneSprawozdania();
 // The value of a template variable; an invalid QVariant when the name is not one of these.
 // typ empty: the header's type.
 QVariant PodajZmiennaWydruku(const QString& nazwa, const QString& typ = QString());
-// The program option [Druk] IsTel ("telefon" then prints the unit's telephone): the program's
-// configuration flag, read at each answer; none (off) until the program sets it.
-void UstawDrukTelefonuKonfiguracji(const bool* flaga);
+// "telefon" prints the unit's telephone while the configuration's [Druk] IsTel is on
+// (KonfiguracjaSzkieletu.h).
 // The dialog TFrmMetka over the current header; read-only unless Edycja.
 void PokazMetke(QWidget* okno, bool Edycja);
 // The description of the error stored for the data table's current row and this field.

@@ -4,12 +4,14 @@
 
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/forms/uInpWspolneQVBiezacy.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "core/data/FQutilsSprawozdania.h"
 #include "core/data/ListyJednostek.h"
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 #include "core/services/BramkiOkresow.h"
+#include "core/services/Konfiguracja.h"
 #include "core/services/Okresy.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-const bool* g_drukTelefonu = nullptr;
 
 // A field of a data set's current row; empty when the set is closed, empty or has no such field.
 QVariant PoleBiezace(const db::DataSet* ds, const char* pole)
@@ -131,7 +132,7 @@ QVariant ZmiennaPierwszejGrupy(const QString& nazwa, const QString& typ)
     if (nazwa == QLatin1String("Rodz_QV"))
         return TekstPola(DaneJednostki(), "RODZ_JEDN");
     if (nazwa == QLatin1String("telefon"))
-        return g_drukTelefonu && *g_drukTelefonu ? TekstPola(DaneJednostki(), "TELEFON") : QString();
+        return KonfiguracjaSzkieletu() && KonfiguracjaSzkieletu()->IsTel ? TekstPola(DaneJednostki(), "TELEFON") : QString();
     if (nazwa == QLatin1String("adresatQV"))
         return QString();  // no addressee is chosen until the addressee chooser exists
     if (nazwa == QLatin1String("stopka"))
@@ -208,7 +209,3 @@ QVariant PodajZmiennaWydruku(const QString& nazwa, const QString& typ)
     return pierwsza.isValid() ? pierwsza : ZmiennaDrugiejGrupy(nazwa);
 }
 
-void UstawDrukTelefonuKonfiguracji(const bool* flaga)
-{
-    g_drukTelefonu = flaga;
-}

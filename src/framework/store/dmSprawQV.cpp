@@ -1,4 +1,5 @@
 #include "framework/store/dmSprawQV.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/TabelePamieci.h"
@@ -9,6 +10,7 @@
 #include "core/errors/RejestrModulow.h"
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
+#include "core/services/Konfiguracja.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/SqlTable.h"
@@ -21,16 +23,10 @@
 TdtmSprawQV* dtmSprawQV = nullptr;
 QPointer<TdtmSprawQV> dtmSprawAkt;
 bool TdtmSprawQV::DomyslneDrukujPodpisy = false;
-namespace {
-const bool* DrukujPodpisyKonfiguracji = nullptr;
-}
-void TdtmSprawQV::UstawDrukujPodpisyKonfiguracji(const bool* flaga)
-{
-    DrukujPodpisyKonfiguracji = flaga;
-}
 bool TdtmSprawQV::DrukujPodpisyWKonfiguracji()
 {
-    return DomyslneDrukujPodpisy || (DrukujPodpisyKonfiguracji && *DrukujPodpisyKonfiguracji);
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    return DomyslneDrukujPodpisy || (k && k->DrukujPodpisy);
 }
 
 namespace {

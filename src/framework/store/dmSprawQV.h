@@ -92,11 +92,8 @@ public:
     bool PodwojnaKlasyfikacja = false;
     bool DrukujPodpisy = false;
     // What a new module starts with: on when this is set or the configuration's [Druk]
-    // DrukujPodpisy (UstawDrukujPodpisyKonfiguracji) is on.
+    // DrukujPodpisy (KonfiguracjaSzkieletu.h) is on.
     static bool DomyslneDrukujPodpisy;
-    // The program's configuration flag, read by each new module, so that a change made in the
-    // parameters window counts from the next report opened.
-    static void UstawDrukujPodpisyKonfiguracji(const bool* flaga);
     // The setting as it stands now (the approval wizard reads it, not the module's flag).
     static bool DrukujPodpisyWKonfiguracji();
     QPointer<QWidget> OknoZamykane;
