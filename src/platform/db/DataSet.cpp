@@ -131,6 +131,7 @@ void DataSet::Open()
     m_bof = true;
     m_eof = m_view.empty();
     fire(AfterOpen);
+    notifyState();
     notifyReset();
     afterScroll();
 }
@@ -149,6 +150,7 @@ void DataSet::Close()
     m_modified = false;
     m_state = DataSetState::Inactive;
     fire(AfterClose);
+    notifyState();
     notifyReset();
 }
 
@@ -225,8 +227,9 @@ const QVariant& DataSet::rawValue(int fieldIndex) const
 
 QVariant DataSet::valueAt(int row, int fieldIndex) const
 {
-    if (row == m_cursor && (m_state == DataSetState::Edit ||
-                            (m_state == DataSetState::Insert && m_insertAt == row)))
+    // The record being edited shows its edits; a record being inserted is no view row yet
+    // (editValue and pendingInsertRow give it).
+    if (row == m_cursor && m_state == DataSetState::Edit && fieldIndex >= 0 && fieldIndex < int(m_fields.size()))
         return m_fields[size_t(fieldIndex)]->convert(m_buffer.values.value(fieldIndex));
     if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return {};
@@ -249,6 +252,31 @@ void DataSet::setFieldValue(int fieldIndex, const QVariant& value)
     m_modified = true;
     if (!field.Calculated())
         computeCalculatedFields(m_buffer);
+    if (ControlsDisabled()) {
+        m_pendingReset = true;
+        return;
+    }
+    emit fieldChanged(fieldIndex);
+    emit dataChange(&field);
+}
+
+void DataSet::fieldShownChanged(bool columns)
+{
+    if (!Active())
+        return;
+    if (ControlsDisabled()) {
+        m_pendingReset = m_pendingReset || columns;
+        return;
+    }
+    emit fieldsShownChanged(columns);
+}
+
+void DataSet::restoreFieldValue(int fieldIndex, const QVariant& value, bool modified)
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;   // the handler left the edit: nothing to put back
+    setFieldValue(fieldIndex, value);
+    m_modified = modified;
 }
 
 void DataSet::computeCalculatedFields(Record& record)
@@ -280,9 +308,19 @@ void DataSet::beforeScroll()
 void DataSet::afterScroll()
 {
     fire(AfterScroll);
-    emit recordMoved();
-    if (!ControlsDisabled())
-        emit currentRowChanged(m_cursor);
+    notifyRecord();
+}
+
+void DataSet::notifyRecord(bool moved)
+{
+    if (moved)
+        emit recordMoved();
+    if (ControlsDisabled()) {
+        m_pendingRecord = true;
+        return;
+    }
+    emit currentRowChanged(m_cursor);
+    emit dataChange(nullptr);
 }
 
 void DataSet::resetCursorTo(int index)
@@ -378,12 +416,16 @@ void DataSet::SetRecNo(int recNo)
 void DataSet::CheckBrowseMode()
 {
     ensureActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
-        if (m_modified)
-            Post();
-        else
-            Cancel();
-    }
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    // Controls write their pending text first: only then is it known whether anything changed.
+    UpdateRecord();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (m_modified)
+        postRecord();
+    else
+        Cancel();
 }
 
 void DataSet::Edit()
@@ -402,11 +444,21 @@ void DataSet::Edit()
     m_before = m_buffer;
     m_state = DataSetState::Edit;
     m_modified = false;
-    emit stateChanged();
+    notifyState();
     fire(AfterEdit);
 }
 
 void DataSet::Insert()
+{
+    startInsert(false);
+}
+
+void DataSet::Append()
+{
+    startInsert(true);
+}
+
+void DataSet::startInsert(bool append)
 {
     ensureActive();
     CheckBrowseMode();
@@ -415,7 +467,7 @@ void DataSet::Insert()
     fire(BeforeInsert);
     m_buffer = Record();
     m_buffer.values.resize(int(m_defs.size()));
-    m_insertAt = m_view.empty() ? 0 : m_cursor;
+    m_insertAt = append || m_view.empty() ? int(m_view.size()) : m_cursor;
     m_state = DataSetState::Insert;
     // A detail record belongs to the master's current record.
     if (m_master && m_master->Active()) {
@@ -426,27 +478,34 @@ void DataSet::Insert()
                 m_buffer.values[fi] = masterVals[i];
         }
     }
+    // The new record's row shows before OnNewRecord fills it, so its values reach the grids.
+    notifyRows([this] { emit pendingRowStarted(m_insertAt); });
     try {
         fire(OnNewRecord);
     } catch (...) {
         m_state = DataSetState::Browse;
+        notifyRows([this] { emit pendingRowEnded(m_insertAt); });
+        m_insertAt = -1;
         throw;
     }
     m_modified = false;
-    emit stateChanged();
+    notifyState();
     fire(AfterInsert);
-}
-
-void DataSet::Append()
-{
-    Insert();
-    m_insertAt = int(m_view.size());
+    notifyRecord(false);   // the current record is still the one details follow
 }
 
 void DataSet::Post()
 {
     ensureActive();
     ensureEditing();
+    UpdateRecord();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;   // a hook cancelled the edit: nothing is left to post
+    postRecord();
+}
+
+void DataSet::postRecord()
+{
     fire(BeforePost);
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const Field& f = *m_fields[i];
@@ -462,22 +521,31 @@ void DataSet::Post()
         m_state = DataSetState::Browse;
         m_modified = false;
         // The record may have left the filter or moved in the order.
-        const quint64 id = target->id;
+        const int from = m_cursor;
         m_view.erase(m_view.begin() + m_cursor);
         if (passes(*target)) {
             const int pos = hasOrder() ? positionFor(*target) : m_cursor;
             m_view.insert(m_view.begin() + pos, target);
             m_cursor = pos;
+            notifyRows([this, from, pos] {
+                if (from != pos)
+                    emit rowMoved(from, pos);
+                emit rowChanged(pos);
+            });
         } else {
             resetCursorTo(m_cursor);
+            if (!m_view.empty())
+                m_bof = m_eof = false;
+            notifyRows([this, from] { emit rowRemoved(from); });
         }
-        Q_UNUSED(id);
     } else {
         checkRecord(m_buffer, nullptr);
+        // The record's id is known to the subclass (memory tables hash their keys by it).
+        m_buffer.id = nextRecordId();
         insertRecord(m_buffer);
         // The record takes the buffer's values as they are (shared, not copied or sized twice).
         auto record = std::make_shared<Record>();
-        record->id = nextRecordId();
+        record->id = m_buffer.id;
         record->values = m_buffer.values;
         computeCalculatedFields(*record);
         // Keep the load order in step with the view, so a rebuild gives the same order.
@@ -491,18 +559,28 @@ void DataSet::Post()
         m_records.insert(where, std::move(record));
         m_state = DataSetState::Browse;
         m_modified = false;
+        const int pending = m_insertAt;
+        int pos = -1;
         if (passes(*raw)) {
-            const int pos = hasOrder() ? positionFor(*raw) : std::clamp(m_insertAt, 0, int(m_view.size()));
+            pos = hasOrder() ? positionFor(*raw) : std::clamp(m_insertAt, 0, int(m_view.size()));
             m_view.insert(m_view.begin() + pos, raw);
             m_cursor = pos;
         }
         m_bof = m_eof = false;
         if (m_view.empty())
             m_bof = m_eof = true;
+        // The view already holds the record when the pending row ends, so a model can tell a post
+        // (rowInserted follows) from a cancel by the record count.
+        notifyRows([this, pending, pos] {
+            emit pendingRowEnded(pending);
+            if (pos >= 0)
+                emit rowInserted(pos);
+        });
     }
-    emit stateChanged();
+    m_insertAt = -1;
+    notifyState();
     fire(AfterPost);
-    notifyReset();
+    notifyRecord();
 }
 
 void DataSet::Cancel()
@@ -511,12 +589,18 @@ void DataSet::Cancel()
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     fire(BeforeCancel);
+    const bool inserting = m_state == DataSetState::Insert;
+    const int pending = m_insertAt;
     m_state = DataSetState::Browse;
     m_modified = false;
-    emit stateChanged();
+    m_insertAt = -1;
+    if (inserting)
+        notifyRows([this, pending] { emit pendingRowEnded(pending); });
+    else
+        notifyRows([this] { emit rowChanged(m_cursor); });
+    notifyState();
     fire(AfterCancel);
-    if (!ControlsDisabled())
-        emit rowChanged(m_cursor);
+    notifyRecord(false);
 }
 
 void DataSet::Delete()
@@ -535,15 +619,49 @@ void DataSet::Delete()
     fire(BeforeDelete);
     Record* target = currentRecord();
     deleteRecord(*target);
+    const int from = m_cursor;
     m_view.erase(m_view.begin() + m_cursor);
     m_records.erase(std::find_if(m_records.begin(), m_records.end(),
                                  [target](const RecordPtr& r) { return r.get() == target; }));
     resetCursorTo(m_cursor);
     if (!m_view.empty())
         m_bof = m_eof = false;
+    notifyRows([this, from] { emit rowRemoved(from); });
     fire(AfterDelete);
-    notifyReset();
     afterScroll();
+}
+
+int DataSet::pendingInsertRow() const
+{
+    return m_state == DataSetState::Insert ? m_insertAt : -1;
+}
+
+QVariant DataSet::editValue(int fieldIndex) const
+{
+    if (fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return {};
+    return m_fields[size_t(fieldIndex)]->convert(rawValue(fieldIndex));
+}
+
+int DataSet::addUpdateRecordHook(std::function<void()> hook)
+{
+    const int id = ++m_lastHookId;
+    m_updateRecordHooks.push_back({id, std::move(hook)});
+    return id;
+}
+
+void DataSet::removeUpdateRecordHook(int id)
+{
+    std::erase_if(m_updateRecordHooks, [id](const UpdateRecordHook& h) { return h.id == id; });
+}
+
+void DataSet::UpdateRecord()
+{
+    // A hook may remove itself (its control going away) while the list runs.
+    const std::vector<UpdateRecordHook> hooks = m_updateRecordHooks;
+    for (const UpdateRecordHook& h : hooks)
+        if (h.hook)
+            h.hook();
 }
 
 // --- order, filters, views --------------------------------------------------------------------
@@ -631,6 +749,22 @@ void DataSet::notifyReset()
     }
     emit contentReset();
     emit currentRowChanged(m_cursor);
+    emit dataChange(nullptr);
+}
+
+void DataSet::notifyState()
+{
+    emit stateChanged();
+    if (ControlsDisabled())
+        m_pendingRecord = true;   // sources tell their controls once enabled again
+}
+
+void DataSet::notifyRows(const std::function<void()>& emitRows)
+{
+    if (ControlsDisabled())
+        m_pendingReset = true;   // the reset of the last EnableControls covers the rows
+    else
+        emitRows();
 }
 
 void DataSet::SetFilter(const QString& filter)
@@ -770,10 +904,18 @@ void DataSet::EnableControls()
 {
     if (m_disableCount == 0)
         return;
-    if (--m_disableCount == 0) {
-        m_pendingReset = false;
+    if (--m_disableCount > 0)
+        return;
+    // Only what happened meanwhile is sent: a walk over the records that came back to its record
+    // leaves the grids where they were.
+    const bool reset = m_pendingReset;
+    const bool moved = m_pendingRecord;
+    m_pendingReset = m_pendingRecord = false;
+    if (reset)
         emit contentReset();
+    if (reset || moved) {
         emit currentRowChanged(m_cursor);
+        emit dataChange(nullptr);
     }
 }
 

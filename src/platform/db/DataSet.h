@@ -94,8 +94,20 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    // Posts an edited record, or cancels an unchanged one, before the cursor moves.
+    // Posts an edited record, or cancels an unchanged one, before the cursor moves; the
+    // update-record hooks run first, so text still in an editor counts as a change.
     void CheckBrowseMode();
+    // The view row of the record being inserted (Insert: before the current record; Append or an
+    // empty table: after the last); -1 outside Insert state. Grids show it as its own row there.
+    int pendingInsertRow() const;
+    // The edit buffer's value of a field (Edit or Insert state); otherwise the current record's.
+    QVariant editValue(int fieldIndex) const;
+    // Hooks run at the start of every Post and CheckBrowseMode (before BeforePost), so that
+    // controls write their pending editor text into the record first; a throw refuses the post.
+    // UpdateRecord runs them.
+    int addUpdateRecordHook(std::function<void()> hook);
+    void removeUpdateRecordHook(int id);
+    void UpdateRecord();
     bool CanModify() const { return !m_readOnly && canModifyRecords(); }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
@@ -131,6 +143,10 @@ public:
     // The raw (engine) value of a field of the current record buffer.
     const QVariant& rawValue(int fieldIndex) const;
     void setFieldValue(int fieldIndex, const QVariant& value);
+    // A field's visibility (columns: true), label, format or alignment changed.
+    void fieldShownChanged(bool columns);
+    // Puts back a value a field's validation refused, with the record's modified flag as it was.
+    void restoreFieldValue(int fieldIndex, const QVariant& value, bool modified);
 
     // Events, as the forms hook them.
     DataSetEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -146,6 +162,23 @@ signals:
     void stateChanged();
     // Always sent when the current record may be another one (details follow it).
     void recordMoved();
+    // A value of the edit buffer was assigned.
+    void fieldChanged(int fieldIndex);
+    // For data sources: the field whose value changed in the edit buffer; nullptr: the whole record
+    // changed or another record is current. Not sent while controls are disabled.
+    void dataChange(db::Field* field);
+    // A posted record now stands at view row `row`.
+    void rowInserted(int row);
+    // The record at view row `row` left the view.
+    void rowRemoved(int row);
+    // A posted record moved in the order (view rows; `to` is its row after the move).
+    void rowMoved(int from, int to);
+    // Insert/Append began: the new record shows at model row `row`.
+    void pendingRowStarted(int row);
+    // That insert ended (cancelled, or posted: rowInserted follows).
+    void pendingRowEnded(int row);
+    // A field's visibility (columns: true) or its label, format or alignment changed.
+    void fieldsShownChanged(bool columns);
 
 protected:
     // Subclasses: the fields and records of a new opening.
@@ -183,10 +216,19 @@ protected:
     void computeCalculatedFields(Record& record);
     Record* currentRecord() const;
     void notifyReset();
+    // The current record, or what it shows, changed: sources and grids are told, and details
+    // follow when `moved` (another record, or a posted one).
+    void notifyRecord(bool moved = true);
+    // Row signals go out only while controls are enabled; otherwise a reset is due.
+    void notifyRows(const std::function<void()>& emitRows);
+    void notifyState();
 
 private:
     void ensureActive() const;
     void ensureEditing() const;
+    void startInsert(bool append);
+    // Post after the update-record hooks ran.
+    void postRecord();
     void resetCursorTo(int index);
     void afterScroll();
     void beforeScroll();
@@ -215,6 +257,7 @@ private:
     quint64 m_lastId = 0;
     int m_disableCount = 0;
     bool m_pendingReset = false;
+    bool m_pendingRecord = false;   // the cursor or the state moved while controls were disabled
     QString m_filterText;
     std::unique_ptr<FilterExpression> m_filterExpr;
     bool m_filtered = false;
@@ -224,6 +267,12 @@ private:
     QStringList m_detailFields;
     QMetaObject::Connection m_masterConnection;
     Record* m_calcTarget = nullptr;
+    struct UpdateRecordHook {
+        int id;
+        std::function<void()> hook;
+    };
+    std::vector<UpdateRecordHook> m_updateRecordHooks;
+    int m_lastHookId = 0;
 };
 
 } // namespace db

@@ -2,6 +2,8 @@
 
 #include "Values.h"
 
+#include "platform/text/PolishText.h"
+
 namespace db {
 
 MemTable::MemTable(QObject* parent) : DataSet(parent) {}
@@ -28,6 +30,12 @@ void MemTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
 {
     Q_UNUSED(records);
     defs = m_structure;
+    dropKeyHashes();
+}
+
+void MemTable::closeData()
+{
+    dropKeyHashes();
 }
 
 void MemTable::resolve(Index& index) const
@@ -53,14 +61,18 @@ void MemTable::AddIndex(const QString& name, const QString& fields, IndexOptions
     DeleteIndex(name);
     Index index{name, splitFields(fields), {}, options};
     resolve(index);
+    m_indexes.push_back(index);
+    dropKeyHashes();
     if (Active() && options.testFlag(UniqueIndex)) {
         // An index that the present records already break cannot be made unique.
-        for (size_t i = 0; i < allRecords().size(); ++i)
-            for (size_t j = i + 1; j < allRecords().size(); ++j)
-                if (compareOn(index, *allRecords()[i], *allRecords()[j]) == 0)
-                    throw KeyViolation();
+        try {
+            ensureKeyHashes();
+        } catch (...) {
+            m_indexes.pop_back();
+            dropKeyHashes();
+            throw;
+        }
     }
-    m_indexes.push_back(index);
 }
 
 void MemTable::DeleteIndex(const QString& name)
@@ -68,6 +80,7 @@ void MemTable::DeleteIndex(const QString& name)
     for (auto it = m_indexes.begin(); it != m_indexes.end(); ++it)
         if (it->name.compare(name, Qt::CaseInsensitive) == 0) {
             m_indexes.erase(it);
+            dropKeyHashes();
             return;
         }
 }
@@ -131,16 +144,96 @@ int MemTable::compareRecords(const Record& a, const Record& b) const
     return compareOn(m_order, a, b);
 }
 
-void MemTable::checkRecord(const Record& record, const Record* replaced) const
+// Two records have the same key text exactly when the index's comparison finds them equal:
+// nulls equal each other, numbers compare as doubles, dates as moments, texts without trailing
+// blanks (and upper-cased for a case-insensitive index), every letter distinct in the collation.
+QString MemTable::keyOf(const KeyHash& hash, const Record& record) const
 {
+    QString key;
+    for (int f : hash.fields) {
+        const QVariant value = Fields(f).convert(record.values.value(f));
+        const int type = value.metaType().id();
+        if (values::isNull(value)) {
+            key += QLatin1Char('0');
+        } else if (values::isNumeric(value)) {
+            const double d = values::asDouble(value);
+            key += QLatin1Char('n') + QString::number(d == 0.0 ? 0.0 : d, 'g', 17);
+        } else if (type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime) {
+            key += QLatin1Char('t') + QString::number(values::asDateTime(value).toMSecsSinceEpoch());
+        } else {
+            QString textValue = value.toString();
+            while (textValue.endsWith(QLatin1Char(' ')))
+                textValue.chop(1);
+            key += QLatin1Char('s') + (hash.caseInsensitive ? text::upper(textValue) : textValue);
+        }
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
+void MemTable::ensureKeyHashes() const
+{
+    if (m_keyHashesValid || !Active())
+        return;
+    m_keyHashes.clear();
     for (const Index& declared : m_indexes) {
         if (!declared.options.testFlag(UniqueIndex))
             continue;
         Index index = declared;
         resolve(index);
-        for (const RecordPtr& other : allRecords())
-            if (other.get() != replaced && compareOn(index, record, *other) == 0)
+        KeyHash hash{index.name, index.fields, index.options.testFlag(CaseInsensitiveIndex), {}};
+        hash.ids.reserve(qsizetype(allRecords().size()));
+        for (const RecordPtr& r : allRecords()) {
+            const QString key = keyOf(hash, *r);
+            if (hash.ids.contains(key)) {
+                m_keyHashes.clear();
                 throw KeyViolation();
+            }
+            hash.ids.insert(key, r->id);
+        }
+        m_keyHashes.push_back(std::move(hash));
+    }
+    m_keyHashesValid = true;
+}
+
+void MemTable::checkRecord(const Record& record, const Record* replaced) const
+{
+    ensureKeyHashes();
+    for (const KeyHash& hash : m_keyHashes) {
+        const auto it = hash.ids.constFind(keyOf(hash, record));
+        if (it != hash.ids.constEnd() && (!replaced || it.value() != replaced->id))
+            throw KeyViolation();
+    }
+}
+
+void MemTable::insertRecord(Record& record)
+{
+    if (!m_keyHashesValid)
+        return;
+    for (KeyHash& hash : m_keyHashes)
+        hash.ids.insert(keyOf(hash, record), record.id);
+}
+
+void MemTable::updateRecord(const Record& before, Record& after)
+{
+    if (!m_keyHashesValid)
+        return;
+    for (KeyHash& hash : m_keyHashes) {
+        const QString oldKey = keyOf(hash, before);
+        if (hash.ids.value(oldKey) == before.id)
+            hash.ids.remove(oldKey);
+        hash.ids.insert(keyOf(hash, after), after.id);
+    }
+}
+
+void MemTable::deleteRecord(const Record& record)
+{
+    if (!m_keyHashesValid)
+        return;
+    for (KeyHash& hash : m_keyHashes) {
+        const QString key = keyOf(hash, record);
+        if (hash.ids.value(key) == record.id)
+            hash.ids.remove(key);
     }
 }
 
@@ -171,8 +264,9 @@ void MemTable::LoadFromDataSet(DataSet& source, bool copyStructure)
     try {
         for (int row = 0; row < source.RecordCount(); ++row) {
             Append();
+            // Stored values are copied as they are: no range or validation of typed values.
             for (const auto& [from, to] : map)
-                Fields(to).SetValue(source.valueAt(row, from));
+                setFieldValue(to, source.valueAt(row, from));
             Post();
         }
     } catch (...) {
@@ -219,6 +313,7 @@ void MemTable::AppendRecordsFrom(const DataSet& source, const std::vector<std::p
             record->values[to] = values::isNull(value) ? QVariant() : sameType[i] ? value : Fields(to).convert(value);
         }
         checkRecord(*record, nullptr);
+        insertRecord(*record);
         computeCalculatedFields(*record);
         allRecords().push_back(std::move(record));
     }
@@ -231,6 +326,7 @@ void MemTable::EmptyTable()
         return;
     CheckBrowseMode();
     allRecords().clear();
+    dropKeyHashes();
     reselect();
 }
 

@@ -4,6 +4,8 @@
 
 #include "DataSet.h"
 
+#include <QHash>
+
 namespace db {
 
 enum IndexOption { NoIndexOptions = 0, UniqueIndex = 0x1, DescendingIndex = 0x2, CaseInsensitiveIndex = 0x4 };
@@ -22,7 +24,8 @@ public:
     void CreateTable() { Close(); Open(); }
 
     // Indexes: fields ";"-separated. The current index orders the records; unique indexes are
-    // checked on every post, whichever index is current.
+    // checked on every post, whichever index is current, through a hash of their keys (built
+    // when first needed after bulk changes, then kept up to date by post and delete).
     void AddIndex(const QString& name, const QString& fields, IndexOptions options = NoIndexOptions);
     void DeleteIndex(const QString& name);
     void SetIndexName(const QString& name);
@@ -46,6 +49,10 @@ public:
 
 protected:
     void openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records) override;
+    void closeData() override;
+    void insertRecord(Record& record) override;
+    void updateRecord(const Record& before, Record& after) override;
+    void deleteRecord(const Record& record) override;
     int compareRecords(const Record& a, const Record& b) const override;
     bool hasOrder() const override { return !m_order.fields.empty(); }
     void checkRecord(const Record& record, const Record* replaced) const override;
@@ -57,7 +64,19 @@ private:
         std::vector<int> fields;
         IndexOptions options;
     };
+    // The keys of one unique index: key text -> id of the record holding it.
+    struct KeyHash {
+        QString indexName;
+        std::vector<int> fields;
+        bool caseInsensitive = false;
+        QHash<QString, quint64> ids;
+    };
     void resolve(Index& index) const;
+    QString keyOf(const KeyHash& hash, const Record& record) const;
+    // Builds the key hashes when a bulk change dropped them; throws KeyViolation when the records
+    // already break a unique index.
+    void ensureKeyHashes() const;
+    void dropKeyHashes() { m_keyHashesValid = false; m_keyHashes.clear(); }
     int compareOn(const Index& index, const Record& a, const Record& b) const;
     void applyOrder();
 
@@ -65,6 +84,8 @@ private:
     std::vector<Index> m_indexes;
     Index m_order;
     QString m_indexName;
+    mutable std::vector<KeyHash> m_keyHashes;
+    mutable bool m_keyHashesValid = false;
 };
 
 } // namespace db

@@ -248,7 +248,7 @@ FieldType typeOfMetaType(int metaTypeId, FieldType fallback)
     }
 }
 
-static bool isNumeric(const QVariant& v)
+bool isNumeric(const QVariant& v)
 {
     switch (v.metaType().id()) {
     case QMetaType::Int:

@@ -14,6 +14,8 @@ QString asString(const QVariant& value, FieldType type);
 qint64 asLargeInt(const QVariant& value);
 double asDouble(const QVariant& value);
 bool asBoolean(const QVariant& value);
+// Numbers of any width, and booleans, which compare as numbers.
+bool isNumeric(const QVariant& value);
 QDateTime asDateTime(const QVariant& value);
 // Field type of a value whose column type is unknown (expressions).
 FieldType typeOfValue(const QVariant& value);

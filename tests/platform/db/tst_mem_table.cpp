@@ -344,21 +344,22 @@ private slots:
         QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("PLAN"));
         QVERIFY(model.setData(model.index(1, 3), 42.5));
         QCOMPARE(seenInBeforePost, 42.5);
-        QCOMPARE(model.data(model.index(1, 3)).toDouble(), 42.5);
+        QCOMPARE(model.data(model.index(1, 3)).toString(), QStringLiteral("42,5"));
         t.Locate(QStringLiteral("IDSPRAW"), 2);
         QCOMPARE(t.FieldByName(QStringLiteral("PLAN")).AsFloat(), 42.5);
         QSignalSpy failed(&model, &DataSetModel::editFailed);
         QVERIFY(!model.setData(model.index(0, 3), 5000));
         QCOMPARE(failed.count(), 1);
         QCOMPARE(t.State(), DataSetState::Browse);
-        QCOMPARE(model.data(model.index(0, 3)).toDouble(), 1.0);
+        QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("1"));
         addRow(t, 3, QStringLiteral("750"), QStringLiteral("c"), 3);
         QCOMPARE(model.rowCount(), 3);
         t.FieldByName(QStringLiteral("IDSPRAW")).SetReadOnly(true);
         QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
     }
 
-    // A grid shows dates in the Polish way whatever the locale; an edit still gets the date itself.
+    // A grid shows dates in the Polish way whatever the locale; an editor gets the same text and
+    // what is typed back is stored as the date itself.
     void gridShowsPolishDates()
     {
         QLocale::setDefault(QLocale::c());
@@ -377,7 +378,9 @@ private slots:
         QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("17.12.2026"));
         QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("01.02.2026 09:05"));
         QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("01.02.2026"));
-        QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toDate(), QDate(2026, 12, 17));
+        QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(), QStringLiteral("17.12.2026"));
+        QVERIFY(model.setData(model.index(0, 0), QStringLiteral("18.12.2026")));
+        QCOMPARE(t.FieldByName(QStringLiteral("DATAROZP")).AsDate(), QDate(2026, 12, 18));
         QLocale::setDefault(QLocale::system());
     }
 };
