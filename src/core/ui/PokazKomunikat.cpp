@@ -1,5 +1,8 @@
 #include "core/ui/PokazKomunikat.h"
 
+#include "core/errors/ZglosBlad.h"
+#include "platform/ui/Prompt.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QMessageBox>
@@ -142,3 +145,12 @@ int PokazKomunikat(const QString& tekst, int flagi, const QString& tytul)
     const int kod = Responder().Odpowiedz(Zapytanie(tekst, flagi, tytul));
     return kod >= mrTak && kod <= mrInna ? kod : mrInna;
 }
+
+namespace {
+// The shared widgets ask and report through the program's own boxes.
+const bool g_pytaniaWidzetow = [] {
+    ui::setAskHandler([](const QString& pytanie) { return PokazKomunikat(pytanie, 0x8 | 0x20) == mrTak; });
+    ui::setFailureHandler([] { ZglosWyjatekAbort(QStringLiteral("ui"), true); });
+    return true;
+}();
+} // namespace
