@@ -7,8 +7,10 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
+#include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
@@ -56,6 +58,54 @@ void TdtmInpQV::OtworzBledy()
 void TdtmInpQV::ZamknijBledy()
 {
     qrBledy->Close();
+}
+
+namespace {
+
+// The amount as the program writes a float for the clerk: 15 significant digits, "," as the
+// decimal separator, an exponent as "E" without "+" or leading zeros (1E20, 1,5E-7).
+QString TekstKwoty(double kwota)
+{
+    QString tekst = QString::number(kwota, 'g', 15);
+    const qsizetype e = tekst.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        QString wykladnik = tekst.mid(e + 1);
+        const bool ujemny = wykladnik.startsWith(QLatin1Char('-'));
+        wykladnik.remove(0, 1);
+        while (wykladnik.size() > 1 && wykladnik.startsWith(QLatin1Char('0')))
+            wykladnik.remove(0, 1);
+        tekst = tekst.left(e) + QLatin1Char('E') + (ujemny ? QStringLiteral("-") : QString()) + wykladnik;
+    }
+    tekst.replace(QLatin1Char('.'), QLatin1Char(','));
+    return tekst;
+}
+
+// Amounts are NUMERIC(15,2): beyond this a double no longer holds the grosze of the amount.
+constexpr double kGranicaKwoty = 9999999999999.99;
+
+} // namespace
+
+void TdtmInpQV::SprawdzKwote(db::Field& pole)
+{
+    if (!SprawdzajKwoty || pole.DataType() != db::FieldType::Float || pole.IsNull())
+        return;
+    const double kwota = pole.AsFloat();
+    const QString tekst = TekstKwoty(kwota);
+    const qsizetype przecinek = tekst.indexOf(QLatin1Char(','));
+    if (przecinek >= 0 && tekst.size() > przecinek + 3 && !tekst.contains(QLatin1Char('E'))) {
+        PokazKomunikat(QStringLiteral("Wprowadź tylko dwie cyfry po przecinku.\r\nW polu \"%1\" wpisano: %2.")
+                           .arg(pole.DisplayName(), tekst),
+                       0x2);
+        RaiseAbort(QString());
+    }
+    if (kwota < -kGranicaKwoty || kwota > kGranicaKwoty) {
+        PokazKomunikat(QStringLiteral("W rubryce \"%1\" wpisano: %2.\r\n(Kwota nie może przekraczać 9 999 999 999 999,99)\r\n"
+                                      "Proszę wprowadzić %3 liczbę.")
+                           .arg(pole.DisplayName(), tekst,
+                                kwota > 0 ? QStringLiteral("mniejszą") : QStringLiteral("większą")),
+                       0x2);
+        RaiseAbort(QString());
+    }
 }
 
 bool UtworzModulInp()

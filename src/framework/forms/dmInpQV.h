@@ -7,6 +7,7 @@
 
 namespace db {
 class DataSource;
+class Field;
 class SqlQuery;
 } // namespace db
 
@@ -30,6 +31,11 @@ public:
     // rows without an open report).
     void OtworzBledy();
     void ZamknijBledy();
+
+    // The check of a typed amount, attached as a float field's OnValidate: while SprawdzajKwoty is
+    // on, more than two decimals or an amount beyond +-9 999 999 999 999,99 shows its error and
+    // abandons silently (the field keeps its old value).
+    void SprawdzKwote(db::Field& pole);
 };
 
 // The single instance, or none.
