@@ -1,0 +1,130 @@
+#pragma once
+// The base of the report entry windows: a modal window with the report's version band, its date,
+// an error line and the bottom bar of the life-cycle buttons, around a client panel each report
+// family fills with its own editors. The report is opened before the window is made; the window
+// edits the report held in its report module (Modul, normally dtmSprawAkt).
+//
+// A descendant sets TypSpr and Modul before the window is shown, fills PanelDanych and overrides
+// the virtual operations it needs (binding its tables in PodlaczModulDanych, posting them in
+// ZapiszTabeleDanych, read-only editors in OdswiezWidok, its grid's focus in UstawFokus).
+
+#include "framework/entry/RegulyPrzyciskow.h"
+
+#include <QDialog>
+#include <QString>
+
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TdtmSprawQV;
+class TEksportXlsx;
+class TPasekPrzyciskow;
+class TPasekWersji;
+
+namespace db {
+class DataSet;
+class Field;
+} // namespace db
+
+namespace ui {
+class FieldDateEdit;
+}
+
+class TFrmInpQV : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmInpQV(QWidget* parent = nullptr);
+    ~TFrmInpQV() override;
+
+    // ---- layout ----------------------------------------------------------------------------
+    TPasekWersji* PasekWersji = nullptr;           // the band "&Wybierz sprawozdanie"
+    QLabel* LblDataS = nullptr;                    // "Data sprawozdania"
+    ui::FieldDateEdit* EdDataS = nullptr;          // DAT_SKW of the current version (bound by descendants)
+    QToolButton* BtnInfo = nullptr;                // "Informacje o j.s.t."
+    QWidget* PanelDanych = nullptr;                // the client area of the descendant
+    QPlainTextEdit* EdBl = nullptr;                // the recorded error text of the focused field
+    TPasekPrzyciskow* Przyciski = nullptr;         // the bottom bar
+
+    // ---- state -----------------------------------------------------------------------------
+    QString TypSpr;
+    TdtmSprawQV* Modul = nullptr;
+    db::DataSet* Wersje = nullptr;
+    bool ZapiszPrzyZamknieciu = true;
+    bool MozeZamykac = false;
+    bool MozeUsuwac = false;
+    bool MozeModyfikowac = false;
+    bool EdycjaJednostki = false;
+    bool TrybBufora = false;
+    QString TekstTytulu;
+
+    // ---- virtual operations ----------------------------------------------------------------
+    virtual void BtnTakClick();
+    virtual void BtnKorClick();
+    virtual void BtnViewClick();
+    // The "METRYKA" block of a unit's sheet; the number of rows written.
+    virtual int ZapiszMetryke(TEksportXlsx* zeszyt);
+    virtual void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza);
+    // The workbooks of all units of the period and of the current group; the working folder's name.
+    virtual QString EksportujWszystkie();
+    virtual QString EksportujGrupe();
+    virtual void EksportujJednostke(TEksportXlsx* zeszyt, int idQv);
+    virtual void EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv);
+    virtual void PrzygotujDoZapisu();
+    virtual void UstawPrzyciski();
+    virtual void DisableTabele();
+    virtual void EnableTabele();
+    virtual void PodlaczModulDanych();
+    virtual void ZapiszTabeleDanych(bool ZachowajBeforePost);
+    virtual void PrzygotujWydruk();
+    virtual void OdswiezWidok();
+    virtual void UstawFokus();
+    virtual void ZapiszPrzedUsunieciem();
+
+    // ---- operations of the base ------------------------------------------------------------
+    void ZapiszNaglowek();
+    void ZapiszSprawozdanie(bool Sumuj);
+    void ZapiszWszystko();
+    // Posts a pending edit or insert of tabela, its before-post handler suspended unless kept.
+    void ZapiszRekordTabeli(db::DataSet* tabela, bool ZachowajBeforePost);
+    // Deletes the current version after the user's consent; false when not deleted.
+    bool UsunSprawozdanie();
+    void DrukPodgladAkcja();
+
+    // What the button rules read now (rights, flags and the current version of Wersje).
+    StanPrzyciskow StanDoRegul() const;
+    // The type counts as a balance type (BILJ, BILL, ZS, ST, FJ).
+    static bool CzyTypBilansowy(const QString& typ);
+
+    // ---- handlers of the controls (public so that tests and descendants can run them) ------
+    void BtnWeryfikujClick();
+    void BtnZakonczClick();
+    void BtnOtworzSprClick();
+    void BtnUsunSprClick();
+    void BtnUwagiClick();
+    void BtnMetkaClick();
+    void BtnInfoClick();
+    void BtnPomocClick();
+    void BtnZamknijClick();
+
+    // Closing: the final save unless ZapiszPrzyZamknieciu was turned off; a save that fails keeps
+    // the window open.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void UtworzUklad();
+    void PodlaczZdarzenia();
+    void PodlaczNaglowek();
+    void OdlaczNaglowek();
+    void UstalUprawnienia();
+    void PrzedRozwinieciemPaska();
+    void PoZwinieciuPaska();
+
+    QMetaObject::Connection m_zmianaNaglowka;
+    bool m_pokazany = false;
+};

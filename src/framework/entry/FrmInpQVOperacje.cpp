@@ -1,0 +1,264 @@
+// The saving operations, the delete, print and workbook exports and the buttons of TFrmInpQV.
+
+#include "framework/entry/FrmInpQV.h"
+
+#include "framework/entry/FrmUwagiQV.h"
+#include "framework/entry/PasekWersji.h"
+#include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/forms/uInpWspolneQV.h"
+#include "framework/store/dmSprawQV.h"
+
+#include "core/services/RejestrOtwieraczy.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/ui/uPomoc.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/MemTable.h"
+
+namespace {
+
+const QString TematPomocy = QStringLiteral("2.3.1.2 Opis formularza sprawozdań");
+
+// The printouts and workbooks come with a later part of the program.
+void FunkcjaNiedostepna()
+{
+    PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4);
+}
+
+// The loaders write the rows into the type's memory table, which the window holds read-only for a
+// version that cannot be edited; it is writable while they load and gets its state back after.
+class TabelaDoWczytania {
+public:
+    explicit TabelaDoWczytania(const QString& typ) : m_tabela(dtmSprawAkt ? ZnajdzTabelePamieci(typ) : nullptr)
+    {
+        if (!m_tabela)
+            return;
+        m_tylkoDoOdczytu = !m_tabela->CanModify();
+        m_tabela->SetReadOnly(false);
+    }
+    ~TabelaDoWczytania()
+    {
+        if (m_tabela)
+            m_tabela->SetReadOnly(m_tylkoDoOdczytu);
+    }
+    TabelaDoWczytania(const TabelaDoWczytania&) = delete;
+    TabelaDoWczytania& operator=(const TabelaDoWczytania&) = delete;
+
+private:
+    db::MemTable* m_tabela;
+    bool m_tylkoDoOdczytu = false;
+};
+
+} // namespace
+
+// ---- saving ------------------------------------------------------------------------------------
+
+void TFrmInpQV::ZapiszRekordTabeli(db::DataSet* tabela, bool ZachowajBeforePost)
+{
+    ZapiszRekord(tabela, ZachowajBeforePost, false);
+}
+
+void TFrmInpQV::ZapiszNaglowek()
+{
+    ZapiszRekordTabeli(Wersje, false);
+    if (!MozeModyfikowac || !Modul)
+        return;
+    ZapiszRekordTabeli(Modul->MemUwagi, false);
+    UstawBrakDanych();
+    Modul->ZapiszNaglowki();
+}
+
+void TFrmInpQV::ZapiszSprawozdanie(bool Sumuj)
+{
+    ZapiszTabeleDanych(false);
+    if (!MozeModyfikowac || !Modul)
+        return;
+    PrzygotujDoZapisu();
+    Modul->ZapiszSprawozdanie(TypSpr, Sumuj);
+}
+
+void TFrmInpQV::ZapiszWszystko()
+{
+    ZapiszNaglowek();
+    ZapiszSprawozdanie(false);
+}
+
+// ---- delete ------------------------------------------------------------------------------------
+
+bool TFrmInpQV::UsunSprawozdanie()
+{
+    if (PokazKomunikat(QStringLiteral("Czy usunąć aktualne sprawozdanie z bazy danych?"), 0x1 | 0x20) != mrTak)
+        return false;
+    if (!Modul || !Wersje || !Wersje->Active() || Wersje->IsEmpty())
+        return false;
+    ZapiszPrzyZamknieciu = false;
+    try {
+        ZapiszWszystko();
+        ZapiszPrzedUsunieciem();
+    } catch (...) {
+        ZapiszPrzyZamknieciu = true;
+        throw;
+    }
+    const bool jedynaWersja = Wersje->RecordCount() == 1;
+    const int idSpraw = Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+    const int czast = Wersje->FieldByName(QStringLiteral("CZAST")).AsInteger();
+    if (!Modul->UsunSprawozdanie(idSpraw, czast)) {
+        PokazKomunikat(QStringLiteral("Sprawozdania nie można usunąć"), 0x1);
+        // The version stays on screen: later edits are saved on closing as before.
+        ZapiszPrzyZamknieciu = true;
+        return false;
+    }
+    PokazKomunikat(QStringLiteral("Sprawozdanie zostało usunięte"), 0x4);
+    if (jedynaWersja) {
+        // The message box may have re-activated the window, which turns the final save back on.
+        ZapiszPrzyZamknieciu = false;
+        close();
+        return true;
+    }
+    Modul->WczytajWersje(TypSpr, czast);
+    OdswiezWidok();
+    {
+        TabelaDoWczytania tabela(TypSpr);
+        Modul->WczytajSprawozdanie(TypSpr);
+        PrzeladujDaneSprawozdania();
+    }
+    ZapiszPrzyZamknieciu = true;
+    return true;
+}
+
+// ---- print and workbooks -----------------------------------------------------------------------
+
+void TFrmInpQV::DrukPodgladAkcja()
+{
+    FunkcjaNiedostepna();
+}
+
+int TFrmInpQV::ZapiszMetryke(TEksportXlsx* zeszyt)
+{
+    if (zeszyt)
+        FunkcjaNiedostepna();
+    return 0;
+}
+
+void TFrmInpQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)
+{
+    Q_UNUSED(nazwaArkusza);
+    if (zeszyt)
+        FunkcjaNiedostepna();
+}
+
+QString TFrmInpQV::EksportujWszystkie()
+{
+    FunkcjaNiedostepna();
+    return {};
+}
+
+QString TFrmInpQV::EksportujGrupe()
+{
+    FunkcjaNiedostepna();
+    return {};
+}
+
+void TFrmInpQV::EksportujJednostke(TEksportXlsx* zeszyt, int idQv)
+{
+    Q_UNUSED(idQv);
+    if (zeszyt)
+        FunkcjaNiedostepna();
+}
+
+void TFrmInpQV::EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv)
+{
+    EksportujJednostke(zeszyt, idQv);
+}
+
+// ---- buttons -----------------------------------------------------------------------------------
+
+void TFrmInpQV::BtnTakClick()
+{
+    OdswiezWidok();
+    if (Modul) {
+        TabelaDoWczytania tabela(TypSpr);
+        Modul->WczytajSprawozdanie(TypSpr);
+    }
+    PasekWersji->collapse();
+}
+
+void TFrmInpQV::BtnKorClick()
+{
+    ZapiszSprawozdanie(false);
+    GenerujKorekte();
+    {
+        TabelaDoWczytania tabela(TypSpr);
+        PrzeladujDaneSprawozdania();
+    }
+    OdswiezWidok();
+}
+
+void TFrmInpQV::BtnViewClick()
+{
+    DrukPodgladAkcja();
+}
+
+void TFrmInpQV::BtnWeryfikujClick()
+{
+    ZapiszSprawozdanie(false);
+    ZapiszIWeryfikuj(TrybBufora);
+    PokazWynikWeryfikacji(false);
+}
+
+void TFrmInpQV::BtnZakonczClick()
+{
+    if (!SprawdzDateSprawozdania(true))
+        return;
+    ZapiszSprawozdanie(true);
+    const bool zatwierdzone = ZatwierdzSprawozdanie();
+    OdswiezWidok();
+    if (zatwierdzone && CzyDrukowac())
+        BtnViewClick();
+}
+
+void TFrmInpQV::BtnOtworzSprClick()
+{
+    if (!Modul || !Wersje || Wersje->IsEmpty())
+        return;
+    if (Modul->CofnijZatwierdzenie(Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger())) {
+        TabelaDoWczytania tabela(TypSpr);
+        PrzeladujDaneSprawozdania();
+    }
+    OdswiezWidok();
+}
+
+void TFrmInpQV::BtnUsunSprClick()
+{
+    UsunSprawozdanie();
+}
+
+void TFrmInpQV::BtnUwagiClick()
+{
+    ZapiszTabeleDanych(true);
+    TFrmUwagiQV okno(this);
+    okno.Edycja = MozeModyfikowac;
+    okno.UstawZrodlo(Modul ? Modul->PodajZrodlo(TypSpr) : nullptr);
+    okno.move(pos());
+    okno.exec();
+}
+
+void TFrmInpQV::BtnMetkaClick()
+{
+    PokazMetke(this, MozeModyfikowac);
+}
+
+void TFrmInpQV::BtnInfoClick()
+{
+    PokazDaneJednostki();
+}
+
+void TFrmInpQV::BtnPomocClick()
+{
+    ShowHelp(TematPomocy);
+}
+
+void TFrmInpQV::BtnZamknijClick()
+{
+    accept();
+}
