@@ -1,0 +1,580 @@
+// A stored 5,000-row Rb-27S-shaped version (250 chapters of 20 position rows, with chapter rows in
+// QVD2SUM) shown and scrolled two ways, each mode in turn (Firebird when TERAVO_TEST_FIREBIRD names
+// the test server's folder):
+// - bare: one plain query into an index-free memory table, behind a plain table view over the
+//   data-set model;
+// - the entry form: a small entry-window descendant opened on the version through the report
+//   store's loader (the family's MemD2 with its two unique indexes and the chapter table MemD2Sum
+//   following it on DZIAL;ROZDZIAL), its data grid with the display formats of the amounts and a
+//   cell-colour handler.
+// Each is loaded, shown offscreen at the same grid size and scrolled top to bottom a screenful at a
+// time, every screenful painted. Prints load, showing and scroll of both and the ratio of the
+// totals; each figure is the best of three, the two sides alternating. Then where the form's time
+// goes: the parts of the load, the scroll without the cell handler and without the display formats,
+// a plain view over the form's own table, paging with PageDown (the current record and the chapter
+// table moving) and the model's cost per cell. A first argument gives another number of chapters
+// (smaller runs under a profiler).
+
+#include "core/data/dmMainQV.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/users/Uprawnienia.h"
+#include "framework/entry/FrmInpQV.h"
+#include "framework/entry/uFiltryWprowadzania.h"
+#include "framework/forms/dmInpQV.h"
+#include "framework/store/TabelePamieci.h"
+#include "framework/store/dmSprawQV.h"
+
+#include "BenchFirebird.h"
+#include "BenchStanowisko.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Chapters of 20 rows: 250 (5,000 rows) unless the first argument says otherwise.
+int g_rozdzialy = 250;
+constexpr int kPozycjeRozdzialu = 20;
+constexpr int kProby = 3;
+const QSize kOkno(1280, 800);
+const QStringList kKwoty{"R1", "R2", "R3", "R4", "R9", "R10", "R5", "R6", "R7", "R8", "R11", "R11Z", "R11R"};
+const QStringList kParagrafy{"061", "069", "075", "083", "092", "097", "231", "241", "275", "290",
+                             "300", "310", "330", "620", "625", "626", "629", "630", "640", "750"};
+
+// Messages are printed, never waited on.
+class WypisKomunikatow : public ResponderKomunikatow {
+public:
+    int Odpowiedz(const ZapytanieKomunikatu& z) override
+    {
+        std::printf("  message: %s\n", qPrintable(z.tekst));
+        return z.przyciski.isEmpty() ? mrOK : z.przyciski.value(z.domyslny, mrOK);
+    }
+};
+
+// The income family as the entry windows find it: MemD2 with its primary and paragraph indexes, and
+// the chapter table MemD2Sum as a detail of MemD2 on DZIAL;ROZDZIAL through SrcD2.
+class TdtmSprawQV_Pomiar : public TdtmSprawQV {
+public:
+    db::MemTable* MemD2 = new db::MemTable(this);
+    db::MemTable* MemD2Sum = new db::MemTable(this);
+    db::DataSource* SrcD2 = new db::DataSource(MemD2, this);
+    db::DataSource* srcD2Sum = new db::DataSource(MemD2Sum, this);
+
+    TdtmSprawQV_Pomiar()
+    {
+        MemD2->SetName(QStringLiteral("MemD2"));
+        MemD2Sum->SetName(QStringLiteral("MemD2Sum"));
+        SrcD2->setObjectName(QStringLiteral("SrcD2"));
+        srcD2Sum->setObjectName(QStringLiteral("srcD2Sum"));
+        UtworzTabelePamieci(*MemD2, QStringLiteral("QVD2"), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
+        QList<db::FieldDef> sumy{{QStringLiteral("PAR"), db::FieldType::String, 7}};
+        for (const QString& k : kKwoty)
+            sumy.append({k, db::FieldType::Float});
+        UtworzTabelePamieci(*MemD2Sum, QStringLiteral("QVD2SUM"), sumy);
+        MemD2->AddIndex(QStringLiteral("PrimIndex"), QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4"), db::UniqueIndex);
+        MemD2->AddIndex(QStringLiteral("ParIndex"), QStringLiteral("PAR;PAR4;DZIAL;ROZDZIAL"), db::UniqueIndex);
+        MemD2->SetIndexName(QStringLiteral("PrimIndex"));
+        MemD2Sum->AddIndex(QStringLiteral("PrimIndex"), QStringLiteral("DZIAL;ROZDZIAL"), db::UniqueIndex);
+        MemD2Sum->SetIndexName(QStringLiteral("PrimIndex"));
+        MemD2->CreateTable();
+        MemD2Sum->CreateTable();
+        PodlaczSumy();
+    }
+
+    void PodlaczSumy() { MemD2Sum->SetMasterSource(MemD2, QStringLiteral("DZIAL;ROZDZIAL"), QStringLiteral("DZIAL;ROZDZIAL")); }
+    void OdlaczSumy() { MemD2Sum->SetMasterSource(nullptr, QString(), QString()); }
+
+    // The parts of the last load, in nanoseconds: the position rows, the chapter rows and remarks,
+    // and the re-attached detail with the enabled controls.
+    qint64 CzasWierszy = 0, CzasSum = 0, CzasPodlaczenia = 0;
+
+    bool WczytajPozycje(const QString&, int idSpraw) override
+    {
+        QElapsedTimer t;
+        t.start();
+        DisableTabele();
+        OdlaczSumy();
+        bool wczytane = WczytajWierszeTabeli(idSpraw, MemD2, QStringLiteral("QVD2"));
+        CzasWierszy = t.nsecsElapsed();
+        t.restart();
+        wczytane = wczytane && WczytajWierszeTabeli(idSpraw, MemD2Sum, QStringLiteral("QVD2SUM")) && WczytajUwagi(idSpraw);
+        CzasSum = t.nsecsElapsed();
+        t.restart();
+        PodlaczSumy();
+        MemD2->SetIndexName(QStringLiteral("PrimIndex"));
+        MemD2->First();
+        EnableTabele();
+        CzasPodlaczenia = t.nsecsElapsed();
+        return wczytane;
+    }
+    bool ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                       bool suma) override
+    {
+        ZerujSumeKontrolna();
+        OdlaczSumy();
+        const bool zapisane = ZapiszTabele(typ, idSpraw, idVek, idQv, rok, okres, okres2, MemD2, InstrukcjaUsunieciaWierszy("QVD2"),
+                                           InstrukcjaWstawieniaWiersza("QVD2"), suma) &&
+                              ZapiszTabele(typ, idSpraw, idVek, idQv, rok, okres, okres2, MemD2Sum,
+                                           InstrukcjaUsunieciaWierszy("QVD2SUM"), InstrukcjaWstawieniaWiersza("QVD2SUM"), false);
+        PodlaczSumy();
+        return zapisane;
+    }
+    void DisableTabele() override
+    {
+        MemD2->DisableControls();
+        MemD2Sum->DisableControls();
+    }
+    void EnableTabele() override
+    {
+        MemD2Sum->EnableControls();
+        MemD2->EnableControls();
+    }
+    db::DataSource* PodajZrodlo(const QString&) override { return SrcD2; }
+};
+
+// Chapter k: dział 600 + k / 5, rozdział the dział and 10 * (k % 5) + 1; amounts of every size up
+// to millions with grosze, every 50th row with a remark.
+void Wypelnij(TdtmSprawQV_Pomiar& m)
+{
+    m.DisableTabele();
+    m.OdlaczSumy();
+    m.MemD2->EmptyTable();
+    m.MemD2Sum->EmptyTable();
+    for (int k = 0; k < g_rozdzialy; ++k) {
+        const QString dzial = QString::number(600 + k / 5);
+        const QString rozdzial = dzial + QStringLiteral("%1").arg(10 * (k % 5) + 1, 2, 10, QLatin1Char('0'));
+        for (int p = 0; p < kPozycjeRozdzialu; ++p) {
+            const int i = k * kPozycjeRozdzialu + p;
+            db::MemTable* d = m.MemD2;
+            d->Append();
+            d->FieldByName(QStringLiteral("DZIAL")).SetAsString(dzial);
+            d->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(rozdzial);
+            d->FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("0"));
+            d->FieldByName(QStringLiteral("PAR")).SetAsString(kParagrafy[p]);
+            d->FieldByName(QStringLiteral("PAR4")).SetAsString(QStringLiteral("0"));
+            for (int c = 0; c < kKwoty.size(); ++c)
+                d->FieldByName(kKwoty[c]).SetAsFloat(double((qint64(i + 1) * 7919 * (c + 3)) % 250000000) / 100.0);
+            if (i % 50 == 0)
+                d->FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("Zwrot nadpłaty z lat ubiegłych"));
+            d->Post();
+        }
+        db::MemTable* s = m.MemD2Sum;
+        s->Append();
+        s->FieldByName(QStringLiteral("DZIAL")).SetAsString(dzial);
+        s->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(rozdzial);
+        s->FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("1"));
+        s->FieldByName(QStringLiteral("APAR")).SetAsString(QString::number(k));
+        s->Post();
+    }
+    m.PodlaczSumy();
+    m.EnableTabele();
+}
+
+double Ms(qint64 ns) { return double(ns) / 1e6; }
+
+// Scrolls a view from the top to the bottom a screenful at a time, painting each screenful as the
+// window system would ask for it; answers the number of screenfuls.
+int Przewin(QTableView& widok)
+{
+    QScrollBar* pasek = widok.verticalScrollBar();
+    pasek->setValue(0);
+    QCoreApplication::processEvents();
+    int ekrany = 0;
+    for (;;) {
+        // The screenful is painted at once; the events after it find nothing left to paint.
+        widok.viewport()->repaint();
+        QCoreApplication::processEvents();
+        ++ekrany;
+        if (pasek->value() >= pasek->maximum())
+            break;
+        pasek->setValue(pasek->value() + pasek->pageStep());
+    }
+    return ekrany;
+}
+
+// Pages a view down from its first row with the PageDown key, as a clerk reads a report: in the form
+// the current record moves and the chapter table follows it. Answers the pages; -1 when a key did
+// not move the cursor before the last row.
+int PrzewinKlawiszami(QTableView& widok)
+{
+    // The data grid's current row is its data set's record; a plain view has only its index.
+    auto* siatka = qobject_cast<ui::DataGrid*>(&widok);
+    const auto biezacy = [&] { return siatka ? siatka->currentRow() : widok.currentIndex().row(); };
+    widok.setFocus();
+    if (siatka)
+        siatka->dataSet()->First();
+    else
+        widok.setCurrentIndex(widok.model()->index(0, 0));
+    QCoreApplication::processEvents();
+    int strony = 0;
+    const int ostatni = widok.model()->rowCount() - 1;
+    while (biezacy() < ostatni) {
+        const int przed = biezacy();
+        QKeyEvent klawisz(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widok, &klawisz);
+        widok.viewport()->repaint();
+        QCoreApplication::processEvents();
+        ++strony;
+        if (biezacy() <= przed)
+            return -1;
+    }
+    return strony;
+}
+
+qint64 CzasKlawiszy(QTableView& widok, int* strony)
+{
+    qint64 najlepszy = -1;
+    for (int proba = 0; proba < kProby; ++proba) {
+        QElapsedTimer t;
+        t.start();
+        *strony = PrzewinKlawiszami(widok);
+        const qint64 ns = t.nsecsElapsed();
+        najlepszy = najlepszy < 0 ? ns : qMin(najlepszy, ns);
+    }
+    return najlepszy;
+}
+
+struct Pomiar {
+    qint64 wczytanie = -1, pokazanie = -1, przewiniecie = -1;
+    int ekrany = 0;
+    qint64 Razem() const { return wczytanie + pokazanie + przewiniecie; }
+    void Najlepszy(const Pomiar& p)
+    {
+        const auto min = [](qint64 a, qint64 b) { return a < 0 ? b : qMin(a, b); };
+        wczytanie = min(wczytanie, p.wczytanie);
+        pokazanie = min(pokazanie, p.pokazanie);
+        przewiniecie = min(przewiniecie, p.przewiniecie);
+        ekrany = p.ekrany;
+    }
+};
+
+// (a) One plain query into an index-free memory table behind a plain table view.
+Pomiar Gole(db::Connection* baza, int idSpraw, const QSize& siatka)
+{
+    Pomiar p;
+    QElapsedTimer t;
+    t.start();
+    db::MemTable pamiec;
+    {
+        db::SqlQuery q(baza);
+        q.SetSQL(QStringLiteral("SELECT * FROM QVD2 WHERE IDSPRAW = :IDSPRAW ORDER BY IDD"));
+        q.ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(idSpraw);
+        q.Open();
+        pamiec.LoadFromDataSet(q);
+    }
+    p.wczytanie = t.nsecsElapsed();
+    t.restart();
+    QTableView widok;
+    db::DataSetModel model(&pamiec);
+    widok.setModel(&model);
+    widok.resize(siatka);
+    widok.show();
+    QCoreApplication::processEvents();
+    widok.viewport()->repaint();
+    p.pokazanie = t.nsecsElapsed();
+    t.restart();
+    p.ekrany = Przewin(widok);
+    p.przewiniecie = t.nsecsElapsed();
+    return p;
+}
+
+ui::GridColumn Kolumna(const QString& pole, const QString& tytul, int szerokosc, bool tylkoDoOdczytu = false)
+{
+    ui::GridColumn k;
+    k.fieldName = pole;
+    k.title = tytul;
+    k.width = szerokosc;
+    k.readOnly = tylkoDoOdczytu;
+    return k;
+}
+
+// The columns of the Rb-27S grid in its 2006 layout (R11 hidden), widths as the form lays them out.
+QList<ui::GridColumn> KolumnySiatki()
+{
+    QList<ui::GridColumn> k{Kolumna(QStringLiteral("DZIAL"), QStringLiteral("Dział"), 30),
+                            Kolumna(QStringLiteral("ROZDZIAL"), QStringLiteral("Rozdział"), 45),
+                            Kolumna(QStringLiteral("PAR"), QStringLiteral("Par."), 21), Kolumna(QStringLiteral("PAR4"), QString(), 9)};
+    for (const QString& r : kKwoty)
+        if (r != QLatin1String("R11"))
+            k.append(Kolumna(r, r, 90));
+    k.append(Kolumna(QStringLiteral("JESTU"), QStringLiteral("U"), 15, true));
+    return k;
+}
+
+// The entry window of the benchmark: the base with one data grid over MemD2 in its client panel.
+class TFrmPomiaru : public TFrmInpQV {
+public:
+    ui::DataGrid* GridD = nullptr;
+    // The form's cell colours: the "U" cell of a row with a remark olive on olive, a read-only amount
+    // cell in the button face (text too, its value is not meant to be read).
+    bool KoloryKomorek = true;
+
+    explicit TFrmPomiaru(TdtmSprawQV_Pomiar* modul) : m_modul(modul)
+    {
+        TypSpr = QStringLiteral("D");
+        Modul = modul;
+        GridD = new ui::DataGrid(PanelDanych);
+        GridD->setObjectName(QStringLiteral("GridD"));
+        auto* uklad = qobject_cast<QBoxLayout*>(PanelDanych->layout());
+        if (!uklad)
+            uklad = new QVBoxLayout(PanelDanych);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        uklad->addWidget(GridD);
+        resize(kOkno);
+    }
+
+    void PodlaczModulDanych() override
+    {
+        TFrmInpQV::PodlaczModulDanych();
+        UstawFormatyPol(m_modul->MemD2, true, 1, true);
+        UstawFormatyPol(m_modul->MemD2Sum, true, 1, true);
+        GridD->setDataSource(m_modul->SrcD2);
+        GridD->setColumns(KolumnySiatki());
+        GridD->setOptions(ui::GridOption::Editing | ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines |
+                          ui::GridOption::AlwaysShowSelection | ui::GridOption::CancelOnExit);
+        GridD->OnGetCellParams = [this](ui::DataGrid& g, db::Field* pole, int wiersz, ui::CellParams& p, bool) {
+            if (KoloryKomorek && pole)
+                KolorKomorki(g, *pole, wiersz, p);
+        };
+    }
+    void ZapiszTabeleDanych(bool ZachowajBeforePost) override { ZapiszRekordTabeli(m_modul->MemD2, ZachowajBeforePost); }
+    void UstawFokus() override { GridD->setFocus(); }
+
+private:
+    void KolorKomorki(ui::DataGrid& g, const db::Field& pole, int wiersz, ui::CellParams& p) const
+    {
+        db::MemTable* d = m_modul->MemD2;
+        if (pole.FieldName() == QLatin1String("JESTU")) {
+            const int uwagi = d->fieldIndex(QStringLiteral("UWAGI"));
+            const int w = g.dataModel()->viewRowOfModel(wiersz);
+            const QVariant tekst = w < 0 ? d->editValue(uwagi) : d->valueAt(w, uwagi);
+            if (!tekst.toString().trimmed().isEmpty())
+                p.background = p.text = QColor(128, 128, 0);
+        } else if (pole.DataType() == db::FieldType::Float && pole.ReadOnly()) {
+            p.background = p.text = g.palette().color(QPalette::Button);
+        }
+    }
+
+    TdtmSprawQV_Pomiar* m_modul;
+};
+
+// (b) The entry window opened on the version through the store's loader, scrolled as (a).
+Pomiar Formularz(TdtmSprawQV_Pomiar& modul, QSize* siatka = nullptr)
+{
+    Pomiar p;
+    QElapsedTimer t;
+    t.start();
+    modul.WczytajSprawozdanie(QStringLiteral("D"));
+    p.wczytanie = t.nsecsElapsed();
+    t.restart();
+    auto okno = std::make_unique<TFrmPomiaru>(&modul);
+    okno->show();
+    QCoreApplication::processEvents();
+    okno->GridD->viewport()->repaint();
+    p.pokazanie = t.nsecsElapsed();
+    t.restart();
+    p.ekrany = Przewin(*okno->GridD);
+    p.przewiniecie = t.nsecsElapsed();
+    if (siatka)
+        *siatka = okno->GridD->size();
+    okno->ZapiszPrzyZamknieciu = false;
+    return p;
+}
+
+// The shortest of three scrolls of a view, in nanoseconds.
+qint64 NajkrotszePrzewiniecie(QTableView& widok, int* ekrany = nullptr)
+{
+    qint64 najlepszy = -1;
+    for (int proba = 0; proba < kProby; ++proba) {
+        QElapsedTimer t;
+        t.start();
+        const int n = Przewin(widok);
+        if (ekrany)
+            *ekrany = n;
+        const qint64 ns = t.nsecsElapsed();
+        najlepszy = najlepszy < 0 ? ns : qMin(najlepszy, ns);
+    }
+    return najlepszy;
+}
+
+// The display texts of every cell of a model, read as a view reads them; nanoseconds per cell.
+double CzasKomorki(const QAbstractItemModel& model)
+{
+    qint64 najlepszy = -1;
+    for (int proba = 0; proba < kProby; ++proba) {
+        QElapsedTimer t;
+        t.start();
+        qint64 znaki = 0;
+        for (int w = 0; w < model.rowCount(); ++w)
+            for (int k = 0; k < model.columnCount(); ++k) {
+                const QModelIndex i = model.index(w, k);
+                znaki += model.data(i, Qt::DisplayRole).toString().size();
+                znaki += model.data(i, Qt::TextAlignmentRole).isValid() ? 1 : 0;
+            }
+        const qint64 ns = t.nsecsElapsed();
+        najlepszy = najlepszy < 0 ? ns : qMin(najlepszy, ns);
+        if (znaki < 0)
+            std::printf("?");
+    }
+    return double(najlepszy) / double(qMax(1, model.rowCount() * model.columnCount()));
+}
+
+// Where the form's time goes: the same window's scroll without the cell handler and without the
+// display formats, a plain view over the same table and columns, and the model's cost per cell.
+void Rozloz(TdtmSprawQV_Pomiar& modul)
+{
+    QElapsedTimer t;
+    t.start();
+    modul.WczytajSprawozdanie(QStringLiteral("D"));
+    std::printf("  splits of the form's load: whole %.1f ms, of it MemD2 rows %.1f ms, chapter rows and remarks %.1f ms, "
+                "detail re-attached and controls enabled %.1f ms\n",
+                Ms(t.nsecsElapsed()), Ms(modul.CzasWierszy), Ms(modul.CzasSum), Ms(modul.CzasPodlaczenia));
+    TFrmPomiaru okno(&modul);
+    okno.show();
+    QCoreApplication::processEvents();
+    ui::DataGrid& siatka = *okno.GridD;
+    const qint64 pelne = NajkrotszePrzewiniecie(siatka);
+    okno.KoloryKomorek = false;
+    const qint64 bezKolorow = NajkrotszePrzewiniecie(siatka);
+    const auto zdarzenie = siatka.OnGetCellParams;
+    siatka.OnGetCellParams = nullptr;
+    const qint64 bezZdarzenia = NajkrotszePrzewiniecie(siatka);
+    const double komorkaFormaty = CzasKomorki(*siatka.dataModel());
+    QStringList formaty;
+    for (int i = 0; i < modul.MemD2->FieldCount(); ++i) {
+        formaty << modul.MemD2->Fields(i).DisplayFormat();
+        modul.MemD2->Fields(i).SetDisplayFormat(QString());
+    }
+    const qint64 bezFormatow = NajkrotszePrzewiniecie(siatka);
+    const double komorkaBezFormatow = CzasKomorki(*siatka.dataModel());
+    for (int i = 0; i < modul.MemD2->FieldCount(); ++i)
+        modul.MemD2->Fields(i).SetDisplayFormat(formaty[i]);
+    siatka.OnGetCellParams = zdarzenie;
+    okno.KoloryKomorek = true;
+
+    // A plain view over the same table, columns and widths (formats on).
+    QTableView widok;
+    db::DataSetModel model(modul.MemD2);
+    QStringList pola;
+    for (const ui::GridColumn& k : KolumnySiatki())
+        pola << k.fieldName;
+    model.setColumnFields(pola);
+    widok.setModel(&model);
+    for (int k = 0; k < pola.size(); ++k)
+        widok.setColumnWidth(k, siatka.columnWidth(k));
+    widok.verticalHeader()->setDefaultSectionSize(siatka.verticalHeader()->defaultSectionSize());
+    widok.resize(siatka.size());
+    widok.show();
+    QCoreApplication::processEvents();
+    int ekranyZwyklego = 0;
+    const qint64 zwykly = NajkrotszePrzewiniecie(widok, &ekranyZwyklego);
+    int stronyZwyklego = 0, stronyOkna = 0;
+    const qint64 klawiszeZwyklego = CzasKlawiszy(widok, &stronyZwyklego);
+    widok.hide();
+    const qint64 klawiszeOkna = CzasKlawiszy(siatka, &stronyOkna);
+    okno.ZapiszPrzyZamknieciu = false;
+
+    std::printf("  splits of the form's scroll: full %.1f ms; handler doing nothing %.1f ms; no handler %.1f ms; "
+                "no handler and no display formats %.1f ms; plain view, same table and columns %.1f ms (%d screenfuls)\n",
+                Ms(pelne), Ms(bezKolorow), Ms(bezZdarzenia), Ms(bezFormatow), Ms(zwykly), ekranyZwyklego);
+    std::printf("  paged with PageDown (the current record moving): form %.1f ms (%d pages, MemD2Sum %d rows at the end); "
+                "plain view, same table and columns %.1f ms (%d pages)\n",
+                Ms(klawiszeOkna), stronyOkna, modul.MemD2Sum->RecordCount(), Ms(klawiszeZwyklego), stronyZwyklego);
+    std::printf("  model per cell (display text and alignment): with formats %.0f ns, without %.0f ns\n", komorkaFormaty,
+                komorkaBezFormatow);
+}
+
+void Wypisz(const char* nazwa, const Pomiar& p)
+{
+    std::printf("  %-6s load %8.1f ms, showing %7.1f ms, scroll %8.1f ms (%d screenfuls), total %8.1f ms\n", nazwa, Ms(p.wczytanie),
+                Ms(p.pokazanie), Ms(p.przewiniecie), p.ekrany, Ms(p.Razem()));
+}
+
+// Both sides, alternating, then the splits of the form.
+void Porownaj(const QString& tryb, const StanowiskoPomiaru& stanowisko, TdtmSprawQV_Pomiar& modul)
+{
+    const int id = modul.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+    // A first opening warms the caches of both sides and gives the grid's size, which the bare view takes.
+    QSize siatka;
+    Formularz(modul, &siatka);
+    Gole(stanowisko.Baza(), id, siatka);
+    Pomiar a, b;
+    for (int proba = 0; proba < kProby; ++proba) {
+        a.Najlepszy(Gole(stanowisko.Baza(), id, siatka));
+        b.Najlepszy(Formularz(modul));
+    }
+    std::printf("%s: %d rows of %d columns, grid %dx%d px\n", qPrintable(tryb), modul.MemD2->RecordCount(),
+                modul.MemD2->FieldCount(), siatka.width(), siatka.height());
+    Wypisz("bare", a);
+    Wypisz("form", b);
+    std::printf("  ratio form/bare %.2f (load %.2f, showing %.2f, scroll %.2f)\n", double(b.Razem()) / double(qMax<qint64>(1, a.Razem())),
+                double(b.wczytanie) / double(qMax<qint64>(1, a.wczytanie)), double(b.pokazanie) / double(qMax<qint64>(1, a.pokazanie)),
+                double(b.przewiniecie) / double(qMax<qint64>(1, a.przewiniecie)));
+    Rozloz(modul);
+}
+
+void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::FirebirdSettings& s)
+{
+    StanowiskoPomiaru stanowisko(plik, serwer, s);
+    db::Connection* baza = stanowisko.Modul().DB_QV();
+    baza->exec(QStringLiteral("DELETE FROM RIGHTS"));
+    for (const char* opcja : {"Modyfikacja", "Wszystkie sprawozdania", "Wszystkie QV", "Zamykanie sprawozdań", "Usuwanie sprawozdań"})
+        baza->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1) VALUES ('KOWA', 'Uprawnienia', ?, 'Tak')"),
+                   {QString::fromUtf8(opcja)});
+    UstawBiezacegoUzytkownika(QStringLiteral("KOWA"), QStringLiteral("KOWALSKI"));
+    UtworzModulInp();
+    {
+        TdtmSprawQV_Pomiar modul;
+        dtmSprawAkt = &modul;
+        modul.WczytajWersje(QStringLiteral("D"), 0);
+        modul.InicjujWersje(QStringLiteral("D"), StanowiskoPomiaru::kIdVek, StanowiskoPomiaru::kIdQv, QStringLiteral("11"),
+                            QStringLiteral("1"), 0, 0, 0);
+        modul.WczytajWersje(QStringLiteral("D"), 0);
+        Wypelnij(modul);
+        if (modul.ZapiszSprawozdanie(QStringLiteral("D"), false))
+            Porownaj(tryb, stanowisko, modul);
+        else
+            std::printf("%s: the version was not saved\n", qPrintable(tryb));
+        dtmSprawAkt = nullptr;
+    }
+    ZwolnijModulInp();
+    UstawBiezacegoUzytkownika({}, {});
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
+        g_rozdzialy = QByteArray(argv[1]).toInt();
+    WypisKomunikatow wypis;
+    UstawResponderKomunikatow(&wypis);
+    {
+        QTemporaryDir dir;
+        Zmierz(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
+    }
+    const std::optional<db::FirebirdSettings> baza = PustaBazaFirebird(QStringLiteral("bench-entry-form.fdb"));
+    if (baza)
+        Zmierz(QStringLiteral("Firebird"), baza->path, true, *baza);
+    UstawResponderKomunikatow(nullptr);
+    return 0;
+}
