@@ -61,6 +61,20 @@ Error Connection::errorFrom(const QSqlError& error, const QString& context)
     return result;
 }
 
+bool Connection::isKeyViolationCode(int code)
+{
+    constexpr int sqlitePrimaryKey = 1555, sqliteUnique = 2067, firebirdDuplicateKey = -803;
+    return code == sqlitePrimaryKey || code == sqliteUnique || code == firebirdDuplicateKey;
+}
+
+void Connection::throwError(const QSqlError& error, const QString& context)
+{
+    Error e = errorFrom(error, context);
+    if (isKeyViolationCode(e.code()))
+        throw KeyViolation(e.message(), e.code(), e.nativeCode());
+    throw e;
+}
+
 bool Connection::isDamagedDatabaseError(int code, const QString& engineText)
 {
     // SQLite: SQLITE_CORRUPT (11) and SQLITE_NOTADB (26), also as extended codes. Firebird's code
@@ -83,6 +97,10 @@ void Connection::openSqlite(const QString& file)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw errorFrom(db.lastError(), QStringLiteral("Cannot open %1").arg(file));
+    // The extended codes tell a duplicate key from a NOT NULL or CHECK failure, which share the
+    // bare constraint code.
+    if (sqlite3* handle = sqliteHandle(db))
+        sqlite3_extended_result_codes(handle, 1);
     configureSqlite();
 }
 
@@ -172,7 +190,7 @@ void Connection::commit()
         throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
     QSqlDatabase db = database();
     if (!db.commit())
-        throw errorFrom(db.lastError(), QStringLiteral("Cannot commit"));
+        throwError(db.lastError(), QStringLiteral("Cannot commit"));
     m_inTransaction = false;
     ++m_transactionGeneration;
 }
@@ -194,15 +212,15 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
     QSqlQuery q(database());
     if (values.isEmpty()) {
         if (!q.exec(sql))
-            throw errorFrom(q.lastError(), sql);
+            throwError(q.lastError(), sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw errorFrom(q.lastError(), sql);
+        throwError(q.lastError(), sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, toEngineValue(values[i]));
     if (!q.exec())
-        throw errorFrom(q.lastError(), sql);
+        throwError(q.lastError(), sql);
     return q;
 }
 

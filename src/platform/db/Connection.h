@@ -68,6 +68,13 @@ public:
     static QString sqlTableName(const QString& name);
 
     static Error errorFrom(const QSqlError& error, const QString& context = {});
+    // Throws the failure: KeyViolation when a primary key or unique index refused the row, else
+    // the Error of errorFrom.
+    [[noreturn]] static void throwError(const QSqlError& error, const QString& context = {});
+    // True for the engine codes of a refused duplicate key: SQLite's extended SQLITE_CONSTRAINT_PRIMARYKEY
+    // and SQLITE_CONSTRAINT_UNIQUE, Firebird's SQLCODE -803. The bare SQLite constraint code also
+    // stands for NOT NULL and CHECK, so it is none.
+    static bool isKeyViolationCode(int code);
     // True for an engine code or text saying the database file is damaged or no database at all.
     static bool isDamagedDatabaseError(int code, const QString& engineText);
 

@@ -29,10 +29,12 @@ private:
     bool m_damaged = false;
 };
 
-// A unique index refused a second record with the same key.
+// A unique index refused a second record with the same key: the program's own tables, or the
+// engine's primary key or unique index (then with the engine's message and code, for the log).
 class KeyViolation : public Error {
 public:
     KeyViolation() : Error(QStringLiteral("Duplicate index value. Operation aborted.")) {}
+    KeyViolation(QString message, int code, QString nativeCode) : Error(std::move(message), code, std::move(nativeCode)) {}
 };
 
 } // namespace db

@@ -96,7 +96,7 @@ void readRecords(QSqlQuery& q, Engine engine, std::vector<FieldDef>& defs, std::
         records.push_back(std::move(r));
     }
     if (q.lastError().isValid())
-        throw Connection::errorFrom(q.lastError(), q.lastQuery());
+        Connection::throwError(q.lastError(), q.lastQuery());
     // Columns whose type the engine did not declare (expressions) take the type of their values.
     for (int i = 0; i < width; ++i) {
         FieldDef& def = defs[size_t(i)];

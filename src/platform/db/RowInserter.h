@@ -26,7 +26,8 @@ public:
     // The index of a parameter (names compared case-insensitively); -1 when the text has none.
     int indexOf(const QString& name) const;
     void setValue(int parameter, const QVariant& value);
-    // Runs the statement; a failure, or a parameter never given a value, throws db::Error.
+    // Runs the statement; a failure, or a parameter never given a value, throws db::Error
+    // (db::KeyViolation when a primary key or unique index refused the row).
     void exec();
 
 private:

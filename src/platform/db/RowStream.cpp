@@ -48,11 +48,11 @@ void RowStream::prepareQuery(Connection* connection, const QString& sql, const Q
     m_query = QSqlQuery(connection->database());
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw Connection::errorFrom(m_query.lastError(), m_sql);
+        Connection::throwError(m_query.lastError(), m_sql);
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, values[i]);
     if (!m_query.exec())
-        throw Connection::errorFrom(m_query.lastError(), m_sql);
+        Connection::throwError(m_query.lastError(), m_sql);
     for (const FieldDef& def : fieldDefsOf(m_query, connection->engine())) {
         m_names << def.name;
         m_padded.push_back(def.padded);
@@ -128,7 +128,7 @@ bool RowStream::next()
     if (m_query.next())
         return true;
     if (m_query.lastError().isValid())
-        throw Connection::errorFrom(m_query.lastError(), m_sql);
+        Connection::throwError(m_query.lastError(), m_sql);
     return false;
 }
 

@@ -83,7 +83,7 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        throw Connection::errorFrom(q.lastError(), sql);
+        Connection::throwError(q.lastError(), sql);
     readRecords(q, m_connection->engine(), defs, records);
     // A one-column integer primary key of SQLite is the engine's generated key.
     if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
