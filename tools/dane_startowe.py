@@ -4,7 +4,9 @@ from the published sources: the TERC part of TERYT and the classification annexe
 
     tools/dane_startowe.py TERC_CSV KLASYFIKACJA_DIR [SEED_DIR]
 
-The small dictionaries of data/seed/ are written by hand and are not touched here.
+Also the groups of expenditure paragraphs (S_GPARW, S_PARW.GRUPA) and the meanings of the
+fourth digit (S_PARD4, S_PARW4). The other small dictionaries of data/seed/ are written by hand
+and are not touched here.
 """
 
 import csv
@@ -16,6 +18,43 @@ POCZATEK_PODZIALU = "1999-01-01"   # the three-tier territorial division took ef
 KONIEC = "2080-12-31"              # open end of validity
 GPW_WSZYSTKIE = "GPWZMS"           # every kind of unit and the Rb-3x reports
 UCHYLONY = "(uchylony)"
+
+# The groups of expenditure paragraphs of annex 4, under our one-letter codes, in the order of the
+# annex; the last two are named by us.
+GRUPY_WYDATKOW = [
+    ("D", "Dotacje i subwencje"),
+    ("S", "Świadczenia na rzecz osób fizycznych"),
+    ("B", "Wydatki bieżące jednostek budżetowych"),
+    ("M", "Wydatki majątkowe"),
+    ("O", "Obsługa długu, poręczenia i gwarancje"),
+    ("U", "Wpłaty do budżetu Unii Europejskiej"),
+]
+
+# The meanings of the fourth digit of a paragraph, in our short wording; the act gives 0 none.
+CZWARTE_CYFRY = [
+    ("0", "bez wyodrębnienia źródła finansowania"),
+    ("1", "finansowanie programów ze środków bezzwrotnych z Unii Europejskiej"),
+    ("2", "współfinansowanie takich programów"),
+    ("3", "finansowanie z pożyczek i kredytów zagranicznych oraz darowizn i grantów"),
+    ("4", "współfinansowanie środków z cyfry 3"),
+    ("5", "finansowanie z innych środków bezzwrotnych"),
+    ("6", "współfinansowanie innych środków bezzwrotnych"),
+    ("7", "płatności w ramach budżetu środków europejskich"),
+    ("8", "finansowanie ze środków funduszy strukturalnych, Funduszu Spójności, EFR i funduszy Wspólnej "
+          "Polityki Rolnej, poza budżetem środków europejskich"),
+    ("9", "współfinansowanie programów z cyfry 8"),
+]
+
+
+def grupa_wydatku(par):
+    """The group of an expenditure paragraph: by its first digit, the 8xx by their range."""
+    pierwsza = par[0]
+    if pierwsza in "2346":
+        return {"2": "D", "3": "S", "4": "B", "6": "M"}[pierwsza]
+    if pierwsza == "8":
+        # 801-814 serve the debt and pay out sureties; 851-858 are the payments to the EU budget.
+        return "O" if par < "850" else "U"
+    raise SystemExit(f"paragraph {par}: no group of expenditures for its first digit")
 
 
 def czytaj(sciezka):
@@ -82,10 +121,16 @@ def main(argv):
     zapisz(os.path.join(seed, "S_ROZDZ.csv"), ["DZIAL", "ROZDZIAL", "HIST", "NAZWA", "DPOCZ", "DKON"],
            [[r["DZIAL"], r["ROZDZIAL"], 0, r["NAZWA"], POCZATEK_KLASYFIKACJI, KONIEC] for r in rozdzialy])
 
-    for plik, tabela in (("paragrafy_dochodow.csv", "S_PARD"), ("paragrafy_wydatkow.csv", "S_PARW")):
-        paragrafy = [r for r in czytaj(os.path.join(klas, plik)) if r["NAZWA"] != UCHYLONY]
-        zapisz(os.path.join(seed, tabela + ".csv"), ["PAR", "HIST", "NAZWA", "GPW", "DPOCZ", "DKON"],
-               [[r["PARAGRAF"], 0, r["NAZWA"], GPW_WSZYSTKIE, POCZATEK_KLASYFIKACJI, KONIEC] for r in paragrafy])
+    dochody = [r for r in czytaj(os.path.join(klas, "paragrafy_dochodow.csv")) if r["NAZWA"] != UCHYLONY]
+    zapisz(os.path.join(seed, "S_PARD.csv"), ["PAR", "HIST", "NAZWA", "GPW", "DPOCZ", "DKON"],
+           [[r["PARAGRAF"], 0, r["NAZWA"], GPW_WSZYSTKIE, POCZATEK_KLASYFIKACJI, KONIEC] for r in dochody])
+    wydatki = [r for r in czytaj(os.path.join(klas, "paragrafy_wydatkow.csv")) if r["NAZWA"] != UCHYLONY]
+    zapisz(os.path.join(seed, "S_PARW.csv"), ["PAR", "HIST", "GRUPA", "NAZWA", "GPW", "DPOCZ", "DKON"],
+           [[r["PARAGRAF"], 0, grupa_wydatku(r["PARAGRAF"]), r["NAZWA"], GPW_WSZYSTKIE, POCZATEK_KLASYFIKACJI, KONIEC]
+            for r in wydatki])
+    zapisz(os.path.join(seed, "S_GPARW.csv"), ["GRUPA", "NAZWA"], GRUPY_WYDATKOW)
+    for tabela in ("S_PARD4", "S_PARW4"):
+        zapisz(os.path.join(seed, tabela + ".csv"), ["PAR4", "NAZWA"], CZWARTE_CYFRY)
 
 
 if __name__ == "__main__":

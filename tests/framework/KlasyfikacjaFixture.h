@@ -29,6 +29,9 @@ struct OtwarteSprawozdanie {
 
     explicit OtwarteSprawozdanie(const QString& typ = QStringLiteral("RB30"))
     {
+        // The fixture's own digits in place of the ten a fresh database holds.
+        s.Baza()->exec(QStringLiteral("DELETE FROM S_PARD4"));
+        s.Baza()->exec(QStringLiteral("DELETE FROM S_PARW4"));
         for (const char* c : {"0", "1", "2", "8", "9"})
             s.Baza()->exec(QStringLiteral("INSERT INTO S_PARD4 (PAR4, NAZWA) VALUES (?, ?)"),
                            {QString::fromLatin1(c), QStringLiteral("dochody ") + QString::fromLatin1(c)});

@@ -465,6 +465,7 @@ private slots:
     void classificationDescription()
     {
         pomocniki::OtwarteSprawozdanie o(QStringLiteral("sqlite"));
+        o.s.modul->DB_QV()->exec(QStringLiteral("DELETE FROM S_PARD4"));   // only the digit 1 below, named by the test
         testdb::insertRow(o.s.modul->DB_QV(), QStringLiteral("S_PARD4"), {QStringLiteral("PAR4"), QStringLiteral("NAZWA")},
                           {QStringLiteral("1"), QStringLiteral("Czwarta cyfra jeden")});
         QVERIFY(o.m.OtworzDzialy());
