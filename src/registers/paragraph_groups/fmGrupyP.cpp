@@ -155,7 +155,7 @@ TfrmGrupyP::TfrmGrupyP(TdtmGrupyP* modul, QWidget* parent) : QDialog(parent), m_
     auto* okres = new QHBoxLayout;
     okres->addWidget(new QLabel(QStringLiteral("Okres sprawozdawczy"), this));
     auto* rok = new QLineEdit(PelnyRok(PoleMemMain("ROK").toString()), this);
-    auto* kwartal = new QLineEdit(OkresTekstOkresuD(PoleMemMain("OKRES").toString(), PoleMemMain("Okres2").toInt()), this);
+    auto* kwartal = new QLineEdit(PoleMemMain("OkresNazwa").toString(), this);
     for (QLineEdit* e : {rok, kwartal}) {
         e->setReadOnly(true);
         okres->addWidget(e);
