@@ -294,26 +294,16 @@ Pomiar Gole(db::Connection* baza, int idSpraw, const QSize& siatka)
     return p;
 }
 
-ui::GridColumn Kolumna(const QString& pole, const QString& tytul, int szerokosc, bool tylkoDoOdczytu = false)
-{
-    ui::GridColumn k;
-    k.fieldName = pole;
-    k.title = tytul;
-    k.width = szerokosc;
-    k.readOnly = tylkoDoOdczytu;
-    return k;
-}
-
 // The columns of the Rb-27S grid in its 2006 layout (R11 hidden), widths as the form lays them out.
 QList<ui::GridColumn> KolumnySiatki()
 {
-    QList<ui::GridColumn> k{Kolumna(QStringLiteral("DZIAL"), QStringLiteral("Dział"), 30),
-                            Kolumna(QStringLiteral("ROZDZIAL"), QStringLiteral("Rozdział"), 45),
-                            Kolumna(QStringLiteral("PAR"), QStringLiteral("Par."), 21), Kolumna(QStringLiteral("PAR4"), QString(), 9)};
+    QList<ui::GridColumn> k{ui::GridColumn::of(QStringLiteral("DZIAL"), QStringLiteral("Dział"), 30),
+                            ui::GridColumn::of(QStringLiteral("ROZDZIAL"), QStringLiteral("Rozdział"), 45),
+                            ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("Par."), 21), ui::GridColumn::of(QStringLiteral("PAR4"), QString(), 9)};
     for (const QString& r : kKwoty)
         if (r != QLatin1String("R11"))
-            k.append(Kolumna(r, r, 90));
-    k.append(Kolumna(QStringLiteral("JESTU"), QStringLiteral("U"), 15, true));
+            k.append(ui::GridColumn::of(r, r, 90));
+    k.append(ui::GridColumn::of(QStringLiteral("JESTU"), QStringLiteral("U"), 15, true));
     return k;
 }
 

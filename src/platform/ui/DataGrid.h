@@ -33,6 +33,16 @@ struct GridColumn {
     bool visible = true;
     bool readOnly = false;
     Qt::Alignment alignment;  // empty: the field's
+
+    static GridColumn of(const QString& field, const QString& title, int width, bool readOnly = false)
+    {
+        GridColumn c;
+        c.fieldName = field;
+        c.title = title;
+        c.width = width;
+        c.readOnly = readOnly;
+        return c;
+    }
 };
 
 enum class GridOption : unsigned { Editing = 0x1, Titles = 0x2, ColLines = 0x4, RowLines = 0x8, RowSelect = 0x10,

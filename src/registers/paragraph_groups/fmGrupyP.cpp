@@ -105,20 +105,10 @@ void KolorujWiersz(const TdtmGrupyP* modul, db::DataSet* ds, int wiersz, const Q
     }
 }
 
-ui::GridColumn Kolumna(const QString& pole, const QString& tytul, int szerokosc, bool tylkoOdczyt = false)
-{
-    ui::GridColumn k;
-    k.fieldName = pole;
-    k.title = tytul;
-    k.width = szerokosc;
-    k.readOnly = tylkoOdczyt;
-    return k;
-}
-
 QList<ui::GridColumn> KolumnyParagrafow()
 {
-    return {Kolumna(QStringLiteral("PAR"), QStringLiteral("Paragraf"), 70), Kolumna(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 400),
-            Kolumna(QStringLiteral("DPOCZ"), QStringLiteral("OD"), 90), Kolumna(QStringLiteral("DKON"), QStringLiteral("DO"), 90)};
+    return {ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("Paragraf"), 70), ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 400),
+            ui::GridColumn::of(QStringLiteral("DPOCZ"), QStringLiteral("OD"), 90), ui::GridColumn::of(QStringLiteral("DKON"), QStringLiteral("DO"), 90)};
 }
 
 // The name column takes the width the other columns leave.
@@ -219,8 +209,8 @@ void TfrmGrupyP::ZbudujZakladkeGrup(QWidget* strona)
     m_gridGrup = new ui::DataGrid(strona);
     m_gridGrup->setObjectName(QStringLiteral("dbgGrupy"));
     m_gridGrup->setDataSource(m_srcGrupy);
-    m_gridGrup->setColumns({Kolumna(QStringLiteral("KOD_GRPAR"), QStringLiteral("KOD"), 60), Kolumna(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 400),
-                            Kolumna(QStringLiteral("PAR4G"), QStringLiteral("4-ta CYFRA"), 90, true)});
+    m_gridGrup->setColumns({ui::GridColumn::of(QStringLiteral("KOD_GRPAR"), QStringLiteral("KOD"), 60), ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 400),
+                            ui::GridColumn::of(QStringLiteral("PAR4G"), QStringLiteral("4-ta CYFRA"), 90, true)});
     RozciagnijNazwe(m_gridGrup);
     m_gridGrup->OnGetCellParams = [](ui::DataGrid& g, db::Field* f, int, ui::CellParams& p, bool zaznaczony) {
         if (f && f == g.columnField(2) && !zaznaczony)
@@ -459,8 +449,8 @@ void TfrmGrupyP::ZmienPrzeplyw(const QString& przeplyw)
 void TfrmGrupyP::UstawKolumnyCzlonkow()
 {
     const QString s = m_modul->Przeplyw() == QLatin1String("D") ? QStringLiteral("_D") : QStringLiteral("_W");
-    m_gridCzlonkow->setColumns({Kolumna(QStringLiteral("PAR"), QStringLiteral("Paragraf"), 70), Kolumna(QStringLiteral("NAZWA") + s, QStringLiteral("NAZWA"), 400),
-                                Kolumna(QStringLiteral("DPOCZ") + s, QStringLiteral("Od"), 90), Kolumna(QStringLiteral("DKON") + s, QStringLiteral("Do"), 90)});
+    m_gridCzlonkow->setColumns({ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("Paragraf"), 70), ui::GridColumn::of(QStringLiteral("NAZWA") + s, QStringLiteral("NAZWA"), 400),
+                                ui::GridColumn::of(QStringLiteral("DPOCZ") + s, QStringLiteral("Od"), 90), ui::GridColumn::of(QStringLiteral("DKON") + s, QStringLiteral("Do"), 90)});
     for (ui::DataGrid* g : {m_gridGrup, m_gridParagrafow, m_gridCzlonkow})
         RozciagnijNazwe(g);
     m_gridCzlonkow->OnGetCellParams = [this, s](ui::DataGrid& g, db::Field*, int wiersz, ui::CellParams& p, bool zaznaczony) {
