@@ -228,6 +228,10 @@ FieldDateEdit::FieldDateEdit(QWidget* parent) : QDateEdit(parent), m_link(this)
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setMinimumDate(kEmptyDateMarker);
     setSpecialValueText(QStringLiteral(" "));
+    // Unbound, or before its record shows, the edit holds no date rather than Qt's default one.
+    m_showing = true;
+    setEmptyDate();
+    m_showing = false;
     m_link.show = [this] { showField(); };
     m_link.setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); };
     m_link.pending = [this]() -> std::optional<QString> {

@@ -311,6 +311,7 @@ private slots:
         table.First();
         DataSource source(&table);
         ui::FieldDateEdit edit;
+        QVERIFY(edit.isEmptyDate());   // no made-up date before a record shows
         edit.bind(&source, QStringLiteral("DAT_SKW"));
         QCOMPARE(edit.text(), QStringLiteral("2006-03-31"));
         table.Next();
