@@ -1,6 +1,7 @@
 #include "dmGrupyP.h"
 
 #include "registers/StanRejestrow.h"
+#include "registers/classification/ObowiazywanieKlasyfikacji.h"
 #include "registers/ZapytaniaRejestrow.h"
 
 #include "core/data/FQutilsEdycja.h"
@@ -302,11 +303,7 @@ QDate TdtmGrupyP::KoniecOkresuBiezacego() const
 
 bool TdtmGrupyP::WaznyWOkresie(const QVariant& dpocz, const QVariant& dkon) const
 {
-    const QDate pocz = dpocz.toDate();
-    const QDate kon = dkon.toDate();
-    const QDate okresPocz = PoczatekOkresuBiezacego();
-    const QDate okresKon = KoniecOkresuBiezacego();
-    return (!pocz.isValid() || !okresKon.isValid() || pocz <= okresKon) && (!kon.isValid() || !okresPocz.isValid() || kon >= okresPocz);
+    return ObowiazujeWOkresie(dpocz.toDate(), dkon.toDate(), PoczatekOkresuBiezacego(), KoniecOkresuBiezacego());
 }
 
 bool TdtmGrupyP::FiltrParagrafow(db::DataSet& ds) const
@@ -317,8 +314,7 @@ bool TdtmGrupyP::FiltrParagrafow(db::DataSet& ds) const
     case BiezacyOkres:
         return WaznyWOkresie(pocz, kon);
     case NaDzien:
-        return (!pocz.toDate().isValid() || !m_data.isValid() || pocz.toDate() <= m_data) &&
-               (!kon.toDate().isValid() || !m_data.isValid() || kon.toDate() >= m_data);
+        return ObowiazujeWOkresie(pocz.toDate(), kon.toDate(), m_data, m_data);
     case Wszystkie:
         break;
     }
@@ -517,9 +513,8 @@ bool TdtmGrupyP::DopiszGrupyUstawowe()
             for (const QString& par : KodyLinii(linie.at(i))) {
                 const QVariantMap kodPar{{QStringLiteral("par"), par}, {QStringLiteral("pocz"), pocz}, {QStringLiteral("kon"), kon}};
                 QVariant hist = WartoscSql(m_baza,
-                                           QStringLiteral("SELECT HIST FROM %1 WHERE PAR = :par AND (DPOCZ IS NULL OR DPOCZ <= :kon) "
-                                                          "AND (DKON IS NULL OR DKON >= :pocz) ORDER BY HIST")
-                                               .arg(tabela),
+                                           QStringLiteral("SELECT HIST FROM %1 WHERE PAR = :par AND %2 ORDER BY HIST")
+                                               .arg(tabela, WarunekObowiazujeWOkresie(QString(), QStringLiteral("pocz"), QStringLiteral("kon"))),
                                            kodPar);
                 if (!hist.isValid() || hist.isNull())
                     hist = WartoscSql(m_baza, QStringLiteral("SELECT MAX(HIST) FROM %1 WHERE PAR = :par").arg(tabela), {{QStringLiteral("par"), par}});
