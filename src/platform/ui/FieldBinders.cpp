@@ -175,7 +175,7 @@ bool FieldLink::beginEdit()
 
 // --- line edit -------------------------------------------------------------------------------
 
-FieldLineEdit::FieldLineEdit(QWidget* parent) : QLineEdit(parent), m_link(this)
+FieldLineEdit::FieldLineEdit(QWidget* parent) : QLineEdit(parent), FieldBinding(this)
 {
     m_link.show = [this] { showField(); };
     m_link.setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); };
@@ -187,11 +187,6 @@ FieldLineEdit::FieldLineEdit(QWidget* parent) : QLineEdit(parent), m_link(this)
 }
 
 FieldLineEdit::~FieldLineEdit() = default;
-
-void FieldLineEdit::bind(db::DataSource* source, const QString& field)
-{
-    m_link.bind(source, field);
-}
 
 void FieldLineEdit::showField()
 {
@@ -223,7 +218,7 @@ void FieldLineEdit::focusOutEvent(QFocusEvent* event)
 
 // --- date edit -------------------------------------------------------------------------------
 
-FieldDateEdit::FieldDateEdit(QWidget* parent) : QDateEdit(parent), m_link(this)
+FieldDateEdit::FieldDateEdit(QWidget* parent) : QDateEdit(parent), FieldBinding(this)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setMinimumDate(kEmptyDateMarker);
@@ -250,11 +245,6 @@ FieldDateEdit::FieldDateEdit(QWidget* parent) : QDateEdit(parent), m_link(this)
 }
 
 FieldDateEdit::~FieldDateEdit() = default;
-
-void FieldDateEdit::bind(db::DataSource* source, const QString& field)
-{
-    m_link.bind(source, field);
-}
 
 bool FieldDateEdit::isEmptyDate() const
 {
@@ -292,7 +282,7 @@ void FieldDateEdit::keyPressEvent(QKeyEvent* event)
 
 // --- memo ------------------------------------------------------------------------------------
 
-FieldMemo::FieldMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(this)
+FieldMemo::FieldMemo(QWidget* parent) : QPlainTextEdit(parent), FieldBinding(this)
 {
     m_link.show = [this] { showField(); };
     m_link.setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); };
@@ -306,11 +296,6 @@ FieldMemo::FieldMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(this)
 }
 
 FieldMemo::~FieldMemo() = default;
-
-void FieldMemo::bind(db::DataSource* source, const QString& field)
-{
-    m_link.bind(source, field);
-}
 
 void FieldMemo::showField()
 {
@@ -331,18 +316,13 @@ void FieldMemo::focusOutEvent(QFocusEvent* event)
 
 // --- label -----------------------------------------------------------------------------------
 
-FieldLabel::FieldLabel(QWidget* parent) : QLabel(parent), m_link(this)
+FieldLabel::FieldLabel(QWidget* parent) : QLabel(parent), FieldBinding(this)
 {
     setTextFormat(Qt::PlainText);
     m_link.show = [this] { showField(); };
 }
 
 FieldLabel::~FieldLabel() = default;
-
-void FieldLabel::bind(db::DataSource* source, const QString& field)
-{
-    m_link.bind(source, field);
-}
 
 void FieldLabel::showField()
 {

@@ -64,12 +64,11 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
-class FieldLineEdit : public QLineEdit {
-    Q_OBJECT
+// What every binder offers of its link to the field.
+class FieldBinding {
 public:
-    explicit FieldLineEdit(QWidget* parent = nullptr);
-    ~FieldLineEdit() override;
-    void bind(db::DataSource* source, const QString& field);
+    explicit FieldBinding(QWidget* control) : m_link(control) {}
+    void bind(db::DataSource* source, const QString& field) { m_link.bind(source, field); }
     db::DataSource* dataSource() const { return m_link.dataSource(); }
     QString fieldName() const { return m_link.fieldName(); }
     db::Field* field() const { return m_link.field(); }
@@ -77,27 +76,30 @@ public:
     bool commit() { return m_link.commit(); }   // writes a typed text now; false when refused
 
 protected:
+    FieldLink m_link;
+};
+
+class FieldLineEdit : public QLineEdit, public FieldBinding {
+    Q_OBJECT
+public:
+    explicit FieldLineEdit(QWidget* parent = nullptr);
+    ~FieldLineEdit() override;
+
+protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showField();
-    FieldLink m_link;
 };
 
 // Dates with four-digit years ("yyyy-MM-dd"); an empty date is a null field (the lowest date of
 // the editor shows as blank).
-class FieldDateEdit : public QDateEdit {
+class FieldDateEdit : public QDateEdit, public FieldBinding {
     Q_OBJECT
 public:
     explicit FieldDateEdit(QWidget* parent = nullptr);
     ~FieldDateEdit() override;
-    void bind(db::DataSource* source, const QString& field);
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    QString fieldName() const { return m_link.fieldName(); }
-    db::Field* field() const { return m_link.field(); }
-    bool isReadOnlyBinding() const { return m_link.readOnly(); }
-    bool commit() { return m_link.commit(); }
     bool isEmptyDate() const;
     void setEmptyDate();
 
@@ -106,46 +108,33 @@ protected:
 
 private:
     void showField();
-    FieldLink m_link;
     bool m_showing = false;
     bool m_modified = false;
 };
 
-class FieldMemo : public QPlainTextEdit {
+class FieldMemo : public QPlainTextEdit, public FieldBinding {
     Q_OBJECT
 public:
     explicit FieldMemo(QWidget* parent = nullptr);
     ~FieldMemo() override;
-    void bind(db::DataSource* source, const QString& field);
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    QString fieldName() const { return m_link.fieldName(); }
-    db::Field* field() const { return m_link.field(); }
-    bool isReadOnlyBinding() const { return m_link.readOnly(); }
-    bool commit() { return m_link.commit(); }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showField();
-    FieldLink m_link;
     bool m_showing = false;
 };
 
 // Read-only text of a field, in its display format.
-class FieldLabel : public QLabel {
+class FieldLabel : public QLabel, public FieldBinding {
     Q_OBJECT
 public:
     explicit FieldLabel(QWidget* parent = nullptr);
     ~FieldLabel() override;
-    void bind(db::DataSource* source, const QString& field);
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    QString fieldName() const { return m_link.fieldName(); }
-    db::Field* field() const { return m_link.field(); }
 
 private:
     void showField();
-    FieldLink m_link;
 };
 
 } // namespace ui
