@@ -25,30 +25,6 @@ void FunkcjaNiedostepna()
     PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4);
 }
 
-// The loaders write the rows into the type's memory table, which the window holds read-only for a
-// version that cannot be edited; it is writable while they load and gets its state back after.
-class TabelaDoWczytania {
-public:
-    explicit TabelaDoWczytania(const QString& typ) : m_tabela(dtmSprawAkt ? ZnajdzTabelePamieci(typ) : nullptr)
-    {
-        if (!m_tabela)
-            return;
-        m_tylkoDoOdczytu = !m_tabela->CanModify();
-        m_tabela->SetReadOnly(false);
-    }
-    ~TabelaDoWczytania()
-    {
-        if (m_tabela)
-            m_tabela->SetReadOnly(m_tylkoDoOdczytu);
-    }
-    TabelaDoWczytania(const TabelaDoWczytania&) = delete;
-    TabelaDoWczytania& operator=(const TabelaDoWczytania&) = delete;
-
-private:
-    db::MemTable* m_tabela;
-    bool m_tylkoDoOdczytu = false;
-};
-
 } // namespace
 
 // ---- saving ------------------------------------------------------------------------------------
@@ -117,11 +93,8 @@ bool TFrmInpQV::UsunSprawozdanie()
     }
     Modul->WczytajWersje(TypSpr, czast);
     OdswiezWidok();
-    {
-        TabelaDoWczytania tabela(TypSpr);
-        Modul->WczytajSprawozdanie(TypSpr);
-        PrzeladujDaneSprawozdania();
-    }
+    Modul->WczytajSprawozdanie(TypSpr);
+    PrzeladujDaneSprawozdania();
     ZapiszPrzyZamknieciu = true;
     return true;
 }
@@ -176,10 +149,8 @@ void TFrmInpQV::EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv)
 void TFrmInpQV::BtnTakClick()
 {
     OdswiezWidok();
-    if (Modul) {
-        TabelaDoWczytania tabela(TypSpr);
+    if (Modul)
         Modul->WczytajSprawozdanie(TypSpr);
-    }
     PasekWersji->collapse();
 }
 
@@ -187,10 +158,7 @@ void TFrmInpQV::BtnKorClick()
 {
     ZapiszSprawozdanie(false);
     GenerujKorekte();
-    {
-        TabelaDoWczytania tabela(TypSpr);
-        PrzeladujDaneSprawozdania();
-    }
+    PrzeladujDaneSprawozdania();
     OdswiezWidok();
 }
 
@@ -221,10 +189,8 @@ void TFrmInpQV::BtnOtworzSprClick()
 {
     if (!Modul || !Wersje || Wersje->IsEmpty())
         return;
-    if (Modul->CofnijZatwierdzenie(Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger())) {
-        TabelaDoWczytania tabela(TypSpr);
+    if (Modul->CofnijZatwierdzenie(Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()))
         PrzeladujDaneSprawozdania();
-    }
     OdswiezWidok();
 }
 

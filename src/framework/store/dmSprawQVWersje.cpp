@@ -12,6 +12,7 @@
 #include "schema/everystart/CzyNieSkladowa.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
 
 #include <QHash>
 
@@ -532,6 +533,22 @@ bool TdtmSprawQV::InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s)
 
 bool TdtmSprawQV::WczytajSprawozdanie(const QString& typ)
 {
+    // The entry windows hold the memory tables read-only while their version cannot be edited;
+    // the rows of the version chosen next are loaded into them all the same.
+    struct Odblokowanie {
+        std::vector<std::pair<db::MemTable*, bool>> tabele;
+        ~Odblokowanie()
+        {
+            for (const auto& [tabela, tylkoDoOdczytu] : tabele)
+                tabela->SetReadOnly(tylkoDoOdczytu);
+        }
+    } odblokowanie;
+    for (db::MemTable* tabela : findChildren<db::MemTable*>()) {
+        if (tabela == MemSprawozd)
+            continue;
+        odblokowanie.tabele.emplace_back(tabela, !tabela->CanModify());
+        tabela->SetReadOnly(false);
+    }
     return WczytajPozycje(typ, MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger());
 }
 
