@@ -12,6 +12,7 @@
 #include "core/data/dmMainQV.h"
 #include "core/services/BramkiOkresow.h"
 #include "core/services/Konfiguracja.h"
+#include "core/services/WyborAdresata.h"
 #include "core/services/Okresy.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
@@ -134,7 +135,7 @@ QVariant ZmiennaPierwszejGrupy(const QString& nazwa, const QString& typ)
     if (nazwa == QLatin1String("telefon"))
         return KonfiguracjaSzkieletu() && KonfiguracjaSzkieletu()->IsTel ? TekstPola(DaneJednostki(), "TELEFON") : QString();
     if (nazwa == QLatin1String("adresatQV"))
-        return QString();  // no addressee is chosen until the addressee chooser exists
+        return AdresatQV();
     if (nazwa == QLatin1String("stopka"))
         return Stopka();
     if (nazwa == QLatin1String("symbol_spraw"))
