@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Builds the seed files of the territorial register and the budget classification in data/seed/
-from the published sources: the TERC part of TERYT and the classification annexes (CSV, UTF-8, ';').
+"""Builds the seed files of the territorial register, the budget classification and the state budget
+parts in data/seed/ from the published sources: the TERC part of TERYT, the classification annexes
+and the list of budget parts (CSV, UTF-8, ';').
 
-    tools/dane_startowe.py TERC_CSV KLASYFIKACJA_DIR [SEED_DIR]
+    tools/dane_startowe.py TERC_CSV KLASYFIKACJA_DIR CZESCI_CSV [SEED_DIR]
 
 Also the groups of expenditure paragraphs (S_GPARW, S_PARW.GRUPA) and the meanings of the
 fourth digit (S_PARD4, S_PARW4). The other small dictionaries of data/seed/ are written by hand
@@ -18,6 +19,9 @@ POCZATEK_PODZIALU = "1999-01-01"   # the three-tier territorial division took ef
 KONIEC = "2080-12-31"              # open end of validity
 GPW_WSZYSTKIE = "GPWZMS"           # every kind of unit and the Rb-3x reports
 UCHYLONY = "(uchylony)"
+# Widths of S_CZESCIB's columns.
+DLUGOSC_KODU_CZESCI = 5
+DLUGOSC_NAZWY_CZESCI = 254
 
 # The groups of expenditure paragraphs of annex 4, under our one-letter codes, in the order of the
 # annex; the last two are named by us.
@@ -102,11 +106,28 @@ def jednostki_vek(terc):
     return wiersze
 
 
+def czesci_budzetowe(czesci):
+    """The budget parts in the file's order (their CZB_ID follows it), codes as the act writes them
+    ("15/00", "85/02"), never archived."""
+    wiersze, kody = [], set()
+    for r in czesci:
+        kod, nazwa = r["KOD"].strip(), r["NAZWA"].strip()
+        if not kod or not nazwa:
+            raise SystemExit(f"budget part {kod!r}: code or name missing")
+        if len(kod) > DLUGOSC_KODU_CZESCI or len(nazwa) > DLUGOSC_NAZWY_CZESCI:
+            raise SystemExit(f"budget part {kod}: wider than its column")
+        if kod in kody:
+            raise SystemExit(f"budget part {kod}: listed twice")
+        kody.add(kod)
+        wiersze.append([kod, nazwa, "N"])
+    return wiersze
+
+
 def main(argv):
-    if len(argv) < 3:
+    if len(argv) < 4:
         raise SystemExit(__doc__)
-    terc, klas = argv[1], argv[2]
-    seed = argv[3] if len(argv) > 3 else os.path.join(os.path.dirname(__file__), "..", "data", "seed")
+    terc, klas, czesci = argv[1], argv[2], argv[3]
+    seed = argv[4] if len(argv) > 4 else os.path.join(os.path.dirname(__file__), "..", "data", "seed")
     os.makedirs(seed, exist_ok=True)
 
     zapisz(os.path.join(seed, "S_VEKWYK.csv"),
@@ -131,6 +152,9 @@ def main(argv):
     zapisz(os.path.join(seed, "S_GPARW.csv"), ["GRUPA", "NAZWA"], GRUPY_WYDATKOW)
     for tabela in ("S_PARD4", "S_PARW4"):
         zapisz(os.path.join(seed, tabela + ".csv"), ["PAR4", "NAZWA"], CZWARTE_CYFRY)
+
+    # CZB_ID is left to the database's generator.
+    zapisz(os.path.join(seed, "S_CZESCIB.csv"), ["CZESCBUDZET", "NAZWA", "ARCH"], czesci_budzetowe(czytaj(czesci)))
 
 
 if __name__ == "__main__":

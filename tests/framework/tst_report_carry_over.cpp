@@ -242,7 +242,7 @@ private slots:
 
         // The budget part's name only while names are on.
         c->exec(QStringLiteral("INSERT INTO S_CZESCIB (CZESCBUDZET, NAZWA) VALUES ('85', 'Budżety wojewodów')"));
-        const int czb = testdb::count(c, QStringLiteral("SELECT CZB_ID FROM S_CZESCIB"));
+        const int czb = testdb::count(c, QStringLiteral("SELECT MAX(CZB_ID) FROM S_CZESCIB"));
         Plan(c, QStringLiteral("RB50"), QStringLiteral("1"), QStringLiteral("85"), QString(), 0, QString::number(czb));
         QVERIFY(m.OtworzPlanBiezacy(QStringLiteral("RB50")));
         QCOMPARE(Pole(*m.rxqrQVSprawPlan, "CZBNazwa"), QString());

@@ -81,6 +81,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("S_PARD4"), {{"PAR4"}}},
         {QStringLiteral("S_PARW4"), {{"PAR4"}}},
         {QStringLiteral("S_GPARW"), {{"GRUPA"}}},
+        {QStringLiteral("S_CZESCIB"), {{"CZESCBUDZET"}}},
         {QStringLiteral("S_TYPSPR"), {{"TYPSPR"}}},
         {QStringLiteral("S_TYPGM"), {{"GT"}}},
         {QStringLiteral("QVS_RODZJEDN"), {{"RODZ_JEDN"}}},
