@@ -1,9 +1,12 @@
 #include "RejestracjaRejestrow.h"
 
+#include "addressees/fmAdresat.h"
 #include "classification/FrmKlasyfB.h"
 #include "groups/fmZarzGrpQV.h"
 #include "paragraph_groups/fmGrupyP.h"
+#include "partial_reports/fmSlownikSprCzast.h"
 #include "periods/fmNowyOkres.h"
+#include "rule_dictionary/fmEdycjaSlowBledow.h"
 #include "units/fmZarzadzQV.h"
 
 #include "core/services/RejestrOtwieraczy.h"
@@ -16,5 +19,8 @@ void ZarejestrujRejestry()
     ZarejestrujOtwieracz(QStringLiteral("OtworzZarzGrp"), [](const ArgumentyOtwieracza&) { return OtworzZarzGrp(); });
     ZarejestrujOtwieracz(QStringLiteral("OtworzKlasyfB"), [](const ArgumentyOtwieracza&) { return OtworzKlasyfB(); });
     ZarejestrujOtwieracz(QStringLiteral("OtworzGrupyP"), [](const ArgumentyOtwieracza&) { return OtworzGrupyP(); });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzSlownikSprCzast"), [](const ArgumentyOtwieracza&) { return OtworzSlownikSprCzast(); });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzEdycjaSlowBledow"), [](const ArgumentyOtwieracza&) { return OtworzEdycjaSlowBledow(); });
+    ZainstalujWyborAdresata();
     UstawOtworzNowyOkres([](bool start) { return OtworzNowyOkres(start); });
 }
