@@ -12,6 +12,7 @@
 #include "framework/forms/uInpWspolneQVNazwy.h"
 
 #include "platform/report/Report.h"
+#include "platform/db/SqlQuery.h"
 
 #include <QFile>
 #include <QSqlQuery>
