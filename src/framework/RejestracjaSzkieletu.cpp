@@ -1,5 +1,6 @@
 #include "RejestracjaSzkieletu.h"
 
+#include "framework/printing/fmDrukWys.h"
 #include "framework/verification/FrmFunkcjeSpecjalne.h"
 
 #include "core/services/RejestrOtwieraczy.h"
@@ -7,4 +8,5 @@
 void ZarejestrujOtwieraczeSzkieletu()
 {
     ZarejestrujOtwieracz(QStringLiteral("PokazFunkcjeDodatkowe"), [](const ArgumentyOtwieracza&) { return PokazFunkcjeDodatkowe(); });
+    ZarejestrujOtwieracz(QStringLiteral("PokazWykazAktualnych"), [](const ArgumentyOtwieracza&) { return PokazWykazAktualnych(); });
 }
