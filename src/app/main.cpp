@@ -14,6 +14,7 @@
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
 #include "registers/RejestracjaRejestrow.h"
+#include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "schema/creation/DaneStartowe.h"
 
 #include "platform/win/SingleInstance.h"
@@ -95,6 +96,7 @@ int main(int argc, char* argv[])
     ZarejestrujKreatorPierwszegoUruchomienia();
     ZarejestrujRejestry();
     ZarejestrujOtwieraczeSzkieletu();
+    ZarejestrujDochodyWydatki();
     ZarejestrujWeryfikacjeSprawozdan();
     // The print templates call the program's rounding, percentage and null functions.
     RejestrujFunkcjeFR();

@@ -1,0 +1,5 @@
+#include "RejestracjaDochodowWydatkow.h"
+
+void ZarejestrujDochodyWydatki()
+{
+}
