@@ -1,0 +1,161 @@
+// One 5,000-row Rb-27S report among twenty in an SQLite QVD2 printed to PDF through the print data
+// module (PrzygotujWydrukD, frSumD over frD) and the engine's example template, beside the engine's
+// own 5,000-row example figure over memory tables in the same run. Prints the best of seven alternating
+// runs of each and the ratio (goal: at most 1.3).
+
+#include "../tests/platform/report/ReportFixtures.h"
+
+#include "BenchStanowisko.h"
+
+#include "framework/printing/dmDrukQV.h"
+#include "framework/store/dmSprawQV.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/report/Report.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRaporty = 20;
+constexpr int kPrzyRozdziale = 10;
+constexpr int kWiersze = 5000;
+constexpr int kDrukowany = 11;
+
+// Chapter totals (STATUS 1) and their paragraph rows (STATUS 0) of every report, as the fixture of
+// the engine's figure lays them out: 500 chapters of 10 paragraphs, 10 chapters a section.
+void Wypelnij(db::Connection* c)
+{
+    c->startTransaction();
+    QSqlQuery q = c->exec(QStringLiteral("SELECT 1"));
+    q.prepare(QStringLiteral("INSERT INTO QVD2 (IDD, IDSPRAW, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1, R4) VALUES (?, ?, ?, ?, ?, ?, '0', ?, ?)"));
+    int idd = 0;
+    const auto wstaw = [&](int id, const QString& dzial, const QString& rozdzial, const char* status, const QString& par, double r1,
+                           double r4) {
+        for (const QVariant& v : QVariantList{++idd, id, dzial, rozdzial, QString::fromLatin1(status), par, r1, r4})
+            q.addBindValue(v);
+        q.exec();
+    };
+    for (int id = 1; id <= kRaporty; ++id) {
+        int wiersz = 0;
+        for (int r = 0; wiersz < kWiersze; ++r) {
+            const QString dzial = QString::number(600 + (r / 10) * 10);
+            const QString rozdzial = dzial + QStringLiteral("%1").arg(r % 10 + 1, 2, 10, QLatin1Char('0'));
+            double plan = 0, wyk = 0;
+            for (int p = 0; p < kPrzyRozdziale && wiersz < kWiersze; ++p, ++wiersz) {
+                const double pl = 1000 + (wiersz * 37 % 5000) * 12.25;
+                const double wy = wiersz % 7 == 0 ? 0 : pl * 0.75;
+                plan += pl;
+                wyk += wy;
+                wstaw(id, dzial, rozdzial, "0", QString::number(401 + p), pl, wy);
+            }
+            wstaw(id, dzial, rozdzial, "1", QString(), plan, wyk);
+        }
+    }
+    c->commit();
+}
+
+// The example with one line per paragraph row (as the engine's own benchmark prints it).
+QString Przyklad()
+{
+    const QString readme = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../src/platform/report/README.md"));
+    QString t = exampleTemplate(readme);
+    t.replace(QStringLiteral("height=\"5\" frame=\"all\" wrap=\"true\""), QStringLiteral("height=\"5\" frame=\"all\""));
+    return t;
+}
+
+// The same template over the report's own fields; the module links frD to frSumD itself.
+QString PrzykladNaQVD2()
+{
+    QString t = Przyklad();
+    t.replace(QStringLiteral("\"PLAN\""), QStringLiteral("\"R1\"")).replace(QStringLiteral("\"WYKONANIE\""), QStringLiteral("\"R4\""));
+    t.replace(QStringLiteral("frD.\"NAZWA\""), QStringLiteral("frD.\"PAR\""));
+    t.replace(QStringLiteral(" masterFields=\"DZIAL;ROZDZIAL\" detailFields=\"DZIAL;ROZDZIAL\""), QString());
+    return t;
+}
+
+bool DoPdf(report::Report& r, const QString& plik, int& strony)
+{
+    if (!r.prepare()) {
+        std::printf("prepare: %s\n", qPrintable(r.error()));
+        return false;
+    }
+    QString blad;
+    if (!report::exportPdf(r.prepared(), plik, &blad)) {
+        std::printf("pdf: %s\n", qPrintable(blad));
+        return false;
+    }
+    strony = r.prepared().pageCount();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
+
+    // The engine's own figure.
+    BudgetFixture f = makeBudgetFixture(kWiersze, kPrzyRozdziale, 10);
+    report::Report silnik;
+    if (!silnik.loadTemplateText(Przyklad()))
+        return 1;
+    silnik.registerDataSet(QStringLiteral("frSumD"), f.sums.get());
+    silnik.registerDataSet(QStringLiteral("frD"), f.rows.get());
+
+    // The same through the print data module over the report table.
+    StanowiskoPomiaru st(dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
+    Wypelnij(st.Baza());
+    TdtmSprawQV modul;
+    db::Field& id = modul.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW"));
+    id.SetReadOnly(false);
+    modul.MemSprawozd->Append();
+    id.SetAsInteger(kDrukowany);
+    modul.MemSprawozd->FieldByName(QStringLiteral("TYPSPR")).SetAsString(QStringLiteral("D"));
+    modul.MemSprawozd->Post();
+    dtmSprawAkt = &modul;
+    if (!UtworzModulWydrukow())
+        return 1;
+    report::Report druk;
+    if (!druk.loadTemplateText(PrzykladNaQVD2())) {
+        std::printf("template: %s\n", qPrintable(druk.templateError().toString()));
+        return 1;
+    }
+    druk.registerDataSet(QStringLiteral("frSumD"), dtmDrukQV->frSumD);
+    druk.registerDataSet(QStringLiteral("frD"), dtmDrukQV->frD);
+    // The two alternate, so that the load of a shared machine falls on both alike; best of seven each.
+    int stronySilnika = 0, stronyModulu = 0;
+    double tSilnik = 1e9, tModul = 1e9;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!DoPdf(silnik, pdf, stronySilnika))
+            return 1;
+        tSilnik = std::min(tSilnik, t.elapsed() / 1000.0);
+        t.restart();
+        dtmDrukQV->PrzygotujWydrukD();
+        if (!DoPdf(druk, pdf, stronyModulu))
+            return 1;
+        tModul = std::min(tModul, t.elapsed() / 1000.0);
+    }
+    const int wierszy = dtmDrukQV->frD->RecordCount();
+    ZwolnijModulWydrukow();
+    dtmSprawAkt = nullptr;
+
+    std::printf("engine example, %d rows in memory: %d pages, %.3f s\n", kWiersze, stronySilnika, tSilnik);
+    std::printf("print data module, report %d of %d (%d rows each) in QVD2: %d pages, %.3f s\n", kDrukowany, kRaporty, kWiersze,
+                stronyModulu, tModul);
+    std::printf("detail rows of the last chapter: %d\n", wierszy);
+    std::printf("ratio: %.2f (goal: at most 1.3)\n", tModul / tSilnik);
+    return 0;
+}
