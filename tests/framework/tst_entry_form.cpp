@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "FormularzTestowy.h"
 #include "LogCapture.h"
+#include "ScriptedFileChooser.h"
 #include "WeryfikacjaFixture.h"
 
 #include "core/services/Konfiguracja.h"
@@ -13,10 +14,13 @@
 #include "core/ui/uPomoc.h"
 #include "core/users/Uprawnienia.h"
 #include "framework/entry/PasekWersji.h"
+#include "framework/printing/FastReportPreview.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "platform/db/SqlQuery.h"
+#include "platform/report/Report.h"
+#include "platform/zip/Zip.h"
 #include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/LookupList.h"
 
@@ -27,6 +31,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTextBrowser>
 #include <QTemporaryDir>
@@ -534,8 +539,9 @@ private slots:
         ZakonczPomoc();
     }
 
-    // Printouts and workbooks come later: each says so and writes nothing.
-    void printAndWorkbooksNotAvailable()
+    // Print: the report is saved first; the header data set holds the current version and the
+    // remarks band the print module's remarks; a report without a template shows nothing.
+    void printShowsTheTemplateOverThePrintData()
     {
         LogCapture log;
         magazyn::Stanowisko s(QStringLiteral("sqlite"));
@@ -543,18 +549,107 @@ private slots:
         TFrmInpTestowy okno;
         okno.show();
         auto* modul = static_cast<TdtmSprawQV_Test*>(dtmSprawAkt.data());
+        modul->MemD2->First();
+        modul->MemD2->Edit();
+        modul->MemD2->FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("uwaga do 001"));
+        modul->MemD2->Post();
+        int podgladow = 0;
+        QString tekst;
+        const auto przyPodgladzie = [&] {
+            QTimer::singleShot(0, [&] {
+                if (auto* p = qobject_cast<TFastReportPreviewForm*>(QApplication::activeModalWidget())) {
+                    ++podgladow;
+                    tekst = report::toText(okno.frReport1().prepared());
+                    p->accept();
+                }
+            });
+        };
         const int zapisow = modul->Zapisow;
-        QVERIFY(okno.EksportujWszystkie().isEmpty());
-        QVERIFY(okno.EksportujGrupe().isEmpty());
+        przyPodgladzie();
         okno.Przyciski->BtnView->click();
-        QCOMPARE(log.boxes().count(), 3);
-        for (const ZapytanieKomunikatu& z : log.boxes().asked()) {
-            QCOMPARE(z.tekst, TekstFunkcjiNiedostepnej());
-            QCOMPARE(z.rodzaj, 0x4);
-        }
-        QCOMPARE(modul->Zapisow, zapisow);
+        QCOMPARE(podgladow, 0);
+        QVERIFY(modul->Zapisow > zapisow);
+        QVERIFY(okno.frReport1().loadTemplateText(QStringLiteral(R"(<report><page name="S">
+  <band type="title" name="T" height="6"><text x="0" y="0" width="100" height="6">Wersja [frDBDataSet1."IDSPRAW"]</text></band>
+  <band type="masterData" name="U" dataSet="frDBDataSetUwagi" height="6"><text x="0" y="0" width="100" height="6">[frDBDataSetUwagi."UWAGI"]</text></band>
+</page></report>)")));
+        przyPodgladzie();
+        okno.Przyciski->BtnView->click();
+        QCOMPARE(podgladow, 1);
+        QVERIFY2(tekst.contains(QStringLiteral("Wersja %1").arg(o.id0)), qPrintable(tekst));
+        QVERIFY2(tekst.contains(QStringLiteral("uwaga do 001")), qPrintable(tekst));
+        QCOMPARE(log.boxes().count(), 0);
         okno.ZapiszPrzyZamknieciu = false;
         okno.close();
+        QVERIFY2(log.empty(), qPrintable(log.log()));
+    }
+
+    // Workbooks: one sheet per unit of the period with a report (all units, or the current unit as a
+    // group with its members), each holding the "METRYKA" block; the window's report comes back.
+    void workbookSheetsHoldTheMetryka_data()
+    {
+        QTest::addColumn<bool>("grupa");
+        QTest::addColumn<bool>("zapisz");
+        QTest::addColumn<QStringList>("arkusze");
+        QTest::newRow("all units") << false << true << QStringList{"5 Szkoła 5", "6 Szkoła 6", "7 Szkoła 7"};
+        QTest::newRow("group") << true << true << QStringList{"5 Szkoła 5", "7 Szkoła 7"};
+        QTest::newRow("cancelled") << false << false << QStringList{};
+    }
+    void workbookSheetsHoldTheMetryka()
+    {
+        QFETCH(bool, grupa);
+        QFETCH(bool, zapisz);
+        QFETCH(QStringList, arkusze);
+        LogCapture log;
+        magazyn::Stanowisko s(QStringLiteral("sqlite"));
+        for (int id : {6, 7, 8}) {
+            s.DodajJednostke(id, QStringLiteral("11"), QStringLiteral("1"));
+            if (id == 8)
+                continue;   // a unit without a report has no sheet
+            TdtmSprawQV m;
+            m.UtworzWersje(QStringLiteral("D"), kIdVek, id, QStringLiteral("11"), QStringLiteral("1"), 0, 0, false, 0);
+            m.InicjujWersje(QStringLiteral("D"), kIdVek, id, QStringLiteral("11"), QStringLiteral("1"), 0, 0, 0);
+        }
+        s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2) VALUES (?, 7, '11', '1', 0)"), {kIdQv});
+        OtwarteSprawozdanie o(s, false);
+        TFrmInpTestowy okno;
+        okno.show();
+        QTemporaryDir k;
+        const QString plik = k.filePath(QStringLiteral("zeszyt.xlsx"));
+        ScriptedFileChooser wybor(zapisz ? QStringList{plik} : QStringList{});
+        const QString folder = grupa ? okno.EksportujGrupe() : okno.EksportujWszystkie();
+        QVERIFY2(QFileInfo(folder).fileName().startsWith(QLatin1String("D11")), qPrintable(folder));
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(wybor.count(), 1);
+        QVERIFY2(wybor.asked().first().sciezka.endsWith(QLatin1String("/D11.xlsx")), qPrintable(wybor.asked().first().sciezka));
+        // The window shows its own report again.
+        QCOMPARE(dtmSprawAkt->MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), o.id0);
+        QCOMPARE(QFileInfo::exists(plik), zapisz);
+        if (!zapisz)
+            return;
+        zip::Reader r;
+        QVERIFY(r.open(plik));
+        const QString skoroszyt = QString::fromUtf8(r.read(QStringLiteral("xl/workbook.xml")));
+        QStringList nazwy;
+        static const QRegularExpression arkusz(QStringLiteral("<sheet name=\"([^\"]*)\""));
+        for (auto it = arkusz.globalMatch(skoroszyt); it.hasNext();)
+            nazwy << it.next().captured(1);
+        QCOMPARE(nazwy, arkusze);
+        // Texts in the order written: label, then value, six rows from A1 to C6.
+        const QString teksty = QString::fromUtf8(r.read(QStringLiteral("xl/sharedStrings.xml")));
+        for (const char* t : {"METRYKA", "Sprawozdanie", "Rok", "Okres ", "I kwartał", "Wersja sprawozdania ",
+                              "0 - sprawozdanie pierwotne", "Data sprawozdania "})
+            QVERIFY2(teksty.contains(QStringLiteral("<t xml:space=\"preserve\">") + QString::fromUtf8(t) + QStringLiteral("</t>")) ||
+                         teksty.contains(QStringLiteral("<t>") + QString::fromUtf8(t) + QStringLiteral("</t>")),
+                     t);
+        const QString pierwszy = QString::fromUtf8(r.read(QStringLiteral("xl/worksheets/sheet1.xml")));
+        for (const char* komorka : {"A1", "A2", "C2", "A3", "C3", "A6", "C6"})
+            QVERIFY2(pierwszy.contains(QStringLiteral("r=\"%1\"").arg(QLatin1String(komorka))), komorka);
+        QVERIFY(!pierwszy.contains(QLatin1String("r=\"B2\"")) && !pierwszy.contains(QLatin1String("r=\"A7\"")));
+        QCOMPARE(log.boxes().count(), 0);
+        okno.ZapiszPrzyZamknieciu = false;
+        okno.close();
+        QVERIFY2(log.empty(), qPrintable(log.log()));
     }
 
     // The window as the clerk sees it: 40 rows, the band open, a look-up list dropped down and one

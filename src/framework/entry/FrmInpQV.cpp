@@ -12,6 +12,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"

@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
@@ -25,7 +27,12 @@ class TPasekWersji;
 namespace db {
 class DataSet;
 class Field;
+class MemTable;
 } // namespace db
+
+namespace report {
+class Report;
+}
 
 namespace ui {
 class FieldDateEdit;
@@ -89,7 +96,18 @@ public:
     void ZapiszRekordTabeli(db::DataSet* tabela, bool ZachowajBeforePost);
     // Deletes the current version after the user's consent; false when not deleted.
     bool UsunSprawozdanie();
+    // Print or preview: saves, prepares the print data (PrzygotujWydruk, the remarks) and shows the
+    // template the report holds; one that could not be loaded prints nothing.
     void DrukPodgladAkcja();
+
+    // ---- print components ------------------------------------------------------------------
+    // The report: variables answered by PodajZmiennaWydruku; data sets "frDBDataSet1" (the
+    // current version only), "frDBDataSet2" (the print module's SrcN until a descendant rebinds
+    // it) and "frDBDataSetUwagi" (the remarks), bound when a print starts.
+    report::Report& frReport1();
+    // The one-row copy of the current version the header data set shows.
+    db::MemTable* NaglowekWydruku() const { return m_naglowekWydruku; }
+    void PodlaczZbioryWydruku();
 
     // What the button rules read now (rights, flags and the current version of Wersje).
     StanPrzyciskow StanDoRegul() const;
@@ -126,5 +144,7 @@ private:
     void PoZwinieciuPaska();
 
     QMetaObject::Connection m_zmianaNaglowka;
+    std::unique_ptr<report::Report> m_raport;
+    db::MemTable* m_naglowekWydruku = nullptr;
     bool m_pokazany = false;
 };

@@ -1,4 +1,4 @@
-// The saving operations, the delete, print and workbook exports and the buttons of TFrmInpQV.
+// The saving operations, the delete and the buttons of TFrmInpQV.
 
 #include "framework/entry/FrmInpQV.h"
 
@@ -8,7 +8,6 @@
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/dmSprawQV.h"
 
-#include "core/services/RejestrOtwieraczy.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/uPomoc.h"
 
@@ -18,12 +17,6 @@
 namespace {
 
 const QString TematPomocy = QStringLiteral("2.3.1.2 Opis formularza sprawozdań");
-
-// The printouts and workbooks come with a later part of the program.
-void FunkcjaNiedostepna()
-{
-    PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4);
-}
 
 } // namespace
 
@@ -97,51 +90,6 @@ bool TFrmInpQV::UsunSprawozdanie()
     PrzeladujDaneSprawozdania();
     ZapiszPrzyZamknieciu = true;
     return true;
-}
-
-// ---- print and workbooks -----------------------------------------------------------------------
-
-void TFrmInpQV::DrukPodgladAkcja()
-{
-    FunkcjaNiedostepna();
-}
-
-int TFrmInpQV::ZapiszMetryke(TEksportXlsx* zeszyt)
-{
-    if (zeszyt)
-        FunkcjaNiedostepna();
-    return 0;
-}
-
-void TFrmInpQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)
-{
-    Q_UNUSED(nazwaArkusza);
-    if (zeszyt)
-        FunkcjaNiedostepna();
-}
-
-QString TFrmInpQV::EksportujWszystkie()
-{
-    FunkcjaNiedostepna();
-    return {};
-}
-
-QString TFrmInpQV::EksportujGrupe()
-{
-    FunkcjaNiedostepna();
-    return {};
-}
-
-void TFrmInpQV::EksportujJednostke(TEksportXlsx* zeszyt, int idQv)
-{
-    Q_UNUSED(idQv);
-    if (zeszyt)
-        FunkcjaNiedostepna();
-}
-
-void TFrmInpQV::EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv)
-{
-    EksportujJednostke(zeszyt, idQv);
 }
 
 // ---- buttons -----------------------------------------------------------------------------------
