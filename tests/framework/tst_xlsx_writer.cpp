@@ -15,6 +15,7 @@
 #include "ScriptedFileChooser.h"
 #include "ScriptedResponder.h"
 #include "TestMain.h"
+#include "LimitRozmiaruPliku.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,10 +30,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include <csignal>
 #include <limits>
 #include <optional>
-#include <sys/resource.h>
 
 namespace zeszyt_testy {
 
@@ -55,22 +54,6 @@ struct Srodowisko {
     QStringList wTemp() const { return QDir(konfiguracja.PathTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 };
 
-// Writes beyond the limit fail (EFBIG) while the object lives, as on a full disk.
-class LimitRozmiaruPliku {
-public:
-    explicit LimitRozmiaruPliku(rlim_t bajtow)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_poprzedni);
-        rlimit nowy = m_poprzedni;
-        nowy.rlim_cur = bajtow;
-        setrlimit(RLIMIT_FSIZE, &nowy);
-    }
-    ~LimitRozmiaruPliku() { setrlimit(RLIMIT_FSIZE, &m_poprzedni); }
-
-private:
-    rlimit m_poprzedni{};
-};
 
 // Answers the save dialog with a path and from then on lets no file grow past a few kilobytes:
 // the parts are written, the packing fails.

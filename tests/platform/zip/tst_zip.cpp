@@ -5,6 +5,7 @@
 #include "platform/zip/Zip.h"
 
 #include "TestMain.h"
+#include "LimitRozmiaruPliku.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -74,23 +73,6 @@ QByteArray Losowe(int n)
     return b;
 }
 
-// Writes beyond the limit fail (EFBIG) for the lifetime of the object, as on a full disk; root is
-// not exempt.
-class LimitRozmiaruPliku {
-public:
-    explicit LimitRozmiaruPliku(rlim_t bajtow)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_poprzedni);
-        rlimit nowy = m_poprzedni;
-        nowy.rlim_cur = bajtow;
-        setrlimit(RLIMIT_FSIZE, &nowy);
-    }
-    ~LimitRozmiaruPliku() { setrlimit(RLIMIT_FSIZE, &m_poprzedni); }
-
-private:
-    rlimit m_poprzedni{};
-};
 
 } // namespace
 
