@@ -514,8 +514,11 @@ void DataSet::postRecord()
     }
     if (m_state == DataSetState::Edit) {
         Record* target = currentRecord();
-        checkRecord(m_buffer, target);
-        updateRecord(m_before, m_buffer);
+        if (!storeWithPostErrorHandling([&] {
+                checkRecord(m_buffer, target);
+                updateRecord(m_before, m_buffer);
+            }))
+            return;
         m_buffer.id = target->id;
         target->values = m_buffer.values;
         m_state = DataSetState::Browse;
@@ -539,10 +542,13 @@ void DataSet::postRecord()
             notifyRows([this, from] { emit rowRemoved(from); });
         }
     } else {
-        checkRecord(m_buffer, nullptr);
         // The record's id is known to the subclass (memory tables hash their keys by it).
-        m_buffer.id = nextRecordId();
-        insertRecord(m_buffer);
+        if (!storeWithPostErrorHandling([&] {
+                checkRecord(m_buffer, nullptr);
+                m_buffer.id = nextRecordId();
+                insertRecord(m_buffer);
+            }))
+            return;
         // The record takes the buffer's values as they are (shared, not copied or sized twice).
         auto record = std::make_shared<Record>();
         record->id = m_buffer.id;
@@ -581,6 +587,27 @@ void DataSet::postRecord()
     notifyState();
     fire(AfterPost);
     notifyRecord();
+}
+
+bool DataSet::storeWithPostErrorHandling(const std::function<void()>& store)
+{
+    for (;;) {
+        try {
+            store();
+            return true;
+        } catch (const Error& error) {
+            if (!OnPostError)
+                throw;
+            switch (OnPostError(*this, error)) {
+            case PostErrorAction::Fail:
+                throw;
+            case PostErrorAction::Abort:
+                return false;
+            case PostErrorAction::Retry:
+                break;
+            }
+        }
+    }
 }
 
 void DataSet::Cancel()

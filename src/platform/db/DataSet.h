@@ -38,7 +38,13 @@ enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 enum LocateOption { NoLocateOptions = 0, CaseInsensitive = 0x1, PartialKey = 0x2 };
 Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
+// What a failed post does next (the post-error event's answer): the error passes to the caller, the
+// post is abandoned quietly (the record stays in its edit state, Post returns), or the post is tried
+// again with the record as the handler left it.
+enum class PostErrorAction { Fail, Abort, Retry };
+
 using DataSetEvent = std::function<void(DataSet&)>;
+using PostErrorEvent = std::function<PostErrorAction(DataSet&, const Error&)>;
 using FilterRecordEvent = std::function<bool(DataSet&)>;
 
 class DataSet : public QObject {
@@ -153,6 +159,9 @@ public:
     DataSetEvent BeforePost, AfterPost, BeforeDelete, AfterDelete;
     DataSetEvent BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, BeforeCancel, AfterCancel;
     DataSetEvent BeforeScroll, AfterScroll, OnNewRecord, OnCalcFields;
+    // Asked when a post is refused (a unique key, the subclass's store); a throw from the handler
+    // replaces the error. Unset: the error passes.
+    PostErrorEvent OnPostError;
 
 signals:
     // For grids: the whole content changed, one row changed, the current row moved.
@@ -229,6 +238,8 @@ private:
     void startInsert(bool append);
     // Post after the update-record hooks ran.
     void postRecord();
+    // Runs the store of a post, asking OnPostError on a failure; false when the post was abandoned.
+    bool storeWithPostErrorHandling(const std::function<void()>& store);
     void resetCursorTo(int index);
     void afterScroll();
     void beforeScroll();
