@@ -30,6 +30,9 @@ int WierszBleduPola(const db::DataSet& dane, int wiersz, const QString& pole)
         const int i = dane.fieldIndex(QString::fromLatin1(k));
         wartosci << (i < 0 ? QString() : Kod(dane.valueAt(wiersz, i)));
     }
+    // The verification records the paragraph of a row with a fourth digit together with it ("0201").
+    const int czwarta = dane.fieldIndex(QStringLiteral("PAR4"));
+    const QString parZCzwarta = czwarta < 0 ? QString() : wartosci[2] + Kod(dane.valueAt(wiersz, czwarta));
     const int polePar = bledy.fieldIndex(QStringLiteral("POLE"));
     for (int b = 0; b < bledy.RecordCount(); ++b) {
         if (Kod(bledy.valueAt(b, polePar)).compare(pole, Qt::CaseInsensitive) != 0)
@@ -37,7 +40,8 @@ int WierszBleduPola(const db::DataSet& dane, int wiersz, const QString& pole)
         bool zgodny = true;
         for (int k = 0; k < 3 && zgodny; ++k) {
             const int i = bledy.fieldIndex(QString::fromLatin1(klucze[k]));
-            zgodny = i >= 0 && Kod(bledy.valueAt(b, i)) == wartosci[k];
+            const QString kod = i < 0 ? QString() : Kod(bledy.valueAt(b, i));
+            zgodny = i >= 0 && (kod == wartosci[k] || (k == 2 && !parZCzwarta.isEmpty() && kod == parZCzwarta));
         }
         if (zgodny)
             return b;
