@@ -1,5 +1,20 @@
 #include "RejestracjaDochodowWydatkow.h"
 
+#include "reports/income_expenditure/FrmInpD2QV.h"
+#include "reports/income_expenditure/dmSprawQV_DW.h"
+
+#include "framework/store/ModulySprawozdan.h"
+
+#include "core/services/RejestrOtwieraczy.h"
+
 void ZarejestrujDochodyWydatki()
 {
+    RodzinaSprawozdan dw;
+    dw.Kolejnosc = KolejnoscRodziny::DW;
+    dw.Obejmuje = [](const QString& typ) { return typ == QLatin1String("D") || typ == QLatin1String("W"); };
+    dw.Utworz = [](const QString&) { return UtworzModulDW(); };
+    dw.Zwolnij = [] { return ZwolnijModulDW(); };
+    ZarejestrujRodzine(dw);
+    // The import wizard passes its buffer as IdSpraw and the buffered report's CZAST as Czesc.
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpD2"), [](const ArgumentyOtwieracza& a) { OtworzInpD2(a.Kreator, a.IdSpraw, a.Czesc); return true; });
 }

@@ -1,0 +1,660 @@
+// The Rb-27S window: creation, layout, showing, closing and the opener.
+
+#include "FrmInpD2QV.h"
+
+#include "FrmInpD2QVPomocnicze.h"
+
+#include "FrmWyborSprCzast.h"
+#include "SiatkaKlasyfikacji.h"
+#include "dmSprawQV_DW.h"
+
+#include "framework/entry/PasekPrzyciskow.h"
+#include "framework/entry/PasekWersji.h"
+#include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/forms/dmInpQV.h"
+#include "framework/forms/uInpWspolneQV.h"
+#include "framework/forms/uInpWspolneQVOperacje.h"
+#include "framework/printing/D_FastReportPodgladQV.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
+#include "framework/verification/FrmBledyQV.h"
+
+#include "core/data/MemMain.h"
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/services/Konfiguracja.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/ui/uPomoc.h"
+#include "core/users/Uprawnienia.h"
+#include "mainform/MainForm.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataNavigator.h"
+#include "platform/ui/DropDownToolButton.h"
+#include "platform/ui/FieldBinders.h"
+#include "platform/ui/LookupList.h"
+#include "platform/ui/Prompt.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QPointer<TfrmInpD2QV> frmInpD2QV;
+
+using namespace inpd2;
+
+namespace {
+
+const QString kDoublePodzialka = QStringLiteral(
+    "Sprawozdanie zawiera podwójną podziałkę klasyfikacyjną. Podwojone rekordy zostały oznaczone przez przyrostek  "
+    "\"_numer\" po numerze paragrafu.  Żeby było możliwe zapisanie sprawozdania należy poprawić błędy ");
+
+// The amount fields in their fixed order, and the grid's columns with their titles.
+const QStringList& KwotyD()
+{
+    static const QStringList k{QStringLiteral("R1"),  QStringLiteral("R2"),  QStringLiteral("R3"),   QStringLiteral("R4"),
+                               QStringLiteral("R5"),  QStringLiteral("R6"),  QStringLiteral("R7"),   QStringLiteral("R8"),
+                               QStringLiteral("R9"),  QStringLiteral("R10"), QStringLiteral("R11"),  QStringLiteral("R11Z"),
+                               QStringLiteral("R11R")};
+    return k;
+}
+
+struct KolumnaD {
+    const char* pole;
+    const char* tytul;
+    int szerokosc;
+};
+const KolumnaD kKolumny[] = {{"DZIAL", "1", 30},        {"ROZDZIAL", "2", 45},     {"PAR", "3", 32},        {"PAR4", " ", 14},
+                             {"R1", "4 (R1)", 80},      {"R2", "5 (R2)", 80},      {"R3", "6 (R3)", 80},    {"R4", "7 (R4)", 80},
+                             {"R9", "8 (R9)", 80},      {"R10", "9 (R10)", 80},    {"R5", "10 (R5)", 80},   {"R6", "11 (R6)", 80},
+                             {"R7", "12 (R7)", 80},     {"R8", "13 (R8)", 80},     {"R11", "14 (R11)", 66}, {"R11Z", "14 (R11Z)", 66},
+                             {"R11R", "15 (R11R)", 66}, {"JESTU", "U", 16}};
+constexpr int kLiczbaKolumn = int(std::size(kKolumny));
+
+template <typename F>
+void WykonajAkcje(F&& akcja)
+{
+    try {
+        akcja();
+    } catch (...) {
+        ui::reportFailure();
+    }
+}
+
+// [Par D] BlokMies of the program's INI: "nie" switches the monthly block off; a missing entry is
+// written as "tak".
+bool CzytajBlokMies()
+{
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    if (!k || k->PlikIni.isEmpty())
+        return true;
+    TProfile ini;
+    ini.SetFileName(k->PlikIni);
+    ini.SetSection(QStringLiteral("Par D"));
+    ini.SetEntry(QStringLiteral("BlokMies"));
+    ini.SetDefaultText(QString());
+    const QString wartosc = ini.Text().trimmed();
+    if (wartosc.isEmpty()) {
+        ini.SetText(QStringLiteral("tak"));
+        return true;
+    }
+    return wartosc.compare(QLatin1String("nie"), Qt::CaseInsensitive) != 0;
+}
+
+// The current unit is a group of units in the period's unit list (TYP_QV "G").
+bool CzyGrupaJednostek()
+{
+    if (!dtmSprawQV_DW)
+        return false;
+    db::SqlQuery q(dtmSprawQV_DW->BazaSlownikow());
+    q.SetSQL(QStringLiteral("SELECT TYP_QV FROM QVOBS WHERE ID_QV = :ID_QV AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2"));
+    q.ParamByName(QStringLiteral("ID_QV")).SetAsInteger(LiczbaMemMain("ID_QV"));
+    q.ParamByName(QStringLiteral("ROK")).SetAsString(PoleMemMain("ROK"));
+    q.ParamByName(QStringLiteral("OKRES")).SetAsString(PoleMemMain("OKRES"));
+    q.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(LiczbaMemMain("Okres2"));
+    q.Open();
+    return !q.IsEmpty() && q.FieldByName(QStringLiteral("TYP_QV")).AsString().trimmed() == QLatin1String("G");
+}
+
+} // namespace
+
+TfrmInpD2QV::TfrmInpD2QV(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmInpD2QV"));
+    setWindowTitle(QStringLiteral("Sprawozdanie o dochodach budżetowych jednostek organizacyjnych"));
+    setModal(true);
+    Modul = dtmSprawQV_DW;
+
+    // Creation.
+    CzwartaCyfra = CzyRokOd2004();
+    Uklad2006 = CzyOkresOd20060601();
+    Postac2005 = CzyPostac2005(QString());
+    ZapiszPrzyZamknieciu = true;
+    Tytul = QStringLiteral("Rb-27S");
+    Zmieniony = dtmInpQV && dtmInpQV->NoweSprawozdanie;
+    UtworzUklad();
+    Przyciski->DopiszOstrzezeniaZapisu();
+    UlozKolumny();
+    BlokMies = CzytajBlokMies();
+    m_podglad = std::make_unique<TFastReportPodglad_D>(this);
+    OdswiezTytul();
+    resize(1100, 640);
+}
+
+TfrmInpD2QV::~TfrmInpD2QV()
+{
+    OdlaczZdarzenia();
+}
+
+// ---- layout ------------------------------------------------------------------------------------
+
+void TfrmInpD2QV::UtworzUklad()
+{
+    BandWybS = new TPasekWersji(this);
+    BandWybS->setObjectName(QStringLiteral("BandWybS"));
+    auto* lblData = new QLabel(QStringLiteral("Data sprawozdania"), this);
+    EdDataS = new ui::FieldDateEdit(this);
+    EdDataS->setObjectName(QStringLiteral("EdDataS"));
+    EdDataS->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    const auto przycisk = [this](const char* nazwa, const QString& tekst, const QString& podpowiedz) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nazwa));
+        b->setText(tekst);
+        b->setToolTip(podpowiedz);
+        return b;
+    };
+    BtnInfo = przycisk("BtnInfo", QStringLiteral("i"), QStringLiteral("Informacje o j.s.t."));
+    BtnInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    ButtonMetka = przycisk("ButtonMetka", QStringLiteral("Metka"), QStringLiteral("Metka sprawozdania"));
+    BtnSortD = przycisk("BtnSortD", QStringLiteral("D-R-P"), QStringLiteral("Uporządkowanie wg\r\nDział Rozdział Paragraf"));
+    BtnSortP = przycisk("BtnSortP", QStringLiteral("P-D-R"), QStringLiteral("Uporządkowanie wg\r\nParagraf Dział Rozdział "));
+    SpeedButton1 = przycisk("SpeedButton1", QStringLiteral("?"), QStringLiteral("Pomoc"));
+    SpeedButton2 = przycisk("SpeedButton2", QStringLiteral("Uwaga"), QStringLiteral("Uwaga do bieżącego wiersza"));
+    btnIsU = przycisk("btnIsU", QStringLiteral("U"), QStringLiteral("Uwaga do bieżącego wiersza"));
+    BtnShowE = przycisk("BtnShowE", QStringLiteral("Błędy"), QStringLiteral("Pokaż błędy"));
+    BtnShowE->setCheckable(true);
+
+    GridD = new ui::DataGrid(this);
+    GridD->setObjectName(QStringLiteral("GridD"));
+    RXLook1 = new ui::LookupList(this);
+    RXLook1->setObjectName(QStringLiteral("RXLook1"));
+    RXLook1->setMinimumWidth(420);
+    RXLook2 = new ui::LookupList(this);
+    RXLook2->setObjectName(QStringLiteral("RXLook2"));
+    RXLook2->setMinimumWidth(420);
+
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setAutoFillBackground(true);
+    RxSpeedButton1 = new QToolButton(Panel4);
+    RxSpeedButton1->setObjectName(QStringLiteral("RxSpeedButton1"));
+    RxSpeedButton1->setText(QStringLiteral("Σ"));
+    RxSpeedButton1->setToolTip(QStringLiteral("Przelicz liczby kontrolne\r\ni sumy dla całego sprawozdania"));
+    RxSwitch1 = new QToolButton(Panel4);
+    RxSwitch1->setObjectName(QStringLiteral("RxSwitch1"));
+    RxSwitch1->setCheckable(true);
+    RxSwitch1->setText(QStringLiteral("R"));
+    RxSwitch1->setToolTip(QStringLiteral("Sumuj ręcznie"));
+    UtworzSumy(Panel4, EdWyliczone, QStringLiteral("A"), true);
+
+    Panel6 = new QWidget(this);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    RxSpeedButton2 = new QToolButton(Panel6);
+    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
+    RxSpeedButton2->setText(QStringLiteral("⇩"));
+    RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
+    UtworzSumy(Panel6, EdWpisane, QString(), false);
+
+    Uwagi = new ui::FieldMemo(this);
+    Uwagi->setObjectName(QStringLiteral("Uwagi"));
+    Uwagi->setReadOnly(true);
+    Uwagi->setFixedHeight(40);
+    EdBl = new QPlainTextEdit(this);
+    EdBl->setObjectName(QStringLiteral("EdBl"));
+    EdBl->setReadOnly(true);
+    EdBl->setFocusPolicy(Qt::NoFocus);
+    EdBl->setFixedHeight(36);
+
+    Przyciski = new TPasekPrzyciskow(this);
+    BtnEPodpis = new QPushButton(QStringLiteral("E-Podpis"), this);
+    BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
+    btnXlsx = new QPushButton(QStringLiteral("Xlsx"), this);
+    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
+    btnXlsx->hide();
+    btnCzast = new QPushButton(QStringLiteral("Przelicz"), this);
+    btnCzast->setObjectName(QStringLiteral("btnCzast"));
+    btnCzast->hide();
+
+    PrintMenu = new QMenu(this);
+    PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
+    const auto pozycja = [this](const QString& tekst, auto akcja) {
+        QAction* a = PrintMenu->addAction(tekst);
+        connect(a, &QAction::triggered, this, [akcja] { WykonajAkcje(akcja); });
+        return a;
+    };
+    pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania"), [this] { Drukuj(false); });
+    QAction* podpis = pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), [this] { DrukujEPodpisane(); });
+    podpis->setObjectName(QStringLiteral("ActionPodpis"));
+    pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania z sum. wg par."),
+            [this] { DrukujSzablonem(QStringLiteral("qv_frSprD_par.frf")); });
+    pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania z % wykonania planu"),
+            [this] { DrukujSzablonem(QStringLiteral("qv_frSprD_R.frf")); });
+    pozycja(QStringLiteral("Eksportuj sprawozdanie do formatu CSV"), [this] { Drukuj(true); });
+    pozycja(QStringLiteral("Raport sprawozdań czątkowych"), [this] { DrukujCzastkowe(); });
+    Przyciski->BtnView->setMenu(PrintMenu);
+
+    // The window's own layout.
+    auto* gora = new QHBoxLayout;
+    gora->addWidget(BandWybS, 1);
+    auto* prawa = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblData, EdDataS, BtnInfo, ButtonMetka, BtnSortD, BtnSortP, SpeedButton2, btnIsU,
+                                                      BtnShowE, SpeedButton1})
+        prawa->addWidget(w);
+    gora->addLayout(prawa);
+    gora->setAlignment(prawa, Qt::AlignTop);
+
+    auto* dol = new QHBoxLayout;
+    dol->addWidget(Przyciski, 1);
+    dol->addWidget(BtnEPodpis);
+    dol->addWidget(btnXlsx);
+    dol->addWidget(btnCzast);
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(4, 4, 4, 4);
+    uklad->setSpacing(3);
+    uklad->addLayout(gora);
+    uklad->addWidget(GridD, 1);
+    uklad->addWidget(Panel4);
+    uklad->addWidget(Panel6);
+    uklad->addWidget(Uwagi);
+    uklad->addWidget(EdBl);
+    uklad->addLayout(dol);
+
+    connect(BtnInfo, &QToolButton::clicked, this, [] { WykonajAkcje([] { PokazDaneJednostki(); }); });
+    connect(ButtonMetka, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { PokazMetke(this, MozeModyfikowac); }); });
+    connect(BtnSortD, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnSortClick(false); }); });
+    connect(BtnSortP, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnSortClick(true); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [] { WykonajAkcje([] { ShowHelp(QStringLiteral("2.3.1.2 Opis formularza sprawozdań"), true); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { UwagiWierszaClick(); }); });
+    connect(btnIsU, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { UwagiWierszaClick(); }); });
+    connect(BtnShowE, &QToolButton::toggled, this, [this](bool on) { WykonajAkcje([this, on] { BtnShowEClick(on); }); });
+    connect(RxSpeedButton1, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { RxSpeedButton1Click(); }); });
+    connect(RxSpeedButton2, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { RxSpeedButton2Click(); }); });
+    connect(RxSwitch1, &QToolButton::toggled, this, [this](bool on) { WykonajAkcje([this, on] { Przelacznik(on); }); });
+    connect(BtnEPodpis, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { DrukujEPodpisane(); }); });
+    TPasekPrzyciskow& p = *Przyciski;
+    connect(p.BtnPomoc, &QToolButton::clicked, this,
+            [] { WykonajAkcje([] { ShowHelp(QStringLiteral("2.3.1.2 Opis formularza sprawozdań"), true); }); });
+    connect(p.BtnWeryfikuj, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnWeryfikujClick(); }); });
+    connect(p.BtnZakoncz, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnZakonczClick(); }); });
+    connect(p.BtnKor, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnKorClick(); }); });
+    connect(p.BtnView, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { Drukuj(false); }); });
+    connect(p.BtnUwagi, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { UwagiWierszaClick(); }); });
+    connect(p.BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { PokazMetke(this, MozeModyfikowac); }); });
+    connect(p.BtnZamknij, &QToolButton::clicked, this, [this] { accept(); });
+    p.BtnZamknij->OnBeforeDropDown = [this](ui::DropDownToolButton& b) {
+        if (!Modul)
+            return;
+        Modul->OknoZamykane = this;
+        Modul->FlagaZapisuOkna = &ZapiszPrzyZamknieciu;
+        if (b.menu() != Modul->CloseMenu)
+            b.setMenu(Modul->CloseMenu);
+    };
+    BandWybS->PrzedOtwarciem = [this] { PrzedOtwarciemPaska(); };
+    BandWybS->OnTak = [this] { WykonajAkcje([this] { TakPaska(); }); };
+    BandWybS->PoZamknieciu = [this] { GridD->setFocus(); };
+    connect(GridD->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UlozKolumny(); });
+    // With the marks on, the error line tells the recorded error of the current cell.
+    connect(GridD, &ui::DataGrid::columnEntered, this, [this](int) {
+        if (BledyWidoczne && GridD->selectedField())
+            EdBl->setPlainText(PodajOpisBledu(GridD->selectedField()->FieldName()));
+    });
+}
+
+void TfrmInpD2QV::UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu)
+{
+    // Under the paragraph the control number, under each amount column its sum.
+    QStringList pola{przedrostek + QStringLiteral("PAR")};
+    for (int i = 4; i < kLiczbaKolumn - 1; ++i)
+        pola << przedrostek + QLatin1String(kKolumny[i].pole);
+    for (const QString& pole : pola) {
+        auto* e = new ui::FieldLineEdit(panel);
+        e->setObjectName(QStringLiteral("Ed") + pole + (tylkoDoOdczytu ? QStringLiteral("_A") : QString()));
+        e->setProperty("pole", pole);
+        e->setReadOnly(tylkoDoOdczytu);
+        e->setAlignment(Qt::AlignRight);
+        e->setToolTip(pole.endsWith(QLatin1String("PAR")) ? QStringLiteral("Liczba kontrolna rozdziału") : QStringLiteral("Suma rozdziału"));
+        if (tylkoDoOdczytu) {
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+            e->setPalette(pal);
+        }
+        edycje << e;
+    }
+    panel->setFixedHeight(24);
+}
+
+void TfrmInpD2QV::UlozKolumny()
+{
+    if (!GridD)
+        return;
+    // The 2006 layout splits the Ordynacja podatkowa column in two.
+    for (int i = 0; i < kLiczbaKolumn && i < GridD->columnCount(); ++i) {
+        const QString pole = QLatin1String(kKolumny[i].pole);
+        if (pole == QLatin1String("R11"))
+            GridD->setColumnVisible(i, !Uklad2006);
+        else if (pole == QLatin1String("R11Z") || pole == QLatin1String("R11R"))
+            GridD->setColumnVisible(i, Uklad2006);
+        else if (pole == QLatin1String("PAR4"))
+            GridD->setColumnVisible(i, CzwartaCyfra);
+        if (pole == QLatin1String("PAR"))
+            GridD->setColumnWidthPx(i, CzwartaCyfra ? 32 : 46);
+    }
+    // The sum edits stand under their columns (edit width = column width + 1).
+    const int lewo = GridD->verticalHeader()->isVisible() ? GridD->verticalHeader()->width() : 0;
+    const auto uloz = [&](QList<ui::FieldLineEdit*>& edycje, QToolButton* b1, QToolButton* b2) {
+        if (b1)
+            b1->setGeometry(0, 0, 22, 22);
+        if (b2)
+            b2->setGeometry(24, 0, 22, 22);
+        for (ui::FieldLineEdit* e : edycje) {
+            QString pole = e->property("pole").toString();
+            if (pole.startsWith(u'A') && pole != QLatin1String("APAR"))
+                pole = pole.mid(1);
+            else if (pole == QLatin1String("APAR"))
+                pole = QStringLiteral("PAR");
+            const int k = GridD->columnOfField(pole);
+            const bool widoczna = k >= 0 && !GridD->isColumnHidden(k) && GridD->column(k).visible;
+            if (!widoczna) {
+                e->setGeometry(0, 0, 0, 0);
+                e->hide();
+                continue;
+            }
+            int x = lewo + GridD->columnViewportPosition(k) + GridD->frameWidth();
+            int w = GridD->columnWidth(k) + 1;
+            if (pole == QLatin1String("PAR") && CzwartaCyfra) {
+                const int k4 = GridD->columnOfField(QStringLiteral("PAR4"));
+                if (k4 >= 0)
+                    w += GridD->columnWidth(k4);
+            }
+            e->setGeometry(x, 0, w, 22);
+            e->setVisible(e->property("widoczna").isValid() ? e->property("widoczna").toBool() : true);
+        }
+    };
+    uloz(EdWyliczone, RxSpeedButton1, RxSwitch1);
+    uloz(EdWpisane, RxSpeedButton2, nullptr);
+}
+
+void TfrmInpD2QV::UstawWidocznoscSum(int kolumna, bool widoczna)
+{
+    const QString pole = GridD->column(kolumna).fieldName;
+    for (ui::FieldLineEdit* e : EdWyliczone + EdWpisane) {
+        const QString p = e->property("pole").toString();
+        if (p == pole || p == u'A' + pole)
+            e->setProperty("widoczna", widoczna);
+    }
+}
+
+// ---- showing and closing -----------------------------------------------------------------------
+
+void TfrmInpD2QV::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_pokazany)
+        return;
+    m_pokazany = true;
+    frmInpD2QV = this;
+    WykonajAkcje([this] { FormShow(); });
+    GridD->setFocus();
+    ZapiszPrzyZamknieciu = true;
+}
+
+void TfrmInpD2QV::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Activating the window gives the grid the focus and turns the save on close back on.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pokazany) {
+        ZapiszPrzyZamknieciu = true;
+        GridD->setFocus();
+    }
+}
+
+void TfrmInpD2QV::FormShow()
+{
+    if (!Modul)
+        return;
+    WczytajSzablon(QStringLiteral("qv_frSprD.frf"));
+    const bool moznaPuste = MainForm && MainForm->MoznaPrzekazacPuste(QStringLiteral("D"));
+
+    // The grid over the module's tables and dictionaries.
+    if (!Siatka) {
+        UstawieniaSiatki u;
+        u.Typ = QStringLiteral("D");
+        u.Wiersze = Modul->MemD2;
+        u.ZrodloWierszy = Modul->SrcD2;
+        u.Sumy = Modul->MemD2Sum;
+        u.Naglowek = Modul->MemSprawozd;
+        u.Dzialy = Modul->rxqrS_Dzial;
+        u.Rozdzialy = Modul->rxqrS_Rozdz;
+        u.Paragrafy = Modul->rxqrS_ParD;
+        u.Czwarte = Modul->rxqrS_ParD4;
+        TdtmSprawQV_DW* m = Modul;
+        u.OtworzRozdzialy = [m](const QString& dzial) { m->OtworzRozdzialyDzialu(dzial); };
+        u.Kwoty = KwotyD();
+        u.PierwszaKwota = 4;
+        u.CzwartaCyfra = CzwartaCyfra;
+        u.IndeksGlowny = QStringLiteral("PrimIndex");
+        u.TrybPowtorzen = &Modul->TrybPowtorzen;
+        u.PozycjaPrzewiniecia = Uklad2006 ? 301 : 235;
+        Siatka = new TSiatkaKlasyfikacji(u, GridD, RXLook1, RXLook2, this);
+        Siatka->WersjaOtwarta = [this] { return WersjaOtwarta(); };
+        Siatka->MoznaPrzekazacPuste = [moznaPuste] { return moznaPuste; };
+        Siatka->OznaczZmiane = [this] { OznaczZmiane(); };
+        QList<ui::GridColumn> kolumny;
+        for (const KolumnaD& k : kKolumny)
+            kolumny << ui::GridColumn::of(QLatin1String(k.pole), QLatin1String(k.tytul), k.szerokosc, QLatin1String(k.pole) == QLatin1String("JESTU"));
+        GridD->setDataSource(Modul->SrcD2);
+        GridD->setColumns(kolumny);
+        GridD->OnGetCellParams = [this](ui::DataGrid&, db::Field* f, int w, ui::CellParams& p, bool wybrana) {
+            Siatka->GridGetCellParams(f, w, p, wybrana);
+        };
+        for (ui::FieldLineEdit* e : EdWyliczone + EdWpisane)
+            e->bind(Modul->srcD2Sum, e->property("pole").toString());
+        Uwagi->bind(Modul->SrcD2, QStringLiteral("UWAGI"));
+        EdDataS->bind(Modul->SrcSpraw, QStringLiteral("DAT_SKW"));
+        BandWybS->PodlaczWersje(Modul->MemSprawozd);
+        if (!CzwartaCyfra) {
+            Modul->MemD2->DeleteIndex(QStringLiteral("PrimIndex"));
+            Modul->MemD2->DeleteIndex(QStringLiteral("ParIndex"));
+            Modul->MemD2->AddIndex(QStringLiteral("PrimIndex"), QStringLiteral("DZIAL;ROZDZIAL;PAR"), db::UniqueIndex);
+            Modul->MemD2->AddIndex(QStringLiteral("ParIndex"), QStringLiteral("PAR;DZIAL;ROZDZIAL"), db::UniqueIndex);
+            Modul->MemD2->SetIndexName(QStringLiteral("PrimIndex"));
+        }
+        UlozKolumny();
+    }
+    Siatka->ZBufora = ZBufora;
+    Siatka->MozeModyfikowac = MozeModyfikowac;
+    Siatka->StanPustego = moznaPuste ? 1 : 0;
+
+    Siatka->UstawObslugeZmian(false);
+    ObslugaNaglowka = false;
+    PodlaczZdarzenia();
+    ObslugaPrzelacznika = false;
+    Siatka->PoprzedniaKolumna = 1;
+    MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
+    MozeUsuwac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Usuwanie sprawozdań"));
+    BledyWidoczne = false;
+    Siatka->ZaznaczBledy = false;
+    BandWybS->collapse();
+    ObslugaPrzelacznika = true;
+
+    if (MozeModyfikowac && WersjaOtwarta() && !BezCzastkowych()) {
+        PokazKomunikat(QStringLiteral("Liczenie sumy cząstkowych"), 0x4);
+        ScalCzastkowe();
+    }
+    OdswiezWidok();
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    btnXlsx->setVisible(k && k->EksportXlsx);
+    Siatka->UstawObslugeZmian(true);
+    ObslugaNaglowka = true;
+
+    if (Modul->MemSprawozd->Active() && !Modul->MemSprawozd->IsEmpty()) {
+        const db::Field* zrodlo = Modul->MemSprawozd->FindField(QStringLiteral("ZRODLODAN"));
+        if (zrodlo && zrodlo->AsString().trimmed() == QLatin1String("X")) {
+            TSiatkaKlasyfikacji::BezObslugiZmian bez(*Siatka);
+            Modul->PrzeliczIZapisz(QStringLiteral("D"));
+        }
+    }
+}
+
+void TfrmInpD2QV::PodlaczZdarzenia()
+{
+    if (m_zdarzenia || !Modul)
+        return;
+    m_zdarzenia = true;
+    Siatka->Podlacz();
+    // The error list puts the grid on the column an error names, and the column rules run.
+    ZarejestrujPrzejscieDoKolumny(QStringLiteral("D"), [this](const QString& pole) {
+        const int k = GridD->columnOfField(pole);
+        if (k < 0)
+            return;
+        GridD->setSelectedIndex(k);
+        WykonajAkcje([this] { Siatka->GridColEnter(Siatka->PoprzedniaKolumna); });
+    });
+    m_zmianaNaglowka = connect(Modul->SrcSpraw, &db::DataSource::dataChange, this, [this](db::Field* pole) {
+        if (!pole && ObslugaNaglowka)
+            ZmianaNaglowka();
+    });
+    // The remark button follows the current row; typing in a row marks the report changed.
+    m_zmianaWiersza = connect(Modul->SrcD2, &db::DataSource::dataChange, this, [this](db::Field*) {
+        if (!Modul || !Modul->MemD2->Active())
+            return;
+        const db::Field* u = Modul->MemD2->FindField(QStringLiteral("UWAGI"));
+        const bool jest = u && !Modul->MemD2->IsEmpty() && !u->AsString().trimmed().isEmpty();
+        QPalette pal = btnIsU->palette();
+        pal.setColor(QPalette::Button, jest ? QColor(128, 128, 0) : palette().color(QPalette::Button));
+        btnIsU->setPalette(pal);
+        btnIsU->setAutoFillBackground(jest);
+        const db::DataSetState s = Modul->MemD2->State();
+        if (Siatka && Siatka->ObslugaZmian() && (s == db::DataSetState::Edit || s == db::DataSetState::Insert))
+            OznaczZmiane();
+    });
+}
+
+void TfrmInpD2QV::OdlaczZdarzenia()
+{
+    if (!m_zdarzenia)
+        return;
+    m_zdarzenia = false;
+    if (Siatka)
+        Siatka->Odlacz();
+    ZarejestrujPrzejscieDoKolumny(QStringLiteral("D"), {});
+    disconnect(m_zmianaNaglowka);
+    disconnect(m_zmianaWiersza);
+}
+
+void TfrmInpD2QV::done(int result)
+{
+    if (ZapiszPrzyZamknieciu) {
+        try {
+            ZapiszSprawozdanie(false);
+            ZapiszNaglowek();
+        } catch (...) {
+            // What could not be saved stays on screen rather than being lost.
+            ui::reportFailure();
+            return;
+        }
+    }
+    OdlaczZdarzenia();
+    if (Modul && Modul->OknoZamykane == this) {
+        Modul->OknoZamykane = nullptr;
+        Modul->FlagaZapisuOkna = nullptr;
+    }
+    QDialog::done(result);
+}
+
+// ---- the version band --------------------------------------------------------------------------
+
+void TfrmInpD2QV::PrzedOtwarciemPaska()
+{
+    // The band opens only once the edits are saved; a failure keeps it closed.
+    ZapiszSprawozdanie(false);
+    ZapiszNaglowek();
+}
+
+void TfrmInpD2QV::TakPaska()
+{
+    OdswiezWidok();
+    PrzeladujWiersze(false);
+    BandWybS->collapse();
+}
+
+// ---- the opener --------------------------------------------------------------------------------
+
+void OtworzInpD2(bool ZBufora, int IdBufora, int Czast)
+{
+    OtwarcieSprawozdania otwarcie;
+    otwarcie.Typ = QStringLiteral("D");
+    otwarcie.Czast = Czast;
+    otwarcie.TrybBufora = ZBufora;
+    otwarcie.IdBufora = IdBufora;
+    bool zmieniony = false;
+    KrokiOtwieracza kroki;
+    kroki.WarunkiWstepne = [](OtwarcieSprawozdania& o) {
+        if (dtmSprawQV_DW)
+            dtmSprawQV_DW->MemD2->SetReadOnly(false);
+        if (o.Czast != -1)
+            return true;
+        db::MemTable* mm = BiezacyMemMain();
+        const int idQv = mm && mm->Active() && !mm->IsEmpty() ? mm->FieldByName(QStringLiteral("ID_QV")).AsInteger() : 0;
+        o.Czast = WybierzSprCzast(QStringLiteral("D"), PoleMemMain("ROK"), PoleMemMain("OKRES"), idQv);
+        return o.Czast != -1;
+    };
+    kroki.PoOtwarciu = [&zmieniony](const OtwarcieSprawozdania& o, StanOtwartegoSprawozdania&) {
+        if (!dtmSprawQV_DW || o.TrybBufora || !CzyGrupaJednostek() || !CzyMoznaEdytowac())
+            return;
+        if (PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) != mrTak)
+            return;
+        if (dtmSprawQV_DW->LiczZbiorcze(QStringLiteral("D"), o.Czast)) {
+            zmieniony = true;
+        } else {
+            // A failed computation leaves the stored rows, loaded again.
+            dtmSprawQV_DW->MemD2->SetReadOnly(false);
+            dtmSprawQV_DW->WczytajSprawozdanie(QStringLiteral("D"));
+        }
+    };
+    kroki.UtworzFormularz = [&zmieniony](const OtwarcieSprawozdania& o, const StanOtwartegoSprawozdania& s) {
+        if (dtmSprawQV_DW)
+            dtmSprawQV_DW->MemD2->SetReadOnly(false);
+        auto forma = std::make_unique<TfrmInpD2QV>();
+        forma->MozeModyfikowac = s.CzyModyfikacja;
+        forma->EdycjaJednostki = s.EdycjaJednostki;
+        forma->ZBufora = o.TrybBufora;
+        forma->NrCzastkowego = o.Czast;
+        if (zmieniony)
+            forma->UstawZmieniony(true);
+        if (dtmSprawQV_DW && dtmSprawQV_DW->PodwojnaKlasyfikacja) {
+            PokazKomunikat(kDoublePodzialka, 0x1);
+            forma->UstawZmieniony(true);
+        }
+        return std::unique_ptr<QDialog>(std::move(forma));
+    };
+    kroki.PoZamknieciu = [](QDialog&) { frmInpD2QV = nullptr; };
+    struct Wyczysc {
+        ~Wyczysc() { frmInpD2QV = nullptr; }
+    } wyczysc;
+    OtworzFormularzSprawozdania(otwarcie, kroki);
+}
