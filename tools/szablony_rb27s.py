@@ -4,40 +4,12 @@ by-paragraph-group, percent-of-plan and CSV printouts and the list of partial re
 layout of the columns, so that a change to the form is made once. Run: python3 tools/szablony_rb27s.py data/FRM
 """
 import sys, os
-from xml.sax.saxutils import escape
+
+from szablony_frf import band, fmt, line, page, q, report, text
 
 OUT = sys.argv[1]
 W = 277.0          # printable width of A4 landscape with 10 mm margins
 H1 = 'frDBDataSet1'
-
-def q(s):  # attribute value
-    return escape(s, {'"': '&quot;'})
-
-def fmt(v):
-    s = ('%.2f' % v).rstrip('0').rstrip('.')
-    return s
-
-def text(x, y, w, h, body, **a):
-    attrs = ' '.join('%s="%s"' % (k, q(str(v))) for k, v in a.items())
-    return '<text x="%s" y="%s" width="%s" height="%s"%s>%s</text>' % (
-        fmt(x), fmt(y), fmt(w), fmt(h), (' ' + attrs) if attrs else '', escape(body))
-
-def line(x1, y1, x2, y2, **a):
-    attrs = ' '.join('%s="%s"' % (k, q(str(v))) for k, v in a.items())
-    return '<line x1="%s" y1="%s" x2="%s" y2="%s"%s/>' % (fmt(x1), fmt(y1), fmt(x2), fmt(y2), (' ' + attrs) if attrs else '')
-
-def band(kind, name, height, objs, **a):
-    attrs = ''.join(' %s="%s"' % (k, q(str(v))) for k, v in a.items())
-    inner = ''.join('\n      ' + o for o in objs)
-    return '    <band type="%s" name="%s" height="%s"%s>%s\n    </band>' % (kind, name, fmt(height), attrs, inner)
-
-def page(name, bands):
-    return ('  <page name="%s" paper="A4" orientation="landscape" left="10" top="8" right="10" bottom="8">\n' % name
-            + '\n'.join(bands) + '\n  </page>')
-
-def report(title, pages, zoom=1):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<report title="%s" initialZoom="%d">\n' % (q(title), zoom)
-            + '\n'.join(pages) + '\n</report>\n')
 
 # A period ending before 2006-06-01 has one column of the tax-decision effects (R11); later ones two.
 STARY = ("(%s.ROK < '06') or ((%s.ROK = '06') and ((%s.OKRES = '1') or ((%s.OKRES >= 'A') and (%s.OKRES <= 'E'))))"
