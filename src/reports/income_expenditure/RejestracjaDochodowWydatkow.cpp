@@ -2,6 +2,7 @@
 
 #include "reports/income_expenditure/FrmInpD2QV.h"
 #include "reports/income_expenditure/dmSprawQV_DW.h"
+#include "reports/income_expenditure/dmSprawQV_NWS.h"
 
 #include "framework/store/ModulySprawozdan.h"
 
@@ -15,6 +16,7 @@ void ZarejestrujDochodyWydatki()
     dw.Utworz = [](const QString&) { return UtworzModulDW(); };
     dw.Zwolnij = [] { return ZwolnijModulDW(); };
     ZarejestrujRodzine(dw);
+    ZarejestrujRodzine({KolejnoscRodziny::NWS, [](const QString& typ) { return typ == QLatin1String("NWS"); }, [](const QString&) { return UtworzModulNWS(); }, nullptr});
     // The import wizard passes its buffer as IdSpraw and the buffered report's CZAST as Czesc.
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpD2"), [](const ArgumentyOtwieracza& a) { OtworzInpD2(a.Kreator, a.IdSpraw, a.Czesc); return true; });
 }
