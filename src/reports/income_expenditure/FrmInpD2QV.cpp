@@ -130,7 +130,10 @@ bool CzyGrupaJednostek()
 
 } // namespace
 
-TfrmInpD2QV::TfrmInpD2QV(QWidget* parent) : QDialog(parent)
+TfrmInpD2QV::TfrmInpD2QV(QWidget* parent)
+    : TfrmInpDW2QV({QStringLiteral("D"), QStringLiteral("Rb-27S"), QStringLiteral("qv_frSprD.frf"), QStringLiteral("qv_frSprD_csv.frf"),
+                   QStringLiteral("qv_frSprD_epodpis.frf"), QStringLiteral("qv_frSprD_par.frf"), QStringLiteral("qv_frSprD_R.frf"),
+                   QStringLiteral("qv_czastdoch.frf")}, parent)
 {
     setObjectName(QStringLiteral("frmInpD2QV"));
     setWindowTitle(QStringLiteral("Sprawozdanie o dochodach budżetowych jednostek organizacyjnych"));
@@ -198,62 +201,9 @@ void TfrmInpD2QV::UtworzUklad()
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->setAutoFillBackground(true);
-    RxSpeedButton1 = new QToolButton(Panel4);
-    RxSpeedButton1->setObjectName(QStringLiteral("RxSpeedButton1"));
-    RxSpeedButton1->setText(QStringLiteral("Σ"));
-    RxSpeedButton1->setToolTip(QStringLiteral("Przelicz liczby kontrolne\r\ni sumy dla całego sprawozdania"));
-    RxSwitch1 = new QToolButton(Panel4);
-    RxSwitch1->setObjectName(QStringLiteral("RxSwitch1"));
-    RxSwitch1->setCheckable(true);
-    RxSwitch1->setText(QStringLiteral("R"));
-    RxSwitch1->setToolTip(QStringLiteral("Sumuj ręcznie"));
-    UtworzSumy(Panel4, EdWyliczone, QStringLiteral("A"), true);
+    UtworzPrzyciskiSum(Panel4);
 
-    Panel6 = new QWidget(this);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    RxSpeedButton2 = new QToolButton(Panel6);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
-    RxSpeedButton2->setText(QStringLiteral("⇩"));
-    RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
-    UtworzSumy(Panel6, EdWpisane, QString(), false);
-
-    Uwagi = new ui::FieldMemo(this);
-    Uwagi->setObjectName(QStringLiteral("Uwagi"));
-    Uwagi->setReadOnly(true);
-    Uwagi->setFixedHeight(40);
-    EdBl = new QPlainTextEdit(this);
-    EdBl->setObjectName(QStringLiteral("EdBl"));
-    EdBl->setReadOnly(true);
-    EdBl->setFocusPolicy(Qt::NoFocus);
-    EdBl->setFixedHeight(36);
-
-    Przyciski = new TPasekPrzyciskow(this);
-    BtnEPodpis = new QPushButton(QStringLiteral("E-Podpis"), this);
-    BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
-    btnXlsx = new QPushButton(QStringLiteral("Xlsx"), this);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->hide();
-    btnCzast = new QPushButton(QStringLiteral("Przelicz"), this);
-    btnCzast->setObjectName(QStringLiteral("btnCzast"));
-    btnCzast->hide();
-
-    PrintMenu = new QMenu(this);
-    PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-    const auto pozycja = [this](const QString& tekst, auto akcja) {
-        QAction* a = PrintMenu->addAction(tekst);
-        connect(a, &QAction::triggered, this, [akcja] { WykonajAkcje(akcja); });
-        return a;
-    };
-    pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania"), [this] { Drukuj(false); });
-    QAction* podpis = pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), [this] { DrukujEPodpisane(); });
-    podpis->setObjectName(QStringLiteral("ActionPodpis"));
-    pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania z sum. wg par."),
-            [this] { DrukujSzablonem(QStringLiteral("qv_frSprD_par.frf")); });
-    pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania z % wykonania planu"),
-            [this] { DrukujSzablonem(QStringLiteral("qv_frSprD_R.frf")); });
-    pozycja(QStringLiteral("Eksportuj sprawozdanie do formatu CSV"), [this] { Drukuj(true); });
-    pozycja(QStringLiteral("Raport sprawozdań czątkowych"), [this] { DrukujCzastkowe(); });
-    Przyciski->BtnView->setMenu(PrintMenu);
+    UtworzDolnaCzesc();
 
     // The window's own layout.
     auto* gora = new QHBoxLayout;
@@ -282,46 +232,7 @@ void TfrmInpD2QV::UtworzUklad()
     uklad->addWidget(EdBl);
     uklad->addLayout(dol);
 
-    connect(BtnInfo, &QToolButton::clicked, this, [] { WykonajAkcje([] { PokazDaneJednostki(); }); });
-    connect(ButtonMetka, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { PokazMetke(this, MozeModyfikowac); }); });
-    connect(BtnSortD, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnSortClick(false); }); });
-    connect(BtnSortP, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnSortClick(true); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [] { WykonajAkcje([] { ShowHelp(QStringLiteral("2.3.1.2 Opis formularza sprawozdań"), true); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { UwagiWierszaClick(); }); });
-    connect(btnIsU, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { UwagiWierszaClick(); }); });
-    connect(BtnShowE, &QToolButton::toggled, this, [this](bool on) { WykonajAkcje([this, on] { BtnShowEClick(on); }); });
-    connect(RxSpeedButton1, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { RxSpeedButton1Click(); }); });
-    connect(RxSpeedButton2, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { RxSpeedButton2Click(); }); });
-    connect(RxSwitch1, &QToolButton::toggled, this, [this](bool on) { WykonajAkcje([this, on] { Przelacznik(on); }); });
-    connect(BtnEPodpis, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { DrukujEPodpisane(); }); });
-    TPasekPrzyciskow& p = *Przyciski;
-    connect(p.BtnPomoc, &QToolButton::clicked, this,
-            [] { WykonajAkcje([] { ShowHelp(QStringLiteral("2.3.1.2 Opis formularza sprawozdań"), true); }); });
-    connect(p.BtnWeryfikuj, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnWeryfikujClick(); }); });
-    connect(p.BtnZakoncz, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnZakonczClick(); }); });
-    connect(p.BtnKor, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnKorClick(); }); });
-    connect(p.BtnView, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { Drukuj(false); }); });
-    connect(p.BtnUwagi, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { UwagiWierszaClick(); }); });
-    connect(p.BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { PokazMetke(this, MozeModyfikowac); }); });
-    connect(p.BtnZamknij, &QToolButton::clicked, this, [this] { accept(); });
-    p.BtnZamknij->OnBeforeDropDown = [this](ui::DropDownToolButton& b) {
-        if (!Modul)
-            return;
-        Modul->OknoZamykane = this;
-        Modul->FlagaZapisuOkna = &ZapiszPrzyZamknieciu;
-        if (b.menu() != Modul->CloseMenu)
-            b.setMenu(Modul->CloseMenu);
-    };
-    BandWybS->PrzedOtwarciem = [this] { PrzedOtwarciemPaska(); };
-    BandWybS->OnTak = [this] { WykonajAkcje([this] { TakPaska(); }); };
-    BandWybS->PoZamknieciu = [this] { GridD->setFocus(); };
-    connect(GridD->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UlozKolumny(); });
-    // With the marks on, the error line tells the recorded error of the current cell.
-    connect(GridD, &ui::DataGrid::columnEntered, this, [this](int) {
-        if (BledyWidoczne && GridD->selectedField())
-            EdBl->setPlainText(PodajOpisBledu(GridD->selectedField()->FieldName()));
-    });
+    PodlaczPrzyciski();
 }
 
 void TfrmInpD2QV::UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu)

@@ -1,6 +1,7 @@
 #include "RejestracjaDochodowWydatkow.h"
 
 #include "reports/income_expenditure/FrmInpD2QV.h"
+#include "reports/income_expenditure/FrmInpW2QV.h"
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 #include "reports/income_expenditure/dmSprawQV_NWS.h"
 
@@ -19,4 +20,5 @@ void ZarejestrujDochodyWydatki()
     ZarejestrujRodzine({KolejnoscRodziny::NWS, [](const QString& typ) { return typ == QLatin1String("NWS"); }, [](const QString&) { return UtworzModulNWS(); }, nullptr});
     // The import wizard passes its buffer as IdSpraw and the buffered report's CZAST as Czesc.
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpD2"), [](const ArgumentyOtwieracza& a) { OtworzInpD2(a.Kreator, a.IdSpraw, a.Czesc); return true; });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpW2"), [](const ArgumentyOtwieracza& a) { OtworzInpW2(a.Kreator, a.IdSpraw, a.Czesc); return true; });
 }

@@ -1,0 +1,694 @@
+// The Rb-28S window: creation, layout (the 2006 and 2010 layouts), showing, closing and the opener.
+
+#include "FrmInpW2QV.h"
+
+#include "FrmInpD2QVPomocnicze.h"
+
+#include "FrmWyborSprCzast.h"
+#include "SiatkaKlasyfikacjiW.h"
+#include "dmSprawQV_DW.h"
+
+#include "framework/entry/PasekPrzyciskow.h"
+#include "framework/entry/PasekWersji.h"
+#include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/forms/dmInpQV.h"
+#include "framework/forms/uInpWspolneQV.h"
+#include "framework/forms/uInpWspolneQVOperacje.h"
+#include "framework/printing/W_FastReportPodgladQV.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
+#include "framework/verification/FrmBledyQV.h"
+
+#include "core/data/MemMain.h"
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/data/FQutilsSprawozdania.h"
+#include "core/services/Konfiguracja.h"
+#include "core/ui/FQutilsKontrolki.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/ui/uPomoc.h"
+#include "core/users/Uprawnienia.h"
+#include "mainform/MainForm.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataNavigator.h"
+#include "platform/ui/DropDownToolButton.h"
+#include "platform/ui/FieldBinders.h"
+#include "platform/ui/LookupList.h"
+#include "platform/ui/Prompt.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QPointer<TfrmInpW2QV> frmInpW2QV;
+
+using namespace inpd2;
+
+namespace {
+
+const QString kDoublePodzialkaW = QStringLiteral(
+    "Sprawozdanie zawiera podwójną podziałkę klasyfikacyjną. Podwojone rekordy zostały oznaczone przez przyrostek  "
+    "\"_numer\" po numerze paragrafu.  Żeby było możliwe zapisanie sprawozdania należy poprawić błędy ");
+
+// The amount fields in their fixed order, and the grid's columns with their titles.
+const QStringList& KwotyW()
+{
+    static const QStringList k{QStringLiteral("R1"),   QStringLiteral("R10"),  QStringLiteral("R4"),
+                               QStringLiteral("R11"),  QStringLiteral("R12"),  QStringLiteral("R12U"),
+                               QStringLiteral("R12B"), QStringLiteral("R9"),   QStringLiteral("R14")};
+    return k;
+}
+
+struct KolumnaW {
+    const char* pole;
+    const char* tytul;
+    int szerokosc;
+};
+const KolumnaW kKolumnyW[] = {{"DZIAL", "1", 30},       {"ROZDZIAL", "2", 45},    {"KOD_GRPAR", "3", 42},   {"PAR", "4", 32},
+                             {"PAR4", " ", 14},        {"R1", "5 (R1)", 80},     {"R10", "6 (R10)", 80},   {"R4", "7 (R4)", 80},
+                             {"R11", "8 (R11)", 80},   {"R12", "9 (R12)", 76},   {"R12U", "9 (R12U)", 76}, {"R12B", "10 (R12B)", 76},
+                             {"R14", "11 (R14)", 80},  {"R9", "12 (R9)", 80},    {"JESTU", "U", 16}};
+constexpr int kLiczbaKolumnW = int(std::size(kKolumnyW));
+
+template <typename F>
+void WykonajAkcjeW(F&& akcja)
+{
+    try {
+        akcja();
+    } catch (...) {
+        ui::reportFailure();
+    }
+}
+
+// An entry of [Par W] of the program's INI: "nie" switches the block off; a missing or empty entry
+// is written as "tak".
+bool CzytajBlok(const QString& wpis)
+{
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    if (!k || k->PlikIni.isEmpty())
+        return true;
+    TProfile ini;
+    ini.SetFileName(k->PlikIni);
+    ini.SetSection(QStringLiteral("Par W"));
+    ini.SetEntry(wpis);
+    ini.SetDefaultText(QString());
+    const QString wartosc = ini.Text().trimmed();
+    if (wartosc.isEmpty()) {
+        ini.SetText(QStringLiteral("tak"));
+        return true;
+    }
+    return wartosc.compare(QLatin1String("nie"), Qt::CaseInsensitive) != 0;
+}
+
+// The current unit is a group of units in the period's unit list (TYP_QV "G").
+bool CzyGrupaJednostekW()
+{
+    if (!dtmSprawQV_DW)
+        return false;
+    db::SqlQuery q(dtmSprawQV_DW->BazaSlownikow());
+    q.SetSQL(QStringLiteral("SELECT TYP_QV FROM QVOBS WHERE ID_QV = :ID_QV AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2"));
+    q.ParamByName(QStringLiteral("ID_QV")).SetAsInteger(LiczbaMemMain("ID_QV"));
+    q.ParamByName(QStringLiteral("ROK")).SetAsString(PoleMemMain("ROK"));
+    q.ParamByName(QStringLiteral("OKRES")).SetAsString(PoleMemMain("OKRES"));
+    q.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(LiczbaMemMain("Okres2"));
+    q.Open();
+    return !q.IsEmpty() && q.FieldByName(QStringLiteral("TYP_QV")).AsString().trimmed() == QLatin1String("G");
+}
+
+} // namespace
+
+TfrmInpW2QV::TfrmInpW2QV(QWidget* parent)
+    : TfrmInpDW2QV({QStringLiteral("W"), QStringLiteral("Rb-28S"), QStringLiteral("qv_frSprW.frf"), QStringLiteral("qv_frSprW_csv.frf"),
+                   QStringLiteral("qv_frSprW_epodpis.frf"), QStringLiteral("qv_frSprW_par.frf"), QStringLiteral("qv_frSprW_R.frf"),
+                   QStringLiteral("qv_czastwy.frf")}, parent)
+{
+    setObjectName(QStringLiteral("frmInpW2QV"));
+    setWindowTitle(QStringLiteral("Sprawozdanie o wydatkach budżetowych jednostek organizacyjnych"));
+    setModal(true);
+    Modul = dtmSprawQV_DW;
+
+    // Creation.
+    Uklad2006 = CzyOkresOd20060601();
+    Uklad2010 = NowyWzor2010(QString());
+    ZapiszPrzyZamknieciu = true;
+    Tytul = QStringLiteral("Rb-28S");
+    Zmieniony = dtmInpQV && dtmInpQV->NoweSprawozdanie;
+    UtworzUklad();
+    Przyciski->DopiszOstrzezeniaZapisu();
+    UlozKolumny();
+    BlokMies = CzytajBlok(QStringLiteral("BlokMies"));
+    BlokZ = CzytajBlok(QStringLiteral("BlokZ"));
+    m_podglad = std::make_unique<TFastReportPodglad_W>(this);
+    OdswiezTytul();
+    resize(1100, 640);
+}
+
+TfrmInpW2QV::~TfrmInpW2QV()
+{
+    OdlaczZdarzenia();
+}
+
+// ---- layout ------------------------------------------------------------------------------------
+
+void TfrmInpW2QV::UtworzUklad()
+{
+    BandWybS = new TPasekWersji(this);
+    BandWybS->setObjectName(QStringLiteral("BandWybS"));
+    auto* lblData = new QLabel(QStringLiteral("Data sprawozdania"), this);
+    EdDataS = new ui::FieldDateEdit(this);
+    EdDataS->setObjectName(QStringLiteral("EdDataS"));
+    EdDataS->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    const auto przycisk = [this](const char* nazwa, const QString& tekst, const QString& podpowiedz) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nazwa));
+        b->setText(tekst);
+        b->setToolTip(podpowiedz);
+        return b;
+    };
+    BtnInfo = przycisk("BtnInfo", QStringLiteral("i"), QStringLiteral("Informacje o j.s.t."));
+    BtnInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    ButtonMetka = przycisk("ButtonMetka", QStringLiteral("Metka"), QStringLiteral("Metka sprawozdania"));
+    BtnSortD = przycisk("BtnSortD", QStringLiteral("D-R-P"), QStringLiteral("Uporządkowanie wg\r\nDział Rozdział Paragraf"));
+    BtnSortP = przycisk("BtnSortP", QStringLiteral("P-D-R"), QStringLiteral("Uporządkowanie wg\r\nParagraf Dział Rozdział "));
+    SpeedButton1 = przycisk("SpeedButton1", QStringLiteral("?"), QStringLiteral("Pomoc"));
+    SpeedButton2 = przycisk("SpeedButton2", QStringLiteral("Uwaga"), QStringLiteral("Uwaga do bieżącego wiersza"));
+    btnIsU = przycisk("btnIsU", QStringLiteral("U"), QStringLiteral("Uwaga do bieżącego wiersza"));
+    BtnShowE = przycisk("BtnShowE", QStringLiteral("Błędy"), QStringLiteral("Pokaż błędy"));
+    BtnShowE->setCheckable(true);
+
+    GridW = new ui::DataGrid(this);
+    GridW->setObjectName(QStringLiteral("GridW"));
+    RXLook1 = new ui::LookupList(this);
+    RXLook1->setObjectName(QStringLiteral("RXLook1"));
+    RXLook1->setMinimumWidth(492);
+    RXLook2 = new ui::LookupList(this);
+    RXLook2->setObjectName(QStringLiteral("RXLook2"));
+    RXLook2->setMinimumWidth(492);
+
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFocusPolicy(Qt::StrongFocus);
+    Label4 = new QLabel(QStringLiteral("Bieżący wiersz"), Panel4);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(4, 2, 120, 18);
+    Panel4->setFixedHeight(20);
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setAutoFillBackground(true);
+    UtworzPrzyciskiSum(Panel3);
+    UtworzNaglowek2010();
+
+    UtworzDolnaCzesc();
+
+    // The window's own layout.
+    auto* gora = new QHBoxLayout;
+    gora->addWidget(BandWybS, 1);
+    auto* prawa = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblData, EdDataS, BtnInfo, ButtonMetka, BtnSortD, BtnSortP, SpeedButton2, btnIsU,
+                                                      BtnShowE, SpeedButton1})
+        prawa->addWidget(w);
+    gora->addLayout(prawa);
+    gora->setAlignment(prawa, Qt::AlignTop);
+
+    auto* dol = new QHBoxLayout;
+    dol->addWidget(Przyciski, 1);
+    dol->addWidget(BtnEPodpis);
+    dol->addWidget(btnXlsx);
+    dol->addWidget(btnCzast);
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(4, 4, 4, 4);
+    uklad->setSpacing(3);
+    uklad->addLayout(gora);
+    uklad->addWidget(PanelNaglowkiKolumn);
+    uklad->addWidget(GridW, 1);
+    uklad->addWidget(Panel3);
+    uklad->addWidget(Panel4);
+    uklad->addWidget(Panel6);
+    uklad->addWidget(Uwagi);
+    uklad->addWidget(EdBl);
+    uklad->addLayout(dol);
+
+    PodlaczPrzyciski();
+}
+
+void TfrmInpW2QV::UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu)
+{
+    // Under the paragraph the control number, under each amount column its sum.
+    QStringList pola{przedrostek + QStringLiteral("PAR")};
+    for (int i = 5; i < kLiczbaKolumnW - 1; ++i)
+        pola << przedrostek + QLatin1String(kKolumnyW[i].pole);
+    for (const QString& pole : pola) {
+        auto* e = new ui::FieldLineEdit(panel);
+        e->setObjectName(QStringLiteral("Ed") + pole + (tylkoDoOdczytu ? QStringLiteral("_A") : QString()));
+        e->setProperty("pole", pole);
+        e->setReadOnly(tylkoDoOdczytu);
+        e->setAlignment(Qt::AlignRight);
+        e->setToolTip(pole.endsWith(QLatin1String("PAR")) ? QStringLiteral("Liczba kontrolna rozdziału") : QStringLiteral("Suma rozdziału"));
+        if (tylkoDoOdczytu) {
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+            e->setPalette(pal);
+        }
+        edycje << e;
+    }
+    panel->setFixedHeight(24);
+}
+
+void TfrmInpW2QV::UlozKolumny()
+{
+    if (!GridW)
+        return;
+    // The 2006 layout splits the commitments due in two; the 2010 layout adds the village fund.
+    for (int i = 0; i < kLiczbaKolumnW && i < GridW->columnCount(); ++i) {
+        const QString pole = QLatin1String(kKolumnyW[i].pole);
+        if (pole == QLatin1String("R12"))
+            GridW->setColumnVisible(i, !Uklad2006);
+        else if (pole == QLatin1String("R12U") || pole == QLatin1String("R12B"))
+            GridW->setColumnVisible(i, Uklad2006);
+        else if (pole == QLatin1String("R14"))
+            GridW->setColumnVisible(i, Uklad2010);
+        else if (pole == QLatin1String("R9"))
+            GridW->setColumnTitle(i, Uklad2010 ? QStringLiteral("12 (R9)") : QStringLiteral("10 (R9)"));
+    }
+    GridW->horizontalHeader()->setVisible(!Uklad2010);
+    // The sum edits stand under their columns (edit width = column width + 1).
+    const int lewo = GridW->verticalHeader()->isVisible() ? GridW->verticalHeader()->width() : 0;
+    const auto uloz = [&](QList<ui::FieldLineEdit*>& edycje, QToolButton* b1, QToolButton* b2) {
+        if (b1)
+            b1->setGeometry(0, 0, 22, 22);
+        if (b2)
+            b2->setGeometry(24, 0, 22, 22);
+        for (ui::FieldLineEdit* e : edycje) {
+            QString pole = e->property("pole").toString();
+            if (pole.startsWith(u'A') && pole != QLatin1String("APAR"))
+                pole = pole.mid(1);
+            else if (pole == QLatin1String("APAR"))
+                pole = QStringLiteral("PAR");
+            const int k = GridW->columnOfField(pole);
+            const bool widoczna = k >= 0 && !GridW->isColumnHidden(k) && GridW->column(k).visible;
+            if (!widoczna) {
+                e->setGeometry(0, 0, 0, 0);
+                e->hide();
+                continue;
+            }
+            const int x = lewo + GridW->columnViewportPosition(k) + GridW->frameWidth();
+            int w = GridW->columnWidth(k) + 1;
+            if (pole == QLatin1String("PAR")) {
+                const int k4 = GridW->columnOfField(QStringLiteral("PAR4"));
+                if (k4 >= 0)
+                    w += GridW->columnWidth(k4);
+            }
+            e->setGeometry(x, 0, w, 22);
+            e->setVisible(e->property("widoczna").isValid() ? e->property("widoczna").toBool() : true);
+        }
+    };
+    uloz(EdWyliczone, RxSpeedButton1, RxSwitch1);
+    uloz(EdWpisane, RxSpeedButton2, nullptr);
+    UlozNaglowek2010();
+}
+
+void TfrmInpW2QV::UtworzNaglowek2010()
+{
+    PanelNaglowkiKolumn = new QWidget(this);
+    PanelNaglowkiKolumn->setObjectName(QStringLiteral("PanelNaglowkiKolumn"));
+    PanelNaglowkiKolumn->setFixedHeight(84);
+    const auto panel = [](QWidget* rodzic, const char* nazwa, const QString& tytul) {
+        auto* p = new QFrame(rodzic);
+        p->setObjectName(QLatin1String(nazwa));
+        p->setFrameShape(QFrame::Panel);
+        p->setFrameShadow(QFrame::Raised);
+        if (!tytul.isNull()) {
+            auto* l = new QLabel(tytul, p);
+            l->setObjectName(QLatin1String(nazwa) + QStringLiteral("Tytul"));
+            l->setAlignment(Qt::AlignCenter);
+            l->setWordWrap(true);
+            auto* u = new QVBoxLayout(p);
+            u->setContentsMargins(1, 1, 1, 1);
+            u->addWidget(l);
+        }
+        return p;
+    };
+    // The form's captions break their lines with CR LF.
+    const auto t = [](const char* tekst) { return QString::fromUtf8(tekst).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+    QWidget* n = PanelNaglowkiKolumn;
+    PanelDzial = panel(n, "PanelDzial", t("Dział"));
+    PanelRozdzial = panel(n, "PanelRozdzial", t("Rozdział"));
+    PanelGRPAR = panel(n, "PanelGRPAR", t("Grupa"));
+    PanelParPar4 = panel(n, "PanelParPar4", t("Paragraf"));
+    PanelR1 = panel(n, "PanelR1", t("Plan\r\n(po zmianach)"));
+    PanelR10 = panel(n, "PanelR10", t("Zaangażo-\r\nwanie"));
+    PanelR4 = panel(n, "PanelR4", t("Wydatki\r\nwykonane"));
+    PanelR11R12UR12B = panel(n, "PanelR11R12UR12B", QString());
+    auto* zobowiazania = new QLabel(t("Zobowiązania wg stanu na koniec okresu spraw."), PanelR11R12UR12B);
+    zobowiazania->setObjectName(QStringLiteral("LabelZobowiazania"));
+    zobowiazania->setAlignment(Qt::AlignCenter);
+    zobowiazania->setWordWrap(true);
+    PanelR11 = panel(PanelR11R12UR12B, "PanelR11", t("ogółem"));
+    PanelR12UR12B = panel(PanelR11R12UR12B, "PanelR12UR12B", QString());
+    auto* wymagalne = new QLabel(t(" w tym wymagalne:"), PanelR12UR12B);
+    wymagalne->setObjectName(QStringLiteral("LabelWymagalne"));
+    wymagalne->setAlignment(Qt::AlignCenter);
+    PanelR12U = panel(PanelR12UR12B, "PanelR12U", t("powstałe w \r\nlatach ubiegł."));
+    PanelR12B = panel(PanelR12UR12B, "PanelR12B", t("powstałe w \r\nroku bieżącym"));
+    PanelR14 = panel(n, "PanelR14", t("Wydatki \r\nzrealizowane \r\nw ramach fund.\r\nsołeckiego"));
+    PanelR9 = panel(n, "PanelR9", t("Wydatki, które\r\nnie wygasły"));
+    BtnSortD2010 = new QToolButton(PanelDzial);
+    BtnSortD2010->setObjectName(QStringLiteral("BtnSortD2010"));
+    BtnSortD2010->setText(QStringLiteral("↓"));
+    BtnSortD2010->setToolTip(BtnSortD->toolTip());
+    BtnSortP2010 = new QToolButton(PanelParPar4);
+    BtnSortP2010->setObjectName(QStringLiteral("BtnSortP2010"));
+    BtnSortP2010->setText(QStringLiteral("↓"));
+    BtnSortP2010->setToolTip(BtnSortP->toolTip());
+    connect(BtnSortD2010, &QToolButton::clicked, this, [this] { WykonajAkcjeW([this] { BtnSortClick(false); }); });
+    connect(BtnSortP2010, &QToolButton::clicked, this, [this] { WykonajAkcjeW([this] { BtnSortClick(true); }); });
+    PanelNaglowkiKolumn->setVisible(Uklad2010);
+}
+
+void TfrmInpW2QV::UlozNaglowek2010()
+{
+    if (!PanelNaglowkiKolumn || !Uklad2010 || !GridW)
+        return;
+    // Each title panel spans its grid columns, so that the titles stand over their numbers.
+    const int lewo = (GridW->verticalHeader()->isVisible() ? GridW->verticalHeader()->width() : 0) + GridW->frameWidth();
+    const int h = PanelNaglowkiKolumn->height();
+    const auto szer = [this](const char* pole) {
+        const int k = GridW->columnOfField(QLatin1String(pole));
+        return k >= 0 && !GridW->isColumnHidden(k) ? GridW->columnWidth(k) : 0;
+    };
+    const auto x = [this, lewo](const char* pole) {
+        const int k = GridW->columnOfField(QLatin1String(pole));
+        return k >= 0 ? lewo + GridW->columnViewportPosition(k) : 0;
+    };
+    PanelDzial->setGeometry(x("DZIAL"), 0, szer("DZIAL") + 2, h);
+    PanelRozdzial->setGeometry(x("ROZDZIAL"), 0, szer("ROZDZIAL") + 1, h);
+    PanelGRPAR->setGeometry(x("KOD_GRPAR"), 0, szer("KOD_GRPAR") + 1, h);
+    PanelParPar4->setGeometry(x("PAR"), 0, szer("PAR") + szer("PAR4") + 2, h);
+    PanelR1->setGeometry(x("R1"), 0, szer("R1") + 1, h);
+    PanelR10->setGeometry(x("R10"), 0, szer("R10") + 1, h);
+    PanelR4->setGeometry(x("R4"), 0, szer("R4") + 1, h);
+    const int r12 = Uklad2006 ? szer("R12U") + szer("R12B") : szer("R12");
+    PanelR11R12UR12B->setGeometry(x("R11"), 0, szer("R11") + r12 + 3, h);
+    const int pol = h / 4 + 4;
+    if (QWidget* l = PanelR11R12UR12B->findChild<QLabel*>(QStringLiteral("LabelZobowiazania")))
+        l->setGeometry(0, 0, PanelR11R12UR12B->width(), pol);
+    PanelR11->setGeometry(0, pol, szer("R11") - 1, h - pol);
+    PanelR12UR12B->setGeometry(szer("R11"), pol, r12 + 2, h - pol);
+    if (QWidget* l = PanelR12UR12B->findChild<QLabel*>(QStringLiteral("LabelWymagalne")))
+        l->setGeometry(0, 0, PanelR12UR12B->width(), pol);
+    PanelR12U->setVisible(Uklad2006);
+    PanelR12B->setVisible(Uklad2006);
+    PanelR12U->setGeometry(0, pol, szer("R12U"), h - 2 * pol);
+    PanelR12B->setGeometry(szer("R12U"), pol, szer("R12B") + 1, h - 2 * pol);
+    PanelR14->setGeometry(x("R14"), 0, szer("R14") + 1, h);
+    PanelR9->setGeometry(x("R9"), 0, szer("R9") + 1, h);
+    BtnSortD2010->setGeometry(1, h - 17, 16, 16);
+    BtnSortP2010->setGeometry(1, h - 17, 16, 16);
+}
+
+void TfrmInpW2QV::UstawWidocznoscSum(int kolumna, bool widoczna)
+{
+    const QString pole = GridW->column(kolumna).fieldName;
+    for (ui::FieldLineEdit* e : EdWyliczone + EdWpisane) {
+        const QString p = e->property("pole").toString();
+        if (p == pole || p == u'A' + pole)
+            e->setProperty("widoczna", widoczna);
+    }
+}
+
+// ---- showing and closing -----------------------------------------------------------------------
+
+void TfrmInpW2QV::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_pokazany)
+        return;
+    m_pokazany = true;
+    frmInpW2QV = this;
+    WykonajAkcjeW([this] { FormShow(); });
+    GridW->setFocus();
+    ZapiszPrzyZamknieciu = true;
+}
+
+void TfrmInpW2QV::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Activating the window gives the grid the focus and turns the save on close back on.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pokazany) {
+        ZapiszPrzyZamknieciu = true;
+        GridW->setFocus();
+    }
+}
+
+void TfrmInpW2QV::FormShow()
+{
+    if (!Modul)
+        return;
+    TZapiszKursor kursor;
+    kursor.UstawKlepsydre();
+    PostacGrpw = CzyPostacGrpwRb28S(Modul->BazaSlownikow());
+    WczytajSzablon(QStringLiteral("qv_frSprW.frf"));
+    const bool moznaPuste = MainForm && MainForm->MoznaPrzekazacPuste(QStringLiteral("W"));
+
+    // The grid over the module's tables and dictionaries.
+    if (!Siatka) {
+        UstawieniaSiatki u;
+        u.Typ = QStringLiteral("W");
+        u.Wiersze = Modul->MemW2;
+        u.ZrodloWierszy = Modul->SrcW2;
+        u.Sumy = Modul->MemW2Sum;
+        u.Naglowek = Modul->MemSprawozd;
+        u.Dzialy = Modul->rxqrS_Dzial;
+        u.Rozdzialy = Modul->rxqrS_Rozdz;
+        u.Paragrafy = Modul->rxqrS_ParW;
+        u.Czwarte = Modul->rxqrS_ParW4;
+        TdtmSprawQV_DW* m = Modul;
+        u.OtworzRozdzialy = [m](const QString& dzial) { m->OtworzRozdzialyDzialu(dzial); };
+        u.Kwoty = KwotyW();
+        u.PierwszaKwota = 5;
+        u.KolumnaDzialu = TSiatkaKlasyfikacjiW::KolDzial;
+        u.KolumnaRozdzialu = TSiatkaKlasyfikacjiW::KolRozdzial;
+        u.KolumnaParagrafu = TSiatkaKlasyfikacjiW::KolPar;
+        u.KolumnaCzwartej = TSiatkaKlasyfikacjiW::KolPar4;
+        u.CzwartaCyfra = true;
+        u.IndeksGlowny = QStringLiteral("PrimIndex");
+        u.TrybPowtorzen = &Modul->TrybPowtorzen;
+        u.PozycjaPrzewiniecia = 172;
+        Siatka = new TSiatkaKlasyfikacjiW(u, Modul->rxqrS_GRPAR, GridW, RXLook1, RXLook2, this);
+        Siatka->R10Dozwolone = [this] { return OkresKwartalny() || !BlokZ; };
+        Siatka->WersjaOtwarta = [this] { return WersjaOtwarta(); };
+        Siatka->MoznaPrzekazacPuste = [moznaPuste] { return moznaPuste; };
+        Siatka->OznaczZmiane = [this] { OznaczZmiane(); };
+        QList<ui::GridColumn> kolumny;
+        for (const KolumnaW& k : kKolumnyW)
+            kolumny << ui::GridColumn::of(QLatin1String(k.pole), QLatin1String(k.tytul), k.szerokosc, QLatin1String(k.pole) == QLatin1String("JESTU"));
+        GridW->setDataSource(Modul->SrcW2);
+        GridW->setColumns(kolumny);
+        GridW->OnGetCellParams = [this](ui::DataGrid&, db::Field* f, int w, ui::CellParams& p, bool wybrana) {
+            Siatka->GridGetCellParams(f, w, p, wybrana);
+            // Read-only codes and amounts are greyed, but their values stay readable: a group row
+            // shows the paragraph rows' amounts it does not carry, and the reverse.
+            static const QStringList kody{QStringLiteral("KOD_GRPAR"), QStringLiteral("PAR"), QStringLiteral("PAR4")};
+            if (f && (kody.contains(f->FieldName(), Qt::CaseInsensitive) || KwotyW().contains(f->FieldName(), Qt::CaseInsensitive))) {
+                const int k = GridW->columnOfField(f->FieldName());
+                if (k >= 0 && GridW->column(k).readOnly) {
+                    p.background = GridW->palette().color(QPalette::Button);
+                    p.text = GridW->palette().color(QPalette::Text);
+                }
+            }
+        };
+        for (ui::FieldLineEdit* e : EdWyliczone + EdWpisane)
+            e->bind(Modul->SrcW2Sum, e->property("pole").toString());
+        Uwagi->bind(Modul->SrcW2, QStringLiteral("UWAGI"));
+        EdDataS->bind(Modul->SrcSpraw, QStringLiteral("DAT_SKW"));
+        BandWybS->PodlaczWersje(Modul->MemSprawozd);
+        UlozKolumny();
+    }
+    Siatka->ZBufora = ZBufora;
+    Siatka->MozeModyfikowac = MozeModyfikowac;
+    Siatka->StanPustego = moznaPuste ? 1 : 0;
+    Siatka->PostacGrpw = PostacGrpw;
+
+    Siatka->UstawObslugeZmian(false);
+    ObslugaNaglowka = false;
+    PodlaczZdarzenia();
+    ObslugaPrzelacznika = false;
+    Siatka->PoprzedniaKolumna = 1;
+    MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
+    MozeUsuwac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Usuwanie sprawozdań"));
+    BledyWidoczne = false;
+    Siatka->ZaznaczBledy = false;
+    BandWybS->collapse();
+    ObslugaPrzelacznika = true;
+
+    if (MozeModyfikowac && WersjaOtwarta() && !BezCzastkowych()) {
+        PokazKomunikat(QStringLiteral("Liczenie sumy cząstkowych"), 0x4);
+        ScalCzastkowe();
+    }
+    OdswiezWidok();
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    btnXlsx->setVisible(k && k->EksportXlsx);
+    Siatka->UstawObslugeZmian(true);
+    ObslugaNaglowka = true;
+
+    if (Modul->MemSprawozd->Active() && !Modul->MemSprawozd->IsEmpty()) {
+        const db::Field* zrodlo = Modul->MemSprawozd->FindField(QStringLiteral("ZRODLODAN"));
+        if (zrodlo && zrodlo->AsString().trimmed() == QLatin1String("X")) {
+            TSiatkaKlasyfikacjiW::BezObslugiZmian bez(*Siatka);
+            Modul->PrzeliczIZapisz(QStringLiteral("W"));
+        }
+    }
+}
+
+void TfrmInpW2QV::PodlaczZdarzenia()
+{
+    if (m_zdarzenia || !Modul)
+        return;
+    m_zdarzenia = true;
+    Siatka->Podlacz();
+    // The error list puts the grid on the column an error names.
+    ZarejestrujPrzejscieDoKolumny(QStringLiteral("W"), [this](const QString& pole) {
+        const int k = GridW->columnOfField(pole);
+        if (k < 0)
+            return;
+        GridW->setSelectedIndex(k);
+    });
+    m_zmianaNaglowka = connect(Modul->SrcSpraw, &db::DataSource::dataChange, this, [this](db::Field* pole) {
+        if (!pole && ObslugaNaglowka)
+            ZmianaNaglowka();
+    });
+    // The remark button follows the current row; typing in a row marks the report changed.
+    m_zmianaWiersza = connect(Modul->SrcW2, &db::DataSource::dataChange, this, [this](db::Field*) {
+        if (!Modul || !Modul->MemW2->Active())
+            return;
+        const db::Field* u = Modul->MemW2->FindField(QStringLiteral("UWAGI"));
+        const bool jest = u && !Modul->MemW2->IsEmpty() && !u->AsString().trimmed().isEmpty();
+        QPalette pal = btnIsU->palette();
+        pal.setColor(QPalette::Button, jest ? QColor(128, 128, 0) : palette().color(QPalette::Button));
+        btnIsU->setPalette(pal);
+        btnIsU->setAutoFillBackground(jest);
+        const db::DataSetState s = Modul->MemW2->State();
+        if (Siatka && Siatka->ObslugaZmian() && (s == db::DataSetState::Edit || s == db::DataSetState::Insert))
+            OznaczZmiane();
+    });
+}
+
+void TfrmInpW2QV::OdlaczZdarzenia()
+{
+    if (!m_zdarzenia)
+        return;
+    m_zdarzenia = false;
+    if (Siatka)
+        Siatka->Odlacz();
+    ZarejestrujPrzejscieDoKolumny(QStringLiteral("W"), {});
+    disconnect(m_zmianaNaglowka);
+    disconnect(m_zmianaWiersza);
+}
+
+void TfrmInpW2QV::done(int result)
+{
+    if (ZapiszPrzyZamknieciu) {
+        try {
+            ZapiszSprawozdanie(false);
+            ZapiszNaglowek();
+        } catch (...) {
+            // What could not be saved stays on screen rather than being lost.
+            ui::reportFailure();
+            return;
+        }
+    }
+    OdlaczZdarzenia();
+    if (Modul && Modul->OknoZamykane == this) {
+        Modul->OknoZamykane = nullptr;
+        Modul->FlagaZapisuOkna = nullptr;
+    }
+    QDialog::done(result);
+}
+
+// ---- the version band --------------------------------------------------------------------------
+
+void TfrmInpW2QV::PrzedOtwarciemPaska()
+{
+    // The band opens only once the edits are saved; a failure keeps it closed.
+    ZapiszSprawozdanie(false);
+    ZapiszNaglowek();
+}
+
+void TfrmInpW2QV::TakPaska()
+{
+    OdswiezWidok();
+    PrzeladujWiersze(false);
+    BandWybS->collapse();
+}
+
+// ---- the opener --------------------------------------------------------------------------------
+
+void OtworzInpW2(bool ZBufora, int IdBufora, int Czast)
+{
+    OtwarcieSprawozdania otwarcie;
+    otwarcie.Typ = QStringLiteral("W");
+    otwarcie.Czast = Czast;
+    otwarcie.TrybBufora = ZBufora;
+    otwarcie.IdBufora = IdBufora;
+    bool zmieniony = false;
+    KrokiOtwieracza kroki;
+    kroki.WarunkiWstepne = [](OtwarcieSprawozdania& o) {
+        if (dtmSprawQV_DW)
+            dtmSprawQV_DW->MemW2->SetReadOnly(false);
+        if (o.Czast != -1)
+            return true;
+        db::MemTable* mm = BiezacyMemMain();
+        const int idQv = mm && mm->Active() && !mm->IsEmpty() ? mm->FieldByName(QStringLiteral("ID_QV")).AsInteger() : 0;
+        o.Czast = WybierzSprCzast(QStringLiteral("W"), PoleMemMain("ROK"), PoleMemMain("OKRES"), idQv);
+        return o.Czast != -1;
+    };
+    kroki.PoOtwarciu = [&zmieniony](const OtwarcieSprawozdania& o, StanOtwartegoSprawozdania&) {
+        if (!dtmSprawQV_DW || o.TrybBufora || !CzyGrupaJednostekW() || !CzyMoznaEdytowac())
+            return;
+        if (PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) != mrTak)
+            return;
+        if (dtmSprawQV_DW->LiczZbiorcze(QStringLiteral("W"), o.Czast)) {
+            zmieniony = true;
+        } else {
+            // A failed computation leaves the stored rows, loaded again.
+            dtmSprawQV_DW->MemW2->SetReadOnly(false);
+            dtmSprawQV_DW->WczytajSprawozdanie(QStringLiteral("W"));
+        }
+    };
+    kroki.UtworzFormularz = [&zmieniony](const OtwarcieSprawozdania& o, const StanOtwartegoSprawozdania& s) {
+        if (dtmSprawQV_DW)
+            dtmSprawQV_DW->MemW2->SetReadOnly(false);
+        auto forma = std::make_unique<TfrmInpW2QV>();
+        forma->MozeModyfikowac = s.CzyModyfikacja;
+        forma->EdycjaJednostki = s.EdycjaJednostki;
+        forma->ZBufora = o.TrybBufora;
+        forma->NrCzastkowego = o.Czast;
+        if (zmieniony)
+            forma->UstawZmieniony(true);
+        if (dtmSprawQV_DW && dtmSprawQV_DW->PodwojnaKlasyfikacja) {
+            PokazKomunikat(kDoublePodzialkaW, 0x1);
+            forma->UstawZmieniony(true);
+        }
+        return std::unique_ptr<QDialog>(std::move(forma));
+    };
+    kroki.PoZamknieciu = [](QDialog&) { frmInpW2QV = nullptr; };
+    struct Wyczysc {
+        ~Wyczysc() { frmInpW2QV = nullptr; }
+    } wyczysc;
+    OtworzFormularzSprawozdania(otwarcie, kroki);
+}
