@@ -3,6 +3,7 @@
 #include "framework/entry/FrmInpQV.h"
 
 #include "framework/export/uXlsx.h"
+#include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/dmDrukQV.h"
@@ -13,7 +14,6 @@
 #include "core/ui/FQutilsKontrolki.h"
 
 #include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"
 
 #include <QCoreApplication>
@@ -28,12 +28,6 @@ QString PoleMemMain(const char* pole)
         return {};
     db::Field* f = m->FindField(QLatin1String(pole));
     return f ? f->AsString().trimmed() : QString();
-}
-
-int Okres2MemMain()
-{
-    db::MemTable* m = BiezacyMemMain();
-    return m && m->Active() && !m->IsEmpty() ? m->FieldByName(QStringLiteral("Okres2")).AsInteger() : 0;
 }
 
 } // namespace
@@ -114,36 +108,7 @@ void TFrmInpQV::DrukPodgladAkcja()
 
 int TFrmInpQV::ZapiszMetryke(TEksportXlsx* zeszyt)
 {
-    if (!zeszyt)
-        return 0;
-    QString tytul, wersja, data;
-    if (Modul)
-        Modul->PodajPelnaNazwe(tytul);
-    if (Wersje && Wersje->Active() && !Wersje->IsEmpty()) {
-        const int nr = Wersje->FieldByName(QStringLiteral("WERSJA")).AsInteger();
-        wersja = nr > 0 ? QStringLiteral("Korekta ") + QString::number(nr) : QStringLiteral("0 - sprawozdanie pierwotne");
-        const QDate d = Wersje->FieldByName(QStringLiteral("DAT_SKW")).AsDate();
-        data = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-    }
-    const auto wiersz = [zeszyt](const QString& etykieta, const QString* wartosc) {
-        zeszyt->NowyWiersz();
-        zeszyt->DodajTekst(etykieta);
-        if (wartosc) {
-            zeszyt->PominKomorke();
-            zeszyt->PominKomorke();
-            zeszyt->DodajTekst(*wartosc);
-        }
-        zeszyt->ZakonczWiersz();
-    };
-    const QString rok = PoleMemMain("ROK"), okres = PoleMemMain("OkresNazwa");
-    wiersz(QStringLiteral("METRYKA"), nullptr);
-    wiersz(QStringLiteral("Sprawozdanie"), &tytul);
-    wiersz(QStringLiteral("Rok"), &rok);
-    wiersz(QStringLiteral("Okres "), &okres);
-    wiersz(QStringLiteral("Wersja sprawozdania "), &wersja);
-    wiersz(QStringLiteral("Data sprawozdania "), &data);
-    zeszyt->PominWiersze(1);
-    return 6;
+    return zeszyt ? ZapiszMetrykeSprawozdania(*zeszyt, Modul, Wersje) : 0;
 }
 
 void TFrmInpQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)
@@ -200,30 +165,12 @@ QString EksportujZeszyt(TFrmInpQV& okno, Jednostki&& dodajArkusze)
     return nazwa;
 }
 
-QList<int> JednostkiOkresu(const QString& sql)
-{
-    db::SqlQuery q(dtmSprawAkt ? dtmSprawAkt->BazaSprawozdan() : nullptr);
-    q.SetSQL(sql);
-    q.ParamByName(QStringLiteral("ROK")).SetAsString(PoleMemMain("ROK"));
-    q.ParamByName(QStringLiteral("OKRES")).SetAsString(PoleMemMain("OKRES"));
-    q.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(Okres2MemMain());
-    if (q.FindParam(QStringLiteral("ID_GRUPY")))
-        q.ParamByName(QStringLiteral("ID_GRUPY")).SetAsInteger(PoleMemMain("ID_QV").toInt());
-    q.Open();
-    QList<int> id;
-    for (q.First(); !q.Eof(); q.Next())
-        id << q.Fields(0).AsInteger();
-    return id;
-}
-
 } // namespace
 
 QString TFrmInpQV::EksportujWszystkie()
 {
     return EksportujZeszyt(*this, [this](TEksportXlsx& zeszyt) {
-        const QList<int> jednostki = JednostkiOkresu(QStringLiteral(
-            "SELECT ID_QV FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 ORDER BY ID_QV"));
-        for (int id : jednostki)
+        for (int id : JednostkiOkresuZeszytu())
             EksportujJednostke(&zeszyt, id);
     });
 }
@@ -231,10 +178,7 @@ QString TFrmInpQV::EksportujWszystkie()
 QString TFrmInpQV::EksportujGrupe()
 {
     return EksportujZeszyt(*this, [this](TEksportXlsx& zeszyt) {
-        const QList<int> czlonkowie = JednostkiOkresu(QStringLiteral(
-            "SELECT O.ID_QV FROM QVOBS O JOIN QVGRUPS G ON G.ID_QV = O.ID_QV AND G.ROK = O.ROK AND G.OKRES = O.OKRES AND "
-            "G.OKRES2 = O.OKRES2 WHERE O.ROK = :ROK AND O.OKRES = :OKRES AND O.OKRES2 = :OKRES2 AND G.ID_GRUPY = :ID_GRUPY "
-            "ORDER BY O.ID_QV"));
+        const QList<int> czlonkowie = CzlonkowieGrupyZeszytu();
         EksportujJednostke(&zeszyt, PoleMemMain("ID_QV").toInt());
         for (int id : czlonkowie)
             EksportujJednostkeGrupy(&zeszyt, id);

@@ -114,6 +114,9 @@ public:
     virtual void EnableTabele() {}
     virtual void NazwaJednostki(int idQv, QString& tekst);
     virtual bool OtworzBilans(int idQv, const QString& typ, int podtyp);
+    // The latest version of another unit's report of the last versions' period, partial report czast,
+    // loaded into the header's current row and the rows; false when it has none or only a placeholder.
+    bool OtworzOstatniaWersje(int idQv, const QString& typ, int podtyp, int czast);
     virtual db::DataSource* PodajZrodlo(const QString& typ);
     virtual bool EPodpisyOtworz(int idSpraw);
     virtual void EPodpisyZamknij();

@@ -423,9 +423,14 @@ bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok,
 
 bool TdtmSprawQV::OtworzBilans(int idQv, const QString& typ, int podtyp)
 {
+    return OtworzOstatniaWersje(idQv, typ, podtyp, m_ostatnieWersje.Czast);
+}
+
+bool TdtmSprawQV::OtworzOstatniaWersje(int idQv, const QString& typ, int podtyp, int czast)
+{
     const IdentyfikacjaSprawozdania& o = m_ostatnieWersje;
     const QString t = typ == QLatin1String("BILJ") && idQv >= 90000 ? QStringLiteral("BILL") : typ;
-    QVariantMap p{{"ID_VEK", o.IdVek}, {"ID_QV", idQv}, {"CZAST", o.Czast}, {"ROK", o.Rok},
+    QVariantMap p{{"ID_VEK", o.IdVek}, {"ID_QV", idQv}, {"CZAST", czast}, {"ROK", o.Rok},
                   {"OKRES", o.Okres},  {"OKRES2", o.Okres2}, {"TYPSPR", t}};
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND CZAST = :CZAST AND ROK = :ROK "
                                  "AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR")

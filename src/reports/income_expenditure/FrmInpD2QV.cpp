@@ -133,7 +133,10 @@ bool CzyGrupaJednostek()
 TfrmInpD2QV::TfrmInpD2QV(QWidget* parent)
     : TfrmInpDW2QV({QStringLiteral("D"), QStringLiteral("Rb-27S"), QStringLiteral("qv_frSprD.frf"), QStringLiteral("qv_frSprD_csv.frf"),
                    QStringLiteral("qv_frSprD_epodpis.frf"), QStringLiteral("qv_frSprD_par.frf"), QStringLiteral("qv_frSprD_R.frf"),
-                   QStringLiteral("qv_czastdoch.frf")}, parent)
+                   QStringLiteral("qv_czastdoch.frf"), QStringLiteral("qv_D2.xlsx"), QStringLiteral("Dochody"), 18,
+                   {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3"), QStringLiteral("R4"), QStringLiteral("R9"),
+                    QStringLiteral("R10"), QStringLiteral("R5"), QStringLiteral("R6"), QStringLiteral("R7"), QStringLiteral("R8"),
+                    QStringLiteral("R11Z"), QStringLiteral("R11R")}}, parent)
 {
     setObjectName(QStringLiteral("frmInpD2QV"));
     setWindowTitle(QStringLiteral("Sprawozdanie o dochodach budżetowych jednostek organizacyjnych"));

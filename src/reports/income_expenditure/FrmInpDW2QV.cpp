@@ -128,6 +128,9 @@ void TfrmInpDW2QV::UstawPrzyciski()
     s.EdycjaJednostki = EdycjaJednostki;
     const TKonfiguracja* k = KonfiguracjaSzkieletu();
     s.OtwieranieZak = k && k->OtwieranieZak;
+    // A report made of partial reports, or one of them, is not reopened: the merge would no longer
+    // match what was approved.
+    s.CzastkoweWlaczone = NrCzastkowego > 0 || !BezCzastkowych();
     db::MemTable& w = *Modul->MemSprawozd;
     if (w.Active() && !w.IsEmpty()) {
         s.DataZak = w.FieldByName(QStringLiteral("DATAZAK")).Value();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,6 +19,7 @@ class TFastReportPodgladSkreslForm;
 class TPasekPrzyciskow;
 class TPasekWersji;
 class TSiatkaKlasyfikacji;
+class TEksportXlsx;
 
 namespace db {
 class DataSource;
@@ -30,6 +32,7 @@ class Report;
 
 namespace ui {
 class DataGrid;
+class DropDownToolButton;
 class FieldDateEdit;
 class FieldLineEdit;
 class FieldMemo;
@@ -46,6 +49,12 @@ struct TUstawieniaOknaDW {
     QString SzablonWgParagrafow; // with the sums by paragraph
     QString SzablonWykonania;    // with the percentage of the plan carried out
     QString SzablonCzastkowych;  // the list of partial reports
+    QString SzablonExcel;        // the workbook the Excel items fill ("qv_D2.xlsx")
+    QString ArkuszExcel;         // its sheet with the tags, named so in the result too
+    // The workbook sheet of one report: its declared columns and the amounts written as numbers
+    // after the four classification codes.
+    int KolumnyXlsx = 5;
+    QStringList KwotyXlsx;
 };
 
 class TfrmInpDW2QV : public QDialog {
@@ -76,7 +85,8 @@ public:
     TPasekPrzyciskow* Przyciski = nullptr;
     QToolButton* BtnShowE = nullptr;
     QPushButton* BtnEPodpis = nullptr;     // ActionPodpis
-    QPushButton* btnXlsx = nullptr;
+    ui::DropDownToolButton* btnXlsx = nullptr; // runs "Eksport do xlsx"; its menu XlsxMenu
+    QMenu* XlsxMenu = nullptr;
     QPushButton* btnCzast = nullptr;
     QMenu* PrintMenu = nullptr;
 
@@ -133,6 +143,19 @@ public:
     void DrukujSzablonem(const QString& szablon);
     void DrukujEPodpisane();
     void DrukujCzastkowe();
+    // Deleting the current version and reopening an approved one.
+    void btnUsunSprClick();
+    void btnOtworzSprClick();
+    // The Excel items: the rows filled into a copy of the type's workbook template, with the
+    // classification codes alone or each with its name.
+    void EksportDoExcela(bool Opisowy);
+    // The XLSX items: the open report alone, or the main report of every unit of the period.
+    void Eksportdoxlsx1Click();
+    void Eksportwszystkichsprawozda1Click();
+    // One report's sheet: the METRYKA block, the titles and one row per row of the report.
+    void DodajArkusz(TEksportXlsx& zeszyt, const QString& nazwa);
+    // The rows copied to the clipboard, in the 2010 layout from 2010 on.
+    void SkopiujZGridaDoSchowkaClick();
     // The answer to a template variable.
     QVariant frReport1GetValue(const QString& nazwa);
     report::Report& frReport1();

@@ -286,3 +286,51 @@ void TfrmInpDW2QV::DrukujCzastkowe()
     if (WczytajSzablonWydruku(raport, SzablonOkresu(m_ustawienia.SzablonCzastkowych)))
         PokazRaport(raport, true, -1, raport.initialZoom(), false);
 }
+
+// ---- deleting and reopening a version ----------------------------------------------------------
+
+void TfrmInpDW2QV::btnUsunSprClick()
+{
+    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
+        return;
+    if (PokazKomunikat(QStringLiteral("Czy usunąć aktualne sprawozdanie z bazy danych?"), 0x1 | 0x20) != mrTak)
+        return;
+    ZapiszPrzyZamknieciu = false;
+    try {
+        SiatkaWierszy()->ZapiszRekordy();
+        ZapiszRekord(Modul->MemSprawozd, false, true);
+    } catch (...) {
+        // What could not be posted stays, and is saved on closing as before.
+        ZapiszPrzyZamknieciu = true;
+        throw;
+    }
+    db::MemTable& w = *Modul->MemSprawozd;
+    const bool jedynaWersja = w.RecordCount() == 1;
+    if (!Modul->UsunSprawozdanie(w.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), NrCzastkowego)) {
+        PokazKomunikat(QStringLiteral("Sprawozdania nie można usunąć"), 0x1);
+        ZapiszPrzyZamknieciu = true;
+        return;
+    }
+    PokazKomunikat(QStringLiteral("Sprawozdanie zostało usunięte"), 0x4);
+    if (jedynaWersja) {
+        // The message box may have re-activated the window, which turns the final save back on.
+        ZapiszPrzyZamknieciu = false;
+        reject();
+        return;
+    }
+    Modul->WczytajWersje(m_ustawienia.Typ, NrCzastkowego);
+    OdswiezWidok();
+    PrzeladujWiersze(false);
+    UstawZmieniony(false);
+    ZapiszPrzyZamknieciu = true;
+}
+
+void TfrmInpDW2QV::btnOtworzSprClick()
+{
+    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
+        return;
+    if (!Modul->CofnijZatwierdzenie(Modul->MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()))
+        return;
+    OdswiezWidok();
+    PrzeladujWiersze(true);
+}

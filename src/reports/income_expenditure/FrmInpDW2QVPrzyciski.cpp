@@ -77,9 +77,18 @@ void TfrmInpDW2QV::UtworzDolnaCzesc()
     Przyciski = new TPasekPrzyciskow(this);
     BtnEPodpis = new QPushButton(QStringLiteral("E-Podpis"), this);
     BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
-    btnXlsx = new QPushButton(QStringLiteral("Xlsx"), this);
+    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), this);
     btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
+    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
     btnXlsx->hide();
+    XlsxMenu = new QMenu(this);
+    XlsxMenu->setObjectName(QStringLiteral("XlsxMenu"));
+    connect(XlsxMenu->addAction(QStringLiteral("Eksport do xlsx")), &QAction::triggered, this,
+            [this] { WykonajAkcjeDW([this] { Eksportdoxlsx1Click(); }); });
+    connect(XlsxMenu->addAction(QStringLiteral("Eksport wszystkich sprawozdań")), &QAction::triggered, this,
+            [this] { WykonajAkcjeDW([this] { Eksportwszystkichsprawozda1Click(); }); });
+    btnXlsx->setMenu(XlsxMenu);
     btnCzast = new QPushButton(QStringLiteral("Przelicz"), this);
     btnCzast->setObjectName(QStringLiteral("btnCzast"));
     btnCzast->hide();
@@ -99,7 +108,10 @@ void TfrmInpDW2QV::UtworzDolnaCzesc()
     pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania z % wykonania planu"),
             [this] { DrukujSzablonem(m_ustawienia.SzablonWykonania); });
     pozycja(QStringLiteral("Eksportuj sprawozdanie do formatu CSV"), [this] { Drukuj(true); });
+    pozycja(QStringLiteral("Eksportuj raport do Excela"), [this] { EksportDoExcela(false); });
+    pozycja(QStringLiteral("Eksportuj raport opisowy do Excela"), [this] { EksportDoExcela(true); });
     pozycja(QStringLiteral("Raport sprawozdań czątkowych"), [this] { DrukujCzastkowe(); });
+    pozycja(QStringLiteral("Kopiuj sprawozdanie do windowsowego schowka"), [this] { SkopiujZGridaDoSchowkaClick(); });
     Przyciski->BtnView->setMenu(PrintMenu);
 }
 
@@ -124,6 +136,9 @@ void TfrmInpDW2QV::PodlaczPrzyciski()
     connect(p.BtnWeryfikuj, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { BtnWeryfikujClick(); }); });
     connect(p.BtnZakoncz, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { BtnZakonczClick(); }); });
     connect(p.BtnKor, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { BtnKorClick(); }); });
+    connect(p.btnUsunSpr, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { btnUsunSprClick(); }); });
+    connect(p.btnOtworzSpr, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { btnOtworzSprClick(); }); });
+    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { Eksportdoxlsx1Click(); }); });
     connect(p.BtnView, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { Drukuj(false); }); });
     connect(p.BtnUwagi, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { UwagiWierszaClick(); }); });
     connect(p.BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { PokazMetke(this, MozeModyfikowac); }); });

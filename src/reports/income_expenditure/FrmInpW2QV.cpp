@@ -134,7 +134,9 @@ bool CzyGrupaJednostekW()
 TfrmInpW2QV::TfrmInpW2QV(QWidget* parent)
     : TfrmInpDW2QV({QStringLiteral("W"), QStringLiteral("Rb-28S"), QStringLiteral("qv_frSprW.frf"), QStringLiteral("qv_frSprW_csv.frf"),
                    QStringLiteral("qv_frSprW_epodpis.frf"), QStringLiteral("qv_frSprW_par.frf"), QStringLiteral("qv_frSprW_R.frf"),
-                   QStringLiteral("qv_czastwy.frf")}, parent)
+                   QStringLiteral("qv_czastwy.frf"), QStringLiteral("qv_W2.xlsx"), QStringLiteral("Wydatki"), 5,
+                   {QStringLiteral("R1"), QStringLiteral("R10"), QStringLiteral("R4"), QStringLiteral("R11"), QStringLiteral("R12U"),
+                    QStringLiteral("R12B"), QStringLiteral("R14"), QStringLiteral("R9")}}, parent)
 {
     setObjectName(QStringLiteral("frmInpW2QV"));
     setWindowTitle(QStringLiteral("Sprawozdanie o wydatkach budżetowych jednostek organizacyjnych"));
