@@ -92,12 +92,13 @@ struct Okno {
         c->exec(QStringLiteral("DELETE FROM CONF WHERE Kod = 'IsGrpw'"));
         if (u.grupy)
             c->exec(QStringLiteral("INSERT INTO CONF (Idpar, Kod, ParNum) VALUES (9001, 'IsGrpw', 1)"));
+        // "Z200" is a group of another kind, which the report does not offer.
         int id = 90001;
-        for (const char* kod : {"B000", "M110"})
+        for (const auto& [kod, typ] : {std::pair{"B000", 1}, std::pair{"M110", 1}, std::pair{"Z200", 2}})
             if (s.Ile(QStringLiteral("SELECT COUNT(*) FROM S_GRPAR WHERE KOD_GRPAR = ?"), {QString::fromLatin1(kod)}) == 0)
-                c->exec(QStringLiteral("INSERT INTO S_GRPAR (ID_GRPAR, KOD_GRPAR, NAZWA, NAZWA_SKROT, TYP_GRPAR) VALUES (?, ?, ?, ?, 1)"),
+                c->exec(QStringLiteral("INSERT INTO S_GRPAR (ID_GRPAR, KOD_GRPAR, NAZWA, NAZWA_SKROT, TYP_GRPAR) VALUES (?, ?, ?, ?, ?)"),
                         {id++, QString::fromLatin1(kod), QStringLiteral("Grupa ") + QLatin1String(kod),
-                         QStringLiteral("Gr. ") + QLatin1String(kod)});
+                         QStringLiteral("Gr. ") + QLatin1String(kod), typ});
         {
             TdtmSprawQV m;
             idSpraw = m.UtworzWersje(QStringLiteral("W"), magazyn::kIdVek, magazyn::kIdQv, u.rok, u.okres, 0, 0, false, 0);
@@ -348,7 +349,7 @@ void TestInpW2::bloki()
 // The paragraph-group form: a group row takes only its code and R1, a paragraph row no R1 and a
 // group code only while it has no paragraph. A group code typed in lower case is stored in upper
 // case, leaving a column of a group row empties its paragraph, and the row is posted without a
-// paragraph check. The chapter with "B000" and 401/0 counts 801 + 80101 + 4010 = 84912.
+// paragraph check; a group of another kind is refused. The chapter with "B000" and 401/0 counts 801 + 80101 + 4010 = 84912.
 void TestInpW2::postacGrupParagrafow()
 {
     QFETCH(QString, engine);
@@ -360,7 +361,7 @@ void TestInpW2::postacGrupParagrafow()
     bool postac = false;
     QList<bool> grupy, paragrafu;
     QString kontrolna, kod, par;
-    bool zapisany = false, grupaPoParagrafie = true;
+    bool zapisany = false, grupaPoParagrafie = true, innaGrupa = false;
     WOknie([&](TfrmInpW2QV* f) {
         postac = f->PostacGrpw;
         db::MemTable& d = *f->Modul->MemW2;
@@ -395,6 +396,17 @@ void TestInpW2::postacGrupParagrafow()
         d.Post();
         zapisany = d.State() == db::DataSetState::Browse && d.FieldByName(QStringLiteral("KOD_GRPAR")).AsString() == QLatin1String("M110");
 
+        // A group of another kind is no code of the report.
+        d.Append();
+        d.FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("801"));
+        d.FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(QStringLiteral("80101"));
+        d.FieldByName(QStringLiteral("KOD_GRPAR")).SetAsString(QStringLiteral("Z200"));
+        f->GridW->setSelectedIndex(TSiatkaKlasyfikacjiW::KolGrupa);
+        QCoreApplication::processEvents();
+        f->Siatka->SprawdzPodzialke(false);
+        innaGrupa = o.odp.asked().size() == 1 && o.odp.asked().first().tekst == QStringLiteral("Nie ma takiej podziałki klasyfikacyjnej.");
+        d.Cancel();
+
         // A paragraph row keeps its group column closed once it has a paragraph.
         NaWierszu(f, "750", "75023", "", TSiatkaKlasyfikacjiW::KolPar);
         f->Siatka->SetColumns();
@@ -408,7 +420,7 @@ void TestInpW2::postacGrupParagrafow()
     QCOMPARE(par, QString());
     QVERIFY(zapisany);
     QVERIFY(!grupaPoParagrafie);
-    QVERIFY(o.odp.asked().isEmpty());
+    QVERIFY(innaGrupa);
 }
 
 // Outside the paragraph-group form the group column is passed over: Right from the rozdział lands

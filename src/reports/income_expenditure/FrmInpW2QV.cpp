@@ -491,6 +491,9 @@ void TfrmInpW2QV::FormShow()
         u.IndeksGlowny = QStringLiteral("PrimIndex");
         u.TrybPowtorzen = &Modul->TrybPowtorzen;
         u.PozycjaPrzewiniecia = 172;
+        // The report's groups are the statutory paragraph groups; the dictionary keeps others too.
+        Modul->rxqrS_GRPAR->SetOnFilterRecord([](db::DataSet& g) { return g.FieldByName(QStringLiteral("TYP_GRPAR")).AsInteger() == 1; });
+        Modul->rxqrS_GRPAR->SetFiltered(true);
         Siatka = new TSiatkaKlasyfikacjiW(u, Modul->rxqrS_GRPAR, GridW, RXLook1, RXLook2, this);
         Siatka->R10Dozwolone = [this] { return OkresKwartalny() || !BlokZ; };
         Siatka->WersjaOtwarta = [this] { return WersjaOtwarta(); };
