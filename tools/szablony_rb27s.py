@@ -3,9 +3,9 @@
 by-paragraph-group, percent-of-plan and CSV printouts and the list of partial reports, all from one
 layout of the columns, so that a change to the form is made once. Run: python3 tools/szablony_rb27s.py data/FRM
 """
-import sys, os
+import sys
 
-from szablony_frf import band, fmt, line, page, q, report, text
+from szablony_frf import band, line, page, podpisy, q, report, stopka_strony, text, tytul, uwagi, zapisz
 
 OUT = sys.argv[1]
 W = 277.0          # printable width of A4 landscape with 10 mm margins
@@ -148,25 +148,6 @@ def wartosci(ds, u, suma=None):
         return '%s."%s"' % (ds, p)
     return f
 
-def tytul(naglowek_srodek, wysokosc=34):
-    """The head of the form: the unit and its REGON on the left, the form in the middle, the addressee right."""
-    o = []
-    lab = dict(size=6)
-    o.append('<rect x="0" y="0" width="92" height="28" frameWidth="0.2"/>')
-    o.append(text(1, 0.5, 90, 3, 'Nazwa jednostki sprawozdawczej', **lab))
-    o.append(text(1, 3.5, 90, 12, '[nazwa_qv]', size=8, bold='true', wrap='true'))
-    o.append(text(1, 17, 90, 3, 'Numer identyfikacyjny REGON', **lab))
-    o.append(text(1, 20.5, 90, 6, '[regon]', size=11, bold='true'))
-    o.extend(naglowek_srodek)
-    o.append('<rect x="217" y="0" width="60" height="28" frameWidth="0.2"/>')
-    o.append(text(218, 0.5, 58, 3, 'Adresat', **lab))
-    o.append(text(218, 3.5, 58, 18, '[adresatQV]', size=8, bold='true', wrap='true'))
-    o.append(text(218, 23, 58, 4, 'Wysyła się bez pisma przewodniego', size=6, italic='true'))
-    o.append(text(0, 29, 92, 4.5, '[spraw_puste]', size=8, bold='true', color='#c00000'))
-    o.append(text(95, 29, 120, 4.5, "[IIF(%s.\"CZAST\" > 0, 'Sprawozdanie cząstkowe: ' + CzastToStr, '')]" % H1, size=8, bold='true',
-                  align='center'))
-    return o
-
 def srodek_formularza(tytul_wydruku):
     o = []
     o.append(text(95, 0, 120, 7, 'Rb-27S', size=14, bold='true', align='center'))
@@ -181,13 +162,6 @@ def srodek_formularza(tytul_wydruku):
     o.append(text(95, 20.5, 120, 4, 'sporządzone za okres od początku roku do dnia [data1] [rok1] r.', size=8, align='center'))
     o.append(text(95, 24.5, 120, 3.5, 'w złotych z groszami', size=6, italic='true', align='center'))
     return o
-
-def stopka_strony():
-    return band('pageFooter', 'StopkaStrony', 6, [
-        line(0, 1, W, 1, frameWidth=0.2),
-        text(0, 1.5, 180, 4, 'Rb-27S   [stopka]', size=7),
-        text(180, 1.5, 97, 4, 'Strona [PAGE#] z [TOTALPAGES]', size=7, align='right'),
-    ])
 
 KODY = [('Dział', '1', 11.0), ('Rozdział', '2', 14.0), ('Paragraf', '3', 12.0)]
 
@@ -219,46 +193,14 @@ def tabela_sprawozdania(u):
     b.append(band('groupFooter', 'Ogolem', 6, og))
     return b
 
-def uwagi():
-    U = 'frDBDataSetUwagi'
-    return [
-        band('groupHeader', 'NaglowekUwag', 7, [text(0, 2, W, 4.5, 'Uwagi do pozycji sprawozdania:', size=7, bold='true')],
-             condition="'U'"),
-        band('masterData', 'Uwagi', 4, [
-            text(0, 0, 45, 4, 'dz. [%s."DZIAL"] rozdz. [%s."ROZDZIAL"] par. [%s."PAR"][%s."PAR4"]' % (U, U, U, U), size=6.5,
-                 stretch='true'),
-            text(45, 0, W - 45, 4, '[%s."UWAGI"]' % U, size=6.5, wrap='true', stretch='true'),
-        ], dataSet=U),
-    ]
-
-def podpisy(elektroniczne):
-    o = [text(0, 1, W, 3.5, 'W wierszach rozdziałów w kolumnie 3 podano liczbę kontrolną rozdziału.', size=6, italic='true')]
-    if elektroniczne:
-        o.append(text(0, 6, W, 4, 'Sprawozdanie podpisane elektronicznie', size=7, bold='true', align='center'))
-        o.append(text(0, 11, 95, 9, '[SKARBNIK_EPODPIS]', size=8, align='center', wrap='true', stretch='true'))
-        o.append(text(182, 11, 95, 9, '[PRZEWZARZ_EPODPIS]', size=8, align='center', wrap='true', stretch='true'))
-    else:
-        o.append(text(0, 11, 95, 9, '[SKARBNIK_PODPIS]', size=8, align='center', valign='bottom', wrap='true', stretch='true'))
-        o.append(text(182, 11, 95, 9, '[PRZEWZARZ_PODPIS]', size=8, align='center', valign='bottom', wrap='true', stretch='true'))
-        o.append(line(10, 21, 85, 21, frameWidth=0.15))
-        o.append(line(192, 21, 267, 21, frameWidth=0.15))
-        o.append(line(113, 21, 164, 21, frameWidth=0.15))
-    o.append(text(100, 16, 77, 4.5, "[IIF(%s.\"DAT_SKW\" = '', '', FORMATDATETIME('dd.mm.yyyy', %s.\"DAT_SKW\"))]" % (H1, H1), size=8,
-                  align='center'))
-    o.append(text(0, 21.5, 95, 3.5, '(główny księgowy / skarbnik)', size=6, align='center'))
-    o.append(text(100, 21.5, 77, 3.5, '(rok, miesiąc, dzień)', size=6, align='center'))
-    o.append(text(182, 21.5, 95, 3.5, '(kierownik jednostki)', size=6, align='center'))
-    o.append(text(0, 26, W, 3.5, '* niepotrzebne skreślić', size=6))
-    return band('summary', 'Podpisy', 30, o)
-
 TYTUL = 'Z WYKONANIA PLANU DOCHODÓW BUDŻETOWYCH JEDNOSTKI SAMORZĄDU TERYTORIALNEGO'
 
 def strona_sprawozdania(u, elektroniczne=False, tytul_wydruku=TYTUL):
-    bands = [band('title', 'Naglowek', 35, tytul(srodek_formularza(tytul_wydruku)))]
+    bands = [band('title', 'Naglowek', 35, tytul(srodek_formularza(tytul_wydruku), H1))]
     bands += tabela_sprawozdania(u)
     bands += uwagi()
-    bands.append(podpisy(elektroniczne))
-    bands.append(stopka_strony())
+    bands.append(podpisy(elektroniczne, H1, 'W wierszach rozdziałów w kolumnie 3 podano liczbę kontrolną rozdziału.'))
+    bands.append(stopka_strony('Rb-27S'))
     return page('Sprawozdanie', bands)
 
 def strona_paragrafow():
@@ -271,7 +213,7 @@ def strona_paragrafow():
         text(95, 20.5, 120, 4, 'za okres od początku roku do dnia [data1] [rok1] r.', size=8, align='center'),
         text(95, 24.5, 120, 3.5, 'w złotych z groszami', size=6, italic='true', align='center'),
     ]
-    b = [band('title', 'NaglowekParagrafow', 35, tytul(srodek))]
+    b = [band('title', 'NaglowekParagrafow', 35, tytul(srodek, H1))]
     b.append(band('pageHeader', 'GlowkaParagrafow', HG + HN, naglowek_kolumn(u)))
     b.append(band('groupHeader', 'CaloscParagrafow', 0, [], condition="'Rb-27S'"))
     b.append(band('groupHeader', 'Grupa', 4.5, [
@@ -286,7 +228,7 @@ def strona_paragrafow():
     b.append(band('groupFooter', 'OgolemParagrafy', 5,
                   [text(0, 0, 37, 5, 'Ogółem', frame='all', size=7, bold='true', fill='#c8c8c8', stretch='true')]
                   + kwoty_wiersza(u, wartosci(P, u, 'Paragrafy'), 5, '#,##0.00', bold='true', fill='#c8c8c8')))
-    b.append(stopka_strony())
+    b.append(stopka_strony('Rb-27S'))
     return page('SumyParagrafow', b)
 
 def csv():
@@ -326,7 +268,7 @@ def czastkowe():
         return o
     glowka = [o for o in naglowek_kolumn(u) if 'printIf="' + q(STARY) + '"' not in o]
     glowka = [o.replace(' printIf="' + q(NOWY) + '"', '') for o in glowka]
-    b = [band('title', 'NaglowekCzastkowych', 35, tytul(srodek)[:-2])]
+    b = [band('title', 'NaglowekCzastkowych', 35, tytul(srodek, H1)[:-2])]
     b.append(band('pageHeader', 'GlowkaCzastkowych', HG + HN, glowka))
     b.append(band('groupHeader', 'CaloscCzastkowych', 0, [], condition="'Rb-27S'"))
     b.append(band('groupHeader', 'Czastkowe', 5, [
@@ -352,18 +294,13 @@ def czastkowe():
     b.append(suma('RazemDzial', 'Razem dział [%s."DZIAL"]' % C, '#dcdcdc'))
     b.append(suma('RazemCzastkowe', 'Razem [%s."NAZWA"]' % C, '#c8c8c8', 5))
     b.append(suma('OgolemCzastkowe', 'Ogółem sprawozdania cząstkowe', '#b4b4b4', 5))
-    b.append(stopka_strony())
+    b.append(stopka_strony('Rb-27S'))
     return report('Zestawienie sprawozdań cząstkowych Rb-27S', [page('Czastkowe', b)])
 
-def zapisz(nazwa, tresc):
-    with open(os.path.join(OUT, nazwa), 'w', encoding='utf-8', newline='\n') as f:
-        f.write(tresc)
-
 glowny = report('Sprawozdanie Rb-27S', [strona_sprawozdania(Uklad(KODY))])
-for n in ('qv_frSprD.frf', 'qv_frSprD_3.frf', 'qv_frSprD_5.frf'):
-    zapisz(n, glowny)
-zapisz('qv_frSprD_epodpis.frf', report('Sprawozdanie Rb-27S (podpisane elektronicznie)', [strona_sprawozdania(Uklad(KODY), True)]))
-zapisz('qv_frSprD_par.frf', report('Sprawozdanie Rb-27S z sumami według paragrafów', [strona_sprawozdania(Uklad(KODY)), strona_paragrafow()]))
-zapisz('qv_frSprD_R.frf', report('Sprawozdanie Rb-27S z procentem wykonania planu', [strona_sprawozdania(Uklad(KODY, procent=True))]))
-zapisz('qv_frSprD_csv.frf', csv())
-zapisz('qv_czastdoch.frf', czastkowe())
+zapisz(OUT, ['qv_frSprD.frf', 'qv_frSprD_3.frf', 'qv_frSprD_5.frf'], glowny)
+zapisz(OUT, ['qv_frSprD_epodpis.frf'], report('Sprawozdanie Rb-27S (podpisane elektronicznie)', [strona_sprawozdania(Uklad(KODY), True)]))
+zapisz(OUT, ['qv_frSprD_par.frf'], report('Sprawozdanie Rb-27S z sumami według paragrafów', [strona_sprawozdania(Uklad(KODY)), strona_paragrafow()]))
+zapisz(OUT, ['qv_frSprD_R.frf'], report('Sprawozdanie Rb-27S z procentem wykonania planu', [strona_sprawozdania(Uklad(KODY, procent=True))]))
+zapisz(OUT, ['qv_frSprD_csv.frf'], csv())
+zapisz(OUT, ['qv_czastdoch.frf'], czastkowe())

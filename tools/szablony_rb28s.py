@@ -5,9 +5,9 @@ dated name a fresh database maps them to. One file serves all layouts: the cells
 under its condition on the period (R12 before 2006-06-01, R12U and R12B later; R14 from 2010 on).
 Run: python3 tools/szablony_rb28s.py data/FRM
 """
-import sys, os
+import sys
 
-from szablony_frf import band, fmt, line, page, q, report, text
+from szablony_frf import band, line, page, podpisy, q, report, stopka_strony, text, tytul, uwagi, zapisz
 
 OUT = sys.argv[1]
 W = 277.0          # printable width of A4 landscape with 10 mm margins
@@ -140,25 +140,6 @@ def wartosci(ds, suma=None):
         return '%s."%s"' % (ds, p)
     return f
 
-def tytul(naglowek_srodek):
-    """The head of the form: the unit and its REGON on the left, the form in the middle, the addressee right."""
-    o = []
-    lab = dict(size=6)
-    o.append('<rect x="0" y="0" width="92" height="28" frameWidth="0.2"/>')
-    o.append(text(1, 0.5, 90, 3, 'Nazwa jednostki sprawozdawczej', **lab))
-    o.append(text(1, 3.5, 90, 12, '[nazwa_qv]', size=8, bold='true', wrap='true'))
-    o.append(text(1, 17, 90, 3, 'Numer identyfikacyjny REGON', **lab))
-    o.append(text(1, 20.5, 90, 6, '[regon]', size=11, bold='true'))
-    o.extend(naglowek_srodek)
-    o.append('<rect x="217" y="0" width="60" height="28" frameWidth="0.2"/>')
-    o.append(text(218, 0.5, 58, 3, 'Adresat', **lab))
-    o.append(text(218, 3.5, 58, 18, '[adresatQV]', size=8, bold='true', wrap='true'))
-    o.append(text(218, 23, 58, 4, 'Wysyła się bez pisma przewodniego', size=6, italic='true'))
-    o.append(text(0, 29, 92, 4.5, '[spraw_puste]', size=8, bold='true', color='#c00000'))
-    o.append(text(95, 29, 120, 4.5, "[IIF(%s.\"CZAST\" > 0, 'Sprawozdanie cząstkowe: ' + CzastToStr, '')]" % H1, size=8, bold='true',
-                  align='center'))
-    return o
-
 TYTUL = 'Z WYKONANIA PLANU WYDATKÓW BUDŻETOWYCH JEDNOSTKI SAMORZĄDU TERYTORIALNEGO'
 
 def srodek_formularza(tytul_wydruku):
@@ -183,13 +164,6 @@ def srodek_zestawienia(napis):
         text(95, 20.5, 120, 4, 'za okres od początku roku do dnia [data1] [rok1] r.', size=8, align='center'),
         text(95, 24.5, 120, 3.5, 'w złotych z groszami', size=6, italic='true', align='center'),
     ]
-
-def stopka_strony():
-    return band('pageFooter', 'StopkaStrony', 6, [
-        line(0, 1, W, 1, frameWidth=0.2),
-        text(0, 1.5, 180, 4, FORM + '   [stopka]', size=7),
-        text(180, 1.5, 97, 4, 'Strona [PAGE#] z [TOTALPAGES]', size=7, align='right'),
-    ])
 
 # The group column carries the paragraph-group code of a group row (the form from 2019).
 KODY = [('Dział', '1', 10.0), ('Rozdział', '2', 12.0), ('Grupa', '3', 10.0), ('Paragraf', '4', 12.0)]
@@ -225,51 +199,19 @@ def tabela_sprawozdania(u):
     b.append(band('groupFooter', 'Ogolem', 6, og))
     return b
 
-def uwagi():
-    U = 'frDBDataSetUwagi'
-    return [
-        band('groupHeader', 'NaglowekUwag', 7, [text(0, 2, W, 4.5, 'Uwagi do pozycji sprawozdania:', size=7, bold='true')],
-             condition="'U'"),
-        band('masterData', 'Uwagi', 4, [
-            text(0, 0, 45, 4, 'dz. [%s."DZIAL"] rozdz. [%s."ROZDZIAL"] par. [%s."PAR"][%s."PAR4"]' % (U, U, U, U), size=6.5,
-                 stretch='true'),
-            text(45, 0, W - 45, 4, '[%s."UWAGI"]' % U, size=6.5, wrap='true', stretch='true'),
-        ], dataSet=U),
-    ]
-
-def podpisy(elektroniczne):
-    o = [text(0, 1, W, 3.5, 'W wierszach rozdziałów w kolumnie 4 podano liczbę kontrolną rozdziału.', size=6, italic='true')]
-    if elektroniczne:
-        o.append(text(0, 6, W, 4, 'Sprawozdanie podpisane elektronicznie', size=7, bold='true', align='center'))
-        o.append(text(0, 11, 95, 9, '[SKARBNIK_EPODPIS]', size=8, align='center', wrap='true', stretch='true'))
-        o.append(text(182, 11, 95, 9, '[PRZEWZARZ_EPODPIS]', size=8, align='center', wrap='true', stretch='true'))
-    else:
-        o.append(text(0, 11, 95, 9, '[SKARBNIK_PODPIS]', size=8, align='center', valign='bottom', wrap='true', stretch='true'))
-        o.append(text(182, 11, 95, 9, '[PRZEWZARZ_PODPIS]', size=8, align='center', valign='bottom', wrap='true', stretch='true'))
-        o.append(line(10, 21, 85, 21, frameWidth=0.15))
-        o.append(line(192, 21, 267, 21, frameWidth=0.15))
-        o.append(line(113, 21, 164, 21, frameWidth=0.15))
-    o.append(text(100, 16, 77, 4.5, "[IIF(%s.\"DAT_SKW\" = '', '', FORMATDATETIME('dd.mm.yyyy', %s.\"DAT_SKW\"))]" % (H1, H1), size=8,
-                  align='center'))
-    o.append(text(0, 21.5, 95, 3.5, '(główny księgowy / skarbnik)', size=6, align='center'))
-    o.append(text(100, 21.5, 77, 3.5, '(rok, miesiąc, dzień)', size=6, align='center'))
-    o.append(text(182, 21.5, 95, 3.5, '(kierownik jednostki)', size=6, align='center'))
-    o.append(text(0, 26, W, 3.5, '* niepotrzebne skreślić', size=6))
-    return band('summary', 'Podpisy', 30, o)
-
 def strona_sprawozdania(u, elektroniczne=False):
-    bands = [band('title', 'Naglowek', 35, tytul(srodek_formularza(TYTUL)))]
+    bands = [band('title', 'Naglowek', 35, tytul(srodek_formularza(TYTUL), H1))]
     bands += tabela_sprawozdania(u)
     bands += uwagi()
-    bands.append(podpisy(elektroniczne))
-    bands.append(stopka_strony())
+    bands.append(podpisy(elektroniczne, H1, 'W wierszach rozdziałów w kolumnie 4 podano liczbę kontrolną rozdziału.'))
+    bands.append(stopka_strony(FORM))
     return page('Sprawozdanie', bands)
 
 def strona_paragrafow():
     """Sums of the report by paragraph group and paragraph."""
     P = 'frDBDataSetSumPar'
     u = Uklad([('Paragraf', '4', SZER_KODOW)])
-    b = [band('title', 'NaglowekParagrafow', 35, tytul(srodek_zestawienia('ZESTAWIENIE WYDATKÓW WEDŁUG GRUP PARAGRAFÓW')))]
+    b = [band('title', 'NaglowekParagrafow', 35, tytul(srodek_zestawienia('ZESTAWIENIE WYDATKÓW WEDŁUG GRUP PARAGRAFÓW'), H1))]
     b.append(band('pageHeader', 'GlowkaParagrafow', HG + HN, naglowek_kolumn(u)))
     b.append(band('groupHeader', 'CaloscParagrafow', 0, [], condition="'%s'" % FORM))
     b.append(band('groupHeader', 'Grupa', 4.5, [
@@ -284,7 +226,7 @@ def strona_paragrafow():
     b.append(band('groupFooter', 'OgolemParagrafy', 5,
                   [text(0, 0, SZER_KODOW, 5, 'Ogółem', frame='all', size=7, bold='true', fill='#c8c8c8', stretch='true')]
                   + kwoty_wiersza(u, wartosci(P, 'Paragrafy'), 5, '#,##0.00', bold='true', fill='#c8c8c8')))
-    b.append(stopka_strony())
+    b.append(stopka_strony(FORM))
     return page('SumyParagrafow', b)
 
 def csv():
@@ -318,7 +260,7 @@ def czastkowe():
               and 'printIf="(' + q(PRZED2010) not in o]
     glowka = [o.replace(' printIf="' + q(NOWY) + '"', '').replace(' printIf="' + q(OD2010) + '"', '') for o in glowka]
     b = [band('title', 'NaglowekCzastkowych', 35,
-              tytul(srodek_zestawienia('ZESTAWIENIE SPRAWOZDAŃ CZĄSTKOWYCH Z WYKONANIA PLANU WYDATKÓW BUDŻETOWYCH'))[:-2])]
+              tytul(srodek_zestawienia('ZESTAWIENIE SPRAWOZDAŃ CZĄSTKOWYCH Z WYKONANIA PLANU WYDATKÓW BUDŻETOWYCH'), H1)[:-2])]
     b.append(band('pageHeader', 'GlowkaCzastkowych', HG + HN, glowka))
     b.append(band('groupHeader', 'CaloscCzastkowych', 0, [], condition="'%s'" % FORM))
     b.append(band('groupHeader', 'Czastkowe', 5, [
@@ -344,23 +286,18 @@ def czastkowe():
     b.append(suma('RazemDzial', 'Razem dział [%s."DZIAL"]' % C, '#dcdcdc'))
     b.append(suma('RazemCzastkowe', 'Razem [%s."NAZWA"]' % C, '#c8c8c8', 5))
     b.append(suma('OgolemCzastkowe', 'Ogółem sprawozdania cząstkowe', '#b4b4b4', 5))
-    b.append(stopka_strony())
+    b.append(stopka_strony(FORM))
     return report('Zestawienie sprawozdań cząstkowych Rb-28S', [page('Czastkowe', b)])
 
-def zapisz(nazwy, tresc):
-    for nazwa in nazwy:
-        with open(os.path.join(OUT, nazwa), 'w', encoding='utf-8', newline='\n') as f:
-            f.write(tresc)
-
 # Every name the version dictionary of a fresh database maps a period to holds the same file.
-zapisz(['qv_frSprW.frf', 'qv_frSprW_2008.frf', 'qv_frSprW_2010.frf', 'qv_frSprW_2010_5.frf', 'qv_frSprW_3.frf',
+zapisz(OUT, ['qv_frSprW.frf', 'qv_frSprW_2008.frf', 'qv_frSprW_2010.frf', 'qv_frSprW_2010_5.frf', 'qv_frSprW_3.frf',
         'qv_frSprW_2019.frf'],
        report('Sprawozdanie Rb-28S', [strona_sprawozdania(Uklad(KODY))]))
-zapisz(['qv_frSprW_epodpis.frf', 'qv_frSprW_2019_epodpis.frf'],
+zapisz(OUT, ['qv_frSprW_epodpis.frf', 'qv_frSprW_2019_epodpis.frf'],
        report('Sprawozdanie Rb-28S (podpisane elektronicznie)', [strona_sprawozdania(Uklad(KODY), True)]))
-zapisz(['qv_frSprW_par.frf', 'qv_frSprW_par_2009.frf'],
+zapisz(OUT, ['qv_frSprW_par.frf', 'qv_frSprW_par_2009.frf'],
        report('Sprawozdanie Rb-28S z sumami według paragrafów', [strona_sprawozdania(Uklad(KODY)), strona_paragrafow()]))
-zapisz(['qv_frSprW_R.frf', 'qv_frSprW_R_2008.frf', 'qv_frSprW_R_2010.frf'],
+zapisz(OUT, ['qv_frSprW_R.frf', 'qv_frSprW_R_2008.frf', 'qv_frSprW_R_2010.frf'],
        report('Sprawozdanie Rb-28S z procentem wykonania planu', [strona_sprawozdania(Uklad(KODY, procent=True))]))
-zapisz(['qv_frSprW_csv.frf', 'qv_frSprW_csv_2009.frf'], csv())
-zapisz(['qv_czastwy.frf'], czastkowe())
+zapisz(OUT, ['qv_frSprW_csv.frf', 'qv_frSprW_csv_2009.frf'], csv())
+zapisz(OUT, ['qv_czastwy.frf'], czastkowe())

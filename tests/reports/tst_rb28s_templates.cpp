@@ -6,21 +6,15 @@
 #include "TestMain.h"
 #include "TekstPdf.h"
 #include "TestDatabases.h"
+#include "WydrukTestowy.h"
 
-#include "core/services/WersjaObiektu.h"
-#include "framework/printing/RejestrujFunkcjeFR.h"
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/store/TabelePamieci.h"
-#include "schema/creation/DaneStartowe.h"
-#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
-#include "platform/report/Export.h"
 #include "platform/report/Report.h"
 
-#include <QRegularExpression>
-#include <QSet>
 #include <QtTest>
 
 // Named: the suites of a folder are compiled together, and the Rb-27S suite has its own fixture.
@@ -56,19 +50,11 @@ struct Wydruk {
 
     Wydruk(const QString& rok, const QString& okres, bool zWierszami = true)
     {
-        UtworzTabelePamieci(naglowek, QStringLiteral("QVSPRAWOZD"));
+        wydruktest::UtworzNaglowek(naglowek, rok, okres);
         UtworzTabelePamieci(sumy, QStringLiteral("QVW2"));
         UtworzTabelePamieci(pozycje, QStringLiteral("QVW2"));
-        for (db::MemTable* t : {&naglowek, &sumy, &pozycje})
+        for (db::MemTable* t : {&sumy, &pozycje})
             t->CreateTable();
-        naglowek.Append();
-        naglowek.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(7);
-        naglowek.FieldByName(QStringLiteral("ROK")).SetAsString(rok);
-        naglowek.FieldByName(QStringLiteral("OKRES")).SetAsString(okres);
-        naglowek.FieldByName(QStringLiteral("CZAST")).SetAsInteger(0);
-        naglowek.FieldByName(QStringLiteral("WERSJA")).SetAsInteger(1);
-        naglowek.FieldByName(QStringLiteral("DAT_SKW")).SetAsDate(QDate(2019, 7, 15));
-        naglowek.Post();
         if (zWierszami) {
             Rozdzial(QStringLiteral("750"), QStringLiteral("75023"), QStringLiteral("80073"),
                      {{QString(), QStringLiteral("430"), QStringLiteral("0"), {2000000, 0, 1999999.99, 0, 300}}});
@@ -80,10 +66,7 @@ struct Wydruk {
         }
         pozycje.SetMasterSource(&sumy, QStringLiteral("IDSPRAW;DZIAL;ROZDZIAL"), QStringLiteral("IDSPRAW;DZIAL;ROZDZIAL"));
 
-        for (const char* p : {"DZIAL", "ROZDZIAL", "PAR", "PAR4"})
-            uwagi.AddField(QString::fromLatin1(p), db::FieldType::String, 7);
-        uwagi.AddField(QStringLiteral("UWAGI"), db::FieldType::Memo);
-        uwagi.CreateTable();
+        wydruktest::UtworzUwagi(uwagi);
         if (zWierszami)
             Dodaj(uwagi, {{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"PAR", "401"}, {"PAR4", "0"}, {"UWAGI", "Nagrody jubileuszowe"}});
 
@@ -124,29 +107,13 @@ struct Wydruk {
         raport.registerDataSet(QStringLiteral("frDBDataSetSumPar"), &grupy);
         raport.registerDataSet(QStringLiteral("frDBDataSet3"), &czastkowe);
 
-        zmienne = {{"nazwa_qv", "Szkoła Podstawowa nr 1 w Zielonej"},
-                   {"regon", "12345678500017"},
-                   {"adresatQV", "Wydział Finansowy Urzędu Gminy"},
-                   {"data1", "30 czerwca"},
-                   {"rok1", "2019"},
-                   {"stopka", "A1B2C3D4 Korekta Nr 1"},
-                   {"spraw_puste", zWierszami ? " " : "Sprawozdanie negatywne"},
-                   {"CzastToStr", ""},
-                   {"SKARBNIK_PODPIS", "Anna Nowak"},
-                   {"PRZEWZARZ_PODPIS", "Jan Kowalski"},
-                   {"SKARBNIK_EPODPIS", "z upoważnienia skarbnika\r\nEwa Lis"},
-                   {"PRZEWZARZ_EPODPIS", "Piotr Wrona"},
-                   {"SKRESLAJ_NIEPOTRZEBNE", true}};
+        zmienne = wydruktest::ZmienneWydruku(zWierszami);
         raport.setVariableHandler([this](const QString& nazwa) { return zmienne.value(nazwa); });
     }
 
     static void Dodaj(db::MemTable& t, const QList<std::pair<const char*, QVariant>>& pola, const Kwoty& k = {})
     {
-        t.Append();
-        for (const auto& [pole, wartosc] : pola)
-            t.FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
-        UstawKwoty(t, k);
-        t.Post();
+        wydruktest::Dodaj(t, pola, [&k](db::MemTable& w) { UstawKwoty(w, k); });
     }
 
     // A chapter: its total row (STATUS 1, the control number in PAR) and its rows.
@@ -176,7 +143,7 @@ struct Wydruk {
         t.Post();
     }
 
-    bool Wczytaj(const QString& nazwa) { return raport.loadTemplate(PlikSzablonu(KatalogSzablonow(), nazwa)); }
+    bool Wczytaj(const QString& nazwa) { return wydruktest::Wczytaj(raport, nazwa); }
 };
 
 const QStringList& NazwyWydrukow()
@@ -196,11 +163,7 @@ class tst_Rb28sTemplates : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        RejestrujFunkcjeFR();
-        UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
-    }
+    void initTestCase() { wydruktest::UzyjSzablonowProgramu(); }
     void cleanupTestCase() { UstawKatalogSzablonow(QString()); }
 
     // Every print item's name, mapped for every quarter and month from 2006 to 2025 as a fresh
@@ -210,25 +173,8 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        auto baza = testdb::open(engine);
-        UtworzBazeJesliPusta(baza.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
-        const QStringList okresy{"1", "2", "3", "4", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
-        QSet<QString> pliki;
-        for (int rok = 2006; rok <= 2025; ++rok)
-            for (const QString& okres : okresy)
-                for (const QString& nazwa : wydruk_rb28s::NazwyWydrukow()) {
-                    const QString wersja = WersjaObiektuNaDzien(baza.get(), nazwa, QString::number(rok % 100).rightJustified(2, u'0'), okres);
-                    QVERIFY2(!PlikSzablonu(KatalogSzablonow(), wersja).isEmpty(),
-                             qPrintable(QStringLiteral("%1 %2/%3 -> %4").arg(nazwa).arg(rok).arg(okres, wersja)));
-                    pliki.insert(wersja);
-                }
-        // The dated versions are really in use (the look-up did not just answer every name itself).
-        for (const char* dated : {"qv_frSprW_2010.frf", "qv_frSprW_2019.frf", "qv_frSprW_2019_epodpis.frf"})
-            QVERIFY2(pliki.contains(QString::fromLatin1(dated)), dated);
-        for (const QString& plik : pliki) {
-            report::Report r;
-            QVERIFY2(r.loadTemplate(PlikSzablonu(KatalogSzablonow(), plik)), qPrintable(plik + QStringLiteral(": ") + r.templateError().message));
-        }
+        wydruktest::SprawdzSzablonyOkresow(engine, wydruk_rb28s::NazwyWydrukow(),
+                                           {"qv_frSprW_2010.frf", "qv_frSprW_2019.frf", "qv_frSprW_2019_epodpis.frf"});
     }
 
     // Each printout shows the form's head, the rows, a chapter total with its control number, the
@@ -293,11 +239,7 @@ private slots:
         QFETCH(QStringList, brak);
         wydruk_rb28s::Wydruk w(rok, okres);
         QVERIFY2(w.Wczytaj(szablon), qPrintable(w.raport.templateError().message));
-        const QString t = testpdf::TekstPdf(w.raport);
-        for (const QString& s : jest)
-            QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + t));
-        for (const QString& s : brak)
-            QVERIFY2(!t.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + t));
+        wydruktest::SprawdzTekst(testpdf::TekstPdf(w.raport), jest, brak);
     }
 
     // A report left empty prints its head, the negative mark and the signatures, and no totals.
@@ -338,8 +280,7 @@ private slots:
         QFETCH(QString, paragraf);
         wydruk_rb28s::Wydruk w(rok, okres);
         QVERIFY(w.Wczytaj(QString::fromLatin1(SzablonWydruku::Rb28SCsv)));
-        QVERIFY2(w.raport.prepare(), qPrintable(w.raport.error()));
-        const QStringList linie = report::toCsv(w.raport.prepared()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        const QStringList linie = wydruktest::LinieCsv(w.raport);
         QCOMPARE(linie.size(), 4);
         QVERIFY2(linie.first().startsWith(QStringLiteral("750;75023;;4300;2000000,00;0,00;1999999,99;")), qPrintable(linie.join(u'\n')));
         QCOMPARE(linie.at(1), grupa);
