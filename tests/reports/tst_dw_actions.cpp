@@ -7,6 +7,7 @@
 #include "ScriptedResponder.h"
 #include "../framework/RodzinaTestowa.h"
 #include "../platform/xlsx/Openpyxl.h"
+#include "OknaTestowe.h"
 
 #include "reports/income_expenditure/FrmInpD2QV.h"
 #include "reports/income_expenditure/FrmInpW2QV.h"
@@ -37,16 +38,7 @@
 
 namespace dwakcjetest {
 
-// Runs `akcja` on the modal window once it is shown.
-void NaOknieDW(std::function<void(QWidget*)> akcja)
-{
-    QTimer::singleShot(0, [akcja] {
-        if (QWidget* okno = QApplication::activeModalWidget())
-            akcja(okno);
-        else
-            NaOknieDW(akcja);
-    });
-}
+using oknatest::NaOknieModalnym;
 
 // One stored report of the type for the unit of the period 1/2011, with two chapters; the user holds
 // every right of the report's buttons.
@@ -114,7 +106,7 @@ struct OknoDW {
     bool WOknie(const std::function<void(TfrmInpDW2QV*)>& akcja)
     {
         bool wykonana = false;
-        NaOknieDW([&](QWidget* w) {
+        NaOknieModalnym([&](QWidget* w) {
             auto* f = qobject_cast<TfrmInpDW2QV*>(w);
             if (!f) {
                 w->close();

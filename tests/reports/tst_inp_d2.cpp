@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "../framework/RodzinaTestowa.h"
+#include "OknaTestowe.h"
 
 #include "reports/income_expenditure/FrmInpD2QV.h"
 #include "reports/income_expenditure/FrmWyborSprCzast.h"
@@ -184,16 +185,7 @@ struct Siatka {
     }
 };
 
-// Runs `akcja` on the modal window once it is shown.
-void NaOknieModalnym(std::function<void(QWidget*)> akcja)
-{
-    QTimer::singleShot(0, [akcja] {
-        if (QWidget* okno = QApplication::activeModalWidget())
-            akcja(okno);
-        else
-            NaOknieModalnym(akcja);
-    });
-}
+using oknatest::NaOknieModalnym;
 
 // The unit's stored Rb-27S of 2011 (quarter, or a month): two chapters, manual sums, and an error
 // recorded for R1 of the first row; the user holds the rights of the report's buttons.
@@ -208,16 +200,8 @@ struct Okno {
          const QString& rok = QStringLiteral("11"))
         : s(engine)
     {
-        if (okres != QLatin1String("1") || rok != QLatin1String("11")) {
-            s.DodajJednostke(magazyn::kIdQv, rok, okres);
-            db::MemTable* m = s.modul->MemMain();
-            m->Edit();
-            m->FieldByName(QStringLiteral("ROK")).SetAsString(rok);
-            m->FieldByName(QStringLiteral("OKRES")).SetAsString(okres);
-            m->FieldByName(QStringLiteral("DPOCZ")).SetAsDate(PoczatekOkresu(rok, okres));
-            m->FieldByName(QStringLiteral("DKON")).SetAsDate(KoniecOkresu(rok, okres));
-            m->Post();
-        }
+        if (okres != QLatin1String("1") || rok != QLatin1String("11"))
+            oknatest::UstawOkres(s, rok, okres);
         konfiguracja.PlikIni = folder.filePath(QStringLiteral("teravo.ini"));
         if (!blokMies.isEmpty()) {
             ini::IniFile plik(konfiguracja.PlikIni);

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "../framework/RodzinaTestowa.h"
+#include "OknaTestowe.h"
 
 #include "reports/income_expenditure/FrmInpW2QV.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
@@ -34,16 +35,7 @@
 
 namespace inpw2test {
 
-// Runs `akcja` on the modal window once it is shown.
-void NaOknieModalnym(std::function<void(QWidget*)> akcja)
-{
-    QTimer::singleShot(0, [akcja] {
-        if (QWidget* okno = QApplication::activeModalWidget())
-            akcja(okno);
-        else
-            NaOknieModalnym(akcja);
-    });
-}
+using oknatest::NaOknieModalnym;
 
 constexpr int kKolR4 = 7;  // the grid column of R4
 
@@ -66,16 +58,8 @@ struct Okno {
 
     Okno(const QString& engine, const Ustawienia& u) : s(engine)
     {
-        if (u.okres != QLatin1String("1") || u.rok != QLatin1String("11")) {
-            s.DodajJednostke(magazyn::kIdQv, u.rok, u.okres);
-            db::MemTable* m = s.modul->MemMain();
-            m->Edit();
-            m->FieldByName(QStringLiteral("ROK")).SetAsString(u.rok);
-            m->FieldByName(QStringLiteral("OKRES")).SetAsString(u.okres);
-            m->FieldByName(QStringLiteral("DPOCZ")).SetAsDate(PoczatekOkresu(u.rok, u.okres));
-            m->FieldByName(QStringLiteral("DKON")).SetAsDate(KoniecOkresu(u.rok, u.okres));
-            m->Post();
-        }
+        if (u.okres != QLatin1String("1") || u.rok != QLatin1String("11"))
+            oknatest::UstawOkres(s, u.rok, u.okres);
         konfiguracja.PlikIni = folder.filePath(QStringLiteral("teravo.ini"));
         {
             ini::IniFile plik(konfiguracja.PlikIni);
