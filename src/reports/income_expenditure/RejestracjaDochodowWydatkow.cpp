@@ -1,6 +1,7 @@
 #include "RejestracjaDochodowWydatkow.h"
 
 #include "reports/income_expenditure/FrmInpD2QV.h"
+#include "reports/income_expenditure/FrmInpNWSQV.h"
 #include "reports/income_expenditure/FrmInpW2QV.h"
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 #include "reports/income_expenditure/dmSprawQV_NWS.h"
@@ -21,4 +22,5 @@ void ZarejestrujDochodyWydatki()
     // The import wizard passes its buffer as IdSpraw and the buffered report's CZAST as Czesc.
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpD2"), [](const ArgumentyOtwieracza& a) { OtworzInpD2(a.Kreator, a.IdSpraw, a.Czesc); return true; });
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpW2"), [](const ArgumentyOtwieracza& a) { OtworzInpW2(a.Kreator, a.IdSpraw, a.Czesc); return true; });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpNWS"), [](const ArgumentyOtwieracza& a) { OtworzInpNWS(a.Kreator, a.IdSpraw); return true; });
 }

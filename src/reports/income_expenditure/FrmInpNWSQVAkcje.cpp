@@ -1,0 +1,277 @@
+// The report actions of the Rb-28NWS window: verification and the error marks, approval,
+// correction, deleting and reopening a version, and printing with its menu and the CSV export.
+
+#include "FrmInpNWSQV.h"
+
+#include "SiatkaKlasyfikacjiNWS.h"
+#include "dmSprawQV_NWS.h"
+
+#include "framework/forms/dmInpQV.h"
+#include "framework/forms/uInpWspolneQVOperacje.h"
+#include "framework/printing/D_FastReportPodgladQV.h"
+#include "framework/printing/SzablonyWydrukow.h"
+#include "framework/printing/WczytajSzablonWydruku.h"
+#include "framework/printing/dmDrukQV.h"
+
+#include "core/errors/ZglosBlad.h"
+#include "core/services/WersjaObiektu.h"
+#include "core/services/WyborAdresata.h"
+#include "core/ui/FQutilsKontrolki.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+const QString kSzablonNWS = QString::fromLatin1(SzablonWydruku::Rb28NWS);
+const QString kRozdzialNWS = QStringLiteral("DZIAL;ROZDZIAL");
+
+} // namespace
+
+// ---- verification and the error marks ------------------------------------------------------
+
+void TfrmInpNWSQV::BtnWeryfikujClick()
+{
+    if (WersjaOtwarta())
+        UstawZmieniony(true);
+    ZapiszSprawozdanie(false);
+    ZapiszIWeryfikuj(ZBufora);
+    // The error list's jump knows the grids of Rb-27S and Rb-28S only.
+    PokazWynikWeryfikacji(true);
+    if (BledyWidoczne && dtmInpQV)
+        dtmInpQV->OtworzBledy();
+    GridD->viewport()->update();
+}
+
+void TfrmInpNWSQV::BtnShowEClick(bool wlaczony)
+{
+    if (wlaczony) {
+        ZapiszSprawozdanie(false);
+        ZapiszIWeryfikuj(ZBufora);
+        if (dtmInpQV)
+            dtmInpQV->OtworzBledy();
+        BledyWidoczne = true;
+        BtnShowE->setToolTip(QStringLiteral("Ukryj zaznaczenia błędów"));
+    } else {
+        BledyWidoczne = false;
+        BtnShowE->setToolTip(QStringLiteral("Pokaż błędy"));
+        if (dtmInpQV)
+            dtmInpQV->ZamknijBledy();
+    }
+    if (Siatka)
+        Siatka->ZaznaczBledy = BledyWidoczne;
+    EdBl->clear();
+    GridD->viewport()->update();
+}
+
+// ---- approval and correction ---------------------------------------------------------------
+
+void TfrmInpNWSQV::BtnZakonczClick()
+{
+    if (!SprawdzDateSprawozdania(true))
+        return;
+    // The approving save writes the rows whatever the mark says.
+    UstawZmieniony(true);
+    ZapiszSprawozdanie(true);
+    const bool zatwierdzone = ZatwierdzSprawozdanie();
+    OdswiezWidok();
+    if (zatwierdzone && CzyDrukowac())
+        Drukuj(false);
+}
+
+void TfrmInpNWSQV::BtnKorClick()
+{
+    ZapiszSprawozdanie(false);
+    GenerujKorekte();
+    PrzeladujWiersze();
+    OdswiezWidok();
+}
+
+// ---- deleting and reopening a version ----------------------------------------------------------
+
+void TfrmInpNWSQV::btnUsunSprClick()
+{
+    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
+        return;
+    if (PokazKomunikat(QStringLiteral("Czy usunąć aktualne sprawozdanie z bazy danych?"), 0x1 | 0x20) != mrTak)
+        return;
+    ZapiszPrzyZamknieciu = false;
+    try {
+        Siatka->ZapiszRekordy();
+        ZapiszRekord(Modul->MemSprawozd, false, true);
+    } catch (...) {
+        // What could not be posted stays, and is saved on closing as before.
+        ZapiszPrzyZamknieciu = true;
+        throw;
+    }
+    db::MemTable& n = *Modul->MemSprawozd;
+    const bool jedynaWersja = n.RecordCount() == 1;
+    if (!Modul->UsunSprawozdanie(n.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 0)) {
+        PokazKomunikat(QStringLiteral("Sprawozdania nie można usunąć"), 0x1);
+        ZapiszPrzyZamknieciu = true;
+        return;
+    }
+    PokazKomunikat(QStringLiteral("Sprawozdanie zostało usunięte"), 0x4);
+    if (jedynaWersja) {
+        // The message box may have re-activated the window, which turns the final save back on.
+        ZapiszPrzyZamknieciu = false;
+        reject();
+        return;
+    }
+    Modul->WczytajWersje(QStringLiteral("NWS"), 0);
+    OdswiezWidok();
+    PrzeladujWiersze();
+    UstawZmieniony(false);
+    ZapiszPrzyZamknieciu = true;
+}
+
+void TfrmInpNWSQV::btnOtworzSprClick()
+{
+    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
+        return;
+    if (!Modul->CofnijZatwierdzenie(Modul->MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()))
+        return;
+    OdswiezWidok();
+    PrzeladujWiersze();
+}
+
+// ---- printing --------------------------------------------------------------------------------
+
+report::Report& TfrmInpNWSQV::frReport1()
+{
+    if (!m_raport) {
+        m_raport = std::make_unique<report::Report>();
+        m_raport->setOwner(this);
+        m_raport->setVariableHandler([](const QString& nazwa) { return PodajZmiennaWydruku(nazwa, QStringLiteral("NWS")); });
+    }
+    return *m_raport;
+}
+
+QString TfrmInpNWSQV::SzablonOkresu(const QString& nazwa) const
+{
+    return WersjaObiektuNaDzien(Modul ? Modul->BazaSlownikow() : nullptr, nazwa);
+}
+
+bool TfrmInpNWSQV::WczytajSzablon(const QString& nazwa)
+{
+    return WczytajSzablonWydruku(frReport1(), SzablonOkresu(nazwa));
+}
+
+void TfrmInpNWSQV::PodlaczZbioryWydruku(report::Report& raport)
+{
+    // The header data set shows the current version only.
+    if (!m_naglowekWydruku) {
+        m_naglowekWydruku = new db::MemTable(this);
+        m_naglowekWydruku->SetName(QStringLiteral("frDBDataSetSpraw"));
+    }
+    const db::MemTable& n = *Modul->MemSprawozd;
+    m_naglowekWydruku->Close();
+    m_naglowekWydruku->ClearFields();
+    for (int i = 0; i < n.FieldCount(); ++i)
+        m_naglowekWydruku->AddField(n.Fields(i).FieldName(), n.Fields(i).DataType(), n.Fields(i).Size());
+    m_naglowekWydruku->CreateTable();
+    if (n.Active() && !n.IsEmpty()) {
+        const int biezacy = n.RecNo() - 1;
+        m_naglowekWydruku->Append();
+        for (int i = 0; i < n.FieldCount(); ++i)
+            m_naglowekWydruku->setFieldValue(i, n.valueAt(biezacy, i));
+        m_naglowekWydruku->Post();
+    }
+    raport.registerDataSet(QStringLiteral("frDBDataSetSpraw"), m_naglowekWydruku);
+    raport.registerDataSet(QStringLiteral("frDBDataSetSprawozd"), Modul->MemNWS);
+    raport.registerDataSet(QStringLiteral("frDBDataSetNWS"), Modul->MemNWS);
+    raport.registerDataSet(QStringLiteral("frDBDataSetNWS_S"), Modul->MemNWS_S);
+    raport.registerDataSet(QStringLiteral("frDBDataSetNWS_Dzial"), Modul->MemNWS_Dzial);
+    if (!dtmDrukQV)
+        return;
+    raport.registerDataSet(QStringLiteral("frDBDataSetQry"), dtmDrukQV->QueryW);
+    raport.registerDataSet(QStringLiteral("frDBDataSetUwagi"), dtmDrukQV->qrUwagi);
+}
+
+void TfrmInpNWSQV::Drukuj(bool CSV)
+{
+    if (!Modul || !Siatka || UstalAdresata() != 1)
+        return;
+    TZapiszKursor kursor;
+    kursor.UstawKlepsydre();
+    Siatka->ZapiszRekordy();
+    Siatka->PrzeliczSumy();
+    ZapiszSprawozdanie(false);
+    ZapiszNaglowek();
+
+    TSiatkaKlasyfikacji::BezObslugiZmian bez(*Siatka);
+    db::MemTable& wiersze = *Modul->MemNWS;
+    db::MemTable& rozdzialy = *Modul->MemNWS_S;
+    Modul->DisableTabele();
+    // The printout runs chapter by chapter with each chapter's rows under it: the rows follow the
+    // chapters for its length, the other way round from editing.
+    const db::Bookmark miejsce = wiersze.GetBookmark();
+    rozdzialy.SetMasterSource(nullptr, QString(), QString());
+    wiersze.SetMasterSource(&rozdzialy, kRozdzialNWS, kRozdzialNWS);
+    rozdzialy.First();
+    struct Koniec {
+        TfrmInpNWSQV* f;
+        db::MemTable& wiersze;
+        db::MemTable& rozdzialy;
+        db::Bookmark miejsce;
+        ~Koniec()
+        {
+            wiersze.SetMasterSource(nullptr, QString(), QString());
+            rozdzialy.SetMasterSource(&wiersze, kRozdzialNWS, kRozdzialNWS);
+            if (wiersze.BookmarkValid(miejsce))
+                wiersze.GotoBookmark(miejsce);
+            f->Modul->EnableTabele();
+            try {
+                if (f->Modul->QVSPRAWOZDpodpisy)
+                    f->Modul->QVSPRAWOZDpodpisy->Close();
+            } catch (...) {
+                ZglosBlad(QStringLiteral("TfrmInpNWSQV.Drukuj"), QString(), true, QStringLiteral("(QVSPRAWOZDpodpisy.Close)"), true);
+            }
+        }
+    } koniec{this, wiersze, rozdzialy, miejsce};
+
+    if (dtmDrukQV) {
+        dtmDrukQV->PrzygotujWydrukW();
+        // The remarks of this report's rows, with their classification, as the other forms print them.
+        db::SqlQuery* uwagi = dtmDrukQV->qrUwagi;
+        uwagi->Close();
+        uwagi->SetSQL(QStringLiteral("SELECT DZIAL, ROZDZIAL, PAR, PAR4, UWAGI FROM %1 WHERE IDSPRAW=:IDSPRAW AND UWAGI IS NOT NULL%2 "
+                                     "ORDER BY DZIAL, ROZDZIAL, PAR, PAR4")
+                          .arg(dtmDrukQV->TabelaOdczytu(QStringLiteral("QVNWS")), dtmDrukQV->WarunekBufora()));
+        uwagi->ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(dtmDrukQV->IdSprawozdania());
+        dtmDrukQV->UstawParametrBufora(uwagi);
+        uwagi->Open();
+    }
+    report::Report& r = frReport1();
+    PodlaczZbioryWydruku(r);
+    if (CSV) {
+        if (dtmDrukQV)
+            dtmDrukQV->EksportDoCSV(r, SzablonOkresu(kSzablonNWS), SzablonOkresu(QString::fromLatin1(SzablonWydruku::Rb28NWSCsv)), Tytul);
+        return;
+    }
+    if (!r.templ().isEmpty())
+        m_podglad->Pokaz(&r);
+}
+
+void TfrmInpNWSQV::DrukujSzablonem(const QString& szablon)
+{
+    struct Przywroc {
+        TfrmInpNWSQV* f;
+        ~Przywroc()
+        {
+            try {
+                f->WczytajSzablon(kSzablonNWS);
+            } catch (...) {
+                ZglosWyjatek(QStringLiteral("TfrmInpNWSQV.DrukujSzablonem"));
+            }
+        }
+    } przywroc{this};
+    if (WczytajSzablon(szablon))
+        Drukuj(false);
+}
