@@ -12,7 +12,7 @@ PACKAGES=(
   libzip-dev zipcmp zipmerge ziptool
   libcurl4-openssl-dev libxmlsec1-dev xmlsec1 libssl-dev
   python3-aiosmtpd python3-dbfread python3-dbf
-  unzip poppler-utils libxml2-utils python3-openpyxl
+  unzip poppler-utils libxml2-utils python3-openpyxl libreoffice-calc-nogui
   gnome-keyring
 )
 

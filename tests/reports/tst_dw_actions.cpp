@@ -6,6 +6,7 @@
 #include "ScriptedFileChooser.h"
 #include "ScriptedResponder.h"
 #include "../framework/RodzinaTestowa.h"
+#include "../platform/xlsx/LibreOffice.h"
 #include "../platform/xlsx/Openpyxl.h"
 #include "OknaTestowe.h"
 
@@ -384,7 +385,7 @@ private slots:
 
     // "Eksport wszystkich sprawozdań": a sheet for each unit whose main report has a version, none
     // for a placeholder or a unit without a report; the open report with its edit (saved first)
-    // comes back afterwards, and no other unit's rows are written.
+    // comes back afterwards, and no other unit's rows are written. LibreOffice reads the workbook too.
     void xlsxWszystkich_data() { TypyISilniki(); }
     void xlsxWszystkich()
     {
@@ -437,6 +438,16 @@ private slots:
         const QJsonArray siodma = arkusze.value(QStringLiteral("7 Szkoła 7")).toArray();
         QCOMPARE(siodma.size(), 9);
         QCOMPARE(siodma.at(8).toArray().at(4).toDouble(), 77.0);
+        if (libreoffice::available()) {
+            bool ok = false;
+            const QString csv = libreoffice::firstSheetAsCsv(plik, &ok);
+            QVERIFY2(ok, qPrintable(csv));
+            QVERIFY2(csv.startsWith(QLatin1String("METRYKA")), qPrintable(csv));
+            // The cells come out as the amount style shows them, with thousands grouped.
+            QString bezOdstepow = csv;
+            bezOdstepow.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+            QVERIFY2(bezOdstepow.contains(QLatin1String("4321.50")), qPrintable(csv));
+        }
     }
 
     // The copy to the clipboard: the rows as tab-separated text, confirmed to the user.
