@@ -19,6 +19,7 @@
 #include "core/errors/ZglosBlad.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/db/Values.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCoreApplication>
@@ -67,33 +68,25 @@ void TfrmInpDW2QV::DodajArkusz(TEksportXlsx& zeszyt, const QString& nazwa)
     }
     zeszyt.ZakonczWiersz();
 
+    // Read by row in the table's order without moving it: every step of a walk would move the
+    // chapter table following it and fire the scroll events, most of the sheet's cost.
     db::MemTable& w = *WierszeSprawozdania();
     QList<const db::Field*> kody, kwoty;
     for (const QString& pole : kKody)
         kody << &w.FieldByName(pole);
     for (const QString& pole : m_ustawienia.KwotyXlsx)
         kwoty << &w.FieldByName(pole);
-    w.DisableControls();
-    const db::Bookmark miejsce = w.GetBookmark();
-    struct Przywroc {
-        db::MemTable& w;
-        db::Bookmark miejsce;
-        ~Przywroc()
-        {
-            if (w.BookmarkValid(miejsce))
-                w.GotoBookmark(miejsce);
-            w.EnableControls();
-        }
-    } przywroc{w, miejsce};
-    for (w.First(); !w.Eof(); w.Next()) {
+    const int wierszy = w.RecordCount();
+    for (int r = 0; r < wierszy; ++r) {
         zeszyt.NowyWiersz();
         for (const db::Field* f : kody) {
-            zeszyt.DodajTekst(f->AsString().trimmed());
+            zeszyt.DodajTekst(db::values::asString(w.valueAt(r, f->Index()), f->DataType()).trimmed());
             zeszyt.PominKomorke();
         }
         for (const db::Field* f : kwoty) {
-            if (!f->IsNull())
-                zeszyt.DodajLiczbeStyl(styl, f->AsFloat());
+            const QVariant kwota = w.valueAt(r, f->Index());
+            if (!db::values::isNull(kwota))
+                zeszyt.DodajLiczbeStyl(styl, db::values::asDouble(kwota));
             zeszyt.PominKomorke();
         }
         zeszyt.ZakonczWiersz();
