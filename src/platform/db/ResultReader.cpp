@@ -10,9 +10,24 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+
+#include <map>
+
 namespace db {
 
 namespace {
+
+// The descriptions kept while a StableColumnsScope lives on a connection, by statement text.
+struct StableColumns {
+    int depth = 0;
+    QHash<QString, std::vector<FieldDef>> bySql;
+};
+std::map<const Connection*, StableColumns>& stableColumns()
+{
+    static std::map<const Connection*, StableColumns> kept;
+    return kept;
+}
 
 // Firebird's type numbers of fixed-length text (the lowest bit marks a nullable column).
 constexpr int kFirebirdText = 452;
@@ -77,9 +92,39 @@ std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine)
     return defs;
 }
 
-void readRecords(QSqlQuery& q, Engine engine, std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
+StableColumnsScope::StableColumnsScope(Connection* connection) : m_connection(connection)
 {
-    defs = fieldDefsOf(q, engine);
+    ++stableColumns()[m_connection].depth;
+}
+
+StableColumnsScope::~StableColumnsScope()
+{
+    auto it = stableColumns().find(m_connection);
+    if (it != stableColumns().end() && --it->second.depth <= 0)
+        stableColumns().erase(it);
+}
+
+std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connection, const QString& sql)
+{
+    // SQLite describes a statement from its own prepared form at no cost: only the server's
+    // descriptions are kept.
+    if (connection->engine() != Engine::Firebird)
+        return fieldDefsOf(query, connection->engine());
+    auto it = stableColumns().find(connection);
+    if (it == stableColumns().end())
+        return fieldDefsOf(query, connection->engine());
+    auto known = it->second.bySql.constFind(sql);
+    if (known != it->second.bySql.constEnd())
+        return *known;
+    std::vector<FieldDef> defs = fieldDefsOf(query, connection->engine());
+    it->second.bySql.insert(sql, defs);
+    return defs;
+}
+
+void readRecords(QSqlQuery& q, Connection* connection, const QString& sql, std::vector<FieldDef>& defs,
+                 std::vector<RecordPtr>& records)
+{
+    defs = describeColumns(q, connection, sql);
     const int width = int(defs.size());
     std::vector<int> padded;
     for (int i = 0; i < width; ++i)

@@ -11,6 +11,25 @@
 namespace db {
 
 std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine);
-void readRecords(QSqlQuery& query, Engine engine, std::vector<FieldDef>& defs, std::vector<RecordPtr>& records);
+// fieldDefsOf for the statement `sql` run on the connection, from memory while a
+// StableColumnsScope lives on a server connection and the same text was described before.
+std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connection, const QString& sql);
+void readRecords(QSqlQuery& query, Connection* connection, const QString& sql, std::vector<FieldDef>& defs,
+                 std::vector<RecordPtr>& records);
+
+// The server's driver describes a result's columns with a catalogue query for every numeric
+// column: most of the cost of a short read. A caller that runs the same statements many times
+// over, while no table changes shape (a read of every unit's report in one read transaction),
+// lets each statement text be described once for as long as this scope lives.
+class StableColumnsScope {
+public:
+    explicit StableColumnsScope(Connection* connection);
+    ~StableColumnsScope();
+    StableColumnsScope(const StableColumnsScope&) = delete;
+    StableColumnsScope& operator=(const StableColumnsScope&) = delete;
+
+private:
+    Connection* m_connection;
+};
 
 } // namespace db

@@ -53,7 +53,7 @@ void RowStream::prepareQuery(Connection* connection, const QString& sql, const Q
         m_query.bindValue(i, values[i]);
     if (!m_query.exec())
         Connection::throwError(m_query.lastError(), m_sql);
-    for (const FieldDef& def : fieldDefsOf(m_query, connection->engine())) {
+    for (const FieldDef& def : describeColumns(m_query, connection, sql)) {
         m_names << def.name;
         m_padded.push_back(def.padded);
     }

@@ -207,7 +207,7 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         if (!q.exec())
             Connection::throwError(q.lastError(), m_preparedSql);
         try {
-            readRecords(q, m_connection->engine(), defs, records);
+            readRecords(q, m_connection, m_preparedSql, defs, records);
         } catch (...) {
             q.finish();
             throw;

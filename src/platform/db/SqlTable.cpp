@@ -84,7 +84,7 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     q.setForwardOnly(true);
     if (!q.exec(sql))
         Connection::throwError(q.lastError(), sql);
-    readRecords(q, m_connection->engine(), defs, records);
+    readRecords(q, m_connection, sql, defs, records);
     // A one-column integer primary key of SQLite is the engine's generated key.
     if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
         for (FieldDef& d : defs)

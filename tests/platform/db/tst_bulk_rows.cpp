@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
+#include "platform/db/ResultReader.h"
 #include "platform/db/RowInserter.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/SqlQuery.h"
@@ -120,6 +121,43 @@ private slots:
         QVERIFY(dwa.next());
         QCOMPARE(dwa.value(0).toInt(), 4);
         QVERIFY(!dwa.next());
+    }
+
+    // While columns are declared stable, a statement run again reads the same columns and values
+    // as the first time, another text its own columns; once the scope ends a changed table is seen.
+    void stableColumnsReadAsDescribed_data() { testdb::addEngineRows(); }
+    void stableColumnsReadAsDescribed()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        otworz(engine);
+        wstawWiersze(m_db.get());
+        const QString sql = QStringLiteral("SELECT * FROM WIERSZE WHERE IDSPRAW = :IDSPRAW ORDER BY IDD");
+        auto czytaj = [&](int idSpraw) {
+            SqlQuery q(m_db.get());
+            q.SetSQL(sql);
+            q.ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(idSpraw);
+            q.Open();
+            RowStream wiersze(m_db.get(), sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
+            QStringList odczyt{q.FieldNames().join(QLatin1Char(',')), wiersze.columnNames().join(QLatin1Char(','))};
+            for (q.First(); !q.Eof(); q.Next())
+                odczyt << q.FieldByName(QStringLiteral("KWOTA")).AsString() << q.FieldByName(QStringLiteral("ZNAK")).AsString();
+            while (wiersze.next())
+                odczyt << wiersze.value(5).toString();
+            return odczyt;
+        };
+        const QStringList bez7 = czytaj(7), bez8 = czytaj(8);
+        {
+            StableColumnsScope stale(m_db.get());
+            QCOMPARE(czytaj(7), bez7);
+            QCOMPARE(czytaj(8), bez8);
+            RowStream inne(m_db.get(), QStringLiteral("SELECT IDD, NAZWA FROM WIERSZE WHERE IDSPRAW = :IDSPRAW"),
+                           {{QStringLiteral("IDSPRAW"), 7}});
+            QCOMPARE(inne.columnNames(), (QStringList{QStringLiteral("IDD"), QStringLiteral("NAZWA")}));
+        }
+        m_db->exec(QStringLiteral("ALTER TABLE WIERSZE ADD NOWA INTEGER"));
+        RowStream potem(m_db.get(), sql, {{QStringLiteral("IDSPRAW"), 7}});
+        QCOMPARE(potem.columnNames().last(), QStringLiteral("NOWA"));
     }
 
     // The statement keeps its values between executions and only changed ones are bound again:
