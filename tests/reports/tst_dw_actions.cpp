@@ -39,27 +39,16 @@
 
 namespace dwakcjetest {
 
+using oknatest::Arkusze;
 using oknatest::NaOknieModalnym;
 
 // One stored report of the type for the unit of the period 1/2011, with two chapters; the user holds
 // every right of the report's buttons.
-struct OknoDW {
-    magazyn::Stanowisko s;
-    ScriptedResponder odp{{}, mrTak};
-    QTemporaryDir folder;
-    TKonfiguracja konfiguracja;
-    QString typ;
+struct OknoDW : oknatest::StanowiskoOkna {
     int idSpraw = 0;
 
-    OknoDW(const QString& engine, const QString& t) : s(engine), typ(t)
+    OknoDW(const QString& engine, const QString& t) : StanowiskoOkna(engine, t)
     {
-        konfiguracja.PlikIni = folder.filePath(QStringLiteral("teravo.ini"));
-        UstawKonfiguracjeSzkieletu(&konfiguracja);
-        for (const char* prawo : {"Modyfikacja", "Zamykanie sprawozdań", "Usuwanie sprawozdań"})
-            s.Baza()->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', ?, "
-                                          "'Tak', 'ADM')"),
-                           {QString::fromUtf8(prawo)});
-        UstawBiezacegoUzytkownika(QStringLiteral("U1"), QStringLiteral("u1"));
         idSpraw = Sprawozdanie(magazyn::kIdQv, 0);
         if (typ == QLatin1String("D")) {
             Wiersz(idSpraw, magazyn::kIdQv, "750", "75023", "020", "1", 1500.50, 1200);
@@ -69,13 +58,6 @@ struct OknoDW {
             Wiersz(idSpraw, magazyn::kIdQv, "801", "80101", "401", "0", 0, 900.25);
         }
     }
-    ~OknoDW()
-    {
-        ZwolnijModulySprawozdania(typ);
-        UstawKonfiguracjeSzkieletu(nullptr);
-        UstawBiezacegoUzytkownika({}, {});
-    }
-
     // A version of the unit's report (a correction when an approved one exists); its IDSPRAW.
     int Sprawozdanie(int idQv, int czast)
     {
@@ -94,42 +76,10 @@ struct OknoDW {
     }
     // The type's position table.
     QString Tabela() const { return QStringLiteral("QV") + typ + u'2'; }
-    QStringList Komunikaty() const
-    {
-        QStringList t;
-        for (const ZapytanieKomunikatu& z : odp.asked())
-            t << z.tekst;
-        return t;
-    }
 
     // Opens the window and runs `akcja` in it; a window the action left open is closed unsaved.
     // False when the window did not show.
-    bool WOknie(const std::function<void(TfrmInpDW2QV*)>& akcja)
-    {
-        bool wykonana = false;
-        NaOknieModalnym([&](QWidget* w) {
-            auto* f = qobject_cast<TfrmInpDW2QV*>(w);
-            if (!f) {
-                w->close();
-                return;
-            }
-            try {
-                akcja(f);
-            } catch (const Exception& e) {
-                qWarning("akcja w oknie zgłosiła wyjątek: %s", qPrintable(e.Message()));
-            }
-            wykonana = true;
-            if (f->isVisible()) {
-                f->ZapiszPrzyZamknieciu = false;
-                f->reject();
-            }
-        });
-        if (typ == QLatin1String("D"))
-            OtworzInpD2(false, 0, 0);
-        else
-            OtworzInpW2(false, 0, 0);
-        return wykonana;
-    }
+    bool WOknie(const std::function<void(TfrmInpDW2QV*)>& akcja) const { return oknatest::WOknieTypu(typ, akcja); }
 };
 
 void TypyISilniki()
@@ -140,20 +90,6 @@ void TypyISilniki()
         for (const char* t : {"D", "W"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(e), QLatin1String(t)))) << QString::fromLatin1(e)
                                                                                                       << QString::fromLatin1(t);
-}
-
-// The sheets of a workbook as JSON: {name: [[cell, ...], ...]}, numbers as numbers.
-QJsonObject Arkusze(const QString& plik)
-{
-    bool ok = false;
-    const QString out = openpyxl::run(QStringLiteral("import json\n"
-                                                     "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                                                     "print(json.dumps({ws.title: [list(r) for r in ws.iter_rows(values_only=True)] "
-                                                     "for ws in wb.worksheets}, default=str))\n"),
-                                      {plik}, &ok);
-    if (!ok)
-        qWarning("%s", qPrintable(out));
-    return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 
 // The row of a sheet whose first cell reads `tekst`; empty when none.

@@ -166,13 +166,7 @@ struct Siatka {
         wiersze->Post();
     }
     QString Pole(const char* p) const { return wiersze->FieldByName(QString::fromLatin1(p)).AsString(); }
-    QStringList Komunikaty() const
-    {
-        QStringList t;
-        for (const ZapytanieKomunikatu& z : odp.asked())
-            t << z.tekst;
-        return t;
-    }
+    QStringList Komunikaty() const { return oknatest::TekstyKomunikatow(odp); }
     // The chapter's SUM row, read without moving the positions.
     QVariant Suma(const char* dzial, const char* rozdzial, const char* pole) const
     {
@@ -186,33 +180,23 @@ struct Siatka {
 };
 
 using oknatest::NaOknieModalnym;
+using oknatest::ZamknijNastepneOkno;
 
 // The unit's stored Rb-27S of 2011 (quarter, or a month): two chapters, manual sums, and an error
 // recorded for R1 of the first row; the user holds the rights of the report's buttons.
-struct Okno {
-    magazyn::Stanowisko s;
-    ScriptedResponder odp{{}, mrTak};
-    QTemporaryDir folder;
-    TKonfiguracja konfiguracja;
+struct Okno : oknatest::StanowiskoOkna {
     int idSpraw = 0;
 
     Okno(const QString& engine, const QString& okres = QStringLiteral("1"), const QString& blokMies = QString(),
          const QString& rok = QStringLiteral("11"))
-        : s(engine)
+        : StanowiskoOkna(engine, QStringLiteral("D"))
     {
         if (okres != QLatin1String("1") || rok != QLatin1String("11"))
             oknatest::UstawOkres(s, rok, okres);
-        konfiguracja.PlikIni = folder.filePath(QStringLiteral("teravo.ini"));
         if (!blokMies.isEmpty()) {
             ini::IniFile plik(konfiguracja.PlikIni);
             plik.writeString(QStringLiteral("Par D"), QStringLiteral("BlokMies"), blokMies);
         }
-        UstawKonfiguracjeSzkieletu(&konfiguracja);
-        for (const char* prawo : {"Modyfikacja", "Zamykanie sprawozdań", "Usuwanie sprawozdań"})
-            s.Baza()->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', ?, "
-                                          "'Tak', 'ADM')"),
-                           {QString::fromUtf8(prawo)});
-        UstawBiezacegoUzytkownika(QStringLiteral("U1"), QStringLiteral("u1"));
         {
             TdtmSprawQV m;
             idSpraw = m.UtworzWersje(QStringLiteral("D"), magazyn::kIdVek, magazyn::kIdQv, rok, okres, 0, 0, false, 0);
@@ -232,28 +216,7 @@ struct Okno {
                                       "(1, 'D', 'R1', ?, 'Wykonanie przekracza plan', '750', '75023', '020', 'B')"),
                        {idSpraw});
     }
-    ~Okno()
-    {
-        ZwolnijModulySprawozdania(QStringLiteral("D"));
-        UstawKonfiguracjeSzkieletu(nullptr);
-        UstawBiezacegoUzytkownika({}, {});
-    }
 };
-
-// Closes the next modal window shown over `okno` (the preview), remembering its class.
-void ZamknijNastepneOkno(QWidget* okno, QString* klasa, int prob = 200)
-{
-    // It stops with the window it watches over, whose test owns `klasa`.
-    QTimer::singleShot(20, okno, [okno, klasa, prob] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w != okno) {
-            *klasa = QString::fromLatin1(w->metaObject()->className());
-            w->close();
-        } else if (prob > 0) {
-            ZamknijNastepneOkno(okno, klasa, prob - 1);
-        }
-    });
-}
 
 // Runs a print action of the window as its menu does: a failure is reported, not thrown.
 void WykonajWOknie(QWidget*, const std::function<void()>& akcja)

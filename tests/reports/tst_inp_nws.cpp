@@ -7,6 +7,7 @@
 #include "OknaTestowe.h"
 #include "ScriptedResponder.h"
 #include "WydrukTestowy.h"
+#include "WierszeNWS.h"
 #include "../framework/RodzinaTestowa.h"
 #include "../platform/xlsx/Openpyxl.h"
 
@@ -49,56 +50,26 @@ namespace inpnwstest {
 
 const QString kNws = QStringLiteral("NWS");
 
-// Closes the next modal window shown over `okno` (the preview), remembering its class.
-void ZamknijNastepneNWS(QWidget* okno, QString* klasa, int prob = 200)
-{
-    QTimer::singleShot(20, okno, [okno, klasa, prob] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w != okno) {
-            *klasa = QString::fromLatin1(w->metaObject()->className());
-            w->close();
-        } else if (prob > 0) {
-            ZamknijNastepneNWS(okno, klasa, prob - 1);
-        }
-    });
-}
+using oknatest::ZamknijNastepneOkno;
 
 // The unit's stored Rb-28NWS of the period: chapter 801/80101 with paragraphs 401 and 421 (plans 60
 // and 40, executions 50 and 40), chapter 801/80102 with 401 (50, 40) and chapter 750/75023 with 430
 // (10, 5), all of fourth digit 0; the user holds the rights of the report's buttons.
-struct OknoNWS {
-    magazyn::Stanowisko s;
-    ScriptedResponder odp{{}, mrTak};
-    QTemporaryDir folder;
-    TKonfiguracja konfiguracja;
+struct OknoNWS : oknatest::StanowiskoOkna {
     QString rok, okres;
     int idSpraw = 0;
 
     explicit OknoNWS(const QString& engine, const QString& r = QStringLiteral("11"), const QString& o = QStringLiteral("1"))
-        : s(engine), rok(r), okres(o)
+        : StanowiskoOkna(engine, kNws), rok(r), okres(o)
     {
         if (rok != QLatin1String("11") || okres != QLatin1String("1"))
             oknatest::UstawOkres(s, rok, okres);
-        konfiguracja.PlikIni = folder.filePath(QStringLiteral("teravo.ini"));
-        UstawKonfiguracjeSzkieletu(&konfiguracja);
-        for (const char* prawo : {"Modyfikacja", "Zamykanie sprawozdań", "Usuwanie sprawozdań"})
-            s.Baza()->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', ?, "
-                                          "'Tak', 'ADM')"),
-                           {QString::fromUtf8(prawo)});
-        UstawBiezacegoUzytkownika(QStringLiteral("U1"), QStringLiteral("u1"));
         idSpraw = Sprawozdanie(magazyn::kIdQv);
         Wiersz(idSpraw, magazyn::kIdQv, "801", "80101", "401", 60, 50);
         Wiersz(idSpraw, magazyn::kIdQv, "801", "80101", "421", 40, 40);
         Wiersz(idSpraw, magazyn::kIdQv, "801", "80102", "401", 50, 40);
         Wiersz(idSpraw, magazyn::kIdQv, "750", "75023", "430", 10, 5);
     }
-    ~OknoNWS()
-    {
-        ZwolnijModulySprawozdania(kNws);
-        UstawKonfiguracjeSzkieletu(nullptr);
-        UstawBiezacegoUzytkownika({}, {});
-    }
-
     // A version of the unit's report (a correction when one exists already); its IDSPRAW.
     int Sprawozdanie(int idQv, bool korekta = false)
     {
@@ -114,38 +85,12 @@ struct OknoNWS {
                           {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "PAR", "PAR4", "R1", "R4"},
                           {id, idQv, magazyn::kIdVek, rok, okres, dzial, rozdzial, par, QStringLiteral("0"), r1, r4});
     }
-    QStringList Komunikaty() const
-    {
-        QStringList t;
-        for (const ZapytanieKomunikatu& z : odp.asked())
-            t << z.tekst;
-        return t;
-    }
 
     // Opens the window and runs `akcja` in it; a window the action left open is closed unsaved.
     // False when the window did not show.
     bool WOknie(const std::function<void(TfrmInpNWSQV*)>& akcja, bool zBufora = false, int idBufora = 0)
     {
-        bool wykonana = false;
-        oknatest::NaOknieModalnym([&](QWidget* w) {
-            auto* f = qobject_cast<TfrmInpNWSQV*>(w);
-            if (!f) {
-                w->close();
-                return;
-            }
-            try {
-                akcja(f);
-            } catch (const Exception& e) {
-                qWarning("akcja w oknie Rb-28NWS zgłosiła wyjątek: %s", qPrintable(e.Message()));
-            }
-            wykonana = true;
-            if (f->isVisible()) {
-                f->ZapiszPrzyZamknieciu = false;
-                f->reject();
-            }
-        });
-        OtworzInpNWS(zBufora, idBufora);
-        return wykonana;
+        return oknatest::WOknie<TfrmInpNWSQV>(akcja, [zBufora, idBufora] { OtworzInpNWS(zBufora, idBufora); });
     }
 };
 
@@ -154,35 +99,10 @@ QStringList WierszeNWS(db::MemTable* m)
 {
     db::DataSet* mistrz = m->MasterSource();
     m->SetMasterSource(nullptr, QString(), QString());
-    QStringList w;
-    const bool rozdzial = m->FindField(QStringLiteral("ROZDZIAL"));
-    for (int i = 0; i < m->RecordCount(); ++i) {
-        QString k = m->valueAt(i, m->fieldIndex(QStringLiteral("DZIAL"))).toString();
-        if (rozdzial)
-            k += u'/' + m->valueAt(i, m->fieldIndex(QStringLiteral("ROZDZIAL"))).toString() + u'/' +
-                 m->valueAt(i, m->fieldIndex(QStringLiteral("PAR"))).toString();
-        w << QStringLiteral("%1 %2 %3")
-                 .arg(k)
-                 .arg(m->valueAt(i, m->fieldIndex(QStringLiteral("R1"))).toDouble())
-                 .arg(m->valueAt(i, m->fieldIndex(QStringLiteral("R4"))).toDouble());
-    }
+    const QStringList w = nwstest::WierszeKwot(m);
     if (mistrz)
         m->SetMasterSource(mistrz, QStringLiteral("DZIAL;ROZDZIAL"), QStringLiteral("DZIAL;ROZDZIAL"));
     return w;
-}
-
-// The sheets of a workbook as JSON: {name: [[cell, ...], ...]}, numbers as numbers.
-QJsonObject ArkuszeNWS(const QString& plik)
-{
-    bool ok = false;
-    const QString out = openpyxl::run(QStringLiteral("import json\n"
-                                                     "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                                                     "print(json.dumps({ws.title: [list(r) for r in ws.iter_rows(values_only=True)] "
-                                                     "for ws in wb.worksheets}, default=str))\n"),
-                                      {plik}, &ok);
-    if (!ok)
-        qWarning("%s", qPrintable(out));
-    return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 
 QStringList TekstyWiersza(const QJsonArray& wiersz)
@@ -323,7 +243,7 @@ void TestInpNws::sumy()
         }
         // The window's templates may be there: their preview is closed as it comes.
         QString podglad;
-        ZamknijNastepneNWS(f, &podglad);
+        ZamknijNastepneOkno(f, &podglad);
         f->Drukuj(false);
         dzialyPoDruku = WierszeNWS(f->Modul->MemNWS_Dzial);
         rozdzialyPoDruku = WierszeNWS(f->Modul->MemNWS_S);
@@ -603,7 +523,7 @@ void TestInpNws::drukowanie()
         f->DrukujSzablonem(QStringLiteral("qv_frSpr_Dzia_NWS.frf"));
         komunikatyBraku = o.Komunikaty();
         wlasnyPoBraku = f->frReport1().hasObject(QStringLiteral("SzablonFormyNWS"));
-        ZamknijNastepneNWS(f, &podglad);
+        ZamknijNastepneOkno(f, &podglad);
         f->Drukuj(false);
     }));
     QVERIFY2(podpowiedz.contains(QStringLiteral("Rb28 - NWS_2019_kwartal_2")), qPrintable(podpowiedz));
@@ -641,7 +561,7 @@ void TestInpNws::szablonyProgramu()
     QVERIFY(o.WOknie([&](TfrmInpNWSQV* f) {
         const auto drukuj = [&](const std::function<void()>& akcja) {
             QString podglad;
-            ZamknijNastepneNWS(f, &podglad);
+            ZamknijNastepneOkno(f, &podglad);
             akcja();
             podglady << podglad;
         };
@@ -677,7 +597,7 @@ void TestInpNws::xlsxJednostki()
     ScriptedFileChooser pliki({plik});
     QVERIFY(o.WOknie([&](TfrmInpNWSQV* f) { f->Eksportdoxlsx1Click(); }));
     QCOMPARE(pliki.count(), 1);
-    const QJsonObject arkusze = ArkuszeNWS(plik);
+    const QJsonObject arkusze = oknatest::Arkusze(plik);
     QCOMPARE(arkusze.keys(), QStringList{QStringLiteral("5 Szkoła 5")});
     const QJsonArray a = arkusze.value(QStringLiteral("5 Szkoła 5")).toArray();
     QCOMPARE(a.size(), 12);
@@ -736,7 +656,7 @@ void TestInpNws::xlsxWszystkich()
     QVERIFY(modyfikowalnePotem);
     QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVNWS WHERE IDSPRAW = ? AND R4 = 4321.5"), {o.idSpraw}), 1);
     QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVNWS WHERE IDSPRAW = ?"), {siodemka}), 1);
-    const QJsonObject arkusze = ArkuszeNWS(plik);
+    const QJsonObject arkusze = oknatest::Arkusze(plik);
     QCOMPARE(arkusze.keys(), (QStringList{QStringLiteral("5 Szkoła 5"), QStringLiteral("7 Szkoła 7")}));
     const QJsonArray siodma = arkusze.value(QStringLiteral("7 Szkoła 7")).toArray();
     QCOMPARE(siodma.size(), 9);

@@ -49,18 +49,13 @@ struct Ustawienia {
 // The unit's stored Rb-28S of the period: chapter 801/80101 with paragraph 401/0 (and, in the
 // paragraph-group form, a group row "B000"), and chapter 750/75023 with 401/0; the user holds the
 // modify right. The paragraph groups "B000" and "M110" are in the dictionary.
-struct Okno {
-    magazyn::Stanowisko s;
-    ScriptedResponder odp{{}, mrTak};
-    QTemporaryDir folder;
-    TKonfiguracja konfiguracja;
+struct Okno : oknatest::StanowiskoOkna {
     int idSpraw = 0;
 
-    Okno(const QString& engine, const Ustawienia& u) : s(engine)
+    Okno(const QString& engine, const Ustawienia& u) : StanowiskoOkna(engine, QStringLiteral("W"), {"Modyfikacja"})
     {
         if (u.okres != QLatin1String("1") || u.rok != QLatin1String("11"))
             oknatest::UstawOkres(s, u.rok, u.okres);
-        konfiguracja.PlikIni = folder.filePath(QStringLiteral("teravo.ini"));
         {
             ini::IniFile plik(konfiguracja.PlikIni);
             if (!u.blokMies.isEmpty())
@@ -68,11 +63,7 @@ struct Okno {
             if (!u.blokZ.isEmpty())
                 plik.writeString(QStringLiteral("Par W"), QStringLiteral("BlokZ"), u.blokZ);
         }
-        UstawKonfiguracjeSzkieletu(&konfiguracja);
         db::Connection* c = s.Baza();
-        c->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', 'Modyfikacja', "
-                               "'Tak', 'ADM')"));
-        UstawBiezacegoUzytkownika(QStringLiteral("U1"), QStringLiteral("u1"));
         c->exec(QStringLiteral("DELETE FROM CONF WHERE Kod = 'IsGrpw'"));
         if (u.grupy)
             c->exec(QStringLiteral("INSERT INTO CONF (Idpar, Kod, ParNum) VALUES (9001, 'IsGrpw', 1)"));
@@ -101,12 +92,6 @@ struct Okno {
         if (u.grupy)
             wiersz("801", "80101", "B000", "", "", 1000, 0);
     }
-    ~Okno()
-    {
-        ZwolnijModulySprawozdania(QStringLiteral("W"));
-        UstawKonfiguracjeSzkieletu(nullptr);
-        UstawBiezacegoUzytkownika({}, {});
-    }
     QString Ini(const char* wpis) const
     {
         ini::IniFile plik(konfiguracja.PlikIni);
@@ -117,24 +102,7 @@ struct Okno {
 // Opens the window of the current unit and runs `akcja` in it; the window is closed without saving.
 void WOknie(const std::function<void(TfrmInpW2QV*)>& akcja)
 {
-    bool wykonana = false;
-    NaOknieModalnym([&](QWidget* w) {
-        auto* f = qobject_cast<TfrmInpW2QV*>(w);
-        if (!f) {
-            w->close();
-            return;
-        }
-        try {
-            akcja(f);
-        } catch (...) {
-            qWarning("akcja w oknie Rb-28S zgłosiła wyjątek");
-        }
-        wykonana = true;
-        f->ZapiszPrzyZamknieciu = false;
-        f->reject();
-    });
-    OtworzInpW2(false, 0, 0);
-    QVERIFY(wykonana);
+    QVERIFY(oknatest::WOknie<TfrmInpW2QV>(akcja, [] { OtworzInpW2(false, 0, 0); }));
 }
 
 bool Edytowalna(TfrmInpW2QV* f, const char* pole)

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "LogCapture.h"
 #include "ScriptedResponder.h"
+#include "WierszeNWS.h"
 #include "../framework/RodzinaTestowa.h"
 
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
@@ -85,23 +86,7 @@ void OdmowUwag(db::Connection* c)
     }
 }
 
-// The rows of a memory table as "DZIAL/ROZDZIAL/PAR R1 R4" (a chapter or section table: its keys).
-QStringList Wiersze(db::MemTable* m)
-{
-    QStringList w;
-    const bool maRozdzial = m->FindField(QStringLiteral("ROZDZIAL"));
-    for (int i = 0; i < m->RecordCount(); ++i) {
-        QString k = m->valueAt(i, m->fieldIndex(QStringLiteral("DZIAL"))).toString();
-        if (maRozdzial)
-            k += u'/' + m->valueAt(i, m->fieldIndex(QStringLiteral("ROZDZIAL"))).toString() + u'/' +
-                 m->valueAt(i, m->fieldIndex(QStringLiteral("PAR"))).toString();
-        w << QStringLiteral("%1 %2 %3")
-                 .arg(k)
-                 .arg(m->valueAt(i, m->fieldIndex(QStringLiteral("R1"))).toDouble())
-                 .arg(m->valueAt(i, m->fieldIndex(QStringLiteral("R4"))).toDouble());
-    }
-    return w;
-}
+using nwstest::WierszeKwot;
 
 bool Zapisz(TdtmSprawQV_NWS* m, int idSpraw, bool suma = false)
 {
@@ -150,10 +135,10 @@ private slots:
         m->PrzeliczSumy();
         QCOMPARE(m->MemNWS->RecordCount(), 5);
         QCOMPARE(m->MemNWS->FieldByName(QStringLiteral("ROZDZIAL")).AsString(), QStringLiteral("80101"));
-        QCOMPARE(Wiersze(m->MemNWS_Dzial), (QStringList{"801 150 130", "852 0.3 0.3"}));
+        QCOMPARE(WierszeKwot(m->MemNWS_Dzial), (QStringList{"801 150 130", "852 0.3 0.3"}));
         m->MemNWS_S->SetMasterSource(nullptr, QString(), QString());
         // 801 + 80101 + 4010; 801 + 80102 + 4010; 852 + 85219 + 2 * 4300.
-        QCOMPARE(Wiersze(m->MemNWS_S),
+        QCOMPARE(WierszeKwot(m->MemNWS_S),
                  (QStringList{"801/80101/84912 100 90", "801/80102/84913 50 40", "852/85219/94671 0.3 0.3"}));
 
         m->MemNWS_S->SetMasterSource(m->MemNWS, QStringLiteral("DZIAL;ROZDZIAL"), QStringLiteral("DZIAL;ROZDZIAL"));
@@ -161,8 +146,8 @@ private slots:
             m->MemNWS->Delete();
         m->PrzeliczSumy();
         m->MemNWS_S->SetMasterSource(nullptr, QString(), QString());
-        QCOMPARE(Wiersze(m->MemNWS_S), (QStringList{"801/80101/84912 100 90", "852/85219/94671 0.3 0.3"}));
-        QCOMPARE(Wiersze(m->MemNWS_Dzial), (QStringList{"801 100 90", "852 0.3 0.3"}));
+        QCOMPARE(WierszeKwot(m->MemNWS_S), (QStringList{"801/80101/84912 100 90", "852/85219/94671 0.3 0.3"}));
+        QCOMPARE(WierszeKwot(m->MemNWS_Dzial), (QStringList{"801 100 90", "852 0.3 0.3"}));
     }
 
     void saving_data() { testdb::addEngineRows(); }

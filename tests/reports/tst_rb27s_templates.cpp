@@ -5,21 +5,15 @@
 #include "TestMain.h"
 #include "TekstPdf.h"
 #include "TestDatabases.h"
+#include "WydrukTestowy.h"
 
-#include "core/services/WersjaObiektu.h"
-#include "framework/printing/RejestrujFunkcjeFR.h"
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/store/TabelePamieci.h"
-#include "schema/creation/DaneStartowe.h"
-#include "schema/creation/TworzenieBazy.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
-#include "platform/report/Export.h"
 #include "platform/report/Report.h"
 
-#include <QRegularExpression>
-#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -49,19 +43,11 @@ struct Wydruk {
 
     Wydruk(const QString& rok, const QString& okres, bool zWierszami = true)
     {
-        UtworzTabelePamieci(naglowek, QStringLiteral("QVSPRAWOZD"));
+        wydruktest::UtworzNaglowek(naglowek, rok, okres);
         UtworzTabelePamieci(sumy, QStringLiteral("QVD2"));
         UtworzTabelePamieci(pozycje, QStringLiteral("QVD2"));
-        for (db::MemTable* t : {&naglowek, &sumy, &pozycje})
+        for (db::MemTable* t : {&sumy, &pozycje})
             t->CreateTable();
-        naglowek.Append();
-        naglowek.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(7);
-        naglowek.FieldByName(QStringLiteral("ROK")).SetAsString(rok);
-        naglowek.FieldByName(QStringLiteral("OKRES")).SetAsString(okres);
-        naglowek.FieldByName(QStringLiteral("CZAST")).SetAsInteger(0);
-        naglowek.FieldByName(QStringLiteral("WERSJA")).SetAsInteger(1);
-        naglowek.FieldByName(QStringLiteral("DAT_SKW")).SetAsDate(QDate(2019, 7, 15));
-        naglowek.Post();
         if (zWierszami) {
             Rozdzial(QStringLiteral("750"), QStringLiteral("75023"), QStringLiteral("77573"),
                      {{QStringLiteral("097"), {1000, 0, 0, 1234.56, 1200, 0, 0, 0, 0, 0, 300, 11.11, 22.22}},
@@ -72,10 +58,7 @@ struct Wydruk {
         }
         pozycje.SetMasterSource(&sumy, QStringLiteral("IDSPRAW;DZIAL;ROZDZIAL"), QStringLiteral("IDSPRAW;DZIAL;ROZDZIAL"));
 
-        for (const char* p : {"DZIAL", "ROZDZIAL", "PAR", "PAR4"})
-            uwagi.AddField(QString::fromLatin1(p), db::FieldType::String, 7);
-        uwagi.AddField(QStringLiteral("UWAGI"), db::FieldType::Memo);
-        uwagi.CreateTable();
+        wydruktest::UtworzUwagi(uwagi);
         if (zWierszami)
             Dodaj(uwagi, {{"DZIAL", "750"}, {"ROZDZIAL", "75023"}, {"PAR", "097"}, {"PAR4", "0"}, {"UWAGI", "Wpływy z kar umownych"}});
 
@@ -115,29 +98,13 @@ struct Wydruk {
         raport.registerDataSet(QStringLiteral("frDBDataSetSumPar"), &grupy);
         raport.registerDataSet(QStringLiteral("frDBDataSet3"), &czastkowe);
 
-        zmienne = {{"nazwa_qv", "Szkoła Podstawowa nr 1 w Zielonej"},
-                   {"regon", "12345678500017"},
-                   {"adresatQV", "Wydział Finansowy Urzędu Gminy"},
-                   {"data1", "30 czerwca"},
-                   {"rok1", "2019"},
-                   {"stopka", "A1B2C3D4 Korekta Nr 1"},
-                   {"spraw_puste", zWierszami ? " " : "Sprawozdanie negatywne"},
-                   {"CzastToStr", ""},
-                   {"SKARBNIK_PODPIS", "Anna Nowak"},
-                   {"PRZEWZARZ_PODPIS", "Jan Kowalski"},
-                   {"SKARBNIK_EPODPIS", "z upoważnienia skarbnika\r\nEwa Lis"},
-                   {"PRZEWZARZ_EPODPIS", "Piotr Wrona"},
-                   {"SKRESLAJ_NIEPOTRZEBNE", true}};
+        zmienne = wydruktest::ZmienneWydruku(zWierszami);
         raport.setVariableHandler([this](const QString& nazwa) { return zmienne.value(nazwa); });
     }
 
     static void Dodaj(db::MemTable& t, const QList<std::pair<const char*, QVariant>>& pola, const Kwoty& k = {})
     {
-        t.Append();
-        for (const auto& [pole, wartosc] : pola)
-            t.FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
-        UstawKwoty(t, k);
-        t.Post();
+        wydruktest::Dodaj(t, pola, [&k](db::MemTable& w) { UstawKwoty(w, k); });
     }
 
     // A chapter: its total row (STATUS 1, the control number in PAR) and its paragraph rows.
@@ -167,7 +134,7 @@ struct Wydruk {
         t.Post();
     }
 
-    bool Wczytaj(const QString& nazwa) { return raport.loadTemplate(PlikSzablonu(KatalogSzablonow(), nazwa)); }
+    bool Wczytaj(const QString& nazwa) { return wydruktest::Wczytaj(raport, nazwa); }
 };
 
 const QStringList& NazwyWydrukow()
@@ -187,11 +154,7 @@ class tst_Rb27sTemplates : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        RejestrujFunkcjeFR();
-        UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
-    }
+    void initTestCase() { wydruktest::UzyjSzablonowProgramu(); }
     void cleanupTestCase() { UstawKatalogSzablonow(QString()); }
 
     // Every print item's name, mapped for every quarter and month from 2006 to 2025 as a fresh
@@ -201,25 +164,8 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        auto baza = testdb::open(engine);
-        UtworzBazeJesliPusta(baza.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
-        const QStringList okresy{"1", "2", "3", "4", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
-        QSet<QString> pliki;
-        for (int rok = 2006; rok <= 2025; ++rok)
-            for (const QString& okres : okresy)
-                for (const QString& nazwa : NazwyWydrukow()) {
-                    const QString wersja = WersjaObiektuNaDzien(baza.get(), nazwa, QString::number(rok % 100).rightJustified(2, u'0'), okres);
-                    QVERIFY2(!PlikSzablonu(KatalogSzablonow(), wersja).isEmpty(),
-                             qPrintable(QStringLiteral("%1 %2/%3 -> %4").arg(nazwa).arg(rok).arg(okres, wersja)));
-                    pliki.insert(wersja);
-                }
         // The dated versions are really in use (the look-up did not just answer every name itself).
-        QVERIFY(pliki.contains(QStringLiteral("qv_frSprD_3.frf")));
-        QVERIFY(pliki.contains(QStringLiteral("qv_frSprD_5.frf")));
-        for (const QString& plik : pliki) {
-            report::Report r;
-            QVERIFY2(r.loadTemplate(PlikSzablonu(KatalogSzablonow(), plik)), qPrintable(plik + QStringLiteral(": ") + r.templateError().message));
-        }
+        wydruktest::SprawdzSzablonyOkresow(engine, NazwyWydrukow(), {"qv_frSprD_3.frf", "qv_frSprD_5.frf"});
     }
 
     // Each printout shows the form's head, a paragraph row, a chapter total, the section and grand
@@ -278,11 +224,7 @@ private slots:
         QFETCH(QStringList, brak);
         Wydruk w(rok, okres);
         QVERIFY2(w.Wczytaj(szablon), qPrintable(w.raport.templateError().message));
-        const QString t = testpdf::TekstPdf(w.raport);
-        for (const QString& s : jest)
-            QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + t));
-        for (const QString& s : brak)
-            QVERIFY2(!t.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + t));
+        wydruktest::SprawdzTekst(testpdf::TekstPdf(w.raport), jest, brak);
     }
 
     // A report left empty prints its head, the negative mark and the signatures, and no totals.
@@ -316,8 +258,7 @@ private slots:
         QFETCH(QString, wiersz);
         Wydruk w(rok, okres);
         QVERIFY(w.Wczytaj(QString::fromLatin1(SzablonWydruku::Rb27SCsv)));
-        QVERIFY2(w.raport.prepare(), qPrintable(w.raport.error()));
-        const QStringList linie = report::toCsv(w.raport.prepared()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        const QStringList linie = wydruktest::LinieCsv(w.raport);
         QCOMPARE(linie.size(), 4);
         QCOMPARE(linie.first(), wiersz);
         QVERIFY2(linie.contains(QStringLiteral("750;75023;0830;500,00;0,00;0,00;250,50")

@@ -3,6 +3,7 @@
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/uFiltryWprowadzania.h"
+#include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "framework/store/dmSprawQV.h"
@@ -28,21 +29,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Runs a control's action; a failure is shown (the silent abort is not) and the window stays.
-template <typename F>
-void WykonajAkcje(F&& akcja)
-{
-    try {
-        akcja();
-    } catch (...) {
-        ui::reportFailure();
-    }
-}
-
-} // namespace
 
 TFrmInpQV::TFrmInpQV(QWidget* parent) : QDialog(parent)
 {
@@ -114,30 +100,23 @@ void TFrmInpQV::UtworzUklad()
 void TFrmInpQV::PodlaczZdarzenia()
 {
     TPasekPrzyciskow& p = *Przyciski;
-    connect(p.BtnPomoc, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnPomocClick(); }); });
-    connect(p.btnUsunSpr, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnUsunSprClick(); }); });
-    connect(p.BtnKor, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnKorClick(); }); });
-    connect(p.BtnWeryfikuj, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnWeryfikujClick(); }); });
-    connect(p.BtnZakoncz, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnZakonczClick(); }); });
-    connect(p.BtnView, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnViewClick(); }); });
-    connect(p.BtnUwagi, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnUwagiClick(); }); });
-    connect(p.BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnMetkaClick(); }); });
-    connect(p.btnOtworzSpr, &QPushButton::clicked, this, [this] { WykonajAkcje([this] { BtnOtworzSprClick(); }); });
-    connect(p.BtnZamknij, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnZamknijClick(); }); });
-    connect(BtnInfo, &QToolButton::clicked, this, [this] { WykonajAkcje([this] { BtnInfoClick(); }); });
+    connect(p.BtnPomoc, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnPomocClick(); }); });
+    connect(p.btnUsunSpr, &QPushButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnUsunSprClick(); }); });
+    connect(p.BtnKor, &QPushButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnKorClick(); }); });
+    connect(p.BtnWeryfikuj, &QPushButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnWeryfikujClick(); }); });
+    connect(p.BtnZakoncz, &QPushButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnZakonczClick(); }); });
+    connect(p.BtnView, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnViewClick(); }); });
+    connect(p.BtnUwagi, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnUwagiClick(); }); });
+    connect(p.BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnMetkaClick(); }); });
+    connect(p.btnOtworzSpr, &QPushButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnOtworzSprClick(); }); });
+    connect(p.BtnZamknij, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnZamknijClick(); }); });
+    connect(BtnInfo, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnInfoClick(); }); });
     // The close menu closes this window, with or without the final save.
-    p.BtnZamknij->OnBeforeDropDown = [this](ui::DropDownToolButton& b) {
-        if (!Modul)
-            return;
-        Modul->OknoZamykane = this;
-        Modul->FlagaZapisuOkna = &ZapiszPrzyZamknieciu;
-        if (b.menu() != Modul->CloseMenu)
-            b.setMenu(Modul->CloseMenu);
-    };
+    PodlaczMenuZamkniecia(*p.BtnZamknij, this, [this] { return Modul; }, &ZapiszPrzyZamknieciu);
 
     PasekWersji->PrzedOtwarciem = [this] { PrzedRozwinieciemPaska(); };
     PasekWersji->PoZamknieciu = [this] { PoZwinieciuPaska(); };
-    PasekWersji->OnTak = [this] { WykonajAkcje([this] { BtnTakClick(); }); };
+    PasekWersji->OnTak = [this] { WykonajAkcjeOkna([this] { BtnTakClick(); }); };
 }
 
 // ---- events of the window ----------------------------------------------------------------------
@@ -148,7 +127,7 @@ void TFrmInpQV::showEvent(QShowEvent* event)
     if (m_pokazany)
         return;
     m_pokazany = true;
-    WykonajAkcje([this] {
+    WykonajAkcjeOkna([this] {
         TekstTytulu = PodajNazweSprawozdania(TypSpr, true);
         setWindowTitle(TekstTytulu.isEmpty() ? QStringLiteral("Sprawozdanie") : TekstTytulu);
         PodlaczModulDanych();
@@ -190,10 +169,7 @@ void TFrmInpQV::done(int result)
         }
     }
     OdlaczNaglowek();
-    if (Modul && Modul->OknoZamykane == this) {
-        Modul->OknoZamykane = nullptr;
-        Modul->FlagaZapisuOkna = nullptr;
-    }
+    ZwolnijMenuZamkniecia(Modul, this);
     QDialog::done(result);
 }
 
@@ -223,7 +199,7 @@ void TFrmInpQV::PodlaczNaglowek()
     // header's fields does not.
     m_zmianaNaglowka = connect(Modul->SrcSpraw, &db::DataSource::dataChange, this, [this](db::Field* pole) {
         if (!pole && m_pokazany)
-            WykonajAkcje([this] { OdswiezWidok(); });
+            WykonajAkcjeOkna([this] { OdswiezWidok(); });
     });
 }
 
@@ -243,7 +219,7 @@ void TFrmInpQV::PrzedRozwinieciemPaska()
 void TFrmInpQV::PoZwinieciuPaska()
 {
     if (Wersje && CzyDataOtwarta(Wersje->FieldByName(QStringLiteral("DATAZAK")).Value()) && MozeModyfikowac)
-        WykonajAkcje([this] { UstawFokus(); });
+        WykonajAkcjeOkna([this] { UstawFokus(); });
     else
         PasekWersji->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DropDownToolButton.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -348,4 +349,25 @@ void PokazOpisKlasyfikacji(const QString& DZIAL, const QString& ROZDZIAL, const 
                                   {QStringLiteral("Rozdział ") + ROZDZIAL, {rozdzial}},
                                   {QStringLiteral("Paragraf ") + PAR + PAR4, {paragraf, czwarta}}});
     okno.exec();
+}
+
+void PodlaczMenuZamkniecia(ui::DropDownToolButton& przycisk, QWidget* okno, std::function<TdtmSprawQV*()> modul, bool* FlagaZapisu)
+{
+    przycisk.OnBeforeDropDown = [okno, modul = std::move(modul), FlagaZapisu](ui::DropDownToolButton& b) {
+        TdtmSprawQV* m = modul();
+        if (!m)
+            return;
+        m->OknoZamykane = okno;
+        m->FlagaZapisuOkna = FlagaZapisu;
+        if (b.menu() != m->CloseMenu)
+            b.setMenu(m->CloseMenu);
+    };
+}
+
+void ZwolnijMenuZamkniecia(TdtmSprawQV* modul, QWidget* okno)
+{
+    if (modul && modul->OknoZamykane == okno) {
+        modul->OknoZamykane = nullptr;
+        modul->FlagaZapisuOkna = nullptr;
+    }
 }

@@ -1,15 +1,24 @@
 #pragma once
 // The small routines every entry window shares: the remark of a grid row, the unit details, the
 // keyboard movement between the one-record editors ("Ed_...") of a form, and the description of a
-// row's budget classification.
+// row's budget classification, the actions of a window's controls and the close menu of its bottom bar.
 //
 // Keys are Qt::Key values; a routine that consumes a key sets it to 0.
+
+#include "platform/ui/Prompt.h"
 
 #include <QString>
 #include <QVector>
 #include <Qt>
 
+#include <functional>
+
 class QWidget;
+class TdtmSprawQV;
+
+namespace ui {
+class DropDownToolButton;
+}
 
 // The remark (UWAGI) of the current row of the focused grid, in the remark dialog; read-only
 // unless Edycja. A focus outside a grid gives "Wybierz rekord do edycji.".
@@ -47,3 +56,20 @@ void PrzejdzDoNastepnegoPola(QWidget* form, QWidget* OstatniaEdycja, int& Key);
 // The names of the section, chapter, paragraph and fourth digit of a classification, from the
 // dictionaries of the open report's module, in the remark dialog (read-only, rich text).
 void PokazOpisKlasyfikacji(const QString& DZIAL, const QString& ROZDZIAL, const QString& PAR, const QString& PAR4);
+
+// A control's action: its failure is shown, never thrown out of the event loop.
+template <typename F>
+void WykonajAkcjeOkna(F&& akcja)
+{
+    try {
+        akcja();
+    } catch (...) {
+        ui::reportFailure();
+    }
+}
+
+// The close menu of the bottom bar: before it drops down, the report module (asked then, the window
+// may set it late) learns the window it closes and the flag of its final save.
+void PodlaczMenuZamkniecia(ui::DropDownToolButton& przycisk, QWidget* okno, std::function<TdtmSprawQV*()> modul, bool* FlagaZapisu);
+// The module forgets the closing window, when it is the one it knows.
+void ZwolnijMenuZamkniecia(TdtmSprawQV* modul, QWidget* okno);

@@ -2,6 +2,7 @@
 
 #include "FrmInpD2QV.h"
 
+#include "ElementyOknaSprawozdania.h"
 #include "FrmInpD2QVPomocnicze.h"
 
 #include "FrmWyborSprCzast.h"
@@ -83,16 +84,6 @@ const KolumnaD kKolumny[] = {{"DZIAL", "1", 30},        {"ROZDZIAL", "2", 45},  
                              {"R11R", "15 (R11R)", 66}, {"JESTU", "U", 16}};
 constexpr int kLiczbaKolumn = int(std::size(kKolumny));
 
-template <typename F>
-void WykonajAkcje(F&& akcja)
-{
-    try {
-        akcja();
-    } catch (...) {
-        ui::reportFailure();
-    }
-}
-
 // [Par D] BlokMies of the program's INI: "nie" switches the monthly block off; a missing entry is
 // written as "tak".
 bool CzytajBlokMies()
@@ -168,38 +159,13 @@ TfrmInpD2QV::~TfrmInpD2QV()
 
 void TfrmInpD2QV::UtworzUklad()
 {
-    BandWybS = new TPasekWersji(this);
-    BandWybS->setObjectName(QStringLiteral("BandWybS"));
-    auto* lblData = new QLabel(QStringLiteral("Data sprawozdania"), this);
-    EdDataS = new ui::FieldDateEdit(this);
-    EdDataS->setObjectName(QStringLiteral("EdDataS"));
-    EdDataS->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    const auto przycisk = [this](const char* nazwa, const QString& tekst, const QString& podpowiedz) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nazwa));
-        b->setText(tekst);
-        b->setToolTip(podpowiedz);
-        return b;
-    };
-    BtnInfo = przycisk("BtnInfo", QStringLiteral("i"), QStringLiteral("Informacje o j.s.t."));
-    BtnInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    ButtonMetka = przycisk("ButtonMetka", QStringLiteral("Metka"), QStringLiteral("Metka sprawozdania"));
-    BtnSortD = przycisk("BtnSortD", QStringLiteral("D-R-P"), QStringLiteral("Uporządkowanie wg\r\nDział Rozdział Paragraf"));
-    BtnSortP = przycisk("BtnSortP", QStringLiteral("P-D-R"), QStringLiteral("Uporządkowanie wg\r\nParagraf Dział Rozdział "));
-    SpeedButton1 = przycisk("SpeedButton1", QStringLiteral("?"), QStringLiteral("Pomoc"));
-    SpeedButton2 = przycisk("SpeedButton2", QStringLiteral("Uwaga"), QStringLiteral("Uwaga do bieżącego wiersza"));
-    btnIsU = przycisk("btnIsU", QStringLiteral("U"), QStringLiteral("Uwaga do bieżącego wiersza"));
-    BtnShowE = przycisk("BtnShowE", QStringLiteral("Błędy"), QStringLiteral("Pokaż błędy"));
-    BtnShowE->setCheckable(true);
+    QLabel* lblData = nullptr;
+    oknosprawozdania::UtworzDateSprawozdania(this, BandWybS, lblData, EdDataS);
+    oknosprawozdania::UtworzPrzyciskiJednostki(this, QStringLiteral("Metka sprawozdania"), BtnInfo, ButtonMetka);
+    oknosprawozdania::UtworzPrzyciskiPorzadku(this, BtnSortD, BtnSortP);
+    oknosprawozdania::UtworzPrzyciskiWiersza(this, SpeedButton1, SpeedButton2, btnIsU, BtnShowE);
 
-    GridD = new ui::DataGrid(this);
-    GridD->setObjectName(QStringLiteral("GridD"));
-    RXLook1 = new ui::LookupList(this);
-    RXLook1->setObjectName(QStringLiteral("RXLook1"));
-    RXLook1->setMinimumWidth(420);
-    RXLook2 = new ui::LookupList(this);
-    RXLook2->setObjectName(QStringLiteral("RXLook2"));
-    RXLook2->setMinimumWidth(420);
+    GridD = oknosprawozdania::UtworzSiatke(this, QStringLiteral("GridD"), 420, RXLook1, RXLook2);
 
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -209,14 +175,8 @@ void TfrmInpD2QV::UtworzUklad()
     UtworzDolnaCzesc();
 
     // The window's own layout.
-    auto* gora = new QHBoxLayout;
-    gora->addWidget(BandWybS, 1);
-    auto* prawa = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblData, EdDataS, BtnInfo, ButtonMetka, BtnSortD, BtnSortP, SpeedButton2, btnIsU,
-                                                      BtnShowE, SpeedButton1})
-        prawa->addWidget(w);
-    gora->addLayout(prawa);
-    gora->setAlignment(prawa, Qt::AlignTop);
+    QHBoxLayout* gora = oknosprawozdania::UlozGore(
+        BandWybS, {lblData, EdDataS, BtnInfo, ButtonMetka, BtnSortD, BtnSortP, SpeedButton2, btnIsU, BtnShowE, SpeedButton1});
 
     auto* dol = new QHBoxLayout;
     dol->addWidget(Przyciski, 1);
@@ -327,23 +287,16 @@ void TfrmInpD2QV::UstawWidocznoscSum(int kolumna, bool widoczna)
 void TfrmInpD2QV::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_pokazany)
-        return;
-    m_pokazany = true;
-    frmInpD2QV = this;
-    WykonajAkcje([this] { FormShow(); });
-    GridD->setFocus();
-    ZapiszPrzyZamknieciu = true;
+    oknosprawozdania::PierwszePokazanie(m_pokazany, GridD, ZapiszPrzyZamknieciu, [this] {
+        frmInpD2QV = this;
+        FormShow();
+    });
 }
 
 void TfrmInpD2QV::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    // Activating the window gives the grid the focus and turns the save on close back on.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pokazany) {
-        ZapiszPrzyZamknieciu = true;
-        GridD->setFocus();
-    }
+    oknosprawozdania::PoZmianieStanu(event, this, m_pokazany, GridD, ZapiszPrzyZamknieciu);
 }
 
 void TfrmInpD2QV::FormShow()
@@ -407,12 +360,7 @@ void TfrmInpD2QV::FormShow()
     ObslugaNaglowka = false;
     PodlaczZdarzenia();
     ObslugaPrzelacznika = false;
-    Siatka->PoprzedniaKolumna = 1;
-    MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
-    MozeUsuwac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Usuwanie sprawozdań"));
-    BledyWidoczne = false;
-    Siatka->ZaznaczBledy = false;
-    BandWybS->collapse();
+    oknosprawozdania::StanPoPokazaniu(*this);
     ObslugaPrzelacznika = true;
 
     if (MozeModyfikowac && WersjaOtwarta() && !BezCzastkowych()) {
@@ -446,7 +394,7 @@ void TfrmInpD2QV::PodlaczZdarzenia()
         if (k < 0)
             return;
         GridD->setSelectedIndex(k);
-        WykonajAkcje([this] { Siatka->GridColEnter(Siatka->PoprzedniaKolumna); });
+        WykonajAkcjeOkna([this] { Siatka->GridColEnter(Siatka->PoprzedniaKolumna); });
     });
     m_zmianaNaglowka = connect(Modul->SrcSpraw, &db::DataSource::dataChange, this, [this](db::Field* pole) {
         if (!pole && ObslugaNaglowka)
@@ -456,14 +404,8 @@ void TfrmInpD2QV::PodlaczZdarzenia()
     m_zmianaWiersza = connect(Modul->SrcD2, &db::DataSource::dataChange, this, [this](db::Field*) {
         if (!Modul || !Modul->MemD2->Active())
             return;
-        const db::Field* u = Modul->MemD2->FindField(QStringLiteral("UWAGI"));
-        const bool jest = u && !Modul->MemD2->IsEmpty() && !u->AsString().trimmed().isEmpty();
-        QPalette pal = btnIsU->palette();
-        pal.setColor(QPalette::Button, jest ? QColor(128, 128, 0) : palette().color(QPalette::Button));
-        btnIsU->setPalette(pal);
-        btnIsU->setAutoFillBackground(jest);
-        const db::DataSetState s = Modul->MemD2->State();
-        if (Siatka && Siatka->ObslugaZmian() && (s == db::DataSetState::Edit || s == db::DataSetState::Insert))
+        oknosprawozdania::OznaczUwageWiersza(btnIsU, *Modul->MemD2, this);
+        if (Siatka && Siatka->ObslugaZmian() && oknosprawozdania::WierszWEdycji(*Modul->MemD2))
             OznaczZmiane();
     });
 }
@@ -482,21 +424,10 @@ void TfrmInpD2QV::OdlaczZdarzenia()
 
 void TfrmInpD2QV::done(int result)
 {
-    if (ZapiszPrzyZamknieciu) {
-        try {
-            ZapiszSprawozdanie(false);
-            ZapiszNaglowek();
-        } catch (...) {
-            // What could not be saved stays on screen rather than being lost.
-            ui::reportFailure();
-            return;
-        }
-    }
+    if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))
+        return;
     OdlaczZdarzenia();
-    if (Modul && Modul->OknoZamykane == this) {
-        Modul->OknoZamykane = nullptr;
-        Modul->FlagaZapisuOkna = nullptr;
-    }
+    ZwolnijMenuZamkniecia(Modul, this);
     QDialog::done(result);
 }
 

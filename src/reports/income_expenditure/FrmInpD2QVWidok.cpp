@@ -3,6 +3,7 @@
 
 #include "FrmInpD2QV.h"
 
+#include "ElementyOknaSprawozdania.h"
 #include "FrmInpD2QVPomocnicze.h"
 
 #include "SiatkaKlasyfikacji.h"
@@ -73,15 +74,7 @@ void TfrmInpD2QV::OdswiezWidok()
         e->setReadOnly(!wiersze);
 
     const bool edycja = MozeModyfikowac && otwarta;
-    EdDataS->setEnabled(edycja);
-    EdDataS->setReadOnly(!edycja);
-    using ui::GridOption;
-    if (edycja)
-        GridD->setOptions(GridOption::Editing | GridOption::Titles | GridOption::ColLines | GridOption::RowLines |
-                          GridOption::ConfirmDelete | GridOption::CancelOnExit);
-    else
-        GridD->setOptions(GridOption::Titles | GridOption::ColLines | GridOption::RowLines | GridOption::RowSelect |
-                          GridOption::AlwaysShowSelection | GridOption::ConfirmDelete | GridOption::CancelOnExit);
+    oknosprawozdania::UstawEdycje(EdDataS, GridD, edycja);
     RxSpeedButton1->setEnabled(edycja);
     RxSpeedButton2->setEnabled(edycja);
 

@@ -4,11 +4,11 @@
 #include "FrmInpDW2QV.h"
 
 #include "FrmInpD2QVPomocnicze.h"
+#include "ElementyOknaSprawozdania.h"
 
 #include "SiatkaKlasyfikacji.h"
 #include "dmSprawQV_DW.h"
 
-#include "framework/entry/FrmUwagiQV.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/RegulyPrzyciskow.h"
@@ -16,14 +16,11 @@
 #include "framework/entry/uKontrolaKlasyfikacji.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
-#include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "core/data/MemMain.h"
 #include "core/errors/Wyjatki.h"
-#include "core/services/Konfiguracja.h"
 #include "core/services/Okresy.h"
 #include "core/ui/PokazKomunikat.h"
-#include "mainform/MainForm.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
@@ -32,9 +29,6 @@
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
 
-#include <QAction>
-#include <QDateTime>
-#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -85,16 +79,12 @@ void TfrmInpDW2QV::UkryjBledy()
 
 bool TfrmInpDW2QV::WersjaOtwarta() const
 {
-    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
-        return false;
-    return CzyDataOtwarta(Modul->MemSprawozd->FieldByName(QStringLiteral("DATAZAK")).Value());
+    return oknosprawozdania::WersjaOtwarta(Modul);
 }
 
 bool TfrmInpDW2QV::WersjaZatwierdzona() const
 {
-    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
-        return false;
-    return CzyDataZatwierdzona(Modul->MemSprawozd->FieldByName(QStringLiteral("DATAZAK")).Value());
+    return oknosprawozdania::WersjaZatwierdzona(Modul);
 }
 
 bool TfrmInpDW2QV::BezCzastkowych() const
@@ -120,41 +110,18 @@ void TfrmInpDW2QV::UstawPrzyciski()
 {
     if (!Modul)
         return;
-    StanPrzyciskow s;
-    s.TrybBufora = ZBufora;
-    s.MozeUsuwac = MozeUsuwac;
-    s.MozeZamykac = MozeZamykac;
-    s.MozeModyfikowac = MozeModyfikowac;
-    s.EdycjaJednostki = EdycjaJednostki;
-    const TKonfiguracja* k = KonfiguracjaSzkieletu();
-    s.OtwieranieZak = k && k->OtwieranieZak;
+    StanPrzyciskow s =
+        oknosprawozdania::StanPrzyciskowWersji(*Modul->MemSprawozd, ZBufora, MozeUsuwac, MozeZamykac, MozeModyfikowac, EdycjaJednostki);
     // A report made of partial reports, or one of them, is not reopened: the merge would no longer
     // match what was approved.
     s.CzastkoweWlaczone = NrCzastkowego > 0 || !BezCzastkowych();
-    db::MemTable& w = *Modul->MemSprawozd;
-    if (w.Active() && !w.IsEmpty()) {
-        s.DataZak = w.FieldByName(QStringLiteral("DATAZAK")).Value();
-        s.DataWyslania = w.FieldByName(QStringLiteral("DATAWYSLANIA")).Value();
-        s.Wersja = w.FieldByName(QStringLiteral("WERSJA")).AsInteger();
-        s.OstatniaWersja = w.RecNo() == w.RecordCount();
-        if (!ZBufora && MozeModyfikowac && EdycjaJednostki)
-            s.MoznaKorygowac = CzyMoznaKorygowac();
-    }
     ZastosujUklad(RegulyPrzyciskow(s), *Przyciski, BandWybS);
     btnCzast->setEnabled(WersjaOtwarta());
     Przyciski->DBNavigator1->setDataSource(ZrodloWierszy());
     const bool edycja = MozeModyfikowac && WersjaOtwarta();
     Przyciski->DBNavigator1->setEnabled(edycja);
     RxSwitch1->setEnabled(edycja);
-    // The signed printout follows the main window's electronic-signature mode (usable at 0).
-    const int podpis = MainForm ? MainForm->StanPodpisu : 0;
-    for (QAction* a : PrintMenu->actions())
-        if (a->objectName() == QLatin1String("ActionPodpis")) {
-            a->setVisible(podpis >= 0);
-            a->setEnabled(podpis == 0);
-        }
-    BtnEPodpis->setVisible(podpis >= 0);
-    BtnEPodpis->setEnabled(podpis == 0);
+    oknosprawozdania::UstawEPodpis(PrintMenu, BtnEPodpis);
 }
 
 void TfrmInpDW2QV::ZmianaNaglowka()
@@ -264,16 +231,7 @@ void TfrmInpDW2QV::ZapiszSprawozdanie(bool Zatwierdzanie)
         }
         if (ZapiszPrzyZamknieciu && !SprawdzSprawozdanie(this))
             throw EAbort(QString());
-        db::MemTable& n = *Modul->MemSprawozd;
-        if (n.Active() && !n.IsEmpty()) {
-            const bool naglowek = ObslugaNaglowka;
-            ObslugaNaglowka = false;
-            if (n.State() == db::DataSetState::Browse)
-                n.Edit();
-            n.FieldByName(QStringLiteral("LastModify")).SetAsDateTime(QDateTime::currentDateTime());
-            n.Post();
-            ObslugaNaglowka = naglowek;
-        }
+        oknosprawozdania::OznaczCzasZmiany(*Modul->MemSprawozd, ObslugaNaglowka);
         if (!Modul->ZapiszSprawozdanie(m_ustawienia.Typ, Zatwierdzanie))
             throw EAbort(QString());
         UstawZmieniony(false);
@@ -285,20 +243,8 @@ void TfrmInpDW2QV::ZapiszSprawozdanie(bool Zatwierdzanie)
 
 void TfrmInpDW2QV::ZapiszNaglowek()
 {
-    if (!Modul)
-        return;
-    ZapiszRekord(Modul->MemSprawozd, false, true);
-    if (!MozeModyfikowac)
-        return;
-    // The header's own handler stays quiet while the empty-report flag is written.
-    struct Przywroc {
-        bool& flaga;
-        bool wartosc;
-        ~Przywroc() { flaga = wartosc; }
-    } przywroc{ObslugaNaglowka, ObslugaNaglowka};
-    ObslugaNaglowka = false;
-    UstawBrakDanych();
-    Modul->ZapiszNaglowki();
+    if (Modul)
+        oknosprawozdania::ZapiszNaglowek(*Modul, MozeModyfikowac, ObslugaNaglowka);
 }
 
 void TfrmInpDW2QV::PrzeladujWiersze(bool ZachowajZnaczniki)
@@ -343,12 +289,8 @@ void TfrmInpDW2QV::UwagiWierszaClick()
         return;
     SiatkaWierszy()->ZapiszRekordy();
     const db::MemTable& w = *WierszeSprawozdania();
-    const auto t = [&w](const char* p) { return w.FieldByName(QLatin1String(p)).AsString().trimmed(); };
-    TFrmUwagiQV okno(this);
-    okno.setWindowTitle(QStringLiteral("Uwaga do dz. ") + t("DZIAL") + QStringLiteral(", rozdz. ") + t("ROZDZIAL") +
-                        QStringLiteral(", par. ") + t("PAR") + t("PAR4"));
-    okno.UstawZrodlo(ZrodloWierszy());
-    okno.Edycja = MozeModyfikowac;
-    okno.move(mapToGlobal(QPoint(0, 0)));
-    okno.exec();
+    QStringList kody;
+    for (const char* p : {"DZIAL", "ROZDZIAL", "PAR", "PAR4"})
+        kody << w.FieldByName(QLatin1String(p)).AsString().trimmed();
+    oknosprawozdania::EdytujUwageWiersza(this, ZrodloWierszy(), kody, MozeModyfikowac);
 }

@@ -4,6 +4,7 @@
 #include "FrmInpDW2QV.h"
 
 #include "FrmInpD2QVPomocnicze.h"
+#include "ElementyOknaSprawozdania.h"
 
 #include "SiatkaKlasyfikacji.h"
 #include "dmSprawQV_DW.h"
@@ -18,7 +19,6 @@
 
 #include "core/data/MemMain.h"
 #include "core/errors/Wyjatki.h"
-#include "core/errors/ZglosBlad.h"
 #include "core/services/WersjaObiektu.h"
 #include "core/services/WyborAdresata.h"
 #include "core/ui/FQutilsKontrolki.h"
@@ -75,19 +75,7 @@ void TfrmInpDW2QV::BtnWeryfikujClick()
 
 void TfrmInpDW2QV::BtnShowEClick(bool wlaczony)
 {
-    if (wlaczony) {
-        ZapiszSprawozdanie(false);
-        ZapiszIWeryfikuj(ZBufora);
-        if (dtmInpQV)
-            dtmInpQV->OtworzBledy();
-        BledyWidoczne = true;
-        BtnShowE->setToolTip(QStringLiteral("Ukryj zaznaczenia błędów"));
-    } else {
-        BledyWidoczne = false;
-        BtnShowE->setToolTip(QStringLiteral("Pokaż błędy"));
-        if (dtmInpQV)
-            dtmInpQV->ZamknijBledy();
-    }
+    BledyWidoczne = oknosprawozdania::PrzelaczZaznaczeniaBledow(wlaczony, ZBufora, BtnShowE, [this] { ZapiszSprawozdanie(false); });
     if (SiatkaWierszy())
         SiatkaWierszy()->ZaznaczBledy = BledyWidoczne;
     EdBl->clear();
@@ -177,22 +165,7 @@ bool TfrmInpDW2QV::WczytajSzablon(const QString& nazwa)
 void TfrmInpDW2QV::PodlaczZbioryWydruku(report::Report& raport)
 {
     // The header data set shows the current version only.
-    if (!m_naglowekWydruku) {
-        m_naglowekWydruku = new db::MemTable(this);
-        m_naglowekWydruku->SetName(QStringLiteral("frDBDataSet1"));
-    }
-    db::MemTable& w = *Modul->MemSprawozd;
-    m_naglowekWydruku->Close();
-    m_naglowekWydruku->ClearFields();
-    for (int i = 0; i < w.FieldCount(); ++i)
-        m_naglowekWydruku->AddField(w.Fields(i).FieldName(), w.Fields(i).DataType(), w.Fields(i).Size());
-    m_naglowekWydruku->CreateTable();
-    if (w.Active() && !w.IsEmpty()) {
-        m_naglowekWydruku->Append();
-        for (int i = 0; i < w.FieldCount(); ++i)
-            m_naglowekWydruku->Fields(i).SetValue(w.Fields(i).Value());
-        m_naglowekWydruku->Post();
-    }
+    oknosprawozdania::KopiujNaglowekWydruku(m_naglowekWydruku, this, QStringLiteral("frDBDataSet1"), *Modul->MemSprawozd);
     raport.registerDataSet(QStringLiteral("frDBDataSet1"), m_naglowekWydruku);
     raport.registerDataSet(QStringLiteral("frDBDataSet2"), WierszeSprawozdania());
     raport.registerDataSet(QStringLiteral("frDBDataSet3"), Modul->qrPrintPar);
@@ -211,17 +184,7 @@ void TfrmInpDW2QV::Drukuj(bool CSV)
     Modul->DisableTabele();
     struct Koniec {
         TfrmInpDW2QV* f;
-        ~Koniec()
-        {
-            f->Modul->EnableTabele();
-            try {
-                if (f->Modul->QVSPRAWOZDpodpisy)
-                    f->Modul->QVSPRAWOZDpodpisy->Close();
-            } catch (...) {
-                ZglosBlad(QLatin1String(f->metaObject()->className()) + QStringLiteral(".Drukuj"), QString(), true,
-                          QStringLiteral("(QVSPRAWOZDpodpisy.Close)"), true);
-            }
-        }
+        ~Koniec() { oknosprawozdania::ZakonczWydruk(*f->Modul, QLatin1String(f->metaObject()->className()) + QStringLiteral(".Drukuj")); }
     } koniec{this};
     TSiatkaKlasyfikacji::BezObslugiZmian bez(*SiatkaWierszy());
     if (dtmDrukQV)
@@ -291,45 +254,20 @@ void TfrmInpDW2QV::DrukujCzastkowe()
 
 void TfrmInpDW2QV::btnUsunSprClick()
 {
-    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
+    if (!Modul)
         return;
-    if (PokazKomunikat(QStringLiteral("Czy usunąć aktualne sprawozdanie z bazy danych?"), 0x1 | 0x20) != mrTak)
-        return;
-    ZapiszPrzyZamknieciu = false;
-    try {
-        SiatkaWierszy()->ZapiszRekordy();
-        ZapiszRekord(Modul->MemSprawozd, false, true);
-    } catch (...) {
-        // What could not be posted stays, and is saved on closing as before.
-        ZapiszPrzyZamknieciu = true;
-        throw;
-    }
-    db::MemTable& w = *Modul->MemSprawozd;
-    const bool jedynaWersja = w.RecordCount() == 1;
-    if (!Modul->UsunSprawozdanie(w.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), NrCzastkowego)) {
-        PokazKomunikat(QStringLiteral("Sprawozdania nie można usunąć"), 0x1);
-        ZapiszPrzyZamknieciu = true;
-        return;
-    }
-    PokazKomunikat(QStringLiteral("Sprawozdanie zostało usunięte"), 0x4);
-    if (jedynaWersja) {
-        // The message box may have re-activated the window, which turns the final save back on.
-        ZapiszPrzyZamknieciu = false;
-        reject();
-        return;
-    }
-    Modul->WczytajWersje(m_ustawienia.Typ, NrCzastkowego);
-    OdswiezWidok();
-    PrzeladujWiersze(false);
-    UstawZmieniony(false);
-    ZapiszPrzyZamknieciu = true;
+    oknosprawozdania::UsunWersje(
+        *this, *Modul, m_ustawienia.Typ, NrCzastkowego, ZapiszPrzyZamknieciu, [this] { SiatkaWierszy()->ZapiszRekordy(); },
+        [this] {
+            OdswiezWidok();
+            PrzeladujWiersze(false);
+            UstawZmieniony(false);
+        });
 }
 
 void TfrmInpDW2QV::btnOtworzSprClick()
 {
-    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
-        return;
-    if (!Modul->CofnijZatwierdzenie(Modul->MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()))
+    if (!oknosprawozdania::CofnijZatwierdzenieWersji(Modul))
         return;
     OdswiezWidok();
     PrzeladujWiersze(true);

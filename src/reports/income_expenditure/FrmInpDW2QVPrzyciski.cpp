@@ -3,6 +3,7 @@
 
 #include "FrmInpDW2QV.h"
 
+#include "ElementyOknaSprawozdania.h"
 #include "dmSprawQV_DW.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
@@ -20,25 +21,9 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
-
-namespace {
-
-// An action of a button: its failure is shown, never thrown out of the event loop.
-template <typename F>
-void WykonajAkcjeDW(F&& akcja)
-{
-    try {
-        akcja();
-    } catch (...) {
-        ui::reportFailure();
-    }
-}
-
-} // namespace
 
 void TfrmInpDW2QV::UtworzPrzyciskiSum(QWidget* panel)
 {
@@ -64,41 +49,19 @@ void TfrmInpDW2QV::UtworzDolnaCzesc()
     RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
     UtworzSumy(Panel6, EdWpisane, QString(), false);
 
-    Uwagi = new ui::FieldMemo(this);
-    Uwagi->setObjectName(QStringLiteral("Uwagi"));
-    Uwagi->setReadOnly(true);
-    Uwagi->setFixedHeight(40);
-    EdBl = new QPlainTextEdit(this);
-    EdBl->setObjectName(QStringLiteral("EdBl"));
-    EdBl->setReadOnly(true);
-    EdBl->setFocusPolicy(Qt::NoFocus);
-    EdBl->setFixedHeight(36);
+    oknosprawozdania::UtworzUwagiIBledy(this, Uwagi, EdBl);
 
     Przyciski = new TPasekPrzyciskow(this);
-    BtnEPodpis = new QPushButton(QStringLiteral("E-Podpis"), this);
-    BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
-    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), this);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
-    btnXlsx->hide();
-    XlsxMenu = new QMenu(this);
-    XlsxMenu->setObjectName(QStringLiteral("XlsxMenu"));
-    connect(XlsxMenu->addAction(QStringLiteral("Eksport do xlsx")), &QAction::triggered, this,
-            [this] { WykonajAkcjeDW([this] { Eksportdoxlsx1Click(); }); });
-    connect(XlsxMenu->addAction(QStringLiteral("Eksport wszystkich sprawozdań")), &QAction::triggered, this,
-            [this] { WykonajAkcjeDW([this] { Eksportwszystkichsprawozda1Click(); }); });
-    btnXlsx->setMenu(XlsxMenu);
+    oknosprawozdania::UtworzPrzyciskiEksportu(
+        this, BtnEPodpis, btnXlsx, XlsxMenu, [this] { Eksportdoxlsx1Click(); }, [this] { Eksportwszystkichsprawozda1Click(); });
     btnCzast = new QPushButton(QStringLiteral("Przelicz"), this);
     btnCzast->setObjectName(QStringLiteral("btnCzast"));
     btnCzast->hide();
 
     PrintMenu = new QMenu(this);
     PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-    const auto pozycja = [this](const QString& tekst, auto akcja) {
-        QAction* a = PrintMenu->addAction(tekst);
-        connect(a, &QAction::triggered, this, [akcja] { WykonajAkcjeDW(akcja); });
-        return a;
+    const auto pozycja = [this](const QString& tekst, std::function<void()> akcja) {
+        return oknosprawozdania::DodajPozycje(PrintMenu, this, tekst, std::move(akcja));
     };
     pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania"), [this] { Drukuj(false); });
     QAction* podpis = pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), [this] { DrukujEPodpisane(); });
@@ -117,47 +80,15 @@ void TfrmInpDW2QV::UtworzDolnaCzesc()
 
 void TfrmInpDW2QV::PodlaczPrzyciski()
 {
-    connect(BtnInfo, &QToolButton::clicked, this, [] { WykonajAkcjeDW([] { PokazDaneJednostki(); }); });
-    connect(ButtonMetka, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { PokazMetke(this, MozeModyfikowac); }); });
-    connect(BtnSortD, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { BtnSortClick(false); }); });
-    connect(BtnSortP, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { BtnSortClick(true); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [] { WykonajAkcjeDW([] { ShowHelp(QStringLiteral("2.3.1.2 Opis formularza sprawozdań"), true); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { UwagiWierszaClick(); }); });
-    connect(btnIsU, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { UwagiWierszaClick(); }); });
-    connect(BtnShowE, &QToolButton::toggled, this, [this](bool on) { WykonajAkcjeDW([this, on] { BtnShowEClick(on); }); });
-    connect(RxSpeedButton1, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { RxSpeedButton1Click(); }); });
-    connect(RxSpeedButton2, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { RxSpeedButton2Click(); }); });
-    connect(RxSwitch1, &QToolButton::toggled, this, [this](bool on) { WykonajAkcjeDW([this, on] { Przelacznik(on); }); });
-    connect(BtnEPodpis, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { DrukujEPodpisane(); }); });
-    TPasekPrzyciskow& p = *Przyciski;
-    connect(p.BtnPomoc, &QToolButton::clicked, this,
-            [] { WykonajAkcjeDW([] { ShowHelp(QStringLiteral("2.3.1.2 Opis formularza sprawozdań"), true); }); });
-    connect(p.BtnWeryfikuj, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { BtnWeryfikujClick(); }); });
-    connect(p.BtnZakoncz, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { BtnZakonczClick(); }); });
-    connect(p.BtnKor, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { BtnKorClick(); }); });
-    connect(p.btnUsunSpr, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { btnUsunSprClick(); }); });
-    connect(p.btnOtworzSpr, &QPushButton::clicked, this, [this] { WykonajAkcjeDW([this] { btnOtworzSprClick(); }); });
-    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { Eksportdoxlsx1Click(); }); });
-    connect(p.BtnView, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { Drukuj(false); }); });
-    connect(p.BtnUwagi, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { UwagiWierszaClick(); }); });
-    connect(p.BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcjeDW([this] { PokazMetke(this, MozeModyfikowac); }); });
-    connect(p.BtnZamknij, &QToolButton::clicked, this, [this] { accept(); });
-    p.BtnZamknij->OnBeforeDropDown = [this](ui::DropDownToolButton& b) {
-        if (!Modul)
-            return;
-        Modul->OknoZamykane = this;
-        Modul->FlagaZapisuOkna = &ZapiszPrzyZamknieciu;
-        if (b.menu() != Modul->CloseMenu)
-            b.setMenu(Modul->CloseMenu);
-    };
+    oknosprawozdania::PodlaczWspolnePrzyciski(this, SiatkaDanych());
+    connect(BtnSortD, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnSortClick(false); }); });
+    connect(BtnSortP, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnSortClick(true); }); });
+    connect(RxSpeedButton1, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { RxSpeedButton1Click(); }); });
+    connect(RxSpeedButton2, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { RxSpeedButton2Click(); }); });
+    connect(RxSwitch1, &QToolButton::toggled, this, [this](bool on) { WykonajAkcjeOkna([this, on] { Przelacznik(on); }); });
+    connect(BtnEPodpis, &QPushButton::clicked, this, [this] { WykonajAkcjeOkna([this] { DrukujEPodpisane(); }); });
     BandWybS->PrzedOtwarciem = [this] { PrzedOtwarciemPaska(); };
-    BandWybS->OnTak = [this] { WykonajAkcjeDW([this] { TakPaska(); }); };
+    BandWybS->OnTak = [this] { WykonajAkcjeOkna([this] { TakPaska(); }); };
     BandWybS->PoZamknieciu = [this] { SiatkaDanych()->setFocus(); };
     connect(SiatkaDanych()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UlozKolumny(); });
-    // With the marks on, the error line tells the recorded error of the current cell.
-    connect(SiatkaDanych(), &ui::DataGrid::columnEntered, this, [this](int) {
-        if (BledyWidoczne && SiatkaDanych()->selectedField())
-            EdBl->setPlainText(PodajOpisBledu(SiatkaDanych()->selectedField()->FieldName()));
-    });
 }

@@ -2,6 +2,7 @@
 
 #include "FrmInpNWSQV.h"
 
+#include "ElementyOknaSprawozdania.h"
 #include "FrmInpD2QVPomocnicze.h"
 
 #include "SiatkaKlasyfikacjiNWS.h"
@@ -45,7 +46,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,17 +62,6 @@ struct KolumnaNWS {
 };
 const KolumnaNWS kKolumnyNWS[] = {{"DZIAL", "DZIAŁ", 44},      {"ROZDZIAL", "ROZDZIAŁ", 64}, {"PAR", "PAR", 34},  {"PAR4", "PAR4", 34},
                                   {"R1", "PLAN", 130},        {"R4", "WYKONANIE", 130},   {"JESTU", "U", 18}};
-
-// A control's action: its failure is shown, never thrown out of the event loop.
-template <typename F>
-void WykonajAkcjeNWS(F&& akcja)
-{
-    try {
-        akcja();
-    } catch (...) {
-        ui::reportFailure();
-    }
-}
 
 // The unit chosen on the main window is a group of units in the period's unit list.
 bool CzyGrupaNWS(TdtmSprawQV_NWS* modul)
@@ -113,27 +102,10 @@ TfrmInpNWSQV::~TfrmInpNWSQV()
 
 void TfrmInpNWSQV::UtworzUklad()
 {
-    BandWybS = new TPasekWersji(this);
-    BandWybS->setObjectName(QStringLiteral("BandWybS"));
-    auto* lblData = new QLabel(QStringLiteral("Data sprawozdania"), this);
-    EdDataS = new ui::FieldDateEdit(this);
-    EdDataS->setObjectName(QStringLiteral("EdDataS"));
-    EdDataS->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    const auto przycisk = [this](const char* nazwa, const QString& tekst, const QString& podpowiedz) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nazwa));
-        b->setText(tekst);
-        b->setToolTip(podpowiedz);
-        return b;
-    };
-    BtnInfo = przycisk("BtnInfo", QStringLiteral("i"), QStringLiteral("Informacje o j.s.t."));
-    BtnInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    ButtonMetka = przycisk("ButtonMetka", QStringLiteral("Metka"), QStringLiteral("Metka sprawozdania ..."));
-    SpeedButton1 = przycisk("SpeedButton1", QStringLiteral("?"), QStringLiteral("Pomoc"));
-    SpeedButton2 = przycisk("SpeedButton2", QStringLiteral("Uwaga"), QStringLiteral("Uwaga do bieżącego wiersza"));
-    btnIsU = przycisk("btnIsU", QStringLiteral("U"), QStringLiteral("Uwaga do bieżącego wiersza"));
-    BtnShowE = przycisk("BtnShowE", QStringLiteral("Błędy"), QStringLiteral("Pokaż błędy"));
-    BtnShowE->setCheckable(true);
+    QLabel* lblData = nullptr;
+    oknosprawozdania::UtworzDateSprawozdania(this, BandWybS, lblData, EdDataS);
+    oknosprawozdania::UtworzPrzyciskiJednostki(this, QStringLiteral("Metka sprawozdania ..."), BtnInfo, ButtonMetka);
+    oknosprawozdania::UtworzPrzyciskiWiersza(this, SpeedButton1, SpeedButton2, btnIsU, BtnShowE);
 
     // The current row's codes; a click on them or on their label names the classification.
     Label4 = new QLabel(QStringLiteral("Bieżący wiersz"), this);
@@ -150,14 +122,7 @@ void TfrmInpNWSQV::UtworzUklad()
         EdBiezacy << e;
     }
 
-    GridD = new ui::DataGrid(this);
-    GridD->setObjectName(QStringLiteral("GridD"));
-    RXLook1 = new ui::LookupList(this);
-    RXLook1->setObjectName(QStringLiteral("RXLook1"));
-    RXLook1->setMinimumWidth(420);
-    RXLook2 = new ui::LookupList(this);
-    RXLook2->setObjectName(QStringLiteral("RXLook2"));
-    RXLook2->setMinimumWidth(420);
+    GridD = oknosprawozdania::UtworzSiatke(this, QStringLiteral("GridD"), 420, RXLook1, RXLook2);
 
     // The chapter of the current row under the grid, each edit under its column.
     PanelSumy = new QWidget(this);
@@ -179,36 +144,18 @@ void TfrmInpNWSQV::UtworzUklad()
         EdSumy << e;
     }
 
-    Uwagi = new ui::FieldMemo(this);
-    Uwagi->setObjectName(QStringLiteral("Uwagi"));
-    Uwagi->setReadOnly(true);
-    Uwagi->setFixedHeight(40);
-    EdBl = new QPlainTextEdit(this);
-    EdBl->setObjectName(QStringLiteral("EdBl"));
-    EdBl->setReadOnly(true);
-    EdBl->setFocusPolicy(Qt::NoFocus);
-    EdBl->setFixedHeight(36);
+    oknosprawozdania::UtworzUwagiIBledy(this, Uwagi, EdBl);
 
     Przyciski = new TPasekPrzyciskow(this);
     using ui::NavButton;
     Przyciski->DBNavigator1->setVisibleButtons(NavButton::Insert | NavButton::Delete | NavButton::Edit | NavButton::Post |
                                                NavButton::Cancel | NavButton::Refresh);
-    BtnEPodpis = new QPushButton(QStringLiteral("E-Podpis"), this);
-    BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
-    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), this);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
-    btnXlsx->hide();
+    oknosprawozdania::UtworzPrzyciskiEksportu(
+        this, BtnEPodpis, btnXlsx, XlsxMenu, [this] { Eksportdoxlsx1Click(); }, [this] { Eksportwszystkichsprawozda1Click(); });
     UtworzMenu();
 
-    auto* gora = new QHBoxLayout;
-    gora->addWidget(BandWybS, 1);
-    auto* prawa = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblData, EdDataS, BtnInfo, ButtonMetka, SpeedButton2, btnIsU, BtnShowE, SpeedButton1})
-        prawa->addWidget(w);
-    gora->addLayout(prawa);
-    gora->setAlignment(prawa, Qt::AlignTop);
+    QHBoxLayout* gora =
+        oknosprawozdania::UlozGore(BandWybS, {lblData, EdDataS, BtnInfo, ButtonMetka, SpeedButton2, btnIsU, BtnShowE, SpeedButton1});
 
     auto* biezacy = new QHBoxLayout;
     biezacy->addWidget(Label4);
@@ -237,20 +184,10 @@ void TfrmInpNWSQV::UtworzUklad()
 
 void TfrmInpNWSQV::UtworzMenu()
 {
-    XlsxMenu = new QMenu(this);
-    XlsxMenu->setObjectName(QStringLiteral("XlsxMenu"));
-    connect(XlsxMenu->addAction(QStringLiteral("Eksport do xlsx")), &QAction::triggered, this,
-            [this] { WykonajAkcjeNWS([this] { Eksportdoxlsx1Click(); }); });
-    connect(XlsxMenu->addAction(QStringLiteral("Eksport wszystkich sprawozdań")), &QAction::triggered, this,
-            [this] { WykonajAkcjeNWS([this] { Eksportwszystkichsprawozda1Click(); }); });
-    btnXlsx->setMenu(XlsxMenu);
-
     PrintMenu = new QMenu(this);
     PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-    const auto pozycja = [this](const QString& tekst, auto akcja) {
-        QAction* a = PrintMenu->addAction(tekst);
-        connect(a, &QAction::triggered, this, [akcja] { WykonajAkcjeNWS(akcja); });
-        return a;
+    const auto pozycja = [this](const QString& tekst, std::function<void()> akcja) {
+        return oknosprawozdania::DodajPozycje(PrintMenu, this, tekst, std::move(akcja));
     };
     pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania"), [this] { Drukuj(false); });
     pozycja(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"),
@@ -267,62 +204,29 @@ void TfrmInpNWSQV::UtworzMenu()
 
 void TfrmInpNWSQV::PodlaczPrzyciski()
 {
-    const auto pomoc = [] { WykonajAkcjeNWS([] { ShowHelp(QStringLiteral("2.3.1.2 Opis formularza sprawozdań"), true); }); };
-    const auto metka = [this] { WykonajAkcjeNWS([this] { PokazMetke(this, MozeModyfikowac); }); };
-    const auto uwaga = [this] { WykonajAkcjeNWS([this] { UwagiWierszaClick(); }); };
-    connect(BtnInfo, &QToolButton::clicked, this, [] { WykonajAkcjeNWS([] { PokazDaneJednostki(); }); });
-    connect(ButtonMetka, &QToolButton::clicked, this, metka);
-    connect(SpeedButton1, &QToolButton::clicked, this, pomoc);
-    connect(SpeedButton2, &QToolButton::clicked, this, uwaga);
-    connect(btnIsU, &QToolButton::clicked, this, uwaga);
-    connect(BtnShowE, &QToolButton::toggled, this, [this](bool on) { WykonajAkcjeNWS([this, on] { BtnShowEClick(on); }); });
+    oknosprawozdania::PodlaczWspolnePrzyciski(this, GridD);
     connect(BtnEPodpis, &QPushButton::clicked, this,
-            [this] { WykonajAkcjeNWS([this] { DrukujSzablonem(NazwaZEpodpisem(QString::fromLatin1(SzablonWydruku::Rb28NWS))); }); });
-    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeNWS([this] { Eksportdoxlsx1Click(); }); });
-    TPasekPrzyciskow& p = *Przyciski;
-    connect(p.BtnPomoc, &QToolButton::clicked, this, pomoc);
-    connect(p.BtnWeryfikuj, &QPushButton::clicked, this, [this] { WykonajAkcjeNWS([this] { BtnWeryfikujClick(); }); });
-    connect(p.BtnZakoncz, &QPushButton::clicked, this, [this] { WykonajAkcjeNWS([this] { BtnZakonczClick(); }); });
-    connect(p.BtnKor, &QPushButton::clicked, this, [this] { WykonajAkcjeNWS([this] { BtnKorClick(); }); });
-    connect(p.btnUsunSpr, &QPushButton::clicked, this, [this] { WykonajAkcjeNWS([this] { btnUsunSprClick(); }); });
-    connect(p.btnOtworzSpr, &QPushButton::clicked, this, [this] { WykonajAkcjeNWS([this] { btnOtworzSprClick(); }); });
-    connect(p.BtnView, &QToolButton::clicked, this, [this] { WykonajAkcjeNWS([this] { Drukuj(false); }); });
-    connect(p.BtnUwagi, &QToolButton::clicked, this, uwaga);
-    connect(p.BtnMetka, &QToolButton::clicked, this, metka);
-    connect(p.BtnZamknij, &QToolButton::clicked, this, [this] { accept(); });
-    p.BtnZamknij->OnBeforeDropDown = [this](ui::DropDownToolButton& b) {
-        if (!Modul)
-            return;
-        Modul->OknoZamykane = this;
-        Modul->FlagaZapisuOkna = &ZapiszPrzyZamknieciu;
-        if (b.menu() != Modul->CloseMenu)
-            b.setMenu(Modul->CloseMenu);
-    };
+            [this] { WykonajAkcjeOkna([this] { DrukujSzablonem(NazwaZEpodpisem(QString::fromLatin1(SzablonWydruku::Rb28NWS))); }); });
     // The band opens only once the edits are saved; a failure keeps it closed.
     BandWybS->PrzedOtwarciem = [this] {
         ZapiszSprawozdanie(false);
         ZapiszNaglowek();
     };
     BandWybS->OnTak = [this] {
-        WykonajAkcjeNWS([this] {
+        WykonajAkcjeOkna([this] {
             OdswiezWidok();
             PrzeladujWiersze();
             BandWybS->collapse();
         });
     };
     BandWybS->PoZamknieciu = [this] { GridD->setFocus(); };
-    // With the marks on, the error line tells the recorded error of the current cell.
-    connect(GridD, &ui::DataGrid::columnEntered, this, [this](int) {
-        if (BledyWidoczne && GridD->selectedField())
-            EdBl->setPlainText(PodajOpisBledu(GridD->selectedField()->FieldName()));
-    });
 }
 
 bool TfrmInpNWSQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
     if (zdarzenie->type() == QEvent::MouseButtonRelease &&
         (obiekt == Label4 || EdBiezacy.contains(qobject_cast<ui::FieldLineEdit*>(obiekt))))
-        WykonajAkcjeNWS([this] { PokazOpisKlasyf(); });
+        WykonajAkcjeOkna([this] { PokazOpisKlasyf(); });
     return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
@@ -331,23 +235,16 @@ bool TfrmInpNWSQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 void TfrmInpNWSQV::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_pokazany)
-        return;
-    m_pokazany = true;
-    frmInpNWSQV = this;
-    WykonajAkcjeNWS([this] { FormShow(); });
-    GridD->setFocus();
-    ZapiszPrzyZamknieciu = true;
+    oknosprawozdania::PierwszePokazanie(m_pokazany, GridD, ZapiszPrzyZamknieciu, [this] {
+        frmInpNWSQV = this;
+        FormShow();
+    });
 }
 
 void TfrmInpNWSQV::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    // Activating the window gives the grid the focus and turns the save on close back on.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pokazany) {
-        ZapiszPrzyZamknieciu = true;
-        GridD->setFocus();
-    }
+    oknosprawozdania::PoZmianieStanu(event, this, m_pokazany, GridD, ZapiszPrzyZamknieciu);
 }
 
 void TfrmInpNWSQV::FormShow()
@@ -397,12 +294,7 @@ void TfrmInpNWSQV::FormShow()
     Siatka->UstawObslugeZmian(false);
     ObslugaNaglowka = false;
     PodlaczZdarzenia();
-    Siatka->PoprzedniaKolumna = 1;
-    MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
-    MozeUsuwac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Usuwanie sprawozdań"));
-    BledyWidoczne = false;
-    Siatka->ZaznaczBledy = false;
-    BandWybS->collapse();
+    oknosprawozdania::StanPoPokazaniu(*this);
     OdswiezWidok();
     const TKonfiguracja* k = KonfiguracjaSzkieletu();
     btnXlsx->setVisible(k && k->EksportXlsx);
@@ -423,16 +315,11 @@ void TfrmInpNWSQV::PodlaczZdarzenia()
     });
     // The remark button follows the current row; typing in a row marks the report changed.
     m_zmianaWiersza = connect(Modul->SrcNWS, &db::DataSource::dataChange, this, [this](db::Field*) {
-        db::MemTable& w = *Modul->MemNWS;
+        const db::MemTable& w = *Modul->MemNWS;
         if (!w.Active())
             return;
-        const db::Field* u = w.FindField(QStringLiteral("UWAGI"));
-        const bool jest = u && !w.IsEmpty() && !u->AsString().trimmed().isEmpty();
-        QPalette pal = btnIsU->palette();
-        pal.setColor(QPalette::Button, jest ? QColor(128, 128, 0) : palette().color(QPalette::Button));
-        btnIsU->setPalette(pal);
-        btnIsU->setAutoFillBackground(jest);
-        if (Siatka->ObslugaZmian() && (w.State() == db::DataSetState::Edit || w.State() == db::DataSetState::Insert))
+        oknosprawozdania::OznaczUwageWiersza(btnIsU, w, this);
+        if (Siatka->ObslugaZmian() && oknosprawozdania::WierszWEdycji(w))
             OznaczZmiane();
     });
 }
@@ -450,21 +337,10 @@ void TfrmInpNWSQV::OdlaczZdarzenia()
 
 void TfrmInpNWSQV::done(int result)
 {
-    if (ZapiszPrzyZamknieciu) {
-        try {
-            ZapiszSprawozdanie(false);
-            ZapiszNaglowek();
-        } catch (...) {
-            // What could not be saved stays on screen rather than being lost.
-            ui::reportFailure();
-            return;
-        }
-    }
+    if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))
+        return;
     OdlaczZdarzenia();
-    if (Modul && Modul->OknoZamykane == this) {
-        Modul->OknoZamykane = nullptr;
-        Modul->FlagaZapisuOkna = nullptr;
-    }
+    ZwolnijMenuZamkniecia(Modul, this);
     QDialog::done(result);
 }
 

@@ -3,6 +3,7 @@
 
 #include "FrmInpNWSQV.h"
 
+#include "ElementyOknaSprawozdania.h"
 #include "SiatkaKlasyfikacjiNWS.h"
 #include "dmSprawQV_NWS.h"
 
@@ -51,19 +52,7 @@ void TfrmInpNWSQV::BtnWeryfikujClick()
 
 void TfrmInpNWSQV::BtnShowEClick(bool wlaczony)
 {
-    if (wlaczony) {
-        ZapiszSprawozdanie(false);
-        ZapiszIWeryfikuj(ZBufora);
-        if (dtmInpQV)
-            dtmInpQV->OtworzBledy();
-        BledyWidoczne = true;
-        BtnShowE->setToolTip(QStringLiteral("Ukryj zaznaczenia błędów"));
-    } else {
-        BledyWidoczne = false;
-        BtnShowE->setToolTip(QStringLiteral("Pokaż błędy"));
-        if (dtmInpQV)
-            dtmInpQV->ZamknijBledy();
-    }
+    BledyWidoczne = oknosprawozdania::PrzelaczZaznaczeniaBledow(wlaczony, ZBufora, BtnShowE, [this] { ZapiszSprawozdanie(false); });
     if (Siatka)
         Siatka->ZaznaczBledy = BledyWidoczne;
     EdBl->clear();
@@ -97,45 +86,20 @@ void TfrmInpNWSQV::BtnKorClick()
 
 void TfrmInpNWSQV::btnUsunSprClick()
 {
-    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
+    if (!Modul)
         return;
-    if (PokazKomunikat(QStringLiteral("Czy usunąć aktualne sprawozdanie z bazy danych?"), 0x1 | 0x20) != mrTak)
-        return;
-    ZapiszPrzyZamknieciu = false;
-    try {
-        Siatka->ZapiszRekordy();
-        ZapiszRekord(Modul->MemSprawozd, false, true);
-    } catch (...) {
-        // What could not be posted stays, and is saved on closing as before.
-        ZapiszPrzyZamknieciu = true;
-        throw;
-    }
-    db::MemTable& n = *Modul->MemSprawozd;
-    const bool jedynaWersja = n.RecordCount() == 1;
-    if (!Modul->UsunSprawozdanie(n.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 0)) {
-        PokazKomunikat(QStringLiteral("Sprawozdania nie można usunąć"), 0x1);
-        ZapiszPrzyZamknieciu = true;
-        return;
-    }
-    PokazKomunikat(QStringLiteral("Sprawozdanie zostało usunięte"), 0x4);
-    if (jedynaWersja) {
-        // The message box may have re-activated the window, which turns the final save back on.
-        ZapiszPrzyZamknieciu = false;
-        reject();
-        return;
-    }
-    Modul->WczytajWersje(QStringLiteral("NWS"), 0);
-    OdswiezWidok();
-    PrzeladujWiersze();
-    UstawZmieniony(false);
-    ZapiszPrzyZamknieciu = true;
+    oknosprawozdania::UsunWersje(
+        *this, *Modul, QStringLiteral("NWS"), 0, ZapiszPrzyZamknieciu, [this] { Siatka->ZapiszRekordy(); },
+        [this] {
+            OdswiezWidok();
+            PrzeladujWiersze();
+            UstawZmieniony(false);
+        });
 }
 
 void TfrmInpNWSQV::btnOtworzSprClick()
 {
-    if (!Modul || !Modul->MemSprawozd->Active() || Modul->MemSprawozd->IsEmpty())
-        return;
-    if (!Modul->CofnijZatwierdzenie(Modul->MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()))
+    if (!oknosprawozdania::CofnijZatwierdzenieWersji(Modul))
         return;
     OdswiezWidok();
     PrzeladujWiersze();
@@ -166,23 +130,7 @@ bool TfrmInpNWSQV::WczytajSzablon(const QString& nazwa)
 void TfrmInpNWSQV::PodlaczZbioryWydruku(report::Report& raport)
 {
     // The header data set shows the current version only.
-    if (!m_naglowekWydruku) {
-        m_naglowekWydruku = new db::MemTable(this);
-        m_naglowekWydruku->SetName(QStringLiteral("frDBDataSetSpraw"));
-    }
-    const db::MemTable& n = *Modul->MemSprawozd;
-    m_naglowekWydruku->Close();
-    m_naglowekWydruku->ClearFields();
-    for (int i = 0; i < n.FieldCount(); ++i)
-        m_naglowekWydruku->AddField(n.Fields(i).FieldName(), n.Fields(i).DataType(), n.Fields(i).Size());
-    m_naglowekWydruku->CreateTable();
-    if (n.Active() && !n.IsEmpty()) {
-        const int biezacy = n.RecNo() - 1;
-        m_naglowekWydruku->Append();
-        for (int i = 0; i < n.FieldCount(); ++i)
-            m_naglowekWydruku->setFieldValue(i, n.valueAt(biezacy, i));
-        m_naglowekWydruku->Post();
-    }
+    oknosprawozdania::KopiujNaglowekWydruku(m_naglowekWydruku, this, QStringLiteral("frDBDataSetSpraw"), *Modul->MemSprawozd);
     raport.registerDataSet(QStringLiteral("frDBDataSetSpraw"), m_naglowekWydruku);
     raport.registerDataSet(QStringLiteral("frDBDataSetSprawozd"), Modul->MemNWS);
     raport.registerDataSet(QStringLiteral("frDBDataSetNWS"), Modul->MemNWS);
@@ -226,13 +174,7 @@ void TfrmInpNWSQV::Drukuj(bool CSV)
             rozdzialy.SetMasterSource(&wiersze, kRozdzialNWS, kRozdzialNWS);
             if (wiersze.BookmarkValid(miejsce))
                 wiersze.GotoBookmark(miejsce);
-            f->Modul->EnableTabele();
-            try {
-                if (f->Modul->QVSPRAWOZDpodpisy)
-                    f->Modul->QVSPRAWOZDpodpisy->Close();
-            } catch (...) {
-                ZglosBlad(QStringLiteral("TfrmInpNWSQV.Drukuj"), QString(), true, QStringLiteral("(QVSPRAWOZDpodpisy.Close)"), true);
-            }
+            oknosprawozdania::ZakonczWydruk(*f->Modul, QStringLiteral("TfrmInpNWSQV.Drukuj"));
         }
     } koniec{this, wiersze, rozdzialy, miejsce};
 

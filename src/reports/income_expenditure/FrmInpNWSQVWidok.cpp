@@ -3,10 +3,10 @@
 
 #include "FrmInpNWSQV.h"
 
+#include "ElementyOknaSprawozdania.h"
 #include "SiatkaKlasyfikacjiNWS.h"
 #include "dmSprawQV_NWS.h"
 
-#include "framework/entry/FrmUwagiQV.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/RegulyPrzyciskow.h"
@@ -14,11 +14,8 @@
 #include "framework/entry/uKontrolaKlasyfikacji.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
-#include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "core/errors/Wyjatki.h"
-#include "core/services/Konfiguracja.h"
-#include "mainform/MainForm.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
@@ -26,9 +23,6 @@
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
 
-#include <QAction>
-#include <QDateTime>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -59,14 +53,12 @@ void TfrmInpNWSQV::UkryjBledy()
 
 bool TfrmInpNWSQV::WersjaOtwarta() const
 {
-    const db::MemTable* n = Modul ? Modul->MemSprawozd : nullptr;
-    return n && n->Active() && !n->IsEmpty() && CzyDataOtwarta(n->FieldByName(QStringLiteral("DATAZAK")).Value());
+    return oknosprawozdania::WersjaOtwarta(Modul);
 }
 
 bool TfrmInpNWSQV::WersjaZatwierdzona() const
 {
-    const db::MemTable* n = Modul ? Modul->MemSprawozd : nullptr;
-    return n && n->Active() && !n->IsEmpty() && CzyDataZatwierdzona(n->FieldByName(QStringLiteral("DATAZAK")).Value());
+    return oknosprawozdania::WersjaZatwierdzona(Modul);
 }
 
 // ---- editability and the buttons ------------------------------------------------------------
@@ -79,15 +71,7 @@ void TfrmInpNWSQV::OdswiezWidok()
     Modul->MemNWS->SetReadOnly(!edycja);
     UstawFormatyPol(Modul->MemNWS, true, 0, true);
     UstawFormatyPol(Modul->MemNWS_S, true, 0, false);
-    EdDataS->setEnabled(edycja);
-    EdDataS->setReadOnly(!edycja);
-    using ui::GridOption;
-    if (edycja)
-        GridD->setOptions(GridOption::Editing | GridOption::Titles | GridOption::ColLines | GridOption::RowLines |
-                          GridOption::ConfirmDelete | GridOption::CancelOnExit);
-    else
-        GridD->setOptions(GridOption::Titles | GridOption::ColLines | GridOption::RowLines | GridOption::RowSelect |
-                          GridOption::AlwaysShowSelection | GridOption::ConfirmDelete | GridOption::CancelOnExit);
+    oknosprawozdania::UstawEdycje(EdDataS, GridD, edycja);
     UstawPrzyciski();
     OdswiezTytul();
     GridD->viewport()->update();
@@ -97,34 +81,11 @@ void TfrmInpNWSQV::UstawPrzyciski()
 {
     if (!Modul)
         return;
-    StanPrzyciskow s;
-    s.TrybBufora = ZBufora;
-    s.MozeUsuwac = MozeUsuwac;
-    s.MozeZamykac = MozeZamykac;
-    s.MozeModyfikowac = MozeModyfikowac;
-    s.EdycjaJednostki = EdycjaJednostki;
-    const TKonfiguracja* k = KonfiguracjaSzkieletu();
-    s.OtwieranieZak = k && k->OtwieranieZak;
-    const db::MemTable& n = *Modul->MemSprawozd;
-    if (n.Active() && !n.IsEmpty()) {
-        s.DataZak = n.FieldByName(QStringLiteral("DATAZAK")).Value();
-        s.DataWyslania = n.FieldByName(QStringLiteral("DATAWYSLANIA")).Value();
-        s.Wersja = n.FieldByName(QStringLiteral("WERSJA")).AsInteger();
-        s.OstatniaWersja = n.RecNo() == n.RecordCount();
-        if (!ZBufora && MozeModyfikowac && EdycjaJednostki)
-            s.MoznaKorygowac = CzyMoznaKorygowac();
-    }
+    const StanPrzyciskow s =
+        oknosprawozdania::StanPrzyciskowWersji(*Modul->MemSprawozd, ZBufora, MozeUsuwac, MozeZamykac, MozeModyfikowac, EdycjaJednostki);
     ZastosujUklad(RegulyPrzyciskow(s), *Przyciski, BandWybS);
     Przyciski->DBNavigator1->setDataSource(Modul->SrcNWS);
-    // The signed printout follows the main window's electronic-signature mode (usable at 0).
-    const int podpis = MainForm ? MainForm->StanPodpisu : 0;
-    for (QAction* a : PrintMenu->actions())
-        if (a->objectName() == QLatin1String("ActionPodpis")) {
-            a->setVisible(podpis >= 0);
-            a->setEnabled(podpis == 0);
-        }
-    BtnEPodpis->setVisible(podpis >= 0);
-    BtnEPodpis->setEnabled(podpis == 0);
+    oknosprawozdania::UstawEPodpis(PrintMenu, BtnEPodpis);
 }
 
 void TfrmInpNWSQV::ZmianaNaglowka()
@@ -149,16 +110,7 @@ void TfrmInpNWSQV::ZapiszSprawozdanie(bool Zatwierdzanie)
     try {
         if (ZapiszPrzyZamknieciu && !SprawdzSprawozdanie(this))
             throw EAbort(QString());
-        db::MemTable& n = *Modul->MemSprawozd;
-        if (n.Active() && !n.IsEmpty()) {
-            const bool naglowek = ObslugaNaglowka;
-            ObslugaNaglowka = false;
-            if (n.State() == db::DataSetState::Browse)
-                n.Edit();
-            n.FieldByName(QStringLiteral("LastModify")).SetAsDateTime(QDateTime::currentDateTime());
-            n.Post();
-            ObslugaNaglowka = naglowek;
-        }
+        oknosprawozdania::OznaczCzasZmiany(*Modul->MemSprawozd, ObslugaNaglowka);
         // An approved version keeps its stored rows: there is nothing to write.
         if (WersjaOtwarta() && !Modul->ZapiszSprawozdanie(QStringLiteral("NWS"), Zatwierdzanie))
             throw EAbort(QString());
@@ -171,20 +123,8 @@ void TfrmInpNWSQV::ZapiszSprawozdanie(bool Zatwierdzanie)
 
 void TfrmInpNWSQV::ZapiszNaglowek()
 {
-    if (!Modul)
-        return;
-    ZapiszRekord(Modul->MemSprawozd, false, true);
-    if (!MozeModyfikowac)
-        return;
-    // The header's own handler stays quiet while the empty-report flag is written.
-    struct Przywroc {
-        bool& flaga;
-        bool wartosc;
-        ~Przywroc() { flaga = wartosc; }
-    } przywroc{ObslugaNaglowka, ObslugaNaglowka};
-    ObslugaNaglowka = false;
-    UstawBrakDanych();
-    Modul->ZapiszNaglowki();
+    if (Modul)
+        oknosprawozdania::ZapiszNaglowek(*Modul, MozeModyfikowac, ObslugaNaglowka);
 }
 
 void TfrmInpNWSQV::PrzeladujWiersze()
@@ -214,13 +154,7 @@ void TfrmInpNWSQV::UwagiWierszaClick()
     if (!Modul || Modul->MemNWS->IsEmpty())
         return;
     Siatka->ZapiszRekordy();
-    const QStringList k = KodyWiersza();
-    TFrmUwagiQV okno(this);
-    okno.setWindowTitle(QStringLiteral("Uwaga do dz. %1, rozdz. %2, par. %3%4").arg(k[0], k[1], k[2], k[3]));
-    okno.UstawZrodlo(Modul->SrcNWS);
-    okno.Edycja = MozeModyfikowac;
-    okno.move(mapToGlobal(QPoint(0, 0)));
-    okno.exec();
+    oknosprawozdania::EdytujUwageWiersza(this, Modul->SrcNWS, KodyWiersza(), MozeModyfikowac);
 }
 
 void TfrmInpNWSQV::PokazOpisKlasyf()

@@ -2,6 +2,7 @@
 
 #include "FrmInpW2QV.h"
 
+#include "ElementyOknaSprawozdania.h"
 #include "FrmInpD2QVPomocnicze.h"
 
 #include "FrmWyborSprCzast.h"
@@ -84,16 +85,6 @@ const KolumnaW kKolumnyW[] = {{"DZIAL", "1", 30},       {"ROZDZIAL", "2", 45},  
                              {"R14", "11 (R14)", 80},  {"R9", "12 (R9)", 80},    {"JESTU", "U", 16}};
 constexpr int kLiczbaKolumnW = int(std::size(kKolumnyW));
 
-template <typename F>
-void WykonajAkcjeW(F&& akcja)
-{
-    try {
-        akcja();
-    } catch (...) {
-        ui::reportFailure();
-    }
-}
-
 // An entry of [Par W] of the program's INI: "nie" switches the block off; a missing or empty entry
 // is written as "tak".
 bool CzytajBlok(const QString& wpis)
@@ -168,38 +159,13 @@ TfrmInpW2QV::~TfrmInpW2QV()
 
 void TfrmInpW2QV::UtworzUklad()
 {
-    BandWybS = new TPasekWersji(this);
-    BandWybS->setObjectName(QStringLiteral("BandWybS"));
-    auto* lblData = new QLabel(QStringLiteral("Data sprawozdania"), this);
-    EdDataS = new ui::FieldDateEdit(this);
-    EdDataS->setObjectName(QStringLiteral("EdDataS"));
-    EdDataS->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    const auto przycisk = [this](const char* nazwa, const QString& tekst, const QString& podpowiedz) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nazwa));
-        b->setText(tekst);
-        b->setToolTip(podpowiedz);
-        return b;
-    };
-    BtnInfo = przycisk("BtnInfo", QStringLiteral("i"), QStringLiteral("Informacje o j.s.t."));
-    BtnInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    ButtonMetka = przycisk("ButtonMetka", QStringLiteral("Metka"), QStringLiteral("Metka sprawozdania"));
-    BtnSortD = przycisk("BtnSortD", QStringLiteral("D-R-P"), QStringLiteral("Uporządkowanie wg\r\nDział Rozdział Paragraf"));
-    BtnSortP = przycisk("BtnSortP", QStringLiteral("P-D-R"), QStringLiteral("Uporządkowanie wg\r\nParagraf Dział Rozdział "));
-    SpeedButton1 = przycisk("SpeedButton1", QStringLiteral("?"), QStringLiteral("Pomoc"));
-    SpeedButton2 = przycisk("SpeedButton2", QStringLiteral("Uwaga"), QStringLiteral("Uwaga do bieżącego wiersza"));
-    btnIsU = przycisk("btnIsU", QStringLiteral("U"), QStringLiteral("Uwaga do bieżącego wiersza"));
-    BtnShowE = przycisk("BtnShowE", QStringLiteral("Błędy"), QStringLiteral("Pokaż błędy"));
-    BtnShowE->setCheckable(true);
+    QLabel* lblData = nullptr;
+    oknosprawozdania::UtworzDateSprawozdania(this, BandWybS, lblData, EdDataS);
+    oknosprawozdania::UtworzPrzyciskiJednostki(this, QStringLiteral("Metka sprawozdania"), BtnInfo, ButtonMetka);
+    oknosprawozdania::UtworzPrzyciskiPorzadku(this, BtnSortD, BtnSortP);
+    oknosprawozdania::UtworzPrzyciskiWiersza(this, SpeedButton1, SpeedButton2, btnIsU, BtnShowE);
 
-    GridW = new ui::DataGrid(this);
-    GridW->setObjectName(QStringLiteral("GridW"));
-    RXLook1 = new ui::LookupList(this);
-    RXLook1->setObjectName(QStringLiteral("RXLook1"));
-    RXLook1->setMinimumWidth(492);
-    RXLook2 = new ui::LookupList(this);
-    RXLook2->setObjectName(QStringLiteral("RXLook2"));
-    RXLook2->setMinimumWidth(492);
+    GridW = oknosprawozdania::UtworzSiatke(this, QStringLiteral("GridW"), 492, RXLook1, RXLook2);
 
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -217,14 +183,8 @@ void TfrmInpW2QV::UtworzUklad()
     UtworzDolnaCzesc();
 
     // The window's own layout.
-    auto* gora = new QHBoxLayout;
-    gora->addWidget(BandWybS, 1);
-    auto* prawa = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblData, EdDataS, BtnInfo, ButtonMetka, BtnSortD, BtnSortP, SpeedButton2, btnIsU,
-                                                      BtnShowE, SpeedButton1})
-        prawa->addWidget(w);
-    gora->addLayout(prawa);
-    gora->setAlignment(prawa, Qt::AlignTop);
+    QHBoxLayout* gora = oknosprawozdania::UlozGore(
+        BandWybS, {lblData, EdDataS, BtnInfo, ButtonMetka, BtnSortD, BtnSortP, SpeedButton2, btnIsU, BtnShowE, SpeedButton1});
 
     auto* dol = new QHBoxLayout;
     dol->addWidget(Przyciski, 1);
@@ -377,8 +337,8 @@ void TfrmInpW2QV::UtworzNaglowek2010()
     BtnSortP2010->setObjectName(QStringLiteral("BtnSortP2010"));
     BtnSortP2010->setText(QStringLiteral("↓"));
     BtnSortP2010->setToolTip(BtnSortP->toolTip());
-    connect(BtnSortD2010, &QToolButton::clicked, this, [this] { WykonajAkcjeW([this] { BtnSortClick(false); }); });
-    connect(BtnSortP2010, &QToolButton::clicked, this, [this] { WykonajAkcjeW([this] { BtnSortClick(true); }); });
+    connect(BtnSortD2010, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnSortClick(false); }); });
+    connect(BtnSortP2010, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnSortClick(true); }); });
     PanelNaglowkiKolumn->setVisible(Uklad2010);
 }
 
@@ -438,23 +398,16 @@ void TfrmInpW2QV::UstawWidocznoscSum(int kolumna, bool widoczna)
 void TfrmInpW2QV::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_pokazany)
-        return;
-    m_pokazany = true;
-    frmInpW2QV = this;
-    WykonajAkcjeW([this] { FormShow(); });
-    GridW->setFocus();
-    ZapiszPrzyZamknieciu = true;
+    oknosprawozdania::PierwszePokazanie(m_pokazany, GridW, ZapiszPrzyZamknieciu, [this] {
+        frmInpW2QV = this;
+        FormShow();
+    });
 }
 
 void TfrmInpW2QV::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    // Activating the window gives the grid the focus and turns the save on close back on.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pokazany) {
-        ZapiszPrzyZamknieciu = true;
-        GridW->setFocus();
-    }
+    oknosprawozdania::PoZmianieStanu(event, this, m_pokazany, GridW, ZapiszPrzyZamknieciu);
 }
 
 void TfrmInpW2QV::FormShow()
@@ -533,12 +486,7 @@ void TfrmInpW2QV::FormShow()
     ObslugaNaglowka = false;
     PodlaczZdarzenia();
     ObslugaPrzelacznika = false;
-    Siatka->PoprzedniaKolumna = 1;
-    MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
-    MozeUsuwac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Usuwanie sprawozdań"));
-    BledyWidoczne = false;
-    Siatka->ZaznaczBledy = false;
-    BandWybS->collapse();
+    oknosprawozdania::StanPoPokazaniu(*this);
     ObslugaPrzelacznika = true;
 
     if (MozeModyfikowac && WersjaOtwarta() && !BezCzastkowych()) {
@@ -581,14 +529,8 @@ void TfrmInpW2QV::PodlaczZdarzenia()
     m_zmianaWiersza = connect(Modul->SrcW2, &db::DataSource::dataChange, this, [this](db::Field*) {
         if (!Modul || !Modul->MemW2->Active())
             return;
-        const db::Field* u = Modul->MemW2->FindField(QStringLiteral("UWAGI"));
-        const bool jest = u && !Modul->MemW2->IsEmpty() && !u->AsString().trimmed().isEmpty();
-        QPalette pal = btnIsU->palette();
-        pal.setColor(QPalette::Button, jest ? QColor(128, 128, 0) : palette().color(QPalette::Button));
-        btnIsU->setPalette(pal);
-        btnIsU->setAutoFillBackground(jest);
-        const db::DataSetState s = Modul->MemW2->State();
-        if (Siatka && Siatka->ObslugaZmian() && (s == db::DataSetState::Edit || s == db::DataSetState::Insert))
+        oknosprawozdania::OznaczUwageWiersza(btnIsU, *Modul->MemW2, this);
+        if (Siatka && Siatka->ObslugaZmian() && oknosprawozdania::WierszWEdycji(*Modul->MemW2))
             OznaczZmiane();
     });
 }
@@ -607,21 +549,10 @@ void TfrmInpW2QV::OdlaczZdarzenia()
 
 void TfrmInpW2QV::done(int result)
 {
-    if (ZapiszPrzyZamknieciu) {
-        try {
-            ZapiszSprawozdanie(false);
-            ZapiszNaglowek();
-        } catch (...) {
-            // What could not be saved stays on screen rather than being lost.
-            ui::reportFailure();
-            return;
-        }
-    }
+    if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))
+        return;
     OdlaczZdarzenia();
-    if (Modul && Modul->OknoZamykane == this) {
-        Modul->OknoZamykane = nullptr;
-        Modul->FlagaZapisuOkna = nullptr;
-    }
+    ZwolnijMenuZamkniecia(Modul, this);
     QDialog::done(result);
 }
 

@@ -3,6 +3,7 @@
 
 #include "FrmInpW2QV.h"
 
+#include "ElementyOknaSprawozdania.h"
 #include "FrmInpD2QVPomocnicze.h"
 
 #include "SiatkaKlasyfikacjiW.h"
@@ -87,15 +88,7 @@ void TfrmInpW2QV::OdswiezWidok()
         e->setReadOnly(!wiersze);
 
     const bool edycja = MozeModyfikowac && otwarta;
-    EdDataS->setEnabled(edycja);
-    EdDataS->setReadOnly(!edycja);
-    using ui::GridOption;
-    if (edycja)
-        GridW->setOptions(GridOption::Editing | GridOption::Titles | GridOption::ColLines | GridOption::RowLines |
-                          GridOption::ConfirmDelete | GridOption::CancelOnExit);
-    else
-        GridW->setOptions(GridOption::Titles | GridOption::ColLines | GridOption::RowLines | GridOption::RowSelect |
-                          GridOption::AlwaysShowSelection | GridOption::ConfirmDelete | GridOption::CancelOnExit);
+    oknosprawozdania::UstawEdycje(EdDataS, GridW, edycja);
     RxSpeedButton1->setEnabled(edycja);
     RxSpeedButton2->setEnabled(edycja);
 
