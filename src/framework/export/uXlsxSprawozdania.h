@@ -2,6 +2,9 @@
 // What every entry window writes alike into a report's workbook: the "METRYKA" block of the version
 // shown, and the units of the period whose reports "Eksport wszystkich sprawozdań" walks.
 
+#include "platform/db/Connection.h"
+#include "platform/db/ResultReader.h"
+
 #include <QList>
 
 class TdtmSprawQV;
@@ -21,3 +24,17 @@ int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::Data
 QList<int> JednostkiOkresuZeszytu();
 // The members of the group chosen on the main window served in the current period, in ID_QV order.
 QList<int> CzlonkowieGrupyZeszytu();
+
+// The reading of every unit's report for one workbook: one read transaction, so that every sheet
+// shows the same moment of the store, in which the few statements run for every unit are described
+// once. Zakoncz ends it; a read left unended is rolled back (it wrote nothing).
+class OdczytJednostekZeszytu {
+public:
+    explicit OdczytJednostekZeszytu(db::Connection* baza)
+        : m_transakcja(baza, db::Transaction::JoinRunning), m_opisy(baza) {}
+    void Zakoncz() { m_transakcja.commit(); }
+
+private:
+    db::Transaction m_transakcja;
+    db::StableColumnsScope m_opisy;
+};

@@ -18,9 +18,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
-#include "platform/db/ResultReader.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DataGrid.h"
 
@@ -156,10 +154,7 @@ void TfrmInpDW2QV::Eksportwszystkichsprawozda1Click()
         if (dtmInpQV)
             dtmInpQV->SprawdzajKwoty = false;
         wiersze->SetReadOnly(false);
-        // One read transaction for the whole run: every sheet shows the same moment of the store,
-        // and the same few statements, run for every unit, are described once.
-        db::Transaction odczyt(Modul->BazaSprawozdan(), db::Transaction::JoinRunning);
-        db::StableColumnsScope opisy(Modul->BazaSprawozdan());
+        OdczytJednostekZeszytu odczyt(Modul->BazaSprawozdan());
         for (int id : JednostkiOkresuZeszytu()) {
             // Each unit's main report: its partial reports are in it already.
             if (!Modul->OtworzOstatniaWersje(id, m_ustawienia.Typ, 0, 0))
@@ -168,7 +163,7 @@ void TfrmInpDW2QV::Eksportwszystkichsprawozda1Click()
             Modul->NazwaJednostki(id, nazwa);
             DodajArkusz(zeszyt, nazwa);
         }
-        odczyt.commit();
+        odczyt.Zakoncz();
     }
     zeszyt.Zapisz(this);
 }

@@ -106,6 +106,7 @@ void TfrmInpNWSQV::Eksportwszystkichsprawozda1Click()
         ZapiszPrzyZamknieciu = false;
         ObslugaNaglowka = false;
         wiersze->SetReadOnly(false);
+        OdczytJednostekZeszytu odczyt(Modul->BazaSprawozdan());
         for (int id : JednostkiOkresuZeszytu()) {
             // Each unit's main report: its partial reports are in it already.
             if (!Modul->OtworzOstatniaWersje(id, QStringLiteral("NWS"), 0, 0))
@@ -114,6 +115,7 @@ void TfrmInpNWSQV::Eksportwszystkichsprawozda1Click()
             Modul->NazwaJednostki(id, nazwa);
             DodajArkusz(zeszyt, nazwa);
         }
+        odczyt.Zakoncz();
     }
     zeszyt.Zapisz(this);
 }
