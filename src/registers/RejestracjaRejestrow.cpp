@@ -5,11 +5,13 @@
 #include "groups/fmZarzGrpQV.h"
 #include "paragraph_groups/fmGrupyP.h"
 #include "partial_reports/fmSlownikSprCzast.h"
+#include "periods/ListaSprawozdan.h"
 #include "periods/fmNowyOkres.h"
 #include "rule_dictionary/fmEdycjaSlowBledow.h"
 #include "units/fmZarzadzQV.h"
 
 #include "core/services/RejestrOtwieraczy.h"
+#include "framework/plan/frmSprawPlanQV.h"
 #include "mainform/StartProgramu.h"
 
 void ZarejestrujRejestry()
@@ -23,4 +25,6 @@ void ZarejestrujRejestry()
     ZarejestrujOtwieracz(QStringLiteral("OtworzEdycjaSlowBledow"), [](const ArgumentyOtwieracza&) { return OtworzEdycjaSlowBledow(); });
     ZainstalujWyborAdresata();
     UstawOtworzNowyOkres([](bool start) { return OtworzNowyOkres(start); });
+    // The plan window makes the placeholders of its new positions when it closes.
+    TfrmSprawPlanQV::UstawTworzenieListyRb3x(UtworzListeSprawozdanRb3x);
 }

@@ -308,10 +308,14 @@ void TdtmMainQV::KluczeTylkoDoOdczytu(db::DataSet* tabela)
     if (!JestInterbase() || !tabela)
         return;
     try {
-        auto* t = qobject_cast<db::SqlTable*>(tabela);
-        if (!t)
+        // A table, or a live query writing to one table.
+        QString nazwa;
+        if (auto* t = qobject_cast<db::SqlTable*>(tabela))
+            nazwa = t->TableName();
+        else if (auto* q = qobject_cast<db::SqlQuery*>(tabela); q && q->RequestLive())
+            nazwa = q->UpdateTable();
+        if (nazwa.isEmpty())
             return;
-        const QString nazwa = t->TableName();
         const QString kolumna = KluczGenerowany(nazwa, *tabela);
         if (db::Field* pole = kolumna.isEmpty() ? nullptr : tabela->FindField(kolumna))
             pole->SetReadOnly(true);

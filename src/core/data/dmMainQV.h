@@ -75,7 +75,8 @@ public:
     void UstawKatalogBufora(const QString& katalog) { m_katalogBufora = katalog; }
     void PodlaczBufor();
 
-    // Server mode: the column the server fills in the table just opened becomes read-only.
+    // Server mode: the column the server fills in the table (or live query of one table) just opened
+    // becomes read-only.
     static void KluczeTylkoDoOdczytu(db::DataSet* tabela);
     static void TabelaAfterOpen(db::DataSet* tabela);
     // The read-only generated column of a server table, by the table's exact name ("" when none).

@@ -214,6 +214,7 @@ public:
     // Whether a type is due in a period code for the supervising unit's kind; the main window sets
     // its own list of the period's types, else QVS_TYPOKR is read for MemMain's TYPVEK.
     static void UstawCzyTypWOkresie(std::function<bool(const QString& typ, const QString& okres)> sprawdz);
+    static bool CzyTypWOkresie(db::Connection* baza, const QString& typ, const QString& okres);
     bool OtworzPlanBiezacy(const QString& typ);
     void WylaczNazwyCzesci();
     void WlaczNazwyCzesci();

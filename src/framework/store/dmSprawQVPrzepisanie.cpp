@@ -119,6 +119,16 @@ void TdtmSprawQV::UstawCzyTypWOkresie(std::function<bool(const QString&, const Q
     SprawdzanieTypuWOkresie() = std::move(sprawdz);
 }
 
+bool TdtmSprawQV::CzyTypWOkresie(db::Connection* baza, const QString& typ, const QString& okres)
+{
+    if (const auto& sprawdz = SprawdzanieTypuWOkresie())
+        return sprawdz(typ, okres);
+    db::SqlQuery q(baza);
+    Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM QVS_TYPOKR WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES AND GMPW LIKE :GMPW"),
+           {{"TYPSPR", typ}, {"OKRES", okres}, {"GMPW", QString(u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%')}});
+    return q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
+}
+
 int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla)
 {
     db::SqlQuery q(BazaSprawozdan());
@@ -332,17 +342,7 @@ bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& ro
         }
         for (const char* t : {"RB30", "RB31", "RB32", "RB33", "RB34", "RB50", "RBZZ", "ZN"}) {
             const QString typ = QString::fromLatin1(t);
-            const auto& sprawdz = SprawdzanieTypuWOkresie();
-            bool wOkresie = false;
-            if (sprawdz) {
-                wOkresie = sprawdz(typ, okres);
-            } else {
-                Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM QVS_TYPOKR WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES "
-                                         "AND GMPW LIKE :GMPW"),
-                       {{"TYPSPR", typ}, {"OKRES", okres},
-                        {"GMPW", QString(u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%')}});
-                wOkresie = q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
-            }
+            const bool wOkresie = CzyTypWOkresie(BazaSprawozdan(), typ, okres);
             if (!wOkresie || (typ == QLatin1String("RB32") && NowyWzor2005(rok, okres, QStringLiteral("Rb32"))))
                 continue;
             Otworz(q,
