@@ -10,8 +10,12 @@
 
 #include "platform/zip/Libzip.h"
 
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace zip {
 
@@ -42,13 +46,26 @@ QByteArray nativePath(const QString& path)
     return QFile::encodeName(QDir::toNativeSeparators(path));
 }
 
-zip_t* openForReading(const QString& archivePath, QString* error)
+// A path for std::filesystem, which converts wide strings by the C locale (failing on Polish
+// letters under "C"): the bytes the file system takes.
+std::filesystem::path fsPath(const QString& path)
 {
-    int code = 0;
-    zip_t* archive = zip_open(nativePath(archivePath).constData(), ZIP_RDONLY, &code);
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+zip_t* openForReading(const QString& archivePath, QString* error, int* code = nullptr)
+{
+    int libzipCode = 0;
+    zip_t* archive = zip_open(nativePath(archivePath).constData(), ZIP_RDONLY, &libzipCode);
     if (!archive)
         setError(error, QStringLiteral("Nie można otworzyć archiwum \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(archivePath), libzipError(code)));
+                            .arg(QDir::toNativeSeparators(archivePath), libzipError(libzipCode)));
+    if (code)
+        *code = libzipCode;
     return archive;
 }
 
@@ -74,28 +91,95 @@ bool isSymlink(zip_t* archive, zip_uint64_t index)
     return ((attributes >> 16) & typeMask) == symlinkType;
 }
 
-bool readEntry(zip_t* archive, zip_uint64_t index, QByteArray* out)
+// The password as the packers of the exchange files' code page write it; ASCII in practice.
+QByteArray passwordBytes(const QString& password)
+{
+    QStringEncoder encoder("windows-1250");
+    if (!encoder.isValid())
+        return password.toUtf8();
+    QByteArray bytes = encoder.encode(password);
+    return encoder.hasError() ? password.toUtf8() : bytes;
+}
+
+const char* passwordOrNull(const QByteArray& password)
+{
+    return password.isEmpty() ? nullptr : password.constData();
+}
+
+bool isEncrypted(zip_t* archive, zip_uint64_t index)
 {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    return zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
+        && st.encryption_method != ZIP_EM_NONE;
+}
+
+// What a libzip error on an entry means. The traditional encryption checks a password against one
+// byte of the entry's header only, so a wrong password passes that check once in 256 tries and then
+// shows itself as broken data: broken data of a protected entry counts as damage only once another
+// protected entry has been read whole with the same password.
+Status entryStatus(int code, bool encrypted, bool passwordProven)
+{
+    switch (code) {
+    case ZIP_ER_NOPASSWD:
+        return Status::NoPassword;
+    case ZIP_ER_WRONGPASSWD:
+        return Status::WrongPassword;
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_EOF:
+    case ZIP_ER_INCONS:
+        return encrypted && !passwordProven ? Status::WrongPassword : Status::Damaged;
+    default:
+        return Status::Failed;
+    }
+}
+
+// Streams an entry's bytes to sink, reading on to the end so that libzip verifies the checksum.
+// *code: libzip's error, or 0 when the sink refused the bytes.
+bool readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& password,
+                 const std::function<bool(const char*, qint64)>& sink, int* code)
+{
+    *code = 0;
+    zip_file_t* file = zip_fopen_index_encrypted(archive, index, 0, passwordOrNull(password));
+    if (!file) {
+        *code = zip_error_code_zip(zip_get_error(archive));
         return false;
-    if (st.size > zip_uint64_t(std::numeric_limits<qsizetype>::max() / 2))
-        return false;
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
-    if (!file)
-        return false;
-    out->resize(qsizetype(st.size));
-    zip_int64_t done = 0;
+    }
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
     bool ok = true;
-    while (ok && zip_uint64_t(done) < st.size) {
-        const zip_int64_t n = zip_fread(file, out->data() + done, st.size - zip_uint64_t(done));
-        if (n <= 0)
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            *code = zip_error_code_zip(zip_file_get_error(file));
             ok = false;
-        else
-            done += n;
+            break;
+        }
+        if (!sink(buffer.constData(), qint64(n))) {
+            ok = false;
+            break;
+        }
     }
     zip_fclose(file);
+    return ok;
+}
+
+bool readEntry(zip_t* archive, zip_uint64_t index, const QByteArray& password, QByteArray* out, int* code)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+        && st.size < zip_uint64_t(std::numeric_limits<qsizetype>::max() / 2))
+        out->reserve(qsizetype(st.size));
+    const bool ok = readEntryTo(archive, index, password, [out](const char* data, qint64 n) {
+        if (out->size() > std::numeric_limits<qsizetype>::max() / 2 - n)
+            return false;
+        out->append(data, qsizetype(n));
+        return true;
+    }, code);
     if (!ok)
         out->clear();
     return ok;
@@ -155,8 +239,7 @@ public:
             return false;
         }
         std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(m_temp.toStdWString()),
-                                std::filesystem::path(m_final.toStdWString()), ec);
+        std::filesystem::rename(fsPath(m_temp), fsPath(m_final), ec);
         if (ec) {
             setError(error, QStringLiteral("Nie można zastąpić pliku \"%1\": %2")
                                 .arg(QDir::toNativeSeparators(m_final), QString::fromStdString(ec.message())));
@@ -184,8 +267,10 @@ private:
     zip_t* m_archive = nullptr;
 };
 
-// Adds a source under a name, deflated at level; the source is the archive's from here on.
-bool addSource(zip_t* archive, const QString& name, zip_source_t* source, int level, QString* error)
+// Adds a source under a name, deflated at level, protected by password when one is given; the
+// source is the archive's from here on.
+bool addSource(zip_t* archive, const QString& name, zip_source_t* source, int level, QString* error,
+               const QByteArray& password = QByteArray())
 {
     const auto fail = [&] {
         setError(error, QStringLiteral("Błąd dodawania pozycji \"%1\" do archiwum: %2").arg(name, archiveError(archive)));
@@ -200,6 +285,9 @@ bool addSource(zip_t* archive, const QString& name, zip_source_t* source, int le
     }
     if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level)) != 0)
         return fail();
+    if (!password.isEmpty()
+        && zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData()) != 0)
+        return fail();
     return true;
 }
 
@@ -210,68 +298,261 @@ int clampLevel(int level)
 
 } // namespace
 
-bool extractAll(const QString& archivePath, const QString& folder, QString* error)
+namespace {
+
+// Folders made for an unpacking that then failed are removed again, as long as they are empty.
+class MadeFolders {
+public:
+    explicit MadeFolders(const QString& folder)
+    {
+        QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        while (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            m_folders.append(path);
+            const QString parent = QFileInfo(path).path();
+            if (parent == path)
+                break;
+            path = parent;
+        }
+    }
+    ~MadeFolders()
+    {
+        for (const QString& path : std::as_const(m_folders)) {
+            if (!QDir().rmdir(path))
+                break;
+        }
+    }
+    void keep() { m_folders.clear(); }
+
+private:
+    QStringList m_folders;  // the deepest first
+};
+
+struct Refusal {
+    Status status;
+    QString message;
+};
+
+// The place of an entry inside the folder may not pass through a link (which may point anywhere)
+// nor through a file; a file entry may not replace a folder.
+std::optional<Refusal> checkPlace(const QDir& target, const QString& relative, bool isFolder, const QString& name,
+                                  const QString& archivePath)
 {
-    zip_t* archive = openForReading(archivePath, error);
-    if (!archive)
-        return false;
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    QString path = target.absolutePath();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        path += QLatin1Char('/') + parts.at(i);
+        const QFileInfo info(path);
+        const bool last = i == parts.size() - 1;
+        if (last && !isFolder) {
+            if (info.isDir() && !info.isSymLink())
+                return Refusal{Status::Failed, QStringLiteral("Nie można zapisać pliku \"%1\": w tym miejscu jest folder.")
+                                                   .arg(QDir::toNativeSeparators(path))};
+            break;  // an existing file or link is replaced itself, never written through
+        }
+        if (info.isSymLink())
+            return Refusal{Status::Unsafe, QStringLiteral("Pozycja \"%1\" archiwum \"%2\" prowadzi przez dowiązanie "
+                                                          "symboliczne \"%3\"; archiwum nie zostało rozpakowane.")
+                                               .arg(name, QDir::toNativeSeparators(archivePath),
+                                                    QDir::toNativeSeparators(path))};
+        if (info.exists() && !info.isDir())
+            return Refusal{Status::Failed, QStringLiteral("Nie można utworzyć folderu \"%1\": w tym miejscu jest plik.")
+                                               .arg(QDir::toNativeSeparators(path))};
+    }
+    return std::nullopt;
+}
+
+QString entryFailure(Status status, const QString& archivePath, const QString& name, const QString& reason)
+{
+    const QString archive = QDir::toNativeSeparators(archivePath);
+    switch (status) {
+    case Status::NoPassword:
+        return QStringLiteral("Archiwum \"%1\" jest chronione hasłem, a nie podano hasła; archiwum nie zostało "
+                              "rozpakowane.").arg(archive);
+    case Status::WrongPassword:
+        return QStringLiteral("Podane hasło nie otwiera archiwum \"%1\"; archiwum nie zostało rozpakowane.").arg(archive);
+    case Status::Damaged:
+        return QStringLiteral("Archiwum \"%1\" jest uszkodzone (pozycja \"%2\": %3); archiwum nie zostało rozpakowane.")
+            .arg(archive, name, reason);
+    default:
+        return QStringLiteral("Nie można odczytać pozycji \"%1\" archiwum \"%2\": %3").arg(name, archive, reason);
+    }
+}
+
+} // namespace
+
+ExtractResult extract(const QString& archivePath, const QString& folder, const ExtractOptions& options)
+{
+    ExtractResult result;
+    const auto refuse = [&](Status status, const QString& message) {
+        result.status = status;
+        result.error = message;
+        return result;
+    };
+
+    int openCode = 0;
+    zip_t* archive = openForReading(archivePath, &result.error, &openCode);
+    if (!archive) {
+        switch (openCode) {
+        case ZIP_ER_NOZIP:
+        case ZIP_ER_INCONS:
+        case ZIP_ER_CRC:
+        case ZIP_ER_EOF:
+        case ZIP_ER_MULTIDISK:
+            return refuse(Status::Damaged, QStringLiteral("Plik \"%1\" nie jest poprawnym archiwum ZIP: %2")
+                                               .arg(QDir::toNativeSeparators(archivePath), libzipError(openCode)));
+        default:
+            return refuse(Status::Failed, result.error);
+        }
+    }
     struct Closer {
         zip_t* a;
         ~Closer() { zip_discard(a); }
     } closer{archive};
 
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count > std::numeric_limits<int>::max())
+        return refuse(Status::TooLarge, QStringLiteral("Archiwum \"%1\" ma zbyt wiele pozycji; archiwum nie zostało "
+                                                       "rozpakowane.").arg(QDir::toNativeSeparators(archivePath)));
+    result.entries = int(count);
+    const QDir target(QFileInfo(folder).absoluteFilePath());
+    const QByteArray password = passwordBytes(options.password);
+
+    // Everything that can refuse the archive is checked before the first byte is written.
     QStringList names;
-    names.reserve(qsizetype(count));
-    // Every entry is checked before the first byte is written: a refused archive leaves no trace.
+    QStringList relatives;
+    QList<bool> folders;
+    zip_uint64_t declared = 0;
+    bool anyEncrypted = false;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = entryName(archive, zip_uint64_t(i));
-        if (!isSafeEntryName(name)) {
-            setError(error, QStringLiteral("Archiwum \"%1\" zawiera pozycję \"%2\" wskazującą poza folder docelowy; "
-                                           "archiwum nie zostało rozpakowane.")
-                                .arg(QDir::toNativeSeparators(archivePath), name));
-            return false;
-        }
-        if (isSymlink(archive, zip_uint64_t(i))) {
-            setError(error, QStringLiteral("Archiwum \"%1\" zawiera dowiązanie symboliczne \"%2\"; "
-                                           "archiwum nie zostało rozpakowane.")
-                                .arg(QDir::toNativeSeparators(archivePath), name));
-            return false;
-        }
+        if (!isSafeEntryName(name))
+            return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera pozycję \"%2\" wskazującą poza folder "
+                                                         "docelowy; archiwum nie zostało rozpakowane.")
+                                              .arg(QDir::toNativeSeparators(archivePath), name));
+        if (isSymlink(archive, zip_uint64_t(i)))
+            return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera dowiązanie symboliczne \"%2\"; "
+                                                         "archiwum nie zostało rozpakowane.")
+                                              .arg(QDir::toNativeSeparators(archivePath), name));
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            declared = st.size > std::numeric_limits<zip_uint64_t>::max() - declared
+                           ? std::numeric_limits<zip_uint64_t>::max() : declared + st.size;
         names.append(name);
+        relatives.append(normalizedEntryName(name));
+        folders.append(name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')));
+        anyEncrypted = anyEncrypted || isEncrypted(archive, zip_uint64_t(i));
+    }
+    if (options.sizeLimit >= 0 && declared > zip_uint64_t(options.sizeLimit))
+        return refuse(Status::TooLarge, QStringLiteral("Pozycje archiwum \"%1\" zajmują po rozpakowaniu %2 bajtów, więcej "
+                                                       "niż dopuszczalne %3; archiwum nie zostało rozpakowane.")
+                                            .arg(QDir::toNativeSeparators(archivePath), QString::number(declared),
+                                                 QString::number(options.sizeLimit)));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (relatives.at(i).isEmpty())
+            continue;
+        if (const auto refusal = checkPlace(target, relatives.at(i), folders.at(i), names.at(i), archivePath))
+            return refuse(refusal->status, refusal->message);
+    }
+    // A missing or wrong password shows when an entry is opened (its header's check byte).
+    if (anyEncrypted) {
+        for (zip_int64_t i = 0; i < count; ++i) {
+            if (folders.at(qsizetype(i)) || !isEncrypted(archive, zip_uint64_t(i)))
+                continue;
+            zip_file_t* file = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, passwordOrNull(password));
+            if (file) {
+                zip_fclose(file);
+                continue;
+            }
+            const int code = zip_error_code_zip(zip_get_error(archive));
+            const Status status = entryStatus(code, true, true);
+            return refuse(status, entryFailure(status, archivePath, names.at(qsizetype(i)), libzipError(code)));
+        }
     }
 
-    const QDir target(folder);
-    if (!QDir().mkpath(folder)) {
-        setError(error, QStringLiteral("Nie można utworzyć folderu \"%1\".").arg(QDir::toNativeSeparators(folder)));
-        return false;
-    }
+    MadeFolders made(target.absolutePath());
+    if (!QDir().mkpath(target.absolutePath()))
+        return refuse(Status::Failed, QStringLiteral("Nie można utworzyć folderu \"%1\".")
+                                          .arg(QDir::toNativeSeparators(target.absolutePath())));
+    // Every entry is read whole, its checksum verified, into a folder of its own inside the target
+    // (the same disk, so that the files are then moved, not copied) before any is put in place.
+    QTemporaryDir staging(target.filePath(QStringLiteral(".zip-XXXXXX")));
+    if (!staging.isValid())
+        return refuse(Status::Failed, QStringLiteral("Nie można utworzyć folderu tymczasowego w \"%1\".")
+                                          .arg(QDir::toNativeSeparators(target.absolutePath())));
+    const QDir stage(staging.path());
+    const auto cannotWrite = [&](const QString& relative) {
+        return refuse(Status::Failed, QStringLiteral("Nie można zapisać pliku \"%1\".")
+                                          .arg(QDir::toNativeSeparators(target.filePath(relative))));
+    };
+    bool passwordProven = false;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString relative = normalizedEntryName(names.at(qsizetype(i)));
-        if (relative.isEmpty())
-            continue;
-        const QString path = target.filePath(relative);
-        if (names.at(qsizetype(i)).endsWith(QLatin1Char('/'))) {
-            if (!QDir().mkpath(path)) {
-                setError(error, QStringLiteral("Nie można utworzyć folderu \"%1\".").arg(QDir::toNativeSeparators(path)));
-                return false;
+        const qsizetype at = qsizetype(i);
+        const QString& relative = relatives.at(at);
+        if (!relative.isEmpty() && !folders.at(at)) {
+            const QString path = stage.filePath(relative);
+            QFile file(path);
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return cannotWrite(relative);
+            const bool encrypted = isEncrypted(archive, zip_uint64_t(i));
+            int code = 0;
+            const bool read = readEntryTo(archive, zip_uint64_t(i), password, [&file](const char* data, qint64 n) {
+                return file.write(data, n) == n;
+            }, &code);
+            if (!read && code == 0)
+                return cannotWrite(relative);
+            if (!read) {
+                const Status status = entryStatus(code, encrypted, passwordProven);
+                return refuse(status, entryFailure(status, archivePath, names.at(at), libzipError(code)));
             }
+            if (!file.flush())
+                return cannotWrite(relative);
+            passwordProven = passwordProven || encrypted;
+        }
+        if (options.progress)
+            options.progress(int(i) + 1, result.entries, names.at(at));
+    }
+
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& relative = relatives.at(i);
+        if (relative.isEmpty()) {
+            ++result.written;
             continue;
         }
-        QByteArray data;
-        if (!readEntry(archive, zip_uint64_t(i), &data)) {
-            setError(error, QStringLiteral("Nie można odczytać pozycji \"%1\" archiwum \"%2\": %3")
-                                .arg(names.at(qsizetype(i)), QDir::toNativeSeparators(archivePath), archiveError(archive)));
-            return false;
+        const QString path = target.filePath(relative);
+        if (folders.at(i)) {
+            if (!QDir().mkpath(path))
+                return refuse(Status::Failed, QStringLiteral("Nie można utworzyć folderu \"%1\".")
+                                                  .arg(QDir::toNativeSeparators(path)));
+            ++result.written;
+            continue;
         }
-        QFile file(path);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(data) != data.size() || !file.flush()) {
-            setError(error, QStringLiteral("Nie można zapisać pliku \"%1\".").arg(QDir::toNativeSeparators(path)));
-            return false;
+        std::error_code ec;
+        if (QDir().mkpath(QFileInfo(path).absolutePath()))
+            std::filesystem::rename(fsPath(stage.filePath(relative)), fsPath(path), ec);
+        else
+            ec = std::make_error_code(std::errc::io_error);
+        if (ec) {
+            // A file entry named twice was moved in with its first name already.
+            if (!QFileInfo::exists(stage.filePath(relative)) && QFileInfo(path).isFile()) {
+                ++result.written;
+                continue;
+            }
+            return cannotWrite(relative);
         }
+        ++result.written;
     }
-    return true;
+    made.keep();
+    result.status = Status::Ok;
+    return result;
+}
+
+bool extractAll(const QString& archivePath, const QString& folder, QString* error)
+{
+    const ExtractResult result = extract(archivePath, folder);
+    if (!result.ok())
+        setError(error, result.error);
+    return result.ok();
 }
 
 bool addFolder(const QString& archivePath, const QString& folder, const QString& root, int level, QString* error)
@@ -323,6 +604,8 @@ bool addFolder(const QString& archivePath, const QString& folder, const QString&
 struct Reader::Impl {
     zip_t* archive = nullptr;
     QStringList names;
+    QByteArray password;
+    bool passwordProven = false;  // a protected entry has been read whole with it
 };
 
 Reader::Reader() : d(std::make_unique<Impl>()) {}
@@ -350,6 +633,13 @@ void Reader::close()
         zip_discard(d->archive);
     d->archive = nullptr;
     d->names.clear();
+    d->passwordProven = false;
+}
+
+void Reader::setPassword(const QString& password)
+{
+    d->password = passwordBytes(password);
+    d->passwordProven = false;
 }
 
 bool Reader::isOpen() const
@@ -367,13 +657,25 @@ bool Reader::contains(const QString& name) const
     return d->names.contains(name);
 }
 
-QByteArray Reader::read(const QString& name, bool* ok) const
+QByteArray Reader::read(const QString& name, bool* ok, Status* status) const
 {
     QByteArray data;
     const qsizetype index = d->archive ? d->names.indexOf(name) : -1;
-    const bool done = index >= 0 && readEntry(d->archive, zip_uint64_t(index), &data);
+    Status result = Status::Failed;
+    if (index >= 0) {
+        const bool encrypted = isEncrypted(d->archive, zip_uint64_t(index));
+        int code = 0;
+        if (readEntry(d->archive, zip_uint64_t(index), d->password, &data, &code)) {
+            result = Status::Ok;
+            d->passwordProven = d->passwordProven || encrypted;
+        } else {
+            result = entryStatus(code, encrypted, d->passwordProven);
+        }
+    }
     if (ok)
-        *ok = done;
+        *ok = result == Status::Ok;
+    if (status)
+        *status = result;
     return data;
 }
 
@@ -384,6 +686,7 @@ struct Writer::Impl {
     int level = DefaultLevel;
     QStringList names;
     QList<QByteArray> data;
+    QByteArray password;
 };
 
 Writer::Writer(const QString& archivePath, int level) : d(std::make_unique<Impl>())
@@ -393,6 +696,11 @@ Writer::Writer(const QString& archivePath, int level) : d(std::make_unique<Impl>
 }
 
 Writer::~Writer() = default;
+
+void Writer::setPassword(const QString& password)
+{
+    d->password = passwordBytes(password);
+}
 
 bool Writer::add(const QString& name, const QByteArray& data)
 {
@@ -418,7 +726,7 @@ bool Writer::commit(QString* error)
         const QByteArray& bytes = d->data.at(i);
         // libzip reads the buffer when the archive is closed; the list keeps it alive until then.
         zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (!addSource(archive, d->names.at(i), source, d->level, error))
+        if (!addSource(archive, d->names.at(i), source, d->level, error, d->password))
             return false;
     }
     return pending.commit(error);

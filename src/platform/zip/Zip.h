@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace zip {
@@ -14,9 +15,47 @@ namespace zip {
 // Deflate level used when a caller names none (libzip's default).
 constexpr int DefaultLevel = 6;
 
-// Unpacks every entry of the archive into folder (made when missing). An entry whose name holds a
-// ".." part, starts with "/" or "\", carries a drive letter ("C:") or is a symbolic link refuses the
-// archive before anything is written. false with a Polish message in *error.
+// The most an archive may declare its entries to hold, added up, for it to be unpacked.
+constexpr qint64 DefaultSizeLimit = qint64(1) << 30;
+
+// How reading or unpacking an archive ended.
+enum class Status {
+    Ok,
+    NoPassword,     // an entry is protected by a password and none was given
+    WrongPassword,  // the password given does not open the archive
+    Damaged,        // not a ZIP archive, or an entry whose data is broken
+    Unsafe,         // an entry naming a place outside the target folder, or a symbolic link
+    TooLarge,       // the entries' declared sizes add up to more than the limit
+    Failed,         // the archive cannot be opened, a method is not supported, a file cannot be written
+};
+
+struct ExtractOptions {
+    // Traditional PKWARE password; empty for none. It never appears in a message.
+    QString password;
+    // Refuses the archive when its entries declare more bytes than this, added up (negative: no limit).
+    // Callers pass the program's setting; this layer reads none.
+    qint64 sizeLimit = DefaultSizeLimit;
+    // Called once per entry once it has been read: its number (from 1), the count of entries, its name.
+    std::function<void(int done, int count, const QString& name)> progress;
+};
+
+struct ExtractResult {
+    Status status = Status::Failed;
+    int entries = 0;  // entries in the archive (folders included)
+    int written = 0;  // entries unpacked into the folder: files written and folders made
+    QString error;    // a Polish message when status is not Ok
+    bool ok() const { return status == Status::Ok; }
+};
+
+// Unpacks every entry of the archive into folder (made when missing), replacing files of the same
+// name. Refused before anything is written: an entry whose name holds a ".." part, starts with "/"
+// or "\", carries a drive letter ("C:") or is a symbolic link, a folder on the way that is a link, a
+// total declared size above the limit, a missing or wrong password. The entries are unpacked beside
+// the folder's files first and moved in only once every one of them has been read whole with a
+// correct checksum, so a failure leaves the folder as it was.
+ExtractResult extract(const QString& archivePath, const QString& folder, const ExtractOptions& options = {});
+
+// extract() without a password and with the default limit; false with a Polish message in *error.
 bool extractAll(const QString& archivePath, const QString& folder, QString* error = nullptr);
 
 // Writes a new archive of every file under folder (subfolders included), each entry named by its
@@ -36,12 +75,15 @@ public:
 
     bool open(const QString& archivePath, QString* error = nullptr);
     void close();
+    // The password protected entries are read with (empty: none); kept across open().
+    void setPassword(const QString& password);
     bool isOpen() const;
     // Entry names in archive order (folders end with "/").
     QStringList names() const;
     bool contains(const QString& name) const;
-    // The entry's bytes; ok false (and empty bytes) when it is missing or unreadable.
-    QByteArray read(const QString& name, bool* ok = nullptr) const;
+    // The entry's bytes, its checksum verified; ok false (and empty bytes) when it is missing or
+    // unreadable, with the reason in *status (Failed for a missing entry).
+    QByteArray read(const QString& name, bool* ok = nullptr, Status* status = nullptr) const;
 
 private:
     struct Impl;
@@ -59,6 +101,8 @@ public:
 
     // Adds or replaces an entry; names use "/" and must not leave the archive (no "..", no leading "/").
     bool add(const QString& name, const QByteArray& data);
+    // Protects every entry with the traditional PKWARE encryption under this password (empty: none).
+    void setPassword(const QString& password);
     bool commit(QString* error = nullptr);
 
 private:

@@ -1,5 +1,6 @@
-// The zip layer: packing and unpacking keep names and bytes, unsafe archives are refused before
-// anything is written, and an archive replaces an existing file only once it is complete.
+// The zip layer: packing and unpacking keep names and bytes, protected archives open only with
+// their password, unsafe, damaged and oversized archives are refused before anything is written,
+// and an archive replaces an existing file only once it is complete.
 
 #include "platform/zip/Libzip.h"
 #include "platform/zip/Zip.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +75,47 @@ QByteArray Losowe(int n)
     return b;
 }
 
+// Runs a program to its end; its exit code (-1 when it did not run) and its output.
+int Uruchom(const QString& program, const QStringList& argumenty, QByteArray* wyjscie = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, argumenty);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (wyjscie)
+        *wyjscie = p.readAll();
+    return p.exitCode();
+}
+
+// The folder's files and their bytes, and its empty folders, to show that an unpacking left it as
+// it was (no temporary folder left behind either).
+QMap<QString, QByteArray> Zawartosc(const QString& folder)
+{
+    QMap<QString, QByteArray> pliki;
+    for (const QString& plik : PlikiPod(folder))
+        pliki.insert(plik, Czytaj(QDir(folder).filePath(plik)));
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString sciezka = it.next();
+        if (QDir(sciezka).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            pliki.insert(QDir(folder).relativeFilePath(sciezka) + QLatin1Char('/'), QByteArray());
+    }
+    return pliki;
+}
+
+// Damages the data of the archive's last entry (5000 random bytes or more), well away from its
+// header: the byte 500 before the central directory and that entry's data descriptor.
+void Uszkodz(const QString& sciezka)
+{
+    QByteArray b = Czytaj(sciezka);
+    const qsizetype eocd = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    QVERIFY(eocd > 0);
+    const quint32 centralny = quint8(b[eocd + 16]) | quint8(b[eocd + 17]) << 8 | quint8(b[eocd + 18]) << 16
+        | quint32(quint8(b[eocd + 19])) << 24;
+    b[centralny - 16 - 500] = char(b[centralny - 16 - 500] ^ 0x5A);
+    Zapisz(sciezka, b);
+}
 
 } // namespace
 
@@ -83,6 +126,11 @@ private slots:
     void roundTrip();
     void refusals_data();
     void refusals();
+    void linkInsideTheTarget();
+    void passwords();
+    void damaged_data();
+    void damaged();
+    void countsProgressAndSizeLimit();
     void replaceOnlyOnSuccess();
 };
 
@@ -147,12 +195,14 @@ void TestZip::refusals_data()
     QTest::addColumn<bool>("dowiazanie");
     QTest::addColumn<bool>("przyjete");
 
-    QTest::newRow("parent") << QByteArray("../x") << false << false;
+    QTest::newRow("parent") << QByteArray("../x.dbf") << false << false;
+    QTest::newRow("parent, backslash") << QByteArray("..\\x.dbf") << false << false;
     QTest::newRow("parent inside") << QByteArray("a/../../x") << false << false;
     QTest::newRow("parent backslash") << QByteArray("a\\..\\..\\x") << false << false;
-    QTest::newRow("absolute") << QByteArray("/tmp/x") << false << false;
+    QTest::newRow("absolute") << QByteArray("/x.dbf") << false << false;
     QTest::newRow("backslash root") << QByteArray("\\x") << false << false;
-    QTest::newRow("drive") << QByteArray("C:/x") << false << false;
+    QTest::newRow("drive") << QByteArray("C:\\x.dbf") << false << false;
+    QTest::newRow("drive, slash") << QByteArray("C:/x") << false << false;
     QTest::newRow("drive relative") << QByteArray("c:x") << false << false;
     QTest::newRow("symlink") << QByteArray("link") << true << false;
     QTest::newRow("dots in a name") << QByteArray("a..b/..c") << false << true;
@@ -180,6 +230,229 @@ void TestZip::refusals()
     QVERIFY(blad.contains(QStringLiteral("archiwum nie zostało rozpakowane")));
     QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("cel"))));
     QCOMPARE(PlikiPod(temp.path()), QStringList{QStringLiteral("zle.zip")});
+    if (nazwa.startsWith('/'))
+        QVERIFY(!QFileInfo::exists(QString::fromUtf8(nazwa)));
+
+    // The names are checked before a password is: the refusal says what is wrong with the archive.
+    zip::ExtractOptions opcje;
+    opcje.password = QStringLiteral("haslo");
+    QCOMPARE(zip::extract(archiwum, folder, opcje).status, zip::Status::Unsafe);
+    QCOMPARE(PlikiPod(temp.path()), QStringList{QStringLiteral("zle.zip")});
+}
+
+// A link already inside the target folder may point anywhere: an entry is never written through it.
+void TestZip::linkInsideTheTarget()
+{
+    QTemporaryDir temp;
+    const QString cel = temp.filePath(QStringLiteral("cel"));
+    const QString obcy = temp.filePath(QStringLiteral("obcy"));
+    QVERIFY(QDir().mkpath(cel) && QDir().mkpath(obcy));
+    QVERIFY(QFile::link(obcy, QDir(cel).filePath(QStringLiteral("dane"))));
+    const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
+    ZapiszArchiwum(archiwum, {{"pierwszy.txt", "1"}, {"dane/x.dbf", "x"}});
+
+    const zip::ExtractResult wynik = zip::extract(archiwum, cel);
+    QCOMPARE(wynik.status, zip::Status::Unsafe);
+    QVERIFY(wynik.error.contains(QStringLiteral("dane/x.dbf")));
+    QVERIFY(PlikiPod(obcy).isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir(cel).filePath(QStringLiteral("pierwszy.txt"))));
+}
+
+void TestZip::passwords()
+{
+    QTemporaryDir temp;
+    const QString haslo = QStringLiteral("R48213");
+    const QByteArray duzy = Losowe(70000);
+    const QByteArray tekst = QByteArray("Zażółć gęślą jaźń ").repeated(400);
+    const QString archiwum = temp.filePath(QStringLiteral("R5A62601.ZIP"));
+    {
+        zip::Writer w(archiwum);
+        w.setPassword(haslo);
+        QVERIFY(w.add(QStringLiteral("D5A62601.DBF"), duzy));
+        QVERIFY(w.add(QStringLiteral("D5A62601.DBT"), tekst));
+        QString blad;
+        QVERIFY2(w.commit(&blad), qPrintable(blad));
+    }
+    QVERIFY2(!Czytaj(archiwum).contains(tekst.left(40)), "the entries are not protected");
+
+    // Another packer opens it with the password, and only with it.
+    const QString przezUnzip = temp.filePath(QStringLiteral("unzip"));
+    QByteArray wyjscie;
+    QCOMPARE(Uruchom(QStringLiteral("unzip"), {QStringLiteral("-P"), haslo, QStringLiteral("-d"), przezUnzip, archiwum},
+                     &wyjscie), 0);
+    QCOMPARE(Czytaj(QDir(przezUnzip).filePath(QStringLiteral("D5A62601.DBF"))), duzy);
+    QCOMPARE(Czytaj(QDir(przezUnzip).filePath(QStringLiteral("D5A62601.DBT"))), tekst);
+    QVERIFY(Uruchom(QStringLiteral("unzip"), {QStringLiteral("-P"), QStringLiteral("zle"), QStringLiteral("-t"), archiwum}) != 0);
+
+    zip::Reader r;
+    QVERIFY(r.open(archiwum));
+    bool ok = true;
+    zip::Status stan = zip::Status::Ok;
+    QVERIFY(r.read(QStringLiteral("D5A62601.DBF"), &ok, &stan).isEmpty());
+    QCOMPARE(stan, zip::Status::NoPassword);
+    r.setPassword(QStringLiteral("zle"));
+    r.read(QStringLiteral("D5A62601.DBF"), &ok, &stan);
+    QCOMPARE(stan, zip::Status::WrongPassword);
+    r.setPassword(haslo);
+    QCOMPARE(r.read(QStringLiteral("D5A62601.DBT"), &ok, &stan), tekst);
+    QVERIFY(ok);
+    QCOMPARE(stan, zip::Status::Ok);
+
+    // An archive of one protected entry, and a wrong password that passes the check byte of its
+    // header (one in 256 do), found by Python's own reader: the data then fails, and it is still
+    // the password that is wrong.
+    const QString jedno = temp.filePath(QStringLiteral("jedno.zip"));
+    {
+        zip::Writer w(jedno);
+        w.setPassword(haslo);
+        QVERIFY(w.add(QStringLiteral("x.dbf"), tekst));
+        QVERIFY(w.commit());
+    }
+    QByteArray szczesliwe;
+    QCOMPARE(Uruchom(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\n"
+                                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                                     "for k in range(20000):\n"
+                                     "    p = 'x%d' % k\n"
+                                     "    try:\n"
+                                     "        z.read('x.dbf', pwd=p.encode())\n"
+                                     "    except RuntimeError:\n"
+                                     "        continue\n"
+                                     "    except Exception:\n"
+                                     "        pass\n"
+                                     "    print(p, end='')\n"
+                                     "    break\n"),
+                      jedno},
+                     &szczesliwe), 0);
+    QVERIFY(szczesliwe.startsWith('x'));
+
+    // Unpacking: refused without a password and with a wrong one, each told apart, and the folder
+    // keeps exactly what it had; with the password every entry is written over the old files.
+    const QString cel = temp.filePath(QStringLiteral("cel"));
+    Zapisz(QDir(cel).filePath(QStringLiteral("D5A62601.DBF")), "stary");
+    Zapisz(QDir(cel).filePath(QStringLiteral("inny.txt")), "inny");
+    const auto przed = Zawartosc(cel);
+    const struct {
+        QString archiwum;
+        QString haslo;
+        zip::Status stan;
+    } proby[] = {
+        {archiwum, QString(), zip::Status::NoPassword},
+        {archiwum, QStringLiteral("r48213"), zip::Status::WrongPassword},
+        {jedno, QString(), zip::Status::NoPassword},
+        {jedno, QString::fromLatin1(szczesliwe), zip::Status::WrongPassword},
+    };
+    for (const auto& p : proby) {
+        zip::ExtractOptions opcje;
+        opcje.password = p.haslo;
+        int kroki = 0;
+        opcje.progress = [&kroki](int, int, const QString&) { ++kroki; };
+        const zip::ExtractResult wynik = zip::extract(p.archiwum, cel, opcje);
+        QCOMPARE(wynik.status, p.stan);
+        QCOMPARE(wynik.written, 0);
+        QVERIFY(!wynik.error.isEmpty());
+        QVERIFY2(!wynik.error.contains(haslo, Qt::CaseInsensitive), qPrintable(wynik.error));
+        QVERIFY(p.haslo.isEmpty() || !wynik.error.contains(p.haslo));
+        QCOMPARE(Zawartosc(cel), przed);
+    }
+
+    zip::ExtractOptions opcje;
+    opcje.password = haslo;
+    const zip::ExtractResult wynik = zip::extract(archiwum, cel, opcje);
+    QVERIFY2(wynik.ok(), qPrintable(wynik.error));
+    QCOMPARE(wynik.entries, 2);
+    QCOMPARE(wynik.written, 2);
+    QCOMPARE(PlikiPod(cel), (QStringList{QStringLiteral("D5A62601.DBF"), QStringLiteral("D5A62601.DBT"),
+                                          QStringLiteral("inny.txt")}));
+    QCOMPARE(Czytaj(QDir(cel).filePath(QStringLiteral("D5A62601.DBF"))), duzy);
+    QCOMPARE(Czytaj(QDir(cel).filePath(QStringLiteral("D5A62601.DBT"))), tekst);
+
+    // A password given for an unprotected archive is not needed and does no harm.
+    const QString otwarte = temp.filePath(QStringLiteral("otwarte.zip"));
+    ZapiszArchiwum(otwarte, {{"a.txt", "a"}});
+    QVERIFY(zip::extract(otwarte, cel, opcje).ok());
+    QCOMPARE(Czytaj(QDir(cel).filePath(QStringLiteral("a.txt"))), QByteArray("a"));
+}
+
+void TestZip::damaged_data()
+{
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<QString>("haslo");
+
+    QTest::newRow("not an archive") << QStringLiteral("tekst") << QString();
+    QTest::newRow("cut short") << QStringLiteral("obciete") << QString();
+    QTest::newRow("last entry's data") << QStringLiteral("dane") << QString();
+    // The first entry opens whole with the password: the password is right, the archive broken.
+    QTest::newRow("protected, last entry's data") << QStringLiteral("dane") << QStringLiteral("R48213");
+}
+
+// A damaged archive is told apart from a missing or wrong password, and leaves the folder as it was
+// even when its first entries are whole.
+void TestZip::damaged()
+{
+    QFETCH(QString, rodzaj);
+    QFETCH(QString, haslo);
+
+    QTemporaryDir temp;
+    const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
+    {
+        zip::Writer w(archiwum);
+        w.setPassword(haslo);
+        QVERIFY(w.add(QStringLiteral("pierwszy.dbf"), QByteArray(3000, 'p')));
+        QVERIFY(w.add(QStringLiteral("ostatni.dbf"), Losowe(6000)));
+        QVERIFY(w.commit());
+    }
+    if (rodzaj == QLatin1String("tekst"))
+        Zapisz(archiwum, QByteArray("To nie jest archiwum.\r\n").repeated(50));
+    else if (rodzaj == QLatin1String("obciete"))
+        Zapisz(archiwum, Czytaj(archiwum).left(4000));
+    else
+        Uszkodz(archiwum);
+
+    const QString cel = temp.filePath(QStringLiteral("cel"));
+    Zapisz(QDir(cel).filePath(QStringLiteral("pierwszy.dbf")), "stary");
+    zip::ExtractOptions opcje;
+    opcje.password = haslo;
+    const zip::ExtractResult wynik = zip::extract(archiwum, cel, opcje);
+    QCOMPARE(wynik.status, zip::Status::Damaged);
+    QVERIFY(!wynik.error.isEmpty());
+    QVERIFY(haslo.isEmpty() || !wynik.error.contains(haslo));
+    QCOMPARE(Zawartosc(cel), (QMap<QString, QByteArray>{{QStringLiteral("pierwszy.dbf"), "stary"}}));
+}
+
+void TestZip::countsProgressAndSizeLimit()
+{
+    QTemporaryDir temp;
+    const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
+    ZapiszArchiwum(archiwum, {{"Pusty/", ""}, {"Dane/b.dbf", QByteArray(600, 'b')}, {"c.dbf", QByteArray(600, 'c')}});
+    const QString cel = temp.filePath(QStringLiteral("cel/rok"));
+
+    // Declared sizes above the limit: refused before the folder is even made.
+    zip::ExtractOptions opcje;
+    opcje.sizeLimit = 1199;
+    QList<QString> kroki;
+    opcje.progress = [&kroki](int numer, int ile, const QString& nazwa) {
+        kroki.append(QStringLiteral("%1/%2 %3").arg(numer).arg(ile).arg(nazwa));
+    };
+    zip::ExtractResult wynik = zip::extract(archiwum, cel, opcje);
+    QCOMPARE(wynik.status, zip::Status::TooLarge);
+    QVERIFY(wynik.error.contains(QStringLiteral("1199")));
+    QVERIFY(kroki.isEmpty());
+    QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("cel"))));
+    QCOMPARE(zip::ExtractOptions().sizeLimit, qint64(1024) * 1024 * 1024);
+
+    opcje.sizeLimit = 1200;
+    Zapisz(QDir(cel).filePath(QStringLiteral("c.dbf")), "stary");
+    wynik = zip::extract(archiwum, cel, opcje);
+    QVERIFY2(wynik.ok(), qPrintable(wynik.error));
+    QCOMPARE(wynik.entries, 3);
+    QCOMPARE(wynik.written, 3);
+    QCOMPARE(kroki, (QList<QString>{QStringLiteral("1/3 Pusty/"), QStringLiteral("2/3 Dane/b.dbf"),
+                                    QStringLiteral("3/3 c.dbf")}));
+    QVERIFY(QFileInfo(QDir(cel).filePath(QStringLiteral("Pusty"))).isDir());
+    QCOMPARE(Czytaj(QDir(cel).filePath(QStringLiteral("c.dbf"))), QByteArray(600, 'c'));
+    QCOMPARE(PlikiPod(cel), (QStringList{QStringLiteral("Dane/b.dbf"), QStringLiteral("c.dbf")}));
 }
 
 void TestZip::replaceOnlyOnSuccess()
