@@ -73,6 +73,7 @@ public:
     // empty twin), so one statement can join a buffered report with the main tables. Server mode:
     // the twins are server tables already. Called again after the buffer got new tables.
     void UstawKatalogBufora(const QString& katalog) { m_katalogBufora = katalog; }
+    const QString& KatalogBufora() const { return m_katalogBufora; }
     void PodlaczBufor();
 
     // Server mode: the column the server fills in the table (or live query of one table) just opened

@@ -3,9 +3,8 @@
 #include "core/services/Konwersje.h"
 #include "core/services/Sciezki.h"
 #include "core/errors/Wyjatki.h"
+#include "platform/dbf/Dbf.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 
@@ -42,38 +41,24 @@ const QHash<QString, QString>& TabelePozycji()
     return tabele;
 }
 
-// The field names of a dBASE III/IV table, read from its header.
+// The field names of a dBASE III/IV table, from its checked header.
 QStringList PolaTabeliDbf(const QString& sciezka)
 {
-    QFile plik(sciezka);
-    if (!plik.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Nie można otworzyć tabeli %1: %2").arg(sciezka, plik.errorString()));
-    const QByteArray naglowek = plik.read(32);
-    const int dlugosc = naglowek.size() == 32
-        ? quint8(naglowek[8]) | (quint8(naglowek[9]) << 8) : 0;
-    const QByteArray opisy = plik.read(qMax(dlugosc - 32, 0));
-    QStringList pola;
-    for (qsizetype i = 0; i < opisy.size(); i += 32) {
-        if (opisy[i] == '\x0D')
-            return pola;
-        if (i + 32 > opisy.size())
-            break;
-        const QByteArray nazwa = opisy.mid(i, 11);
-        pola << QString::fromLatin1(nazwa.left(nazwa.indexOf('\0') < 0 ? 11 : nazwa.indexOf('\0')));
+    try {
+        const dbf::Reader tabela(sciezka, dbf::Reader::Check::Structure);
+        QStringList pola;
+        for (const dbf::Field& pole : tabela.fields())
+            pola << pole.name;
+        return pola;
+    } catch (const dbf::Error& e) {
+        throw Exception(e.message());
     }
-    throw Exception(QStringLiteral("Plik %1 nie jest tabelą dBASE").arg(sciezka));
 }
 
 // The file of that name in the folder, whatever the case of its letters; empty when missing.
 QString PlikWKatalogu(const QString& katalog, const QString& nazwa)
 {
-    const QDir dir(ZakonczSciezke(katalog));
-    if (dir.exists(nazwa))
-        return dir.filePath(nazwa);
-    for (const QString& wpis : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (wpis.compare(nazwa, Qt::CaseInsensitive) == 0)
-            return dir.filePath(wpis);
-    return {};
+    return dbf::findFileAnyCase(ZakonczSciezke(katalog), nazwa);
 }
 
 } // namespace

@@ -78,11 +78,17 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     for (const QString& n : order)
         Connection::sqlTableName(n); // order fields are names, never expressions
     QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+    if (!m_conditionColumn.isEmpty())
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Connection::sqlTableName(m_conditionColumn));
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    if (!q.prepare(sql))
+        Connection::throwError(q.lastError(), sql);
+    if (!m_conditionColumn.isEmpty())
+        q.addBindValue(m_connection->toEngineValue(m_conditionValue));
+    if (!q.exec())
         Connection::throwError(q.lastError(), sql);
     readRecords(q, m_connection, sql, defs, records);
     // A one-column integer primary key of SQLite is the engine's generated key.
@@ -125,6 +131,13 @@ int SqlTable::compareRecords(const Record& a, const Record& b) const
             return c;
     }
     return 0;
+}
+
+void SqlTable::SetRowCondition(const QString& column, const QVariant& value)
+{
+    // A column name, never an expression.
+    m_conditionColumn = column.trimmed().isEmpty() ? QString() : Connection::sqlTableName(column);
+    m_conditionValue = value;
 }
 
 void SqlTable::SetRange(const QVariantList& start, const QVariantList& end)

@@ -36,6 +36,12 @@ public:
     // Finds a record by the values of the index fields.
     bool FindKey(const QVariantList& values);
 
+    // A condition of the selection itself: only the rows whose column holds the value are read,
+    // the value bound as a parameter (a slice of a shared table, never filtered in memory). Takes
+    // effect at the next opening; an empty column name selects every row.
+    void SetRowCondition(const QString& column, const QVariant& value);
+    const QString& RowConditionColumn() const { return m_conditionColumn; }
+
     QStringList PrimaryKey() const;
     QList<QStringList> UniqueIndexes() const;
 
@@ -57,6 +63,8 @@ private:
     std::vector<int> m_orderFields;
     bool m_ranged = false;
     QVariantList m_rangeStart, m_rangeEnd;
+    QString m_conditionColumn;
+    QVariant m_conditionValue;
     std::unique_ptr<RowWriter> m_writer;
 };
 

@@ -175,6 +175,41 @@ private slots:
         QCOMPARE(t.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 5);
     }
 
+    void rowConditionSelectsOneSliceBound_data() { testdb::addEngineRows(); }
+    void rowConditionSelectsOneSliceBound()
+    {
+        int id = 0;
+        // A value that would change the statement if it were pasted into it.
+        const QString obcy = QStringLiteral("10' OR '1'='1");
+        for (const QString& rok : {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("10"), obcy.left(2)})
+            m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR) VALUES (?, ?, 'D')"), {++id, rok});
+        SqlTable t(m_db.get());
+        t.SetTableName(QStringLiteral("QVSPRAWOZD"));
+        t.SetRowCondition(QStringLiteral("ROK"), QStringLiteral("10"));
+        t.Open();
+        QCOMPARE(t.RecordCount(), 3);
+        // Records of the slice are written back by key as usual; the others were never read.
+        t.Last();
+        t.Edit();
+        t.FieldByName(QStringLiteral("TYPSPR")).SetAsString(QStringLiteral("W"));
+        t.Post();
+        QCOMPARE(testdb::count(m_db.get(), QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE TYPSPR = 'W'")), 1);
+        t.Close();
+        t.SetRowCondition(QStringLiteral("ROK"), obcy);
+        // Bound, the value selects nothing; the server refuses it outright, being wider than the column.
+        if (m_db->isServer()) {
+            QVERIFY_THROWS_EXCEPTION(db::Error, t.Open());
+        } else {
+            t.Open();
+            QVERIFY(t.IsEmpty());
+        }
+        t.Close();
+        t.SetRowCondition(QString(), {});
+        t.Open();
+        QCOMPARE(t.RecordCount(), 4);
+        QVERIFY_THROWS_EXCEPTION(db::Error, t.SetRowCondition(QStringLiteral("ROK = ROK OR 1"), 1));
+    }
+
     void liveQueryWritesItsTable_data() { testdb::addEngineRows(); }
     void liveQueryWritesItsTable()
     {

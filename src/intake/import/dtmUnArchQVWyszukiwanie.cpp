@@ -1,0 +1,179 @@
+// The look-ups of the import module for incoming files: the units and the periods they name, and
+// the switch of the main window to a file's period and unit. Every value is a bound parameter.
+
+#include "dtmUnArchQV.h"
+
+#include "core/data/ListyJednostek.h"
+#include "core/data/MemMain.h"
+#include "core/data/dmMainQV.h"
+#include "core/services/Okresy.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+TdtmUnArchQV::ReakcjaNaOkres& Reakcja()
+{
+    static TdtmUnArchQV::ReakcjaNaOkres reakcja;
+    return reakcja;
+}
+
+db::Connection* Baza()
+{
+    return dtmMainQV->DB_QV();
+}
+
+bool JestWiersz(const QString& sql, const QVariantList& wartosci)
+{
+    QSqlQuery q = Baza()->exec(sql, wartosci);
+    return q.next();
+}
+
+QString SufiksTypuVEK(const QString& typVek)
+{
+    static const QHash<QString, QString> sufiksy{
+        {QStringLiteral("G"), QStringLiteral(" - gmina")},
+        {QStringLiteral("M"), QStringLiteral(" - miasto na prawach powiatu")},
+        {QStringLiteral("P"), QStringLiteral(" - powiat")},
+        {QStringLiteral("W"), QStringLiteral(" - województwo samorządowe")},
+        {QStringLiteral("Z"), QStringLiteral(" - związek VEK")},
+    };
+    return sufiksy.value(typVek.trimmed());
+}
+
+} // namespace
+
+QString TdtmUnArchQV::NazwaJednostkiVEK(const QString& wk, const QString& pk, const QString& gk, const QString& gt,
+                                        const QString& zwk)
+{
+    QString sql = QStringLiteral("SELECT NAZWA, TYPVEK FROM S_VEKWYK WHERE WK = ?");
+    QVariantList wartosci{wk};
+    const std::pair<const char*, const QString*> kody[] = {{"PK", &pk}, {"GK", &gk}, {"GT", &gt}, {"ZWK", &zwk}};
+    for (const auto& [kolumna, wartosc] : kody)
+        if (!wartosc->isEmpty()) {
+            sql += QStringLiteral(" AND %1 = ?").arg(QString::fromLatin1(kolumna));
+            wartosci << *wartosc;
+        }
+    QSqlQuery q = Baza()->exec(sql, wartosci);
+    if (!q.next())
+        return {};
+    const QString nazwa = q.value(0).toString().trimmed() + SufiksTypuVEK(q.value(1).toString());
+    return q.next() ? QString() : nazwa;
+}
+
+bool TdtmUnArchQV::JestVEKWRejestrze(const QString& rok, const QString& okres, const QString& kod)
+{
+    if (kod.size() != 9)
+        return false;
+    QSqlQuery q = kod.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)
+                      ? Baza()->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE WK = ? AND PK = ? AND GK = ? AND GT = ?"),
+                                     {kod.mid(2, 2), kod.mid(4, 2), kod.mid(6, 2), kod.mid(8, 1)})
+                      : Baza()->exec(QStringLiteral("SELECT ID_VEK FROM VEKDOP WHERE REGON = ?"), {kod});
+    if (!q.next())
+        return false;
+    const QVariant idVek = q.value(0);
+    q.finish();
+    return JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND ID_VEK = ?"), {rok, okres, idVek});
+}
+
+bool TdtmUnArchQV::JestJednostkaZDanymi(const QString& rok, const QString& okres, const QString& regon, const QString& regon2)
+{
+    QSqlQuery q = Baza()->exec(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND REGON = ? AND REGON_2 = ?"),
+                               {rok, okres, regon, regon2});
+    if (!q.next())
+        return false;
+    const int idQv = q.value(0).toInt();
+    q.finish();
+    qryQVDop->Close();
+    qryQVDop->SetSQL(QStringLiteral("SELECT * FROM QVDOP WHERE ID_QV = :ID_QV AND DPOCZ <= :DATA AND DKON >= :DATA"));
+    qryQVDop->ParamByName(QStringLiteral("ID_QV")).SetAsInteger(idQv);
+    qryQVDop->ParamByName(QStringLiteral("DATA")).SetAsDate(KoniecOkresu(rok, okres));
+    qryQVDop->Open();
+    return !qryQVDop->IsEmpty();
+}
+
+bool TdtmUnArchQV::JestJednostka(const QString& rok, const QString& okres, const QString& wk, const QString& pk, const QString& gk)
+{
+    return JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ?"),
+                      {rok, okres, wk, pk, gk});
+}
+
+bool TdtmUnArchQV::JestJednostkaZwiazku(const QString& rok, const QString& okres, const QString& wk, const QString& kodZwiazku)
+{
+    return JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND ZWK = ?"),
+                      {rok, okres, wk, QStringLiteral("0") + kodZwiazku});
+}
+
+bool TdtmUnArchQV::JestJednostkaOKodach(const QString& wk, const QString& pk, const QString& gk)
+{
+    return JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE WK = ? AND PK = ? AND GK = ?"), {wk, pk, gk});
+}
+
+bool TdtmUnArchQV::CzyOkresIstnieje(const QString& rok, const QString& kodOkresu)
+{
+    try {
+        QString kwartal;
+        int okres2 = 0;
+        if (!RozbijKodOkresu(kodOkresu, kwartal, okres2))
+            return false;
+        QSqlQuery q = Baza()->exec(QStringLiteral("SELECT COUNT(*) FROM OKRESD WHERE ROK = ? AND OKRES = ? AND OKRES2 = ?"),
+                                   {rok, kwartal, okres2});
+        return q.next() && q.value(0).toInt() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString TdtmUnArchQV::KodOkresuOkres2(const QString& kodOkresu)
+{
+    QString kwartal;
+    int okres2 = 0;
+    if (!RozbijKodOkresu(kodOkresu, kwartal, okres2))
+        return {};
+    // The marker of a month (-200, -100, -50) reads as its size in the key: "1200" is January.
+    return kwartal + QString::number(okres2 == 0 ? 0 : -okres2).rightJustified(3, QLatin1Char('0'));
+}
+
+void TdtmUnArchQV::UstawReakcjeNaOkres(ReakcjaNaOkres reakcja)
+{
+    Reakcja() = std::move(reakcja);
+}
+
+void TdtmUnArchQV::UstawRokIOkres(const QString& rok, const QString& okres)
+{
+    db::MemTable* m = dtmMainQV->MemMain();
+    if (m->FieldByName(QStringLiteral("ROK")).AsString() != rok) {
+        m->Edit();
+        m->FieldByName(QStringLiteral("ROK")).SetAsString(rok);
+        m->Post();
+        if (Reakcja())
+            Reakcja()(true);
+    }
+    if (m->FieldByName(QStringLiteral("OKRES")).AsString() != okres) {
+        m->Edit();
+        m->FieldByName(QStringLiteral("OKRES")).SetAsString(okres);
+        m->FieldByName(QStringLiteral("OkresOkres2")).SetAsString(KodOkresuOkres2(okres));
+        m->Post();
+        if (Reakcja())
+            Reakcja()(false);
+    }
+}
+
+bool TdtmUnArchQV::UstawOkresIJednostke(const QString& rok, const QString& okres, int idQv)
+{
+    UstawRokIOkres(rok, okres);
+    db::SqlQuery* jednostki = dtmMainQV->Listy()->rxqrQVObs();
+    if (jednostki->SQL().isEmpty()) {
+        dtmMainQV->Listy()->OdswiezListyJednostek();
+    } else {
+        jednostki->Close();
+        jednostki->ParamByName(QStringLiteral("ROK")).SetAsString(rok);
+        jednostki->ParamByName(QStringLiteral("OKRES")).SetAsString(okres);
+        jednostki->Open();
+    }
+    return jednostki->Locate(QStringLiteral("ID_QV"), idQv);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// dBASE tables, the members of exchange archives: a reader of dBASE III and IV tables with their
+// memo files, and a writer of dBASE III+ tables. Text is Windows-1250 in the files.
+
+#include "platform/db/DbError.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QSaveFile;
+
+namespace dbf {
+
+// A table that cannot be read or written. Derived from the database layer's error, so that the
+// handlers of a read report it as they report a failing table.
+class Error : public db::Error {
+public:
+    explicit Error(QString message) : db::Error(std::move(message)) {}
+};
+
+// One column: type 'C', 'N', 'F', 'D', 'L' or 'M'; the width in the record and, for numbers, the
+// digits after the point.
+struct Field {
+    QString name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+    int offset = 0;   // of the value in the record, after the deletion flag (the reader's)
+};
+
+// The file of that name in the folder, whatever the case of its letters; empty when missing.
+QString findFileAnyCase(const QString& folder, const QString& fileName);
+// The memo file's name beside a table: its name with ".DBT", ".dbt" beside a lower-case ".dbf".
+QString memoFileName(const QString& tablePath);
+
+// An open table. The whole file is checked when it opens (header, field descriptors, record length,
+// record count against the file size, every value and memo pointer of the live records); values are
+// decoded from the record bytes when asked for. Records marked deleted are not seen.
+//
+// Values: C and M as text (trailing blanks dropped), N without decimals as int (width up to 9) or
+// qlonglong, other N and F as double, D as QDate, L as the flag "T" or "N". A value of blanks (and
+// a date of zeros, an unknown logical "?", a memo without block) is null.
+class Reader {
+public:
+    enum class Check {
+        Everything,   // every record too, and the memo file
+        Structure,    // header, descriptors and sizes only, for a look at the field names (memo values null)
+    };
+    // Throws dbf::Error "Plik "…" nie jest poprawną tabelą dBASE: …." on any fault.
+    explicit Reader(const QString& path, Check check = Check::Everything);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    const QString& path() const { return m_path; }
+    quint8 version() const { return m_version; }
+    quint8 languageByte() const { return m_language; }
+    const std::vector<Field>& fields() const { return m_fields; }
+    // Case-insensitive; -1 when the table has no such field.
+    int fieldIndex(const QString& name) const;
+    bool hasMemo() const;
+    // The memo file found beside the table; empty without memo fields.
+    const QString& memoPath() const { return m_memoPath; }
+
+    // Live records, 0-based; the number as stored in the file (1-based, deleted ones counted).
+    int recordCount() const { return int(m_live.size()); }
+    int recordNumber(int record) const { return m_live[size_t(record)] + 1; }
+    QVariant value(int record, int field) const;
+    // The value as the file holds it, decoded but not trimmed (index expressions join these).
+    QString rawText(int record, int field) const;
+
+private:
+    [[noreturn]] void fail(const QString& reason) const;
+    void readHeader();
+    void openMemo();
+    void checkRecord(int physical);
+    QByteArrayView bytes(int physical, const Field& field) const;
+    QVariant decode(int physical, int fieldIndex, bool* ok) const;
+    QString decodeText(QByteArrayView bytes) const;
+    // The memo text at a block; ok false when the block is not in the memo file.
+    QByteArrayView memoAt(qint64 block, bool* ok) const;
+
+    QString m_path;
+    QFile m_file;
+    QFile m_memoFile;
+    QByteArrayView m_data;
+    QByteArrayView m_memo;
+    QByteArray m_dataCopy, m_memoCopy;   // when the files cannot be mapped
+    quint8 m_version = 0;
+    quint8 m_language = 0;
+    QByteArray m_codec;   // empty: Windows-1250
+    int m_headerLength = 0;
+    int m_recordLength = 0;
+    qint64 m_storedCount = 0;
+    std::vector<Field> m_fields;
+    std::vector<int> m_live;
+    QString m_memoPath;
+    int m_blockSize = 512;
+};
+
+// The description of a column to write; the name is cut to ten characters.
+struct FieldSpec {
+    QString name;
+    char type = 'C';   // C, N, D, L, M
+    int length = 0;    // C: 1-254, N: 1-20; D, L and M take their fixed widths
+    int decimals = 0;
+};
+
+// A new dBASE III+ table (0x83 with a memo file, 0x03 without; language byte 0xC8), written under a
+// temporary name and put in place by commit(): destroyed without it, nothing is written. Nothing is
+// ever cut to fit: a text wider than its field, a number that does not fit its width, a name that
+// cuts to a duplicate is a dbf::Error naming the field. The memo file takes the table's name with
+// ".DBT" (".dbt" beside a lower-case ".dbf").
+class Writer {
+public:
+    Writer(const QString& path, const std::vector<FieldSpec>& fields);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    const std::vector<Field>& fields() const { return m_fields; }
+    // Values by field position (missing ones are null): C and M text, N numbers, D QDate or
+    // QDateTime (its date), L bool or a flag text ("T"/"N", also "Y"/"F").
+    void append(const QVariantList& values);
+    int recordCount() const { return m_count; }
+    void commit();
+
+private:
+    QByteArray encodeValue(const Field& field, const QVariant& value);
+    QByteArray encodeText(const Field& field, const QString& value) const;
+    qint64 appendMemo(const QByteArray& text);
+    [[noreturn]] void failWrite(const QFileDevice& file) const;
+    QByteArray header() const;
+
+    QString m_path;
+    QString m_memoPath;
+    std::vector<Field> m_fields;
+    int m_recordLength = 1;
+    int m_count = 0;
+    bool m_hasMemo = false;
+    qint64 m_nextBlock = 1;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QSaveFile> m_memoFile;
+};
+
+} // namespace dbf

@@ -1,0 +1,351 @@
+#include "platform/dbf/Dbf.h"
+
+#include "platform/text/Cp1250.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace dbf {
+
+namespace {
+
+quint32 le16(QByteArrayView b, qsizetype at) { return quint8(b[at]) | (quint32(quint8(b[at + 1])) << 8); }
+quint32 le32(QByteArrayView b, qsizetype at) { return le16(b, at) | (le16(b, at + 2) << 16); }
+
+QByteArrayView trimmed(QByteArrayView b, bool leading)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    while (!b.isEmpty() && blank(b.back()))
+        b.chop(1);
+    while (leading && !b.isEmpty() && blank(b.front()))
+        b = b.sliced(1);
+    return b;
+}
+
+bool allDigits(QByteArrayView b)
+{
+    for (char c : b)
+        if (c < '0' || c > '9')
+            return false;
+    return !b.isEmpty();
+}
+
+// A dBASE number: an optional sign, digits, an optional point and more digits.
+bool isNumber(QByteArrayView b)
+{
+    if (!b.isEmpty() && (b.front() == '-' || b.front() == '+'))
+        b = b.sliced(1);
+    const qsizetype point = b.indexOf('.');
+    const QByteArrayView whole = point < 0 ? b : b.first(point);
+    const QByteArrayView fraction = point < 0 ? QByteArrayView() : b.sliced(point + 1);
+    return (allDigits(whole) || whole.isEmpty()) && (allDigits(fraction) || fraction.isEmpty())
+        && !(whole.isEmpty() && fraction.isEmpty());
+}
+
+// Code pages of the language bytes other than Windows-1250 (which 0xC8 and 0 give).
+QByteArray codecOf(quint8 language)
+{
+    switch (language) {
+    case 0x01: return "IBM437";
+    case 0x02: return "IBM850";
+    case 0x03: case 0x57: return "windows-1252";
+    case 0x64: return "IBM852";
+    case 0x65: return "IBM866";
+    case 0xC9: return "windows-1251";
+    case 0xCA: return "windows-1254";
+    case 0xCB: return "windows-1253";
+    default: return {};
+    }
+}
+
+// The bytes of an open file: mapped, or read into `copy` where it cannot be mapped.
+QByteArrayView wholeFile(QFile& file, QByteArray& copy)
+{
+    if (uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr)
+        return QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
+    copy = file.readAll();
+    return copy;
+}
+
+} // namespace
+
+QString findFileAnyCase(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (dir.exists(fileName))
+        return dir.filePath(fileName);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
+}
+
+QString memoFileName(const QString& tablePath)
+{
+    const QFileInfo info(tablePath);
+    const bool lower = !info.suffix().isEmpty() && info.suffix() == info.suffix().toLower();
+    return info.completeBaseName() + (lower ? QStringLiteral(".dbt") : QStringLiteral(".DBT"));
+}
+
+Reader::Reader(const QString& path, Check check) : m_path(path), m_file(path)
+{
+    if (!m_file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Nie można otworzyć tabeli \"%1\": %2").arg(path, m_file.errorString()));
+    m_data = wholeFile(m_file, m_dataCopy);
+    readHeader();
+    if (check == Check::Structure)
+        return;
+    if (hasMemo())
+        openMemo();
+    for (int p : m_live)
+        checkRecord(p);
+}
+
+Reader::~Reader() = default;
+
+void Reader::fail(const QString& reason) const
+{
+    throw Error(QStringLiteral("Plik \"%1\" nie jest poprawną tabelą dBASE: %2.").arg(QFileInfo(m_path).fileName(), reason));
+}
+
+void Reader::readHeader()
+{
+    const QString badHeader = QStringLiteral("uszkodzony nagłówek");
+    const QString incomplete = QStringLiteral("plik jest niekompletny");
+    const qsizetype size = m_data.size();
+    if (size < 1)
+        fail(incomplete);
+    m_version = quint8(m_data[0]);
+    if (m_version != 0x03 && m_version != 0x83 && m_version != 0x8B)
+        fail(badHeader);
+    if (size < 32)
+        fail(incomplete);
+    m_storedCount = le32(m_data, 4);
+    m_headerLength = int(le16(m_data, 8));
+    m_recordLength = int(le16(m_data, 10));
+    m_language = quint8(m_data[29]);
+    m_codec = codecOf(m_language);
+    if (!m_codec.isEmpty() && !QStringDecoder(m_codec.constData()).isValid())
+        m_codec.clear();
+    if (m_headerLength < 32 + 32 + 1)
+        fail(badHeader);
+    if (m_headerLength > size)
+        fail(incomplete);
+
+    bool terminated = false;
+    int offset = 0;
+    for (int at = 32; at < m_headerLength; at += 32) {
+        if (m_data[at] == '\x0D') {
+            terminated = true;
+            break;
+        }
+        if (at + 32 > m_headerLength)
+            break;
+        const QByteArrayView d = m_data.sliced(at, 32);
+        const qsizetype end = d.first(11).indexOf('\0');
+        const QByteArrayView name = d.first(end < 0 ? 11 : end);
+        for (char c : name)
+            if (quint8(c) <= 0x20 || quint8(c) >= 0x7F)
+                fail(badHeader);
+        Field f;
+        f.name = QString::fromLatin1(name);
+        f.type = d[11];
+        f.length = quint8(d[16]);
+        f.decimals = quint8(d[17]);
+        f.offset = offset;
+        bool valid = !f.name.isEmpty() && fieldIndex(f.name) < 0;
+        switch (f.type) {
+        case 'C': valid = valid && f.length >= 1; break;
+        case 'N': case 'F': valid = valid && f.length >= 1 && f.length <= 20 && f.decimals < f.length; break;
+        case 'D': valid = valid && f.length == 8; break;
+        case 'L': valid = valid && f.length == 1; break;
+        case 'M': valid = valid && f.length == 10; break;
+        default: valid = false;
+        }
+        if (!valid)
+            fail(badHeader);
+        offset += f.length;
+        m_fields.push_back(f);
+    }
+    if (!terminated || m_fields.empty())
+        fail(badHeader);
+    if (m_recordLength != offset + 1)
+        fail(QStringLiteral("długość rekordu niezgodna z opisem pól"));
+    if (qint64(m_headerLength) + m_storedCount * m_recordLength > size)
+        fail(incomplete);
+
+    m_live.reserve(size_t(m_storedCount));
+    for (int p = 0; p < m_storedCount; ++p) {
+        const char flag = m_data[m_headerLength + qsizetype(p) * m_recordLength];
+        if (flag == ' ')
+            m_live.push_back(p);
+        else if (flag != '*')
+            // Records out of step with the descriptors: a flag byte is not where one should be.
+            fail(QStringLiteral("długość rekordu niezgodna z opisem pól"));
+    }
+}
+
+bool Reader::hasMemo() const
+{
+    for (const Field& f : m_fields)
+        if (f.type == 'M')
+            return true;
+    return false;
+}
+
+int Reader::fieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void Reader::openMemo()
+{
+    const QString name = memoFileName(m_path);
+    m_memoPath = findFileAnyCase(QFileInfo(m_path).path(), name);
+    if (m_memoPath.isEmpty())
+        fail(QStringLiteral("brak pliku notatek \"%1\"").arg(name));
+    m_memoFile.setFileName(m_memoPath);
+    if (!m_memoFile.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Nie można otworzyć pliku notatek \"%1\": %2").arg(m_memoPath, m_memoFile.errorString()));
+    m_memo = wholeFile(m_memoFile, m_memoCopy);
+    // dBASE IV keeps its block size in the memo header; dBASE III blocks are always 512 bytes.
+    if (m_version == 0x8B && m_memo.size() >= 22) {
+        const int size = int(le16(m_memo, 20));
+        if (size >= 32)
+            m_blockSize = size;
+    }
+}
+
+void Reader::checkRecord(int physical)
+{
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        bool ok = true;
+        decode(physical, int(f), &ok);
+        if (ok)
+            continue;
+        // A memo pointer of digits that failed names a block the memo file does not have.
+        if (m_fields[f].type == 'M' && allDigits(trimmed(bytes(physical, m_fields[f]), true)))
+            fail(QStringLiteral("odwołanie do nieistniejącego bloku notatek"));
+        fail(QStringLiteral("niepoprawna wartość w polu %1 (rekord %2)").arg(m_fields[f].name).arg(physical + 1));
+    }
+}
+
+QByteArrayView Reader::bytes(int physical, const Field& field) const
+{
+    return m_data.sliced(m_headerLength + qsizetype(physical) * m_recordLength + 1 + field.offset, field.length);
+}
+
+QString Reader::decodeText(QByteArrayView b) const
+{
+    if (m_codec.isEmpty())
+        return text::fromCp1250(b.toByteArray());
+    QStringDecoder decoder(m_codec.constData());
+    return decoder.decode(b);
+}
+
+QByteArrayView Reader::memoAt(qint64 block, bool* ok) const
+{
+    *ok = false;
+    const qint64 start = block * m_blockSize;
+    if (block < 1 || start >= m_memo.size())
+        return {};
+    QByteArrayView text;
+    const QByteArrayView rest = m_memo.sliced(start);
+    if (rest.startsWith(QByteArrayView("\xFF\xFF\x08\x00", 4))) {
+        // dBASE IV: the block's length counts its own 8 leading bytes.
+        if (rest.size() < 8)
+            return {};
+        const qint64 length = le32(rest, 4);
+        if (length < 8 || length > rest.size())
+            return {};
+        text = rest.sliced(8, length - 8);
+        const qsizetype end = text.indexOf('\x1F');
+        if (end >= 0)
+            text = text.first(end);
+    } else {
+        text = rest;
+    }
+    const qsizetype end = text.indexOf('\x1A');
+    *ok = true;
+    return end < 0 ? text : text.first(end);
+}
+
+QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
+{
+    *ok = true;
+    const auto refuse = [ok] {
+        *ok = false;
+        return QVariant();
+    };
+    const Field& field = m_fields[size_t(fieldIndex)];
+    // Blanks are null for every type; texts keep their leading blanks.
+    const QByteArrayView t = trimmed(bytes(physical, field), field.type != 'C');
+    if (t.isEmpty())
+        return {};
+    switch (field.type) {
+    case 'C':
+        return decodeText(t);
+    case 'N':
+    case 'F': {
+        if (!isNumber(t))
+            return refuse();
+        if (field.type == 'F' || field.decimals > 0 || field.length > 19)
+            return t.toDouble(ok);
+        qlonglong n = t.toLongLong(ok);
+        if (!*ok) {
+            // "12." or "12.0" in a field without decimals.
+            const double d = t.toDouble(ok);
+            *ok = *ok && std::fabs(d) < 9.2e18 && d == std::trunc(d);
+            n = *ok ? qlonglong(d) : 0;
+        }
+        return field.length <= 9 ? QVariant(int(n)) : QVariant(n);
+    }
+    case 'D': {
+        if (t == QByteArrayView("00000000"))
+            return {};
+        const QDate date = allDigits(t) && t.size() == 8
+            ? QDate(t.first(4).toInt(), t.sliced(4, 2).toInt(), t.sliced(6, 2).toInt()) : QDate();
+        return date.isValid() ? QVariant(date) : refuse();
+    }
+    case 'L':
+        switch (t[0]) {
+        case 'T': case 't': case 'Y': case 'y': return QStringLiteral("T");
+        case 'F': case 'f': case 'N': case 'n': return QStringLiteral("N");
+        case '?': return {};
+        default: return refuse();
+        }
+    case 'M': {
+        if (!allDigits(t))
+            return refuse();
+        const qint64 block = t.toLongLong();
+        if (block == 0 || m_memoPath.isEmpty())   // no memo, or opened for its structure only
+            return {};
+        const QByteArrayView text = memoAt(block, ok);
+        return !*ok || text.isEmpty() ? QVariant() : QVariant(decodeText(text));
+    }
+    }
+    return {};
+}
+
+QVariant Reader::value(int record, int field) const
+{
+    bool ok = true;
+    const QVariant v = decode(m_live[size_t(record)], field, &ok);
+    if (!ok)
+        fail(QStringLiteral("niepoprawna wartość w polu %1 (rekord %2)").arg(m_fields[size_t(field)].name).arg(recordNumber(record)));
+    return v;
+}
+
+QString Reader::rawText(int record, int field) const
+{
+    return decodeText(bytes(m_live[size_t(record)], m_fields[size_t(field)]));
+}
+
+} // namespace dbf

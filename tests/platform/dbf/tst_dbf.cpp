@@ -1,0 +1,416 @@
+// dBASE members: what the writer writes reads back the same here and in two outside readers, tables
+// of other writers (python3-dbf, dBASE IV with its memo blocks) read correctly, damaged members are
+// refused whole with the reason, and a member serves as a read-only data set.
+
+#include "platform/dbf/Dbf.h"
+#include "platform/dbf/Table.h"
+
+#include "PythonDbf.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Every value the way the outside readers' scripts print it: blank texts as null, dates as ISO
+// text, numbers as numbers, logicals as "T"/"N".
+const char* const kNormalize = R"(
+import datetime
+def norm(v):
+    if isinstance(v, bool): return 'T' if v else 'N'
+    if isinstance(v, str): v = v.rstrip(' '); return v if v else None
+    if isinstance(v, (datetime.date,)): return v.isoformat()
+    return v
+)";
+
+QJsonValue normalized(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QJsonValue::Null;
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toString());
+    return v.toDouble();
+}
+
+QJsonArray readWithDbf(const QString& path)
+{
+    const dbf::Reader reader(path);
+    QJsonArray rows;
+    for (int r = 0; r < reader.recordCount(); ++r) {
+        QJsonArray row;
+        for (int f = 0; f < int(reader.fields().size()); ++f)
+            row.append(normalized(reader.value(r, f)));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QJsonArray readWithPython(const QString& script, const QString& path)
+{
+    bool ok = false;
+    const QString out = pythondbf::run(QString::fromLatin1(kNormalize) + script, {path}, &ok);
+    if (!ok)
+        qWarning().noquote() << out;
+    return ok ? QJsonDocument::fromJson(out.toUtf8()).array() : QJsonArray{QStringLiteral("script failed")};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray le(quint32 value, int size)
+{
+    QByteArray b;
+    for (int i = 0; i < size; ++i)
+        b += char((value >> (8 * i)) & 0xFF);
+    return b;
+}
+
+struct Descriptor {
+    QByteArray name;
+    char type;
+    int length;
+    int decimals = 0;
+};
+
+// A table header and descriptors as another program writes them.
+QByteArray header(quint8 version, quint8 language, int records, const QList<Descriptor>& fields)
+{
+    int recordLength = 1;
+    for (const Descriptor& f : fields)
+        recordLength += f.length;
+    QByteArray h(32, '\0');
+    h[0] = char(version);
+    h[1] = 124;
+    h[2] = 5;
+    h[3] = 17;
+    h.replace(4, 4, le(quint32(records), 4));
+    h.replace(8, 2, le(quint32(32 + 32 * fields.size() + 1), 2));
+    h.replace(10, 2, le(quint32(recordLength), 2));
+    h[28] = 1;   // an .mdx file is said to exist: the reader does not care
+    h[29] = char(language);
+    for (const auto& [name, type, length, decimals] : fields) {
+        QByteArray d(32, '\0');
+        d.replace(0, name.size(), name);
+        d[11] = type;
+        d[16] = char(length);
+        d[17] = char(decimals);
+        h += d;
+    }
+    return h + '\x0D';
+}
+
+const std::vector<dbf::FieldSpec> kEveryType{
+    {"NAZWA", 'C', 40}, {"KWOTA", 'N', 17, 2}, {"ILE", 'N', 11}, {"DUZA", 'N', 19},
+    {"DATA", 'D'},      {"FLAGA", 'L'},        {"OPIS", 'M'}};
+
+QString longMemo()
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("Wiersz %1: źdźbło, łąka, Łódź.\r\n").arg(i);
+    return text;
+}
+
+void writeEveryType(const QString& path)
+{
+    dbf::Writer writer(path, kEveryType);
+    writer.append({QStringLiteral("Zażółć gęślą jaźń"), -1234.56, -42, qlonglong(1234567890123456), QDate(2024, 3, 31),
+                   true, longMemo()});
+    writer.append({});
+    writer.append({QStringLiteral("  odstęp"), 0.05, 0, QVariant(), QDateTime(QDate(2023, 12, 31), QTime(23, 59)),
+                   QStringLiteral("N"), QStringLiteral("ą")});
+    writer.commit();
+}
+
+QJsonArray everyTypeExpected()
+{
+    const QJsonValue null = QJsonValue::Null;
+    return QJsonArray{
+        QJsonArray{QStringLiteral("Zażółć gęślą jaźń"), -1234.56, -42, 1234567890123456.0, "2024-03-31", "T", longMemo()},
+        QJsonArray{null, null, null, null, null, null, null},
+        QJsonArray{QStringLiteral("  odstęp"), 0.05, 0, null, "2023-12-31", "N", QStringLiteral("ą")},
+    };
+}
+
+// A member with a memo, for the faults to spoil.
+QString writeMember(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/D4256101QV.DBF");
+    dbf::Writer writer(path, {{"DZIAL", 'C', 3}, {"R1", 'N', 17, 2}, {"DATA", 'D'}, {"UWAGI", 'M'}});
+    writer.append({"801", 10.5, QDate(2024, 1, 31), QStringLiteral("pierwsza")});
+    writer.append({"852", 20, QDate(2024, 2, 29), QStringLiteral("druga")});
+    writer.commit();
+    return path;
+}
+
+QString tableError(const QString& message) { return QStringLiteral("Plik \"D4256101QV.DBF\" nie jest poprawną tabelą dBASE: %1.").arg(message); }
+
+} // namespace
+
+class tst_Dbf : public QObject {
+    Q_OBJECT
+private slots:
+    void everyTypeReadsBackEverywhere()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("czlonek.dbf"));
+        writeEveryType(path);
+        const QByteArray bytes = fileBytes(path);
+        QCOMPARE(quint8(bytes[0]), 0x83);
+        QCOMPARE(quint8(bytes[29]), 0xC8);
+        QCOMPARE(bytes.back(), '\x1A');
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("czlonek.dbt"))));
+
+        const QJsonArray expected = everyTypeExpected();
+        QCOMPARE(readWithDbf(path), expected);
+        QCOMPARE(readWithPython(QStringLiteral(
+                     "from dbfread import DBF\n"
+                     "t = DBF(sys.argv[1])\n"
+                     "assert t.encoding == 'cp1250', t.encoding\n"
+                     "print(json.dumps([[norm(v) for v in r.values()] for r in t]))\n"), path),
+                 expected);
+        QCOMPARE(readWithPython(QStringLiteral(
+                     "import dbf\n"
+                     "t = dbf.Table(sys.argv[1]); t.open(dbf.READ_ONLY)\n"
+                     "assert t.codepage.name == 'cp1250', t.codepage\n"
+                     "print(json.dumps([[norm(r[f]) for f in t.field_names] for r in t]))\n"), path),
+                 expected);
+
+        // Without a memo field there is no memo file and the version byte says so.
+        const QString plain = dir.filePath(QStringLiteral("BEZ.DBF"));
+        dbf::Writer writer(plain, {{"KOD", 'C', 2}});
+        writer.append({"01"});
+        writer.commit();
+        QCOMPARE(quint8(fileBytes(plain)[0]), 0x03);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("BEZ.*")}, QDir::Files), QStringList{QStringLiteral("BEZ.DBF")});
+    }
+
+    void readsTableOfPythonDbf()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("obcy.dbf"));
+        bool ok = false;
+        const QString out = pythondbf::run(QStringLiteral(
+            "import dbf, datetime\n"
+            "t = dbf.Table(sys.argv[1], 'NAZWA C(30); KWOTA N(12,2); DATA D; OK L; OPIS M', codepage='cp1250', dbf_type='db3')\n"
+            "t.open(dbf.READ_WRITE)\n"
+            "t.append(('Źródło dochodów', -12.5, datetime.date(2024, 1, 2), True, 'notatka ąę ' * 80))\n"
+            "t.append(())\n"
+            "t.append(('Ostatni', 7, datetime.date(1999, 12, 31), False, 'krótka'))\n"
+            "t.close()\n"), {path}, &ok);
+        QVERIFY2(ok, qPrintable(out));
+        const dbf::Reader reader(path);
+        QCOMPARE(reader.languageByte(), 0xC8);
+        QCOMPARE(reader.recordCount(), 3);
+        QCOMPARE(readWithDbf(path), (QJsonArray{
+            QJsonArray{QStringLiteral("Źródło dochodów"), -12.5, "2024-01-02", "T", QStringLiteral("notatka ąę ").repeated(80)},
+            QJsonArray{QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, QJsonValue::Null},
+            QJsonArray{"Ostatni", 7, "1999-12-31", "N", QStringLiteral("krótka")}}));
+    }
+
+    // dBASE IV: an F field, a memo file of 1024-byte blocks led by FF FF 08 00 and their length, a
+    // deleted record, language byte 0, and a memo file named in other letters than the table.
+    void readsDbase4Table()
+    {
+        QTemporaryDir dir;
+        QByteArray memo(1024, '\0');
+        memo.replace(0, 4, le(4, 4));
+        memo.replace(20, 2, le(1024, 2));
+        auto block = [](const QByteArray& text) {
+            const QByteArray b = QByteArray("\xFF\xFF\x08\x00", 4) + le(quint32(text.size() + 8), 4) + text;
+            return b.leftJustified(((b.size() + 1023) / 1024) * 1024, '\0');
+        };
+        memo += block(QByteArray("Opis d\xB3" "ugi ").repeated(100));   // blocks 1 and 2; "ł" in Windows-1250
+        memo += block("kr\xF3" "tka");                                   // block 3
+        QByteArray data = header(0x8B, 0, 3, {{"KOD", 'C', 4}, {"WART", 'F', 19, 6}, {"OPIS", 'M', 10}});
+        auto record = [](char flag, const QByteArray& kod, const QByteArray& wart, const QByteArray& opis) {
+            return flag + kod + wart.rightJustified(19, ' ') + opis.rightJustified(10, ' ');
+        };
+        data += record(' ', "0001", "-1.250000", "1");
+        data += record('*', "0002", "2.000000", "3");
+        data += record(' ', "0003", "12345.678900", "3");
+        data += '\x1A';
+        putBytes(dir.filePath(QStringLiteral("T4.DBF")), data);
+        putBytes(dir.filePath(QStringLiteral("t4.Dbt")), memo);
+
+        const dbf::Reader reader(dir.filePath(QStringLiteral("T4.DBF")));
+        QCOMPARE(reader.version(), 0x8B);
+        QCOMPARE(reader.recordCount(), 2);
+        QCOMPARE(reader.recordNumber(1), 3);
+        QCOMPARE(reader.value(0, 0).toString(), QStringLiteral("0001"));
+        QCOMPARE(reader.value(0, 1), QVariant(-1.25));
+        QCOMPARE(reader.value(1, 1), QVariant(12345.6789));
+        QCOMPARE(reader.value(0, 2).toString(), QStringLiteral("Opis długi ").repeated(100));
+        QCOMPARE(reader.value(1, 2).toString(), QStringLiteral("krótka"));
+    }
+
+    void writerNeverCuts_data()
+    {
+        QTest::addColumn<std::vector<dbf::FieldSpec>>("fields");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text too wide") << std::vector<dbf::FieldSpec>{{"NAZWA", 'C', 5}} << QVariantList{"siedem"}
+                                       << "Tekst w polu NAZWA (rekord 1) jest dłuższy niż szerokość pola (5).";
+        QTest::newRow("number too wide") << std::vector<dbf::FieldSpec>{{"KWOTA", 'N', 6, 2}} << QVariantList{-1000.5}
+                                         << "Liczba -1000.50 nie mieści się w polu KWOTA (rekord 1) o szerokości 6.";
+        QTest::newRow("integer too wide") << std::vector<dbf::FieldSpec>{{"ILE", 'N', 3}} << QVariantList{1000}
+                                          << "Liczba 1000 nie mieści się w polu ILE (rekord 1) o szerokości 3.";
+        QTest::newRow("more decimals") << std::vector<dbf::FieldSpec>{{"KWOTA", 'N', 17, 2}} << QVariantList{0.125}
+                                       << "Liczba 0.125 w polu KWOTA (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (2).";
+        QTest::newRow("name cut to a duplicate")
+            << std::vector<dbf::FieldSpec>{{"DATAWYSLAN", 'D'}, {"DATAWYSLANIA", 'D'}} << QVariantList{}
+            << "Nazwa pola \"DATAWYSLANIA\" tabeli \"X.DBF\" skrócona do dziesięciu znaków (\"DATAWYSLAN\") powtarza nazwę innego pola.";
+        QTest::newRow("outside Windows-1250") << std::vector<dbf::FieldSpec>{{"OPIS", 'M'}} << QVariantList{"€ i ✓"}
+                                              << "Tekst w polu OPIS (rekord 1) zawiera znaki, których nie ma w stronie kodowej Windows-1250.";
+        QTest::newRow("not a date") << std::vector<dbf::FieldSpec>{{"DATA", 'D'}} << QVariantList{"31.02.2024"}
+                                    << "Niepoprawna wartość w polu DATA (rekord 1): 31.02.2024.";
+        QTest::newRow("not a flag") << std::vector<dbf::FieldSpec>{{"FLAGA", 'L'}} << QVariantList{"X"}
+                                    << "Niepoprawna wartość w polu FLAGA (rekord 1): X.";
+    }
+
+    void writerNeverCuts()
+    {
+        QFETCH(std::vector<dbf::FieldSpec>, fields);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        try {
+            dbf::Writer writer(dir.filePath(QStringLiteral("X.DBF")), fields);
+            writer.append(values);
+            writer.commit();
+            QFAIL("written");
+        } catch (const dbf::Error& e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void malformedMember_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("truncated") << "truncated" << tableError("plik jest niekompletny");
+        QTest::newRow("bad version") << "version" << tableError("uszkodzony nagłówek");
+        QTest::newRow("bad descriptor") << "descriptor" << tableError("uszkodzony nagłówek");
+        QTest::newRow("no terminator") << "terminator" << tableError("uszkodzony nagłówek");
+        QTest::newRow("wrong record length") << "record length" << tableError("długość rekordu niezgodna z opisem pól");
+        QTest::newRow("memo pointer out of range") << "memo pointer" << tableError("odwołanie do nieistniejącego bloku notatek");
+        QTest::newRow("missing memo file") << "no memo" << tableError("brak pliku notatek \"D4256101QV.DBT\"");
+        QTest::newRow("bad number") << "number" << tableError("niepoprawna wartość w polu R1 (rekord 2)");
+        QTest::newRow("bad date") << "date" << tableError("niepoprawna wartość w polu DATA (rekord 1)");
+        QTest::newRow("empty file") << "empty" << tableError("plik jest niekompletny");
+    }
+
+    void malformedMember()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = writeMember(dir.path());
+        QByteArray bytes = fileBytes(path);
+        const int headerLength = 32 + 4 * 32 + 1;
+        const int recordLength = 1 + 3 + 17 + 8 + 10;
+        auto field = [&](int record, int offset, const QByteArray& value) {
+            bytes.replace(headerLength + record * recordLength + 1 + offset, value.size(), value);
+        };
+        if (fault == u"truncated")
+            bytes.chop(12);
+        else if (fault == u"version")
+            bytes[0] = 0x30;
+        else if (fault == u"descriptor")
+            bytes[32 + 32 + 11] = 'X';
+        else if (fault == u"terminator")
+            bytes[headerLength - 1] = ' ';
+        else if (fault == u"record length")
+            bytes[10] = char(recordLength + 1);
+        else if (fault == u"memo pointer")
+            field(1, 3 + 17 + 8, "        99");
+        else if (fault == u"no memo")
+            QVERIFY(QFile::remove(dir.filePath(QStringLiteral("D4256101QV.DBT"))));
+        else if (fault == u"number")
+            field(1, 3, QByteArray(14, ' ') + "2x0");
+        else if (fault == u"date")
+            field(0, 3 + 17, "20240230");
+        else if (fault == u"empty")
+            bytes.clear();
+        putBytes(path, bytes);
+
+        QVERIFY_THROWS_EXCEPTION(dbf::Error, dbf::Reader{path});
+        try {
+            dbf::Reader reader(path);
+        } catch (const dbf::Error& e) {
+            QCOMPARE(e.message(), message);
+        }
+        dbf::Table table;
+        table.SetFileName(path);
+        QVERIFY_THROWS_EXCEPTION(dbf::Error, table.Open());
+        QVERIFY(!table.Active());
+        QCOMPARE(table.RecordCount(), 0);
+    }
+
+    void tableOrdersFiltersAndLocates()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("B4256101QV.DBF"));
+        {
+            dbf::Writer writer(path, {{"RODZ", 'C', 1}, {"DZIAL", 'C', 3}, {"ROZDZIAL", 'C', 5}, {"R1", 'N', 17, 2}, {"OPIS", 'M'}});
+            writer.append({"2", "801", "80101", 50.0, "b"});
+            writer.append({"1", "852", "85219", 300.25, QVariant()});
+            writer.append({"1", "801", "80104", 120.0, QStringLiteral("żółw")});
+            writer.append({"1", "801", "80101", 10.0, QVariant()});
+            writer.commit();
+        }
+        dbf::Table table;
+        table.SetFileName(path);
+        table.SetIndexFieldNames(QStringLiteral("RODZ+DZIAL+ROZDZIAL"));
+        table.Open();
+        QVERIFY(!table.CanModify());
+        QCOMPARE(table.FieldByName(QStringLiteral("R1")).DataType(), db::FieldType::Float);
+        QCOMPARE(table.FieldByName(QStringLiteral("OPIS")).DataType(), db::FieldType::Memo);
+        QStringList keys;
+        for (table.First(); !table.Eof(); table.Next())
+            keys << table.FieldByName(QStringLiteral("RODZ")).AsString() + table.FieldByName(QStringLiteral("ROZDZIAL")).AsString();
+        QCOMPARE(keys, (QStringList{"180101", "180104", "185219", "280101"}));
+
+        // A range on the start of the key, then a filter over it.
+        table.SetRange({QStringLiteral("1801")}, {QStringLiteral("1801")});
+        QCOMPARE(table.RecordCount(), 2);
+        table.CancelRange();
+        table.SetFilter(QStringLiteral("R1 > 100"));
+        table.SetFiltered(true);
+        QCOMPARE(table.RecordCount(), 2);
+        table.SetFiltered(false);
+
+        QVERIFY(table.Locate(QStringLiteral("DZIAL;ROZDZIAL"), QVariantList{"801", "80104"}));
+        QCOMPARE(table.FieldByName(QStringLiteral("OPIS")).AsString(), QStringLiteral("żółw"));
+        QVERIFY(!table.Locate(QStringLiteral("DZIAL"), QStringLiteral("900")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, table.Edit());
+
+        // An order by fields: amounts as numbers, not as text.
+        table.SetIndexFieldNames(QStringLiteral("R1"));
+        table.First();
+        QCOMPARE(table.FieldByName(QStringLiteral("R1")).AsFloat(), 10.0);
+        table.Last();
+        QCOMPARE(table.FieldByName(QStringLiteral("R1")).AsFloat(), 300.25);
+    }
+};
+
+TERAVO_TEST_MAIN(tst_Dbf, Core);
+#include "tst_dbf.moc"
