@@ -1,0 +1,419 @@
+#include "ArchiwaJednostek.h"
+
+#include "core/services/HasloArchiwum.h"
+#include "core/services/Okresy.h"
+#include "core/services/TypySprawozdan.h"
+#include "platform/dbf/Dbf.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace fixtury {
+
+namespace {
+
+struct Pozycja {
+    QString nazwa;
+    QByteArray dane;
+    bool dowiazanie = false;
+};
+
+[[noreturn]] void Blad(const QString& tekst)
+{
+    throw std::runtime_error(tekst.toStdString());
+}
+
+QByteArray Czytaj(const QString& sciezka)
+{
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly))
+        Blad(QStringLiteral("cannot read %1").arg(sciezka));
+    return f.readAll();
+}
+
+void Zapisz(const QString& sciezka, const QByteArray& dane)
+{
+    QFile f(sciezka);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dane) != dane.size())
+        Blad(QStringLiteral("cannot write %1").arg(sciezka));
+}
+
+// Written by libzip directly, so that the faults the program's own writer refuses can be made.
+void Spakuj(const QString& sciezka, const QList<Pozycja>& pozycje, const QString& haslo)
+{
+    QFile::remove(sciezka);
+    int kod = 0;
+    zip_t* archiwum = zip_open(QFile::encodeName(sciezka).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+    if (!archiwum)
+        Blad(QStringLiteral("cannot create %1").arg(sciezka));
+    const QByteArray h = haslo.toLatin1();
+    for (const Pozycja& p : pozycje) {
+        zip_source_t* zrodlo = zip_source_buffer(archiwum, p.dane.constData(), zip_uint64_t(p.dane.size()), 0);
+        const zip_int64_t i = zip_file_add(archiwum, p.nazwa.toUtf8().constData(), zrodlo, ZIP_FL_ENC_UTF_8);
+        if (i < 0) {
+            zip_source_free(zrodlo);
+            zip_discard(archiwum);
+            Blad(QStringLiteral("cannot add %1").arg(p.nazwa));
+        }
+        if (p.dowiazanie)
+            zip_file_set_external_attributes(archiwum, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16);
+        if (!h.isEmpty())
+            zip_file_set_encryption(archiwum, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, h.constData());
+    }
+    if (zip_close(archiwum) != 0) {
+        zip_discard(archiwum);
+        Blad(QStringLiteral("cannot write %1").arg(sciezka));
+    }
+}
+
+QString Tekst(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The value of a member field from the row (column -> value): joined columns as one text.
+QVariant WartoscPola(const PoleCzlonu& pole, const QVariantMap& wiersz)
+{
+    if (pole.kolumny.size() == 1)
+        return wiersz.value(pole.kolumny.first().toUpper());
+    QString tekst;
+    for (const QString& k : pole.kolumny)
+        tekst += Tekst(wiersz.value(k.toUpper()));
+    return tekst.isEmpty() ? QVariant() : QVariant(tekst);
+}
+
+QVariantMap WielkieNazwy(const QVariantMap& wiersz)
+{
+    QVariantMap out;
+    for (auto it = wiersz.cbegin(); it != wiersz.cend(); ++it)
+        out.insert(it.key().toUpper(), it.value());
+    return out;
+}
+
+// The unit and period columns every row member leads with; the row's own values win.
+QVariantMap ZProwadzacymi(const Opis& o, const Jednostka& j, const QVariantMap& wiersz)
+{
+    QVariantMap w{{"ID_QV", j.idQv},   {"ID_VEK", o.idVek}, {"REGON", j.regon}, {"REGON_2", j.regon2},
+                  {"WK", o.wk},        {"PK", o.pk},        {"GK", o.gk},       {"GT", o.gt},
+                  {"PT", o.pt},        {"ROK", o.rok},      {"KWARTAL", o.okres},
+                  {"DAT_SKW", KoniecOkresu(o.rok, o.okres)}};
+    const QVariantMap wlasne = WielkieNazwy(wiersz);
+    for (auto it = wlasne.cbegin(); it != wlasne.cend(); ++it)
+        w.insert(it.key(), it.value());
+    return w;
+}
+
+QVariantMap Naglowek(const Opis& o, const Jednostka& j, const Sprawozdanie& s, int idSpraw)
+{
+    const QDate koniec = KoniecOkresu(o.rok, o.okres);
+    return {{"IDSPRAW", idSpraw},
+            {"ID_QV", j.idQv},
+            {"ID_VEK", o.idVek},
+            {"ROK", o.rok},
+            {"OKRES", o.okres},
+            {"OKRES2", o.okres2},
+            {"TYPSPR", s.typ},
+            {"PODTYP", s.podtyp},
+            {"WERSJA", s.wersja},
+            {"DATAROZP", koniec},
+            {"DATAZAK", koniec.addDays(10)},
+            {"DATAWYSLANIA", koniec.addDays(12)},
+            {"DAT_SKW", koniec},
+            {"OPERATOR", "ADM"},
+            {"NODATA", s.wiersze.isEmpty() ? "T" : "N"},
+            {"AUTOSUM", "N"},
+            {"COUNTB", 0},
+            {"COUNTO", 0},
+            {"COUNTI", 0},
+            {"AKTUALNE", 1},
+            {"ZDARZWYSL", 0},
+            {"ZDARZIMP", 0},
+            {"DOPOPR", "N"},
+            {"ZRODLODAN", "M"}};
+}
+
+QVariantMap Obsluga(const Opis& o, const Jednostka& j)
+{
+    return {{"ROK", o.rok},       {"OKRES", o.okres},  {"OKRES2", o.okres2}, {"ID_QV", j.idQv},
+            {"ID_VEK", o.idVek},  {"REGON", j.regon},  {"REGON_2", j.regon2}, {"WK", o.wk},
+            {"PK", o.pk},         {"GK", o.gk},        {"GT", o.gt},         {"PT", o.pt},
+            {"ZWK", o.zwk},       {"NAZWA", j.nazwa},  {"NAZWA_S", j.nazwa.left(50)}};
+}
+
+QVariantMap Szczegoly(const Opis& o, const Jednostka& j)
+{
+    return {{"ID_QV", j.idQv},  {"ID_VEK", o.idVek}, {"HISTORIA", 0},   {"URZAD", j.nazwa},
+            {"REGON", j.regon}, {"WK", o.wk},        {"PK", o.pk},      {"GK", o.gk},
+            {"GT", o.gt},       {"PT", o.pt},        {"REGON_2", j.regon2},
+            {"DPOCZ", QDate(KoniecOkresu(o.rok, o.okres).year(), 1, 1)}, {"NAZWA_S", j.nazwa.left(50)}};
+}
+
+// The position table that holds the rows of a report type in this archive.
+QString TabelaTypu(const QString& typ, const QDate& koniec)
+{
+    if (typ.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0)
+        return koniec >= QDate(2008, 1, 1) ? QStringLiteral("QVN21") : QStringLiteral("QVN2");
+    return TabelaSprawozdania(typ).toUpper();
+}
+
+qint64 Le(const QByteArray& d, int at, int bajty)
+{
+    qint64 v = 0;
+    for (int i = bajty - 1; i >= 0; --i)
+        v = (v << 8) | quint8(d[at + i]);
+    return v;
+}
+
+void PopsujTabele(const QString& sciezka, Usterka usterka)
+{
+    QByteArray d = Czytaj(sciezka);
+    const int naglowek = int(Le(d, 8, 2));
+    const int rekord = int(Le(d, 10, 2));
+    const int rekordy = int(Le(d, 4, 4));
+    if (rekordy < 1 && usterka != Usterka::ZlyNaglowek && usterka != Usterka::ZlaDlugoscRekordu)
+        Blad(QStringLiteral("%1 has no record to spoil").arg(sciezka));
+    switch (usterka) {
+    case Usterka::ObcietaTabela:
+        d.truncate(naglowek + rekordy * rekord - 3);
+        break;
+    case Usterka::ZlyNaglowek:
+        d[0] = char(0x42);
+        break;
+    case Usterka::ZlaDlugoscRekordu:
+        d[10] = char((rekord + 1) & 0xFF);
+        d[11] = char((rekord + 1) >> 8);
+        break;
+    case Usterka::NotatkaPozaPlikiem: {
+        const dbf::Reader opis(sciezka, dbf::Reader::Check::Structure);
+        for (const dbf::Field& f : opis.fields())
+            if (f.type == 'M') {
+                const QByteArray blok = QByteArray::number(999999).rightJustified(f.length, ' ');
+                d.replace(naglowek + 1 + f.offset, f.length, blok);
+                Zapisz(sciezka, d);
+                return;
+            }
+        Blad(QStringLiteral("%1 has no memo field").arg(sciezka));
+    }
+    default:
+        return;
+    }
+    Zapisz(sciezka, d);
+}
+
+bool JestUsterkaTabeli(Usterka u)
+{
+    return u == Usterka::ObcietaTabela || u == Usterka::ZlyNaglowek || u == Usterka::ZlaDlugoscRekordu
+           || u == Usterka::NotatkaPozaPlikiem || u == Usterka::BrakPlikuNotatek;
+}
+
+} // namespace
+
+QString NazwaBazowa(const Opis& o)
+{
+    if (o.rodzaj == RodzajArchiwum::PRB) {
+        const bool jedna = o.jednaJednostka && !o.jednostki.isEmpty();
+        const QString regon = jedna ? o.jednostki.first().regon : o.regonVek;
+        QString b = regon.size() == 9 ? regon : QStringLiteral("GU") + o.wk + o.pk + o.gk + o.gt;
+        b += QLatin1Char('_') + o.okres + QLatin1Char('_') + o.rok + QStringLiteral("QV") + o.regon2Wybranej;
+        if (jedna)
+            b += o.jednostki.first().regon2;
+        return b.toUpper();
+    }
+    QString b = o.rok.right(1) + o.okres.left(1) + ZnakWojewodztwa(o.wk);
+    switch (o.typVek.isEmpty() ? char16_t(0) : o.typVek.at(0).toUpper().unicode()) {
+    case 'G': b += o.pk + o.gk; break;
+    case 'M':
+    case 'P': b += o.pk + QStringLiteral("00"); break;
+    case 'W': b += QStringLiteral("0000"); break;
+    case 'Z': b += QStringLiteral("Z") + o.zwk.mid(1, 3); break;
+    default: break;
+    }
+    b += QStringLiteral("QV");
+    if (o.jednaJednostka && !o.jednostki.isEmpty())
+        b += o.jednostki.first().regon + o.jednostki.first().regon2;
+    return b.toUpper();
+}
+
+QString NazwaArchiwum(const Opis& o)
+{
+    if (o.rodzaj == RodzajArchiwum::PRB)
+        return ((o.jedenPodkreslnik ? QStringLiteral("PRB_") : QStringLiteral("PRB__")) + NazwaBazowa(o) + QStringLiteral(".ZIP")).toUpper();
+    const char litera = o.rodzaj == RodzajArchiwum::M ? 'M' : o.rodzaj == RodzajArchiwum::B ? 'B' : 'R';
+    return (QLatin1Char(litera) + NazwaBazowa(o) + QStringLiteral(".ZIP")).toUpper();
+}
+
+Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QString& folderArchiwow, Usterka usterka,
+                     const QString& czlonUsterki)
+{
+    Wynik w;
+    w.nazwa = NazwaArchiwum(o);
+    w.haslo = ArchivePasswordFromName(w.nazwa);
+    // Members are named from the usual form of the name; only the archive may carry the older one.
+    Opis zwykly = o;
+    zwykly.jedenPodkreslnik = false;
+    const QString nazwaCzlonow = NazwaArchiwum(zwykly);
+    QDir(folderTymczasowy).removeRecursively();
+    if (!QDir().mkpath(folderTymczasowy) || !QDir().mkpath(folderArchiwow))
+        Blad(QStringLiteral("cannot make the folders"));
+
+    const QDate koniec = KoniecOkresu(o.rok, o.okres);
+    const QList<CzlonArchiwum> czlony = CzlonyArchiwum(o.rodzaj, o.rok, koniec);
+    QList<Pozycja> pozycje;
+    for (const CzlonArchiwum& c : czlony) {
+        const UkladCzlonu uklad = UkladCzlonuTabeli(c.tabela);
+        if (uklad.tabela.isEmpty())
+            Blad(QStringLiteral("no table %1").arg(c.tabela));
+        QList<QVariantMap> wiersze;
+        int idSpraw = 0;
+        for (const Jednostka& j : o.jednostki) {
+            if (c.tabela == QLatin1String("QVOBS"))
+                wiersze << Obsluga(o, j);
+            else if (c.tabela == QLatin1String("QVDOP"))
+                wiersze << Szczegoly(o, j);
+            for (const Sprawozdanie& s : j.sprawozdania) {
+                ++idSpraw;
+                if (c.tabela == QLatin1String("QVSPRAWOZD"))
+                    wiersze << Naglowek(o, j, s, idSpraw);
+                else if ((s.tabela.isEmpty() ? TabelaTypu(s.typ, koniec) : s.tabela.toUpper()) == c.tabela)
+                    for (const QVariantMap& r : s.wiersze)
+                        if (c.tabela != QLatin1String("QVRB34") || Tekst(WielkieNazwy(r).value("STATUS")) == QLatin1String("0"))
+                            wiersze << ZProwadzacymi(o, j, r);
+            }
+        }
+        if (c.tabela == QLatin1String("CONF"))
+            for (const QVariantMap& r : o.konfiguracja)
+                wiersze << WielkieNazwy(r);
+
+        const QString plik = NazwaPlikuCzlonu(nazwaCzlonow, c);
+        const QString sciezka = QDir(folderTymczasowy).filePath(plik);
+        try {
+            dbf::Writer zapis(sciezka, uklad.OpisPol());
+            for (const QVariantMap& r : wiersze) {
+                QVariantList wartosci;
+                for (const PoleCzlonu& p : uklad.pola)
+                    wartosci << WartoscPola(p, r);
+                zapis.append(wartosci);
+            }
+            zapis.commit();
+        } catch (const dbf::Error& e) {
+            Blad(e.message());
+        }
+        const bool popsuj = JestUsterkaTabeli(usterka) && c.nazwa.compare(czlonUsterki, Qt::CaseInsensitive) == 0;
+        if (popsuj && usterka != Usterka::BrakPlikuNotatek)
+            PopsujTabele(sciezka, usterka);
+        pozycje.append(Pozycja{plik, Czytaj(sciezka)});
+        w.czlony << plik;
+        if (uklad.MaNotatki()) {
+            const QString notatki = NazwaPlikuCzlonu(nazwaCzlonow, c, true);
+            if (popsuj && usterka == Usterka::BrakPlikuNotatek) {
+                QFile::remove(QDir(folderTymczasowy).filePath(notatki));
+                continue;
+            }
+            pozycje.append(Pozycja{notatki, Czytaj(QDir(folderTymczasowy).filePath(notatki))});
+            w.czlony << notatki;
+        }
+    }
+    if (usterka == Usterka::NiebezpiecznaNazwa)
+        pozycje.append(Pozycja{QStringLiteral("../") + pozycje.first().nazwa, pozycje.first().dane});
+    if (usterka == Usterka::DowiazanieSymboliczne)
+        pozycje.append(Pozycja{QStringLiteral("LINK.DBF"), QByteArray("/etc/passwd"), true});
+
+    w.archiwum = QDir(folderTymczasowy).filePath(w.nazwa);
+    const QString haslo = usterka == Usterka::BezHasla    ? QString()
+                          : usterka == Usterka::InneHaslo ? w.haslo + QStringLiteral("x7")
+                                                          : w.haslo;
+    Spakuj(w.archiwum, pozycje, haslo);
+    if (usterka == Usterka::UszkodzonyZip) {
+        const QByteArray d = Czytaj(w.archiwum);
+        Zapisz(w.archiwum, d.left(d.size() / 2));
+    }
+
+    // The copy of the archives folder: everything in the temporary folder, the archive included.
+    pozycje.append(Pozycja{w.nazwa, Czytaj(w.archiwum)});
+    w.kopia = QDir(folderArchiwow).filePath(w.nazwa);
+    Spakuj(w.kopia, pozycje, QString());
+    return w;
+}
+
+QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze)
+{
+    const QDir f(folder);
+    auto jednostka = [](int numer) {
+        Jednostka j;
+        j.idQv = numer;
+        j.regon = QStringLiteral("%1").arg(100000000 + numer, 9, 10, QLatin1Char('0'));
+        j.regon2 = QStringLiteral("%1").arg(numer % 100000, 5, 10, QLatin1Char('0'));
+        j.nazwa = QStringLiteral("Jednostka budżetowa nr %1").arg(numer);
+        j.sprawozdania << Sprawozdanie{QStringLiteral("D"), 0, 1, WierszeTypowe(QStringLiteral("D"), 250, numer), QString()}
+                       << Sprawozdanie{QStringLiteral("W"), 0, 1, WierszeTypowe(QStringLiteral("W"), 750, numer), QString()};
+        return j;
+    };
+    Opis o;
+    o.jednaJednostka = !zbiorcze;
+    const QString temp = f.filePath(QStringLiteral("temp"));
+    const QString arch = f.filePath(QStringLiteral("arch"));
+    QList<Wynik> out;
+    if (zbiorcze) {
+        for (int i = 1; i <= ile; ++i)
+            o.jednostki << jednostka(i);
+        out << ZapiszArchiwum(o, temp, arch);
+        return out;
+    }
+    const QString jednostki = f.filePath(QStringLiteral("jednostki"));
+    if (!QDir().mkpath(jednostki))
+        Blad(QStringLiteral("cannot make %1").arg(jednostki));
+    for (int i = 1; i <= ile; ++i) {
+        o.jednostki = {jednostka(i)};
+        Wynik w = ZapiszArchiwum(o, temp, arch);
+        const QString cel = QDir(jednostki).filePath(w.nazwa);
+        QFile::remove(cel);
+        if (!QFile::rename(w.archiwum, cel))
+            Blad(QStringLiteral("cannot move %1").arg(w.archiwum));
+        w.archiwum = cel;
+        out << w;
+    }
+    return out;
+}
+
+QList<QVariantMap> WierszeTypowe(const QString& typ, int n, int seed)
+{
+    static const QStringList dzialy{"010", "600", "700", "750", "754", "756", "758", "801", "851", "852", "853",
+                                    "854", "900", "921", "926"};
+    static const QStringList dochody{"001", "002", "031", "033", "034", "035", "036", "037", "041", "061",
+                                     "069", "075", "083", "092", "097", "201", "211", "231", "271", "292"};
+    static const QStringList wydatki{"302", "401", "404", "411", "412", "417", "421", "424", "426", "427",
+                                     "428", "430", "436", "441", "443", "444", "452", "470", "605", "606"};
+    const bool d = typ.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+    const QStringList& paragrafy = d ? dochody : wydatki;
+    QList<QVariantMap> out;
+    quint32 los = quint32(seed) * 2654435761u + 1;
+    auto kwota = [&los] {
+        los = los * 1103515245u + 12345u;
+        return double((los >> 8) % 10000000) / 100.0;
+    };
+    // A chapter total (STATUS 1) before the positions (STATUS 0) of each chapter.
+    const int naDzial = qMax(1, n / int(dzialy.size()));
+    for (int dz = 0; out.size() < n; ++dz) {
+        const QString dzial = dzialy[dz % dzialy.size()];
+        out.append({{"DZIAL", dzial}, {"ROZDZIAL", QString()}, {"STATUS", "1"}, {"PAR", QString()}, {"PAR4", QString()},
+                    {"R1", kwota()}, {"R4", kwota()}});
+        for (int k = 0; k < naDzial && out.size() < n; ++k) {
+            const QString rozdzial = dzial + QStringLiteral("%1").arg(k / paragrafy.size() + 1, 2, 10, QLatin1Char('0'));
+            QVariantMap r{{"DZIAL", dzial}, {"ROZDZIAL", rozdzial}, {"STATUS", "0"},
+                          {"PAR", paragrafy[k % paragrafy.size()]}, {"PAR4", "0"}, {"R1", kwota()}, {"R4", kwota()}};
+            if (d)
+                r.insert("R9", kwota());
+            else
+                r.insert("R11", kwota());
+            out.append(r);
+        }
+    }
+    return out;
+}
+
+} // namespace fixtury

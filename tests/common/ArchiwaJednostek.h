@@ -1,0 +1,105 @@
+#pragma once
+// Incoming files made for tests and benchmarks: what a unit sends, written from a short description
+// with the names, members, columns and passwords the program's own archives carry. Faults are made
+// on request, one at a time, so that a test can show what the reader does with each.
+
+#include "intake/members/UkladCzlonow.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace fixtury {
+
+// One report of a unit: its type ("D", "W", ...), subtype and version, and its rows as column ->
+// value of the type's position table (upper-case names; the lead columns are filled from the unit
+// and the period unless given). PAR and PAR4 are given apart and travel joined where the member
+// joins them.
+struct Sprawozdanie {
+    QString typ;
+    int podtyp = 0;
+    int wersja = 1;
+    QList<QVariantMap> wiersze;
+    // The position table when it is not the type's own (the parts of PRBZ: "QVPRBZF" ...).
+    QString tabela;
+};
+
+struct Jednostka {
+    int idQv = 1;
+    QString regon = QStringLiteral("000000001");
+    QString regon2 = QStringLiteral("00001");
+    QString nazwa = QStringLiteral("Szkoła Podstawowa nr 1");
+    QList<Sprawozdanie> sprawozdania;
+};
+
+// The supervising unit and the period of a shipment, and the units it carries.
+struct Opis {
+    RodzajArchiwum rodzaj = RodzajArchiwum::R;
+    QString rok = QStringLiteral("24");    // two digits
+    QString okres = QStringLiteral("2");   // period code
+    int okres2 = 0;
+    int idVek = 1;
+    QString typVek = QStringLiteral("G");  // the supervising unit's kind: G, M, P, W, Z
+    QString wk = QStringLiteral("12"), pk = QStringLiteral("61"), gk = QStringLiteral("01"), gt = QStringLiteral("1"),
+            pt = QStringLiteral("1"), zwk = QStringLiteral("0120");
+    QList<Jednostka> jednostki;
+    // A one-unit shipment: the unit's REGON and REGON_2 end the base name.
+    bool jednaJednostka = true;
+    // Rows of conf.dbf: column -> value of CONF.
+    QList<QVariantMap> konfiguracja;
+    // Public-debt archives: the supervising unit's REGON (the identifier when nine characters long,
+    // else "GU" and the territorial codes), the REGON_2 of the unit selected in the main window, and
+    // the older name form with one underscore after "PRB" (the members keep the usual names).
+    QString regonVek = QStringLiteral("987654321");
+    QString regon2Wybranej = QStringLiteral("00000");
+    bool jedenPodkreslnik = false;
+};
+
+enum class Usterka {
+    Brak,
+    BezHasla,               // an R or B archive written without its password
+    InneHaslo,              // written with a password other than its name gives
+    UszkodzonyZip,          // the archive cut in half: no central directory
+    NiebezpiecznaNazwa,     // one more entry named "../<member>"
+    DowiazanieSymboliczne,  // one more entry that is a symbolic link
+    ObcietaTabela,          // the faulted member lacks the end of its last record
+    ZlyNaglowek,            // its version byte is not a dBASE one
+    ZlaDlugoscRekordu,      // its header declares one byte more per record than its fields
+    NotatkaPozaPlikiem,     // its first record's first memo field names a block past the memo file
+    BrakPlikuNotatek,       // its .DBT is not in the archive
+};
+
+struct Wynik {
+    QString archiwum;   // the protected archive as sent (temporary folder)
+    QString kopia;      // the unprotected copy of the archives folder, holding the protected one
+    QString haslo;      // the password the name gives (empty for M archives)
+    QString nazwa;      // the archive's file name
+    QStringList czlony; // the member files packed, in order (.DBT after its .DBF)
+};
+
+// The base name ("4256101QV", with REGON and REGON_2 of the unit in a one-unit shipment; for a
+// public-debt archive "123456789_2_24QV00000" with the exported unit's REGON_2 in a one-unit
+// shipment) and the archive name ("R4256101QV.ZIP", "PRB__123456789_2_24QV00000.ZIP").
+QString NazwaBazowa(const Opis& opis);
+QString NazwaArchiwum(const Opis& opis);
+
+// Writes the members into folderTymczasowy (made when missing; emptied first), packs them into
+// the protected archive there and then everything in that folder into the unprotected copy in
+// folderArchiwow. The fault, when one is asked, concerns the member czlonUsterki (letter or fixed
+// name) or the archive. Throws std::runtime_error when a file cannot be written.
+Wynik ZapiszArchiwum(const Opis& opis, const QString& folderTymczasowy, const QString& folderArchiwow,
+                     Usterka usterka = Usterka::Brak, const QString& czlonUsterki = QStringLiteral("D"));
+
+// The corpus recipe: ile units (500 in the benchmarks), each with an Rb-27S of 250 and an Rb-28S of
+// 750 rows (chapter totals included), written as one archive per unit into folder/jednostki
+// (zbiorcze false) or as one archive of all units; the results in unit order (one for zbiorcze).
+// The temporary folder folder/temp is reused for each archive.
+QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze);
+
+// Rows of a typical report for the corpus: n rows of Rb-27S (D) or Rb-28S (W) spread over chapters
+// and paragraphs, amounts from seed.
+QList<QVariantMap> WierszeTypowe(const QString& typ, int n, int seed);
+
+} // namespace fixtury
