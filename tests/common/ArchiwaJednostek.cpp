@@ -3,6 +3,7 @@
 #include "core/services/HasloArchiwum.h"
 #include "core/services/Okresy.h"
 #include "core/services/TypySprawozdan.h"
+#include "platform/db/Connection.h"
 #include "platform/dbf/Dbf.h"
 
 #include <zip.h>
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fixtury {
@@ -211,6 +214,53 @@ bool JestUsterkaTabeli(Usterka u)
            || u == Usterka::NotatkaPozaPlikiem || u == Usterka::BrakPlikuNotatek;
 }
 
+// Spoils the rows of the faulted member for a content fault; the layout loses R11Z for BezR11Z.
+void PopsujTresc(QList<QVariantMap>& wiersze, UkladCzlonu& uklad, Usterka usterka, const QString& rok)
+{
+    if (usterka == Usterka::BezR11Z) {
+        const auto it = std::find_if(uklad.pola.begin(), uklad.pola.end(),
+                                     [](const PoleCzlonu& p) { return p.kolumny == QStringList{QStringLiteral("R11Z")}; });
+        if (it == uklad.pola.end())
+            Blad(QStringLiteral("%1 has no column R11Z").arg(uklad.tabela));
+        uklad.pola.erase(it);
+        return;
+    }
+    if (wiersze.isEmpty())
+        Blad(QStringLiteral("%1 has no row to spoil").arg(uklad.tabela));
+    switch (usterka) {
+    case Usterka::InnyRok: {
+        const QString poprzedni = QStringLiteral("%1").arg((rok.toInt() + 99) % 100, 2, 10, QLatin1Char('0'));
+        for (QVariantMap& r : wiersze)
+            r.insert("ROK", poprzedni);
+        break;
+    }
+    case Usterka::PowtorzoneWiersze:
+        wiersze.insert(1, wiersze.first());
+        break;
+    case Usterka::NieznanyParagraf: {
+        const auto it = std::find_if(wiersze.begin(), wiersze.end(),
+                                     [](const QVariantMap& r) { return Tekst(r.value("STATUS")) == QLatin1String("0"); });
+        if (it == wiersze.end())
+            Blad(QStringLiteral("%1 has no position row").arg(uklad.tabela));
+        it->insert("PAR", QStringLiteral("999"));
+        break;
+    }
+    case Usterka::NieznanyDzial:
+        wiersze.first().insert("DZIAL", QStringLiteral("999"));
+        if (!Tekst(wiersze.first().value("ROZDZIAL")).isEmpty())
+            wiersze.first().insert("ROZDZIAL", QStringLiteral("99901"));
+        break;
+    default:
+        break;
+    }
+}
+
+bool JestUsterkaTresci(Usterka u)
+{
+    return u == Usterka::InnyRok || u == Usterka::BezR11Z || u == Usterka::PowtorzoneWiersze || u == Usterka::NieznanyParagraf
+           || u == Usterka::NieznanyDzial;
+}
+
 } // namespace
 
 QString NazwaBazowa(const Opis& o)
@@ -250,6 +300,14 @@ QString NazwaArchiwum(const Opis& o)
 Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QString& folderArchiwow, Usterka usterka,
                      const QString& czlonUsterki)
 {
+    if (usterka == Usterka::NieznanaJednostka) {
+        if (o.jednostki.isEmpty())
+            Blad(QStringLiteral("no unit to make unknown"));
+        Opis obcy = o;
+        obcy.jednostki.first().regon = QStringLiteral("999999999");
+        obcy.jednostki.first().regon2 = QStringLiteral("99999");
+        return ZapiszArchiwum(obcy, folderTymczasowy, folderArchiwow);
+    }
     Wynik w;
     w.nazwa = NazwaArchiwum(o);
     w.haslo = ArchivePasswordFromName(w.nazwa);
@@ -265,7 +323,7 @@ Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QStri
     const QList<CzlonArchiwum> czlony = CzlonyArchiwum(o.rodzaj, o.rok, koniec);
     QList<Pozycja> pozycje;
     for (const CzlonArchiwum& c : czlony) {
-        const UkladCzlonu uklad = UkladCzlonuTabeli(c.tabela);
+        UkladCzlonu uklad = UkladCzlonuTabeli(c.tabela);
         if (uklad.tabela.isEmpty())
             Blad(QStringLiteral("no table %1").arg(c.tabela));
         QList<QVariantMap> wiersze;
@@ -288,6 +346,10 @@ Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QStri
         if (c.tabela == QLatin1String("CONF"))
             for (const QVariantMap& r : o.konfiguracja)
                 wiersze << WielkieNazwy(r);
+        if (c.tabela == QLatin1String("QVSPRAWOZD") && usterka == Usterka::NaglowekBILL && !o.jednostki.isEmpty())
+            wiersze << Naglowek(o, o.jednostki.first(), Sprawozdanie{QStringLiteral("BILL"), 0, 1, {}, QString()}, idSpraw + 1);
+        if (JestUsterkaTresci(usterka) && c.nazwa.compare(czlonUsterki, Qt::CaseInsensitive) == 0)
+            PopsujTresc(wiersze, uklad, usterka, o.rok);
 
         const QString plik = NazwaPlikuCzlonu(nazwaCzlonow, c);
         const QString sciezka = QDir(folderTymczasowy).filePath(plik);
@@ -338,6 +400,55 @@ Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QStri
     w.kopia = QDir(folderArchiwow).filePath(w.nazwa);
     Spakuj(w.kopia, pozycje, QString());
     return w;
+}
+
+void WypelnijRejestry(const Opis& o, db::Connection* baza)
+{
+    const auto wstaw = [baza](const QString& tabela, const QVariantMap& wiersz) {
+        QStringList kolumny, znaki;
+        QVariantList wartosci;
+        for (auto it = wiersz.cbegin(); it != wiersz.cend(); ++it) {
+            kolumny << it.key();
+            znaki << QStringLiteral("?");
+            wartosci << it.value();
+        }
+        baza->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(u','), znaki.join(u',')), wartosci);
+    };
+    const QDate poczatek = PoczatekOkresu(o.rok, o.okres);
+    const QDate koniec = KoniecOkresu(o.rok, o.okres);
+    if (!poczatek.isValid() || !koniec.isValid())
+        Blad(QStringLiteral("bad period %1/%2").arg(o.rok, o.okres));
+
+    db::Transaction t(baza, db::Transaction::JoinRunning);
+    QSqlQuery jest = baza->exec(QStringLiteral("SELECT COUNT(*) FROM OKRESD WHERE ROK = ? AND OKRES = ? AND OKRES2 = ?"),
+                                {o.rok, o.okres, o.okres2});
+    const bool okresJest = jest.next() && jest.value(0).toInt() > 0;
+    jest.finish();
+    if (!okresJest)
+        wstaw(QStringLiteral("OKRESD"), {{"ROK", o.rok}, {"OKRES", o.okres}, {"OKRES2", o.okres2}, {"OPOTW", "B"},
+                                         {"DPOCZ", poczatek}, {"DKON", koniec}});
+
+    baza->exec(QStringLiteral("DELETE FROM VEKOBS WHERE ROK = ? AND OKRES = ? AND OKRES2 = ? AND ID_VEK = ?"),
+               {o.rok, o.okres, o.okres2, o.idVek});
+    wstaw(QStringLiteral("VEKOBS"), {{"ROK", o.rok}, {"OKRES", o.okres}, {"OKRES2", o.okres2}, {"ID_VEK", o.idVek},
+                                     {"NAZWA", QStringLiteral("Jednostka nadrzędna %1").arg(o.idVek)}, {"REGON", o.regonVek},
+                                     {"WK", o.wk}, {"PK", o.pk}, {"GK", o.gk}, {"GT", o.gt}, {"PT", o.pt}, {"ZWK", o.zwk},
+                                     {"TYPVEK", o.typVek}});
+    for (const Jednostka& j : o.jednostki) {
+        baza->exec(QStringLiteral("DELETE FROM QVOBS WHERE ROK = ? AND OKRES = ? AND OKRES2 = ? AND ID_QV = ?"),
+                   {o.rok, o.okres, o.okres2, j.idQv});
+        QVariantMap obs = Obsluga(o, j);
+        obs.insert("TYPVEK", o.typVek);
+        obs.insert("TYP_QV", "J");
+        wstaw(QStringLiteral("QVOBS"), obs);
+        baza->exec(QStringLiteral("DELETE FROM QVDOP WHERE ID_QV = ? AND ID_VEK = ? AND HISTORIA = 0"), {j.idQv, o.idVek});
+        QVariantMap dop = Szczegoly(o, j);
+        dop.insert("DKON", QDate(2080, 12, 31));
+        dop.insert("TYP_QV", "J");
+        dop.insert("EDYCJA", "T");
+        wstaw(QStringLiteral("QVDOP"), dop);
+    }
+    t.commit();
 }
 
 QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze)

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace db {
+class Connection;
+}
+
 namespace fixtury {
 
 // One report of a unit: its type ("D", "W", ...), subtype and version, and its rows as column ->
@@ -69,6 +73,14 @@ enum class Usterka {
     ZlaDlugoscRekordu,      // its header declares one byte more per record than its fields
     NotatkaPozaPlikiem,     // its first record's first memo field names a block past the memo file
     BrakPlikuNotatek,       // its .DBT is not in the archive
+    // Content faults: the member is sound dBASE but what it says is wrong.
+    InnyRok,                // the faulted member's rows carry the year before the name's
+    BezR11Z,                // the faulted member lacks the column R11Z (a D member of 2010 Q4 must have it)
+    PowtorzoneWiersze,      // the faulted member's first row is written twice
+    NieznanyParagraf,       // its first position row (STATUS 0) has the paragraph "999"
+    NieznanyDzial,          // its first row has the chapter "999" (section "99901")
+    NieznanaJednostka,      // the first unit is sent as REGON "999999999", REGON_2 "99999" (name included)
+    NaglowekBILL,           // the header member holds one more report of the type BILL
 };
 
 struct Wynik {
@@ -91,6 +103,13 @@ QString NazwaArchiwum(const Opis& opis);
 // name) or the archive. Throws std::runtime_error when a file cannot be written.
 Wynik ZapiszArchiwum(const Opis& opis, const QString& folderTymczasowy, const QString& folderArchiwow,
                      Usterka usterka = Usterka::Brak, const QString& czlonUsterki = QStringLiteral("D"));
+
+// Fills the database (of the program's schema) with the register rows the shipment names, so that
+// recognition and matching of its files succeed: the period in OKRESD (left as it is when there),
+// the supervising unit in VEKOBS, and each unit in QVOBS and, valid from the year's start on, in
+// QVDOP; rows of the same keys are replaced. Unit faults are not applied: a NieznanaJednostka
+// archive names a unit these rows do not hold. One transaction, values bound.
+void WypelnijRejestry(const Opis& opis, db::Connection* baza);
 
 // The corpus recipe: ile units (500 in the benchmarks), each with an Rb-27S of 250 and an Rb-28S of
 // 750 rows (chapter totals included), written as one archive per unit into folder/jednostki

@@ -5,11 +5,15 @@
 #include "TestMain.h"
 
 #include "ArchiwaJednostek.h"
+#include "TestDatabases.h"
 #include "../platform/dbf/PythonDbf.h"
 
 #include "core/services/HasloArchiwum.h"
+#include "core/services/Okresy.h"
 #include "platform/dbf/Dbf.h"
 #include "platform/zip/Zip.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +70,23 @@ QString Dbfread(const QString& plik)
                                                         " default=str, ensure_ascii=False))\n"),
                                          {plik}, &ok);
     return ok ? wynik : QStringLiteral("FAILED ") + wynik;
+}
+
+// The file of a member of the archive unpacked into folder, by its kind's table.
+QString PlikCzlonu(const QString& folder, const fixtury::Opis& o, const QString& nazwa, const QString& tabela)
+{
+    for (const CzlonArchiwum& c : CzlonyArchiwum(o.rodzaj, o.rok, KoniecOkresu(o.rok, o.okres)))
+        if (c.tabela == tabela)
+            return QDir(folder).filePath(NazwaPlikuCzlonu(nazwa, c));
+    return {};
+}
+
+QString Rekord(const dbf::Reader& r, int i)
+{
+    QString tekst;
+    for (int f = 0; f < int(r.fields().size()); ++f)
+        tekst += r.rawText(i, f) + QLatin1Char('|');
+    return tekst;
 }
 
 } // namespace
@@ -280,6 +301,131 @@ private slots:
                               + wm.rawText(i, wm.fieldIndex("PAR")));
             QCOMPARE(klucze.size(), wm.recordCount());
         }
+    }
+
+    // The register rows of a two-unit shipment: the period, the supervising unit, each unit the
+    // archive's unit members name, valid on the period's last day; a second fill replaces them.
+    void registerRows_data() { testdb::addEngineRows(); }
+    void registerRows()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        auto baza = testdb::open(engine);
+        UtworzBazeJesliPusta(baza.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        fixtury::Opis o = OpisJednejJednostki();
+        o.jednaJednostka = false;
+        fixtury::Jednostka druga;
+        druga.idQv = 8;
+        druga.regon = QStringLiteral("223456789");
+        druga.regon2 = QStringLiteral("00003");
+        druga.nazwa = QStringLiteral("Żłobek Miejski");
+        o.jednostki << druga;
+        QTemporaryDir dir;
+        const fixtury::Wynik w = fixtury::ZapiszArchiwum(o, dir.filePath("temp"), dir.filePath("arch"));
+        fixtury::WypelnijRejestry(o, baza.get());
+        fixtury::WypelnijRejestry(o, baza.get());
+
+        db::Connection* b = baza.get();
+        const QVariantList okres{o.rok, o.okres, o.okres2};
+        QCOMPARE(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM OKRESD WHERE ROK = ? AND OKRES = ? AND OKRES2 = ?"), okres), 1);
+        QCOMPARE(testdb::value(b, QStringLiteral("SELECT DKON FROM OKRESD WHERE ROK = ? AND OKRES = ? AND OKRES2 = ?"), okres).toDate(),
+                 QDate(2024, 6, 30));
+        // The supervising unit as the name's codes give it.
+        QCOMPARE(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM VEKOBS WHERE ROK = ? AND OKRES = ? AND OKRES2 = ? AND ID_VEK = ? "
+                                                 "AND WK = ? AND PK = ? AND GK = ? AND GT = ?"),
+                               okres + QVariantList{o.idVek, o.wk, o.pk, o.gk, o.gt}),
+                 1);
+        QCOMPARE(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM QVOBS")), 2);
+
+        zip::ExtractOptions opcje;
+        opcje.password = w.haslo;
+        const QString cel = dir.filePath("cel");
+        QCOMPARE(zip::extract(w.archiwum, cel, opcje).status, zip::Status::Ok);
+        for (const QString& tabela : {QStringLiteral("QVOBS"), QStringLiteral("QVDOP")}) {
+            dbf::Reader czlon(PlikCzlonu(cel, o, w.nazwa, tabela));
+            QCOMPARE(czlon.recordCount(), 2);
+            for (int i = 0; i < czlon.recordCount(); ++i) {
+                const QString regon = czlon.value(i, czlon.fieldIndex("REGON")).toString();
+                const QString regon2 = czlon.value(i, czlon.fieldIndex("REGON_2")).toString();
+                const int idQv = czlon.value(i, czlon.fieldIndex("ID_QV")).toInt();
+                QCOMPARE(testdb::value(b, QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND REGON = ? AND REGON_2 = ?"),
+                                       {o.rok, o.okres, regon, regon2}).toInt(),
+                         idQv);
+                QCOMPARE(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM QVDOP WHERE ID_QV = ? AND ID_VEK = ? AND REGON = ? "
+                                                         "AND REGON_2 = ? AND DPOCZ <= ? AND DKON >= ?"),
+                                       {idQv, o.idVek, regon, regon2, QDate(2024, 6, 30), QDate(2024, 6, 30)}),
+                         1);
+            }
+        }
+        QCOMPARE(testdb::value(b, QStringLiteral("SELECT NAZWA FROM QVOBS WHERE ID_QV = 8")).toString(), QStringLiteral("Żłobek Miejski"));
+    }
+
+    // The content faults: sound dBASE members that say something wrong.
+    void contentFaults_data()
+    {
+        QTest::addColumn<int>("usterka");
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<QString>("tabela");   // the member looked at, by its table
+        QTest::addColumn<int>("rekordy");
+        QTest::addColumn<QString>("pole");     // how many of its records hold this value here
+        QTest::addColumn<QString>("wartosc");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<int>("powtorzone");   // records equal to an earlier one
+        using U = fixtury::Usterka;
+        QTest::newRow("none") << int(U::Brak) << "24" << "2" << "QVD2" << 31 << "ROK" << "24" << 31 << 0;
+        QTest::newRow("another year") << int(U::InnyRok) << "24" << "2" << "QVD2" << 31 << "ROK" << "23" << 31 << 0;
+        QTest::newRow("another year, 2000") << int(U::InnyRok) << "00" << "4" << "QVD2" << 31 << "ROK" << "99" << 31 << 0;
+        QTest::newRow("2010 Q4 without R11Z") << int(U::BezR11Z) << "10" << "4" << "QVD2" << 31 << "R11Z" << "" << -1 << 0;
+        QTest::newRow("repeated rows") << int(U::PowtorzoneWiersze) << "24" << "2" << "QVD2" << 32 << "ID_QV" << "7" << 32 << 1;
+        QTest::newRow("unknown paragraph") << int(U::NieznanyParagraf) << "24" << "2" << "QVD2" << 31 << "PAR" << "9990" << 1 << 0;
+        QTest::newRow("unknown chapter") << int(U::NieznanyDzial) << "24" << "2" << "QVD2" << 31 << "DZIAL" << "999" << 1 << 0;
+        QTest::newRow("unknown unit") << int(U::NieznanaJednostka) << "24" << "2" << "QVOBS" << 1 << "REGON" << "999999999" << 1 << 0;
+        QTest::newRow("BILL header") << int(U::NaglowekBILL) << "24" << "2" << "QVSPRAWOZD" << 3 << "TYPSPR" << "BILL" << 1 << 0;
+    }
+
+    void contentFaults()
+    {
+        QFETCH(int, usterka);
+        QFETCH(QString, rok);
+        QFETCH(QString, okres);
+        QFETCH(QString, tabela);
+        QFETCH(int, rekordy);
+        QFETCH(QString, pole);
+        QFETCH(QString, wartosc);
+        QFETCH(int, ile);
+        QFETCH(int, powtorzone);
+        QTemporaryDir dir;
+        fixtury::Opis o = OpisJednejJednostki();
+        o.rok = rok;
+        o.okres = okres;
+        const fixtury::Wynik w = fixtury::ZapiszArchiwum(o, dir.filePath("temp"), dir.filePath("arch"), fixtury::Usterka(usterka));
+        QCOMPARE(w.nazwa.endsWith(QLatin1String("99999999999999.ZIP")), usterka == int(fixtury::Usterka::NieznanaJednostka));
+        zip::ExtractOptions opcje;
+        opcje.password = w.haslo;
+        const QString cel = dir.filePath("cel");
+        QCOMPARE(zip::extract(w.archiwum, cel, opcje).status, zip::Status::Ok);
+        dbf::Reader r(PlikCzlonu(cel, o, w.nazwa, tabela));
+        QCOMPARE(r.recordCount(), rekordy);
+        const int f = r.fieldIndex(pole);
+        if (ile < 0) {
+            QCOMPARE(f, -1);
+        } else {
+            QVERIFY2(f >= 0, qPrintable(pole));
+            int zgodne = 0;
+            for (int i = 0; i < r.recordCount(); ++i)
+                zgodne += r.value(i, f).toString().trimmed() == wartosc;
+            QCOMPARE(zgodne, ile);
+        }
+        QSet<QString> rozne;
+        for (int i = 0; i < r.recordCount(); ++i)
+            rozne.insert(Rekord(r, i));
+        QCOMPARE(r.recordCount() - int(rozne.size()), powtorzone);
+        // The other members stay as described.
+        if (tabela != QLatin1String("QVSPRAWOZD"))
+            QCOMPARE(dbf::Reader(PlikCzlonu(cel, o, w.nazwa, QStringLiteral("QVSPRAWOZD"))).recordCount(), 2);
+        if (tabela == QLatin1String("QVD2"))
+            QCOMPARE(dbf::Reader(PlikCzlonu(cel, o, w.nazwa, QStringLiteral("QVW2"))).recordCount(), 45);
     }
 
     void faults_data()
