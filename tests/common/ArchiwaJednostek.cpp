@@ -74,6 +74,12 @@ void Spakuj(const QString& sciezka, const QList<Pozycja>& pozycje, const QString
     }
 }
 
+void UtworzFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        Blad(QStringLiteral("cannot make %1").arg(folder));
+}
+
 QString Tekst(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
@@ -261,6 +267,68 @@ bool JestUsterkaTresci(Usterka u)
            || u == Usterka::NieznanyDzial;
 }
 
+// Writes one member of the shipment into folder under the names nazwaCzlonow gives, the fault
+// applied when it concerns this member; the files left in the folder (.DBT after its .DBF).
+QStringList ZapiszCzlonArchiwum(const Opis& o, const CzlonArchiwum& c, const QString& nazwaCzlonow, const QString& folder,
+                                Usterka usterka, const QString& czlonUsterki)
+{
+    const QDate koniec = KoniecOkresu(o.rok, o.okres);
+    UkladCzlonu uklad = UkladCzlonuTabeli(c.tabela);
+    if (uklad.tabela.isEmpty())
+        Blad(QStringLiteral("no table %1").arg(c.tabela));
+    QList<QVariantMap> wiersze;
+    int idSpraw = 0;
+    for (const Jednostka& j : o.jednostki) {
+        if (c.tabela == QLatin1String("QVOBS"))
+            wiersze << Obsluga(o, j);
+        else if (c.tabela == QLatin1String("QVDOP"))
+            wiersze << Szczegoly(o, j);
+        for (const Sprawozdanie& s : j.sprawozdania) {
+            ++idSpraw;
+            if (c.tabela == QLatin1String("QVSPRAWOZD"))
+                wiersze << Naglowek(o, j, s, idSpraw);
+            else if ((s.tabela.isEmpty() ? TabelaTypu(s.typ, koniec) : s.tabela.toUpper()) == c.tabela)
+                for (const QVariantMap& r : s.wiersze)
+                    if (c.tabela != QLatin1String("QVRB34") || Tekst(WielkieNazwy(r).value("STATUS")) == QLatin1String("0"))
+                        wiersze << ZProwadzacymi(o, j, r);
+        }
+    }
+    if (c.tabela == QLatin1String("CONF"))
+        for (const QVariantMap& r : o.konfiguracja)
+            wiersze << WielkieNazwy(r);
+    if (c.tabela == QLatin1String("QVSPRAWOZD") && usterka == Usterka::NaglowekBILL && !o.jednostki.isEmpty())
+        wiersze << Naglowek(o, o.jednostki.first(), Sprawozdanie{QStringLiteral("BILL"), 0, 1, {}, QString()}, idSpraw + 1);
+    if (JestUsterkaTresci(usterka) && c.nazwa.compare(czlonUsterki, Qt::CaseInsensitive) == 0)
+        PopsujTresc(wiersze, uklad, usterka, o.rok);
+
+    const QString plik = NazwaPlikuCzlonu(nazwaCzlonow, c);
+    const QString sciezka = QDir(folder).filePath(plik);
+    try {
+        dbf::Writer zapis(sciezka, uklad.OpisPol());
+        for (const QVariantMap& r : wiersze) {
+            QVariantList wartosci;
+            for (const PoleCzlonu& p : uklad.pola)
+                wartosci << WartoscPola(p, r);
+            zapis.append(wartosci);
+        }
+        zapis.commit();
+    } catch (const dbf::Error& e) {
+        Blad(e.message());
+    }
+    const bool popsuj = JestUsterkaTabeli(usterka) && c.nazwa.compare(czlonUsterki, Qt::CaseInsensitive) == 0;
+    if (popsuj && usterka != Usterka::BrakPlikuNotatek)
+        PopsujTabele(sciezka, usterka);
+    QStringList pliki{plik};
+    if (uklad.MaNotatki()) {
+        const QString notatki = NazwaPlikuCzlonu(nazwaCzlonow, c, true);
+        if (popsuj && usterka == Usterka::BrakPlikuNotatek)
+            QFile::remove(QDir(folder).filePath(notatki));
+        else
+            pliki << notatki;
+    }
+    return pliki;
+}
+
 } // namespace
 
 QString NazwaBazowa(const Opis& o)
@@ -320,66 +388,12 @@ Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QStri
         Blad(QStringLiteral("cannot make the folders"));
 
     const QDate koniec = KoniecOkresu(o.rok, o.okres);
-    const QList<CzlonArchiwum> czlony = CzlonyArchiwum(o.rodzaj, o.rok, koniec);
     QList<Pozycja> pozycje;
-    for (const CzlonArchiwum& c : czlony) {
-        UkladCzlonu uklad = UkladCzlonuTabeli(c.tabela);
-        if (uklad.tabela.isEmpty())
-            Blad(QStringLiteral("no table %1").arg(c.tabela));
-        QList<QVariantMap> wiersze;
-        int idSpraw = 0;
-        for (const Jednostka& j : o.jednostki) {
-            if (c.tabela == QLatin1String("QVOBS"))
-                wiersze << Obsluga(o, j);
-            else if (c.tabela == QLatin1String("QVDOP"))
-                wiersze << Szczegoly(o, j);
-            for (const Sprawozdanie& s : j.sprawozdania) {
-                ++idSpraw;
-                if (c.tabela == QLatin1String("QVSPRAWOZD"))
-                    wiersze << Naglowek(o, j, s, idSpraw);
-                else if ((s.tabela.isEmpty() ? TabelaTypu(s.typ, koniec) : s.tabela.toUpper()) == c.tabela)
-                    for (const QVariantMap& r : s.wiersze)
-                        if (c.tabela != QLatin1String("QVRB34") || Tekst(WielkieNazwy(r).value("STATUS")) == QLatin1String("0"))
-                            wiersze << ZProwadzacymi(o, j, r);
-            }
+    for (const CzlonArchiwum& c : CzlonyArchiwum(o.rodzaj, o.rok, koniec))
+        for (const QString& plik : ZapiszCzlonArchiwum(o, c, nazwaCzlonow, folderTymczasowy, usterka, czlonUsterki)) {
+            pozycje.append(Pozycja{plik, Czytaj(QDir(folderTymczasowy).filePath(plik))});
+            w.czlony << plik;
         }
-        if (c.tabela == QLatin1String("CONF"))
-            for (const QVariantMap& r : o.konfiguracja)
-                wiersze << WielkieNazwy(r);
-        if (c.tabela == QLatin1String("QVSPRAWOZD") && usterka == Usterka::NaglowekBILL && !o.jednostki.isEmpty())
-            wiersze << Naglowek(o, o.jednostki.first(), Sprawozdanie{QStringLiteral("BILL"), 0, 1, {}, QString()}, idSpraw + 1);
-        if (JestUsterkaTresci(usterka) && c.nazwa.compare(czlonUsterki, Qt::CaseInsensitive) == 0)
-            PopsujTresc(wiersze, uklad, usterka, o.rok);
-
-        const QString plik = NazwaPlikuCzlonu(nazwaCzlonow, c);
-        const QString sciezka = QDir(folderTymczasowy).filePath(plik);
-        try {
-            dbf::Writer zapis(sciezka, uklad.OpisPol());
-            for (const QVariantMap& r : wiersze) {
-                QVariantList wartosci;
-                for (const PoleCzlonu& p : uklad.pola)
-                    wartosci << WartoscPola(p, r);
-                zapis.append(wartosci);
-            }
-            zapis.commit();
-        } catch (const dbf::Error& e) {
-            Blad(e.message());
-        }
-        const bool popsuj = JestUsterkaTabeli(usterka) && c.nazwa.compare(czlonUsterki, Qt::CaseInsensitive) == 0;
-        if (popsuj && usterka != Usterka::BrakPlikuNotatek)
-            PopsujTabele(sciezka, usterka);
-        pozycje.append(Pozycja{plik, Czytaj(sciezka)});
-        w.czlony << plik;
-        if (uklad.MaNotatki()) {
-            const QString notatki = NazwaPlikuCzlonu(nazwaCzlonow, c, true);
-            if (popsuj && usterka == Usterka::BrakPlikuNotatek) {
-                QFile::remove(QDir(folderTymczasowy).filePath(notatki));
-                continue;
-            }
-            pozycje.append(Pozycja{notatki, Czytaj(QDir(folderTymczasowy).filePath(notatki))});
-            w.czlony << notatki;
-        }
-    }
     if (usterka == Usterka::NiebezpiecznaNazwa)
         pozycje.append(Pozycja{QStringLiteral("../") + pozycje.first().nazwa, pozycje.first().dane});
     if (usterka == Usterka::DowiazanieSymboliczne)
@@ -400,6 +414,142 @@ Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QStri
     w.kopia = QDir(folderArchiwow).filePath(w.nazwa);
     Spakuj(w.kopia, pozycje, QString());
     return w;
+}
+
+QStringList ZapiszCzlon(const Opis& o, const QString& czlon, const QString& folder)
+{
+    UtworzFolder(folder);
+    for (const CzlonArchiwum& c : CzlonyArchiwum(o.rodzaj, o.rok, KoniecOkresu(o.rok, o.okres)))
+        if (c.nazwa.compare(czlon, Qt::CaseInsensitive) == 0)
+            return ZapiszCzlonArchiwum(o, c, NazwaArchiwum(o), folder, Usterka::Brak, QString());
+    Blad(QStringLiteral("no member %1").arg(czlon));
+}
+
+QString NazwaCzlonuKontrolnego(const Opis& o)
+{
+    return QStringLiteral("V") + NazwaBazowa(o) + QStringLiteral(".DBF");
+}
+
+QString ZapiszCzlonKontrolny(const Opis& o, const QList<QVariantMap>& wiersze, const QString& folder, const QString& nazwaPliku)
+{
+    UtworzFolder(folder);
+    static const QStringList prowadzace{"WK", "PK", "GK", "GT", "PT", "ZRODLO", "ROK", "KWARTAL"};
+    std::vector<dbf::FieldSpec> pola{{"WK", 'C', 2, 0}, {"PK", 'C', 2, 0},     {"GK", 'C', 2, 0},  {"GT", 'C', 1, 0},
+                                     {"PT", 'C', 1, 0}, {"ZRODLO", 'C', 5, 0}, {"ROK", 'C', 2, 0}, {"KWARTAL", 'C', 1, 0}};
+    QStringList kolumny = prowadzace;
+    QList<QVariantMap> pelne;
+    for (const QVariantMap& r : wiersze) {
+        QVariantMap w{{"WK", o.wk}, {"PK", o.pk}, {"GK", o.gk}, {"GT", o.gt}, {"PT", o.pt}, {"ROK", o.rok}, {"KWARTAL", o.okres}};
+        const QVariantMap wlasne = WielkieNazwy(r);
+        for (auto it = wlasne.cbegin(); it != wlasne.cend(); ++it) {
+            w.insert(it.key(), it.value());
+            if (!kolumny.contains(it.key())) {
+                kolumny << it.key();
+                const bool liczba = it.value().typeId() == QMetaType::Double || it.value().typeId() == QMetaType::Int
+                                    || it.value().typeId() == QMetaType::LongLong;
+                pola.push_back(liczba ? dbf::FieldSpec{it.key(), 'N', 17, 2} : dbf::FieldSpec{it.key(), 'C', 50, 0});
+            }
+        }
+        pelne << w;
+    }
+    const QString sciezka = QDir(folder).filePath(nazwaPliku.isEmpty() ? NazwaCzlonuKontrolnego(o) : nazwaPliku);
+    try {
+        dbf::Writer zapis(sciezka, pola);
+        for (const QVariantMap& r : pelne) {
+            QVariantList wartosci;
+            for (const QString& k : kolumny)
+                wartosci << r.value(k);
+            zapis.append(wartosci);
+        }
+        zapis.commit();
+    } catch (const dbf::Error& e) {
+        Blad(e.message());
+    }
+    return sciezka;
+}
+
+Wynik ZapiszArchiwumKontrolne(const Opis& o, const QList<QVariantMap>& wiersze, const QString& folderTymczasowy,
+                              const QString& folderArchiwow, const QString& nazwaCzlonu)
+{
+    QDir(folderTymczasowy).removeRecursively();
+    if (!QDir().mkpath(folderTymczasowy) || !QDir().mkpath(folderArchiwow))
+        Blad(QStringLiteral("cannot make the folders"));
+    Wynik w;
+    w.nazwa = (QStringLiteral("Z") + NazwaBazowa(o) + QStringLiteral(".ZIP")).toUpper();
+    w.haslo = ArchivePasswordFromName(w.nazwa);
+    const QString czlon = ZapiszCzlonKontrolny(o, wiersze, folderTymczasowy, nazwaCzlonu);
+    w.czlony << QFileInfo(czlon).fileName();
+    QList<Pozycja> pozycje{Pozycja{w.czlony.first(), Czytaj(czlon)}};
+    w.archiwum = QDir(folderTymczasowy).filePath(w.nazwa);
+    Spakuj(w.archiwum, pozycje, w.haslo);
+    pozycje.append(Pozycja{w.nazwa, Czytaj(w.archiwum)});
+    w.kopia = QDir(folderArchiwow).filePath(w.nazwa);
+    Spakuj(w.kopia, pozycje, QString());
+    return w;
+}
+
+namespace {
+
+QString Xml(const QString& tekst)
+{
+    return tekst.toHtmlEscaped();
+}
+
+QString Element(const QString& nazwa, const QString& tekst)
+{
+    return QLatin1Char('<') + nazwa + QLatin1Char('>') + Xml(tekst) + QStringLiteral("</") + nazwa + QLatin1Char('>');
+}
+
+} // namespace
+
+QString NazwaPaczkiXml(const Opis& o, const PaczkaXml& p, bool spakowana)
+{
+    const Jednostka* j = o.jednostki.isEmpty() ? nullptr : &o.jednostki.first();
+    if (p.wlasna && !spakowana)
+        return (QStringLiteral("SPRAWOQV") + o.rok + o.okres + p.litera + (j ? j->regon + j->regon2 : QString()) + QStringLiteral(".XML"))
+            .toUpper();
+    const QString regon = p.jednostkaBudzetowa ? (j ? j->regon + j->regon2 : QString()) : o.regonVek;
+    return (QString(p.jednostkaBudzetowa ? QStringLiteral("QV__") : QStringLiteral("VEK_")) + o.okres + QLatin1Char('_') + o.rok
+            + regon + (spakowana ? QStringLiteral(".ZIP") : QStringLiteral(".XML")))
+        .toUpper();
+}
+
+QByteArray TrescPaczkiXml(const Opis& o, const PaczkaXml& p)
+{
+    const Jednostka j = o.jednostki.isEmpty() ? Jednostka{} : o.jednostki.first();
+    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PaczkaSprawozdan>");
+    if (p.wlasna) {
+        x += QStringLiteral("<Okres>") + Element("Rok", o.rok) + Element("Okres", o.okres) + QStringLiteral("</Okres>");
+        x += QStringLiteral("<Jednostki><Jednostka><Naglowek tabela=\"QVOBS\">") + Element("ROK", o.rok) + Element("OKRES", o.okres)
+             + Element("WK", o.wk) + Element("PK", o.pk) + Element("GK", o.gk) + Element("GT", o.gt) + Element("PT", o.pt)
+             + Element("REGON", j.regon) + Element("REGON_2", j.regon2);
+        if (!p.typ.isEmpty())
+            x += Element("TYP", p.typ);
+        x += Element("ID_QV", QString::number(j.idQv)) + Element("ID_VEK", QString::number(o.idVek)) + Element("NAZWA", j.nazwa)
+             + QStringLiteral("</Naglowek>");
+    } else {
+        const QString rok = (o.rok.toInt() < 80 ? QStringLiteral("20") : QStringLiteral("19")) + o.rok;
+        x += QStringLiteral("<Okres>") + Element("Rok", rok) + Element("TypOkresu", p.typOkresu)
+             + Element("Okres", p.okres.isEmpty() ? o.okres : p.okres) + QStringLiteral("</Okres>");
+        const QString typ = !p.typ.isEmpty() ? p.typ : p.jednostkaBudzetowa ? QStringLiteral("QV") : o.typVek;
+        x += QStringLiteral("<Jednostki><Jednostka>") + Element("Typ", typ) + Element("WK", o.wk) + Element("PK", o.pk)
+             + Element("GK", o.gk) + Element("GT", o.gt) + Element("PT", o.pt)
+             + Element("Regon", p.jednostkaBudzetowa ? j.regon + j.regon2 : o.regonVek)
+             + Element("Nazwa", p.jednostkaBudzetowa ? j.nazwa : QStringLiteral("Jednostka nadrzędna %1").arg(o.idVek));
+    }
+    x += p.tresc + QStringLiteral("</Jednostka></Jednostki></PaczkaSprawozdan>\n");
+    return x.toUtf8();
+}
+
+QString ZapiszPaczkeXml(const Opis& o, const PaczkaXml& p, const QString& folder, bool spakowana)
+{
+    UtworzFolder(folder);
+    const QString sciezka = QDir(folder).filePath(NazwaPaczkiXml(o, p, spakowana));
+    if (spakowana)
+        Spakuj(sciezka, {Pozycja{NazwaPaczkiXml(o, p, false), TrescPaczkiXml(o, p)}}, QString());
+    else
+        Zapisz(sciezka, TrescPaczkiXml(o, p));
+    return sciezka;
 }
 
 void WypelnijRejestry(const Opis& o, db::Connection* baza)

@@ -121,4 +121,45 @@ QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze);
 // and paragraphs, amounts from seed.
 QList<QVariantMap> WierszeTypowe(const QString& typ, int n, int seed);
 
+// A single member as a unit may send it alone: the member of the kind's table with the letter or
+// fixed name czlon, named after the shipment's archive ("D4256101QV12345678900012.DBF"), written
+// with its .DBT into folder (made when missing). The files written, .DBT after .DBF.
+QStringList ZapiszCzlon(const Opis& opis, const QString& czlon, const QString& folder);
+
+// Control data: rows of check values per local-government unit. Each row is column -> value; the
+// leading columns WK, PK, GK, GT, PT, ZRODLO, ROK, KWARTAL come in this order, taken from the
+// description unless the row gives them (ZRODLO empty then), the check values follow in name
+// order (numbers N(17,2), anything else text). The member's name is "V" with the base name
+// ("V4256101QV.DBF") unless nazwaPliku ("kontr.DBF") is given; returns its path.
+QString NazwaCzlonuKontrolnego(const Opis& opis);
+QString ZapiszCzlonKontrolny(const Opis& opis, const QList<QVariantMap>& wiersze, const QString& folder,
+                             const QString& nazwaPliku = QString());
+
+// The control-data archive: "Z" with the base name, holding the control-data member (under
+// nazwaCzlonu when given), protected by its name's password, with its archives-folder copy.
+Wynik ZapiszArchiwumKontrolne(const Opis& opis, const QList<QVariantMap>& wiersze, const QString& folderTymczasowy,
+                              const QString& folderArchiwow, const QString& nazwaCzlonu = QString());
+
+// An XML report package. The coded form (root PaczkaSprawozdan, four-digit Rok, TypOkresu, Okres,
+// then the unit's Typ, codes and Regon) or the own form (two-digit Rok and Okres, then the unit's
+// QVOBS header with ROK, OKRES, WK, PK, GK, GT, PT, REGON, REGON_2 and TYP when given). The tags
+// recognition reads all lie in the first 500 bytes; the caller's body follows inside Jednostka.
+struct PaczkaXml {
+    bool wlasna = false;
+    bool jednostkaBudzetowa = true;            // "QV__" and Typ "QV", else "VEK_" and the supervising unit
+    QString typOkresu = QStringLiteral("Kwartal"); // coded: "Kwartal" or "Miesiac"
+    QString okres;                             // coded: the period element's text; empty: the period code
+    QString typ;                               // the unit type element; coded default "QV" or the VEK kind
+    QString litera = QStringLiteral("D");      // own: the report type letter of its name
+    QString tresc;                             // the body: Sprawozdania, Podpisy, ... as text
+};
+
+// "QV__2_24123456789.ZIP" (zipped) or "QV__2_24123456789.XML" ("VEK_2_24987654321..." for a
+// supervising unit's); an own package "SPRAWOQV242D12345678900012.XML".
+QString NazwaPaczkiXml(const Opis& opis, const PaczkaXml& paczka, bool spakowana);
+QByteArray TrescPaczkiXml(const Opis& opis, const PaczkaXml& paczka);
+// Writes the package into folder (made when missing): plain, or zipped without a password holding
+// the .XML of the same base name; returns the file's path.
+QString ZapiszPaczkeXml(const Opis& opis, const PaczkaXml& paczka, const QString& folder, bool spakowana);
+
 } // namespace fixtury

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -358,6 +359,138 @@ private slots:
             }
         }
         QCOMPARE(testdb::value(b, QStringLiteral("SELECT NAZWA FROM QVOBS WHERE ID_QV = 8")).toString(), QStringLiteral("Żłobek Miejski"));
+    }
+
+    // Packages of both forms, plain and zipped: the names recognition reads and the tags it sniffs
+    // within the first 500 bytes, even behind a long unit name; the caller's body is kept whole.
+    void xmlPackages_data()
+    {
+        QTest::addColumn<bool>("wlasna");
+        QTest::addColumn<bool>("budzetowa");
+        QTest::addColumn<bool>("spakowana");
+        QTest::addColumn<QString>("typOkresu");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<QString>("nazwa");
+        QTest::addColumn<QStringList>("tagi");
+        const QStringList kodowana{"<PaczkaSprawozdan", "<Rok>2024</Rok>", "<WK>12</WK>", "<PK>61</PK>", "<GK>01</GK>", "<GT>1</GT>"};
+        QTest::newRow("coded QV zipped") << false << true << true << "Kwartal" << "" << "QV__2_2412345678900012.ZIP"
+                                         << kodowana + QStringList{"<TypOkresu>Kwartal", "<Okres>2</Okres>",
+                                                                   "<Regon>12345678900012</Regon>", "<Typ>QV<"};
+        QTest::newRow("coded VEK zipped") << false << false << true << "Kwartal" << "" << "VEK_2_24987654321.ZIP"
+                                          << kodowana + QStringList{"<Regon>987654321</Regon>", "<Typ>G<"};
+        QTest::newRow("coded QV plain, month") << false << true << false << "Miesiac" << "11" << "QV__2_2412345678900012.XML"
+                                               << kodowana + QStringList{"<TypOkresu>Miesiac", "<Okres>11</Okres>"};
+        QTest::newRow("own plain") << true << true << false << "" << "" << "SPRAWOQV242D12345678900012.XML"
+                                   << QStringList{"<PaczkaSprawozdan", "<Rok>24</Rok>", "<WK>12</WK>", "<PK>61</PK>", "<GK>01</GK>",
+                                                  "<GT>1</GT>", "<REGON>123456789</REGON>", "<REGON_2>00012</REGON_2>",
+                                                  "<TYP>QV</TYP>"};
+    }
+
+    void xmlPackages()
+    {
+        QFETCH(bool, wlasna);
+        QFETCH(bool, budzetowa);
+        QFETCH(bool, spakowana);
+        QFETCH(QString, typOkresu);
+        QFETCH(QString, okres);
+        QFETCH(QString, nazwa);
+        QFETCH(QStringList, tagi);
+        QTemporaryDir dir;
+        fixtury::Opis o = OpisJednejJednostki();
+        o.jednostki[0].nazwa = QStringLiteral("Zespół Szkół Ponadpodstawowych imienia Komisji Edukacji Narodowej w Łodzi").repeated(3);
+        fixtury::PaczkaXml p;
+        p.wlasna = wlasna;
+        p.jednostkaBudzetowa = budzetowa;
+        p.typOkresu = typOkresu;
+        p.okres = okres;
+        if (wlasna)
+            p.typ = QStringLiteral("QV");
+        p.tresc = QStringLiteral("<Sprawozdania><Rb-27s><Naglowek tabela=\"SPRAWOZD\"><ROK>24</ROK></Naglowek></Rb-27s></Sprawozdania>");
+        const QString plik = fixtury::ZapiszPaczkeXml(o, p, dir.path(), spakowana);
+        QCOMPARE(QFileInfo(plik).fileName(), nazwa);
+        QCOMPARE(fixtury::NazwaPaczkiXml(o, p, spakowana), nazwa);
+        QByteArray tresc;
+        if (spakowana) {
+            zip::Reader z;
+            QVERIFY(z.open(plik));
+            const QString xml = nazwa.left(nazwa.size() - 4) + QStringLiteral(".XML");
+            QCOMPARE(z.names(), QStringList{xml});
+            bool ok = false;
+            zip::Status stan = zip::Status::Failed;
+            tresc = z.read(xml, &ok, &stan);
+            QVERIFY(ok);
+        } else {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            tresc = f.readAll();
+        }
+        QCOMPARE(tresc, fixtury::TrescPaczkiXml(o, p));
+        const QByteArray poczatek = tresc.left(500);
+        for (const QString& tag : tagi)
+            QVERIFY2(poczatek.contains(tag.toUtf8()), qPrintable(tag));
+        // The own form's year is two characters; the coded one has none such.
+        QCOMPARE(QRegularExpression(QStringLiteral("<Rok>..</Rok>")).match(QString::fromUtf8(poczatek)).hasMatch(), wlasna);
+        QVERIFY(tresc.contains(p.tresc.toUtf8() + "</Jednostka>"));
+        QVERIFY(tresc.contains(o.jednostki[0].nazwa.toUtf8()) || !budzetowa);
+    }
+
+    // A member sent alone: named after the shipment, with its memo file, read by the program.
+    void singleMember()
+    {
+        QTemporaryDir dir;
+        const fixtury::Opis o = OpisJednejJednostki();
+        QCOMPARE(fixtury::ZapiszCzlon(o, QStringLiteral("d"), dir.path()),
+                 (QStringList{"D4256101QV12345678900012.DBF", "D4256101QV12345678900012.DBT"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        dbf::Reader d(dir.filePath("D4256101QV12345678900012.DBF"));
+        QCOMPARE(d.recordCount(), 31);
+        QCOMPARE(d.value(30, d.fieldIndex("UWAGI")).toString(), QStringLiteral("Zażółć gęślą jaźń"));
+        const QStringList j = fixtury::ZapiszCzlon(o, QStringLiteral("J"), dir.path());
+        QCOMPARE(j, QStringList{"J4256101QV12345678900012.DBF"});
+        const dbf::Reader jr(dir.filePath(j.first()));
+        QCOMPARE(jr.value(0, jr.fieldIndex("ID_QV")).toInt(), 7);
+    }
+
+    // Control data as a member of either name and as a Z archive under its name's password.
+    void controlData()
+    {
+        QTemporaryDir dir;
+        fixtury::Opis o = OpisJednejJednostki();
+        o.jednaJednostka = false;
+        const QList<QVariantMap> wiersze{{{"ZRODLO", "RB27S"}, {"DOCHODY", 1500.25}, {"UWAGA", "pierwsza"}},
+                                         {{"ZRODLO", "RB28S"}, {"DOCHODY", -3.5}, {"PK", "62"}}};
+        QCOMPARE(fixtury::NazwaCzlonuKontrolnego(o), QStringLiteral("V4256101QV.DBF"));
+        for (const QString& nazwa : {QString(), QStringLiteral("kontr.DBF")}) {
+            const QString plik = fixtury::ZapiszCzlonKontrolny(o, wiersze, dir.filePath("czlony"), nazwa);
+            QCOMPARE(QFileInfo(plik).fileName(), nazwa.isEmpty() ? QStringLiteral("V4256101QV.DBF") : nazwa);
+            dbf::Reader r(plik);
+            QStringList pola;
+            for (const dbf::Field& f : r.fields())
+                pola << f.name;
+            QCOMPARE(pola, (QStringList{"WK", "PK", "GK", "GT", "PT", "ZRODLO", "ROK", "KWARTAL", "DOCHODY", "UWAGA"}));
+            QCOMPARE(r.recordCount(), 2);
+            QCOMPARE(Rekord(r, 0).simplified(), QStringLiteral("12|61|01|1|1|RB27S|24|2| 1500.25|pierwsza |").simplified());
+            QCOMPARE(r.value(1, r.fieldIndex("PK")).toString(), QStringLiteral("62"));
+            QCOMPARE(r.value(1, r.fieldIndex("DOCHODY")).toDouble(), -3.5);
+        }
+
+        const fixtury::Wynik w = fixtury::ZapiszArchiwumKontrolne(o, wiersze, dir.filePath("temp"), dir.filePath("arch"));
+        QCOMPARE(w.nazwa, QStringLiteral("Z4256101QV.ZIP"));
+        QCOMPARE(w.haslo, ArchivePasswordFromName(w.nazwa));
+        QVERIFY(!w.haslo.isEmpty());
+        QCOMPARE(WpisyUnzip(w.archiwum), QStringList{"V4256101QV.DBF"});
+        QCOMPARE(zip::extract(w.archiwum, dir.filePath("bez")).status, zip::Status::NoPassword);
+        zip::ExtractOptions opcje;
+        opcje.password = w.haslo;
+        QCOMPARE(zip::extract(w.archiwum, dir.filePath("cel"), opcje).status, zip::Status::Ok);
+        QCOMPARE(dbf::Reader(dir.filePath("cel/V4256101QV.DBF")).recordCount(), 2);
+        QCOMPARE(zip::extract(w.kopia, dir.filePath("kopia")).status, zip::Status::Ok);
+        QVERIFY(QFile::exists(dir.filePath("kopia/Z4256101QV.ZIP")));
+
+        const fixtury::Wynik k = fixtury::ZapiszArchiwumKontrolne(o, wiersze, dir.filePath("temp"), dir.filePath("arch"),
+                                                                  QStringLiteral("kontr.DBF"));
+        QCOMPARE(k.czlony, QStringList{"kontr.DBF"});
+        QCOMPARE(WpisyUnzip(k.archiwum), QStringList{"kontr.DBF"});
     }
 
     // The content faults: sound dBASE members that say something wrong.
