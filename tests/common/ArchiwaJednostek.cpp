@@ -434,7 +434,7 @@ QString ZapiszCzlonKontrolny(const Opis& o, const QList<QVariantMap>& wiersze, c
 {
     UtworzFolder(folder);
     static const QStringList prowadzace{"WK", "PK", "GK", "GT", "PT", "ZRODLO", "ROK", "KWARTAL"};
-    std::vector<dbf::FieldSpec> pola{{"WK", 'C', 2, 0}, {"PK", 'C', 2, 0},     {"GK", 'C', 2, 0},  {"GT", 'C', 1, 0},
+    std::vector<dbf::FieldLayout> pola{{"WK", 'C', 2, 0}, {"PK", 'C', 2, 0},     {"GK", 'C', 2, 0},  {"GT", 'C', 1, 0},
                                      {"PT", 'C', 1, 0}, {"ZRODLO", 'C', 5, 0}, {"ROK", 'C', 2, 0}, {"KWARTAL", 'C', 1, 0}};
     QStringList kolumny = prowadzace;
     QList<QVariantMap> pelne;
@@ -447,7 +447,7 @@ QString ZapiszCzlonKontrolny(const Opis& o, const QList<QVariantMap>& wiersze, c
                 kolumny << it.key();
                 const bool liczba = it.value().typeId() == QMetaType::Double || it.value().typeId() == QMetaType::Int
                                     || it.value().typeId() == QMetaType::LongLong;
-                pola.push_back(liczba ? dbf::FieldSpec{it.key(), 'N', 17, 2} : dbf::FieldSpec{it.key(), 'C', 50, 0});
+                pola.push_back(liczba ? dbf::FieldLayout{it.key(), 'N', 17, 2} : dbf::FieldLayout{it.key(), 'C', 50, 0});
             }
         }
         pelne << w;

@@ -171,7 +171,7 @@ private slots:
         QVERIFY(p);
         QCOMPARE(p->kolumny, kolumny);
         // The writer gives D, L and M their fixed widths.
-        dbf::FieldSpec f = p->pole;
+        dbf::FieldLayout f = p->pole;
         const int szerokosc = f.type == 'D' ? 8 : f.type == 'L' ? 1 : f.type == 'M' ? 10 : f.length;
         QCOMPARE(QStringLiteral("%1%2,%3").arg(QLatin1Char(f.type)).arg(szerokosc).arg(f.decimals), opis);
     }

@@ -71,9 +71,9 @@ bool JestTabelaWierszy(const schema::Tabela& t)
     return czolo == QSet<QString>{"IDD", "IDSPRAW", "ID_QV", "ID_VEK"};
 }
 
-dbf::FieldSpec Pole(const schema::Kolumna& k, int szerokoscTekstu, bool notatki)
+dbf::FieldLayout Pole(const schema::Kolumna& k, int szerokoscTekstu, bool notatki)
 {
-    dbf::FieldSpec f;
+    dbf::FieldLayout f;
     switch (k.typ) {
     case Typ::VarChar:
         if (szerokoscTekstu > kNajszerszyTekst && notatki)
@@ -129,9 +129,9 @@ QString NazwaPola(const QString& kolumna)
 
 } // namespace
 
-std::vector<dbf::FieldSpec> UkladCzlonu::OpisPol() const
+std::vector<dbf::FieldLayout> UkladCzlonu::OpisPol() const
 {
-    std::vector<dbf::FieldSpec> out;
+    std::vector<dbf::FieldLayout> out;
     for (const PoleCzlonu& p : pola)
         out.push_back(p.pole);
     return out;

@@ -19,7 +19,7 @@ enum class RodzajArchiwum { R, M, B, PRB };
 // One field of a member: its dBASE description and the table columns its value comes from (two
 // where PAR travels joined with PAR4: the two texts one after the other).
 struct PoleCzlonu {
-    dbf::FieldSpec pole;
+    dbf::FieldLayout pole;
     QStringList kolumny;
 };
 
@@ -27,7 +27,7 @@ struct UkladCzlonu {
     QString tabela;
     std::vector<PoleCzlonu> pola;
 
-    std::vector<dbf::FieldSpec> OpisPol() const;
+    std::vector<dbf::FieldLayout> OpisPol() const;
     QStringList NazwyPol() const;
     // Whether the member has a memo companion (.DBT): it has a memo field.
     bool MaNotatki() const;

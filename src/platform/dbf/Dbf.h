@@ -104,7 +104,7 @@ private:
 };
 
 // The description of a column to write; the name is cut to ten characters.
-struct FieldSpec {
+struct FieldLayout {
     QString name;
     char type = 'C';   // C, N, D, L, M
     int length = 0;    // C: 1-254, N: 1-20; D, L and M take their fixed widths
@@ -118,7 +118,7 @@ struct FieldSpec {
 // ".DBT" (".dbt" beside a lower-case ".dbf").
 class Writer {
 public:
-    Writer(const QString& path, const std::vector<FieldSpec>& fields);
+    Writer(const QString& path, const std::vector<FieldLayout>& fields);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;

@@ -31,17 +31,17 @@ bool isTypeOf(const QVariant& v, std::initializer_list<QMetaType::Type> types)
 
 } // namespace
 
-Writer::Writer(const QString& path, const std::vector<FieldSpec>& fields) : m_path(path)
+Writer::Writer(const QString& path, const std::vector<FieldLayout>& fields) : m_path(path)
 {
     int offset = 0;
-    for (const FieldSpec& spec : fields) {
+    for (const FieldLayout& wanted : fields) {
         Field f;
-        f.name = spec.name.left(10);
-        f.type = spec.type;
+        f.name = wanted.name.left(10);
+        f.type = wanted.type;
         f.decimals = 0;
-        switch (spec.type) {
-        case 'C': f.length = spec.length; break;
-        case 'N': f.length = spec.length; f.decimals = spec.decimals; break;
+        switch (wanted.type) {
+        case 'C': f.length = wanted.length; break;
+        case 'N': f.length = wanted.length; f.decimals = wanted.decimals; break;
         case 'D': f.length = 8; break;
         case 'L': f.length = 1; break;
         case 'M': f.length = 10; m_hasMemo = true; break;
@@ -54,12 +54,12 @@ Writer::Writer(const QString& path, const std::vector<FieldSpec>& fields) : m_pa
             && (f.type != 'N' || (f.length <= 20 && f.decimals >= 0 && (f.decimals == 0 || f.decimals <= f.length - 2)));
         if (!valid)
             throw Error(QStringLiteral("Pole \"%1\" tabeli \"%2\" ma opis niedozwolony w tabeli dBASE (typ %3, długość %4, miejsca dziesiętne %5).")
-                            .arg(spec.name, QFileInfo(path).fileName(), QString(QChar::fromLatin1(spec.type)))
-                            .arg(spec.length).arg(spec.decimals));
+                            .arg(wanted.name, QFileInfo(path).fileName(), QString(QChar::fromLatin1(wanted.type)))
+                            .arg(wanted.length).arg(wanted.decimals));
         for (const Field& other : m_fields)
             if (other.name.compare(f.name, Qt::CaseInsensitive) == 0)
                 throw Error(QStringLiteral("Nazwa pola \"%1\" tabeli \"%2\" skrócona do dziesięciu znaków (\"%3\") powtarza nazwę innego pola.")
-                                .arg(spec.name, QFileInfo(path).fileName(), f.name));
+                                .arg(wanted.name, QFileInfo(path).fileName(), f.name));
         f.offset = offset;
         offset += f.length;
         m_fields.push_back(f);

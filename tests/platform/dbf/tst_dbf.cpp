@@ -116,7 +116,7 @@ QByteArray header(quint8 version, quint8 language, int records, const QList<Desc
     return h + '\x0D';
 }
 
-const std::vector<dbf::FieldSpec> kEveryType{
+const std::vector<dbf::FieldLayout> kEveryType{
     {"NAZWA", 'C', 40}, {"KWOTA", 'N', 17, 2}, {"ILE", 'N', 11}, {"DUZA", 'N', 19},
     {"DATA", 'D'},      {"FLAGA", 'L'},        {"OPIS", 'M'}};
 
@@ -263,31 +263,31 @@ private slots:
 
     void writerNeverCuts_data()
     {
-        QTest::addColumn<std::vector<dbf::FieldSpec>>("fields");
+        QTest::addColumn<std::vector<dbf::FieldLayout>>("fields");
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<QString>("message");
-        QTest::newRow("text too wide") << std::vector<dbf::FieldSpec>{{"NAZWA", 'C', 5}} << QVariantList{"siedem"}
+        QTest::newRow("text too wide") << std::vector<dbf::FieldLayout>{{"NAZWA", 'C', 5}} << QVariantList{"siedem"}
                                        << "Tekst w polu NAZWA (rekord 1) jest dłuższy niż szerokość pola (5).";
-        QTest::newRow("number too wide") << std::vector<dbf::FieldSpec>{{"KWOTA", 'N', 6, 2}} << QVariantList{-1000.5}
+        QTest::newRow("number too wide") << std::vector<dbf::FieldLayout>{{"KWOTA", 'N', 6, 2}} << QVariantList{-1000.5}
                                          << "Liczba -1000.50 nie mieści się w polu KWOTA (rekord 1) o szerokości 6.";
-        QTest::newRow("integer too wide") << std::vector<dbf::FieldSpec>{{"ILE", 'N', 3}} << QVariantList{1000}
+        QTest::newRow("integer too wide") << std::vector<dbf::FieldLayout>{{"ILE", 'N', 3}} << QVariantList{1000}
                                           << "Liczba 1000 nie mieści się w polu ILE (rekord 1) o szerokości 3.";
-        QTest::newRow("more decimals") << std::vector<dbf::FieldSpec>{{"KWOTA", 'N', 17, 2}} << QVariantList{0.125}
+        QTest::newRow("more decimals") << std::vector<dbf::FieldLayout>{{"KWOTA", 'N', 17, 2}} << QVariantList{0.125}
                                        << "Liczba 0.125 w polu KWOTA (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (2).";
         QTest::newRow("name cut to a duplicate")
-            << std::vector<dbf::FieldSpec>{{"DATAWYSLAN", 'D'}, {"DATAWYSLANIA", 'D'}} << QVariantList{}
+            << std::vector<dbf::FieldLayout>{{"DATAWYSLAN", 'D'}, {"DATAWYSLANIA", 'D'}} << QVariantList{}
             << "Nazwa pola \"DATAWYSLANIA\" tabeli \"X.DBF\" skrócona do dziesięciu znaków (\"DATAWYSLAN\") powtarza nazwę innego pola.";
-        QTest::newRow("outside Windows-1250") << std::vector<dbf::FieldSpec>{{"OPIS", 'M'}} << QVariantList{"€ i ✓"}
+        QTest::newRow("outside Windows-1250") << std::vector<dbf::FieldLayout>{{"OPIS", 'M'}} << QVariantList{"€ i ✓"}
                                               << "Tekst w polu OPIS (rekord 1) zawiera znaki, których nie ma w stronie kodowej Windows-1250.";
-        QTest::newRow("not a date") << std::vector<dbf::FieldSpec>{{"DATA", 'D'}} << QVariantList{"31.02.2024"}
+        QTest::newRow("not a date") << std::vector<dbf::FieldLayout>{{"DATA", 'D'}} << QVariantList{"31.02.2024"}
                                     << "Niepoprawna wartość w polu DATA (rekord 1): 31.02.2024.";
-        QTest::newRow("not a flag") << std::vector<dbf::FieldSpec>{{"FLAGA", 'L'}} << QVariantList{"X"}
+        QTest::newRow("not a flag") << std::vector<dbf::FieldLayout>{{"FLAGA", 'L'}} << QVariantList{"X"}
                                     << "Niepoprawna wartość w polu FLAGA (rekord 1): X.";
     }
 
     void writerNeverCuts()
     {
-        QFETCH(std::vector<dbf::FieldSpec>, fields);
+        QFETCH(std::vector<dbf::FieldLayout>, fields);
         QFETCH(QVariantList, values);
         QFETCH(QString, message);
         QTemporaryDir dir;
