@@ -4,6 +4,7 @@
 
 #include "ElementyOknaSprawozdania.h"
 #include "FrmInpD2QVPomocnicze.h"
+#include "OtwieraczOknaDW.h"
 
 #include "FrmWyborSprCzast.h"
 #include "SiatkaKlasyfikacji.h"
@@ -58,10 +59,6 @@ using namespace inpd2;
 
 namespace {
 
-const QString kDoublePodzialka = QStringLiteral(
-    "Sprawozdanie zawiera podwójną podziałkę klasyfikacyjną. Podwojone rekordy zostały oznaczone przez przyrostek  "
-    "\"_numer\" po numerze paragrafu.  Żeby było możliwe zapisanie sprawozdania należy poprawić błędy ");
-
 // The amount fields in their fixed order, and the grid's columns with their titles.
 const QStringList& KwotyD()
 {
@@ -83,41 +80,6 @@ const KolumnaD kKolumny[] = {{"DZIAL", "1", 30},        {"ROZDZIAL", "2", 45},  
                              {"R7", "12 (R7)", 80},     {"R8", "13 (R8)", 80},     {"R11", "14 (R11)", 66}, {"R11Z", "14 (R11Z)", 66},
                              {"R11R", "15 (R11R)", 66}, {"JESTU", "U", 16}};
 constexpr int kLiczbaKolumn = int(std::size(kKolumny));
-
-// [Par D] BlokMies of the program's INI: "nie" switches the monthly block off; a missing entry is
-// written as "tak".
-bool CzytajBlokMies()
-{
-    const TKonfiguracja* k = KonfiguracjaSzkieletu();
-    if (!k || k->PlikIni.isEmpty())
-        return true;
-    TProfile ini;
-    ini.SetFileName(k->PlikIni);
-    ini.SetSection(QStringLiteral("Par D"));
-    ini.SetEntry(QStringLiteral("BlokMies"));
-    ini.SetDefaultText(QString());
-    const QString wartosc = ini.Text().trimmed();
-    if (wartosc.isEmpty()) {
-        ini.SetText(QStringLiteral("tak"));
-        return true;
-    }
-    return wartosc.compare(QLatin1String("nie"), Qt::CaseInsensitive) != 0;
-}
-
-// The current unit is a group of units in the period's unit list (TYP_QV "G").
-bool CzyGrupaJednostek()
-{
-    if (!dtmSprawQV_DW)
-        return false;
-    db::SqlQuery q(dtmSprawQV_DW->BazaSlownikow());
-    q.SetSQL(QStringLiteral("SELECT TYP_QV FROM QVOBS WHERE ID_QV = :ID_QV AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2"));
-    q.ParamByName(QStringLiteral("ID_QV")).SetAsInteger(LiczbaMemMain("ID_QV"));
-    q.ParamByName(QStringLiteral("ROK")).SetAsString(PoleMemMain("ROK"));
-    q.ParamByName(QStringLiteral("OKRES")).SetAsString(PoleMemMain("OKRES"));
-    q.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(LiczbaMemMain("Okres2"));
-    q.Open();
-    return !q.IsEmpty() && q.FieldByName(QStringLiteral("TYP_QV")).AsString().trimmed() == QLatin1String("G");
-}
 
 } // namespace
 
@@ -144,7 +106,7 @@ TfrmInpD2QV::TfrmInpD2QV(QWidget* parent)
     UtworzUklad();
     Przyciski->DopiszOstrzezeniaZapisu();
     UlozKolumny();
-    BlokMies = CzytajBlokMies();
+    BlokMies = CzytajPrzelacznikIni(QStringLiteral("Par D"), QStringLiteral("BlokMies"));
     m_podglad = std::make_unique<TFastReportPodglad_D>(this);
     OdswiezTytul();
     resize(1100, 640);
@@ -451,55 +413,5 @@ void TfrmInpD2QV::TakPaska()
 
 void OtworzInpD2(bool ZBufora, int IdBufora, int Czast)
 {
-    OtwarcieSprawozdania otwarcie;
-    otwarcie.Typ = QStringLiteral("D");
-    otwarcie.Czast = Czast;
-    otwarcie.TrybBufora = ZBufora;
-    otwarcie.IdBufora = IdBufora;
-    bool zmieniony = false;
-    KrokiOtwieracza kroki;
-    kroki.WarunkiWstepne = [](OtwarcieSprawozdania& o) {
-        if (dtmSprawQV_DW)
-            dtmSprawQV_DW->MemD2->SetReadOnly(false);
-        if (o.Czast != -1)
-            return true;
-        db::MemTable* mm = BiezacyMemMain();
-        const int idQv = mm && mm->Active() && !mm->IsEmpty() ? mm->FieldByName(QStringLiteral("ID_QV")).AsInteger() : 0;
-        o.Czast = WybierzSprCzast(QStringLiteral("D"), PoleMemMain("ROK"), PoleMemMain("OKRES"), idQv);
-        return o.Czast != -1;
-    };
-    kroki.PoOtwarciu = [&zmieniony](const OtwarcieSprawozdania& o, StanOtwartegoSprawozdania&) {
-        if (!dtmSprawQV_DW || o.TrybBufora || !CzyGrupaJednostek() || !CzyMoznaEdytowac())
-            return;
-        if (PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) != mrTak)
-            return;
-        if (dtmSprawQV_DW->LiczZbiorcze(QStringLiteral("D"), o.Czast)) {
-            zmieniony = true;
-        } else {
-            // A failed computation leaves the stored rows, loaded again.
-            dtmSprawQV_DW->MemD2->SetReadOnly(false);
-            dtmSprawQV_DW->WczytajSprawozdanie(QStringLiteral("D"));
-        }
-    };
-    kroki.UtworzFormularz = [&zmieniony](const OtwarcieSprawozdania& o, const StanOtwartegoSprawozdania& s) {
-        if (dtmSprawQV_DW)
-            dtmSprawQV_DW->MemD2->SetReadOnly(false);
-        auto forma = std::make_unique<TfrmInpD2QV>();
-        forma->MozeModyfikowac = s.CzyModyfikacja;
-        forma->EdycjaJednostki = s.EdycjaJednostki;
-        forma->ZBufora = o.TrybBufora;
-        forma->NrCzastkowego = o.Czast;
-        if (zmieniony)
-            forma->UstawZmieniony(true);
-        if (dtmSprawQV_DW && dtmSprawQV_DW->PodwojnaKlasyfikacja) {
-            PokazKomunikat(kDoublePodzialka, 0x1);
-            forma->UstawZmieniony(true);
-        }
-        return std::unique_ptr<QDialog>(std::move(forma));
-    };
-    kroki.PoZamknieciu = [](QDialog&) { frmInpD2QV = nullptr; };
-    struct Wyczysc {
-        ~Wyczysc() { frmInpD2QV = nullptr; }
-    } wyczysc;
-    OtworzFormularzSprawozdania(otwarcie, kroki);
+    OtworzOknoDW<TfrmInpD2QV>(QStringLiteral("D"), frmInpD2QV, ZBufora, IdBufora, Czast);
 }

@@ -4,6 +4,7 @@
 
 #include "ElementyOknaSprawozdania.h"
 #include "FrmInpD2QVPomocnicze.h"
+#include "OtwieraczOknaDW.h"
 
 #include "SiatkaKlasyfikacjiNWS.h"
 #include "dmSprawQV_NWS.h"
@@ -62,16 +63,6 @@ struct KolumnaNWS {
 };
 const KolumnaNWS kKolumnyNWS[] = {{"DZIAL", "DZIAŁ", 44},      {"ROZDZIAL", "ROZDZIAŁ", 64}, {"PAR", "PAR", 34},  {"PAR4", "PAR4", 34},
                                   {"R1", "PLAN", 130},        {"R4", "WYKONANIE", 130},   {"JESTU", "U", 18}};
-
-// The unit chosen on the main window is a group of units in the period's unit list.
-bool CzyGrupaNWS(TdtmSprawQV_NWS* modul)
-{
-    db::SqlQuery q(modul->BazaSlownikow());
-    sprawqv::Otworz(q, QStringLiteral("SELECT TYP_QV FROM QVOBS WHERE ID_QV = :ID_QV AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2"),
-                    {{"ID_QV", LiczbaMemMain("ID_QV")}, {"ROK", PoleMemMain("ROK")}, {"OKRES", PoleMemMain("OKRES")},
-                     {"OKRES2", LiczbaMemMain("Okres2")}});
-    return !q.IsEmpty() && q.Fields(0).AsString().trimmed() == QLatin1String("G");
-}
 
 } // namespace
 
@@ -360,7 +351,7 @@ void OtworzInpNWS(bool ZBufora, int IdBufora)
         return true;
     };
     kroki.PoOtwarciu = [&zmieniony](const OtwarcieSprawozdania& o, StanOtwartegoSprawozdania&) {
-        if (!dtmSprawQV_NWS || o.TrybBufora || !CzyGrupaNWS(dtmSprawQV_NWS) || !CzyMoznaEdytowac())
+        if (!dtmSprawQV_NWS || o.TrybBufora || !CzyGrupaJednostek(dtmSprawQV_NWS->BazaSlownikow()) || !CzyMoznaEdytowac())
             return;
         if (PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) != mrTak)
             return;

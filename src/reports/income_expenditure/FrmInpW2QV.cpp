@@ -4,6 +4,7 @@
 
 #include "ElementyOknaSprawozdania.h"
 #include "FrmInpD2QVPomocnicze.h"
+#include "OtwieraczOknaDW.h"
 
 #include "FrmWyborSprCzast.h"
 #include "SiatkaKlasyfikacjiW.h"
@@ -61,10 +62,6 @@ using namespace inpd2;
 
 namespace {
 
-const QString kDoublePodzialkaW = QStringLiteral(
-    "Sprawozdanie zawiera podwójną podziałkę klasyfikacyjną. Podwojone rekordy zostały oznaczone przez przyrostek  "
-    "\"_numer\" po numerze paragrafu.  Żeby było możliwe zapisanie sprawozdania należy poprawić błędy ");
-
 // The amount fields in their fixed order, and the grid's columns with their titles.
 const QStringList& KwotyW()
 {
@@ -84,41 +81,6 @@ const KolumnaW kKolumnyW[] = {{"DZIAL", "1", 30},       {"ROZDZIAL", "2", 45},  
                              {"R11", "8 (R11)", 80},   {"R12", "9 (R12)", 76},   {"R12U", "9 (R12U)", 76}, {"R12B", "10 (R12B)", 76},
                              {"R14", "11 (R14)", 80},  {"R9", "12 (R9)", 80},    {"JESTU", "U", 16}};
 constexpr int kLiczbaKolumnW = int(std::size(kKolumnyW));
-
-// An entry of [Par W] of the program's INI: "nie" switches the block off; a missing or empty entry
-// is written as "tak".
-bool CzytajBlok(const QString& wpis)
-{
-    const TKonfiguracja* k = KonfiguracjaSzkieletu();
-    if (!k || k->PlikIni.isEmpty())
-        return true;
-    TProfile ini;
-    ini.SetFileName(k->PlikIni);
-    ini.SetSection(QStringLiteral("Par W"));
-    ini.SetEntry(wpis);
-    ini.SetDefaultText(QString());
-    const QString wartosc = ini.Text().trimmed();
-    if (wartosc.isEmpty()) {
-        ini.SetText(QStringLiteral("tak"));
-        return true;
-    }
-    return wartosc.compare(QLatin1String("nie"), Qt::CaseInsensitive) != 0;
-}
-
-// The current unit is a group of units in the period's unit list (TYP_QV "G").
-bool CzyGrupaJednostekW()
-{
-    if (!dtmSprawQV_DW)
-        return false;
-    db::SqlQuery q(dtmSprawQV_DW->BazaSlownikow());
-    q.SetSQL(QStringLiteral("SELECT TYP_QV FROM QVOBS WHERE ID_QV = :ID_QV AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2"));
-    q.ParamByName(QStringLiteral("ID_QV")).SetAsInteger(LiczbaMemMain("ID_QV"));
-    q.ParamByName(QStringLiteral("ROK")).SetAsString(PoleMemMain("ROK"));
-    q.ParamByName(QStringLiteral("OKRES")).SetAsString(PoleMemMain("OKRES"));
-    q.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(LiczbaMemMain("Okres2"));
-    q.Open();
-    return !q.IsEmpty() && q.FieldByName(QStringLiteral("TYP_QV")).AsString().trimmed() == QLatin1String("G");
-}
 
 } // namespace
 
@@ -143,8 +105,8 @@ TfrmInpW2QV::TfrmInpW2QV(QWidget* parent)
     UtworzUklad();
     Przyciski->DopiszOstrzezeniaZapisu();
     UlozKolumny();
-    BlokMies = CzytajBlok(QStringLiteral("BlokMies"));
-    BlokZ = CzytajBlok(QStringLiteral("BlokZ"));
+    BlokMies = CzytajPrzelacznikIni(QStringLiteral("Par W"), QStringLiteral("BlokMies"));
+    BlokZ = CzytajPrzelacznikIni(QStringLiteral("Par W"), QStringLiteral("BlokZ"));
     m_podglad = std::make_unique<TFastReportPodglad_W>(this);
     OdswiezTytul();
     resize(1100, 640);
@@ -576,55 +538,5 @@ void TfrmInpW2QV::TakPaska()
 
 void OtworzInpW2(bool ZBufora, int IdBufora, int Czast)
 {
-    OtwarcieSprawozdania otwarcie;
-    otwarcie.Typ = QStringLiteral("W");
-    otwarcie.Czast = Czast;
-    otwarcie.TrybBufora = ZBufora;
-    otwarcie.IdBufora = IdBufora;
-    bool zmieniony = false;
-    KrokiOtwieracza kroki;
-    kroki.WarunkiWstepne = [](OtwarcieSprawozdania& o) {
-        if (dtmSprawQV_DW)
-            dtmSprawQV_DW->MemW2->SetReadOnly(false);
-        if (o.Czast != -1)
-            return true;
-        db::MemTable* mm = BiezacyMemMain();
-        const int idQv = mm && mm->Active() && !mm->IsEmpty() ? mm->FieldByName(QStringLiteral("ID_QV")).AsInteger() : 0;
-        o.Czast = WybierzSprCzast(QStringLiteral("W"), PoleMemMain("ROK"), PoleMemMain("OKRES"), idQv);
-        return o.Czast != -1;
-    };
-    kroki.PoOtwarciu = [&zmieniony](const OtwarcieSprawozdania& o, StanOtwartegoSprawozdania&) {
-        if (!dtmSprawQV_DW || o.TrybBufora || !CzyGrupaJednostekW() || !CzyMoznaEdytowac())
-            return;
-        if (PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) != mrTak)
-            return;
-        if (dtmSprawQV_DW->LiczZbiorcze(QStringLiteral("W"), o.Czast)) {
-            zmieniony = true;
-        } else {
-            // A failed computation leaves the stored rows, loaded again.
-            dtmSprawQV_DW->MemW2->SetReadOnly(false);
-            dtmSprawQV_DW->WczytajSprawozdanie(QStringLiteral("W"));
-        }
-    };
-    kroki.UtworzFormularz = [&zmieniony](const OtwarcieSprawozdania& o, const StanOtwartegoSprawozdania& s) {
-        if (dtmSprawQV_DW)
-            dtmSprawQV_DW->MemW2->SetReadOnly(false);
-        auto forma = std::make_unique<TfrmInpW2QV>();
-        forma->MozeModyfikowac = s.CzyModyfikacja;
-        forma->EdycjaJednostki = s.EdycjaJednostki;
-        forma->ZBufora = o.TrybBufora;
-        forma->NrCzastkowego = o.Czast;
-        if (zmieniony)
-            forma->UstawZmieniony(true);
-        if (dtmSprawQV_DW && dtmSprawQV_DW->PodwojnaKlasyfikacja) {
-            PokazKomunikat(kDoublePodzialkaW, 0x1);
-            forma->UstawZmieniony(true);
-        }
-        return std::unique_ptr<QDialog>(std::move(forma));
-    };
-    kroki.PoZamknieciu = [](QDialog&) { frmInpW2QV = nullptr; };
-    struct Wyczysc {
-        ~Wyczysc() { frmInpW2QV = nullptr; }
-    } wyczysc;
-    OtworzFormularzSprawozdania(otwarcie, kroki);
+    OtworzOknoDW<TfrmInpW2QV>(QStringLiteral("W"), frmInpW2QV, ZBufora, IdBufora, Czast);
 }
