@@ -60,7 +60,6 @@ public:
     void OdswiezWidok() override;
     // Merges the partial reports into the main report (showing, correction); marks the form changed
     // only when partial versions were found.
-    void ScalCzastkowe() override;
 
     void done(int result) override;
 

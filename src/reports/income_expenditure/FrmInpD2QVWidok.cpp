@@ -44,21 +44,6 @@ using namespace inpd2;
 
 // ---- the version and its gates ------------------------------------------------------------
 
-void TfrmInpD2QV::ScalCzastkowe()
-{
-    if (!Modul)
-        return;
-    db::MemTable* mm = BiezacyMemMain();
-    if (!mm || !mm->Active() || mm->IsEmpty())
-        return;
-    TSiatkaKlasyfikacji::BezObslugiZmian bez(*Siatka);
-    Modul->SumujCzastkowe(QStringLiteral("D"), mm->FieldByName(QStringLiteral("ID_VEK")).AsInteger(), LiczbaMemMain("ID_QV"),
-                          PoleMemMain("ROK"), PoleMemMain("OKRES"), mm->FieldByName(QStringLiteral("OKRES2")).AsInteger());
-    // With no partial version begun the main report keeps its rows and stays unchanged.
-    if (Modul->CzastkoweZsumowane())
-        UstawZmieniony(true);
-}
-
 // ---- editability ----------------------------------------------------------------------------
 
 void TfrmInpD2QV::OdswiezWidok()

@@ -110,11 +110,11 @@ public:
 
     // ---- operations each window defines ---------------------------------------------------------
     virtual void OdswiezWidok() = 0;
-    // Merges the partial reports into the main report (showing, correction); marks the form changed
-    // only when partial versions were found.
-    virtual void ScalCzastkowe() = 0;
 
     // ---- shared operations ----------------------------------------------------------------------
+    // Merges the partial reports into the main report (showing, correction); marks the form changed
+    // only when partial versions were found.
+    void ScalCzastkowe();
     void OznaczZmiane();
     void UstawZmieniony(bool zmieniony);
     void OdswiezTytul();

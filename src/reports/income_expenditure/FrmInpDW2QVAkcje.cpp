@@ -272,3 +272,18 @@ void TfrmInpDW2QV::btnOtworzSprClick()
     OdswiezWidok();
     PrzeladujWiersze(true);
 }
+
+void TfrmInpDW2QV::ScalCzastkowe()
+{
+    if (!Modul)
+        return;
+    db::MemTable* mm = BiezacyMemMain();
+    if (!mm || !mm->Active() || mm->IsEmpty())
+        return;
+    TSiatkaKlasyfikacji::BezObslugiZmian bez(*SiatkaWierszy());
+    Modul->SumujCzastkowe(m_ustawienia.Typ, mm->FieldByName(QStringLiteral("ID_VEK")).AsInteger(), LiczbaMemMain("ID_QV"),
+                          PoleMemMain("ROK"), PoleMemMain("OKRES"), mm->FieldByName(QStringLiteral("OKRES2")).AsInteger());
+    // With no partial version begun the main report keeps its rows and stays unchanged.
+    if (Modul->CzastkoweZsumowane())
+        UstawZmieniony(true);
+}

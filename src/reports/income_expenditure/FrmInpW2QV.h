@@ -75,7 +75,6 @@ public:
     QString KodOkresu() const;
     // Merges the partial reports into the main report (showing, correction); marks the form changed
     // only when partial versions were found.
-    void ScalCzastkowe() override;
 
     void done(int result) override;
 

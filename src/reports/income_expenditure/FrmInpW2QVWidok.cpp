@@ -58,21 +58,6 @@ bool TfrmInpW2QV::OkresKwartalny() const
     return okres == QLatin1String("1") || okres == QLatin1String("2") || okres == QLatin1String("3") || okres == QLatin1String("4");
 }
 
-void TfrmInpW2QV::ScalCzastkowe()
-{
-    if (!Modul)
-        return;
-    db::MemTable* mm = BiezacyMemMain();
-    if (!mm || !mm->Active() || mm->IsEmpty())
-        return;
-    TSiatkaKlasyfikacjiW::BezObslugiZmian bez(*Siatka);
-    Modul->SumujCzastkowe(QStringLiteral("W"), mm->FieldByName(QStringLiteral("ID_VEK")).AsInteger(), LiczbaMemMain("ID_QV"),
-                          PoleMemMain("ROK"), PoleMemMain("OKRES"), mm->FieldByName(QStringLiteral("OKRES2")).AsInteger());
-    // With no partial version begun the main report keeps its rows and stays unchanged.
-    if (Modul->CzastkoweZsumowane())
-        UstawZmieniony(true);
-}
-
 // ---- editability ----------------------------------------------------------------------------
 
 void TfrmInpW2QV::OdswiezWidok()
