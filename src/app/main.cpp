@@ -11,6 +11,7 @@
 #include "framework/RejestracjaSzkieletu.h"
 #include "framework/printing/RejestrujFunkcjeFR.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
+#include "intake/import/dtmUnArchQV.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
 #include "registers/RejestracjaRejestrow.h"
@@ -39,6 +40,8 @@ struct OknoProgramu {
         if (!okno) {
             okno = std::make_unique<TMainForm>();
             okno->Konfiguracja = &stan.Konfiguracja;
+            // The import wizard switches the current period to a file's; the window follows.
+            TdtmUnArchQV::UstawReakcjeNaOkres([o = okno.get()](bool zmianaRoku) { o->PrzyjmijOkresZeStanu(zmianaRoku); });
         }
         return *okno;
     }

@@ -99,6 +99,9 @@ public:
 
     // --- period, unit list, reports ---
     void lcRokClick(bool zmianaRoku);
+    // The current state's year (zmianaRoku) or period was set by another module (the import
+    // wizard switching to a file's period): the window follows it as if chosen in its lists.
+    void PrzyjmijOkresZeStanu(bool zmianaRoku);
     void ZapamietajJednostke();
     void PrzywrocJednostke();
     void BtnOpenSprawClick();
@@ -187,6 +190,8 @@ protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
+    // Sets the year (and its first period) or the period of the given OpZam key, then refreshes.
+    void PrzejdzDoOkresu(bool zmianaRoku, const QString& wartosc);
     // Layout (MainFormUklad.cpp).
     void ZbudujOkno();
     db::DataSet* ListaJednostek() const;

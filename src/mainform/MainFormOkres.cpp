@@ -23,29 +23,45 @@
 void TMainForm::lcRokClick(bool zmianaRoku)
 {
     db::MemTable* m = m_dane.MemMain;
+    if (m_wypelnianie || !m)
+        return;
+    const QString wybrany = (zmianaRoku ? lcRok : lcOkres)->currentData().toString();
+    const QString biezacy = m->FieldByName(zmianaRoku ? QStringLiteral("ROK") : QStringLiteral("OkresOkres2")).AsString();
+    if (wybrany.isEmpty() || wybrany == biezacy)
+        return;
+    PrzejdzDoOkresu(zmianaRoku, wybrany);
+}
+
+void TMainForm::PrzyjmijOkresZeStanu(bool zmianaRoku)
+{
+    db::MemTable* m = m_dane.MemMain;
+    if (!m)
+        return;
+    PrzejdzDoOkresu(zmianaRoku, m->FieldByName(zmianaRoku ? QStringLiteral("ROK") : QStringLiteral("OkresOkres2")).AsString());
+}
+
+void TMainForm::PrzejdzDoOkresu(bool zmianaRoku, const QString& wartosc)
+{
+    db::MemTable* m = m_dane.MemMain;
     db::SqlQuery* okresy = m_dane.rxqrOkresD;
-    if (m_wypelnianie || !m || !okresy)
+    if (!m || !okresy || wartosc.isEmpty())
         return;
     try {
         if (zmianaRoku) {
-            const QString rok = lcRok->currentData().toString();
-            if (rok.isEmpty() || rok == Rok())
-                return;
-            m->Edit();
-            m->FieldByName(QStringLiteral("ROK")).SetAsString(rok);
-            m->Post();
+            if (m->FieldByName(QStringLiteral("ROK")).AsString() != wartosc) {
+                m->Edit();
+                m->FieldByName(QStringLiteral("ROK")).SetAsString(wartosc);
+                m->Post();
+            }
             // A new year starts at its first period.
             okresy->Close();
-            okresy->ParamByName(QStringLiteral("ROK")).SetAsString(rok);
+            okresy->ParamByName(QStringLiteral("ROK")).SetAsString(wartosc);
             okresy->Open();
             okresy->First();
             if (!okresy->IsEmpty())
                 UstawOkresZWiersza(*m, *okresy);
         } else {
-            const QString opZam = lcOkres->currentData().toString();
-            if (opZam.isEmpty() || opZam == m->FieldByName(QStringLiteral("OkresOkres2")).AsString())
-                return;
-            if (!okresy->Locate(QStringLiteral("OpZam"), opZam))
+            if (!okresy->Locate(QStringLiteral("OpZam"), wartosc))
                 return;
             UstawOkresZWiersza(*m, *okresy);
         }

@@ -440,6 +440,29 @@ private slots:
         QCOMPARE(o.w->lcNazwajedn->currentText(), QStringLiteral("Żłobek"));
     }
 
+    // The import module writes the file's year and then its period into the current state and
+    // lets the window follow each change, in that order.
+    void periodSetOutsideTheWindowIsFollowed()
+    {
+        Okno o(m_baza.get());
+        o.Zaloguj(QStringLiteral("ADM"), {QStringLiteral("tajne")});
+        auto ustaw = [&o](const char* pole, const char* wartosc) {
+            o.mem.Edit();
+            o.mem.FieldByName(QString::fromLatin1(pole)).SetAsString(QString::fromLatin1(wartosc));
+            o.mem.Post();
+        };
+        ustaw("ROK", "07");
+        o.w->PrzyjmijOkresZeStanu(true);
+        QCOMPARE(o.Stan("OKRES"), QStringLiteral("3"));
+        ustaw("OKRES", "4");
+        ustaw("OkresOkres2", "4000");
+        o.w->PrzyjmijOkresZeStanu(false);
+        QCOMPARE(o.mem.FieldByName(QStringLiteral("DKON")).AsDate(), QDate(2007, 12, 31));
+        QCOMPARE(o.w->lcRok->currentData().toString(), QStringLiteral("07"));
+        QCOMPARE(o.w->lcOkres->currentData().toString(), QStringLiteral("4000"));
+        QCOMPARE(o.w->lcNazwajedn->currentText(), QStringLiteral("ABC Szkoła"));
+    }
+
     void unitSearch_data()
     {
         QTest::addColumn<QString>("edycja");
