@@ -1,4 +1,5 @@
 #include "ArchiwaJednostek.h"
+#include "KodyKlasyfikacji.h"
 
 #include "core/services/HasloArchiwum.h"
 #include "core/services/Okresy.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -488,6 +490,27 @@ Wynik ZapiszArchiwumKontrolne(const Opis& o, const QList<QVariantMap>& wiersze, 
     return w;
 }
 
+QString ZapiszListeVek(const Opis& o, const QString& kodWykonawcy, const QString& folder, bool spakowana)
+{
+    UtworzFolder(folder);
+    const QString baza = QStringLiteral("H") + o.rok.right(1) + o.okres + kodWykonawcy.toUpper();
+    const QString czlon = QDir(folder).filePath(baza + QStringLiteral(".DBF"));
+    try {
+        dbf::Writer zapis(czlon, {{"WK", 'C', 2, 0}, {"PK", 'C', 2, 0}, {"GK", 'C', 2, 0}, {"GT", 'C', 1, 0},
+                                  {"PT", 'C', 1, 0}, {"REGON", 'C', 14, 0}, {"TYPVEK", 'C', 1, 0}});
+        zapis.append({o.wk, o.pk, o.gk, o.gt, o.pt, o.regonVek, o.typVek});
+        zapis.commit();
+    } catch (const dbf::Error& e) {
+        Blad(e.message());
+    }
+    if (!spakowana)
+        return czlon;
+    const QString archiwum = QDir(folder).filePath(baza + QStringLiteral(".ZIP"));
+    Spakuj(archiwum, {Pozycja{QFileInfo(czlon).fileName(), Czytaj(czlon)}}, ArchivePasswordFromName(QFileInfo(archiwum).fileName()));
+    QFile::remove(czlon);
+    return archiwum;
+}
+
 namespace {
 
 QString Xml(const QString& tekst)
@@ -604,18 +627,18 @@ void WypelnijRejestry(const Opis& o, db::Connection* baza)
 QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze)
 {
     const QDir f(folder);
-    auto jednostka = [](int numer) {
+    Opis o;
+    o.jednaJednostka = !zbiorcze;
+    auto jednostka = [&o](int numer) {
         Jednostka j;
         j.idQv = numer;
         j.regon = QStringLiteral("%1").arg(100000000 + numer, 9, 10, QLatin1Char('0'));
         j.regon2 = QStringLiteral("%1").arg(numer % 100000, 5, 10, QLatin1Char('0'));
         j.nazwa = QStringLiteral("Jednostka budżetowa nr %1").arg(numer);
-        j.sprawozdania << Sprawozdanie{QStringLiteral("D"), 0, 1, WierszeTypowe(QStringLiteral("D"), 250, numer), QString()}
-                       << Sprawozdanie{QStringLiteral("W"), 0, 1, WierszeTypowe(QStringLiteral("W"), 750, numer), QString()};
+        j.sprawozdania << Sprawozdanie{QStringLiteral("D"), 0, 1, WierszeTypowe(o, QStringLiteral("D"), 250, numer), QString()}
+                       << Sprawozdanie{QStringLiteral("W"), 0, 1, WierszeTypowe(o, QStringLiteral("W"), 750, numer), QString()};
         return j;
     };
-    Opis o;
-    o.jednaJednostka = !zbiorcze;
     const QString temp = f.filePath(QStringLiteral("temp"));
     const QString arch = f.filePath(QStringLiteral("arch"));
     QList<Wynik> out;
@@ -641,32 +664,42 @@ QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze)
     return out;
 }
 
-QList<QVariantMap> WierszeTypowe(const QString& typ, int n, int seed)
+QList<QVariantMap> WierszeTypowe(const Opis& opis, const QString& typ, int n, int seed)
 {
-    static const QStringList dzialy{"010", "600", "700", "750", "754", "756", "758", "801", "851", "852", "853",
-                                    "854", "900", "921", "926"};
-    static const QStringList dochody{"001", "002", "031", "033", "034", "035", "036", "037", "041", "061",
-                                     "069", "075", "083", "092", "097", "201", "211", "231", "271", "292"};
-    static const QStringList wydatki{"302", "401", "404", "411", "412", "417", "421", "424", "426", "427",
-                                     "428", "430", "436", "441", "443", "444", "452", "470", "605", "606"};
+    const KodyKlasyfikacji& kody = KodyNaDzien(KoniecOkresu(opis.rok, opis.okres), opis.typVek);
     const bool d = typ.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
-    const QStringList& paragrafy = d ? dochody : wydatki;
+    const QStringList& paragrafy = d ? kody.dochody : kody.wydatki;
+    // Fifteen chapters spread over the dictionary, each with its own sections.
+    QStringList dzialy;
+    QHash<QString, QStringList> rozdzialy;
+    for (const auto& [dzial, rozdzial] : kody.rozdzialy) {
+        if (!rozdzialy.contains(dzial))
+            dzialy << dzial;
+        rozdzialy[dzial] << rozdzial;
+    }
+    const int ileDzialow = int(qMin<qsizetype>(15, dzialy.size()));
+    QStringList wybrane;
+    for (int i = 0; i < ileDzialow; ++i)
+        wybrane << dzialy[int(qsizetype(i) * dzialy.size() / ileDzialow)];
     QList<QVariantMap> out;
     quint32 los = quint32(seed) * 2654435761u + 1;
     auto kwota = [&los] {
         los = los * 1103515245u + 12345u;
         return double((los >> 8) % 10000000) / 100.0;
     };
-    // A chapter total (STATUS 1) before the positions (STATUS 0) of each chapter.
-    const int naDzial = qMax(1, n / int(dzialy.size()));
+    // A chapter total (STATUS 1) before the positions (STATUS 0) of each chapter; within a chapter
+    // the (section, paragraph) pairs never repeat while it has fewer rows than pairs.
+    const int naDzial = qMax(1, n / ileDzialow);
     for (int dz = 0; out.size() < n; ++dz) {
-        const QString dzial = dzialy[dz % dzialy.size()];
+        const QString dzial = wybrane[dz % ileDzialow];
+        const QStringList& sekcje = rozdzialy[dzial];
         out.append({{"DZIAL", dzial}, {"ROZDZIAL", QString()}, {"STATUS", "1"}, {"PAR", QString()}, {"PAR4", QString()},
                     {"R1", kwota()}, {"R4", kwota()}});
         for (int k = 0; k < naDzial && out.size() < n; ++k) {
-            const QString rozdzial = dzial + QStringLiteral("%1").arg(k / paragrafy.size() + 1, 2, 10, QLatin1Char('0'));
-            QVariantMap r{{"DZIAL", dzial}, {"ROZDZIAL", rozdzial}, {"STATUS", "0"},
-                          {"PAR", paragrafy[k % paragrafy.size()]}, {"PAR4", "0"}, {"R1", kwota()}, {"R4", kwota()}};
+            const int s = int(k % sekcje.size());
+            const int p = int((k / sekcje.size() + dz) % paragrafy.size());
+            QVariantMap r{{"DZIAL", dzial}, {"ROZDZIAL", sekcje[s]}, {"STATUS", "0"},
+                          {"PAR", paragrafy[p]}, {"PAR4", "0"}, {"R1", kwota()}, {"R4", kwota()}};
             if (d)
                 r.insert("R9", kwota());
             else

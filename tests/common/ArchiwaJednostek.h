@@ -117,9 +117,10 @@ void WypelnijRejestry(const Opis& opis, db::Connection* baza);
 // The temporary folder folder/temp is reused for each archive.
 QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze);
 
-// Rows of a typical report for the corpus: n rows of Rb-27S (D) or Rb-28S (W) spread over chapters
-// and paragraphs, amounts from seed.
-QList<QVariantMap> WierszeTypowe(const QString& typ, int n, int seed);
+// Rows of a typical report: n rows of Rb-27S (D) or Rb-28S (W) spread over chapters, sections and
+// paragraphs in force on the last day of the shipment's period (paragraphs of its supervising
+// unit's kind), amounts from seed.
+QList<QVariantMap> WierszeTypowe(const Opis& opis, const QString& typ, int n, int seed);
 
 // A single member as a unit may send it alone: the member of the kind's table with the letter or
 // fixed name czlon, named after the shipment's archive ("D4256101QV12345678900012.DBF"), written
@@ -139,6 +140,12 @@ QString ZapiszCzlonKontrolny(const Opis& opis, const QList<QVariantMap>& wiersze
 // nazwaCzlonu when given), protected by its name's password, with its archives-folder copy.
 Wynik ZapiszArchiwumKontrolne(const Opis& opis, const QList<QVariantMap>& wiersze, const QString& folderTymczasowy,
                               const QString& folderArchiwow, const QString& nazwaCzlonu = QString());
+
+// A contractor's list of supervising units: "H", the year's last digit, the period code and the
+// contractor's two letters ("H42AB.DBF"), one row with the description's supervising unit (WK, PK,
+// GK, GT, PT, REGON, TYPVEK); zipped, "H42AB.ZIP" holds it under its name's password. Only the name
+// is read on receipt. Returns the file's path (folder made when missing).
+QString ZapiszListeVek(const Opis& opis, const QString& kodWykonawcy, const QString& folder, bool spakowana);
 
 // An XML report package. The coded form (root PaczkaSprawozdan, four-digit Rok, TypOkresu, Okres,
 // then the unit's Typ, codes and Regon) or the own form (two-digit Rok and Okres, then the unit's

@@ -37,8 +37,8 @@ fixtury::Opis OpisJednejJednostki()
     j.nazwa = QStringLiteral("Zespół Szkół w Łodzi");
     QVariantMap uwaga{{"DZIAL", "750"}, {"ROZDZIAL", "75023"}, {"STATUS", "0"}, {"PAR", "083"}, {"PAR4", "0"},
                       {"R1", 1250.5}, {"R4", -12.25}, {"UWAGI", QStringLiteral("Zażółć gęślą jaźń")}};
-    j.sprawozdania << fixtury::Sprawozdanie{QStringLiteral("D"), 0, 1, fixtury::WierszeTypowe(QStringLiteral("D"), 30, 1) << uwaga, QString()}
-                   << fixtury::Sprawozdanie{QStringLiteral("W"), 0, 2, fixtury::WierszeTypowe(QStringLiteral("W"), 45, 2), QString()};
+    j.sprawozdania << fixtury::Sprawozdanie{QStringLiteral("D"), 0, 1, fixtury::WierszeTypowe(o, QStringLiteral("D"), 30, 1) << uwaga, QString()}
+                   << fixtury::Sprawozdanie{QStringLiteral("W"), 0, 2, fixtury::WierszeTypowe(o, QStringLiteral("W"), 45, 2), QString()};
     o.jednostki << j;
     return o;
 }
@@ -161,7 +161,8 @@ private slots:
         QVERIFY2(wm.contains(QStringLiteral("\"STATUS\", \"PAR\", \"R1\", \"R10\", \"R4\", \"R11\", \"R12\", \"R9\", \"R12U\", "
                                             "\"R12B\", \"R14\", \"KOD_GRPAR\"]")),
                  qPrintable(wm));
-        QVERIFY2(wm.contains(QStringLiteral("\"PAR\": \"4010\"")), qPrintable(wm.left(2000)));
+        // Position rows carry the paragraph joined with its fourth digit.
+        QVERIFY2(wm.contains(QRegularExpression(QStringLiteral("\"STATUS\": \"0\", \"PAR\": \"\\d{3}0\""))), qPrintable(wm.left(2000)));
         QCOMPARE(wm.count(QStringLiteral("\"ID_QV\": 7")), 45);
 
         // Two headers, one unit row; the reader of the program opens every member.
@@ -301,6 +302,43 @@ private slots:
                 klucze.insert(wm.rawText(i, 0) + wm.rawText(i, wm.fieldIndex("ROZDZIAL")) + wm.rawText(i, wm.fieldIndex("DZIAL"))
                               + wm.rawText(i, wm.fieldIndex("PAR")));
             QCOMPARE(klucze.size(), wm.recordCount());
+        }
+    }
+
+    // Typical rows name only codes a fresh database holds in force on the period's last day, the
+    // paragraphs of the supervising unit's kind, each (section, paragraph) once.
+    void typicalRowsUseTheClassificationInForce()
+    {
+        auto baza = testdb::open(QStringLiteral("sqlite"));
+        UtworzBazeJesliPusta(baza.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        db::Connection* b = baza.get();
+        for (const char* typ : {"D", "W"}) {
+            fixtury::Opis o = OpisJednejJednostki();
+            o.rok = QStringLiteral("23");
+            o.okres = QStringLiteral("4");
+            o.typVek = QStringLiteral("P");
+            const QDate dzien(2023, 12, 31);
+            const QString slownik = QLatin1String(typ) == QLatin1String("D") ? QStringLiteral("S_PARD") : QStringLiteral("S_PARW");
+            QSet<QString> klucze;
+            QSet<QString> dzialy;
+            const QList<QVariantMap> wiersze = fixtury::WierszeTypowe(o, QString::fromLatin1(typ), 750, 3);
+            QCOMPARE(wiersze.size(), 750);
+            for (const QVariantMap& w : wiersze) {
+                const QString dzial = w.value("DZIAL").toString(), rozdzial = w.value("ROZDZIAL").toString();
+                dzialy.insert(dzial);
+                QVERIFY2(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM S_DZIAL WHERE DZIAL = ? AND DPOCZ <= ? AND DKON >= ?"),
+                                       {dzial, dzien, dzien}) > 0, qPrintable(dzial));
+                if (w.value("STATUS").toString() != QLatin1String("0"))
+                    continue;
+                QVERIFY2(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM S_ROZDZ WHERE DZIAL = ? AND ROZDZIAL = ? AND DPOCZ <= ? AND DKON >= ?"),
+                                       {dzial, rozdzial, dzien, dzien}) > 0, qPrintable(rozdzial));
+                QVERIFY2(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PAR = ? AND GPW LIKE ? AND DPOCZ <= ? AND DKON >= ?").arg(slownik),
+                                       {w.value("PAR"), QStringLiteral("%P%"), dzien, dzien}) > 0, qPrintable(w.value("PAR").toString()));
+                const QString klucz = rozdzial + QLatin1Char('/') + w.value("PAR").toString();
+                QVERIFY2(!klucze.contains(klucz), qPrintable(klucz));
+                klucze.insert(klucz);
+            }
+            QCOMPARE(dzialy.size(), 15);
         }
     }
 
@@ -491,6 +529,18 @@ private slots:
                                                                   QStringLiteral("kontr.DBF"));
         QCOMPARE(k.czlony, QStringList{"kontr.DBF"});
         QCOMPARE(WpisyUnzip(k.archiwum), QStringList{"kontr.DBF"});
+
+        // A contractor's list of supervising units, loose and zipped under its name's password.
+        const QString lista = fixtury::ZapiszListeVek(o, QStringLiteral("ab"), dir.filePath("h"), false);
+        QCOMPARE(QFileInfo(lista).fileName(), QStringLiteral("H42AB.DBF"));
+        QCOMPARE(Rekord(dbf::Reader(lista), 0).simplified(), QStringLiteral("12|61|01|1|1|987654321 |G|").simplified());
+        const QString listaZip = fixtury::ZapiszListeVek(o, QStringLiteral("AB"), dir.filePath("hz"), true);
+        QCOMPARE(QFileInfo(listaZip).fileName(), QStringLiteral("H42AB.ZIP"));
+        QCOMPARE(QDir(dir.filePath("hz")).entryList(QDir::Files), QStringList{"H42AB.ZIP"});
+        QCOMPARE(zip::extract(listaZip, dir.filePath("hbez")).status, zip::Status::NoPassword);
+        opcje.password = ArchivePasswordFromName(QStringLiteral("H42AB.ZIP"));
+        QCOMPARE(zip::extract(listaZip, dir.filePath("hcel"), opcje).status, zip::Status::Ok);
+        QCOMPARE(dbf::Reader(dir.filePath("hcel/H42AB.DBF")).recordCount(), 1);
     }
 
     // The content faults: sound dBASE members that say something wrong.
