@@ -5,6 +5,7 @@
 
 #include "TestMain.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "intake/import/CofnijWBuforze.h"
 #include "intake/import/IdentyfikatorBufora.h"
@@ -32,60 +33,6 @@
 #include <QTest>
 
 namespace {
-
-QMap<QString, QString>& Wzory()
-{
-    static QMap<QString, QString> wzory;
-    return wzory;
-}
-
-// A database of the program's schema with the global data module and, in the embedded mode, the
-// workstation's buffer file holding every BUF_ table of the main file.
-struct Stanowisko {
-    std::unique_ptr<TdtmMainQV> modul;
-    QTemporaryDir folder;
-    bool serwer = false;
-
-    explicit Stanowisko(const QString& engine)
-    {
-        serwer = engine == QLatin1String("firebird");
-        QString& wzor = Wzory()[engine];
-        if (wzor.isEmpty()) {
-            auto c = testdb::open(engine);
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
-            wzor = c->filePath();
-        }
-        const QString plik = testdb::openCopy(engine, wzor)->filePath();
-        TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
-        modul = std::make_unique<TdtmMainQV>();
-        dtmMainQV = modul.get();
-        for (db::Connection* c : {modul->DB_QV(), modul->DBi_QV()})
-            serwer ? c->openFirebird(testdb::firebirdSettings(plik)) : c->openSqlite(plik);
-        db::MemTable& m = *modul->MemMain();
-        UtworzMemMain(m);
-        m.Edit();
-        m.FieldByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("11"));
-        m.FieldByName(QStringLiteral("OKRES")).SetAsString(QStringLiteral("1"));
-        m.Post();
-        UstawBiezacyMemMain(&m);
-        modul->UstawKatalogBufora(folder.path());
-        if (!serwer) {
-            db::Connection bufor(QStringLiteral("BUFOR"));
-            bufor.openSqlite(folder.filePath(TdtmMainQV::NazwaPlikuBufora()));
-            QSqlQuery ddl = Baza()->exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name LIKE 'BUF\\_%' ESCAPE '\\'"));
-            while (ddl.next())
-                bufor.exec(ddl.value(0).toString());
-        }
-    }
-    ~Stanowisko()
-    {
-        UstawBiezacyMemMain(nullptr);
-        dtmMainQV = nullptr;
-        modul.reset();
-        TdtmMainQV::UstalTrybInterbase(QString());
-    }
-    db::Connection* Baza() const { return modul->DB_QV(); }
-};
 
 // A row of the slice in any buffer table: BUF_ID and a value for every column that must have one.
 void WstawWiersz(db::Connection* baza, const QString& tabela, int bufId, int& licznik)
@@ -147,7 +94,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko s(engine);
+        StanowiskoImportu s(engine);
         const int id = PobierzBufId();
         const QString guid = win::Registry().readString(QStringLiteral("Bufor"), kWartoscGuidBufora);
         QCOMPARE(guid.size(), 38);
@@ -173,7 +120,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko s(engine);
+        StanowiskoImportu s(engine);
         TdtmUnArchQV modul;
         db::Connection* bufor = modul.DBi_QV();
         const int moj = modul.BufId();
@@ -209,7 +156,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko s(engine);
+        StanowiskoImportu s(engine);
         TdtmUnArchQV modul;
         db::Connection* bufor = modul.DBi_QV();
         const int moj = modul.BufId();
@@ -286,7 +233,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko s(engine);
+        StanowiskoImportu s(engine);
         TdtmUnARchSr sr;
         QVERIFY(sr.TblQvObs->Active());
         sr.TblSzczegol->SetTableName(QStringLiteral("BUF_QVW2"));
@@ -324,7 +271,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko s(engine);
+        StanowiskoImportu s(engine);
         TdtmUnArchQV modul;
         db::Connection* b = s.Baza();
         b->exec(QStringLiteral("INSERT INTO VEKOBS (ROK, OKRES, OKRES2, ID_VEK, WK, PK, GK, GT) VALUES ('11', '1', 0, 901, '99', '01', '02', '3')"));

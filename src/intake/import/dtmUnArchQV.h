@@ -17,6 +17,10 @@
 #include <functional>
 #include <memory>
 
+namespace dbf {
+class Table;
+}
+
 namespace db {
 class Connection;
 class DataSet;
@@ -92,6 +96,8 @@ public:
     db::MemTable* MemZdarzMast = nullptr;
     db::MemTable* MemZdarzDet = nullptr;
 
+    // ---- Member tables and unpacking (dtmUnArchQVCzlony.cpp, dtmUnArchQVRozpakowanie.cpp) -------
+
     // ---- Look-ups for incoming files -----------------------------------------------------------
     // The name of a local-government unit of S_VEKWYK with its kind ("Gdańsk - miasto na prawach
     // powiatu"); empty unless exactly one row has these codes (empty codes other than WK are not
@@ -127,7 +133,18 @@ public:
     using ReakcjaNaOkres = std::function<void(bool zmianaRoku)>;
     static void UstawReakcjeNaOkres(ReakcjaNaOkres reakcja);
 
+    // ---- Matching incoming units (dtmUnArchQVDopasowanie.cpp) ----------------------------------
+
+    // ---- Control data (dtmUnArchQVKontrolne.cpp) -----------------------------------------------
+
 private:
+    // Member tables and unpacking.
+    void UtworzTabeleCzlonow();
+
+    // Matching.
+    void UtworzMemQV();
+
+    // Buffer side.
     db::SqlTable* TabelaBufora(const QString& nazwa, const QString& porzadek = QString());
     void UtworzZdarzenia();
     void NaglowekCalcFields(db::DataSet& naglowek);

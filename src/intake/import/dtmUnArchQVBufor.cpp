@@ -93,6 +93,8 @@ TdtmUnArchQV::TdtmUnArchQV(QObject* parent) : QObject(parent)
     for (db::SqlTable* t : {tblSprawozdPodpisy, tblSprawozdParams})
         t->SetMasterSource(tblSprawozd, kIdSpraw, kIdSpraw);
     UtworzZdarzenia();
+    UtworzTabeleCzlonow();
+    UtworzMemQV();
 
     UstawBazyBufora();
     m_modulBledow = UtworzModulBledow();

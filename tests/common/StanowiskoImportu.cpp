@@ -1,0 +1,71 @@
+#include "StanowiskoImportu.h"
+
+#include "TestDatabases.h"
+
+#include "core/data/MemMain.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/creation/TworzenieBazy.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+
+#include <QMap>
+#include <QSqlQuery>
+
+namespace {
+
+QMap<QString, QString>& Wzory()
+{
+    static QMap<QString, QString> wzory;
+    return wzory;
+}
+
+} // namespace
+
+StanowiskoImportu::StanowiskoImportu(const QString& engine)
+{
+    serwer = engine == QLatin1String("firebird");
+    QString& wzor = Wzory()[engine];
+    if (wzor.isEmpty()) {
+        auto c = testdb::open(engine);
+        UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        wzor = c->filePath();
+    }
+    const QString plik = testdb::openCopy(engine, wzor)->filePath();
+    TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
+    modul = std::make_unique<TdtmMainQV>();
+    dtmMainQV = modul.get();
+    for (db::Connection* c : {modul->DB_QV(), modul->DBi_QV()})
+        serwer ? c->openFirebird(testdb::firebirdSettings(plik)) : c->openSqlite(plik);
+    db::MemTable& m = *modul->MemMain();
+    UtworzMemMain(m);
+    UstawOkres(QStringLiteral("11"), QStringLiteral("1"));
+    UstawBiezacyMemMain(&m);
+    modul->UstawKatalogBufora(folder.path());
+    if (!serwer) {
+        db::Connection bufor(QStringLiteral("BUFOR"));
+        bufor.openSqlite(folder.filePath(TdtmMainQV::NazwaPlikuBufora()));
+        // Tables first, then their indexes.
+        QSqlQuery ddl = Baza()->exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+                                                    "AND tbl_name LIKE 'BUF\\_%' ESCAPE '\\' ORDER BY type DESC"));
+        while (ddl.next())
+            bufor.exec(ddl.value(0).toString());
+    }
+}
+
+StanowiskoImportu::~StanowiskoImportu()
+{
+    UstawBiezacyMemMain(nullptr);
+    dtmMainQV = nullptr;
+    modul.reset();
+    TdtmMainQV::UstalTrybInterbase(QString());
+}
+
+void StanowiskoImportu::UstawOkres(const QString& rok, const QString& okres)
+{
+    db::MemTable& m = *modul->MemMain();
+    m.Edit();
+    m.FieldByName(QStringLiteral("ROK")).SetAsString(rok);
+    m.FieldByName(QStringLiteral("OKRES")).SetAsString(okres);
+    m.Post();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A workstation ready for the import module: a database of the program's schema (a copy of one
+// made per engine and run), the global data module on it with MemMain at 2011 quarter 1 and, in the
+// embedded mode, the workstation's buffer file holding every BUF_ table and index of the main file.
+
+#include "core/data/dmMainQV.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace db {
+class Connection;
+}
+
+struct StanowiskoImportu {
+    std::unique_ptr<TdtmMainQV> modul;
+    QTemporaryDir folder;  // the buffer folder
+    bool serwer = false;
+
+    explicit StanowiskoImportu(const QString& engine);
+    ~StanowiskoImportu();
+    StanowiskoImportu(const StanowiskoImportu&) = delete;
+    StanowiskoImportu& operator=(const StanowiskoImportu&) = delete;
+
+    db::Connection* Baza() const { return modul->DB_QV(); }
+    // Sets ROK and OKRES of MemMain.
+    void UstawOkres(const QString& rok, const QString& okres);
+};
