@@ -226,8 +226,23 @@ void Reader::openMemo()
 void Reader::checkRecord(int physical)
 {
     for (size_t f = 0; f < m_fields.size(); ++f) {
+        // Texts cannot be wrong, and a memo is checked by its block alone: neither is decoded here,
+        // so that opening a large member does not decode every text twice.
         bool ok = true;
-        decode(physical, int(f), &ok);
+        const char type = m_fields[f].type;
+        if (type == 'C')
+            continue;
+        if (type == 'M') {
+            const QByteArrayView t = trimmed(bytes(physical, m_fields[f]), true);
+            if (t.isEmpty())
+                continue;
+            ok = allDigits(t);
+            const qint64 block = ok ? t.toLongLong() : 0;
+            if (ok && block != 0 && !m_memoPath.isEmpty())
+                memoAt(block, &ok);
+        } else {
+            decode(physical, int(f), &ok);
+        }
         if (ok)
             continue;
         // A memo pointer of digits that failed names a block the memo file does not have.
@@ -245,7 +260,7 @@ QByteArrayView Reader::bytes(int physical, const Field& field) const
 QString Reader::decodeText(QByteArrayView b) const
 {
     if (m_codec.isEmpty())
-        return text::fromCp1250(b.toByteArray());
+        return text::fromCp1250(b);
     QStringDecoder decoder(m_codec.constData());
     return decoder.decode(b);
 }

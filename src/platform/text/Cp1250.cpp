@@ -52,12 +52,18 @@ int byteOf(char32_t codePoint)
 
 } // namespace
 
-QString fromCp1250(const QByteArray& bytes)
+QString fromCp1250(QByteArrayView bytes)
 {
-    QStringDecoder decoder(kCodecName);
-    if (!decoder.isValid())
-        codecMissing();
-    return decoder.decode(bytes);
+    // One byte is one character of the basic plane: a table look-up, the codec's own mapping, read
+    // once (members of hundreds of thousands of rows are decoded value by value).
+    const auto& half = upperHalf();
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* znak = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        znak[i] = b < 0x80 ? QChar(b) : QChar(char16_t(half[b - 0x80]));
+    }
+    return out;
 }
 
 QByteArray toCp1250(const QString& value, bool* ok)

@@ -3,11 +3,12 @@
 // columns. Text is QString inside the program; these convert at the edges.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace text {
 
-QString fromCp1250(const QByteArray& bytes);
+QString fromCp1250(QByteArrayView bytes);
 
 // Characters Windows-1250 cannot hold become '?'; *ok (when given) tells whether any did.
 QByteArray toCp1250(const QString& value, bool* ok = nullptr);
