@@ -592,13 +592,18 @@ void WypelnijRejestry(const Opis& o, db::Connection* baza)
     if (!poczatek.isValid() || !koniec.isValid())
         Blad(QStringLiteral("bad period %1/%2").arg(o.rok, o.okres));
 
+    // The period register keeps a month under its quarter with the month's marker.
+    QString kwartal = o.okres;
+    int okres2 = o.okres2;
+    if (o.okres2 == 0)
+        RozbijKodOkresu(o.okres, kwartal, okres2);
     db::Transaction t(baza, db::Transaction::JoinRunning);
     QSqlQuery jest = baza->exec(QStringLiteral("SELECT COUNT(*) FROM OKRESD WHERE ROK = ? AND OKRES = ? AND OKRES2 = ?"),
-                                {o.rok, o.okres, o.okres2});
+                                {o.rok, kwartal, okres2});
     const bool okresJest = jest.next() && jest.value(0).toInt() > 0;
     jest.finish();
     if (!okresJest)
-        wstaw(QStringLiteral("OKRESD"), {{"ROK", o.rok}, {"OKRES", o.okres}, {"OKRES2", o.okres2}, {"OPOTW", "B"},
+        wstaw(QStringLiteral("OKRESD"), {{"ROK", o.rok}, {"OKRES", kwartal}, {"OKRES2", okres2}, {"OPOTW", "B"},
                                          {"DPOCZ", poczatek}, {"DKON", koniec}});
 
     baza->exec(QStringLiteral("DELETE FROM VEKOBS WHERE ROK = ? AND OKRES = ? AND OKRES2 = ? AND ID_VEK = ?"),
