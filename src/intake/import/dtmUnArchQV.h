@@ -136,6 +136,20 @@ public:
     // ---- Matching incoming units (dtmUnArchQVDopasowanie.cpp) ----------------------------------
 
     // ---- Control data (dtmUnArchQVKontrolne.cpp) -----------------------------------------------
+    // Whether the control-data member of the file holds rows of the supervising unit the main
+    // window shows; the member stays open, filtered to those rows.
+    bool SaDaneKontrolne(const QString& nazwaPliku);
+    // Loads the control-data member into KONTR in one transaction: the stored rows of each unit,
+    // year, period and source the member carries are replaced; rows of no unit of the register are
+    // passed over. False (the failure reported, KONTR as before) when the load failed.
+    bool WczytajDaneKontrolne();
+    // The member table a preview shows for a file (in file order); nullptr when its kind has none.
+    dbf::Table* TabelaDbfPliku(const QString& nazwaPliku, const QString& folder);
+    // Points the member tables at a folder (empty: the temporary folder); they are closed.
+    void UstawKatalogDbf(const QString& folder);
+    // When the wizard closes: the buffer lives on connections of its own, so only the main module's
+    // open report tables are refreshed.
+    void PrzywrocBazyBufora();
 
 private:
     // Member tables and unpacking.
@@ -145,6 +159,8 @@ private:
     void UtworzMemQV();
 
     // Buffer side.
+    // The temporary folder of the settings (PathTemp), else the system's.
+    static QString KatalogTymczasowy();
     db::SqlTable* TabelaBufora(const QString& nazwa, const QString& porzadek = QString());
     void UtworzZdarzenia();
     void NaglowekCalcFields(db::DataSet& naglowek);

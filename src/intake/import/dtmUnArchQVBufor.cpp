@@ -167,10 +167,15 @@ void TdtmUnArchQV::UtworzZdarzenia()
     MemZdarzDet->CreateTable();
 }
 
-void TdtmUnArchQV::UstawBazyBufora()
+QString TdtmUnArchQV::KatalogTymczasowy()
 {
     const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
-    m_dbt = konfiguracja && !konfiguracja->PathTemp.isEmpty() ? QDir::fromNativeSeparators(konfiguracja->PathTemp) : QDir::tempPath();
+    return konfiguracja && !konfiguracja->PathTemp.isEmpty() ? QDir::fromNativeSeparators(konfiguracja->PathTemp) : QDir::tempPath();
+}
+
+void TdtmUnArchQV::UstawBazyBufora()
+{
+    m_dbt = KatalogTymczasowy();
     for (db::SqlTable* t : TabeleBufora())
         t->Close();
     qryBufor->Close();
