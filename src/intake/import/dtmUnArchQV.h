@@ -119,6 +119,8 @@ public:
     bool CzyOkresIstnieje(const QString& rok, const QString& kodOkresu);
     // The unit-details query of JestJednostkaZDanymi.
     db::SqlQuery* qryQVDop = nullptr;
+    // The year and period of the file being read, as its recognition found them.
+    QString RokPliku, OkresPliku;
 
     // The period key of the main window's period list ("1000" ... "4000", "1200" ... "4050").
     static QString KodOkresuOkres2(const QString& kodOkresu);
