@@ -144,9 +144,6 @@ void WypelnijRejestr(db::Connection* b)
     fixtury::WypelnijRejestry(OpisGminy(QStringLiteral("A")), b);
     fixtury::WypelnijRejestry(OpisGminy(QStringLiteral("2")), b);
     fixtury::WypelnijRejestry(OpisZwiazku(), b);
-    // The program keeps a month as its quarter with the month's marker.
-    b->exec(QStringLiteral("INSERT INTO OKRESD (ROK, OKRES, OKRES2, OPOTW, DPOCZ, DKON) VALUES ('15', '1', -200, 'B', ?, ?)"),
-            {QDate(2015, 1, 1), QDate(2015, 1, 31)});
     b->exec(QStringLiteral("INSERT INTO VEKDOP (ID_VEK, REGON) VALUES (1, '987654321')"));
     // The commune's name comes from the country's dictionary of the seed ("Domanice"); the union is added.
     b->exec(QStringLiteral("INSERT INTO S_VEKWYK (ID_VEK, TYPVEK, WK, PK, GK, GT, ZWK, NAZWA) "
