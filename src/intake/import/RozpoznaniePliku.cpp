@@ -76,11 +76,6 @@ QString BezRozszerzenia(const QString& n)
     return kropka < 0 ? n : n.left(kropka);
 }
 
-db::Connection* Rejestr()
-{
-    return dtmMainQV->DB_QV();
-}
-
 // ---- Name rules: each gives a kind, or 0 and the next rule is tried ------------------------------
 
 int RegulaPRB(TWczytywanyPlik& p)
@@ -322,16 +317,6 @@ QString WojewodztwoZeZnaku(QChar c)
     return QString::number(kod).rightJustified(2, u'0');
 }
 
-// The supervising unit that a public-debt file's code names ("GU" with the codes, or a REGON).
-int IdVekZKodu(const QString& kod)
-{
-    QSqlQuery q = kod.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)
-                      ? Rejestr()->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE WK = ? AND PK = ? AND GK = ? AND GT = ?"),
-                                        {kod.mid(2, 2), kod.mid(4, 2), kod.mid(6, 2), kod.mid(8, 1)})
-                      : Rejestr()->exec(QStringLiteral("SELECT ID_VEK FROM VEKDOP WHERE REGON = ?"), {kod});
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
 void RokOkresJednostka(TWczytywanyPlik& p, TdtmUnArchQV& modul)
 {
     const QString& n = p.Nazwa;
@@ -343,9 +328,10 @@ void RokOkresJednostka(TWczytywanyPlik& p, TdtmUnArchQV& modul)
         p.RokPliku = Znaki(m, prbn ? 17 : 18, 2);
         p.OkresPliku = Znaki(m, prbn ? 15 : 16, 1);
         p.Regon = Znaki(m, prbn ? 5 : 6, 9);
-        p.JednostkaZnaleziona = modul.JestVEKWRejestrze(p.RokPliku, p.OkresPliku, p.Regon);
+        KodyJednostkiRejestru vek;
+        p.JednostkaZnaleziona = modul.JestVEKWRejestrze(p.RokPliku, p.OkresPliku, p.Regon, &vek);
         if (p.JednostkaZnaleziona)
-            p.IdVek = IdVekZKodu(p.Regon);
+            p.IdVek = vek.idVek;
         return;
     }
     p.RokPliku = RokZCyfry(Znak(n, 2));
@@ -358,27 +344,21 @@ void RokOkresJednostka(TWczytywanyPlik& p, TdtmUnArchQV& modul)
     p.Zwiazek = Znak(n, 5) == u'Z';
     if (p.Zwiazek) {
         p.KodZwiazku = Znaki(n, 6, 3);
-        p.JednostkaZnaleziona = modul.JestJednostkaZwiazku(p.RokPliku, p.OkresPliku, p.WK, p.KodZwiazku);
+        KodyJednostkiRejestru zwiazek;
+        p.JednostkaZnaleziona = modul.JestJednostkaZwiazku(p.RokPliku, p.OkresPliku, p.WK, p.KodZwiazku, &zwiazek);
         if (p.JednostkaZnaleziona) {
-            QSqlQuery q = Rejestr()->exec(QStringLiteral("SELECT PK, GK, GT FROM QVOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND ZWK = ?"),
-                                          {p.RokPliku, p.OkresPliku, p.WK, QStringLiteral("0") + p.KodZwiazku});
-            if (q.next()) {
-                p.PK = q.value(0).toString();
-                p.GK = q.value(1).toString();
-                p.GT = q.value(2).toString();
-            }
+            p.PK = zwiazek.pk;
+            p.GK = zwiazek.gk;
+            p.GT = zwiazek.gt;
         }
         return;
     }
     p.PK = Znaki(n, 5, 2);
     p.GK = Znaki(n, 7, 2);
-    p.JednostkaZnaleziona = modul.JestJednostka(p.RokPliku, p.OkresPliku, p.WK, p.PK, p.GK);
-    if (p.JednostkaZnaleziona) {
-        QSqlQuery q = Rejestr()->exec(QStringLiteral("SELECT GT FROM QVOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ?"),
-                                      {p.RokPliku, p.OkresPliku, p.WK, p.PK, p.GK});
-        if (q.next())
-            p.GT = q.value(0).toString();
-    }
+    KodyJednostkiRejestru gmina;
+    p.JednostkaZnaleziona = modul.JestJednostka(p.RokPliku, p.OkresPliku, p.WK, p.PK, p.GK, &gmina);
+    if (p.JednostkaZnaleziona)
+        p.GT = gmina.gt;
 }
 
 // One budget unit's file: "QV" where the name shape puts it, then the unit by its REGON and REGON_2.

@@ -29,6 +29,12 @@ class SqlQuery;
 class SqlTable;
 } // namespace db
 
+// What a look-up found in the register: the supervising unit and the codes of its first row.
+struct KodyJednostkiRejestru {
+    int idVek = 0;
+    QString pk, gk, gt;
+};
+
 class TdtmUnArchQV : public QObject {
     Q_OBJECT
 public:
@@ -106,13 +112,15 @@ public:
                               const QString& zwk);
     // Whether the unit a public-debt file names (9 characters: "GU" with the territorial codes, or
     // a REGON) is served in the period.
-    bool JestVEKWRejestrze(const QString& rok, const QString& okres, const QString& kod);
+    bool JestVEKWRejestrze(const QString& rok, const QString& okres, const QString& kod, KodyJednostkiRejestru* znaleziona = nullptr);
     // Whether QVOBS of the period has the unit and it has details valid on the period's last day;
     // qryQVDop then stays open on them.
     bool JestJednostkaZDanymi(const QString& rok, const QString& okres, const QString& regon, const QString& regon2);
-    bool JestJednostka(const QString& rok, const QString& okres, const QString& wk, const QString& pk, const QString& gk);
+    bool JestJednostka(const QString& rok, const QString& okres, const QString& wk, const QString& pk, const QString& gk,
+                       KodyJednostkiRejestru* znaleziona = nullptr);
     // A union of units: ZWK is "0" followed by the code.
-    bool JestJednostkaZwiazku(const QString& rok, const QString& okres, const QString& wk, const QString& kodZwiazku);
+    bool JestJednostkaZwiazku(const QString& rok, const QString& okres, const QString& wk, const QString& kodZwiazku,
+                              KodyJednostkiRejestru* znaleziona = nullptr);
     // Whether any period of QVOBS has a unit with exactly these codes.
     bool JestJednostkaOKodach(const QString& wk, const QString& pk, const QString& gk);
     // Whether OKRESD has the period; false on any error.

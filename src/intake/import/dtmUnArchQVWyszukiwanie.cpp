@@ -33,6 +33,21 @@ bool JestWiersz(const QString& sql, const QVariantList& wartosci)
     return q.next();
 }
 
+// A unit row of QVOBS selected as ID_VEK, PK, GK, GT; its values into *znaleziona when given.
+bool JestJednostkaRejestru(const QString& warunek, const QVariantList& wartosci, KodyJednostkiRejestru* znaleziona)
+{
+    QSqlQuery q = Baza()->exec(QStringLiteral("SELECT ID_VEK, PK, GK, GT FROM QVOBS WHERE ") + warunek, wartosci);
+    if (!q.next())
+        return false;
+    if (znaleziona) {
+        znaleziona->idVek = q.value(0).toInt();
+        znaleziona->pk = q.value(1).toString();
+        znaleziona->gk = q.value(2).toString();
+        znaleziona->gt = q.value(3).toString();
+    }
+    return true;
+}
+
 QString SufiksTypuVEK(const QString& typVek)
 {
     static const QHash<QString, QString> sufiksy{
@@ -65,7 +80,7 @@ QString TdtmUnArchQV::NazwaJednostkiVEK(const QString& wk, const QString& pk, co
     return q.next() ? QString() : nazwa;
 }
 
-bool TdtmUnArchQV::JestVEKWRejestrze(const QString& rok, const QString& okres, const QString& kod)
+bool TdtmUnArchQV::JestVEKWRejestrze(const QString& rok, const QString& okres, const QString& kod, KodyJednostkiRejestru* znaleziona)
 {
     if (kod.size() != 9)
         return false;
@@ -77,7 +92,11 @@ bool TdtmUnArchQV::JestVEKWRejestrze(const QString& rok, const QString& okres, c
         return false;
     const QVariant idVek = q.value(0);
     q.finish();
-    return JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND ID_VEK = ?"), {rok, okres, idVek});
+    if (!JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND ID_VEK = ?"), {rok, okres, idVek}))
+        return false;
+    if (znaleziona)
+        znaleziona->idVek = idVek.toInt();
+    return true;
 }
 
 bool TdtmUnArchQV::JestJednostkaZDanymi(const QString& rok, const QString& okres, const QString& regon, const QString& regon2)
@@ -96,16 +115,18 @@ bool TdtmUnArchQV::JestJednostkaZDanymi(const QString& rok, const QString& okres
     return !qryQVDop->IsEmpty();
 }
 
-bool TdtmUnArchQV::JestJednostka(const QString& rok, const QString& okres, const QString& wk, const QString& pk, const QString& gk)
+bool TdtmUnArchQV::JestJednostka(const QString& rok, const QString& okres, const QString& wk, const QString& pk, const QString& gk,
+                                 KodyJednostkiRejestru* znaleziona)
 {
-    return JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ?"),
-                      {rok, okres, wk, pk, gk});
+    return JestJednostkaRejestru(QStringLiteral("ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ?"), {rok, okres, wk, pk, gk},
+                                 znaleziona);
 }
 
-bool TdtmUnArchQV::JestJednostkaZwiazku(const QString& rok, const QString& okres, const QString& wk, const QString& kodZwiazku)
+bool TdtmUnArchQV::JestJednostkaZwiazku(const QString& rok, const QString& okres, const QString& wk, const QString& kodZwiazku,
+                                        KodyJednostkiRejestru* znaleziona)
 {
-    return JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND ZWK = ?"),
-                      {rok, okres, wk, QStringLiteral("0") + kodZwiazku});
+    return JestJednostkaRejestru(QStringLiteral("ROK = ? AND OKRES = ? AND WK = ? AND ZWK = ?"),
+                                 {rok, okres, wk, QStringLiteral("0") + kodZwiazku}, znaleziona);
 }
 
 bool TdtmUnArchQV::JestJednostkaOKodach(const QString& wk, const QString& pk, const QString& gk)
