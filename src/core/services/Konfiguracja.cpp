@@ -198,6 +198,8 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
         GDBPath = r.czytaj(wspolna, QStringLiteral("GDBPath"));
         PasswordInterbase = PrzeniesIOdczytajHasloSerwera(PlikIni, wspolna);
         UserInterbase = r.czytaj(wspolna, QStringLiteral("UserInterbase"));
+        const qint64 megabajty = r.czytaj(wspolna, QStringLiteral("LimitRozpakowaniaMB")).trimmed().toLongLong();
+        LimitRozpakowania = megabajty > 0 && megabajty <= (qint64(1) << 40) ? megabajty << 20 : qint64(1) << 30;
         PathActuHTTP = r.czytajZapisz(wspolna, QStringLiteral("PathActuHTTP"),
                                       WspolnaInstalacja ? StronaAktualizacjiSiostry : StronaAktualizacji);
         UstawStroneAktualizacji(PathActuHTTP);

@@ -38,6 +38,9 @@ struct TKonfiguracja {
     QString PasswordInterbase;  // from the credentials file; never logged or shown
     QString UserInterbase;
     QString PathActuHTTP;
+    // The most an incoming archive may declare its entries to hold, added up, for it to be unpacked:
+    // the common section's LimitRozpakowaniaMB in megabytes, 1 GB when missing or not a positive number.
+    qint64 LimitRozpakowania = qint64(1) << 30;
 
     int ListaQVSort = 0;
     bool RB30Sum = false;

@@ -103,6 +103,41 @@ public:
     db::MemTable* MemZdarzDet = nullptr;
 
     // ---- Member tables and unpacking (dtmUnArchQVCzlony.cpp, dtmUnArchQVRozpakowanie.cpp) -------
+    // Keeps a copy of a received ".ZIP" in the archive-copies folder (PathArchZIP, made when
+    // missing) under the name with ".Z" and the next number: the highest of any width found there,
+    // in any letter case, plus one, ".Z01" for the first. Announces the copy's name; a folder that
+    // cannot be made is told and aborts silently. Other names are not copied. True when it returns.
+    bool KopiujArchiwum(const QString& nazwaPliku, const QString& sciezka);
+    // Unpacks the archive of the folder into the temporary folder (PathTemp): deletes the files the
+    // program wrote there before, keeps the numbered copy, extracts without a password (an R archive
+    // then asks whether to go on) or else with the password of its name, and names and opens the
+    // header group of the members. True, or a message and a silent abort, after which the folder
+    // holds none of the archive's files: an entry named like a file the program did not write, an
+    // entry of a name that leaves the folder or a link, an archive above the size limit, one that
+    // does not unpack, the user's No. Files the program did not write are never deleted.
+    bool RozpakujArchiwum(const QString& folder, const QString& nazwaPliku);
+    // Extracts every entry into the folder, replacing files (the size limit of the settings; the
+    // password never appears in a message or log). True when at least one entry was written and
+    // every entry was.
+    bool RozpakujZip(const QString& archiwum, const QString& folder, const QString& haslo);
+    // Called per entry while an archive unpacks: steps the progress window when one shows.
+    void ArchZIPProgress(int zrobione, int wszystkie, const QString& nazwa);
+
+    // Names the member tables after an archive or member name ("R4256101QV.ZIP", "D4256101QV.DBF",
+    // "PRB__123456789_2_24QV00000.ZIP"), each found in DBt_QV in any letter case; closes them first.
+    void NazwyCzlonow(const QString& nazwaPliku);
+    // Opens the members of a report type ("" none), then the header group (headers, signatories,
+    // plan, errors, units, unit details); a missing member is passed over. False at the first
+    // member that cannot be opened, its dBASE message shown; those opened before stay open.
+    bool OtworzTabeleDbf(const QString& typ);
+    // The members' orders, made in memory only (no index file is written): headers and errors by
+    // IDSPRAW, Rb-30 to Rb-33 by "RODZ+DZIAL+ROZDZIAL" (a member without those fields keeps its
+    // file order); closes the members and opens the header group again.
+    void UtworzIndeksyDbf();
+    void ZamknijTabeleDbf();
+    // The member table reading a database table ("QVD2", "QVSPRAWOZD", "QVOBS", "QVUWAGI"; "KONTR"
+    // for the control-data member V, a chosen V file itself); nullptr when no member is named for it.
+    dbf::Table* TabelaCzlonu(const QString& tabela) const;
 
     // ---- Look-ups for incoming files -----------------------------------------------------------
     // The name of a local-government unit of S_VEKWYK with its kind ("Gdańsk - miasto na prawach
@@ -164,6 +199,8 @@ public:
 private:
     // Member tables and unpacking.
     void UtworzTabeleCzlonow();
+    QHash<QString, dbf::Table*> m_czlony;  // by the database table each reads
+    QString m_odmowaRozpakowania;           // why the last RozpakujZip refused the archive's content
 
     // Matching.
     void UtworzMemQV();

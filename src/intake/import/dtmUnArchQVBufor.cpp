@@ -170,7 +170,8 @@ void TdtmUnArchQV::UtworzZdarzenia()
 QString TdtmUnArchQV::KatalogTymczasowy()
 {
     const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
-    return konfiguracja && !konfiguracja->PathTemp.isEmpty() ? QDir::fromNativeSeparators(konfiguracja->PathTemp) : QDir::tempPath();
+    return QDir::cleanPath(konfiguracja && !konfiguracja->PathTemp.isEmpty() ? QDir::fromNativeSeparators(konfiguracja->PathTemp)
+                                                                             : QDir::tempPath());
 }
 
 void TdtmUnArchQV::UstawBazyBufora()

@@ -425,6 +425,7 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
     bool anyEncrypted = false;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = entryName(archive, zip_uint64_t(i));
+        result.entry = name;
         if (!isSafeEntryName(name))
             return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera pozycję \"%2\" wskazującą poza folder "
                                                          "docelowy; archiwum nie zostało rozpakowane.")
@@ -443,6 +444,7 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
         folders.append(name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')));
         anyEncrypted = anyEncrypted || isEncrypted(archive, zip_uint64_t(i));
     }
+    result.entry.clear();
     if (options.sizeLimit >= 0 && declared > zip_uint64_t(options.sizeLimit))
         return refuse(Status::TooLarge, QStringLiteral("Pozycje archiwum \"%1\" zajmują po rozpakowaniu %2 bajtów, więcej "
                                                        "niż dopuszczalne %3; archiwum nie zostało rozpakowane.")
@@ -451,9 +453,11 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (relatives.at(i).isEmpty())
             continue;
+        result.entry = names.at(i);
         if (const auto refusal = checkPlace(target, relatives.at(i), folders.at(i), names.at(i), archivePath))
             return refuse(refusal->status, refusal->message);
     }
+    result.entry.clear();
     // A missing or wrong password shows when an entry is opened (its header's check byte).
     if (anyEncrypted) {
         for (zip_int64_t i = 0; i < count; ++i) {

@@ -44,6 +44,7 @@ struct ExtractResult {
     int entries = 0;  // entries in the archive (folders included)
     int written = 0;  // entries unpacked into the folder: files written and folders made
     QString error;    // a Polish message when status is not Ok
+    QString entry;    // the entry whose name or place refused the archive before unpacking
     bool ok() const { return status == Status::Ok; }
 };
 

@@ -1,0 +1,213 @@
+// A received archive: its numbered copy in the archive-copies folder and its unpacking into the
+// temporary folder, where only the files the program wrote are ever deleted.
+
+#include "dtmUnArchQV.h"
+
+#include "intake/PlikiTymczasowe.h"
+
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/services/HasloArchiwum.h"
+#include "core/services/Konfiguracja.h"
+#include "core/services/Sciezki.h"
+#include "core/ui/FQutilsKontrolki.h"
+#include "core/ui/PleaseWait2.h"
+#include "core/ui/PokazKomunikat.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
+
+#include "platform/zip/EntryNames.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+const QString kPytanieBezHasla = QStringLiteral(
+    "Rozpakowany plik nie jest chroniony hasłem wygenerowanym przez program \"Tessaryn\". Istnieje duże "
+    "prawdopodobieństwo, że plik zawiera niepoprawne dane lub dane, których program nie potrafi zinterpretować. "
+    "Czy kontynuować proces rozpakowywania");
+const QString kNieudaneRozpakowanie = QStringLiteral(
+    "Rozpakowanie pliku do katalogu tymczasowego się nie powiodło! Prawdopodobnie uszkodzony plik \"ZIP\"");
+
+QString OdmowaNazwy(const QString& archiwum, const QString& pozycja)
+{
+    return QStringLiteral("Archiwum \"%1\" zawiera plik o niedozwolonej nazwie \"%2\". Rozpakowanie przerwano.")
+        .arg(QFileInfo(archiwum).fileName(), pozycja);
+}
+
+// The files under the folder, relative, "/"-joined; links are not followed.
+QStringList PlikiKatalogu(const QString& katalog)
+{
+    QStringList pliki;
+    const QDir dir(katalog);
+    QDirIterator it(katalog, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pliki << dir.relativeFilePath(it.next());
+    return pliki;
+}
+
+// What unpacking the archive into the folder will write: its files and the folders it makes,
+// relative and "/"-joined, so that they are listed before they exist. Or the refusal: an entry of a
+// forbidden name, or one named (in any letter case) like a file the program did not write there.
+// An archive whose entries cannot be listed is left to the extraction to fail on.
+QStringList PlanRozpakowania(const QString& archiwum, const QString& katalog, QString* odmowa)
+{
+    zip::Reader czytnik;
+    if (!czytnik.open(archiwum))
+        return {};
+    const QDir dir(katalog);
+    const QStringList istniejace = PlikiKatalogu(katalog);
+    const QStringList programu = PlikiTymczasowe(katalog);
+    QStringList plan;
+    for (const QString& pozycja : czytnik.names()) {
+        const QString wzgledna = zip::normalizedEntryName(pozycja);
+        if (!zip::isSafeEntryName(pozycja) ||
+            wzgledna.compare(NazwaListyPlikowTymczasowych(), Qt::CaseInsensitive) == 0) {
+            *odmowa = OdmowaNazwy(archiwum, pozycja);
+            return {};
+        }
+        if (wzgledna.isEmpty())
+            continue;
+        const bool folder = pozycja.endsWith(u'/') || pozycja.endsWith(u'\\');
+        const QStringList czesci = wzgledna.split(u'/');
+        QString droga;
+        for (qsizetype i = 0; i < czesci.size() - (folder ? 0 : 1); ++i) {
+            droga += czesci.at(i) + u'/';
+            if (!QFileInfo::exists(dir.filePath(droga)) && !plan.contains(droga))
+                plan << droga;
+        }
+        if (folder)
+            continue;
+        for (const QString& plik : istniejace)
+            if (plik.compare(wzgledna, Qt::CaseInsensitive) == 0 && !programu.contains(plik)) {
+                *odmowa = QStringLiteral("W katalogu tymczasowym jest plik \"%1\", którego program nie utworzył. "
+                                         "Rozpakowanie przerwano.")
+                              .arg(plik);
+                return {};
+            }
+        plan << wzgledna;
+    }
+    return plan;
+}
+
+// The chosen file, when it lies in the temporary folder, is the user's from now on: it comes off
+// the list, so no emptying of the folder deletes it.
+void ZachowajWybranyPlik(const QString& katalog, const QString& plik)
+{
+    const QString baza = QFileInfo(katalog).canonicalFilePath();
+    const QString sciezka = QFileInfo(plik).canonicalFilePath();
+    if (!baza.isEmpty() && sciezka.startsWith(baza + u'/'))
+        WyrejestrujPlikiTymczasowe(katalog, {QDir(baza).relativeFilePath(sciezka)});
+}
+
+} // namespace
+
+bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& sciezka)
+{
+    const qsizetype koniec = nazwaPliku.indexOf(QLatin1String(".ZIP"), 0, Qt::CaseInsensitive);
+    if (koniec < 0)
+        return true;
+    const QString baza = nazwaPliku.left(koniec);
+    const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
+    const QString folder = konfiguracja ? konfiguracja->PathArchZIP : QString();
+    const QString katalog = QDir::fromNativeSeparators(folder);
+    if (katalog.isEmpty() || !QDir().mkpath(katalog)) {
+        PokazKomunikat(QStringLiteral("Nie udało się założyć katalogu na pliki archiwalne - (") + folder + QStringLiteral(")."), 0x2);
+        RaiseAbort(QString());
+    }
+    // Copies are numbered with two digits at least; the next follows the highest of any width.
+    const QRegularExpression wzor(QStringLiteral("^%1\\.Z(\\d{2,})$").arg(QRegularExpression::escape(baza)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    qint64 najwyzszy = 0;
+    const QDir dir(katalog);
+    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = wzor.match(plik);
+        if (m.hasMatch())
+            najwyzszy = std::max(najwyzszy, m.captured(1).toLongLong());
+    }
+    const QString cel = dir.filePath(QStringLiteral("%1.Z%2").arg(baza).arg(najwyzszy + 1, 2, 10, QLatin1Char('0')));
+    QFile::remove(cel);
+    if (!QFile::copy(sciezka, cel))
+        throw Exception(QStringLiteral("Nie można skopiować pliku \"%1\" do \"%2\".")
+                            .arg(QDir::toNativeSeparators(sciezka), QDir::toNativeSeparators(cel)));
+    PokazKomunikat(QStringLiteral("Wykonano kopię pliku. Plik otrzymał nazwę - \"") + QDir::toNativeSeparators(cel) +
+                       QStringLiteral("\""),
+                   0x4);
+    return true;
+}
+
+bool TdtmUnArchQV::RozpakujArchiwum(const QString& folder, const QString& nazwaPliku)
+{
+    TZapiszKursor kursor;
+    kursor.UstawKlepsydre();
+    const QString archiwum = ZakonczSciezke(folder) + nazwaPliku;
+    const QString tymczasowy = KatalogTymczasowy();
+    ZamknijTabeleDbf();
+    ZachowajWybranyPlik(tymczasowy, archiwum);
+    UsunPlikiTymczasowe(tymczasowy);
+
+    KopiujArchiwum(nazwaPliku, archiwum);
+
+    const auto przerwij = [&](const QString& komunikat) {
+        if (!komunikat.isEmpty())
+            PokazKomunikat(komunikat, 0x2);
+        UsunPlikiTymczasowe(tymczasowy);
+        RaiseAbort(QString());
+    };
+    QString odmowa;
+    const QStringList plan = PlanRozpakowania(archiwum, tymczasowy, &odmowa);
+    if (!odmowa.isEmpty())
+        przerwij(odmowa);
+    // Listed before they are written: an unpack that breaks off leaves nothing unlisted.
+    if (!ZarejestrujPlikiTymczasowe(tymczasowy, plan))
+        przerwij(kNieudaneRozpakowanie);
+
+    bool rozpakowane = RozpakujZip(archiwum, tymczasowy, QString());
+    if (!m_odmowaRozpakowania.isEmpty())
+        przerwij(m_odmowaRozpakowania);
+    if (rozpakowane && nazwaPliku.startsWith(u'R', Qt::CaseInsensitive) &&
+        PokazKomunikat(kPytanieBezHasla, 0x1 | 0x20) != mrTak)
+        przerwij(QString());
+    if (!rozpakowane) {
+        rozpakowane = RozpakujZip(archiwum, tymczasowy, ArchivePasswordFromName(nazwaPliku));
+        if (!m_odmowaRozpakowania.isEmpty())
+            przerwij(m_odmowaRozpakowania);
+        if (!rozpakowane)
+            przerwij(kNieudaneRozpakowanie);
+    }
+
+    ZamknijTabeleDbf();
+    UstawBazyBufora();
+    NazwyCzlonow(nazwaPliku);
+    OtworzTabeleDbf(QString());
+    return true;
+}
+
+bool TdtmUnArchQV::RozpakujZip(const QString& archiwum, const QString& folder, const QString& haslo)
+{
+    m_odmowaRozpakowania.clear();
+    zip::ExtractOptions opcje;
+    opcje.password = haslo;
+    const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
+    opcje.sizeLimit = konfiguracja ? konfiguracja->LimitRozpakowania : zip::DefaultSizeLimit;
+    opcje.progress = [this](int zrobione, int wszystkie, const QString& nazwa) { ArchZIPProgress(zrobione, wszystkie, nazwa); };
+    const zip::ExtractResult wynik = zip::extract(archiwum, folder, opcje);
+    // Refused for what it holds, not for how it was packed: no password makes it any better.
+    if (wynik.status == zip::Status::Unsafe)
+        m_odmowaRozpakowania = OdmowaNazwy(archiwum, wynik.entry);
+    else if (wynik.status == zip::Status::TooLarge)
+        m_odmowaRozpakowania = wynik.error;
+    return wynik.ok() && wynik.written > 0 && wynik.written == wynik.entries;
+}
+
+void TdtmUnArchQV::ArchZIPProgress(int, int, const QString&)
+{
+    if (PleaseWait2Frm())
+        PleaseWait2Krok();
+}
