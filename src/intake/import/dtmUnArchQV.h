@@ -142,8 +142,9 @@ public:
     // module was given back; events and marks recorded before it stay.
     void TestujBufor(const QString& typ, const QString& rok, const QString& okres);
     // Verifies every report the header table shows, each in its own ROK and OKRES, into
-    // BUF_QVBLEDY of this slice with the counters in BUF_QVSPRAWOZD; the rules read the buffer
-    // twins only. Stops at a run the verification module could not do (it has told the user).
+    // BUF_QVBLEDY of this slice with the counters in BUF_QVSPRAWOZD; every data source the rules
+    // read is on the buffer twin. Stops at a run the verification module could not do (it has told
+    // the user).
     // Afterwards, also after an error, the verification module is back on the working tables.
     void PrzeliczBledyBufora();
     // Whether the slice holds a header with a negative ZDARZIMP (a report that cannot be loaded).
