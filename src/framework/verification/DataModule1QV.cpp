@@ -97,32 +97,10 @@ const WierszeTypu kWierszeTypow[] = {
     {"ZN", {"qrBl_ZN2", "qrBl_ZN2N"}},
 };
 
-// The text of a stored-row query: the rows of one IDSPRAW, by year and period.
 QString TekstZapytaniaWierszy(const OpisZapytaniaWierszy& z)
 {
-    const QString tabela = QString::fromLatin1(z.tabela);
-    QString kolumny = QStringLiteral("T.*");
-    QString zlaczenie;
-    if (tabela == QLatin1String("QVPRBZE")) {
-        // PRBZ: the rows of QVPRBZE with the columns of QVPRBZF beside them.
-        const schema::Tabela* e = schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("QVPRBZE"));
-        const schema::Tabela* f = schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("QVPRBZF"));
-        if (e && f) {
-            const QStringList wlasne = e->nazwyKolumn();
-            for (const QString& k : f->nazwyKolumn())
-                if (!wlasne.contains(k, Qt::CaseInsensitive))
-                    kolumny += QStringLiteral(", F.") + k;
-        }
-        zlaczenie = QStringLiteral(" LEFT JOIN QVPRBZF F ON F.IDSPRAW = T.IDSPRAW");
-    }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 T%3 WHERE T.IDSPRAW = :IDSPRAW").arg(kolumny, tabela, zlaczenie);
-    if (z.podtyp)
-        sql += QStringLiteral(" AND T.PODTYPSPR = '%1'").arg(QLatin1String(z.podtyp));
-    QString porzadek = QStringLiteral("T.ROK, T.KWARTAL");
-    if (z.porzadek)
-        for (const QString& k : QString::fromLatin1(z.porzadek).split(QStringLiteral(", ")))
-            porzadek += QStringLiteral(", T.") + k;
-    return sql + QStringLiteral(" ORDER BY ") + porzadek + QStringLiteral(", T.IDD");
+    return TDataModule1QV::TekstWierszy(QString::fromLatin1(z.tabela), QString::fromLatin1(z.porzadek),
+                                        QString::fromLatin1(z.podtyp), false);
 }
 
 // Unbound parameters of a scratch query take the values of the current state's fields of their names.
@@ -296,6 +274,37 @@ QString TDataModule1QV::TekstRegul(const QString& warunek)
     return QStringLiteral("SELECT * FROM (SELECT %1 FROM QVS_BLEDY WHERE %2 UNION SELECT %1 FROM QVS_BLEDYPL WHERE %2) R "
                           "ORDER BY R.POLEOPIS, R.KOLEJN")
         .arg(kolumny, warunek);
+}
+
+QString TDataModule1QV::TekstWierszy(const QString& tabela, const QString& porzadekWierszy, const QString& podtyp, bool bufor)
+{
+    const QString przedrostek = bufor ? QStringLiteral("BUF_") : QString();
+    QString kolumny = QStringLiteral("T.*");
+    QString zlaczenie;
+    if (tabela == QLatin1String("QVPRBZE")) {
+        // PRBZ: the rows of QVPRBZE with the columns of QVPRBZF beside them.
+        const schema::Tabela* e = schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("QVPRBZE"));
+        const schema::Tabela* f = schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("QVPRBZF"));
+        if (e && f) {
+            const QStringList wlasne = e->nazwyKolumn();
+            for (const QString& k : f->nazwyKolumn())
+                if (!wlasne.contains(k, Qt::CaseInsensitive))
+                    kolumny += QStringLiteral(", F.") + k;
+        }
+        zlaczenie = QStringLiteral(" LEFT JOIN %1QVPRBZF F ON F.IDSPRAW = T.IDSPRAW").arg(przedrostek);
+        if (bufor)
+            zlaczenie += QStringLiteral(" AND F.BUF_ID = T.BUF_ID");
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 T%3 WHERE T.IDSPRAW = :IDSPRAW").arg(kolumny, przedrostek + tabela, zlaczenie);
+    if (bufor)
+        sql += QStringLiteral(" AND T.BUF_ID = :BUF_ID");
+    if (!podtyp.isEmpty())
+        sql += QStringLiteral(" AND T.PODTYPSPR = '%1'").arg(podtyp);
+    QString porzadek = QStringLiteral("T.ROK, T.KWARTAL");
+    if (!porzadekWierszy.isEmpty())
+        for (const QString& k : porzadekWierszy.split(QStringLiteral(", ")))
+            porzadek += QStringLiteral(", T.") + k;
+    return sql + QStringLiteral(" ORDER BY ") + porzadek + QStringLiteral(", T.IDD");
 }
 
 db::DataSource* TDataModule1QV::Zrodlo(const QString& nazwa) const

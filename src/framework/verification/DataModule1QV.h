@@ -129,6 +129,10 @@ public:
     void PowiazZrodlo(const QString& nazwa, db::DataSet* dane);
     // The stored-row query of a report type ("D", "PRBZ" ...), nullptr when the type has none.
     db::SqlQuery* ZapytanieWierszy(const QString& typ) const;
+    // The text of a stored-row query: the rows of one IDSPRAW (:IDSPRAW) of a report table by year
+    // and period, then the given columns; QVPRBZE with the columns of QVPRBZF beside it. With bufor
+    // the buffer twins, rows of one slice (:BUF_ID).
+    static QString TekstWierszy(const QString& tabela, const QString& porzadek, const QString& podtyp, bool bufor);
     // Opens the stored-row queries of a report type on one IDSPRAW and binds them to their data
     // sources (for PRBZ also PRBZF); false when the type has none.
     bool PowiazZapisaneWiersze(const QString& typ, int idSpraw);

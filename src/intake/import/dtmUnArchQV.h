@@ -180,6 +180,24 @@ public:
 
     // ---- Matching incoming units (dtmUnArchQVDopasowanie.cpp) ----------------------------------
 
+    // ---- Buffer tests (dtmUnArchQVTesty.cpp) ----
+    // The tests of a file just read (typ from its name, empty when it held every type; rok, okres
+    // its year and period): the events start empty, the classification and repeated-row checks
+    // record theirs and mark or drop reports. A failing check reaches the caller after the test
+    // module was given back; events and marks recorded before it stay.
+    void TestujBufor(const QString& typ, const QString& rok, const QString& okres);
+    // Verifies every report the header table shows, each in its own ROK and OKRES, into
+    // BUF_QVBLEDY of this slice with the counters in BUF_QVSPRAWOZD; every data source the rules
+    // read is on the buffer twin. Stops at a run the verification module could not do (it has told
+    // the user).
+    // Afterwards, also after an error, the verification module is back on the working tables.
+    void PrzeliczBledyBufora();
+    // Whether the slice holds a header with a negative ZDARZIMP (a report that cannot be loaded).
+    bool CzySaSprawozdaniaBlokowane();
+    // One detail row of the current event from the data set's current row, fields copied by name
+    // (one the detail lacks or refuses is skipped); with laczParagraf PAR is PAR followed by PAR4.
+    void DodajSzczegolZdarzenia(db::DataSet* dane, bool laczParagraf);
+
     // ---- Control data (dtmUnArchQVKontrolne.cpp) -----------------------------------------------
     // Whether the control-data member of the file holds rows of the supervising unit the main
     // window shows; the member stays open, filtered to those rows.

@@ -1,0 +1,364 @@
+// The buffer tests: each check reads this slice's rows once, compares their codes with the
+// dictionary rows valid on the period's last day (loaded once per check), and finds repeated rows
+// by one grouping query per table.
+
+#include "dtmUnArchTestQV.h"
+
+#include "dtmUnArchQV.h"
+
+#include "core/data/MemMain.h"
+#include "core/data/dmMainQV.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/services/Okresy.h"
+#include "core/services/TypySprawozdan.h"
+#include "core/ui/FQutilsKontrolki.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTable.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QSqlQuery>
+
+TdtmUnArchTestQV* dtmUnArchTestQV = nullptr;
+
+namespace {
+
+int g_uzycia = 0;
+
+const QString kBledneKlasyfikacje = QStringLiteral("Niezgodność ze słown. klas. budżetowej");
+const QString kOtwarte = QStringLiteral("Sprawozdanie zostanie zaczytane jako otwarte");
+const QString kPodwojne = QStringLiteral(" - podwójne rekordy z tej samej podziałki klas.");
+const QString kOtwarteDoEdycji = QStringLiteral("Sprawozdanie po zaczytaniu z bufora pozostanie otwarte do edycji.");
+const QString kNowaLinia = QStringLiteral("\r\n");
+
+QString Tekst(const db::SqlQuery& q, const char* pole)
+{
+    return q.FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
+}
+
+QString KluczRozdzialu(const QString& dzial, const QString& rozdzial)
+{
+    return dzial + QLatin1Char('\t') + rozdzial;
+}
+
+// The position rows of the Rb-27S or Rb-28S table: the columns the events show.
+QString WierszeDW(const QString& tabela)
+{
+    return QStringLiteral("SELECT IDSPRAW, ID_QV, ID_VEK, REGON, ROK, KWARTAL, WK, PK, GK, GT, PT, DZIAL, ROZDZIAL, PAR, PAR4, "
+                          "STATUS FROM %1 WHERE BUF_ID = :BUF_ID AND STATUS = '0' ORDER BY IDD")
+        .arg(tabela);
+}
+
+// Groups of more than one row with the same columns, each with its largest ID_VEK and the report
+// it names: a grouping column, or the largest IDSPRAW. `ile`: the name of the row count, empty to
+// leave it out.
+QString Grupy(const QString& tabela, const QString& kolumny, const QString& porzadek, const QString& ile)
+{
+    const QString licznik = ile.isEmpty() ? QString() : QStringLiteral(", COUNT(*) AS %1").arg(ile);
+    const QString raport = kolumny.contains(QLatin1String("IDSPRAW")) ? QString() : QStringLiteral(", MAX(IDSPRAW) AS IDSPRAW");
+    return QStringLiteral("SELECT %1%2%3, MAX(ID_VEK) AS ID_VEK FROM %4 WHERE BUF_ID = :BUF_ID "
+                          "GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %5")
+        .arg(kolumny, licznik, raport, tabela, porzadek);
+}
+
+const QString kKolumnyDW = QStringLiteral("ID_QV, ROK, KWARTAL, WK, PK, GK, GT, DZIAL, ROZDZIAL, PAR, PAR4");
+
+} // namespace
+
+TdtmUnArchTestQV::TdtmUnArchTestQV(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dtmUnArchTestQV"));
+    const auto zapytanie = [this](const char* nazwa) {
+        auto* q = new db::SqlQuery(nullptr, this);
+        q->SetName(QString::fromLatin1(nazwa));
+        return q;
+    };
+    qTest = zapytanie("qTest");
+    qTestDblD = zapytanie("qTestDblD");
+    qTestDblD->SetSQL(Grupy(QStringLiteral("BUF_QVD2"), kKolumnyDW, kKolumnyDW, QStringLiteral("ILE")));
+    qTestDblW = zapytanie("qTestDblW");
+    qTestDblW->SetSQL(Grupy(QStringLiteral("BUF_QVW2"), kKolumnyDW, kKolumnyDW, QString()));
+    qryDbl = zapytanie("qryDbl");
+}
+
+TdtmUnArchTestQV::~TdtmUnArchTestQV()
+{
+    if (dtmUnArchTestQV == this)
+        dtmUnArchTestQV = nullptr;
+}
+
+db::Connection* TdtmUnArchTestQV::Bufor() const
+{
+    return ModulImportu->DBi_QV();
+}
+
+QString TdtmUnArchTestQV::PodajTypVEK() const
+{
+    db::MemTable* stan = BiezacyMemMain();
+    if (!stan || !stan->Active() || stan->IsEmpty())
+        return {};
+    return stan->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
+}
+
+QString TdtmUnArchTestQV::PrefiksBledu(const QString& typ)
+{
+    if (typ == QLatin1String("Z"))
+        return QStringLiteral("BŁĄD! Spr. o zobowiąz.");
+    if (typ == QLatin1String("N"))
+        return QStringLiteral("BŁĄD! Spr. o stanie należności");
+    if (typ == QLatin1String("P"))
+        return QStringLiteral("BŁĄD! Spr. o doch. podatk.");
+    if (typ == QLatin1String("U"))
+        return QStringLiteral("BŁĄD! Spr. o doch. utr.");
+    return {};
+}
+
+void TdtmUnArchTestQV::OznaczDoOtwarcia(int idSpraw, int wartosc)
+{
+    Bufor()->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = ? WHERE IDSPRAW = ? AND BUF_ID = ?"),
+                  {wartosc, idSpraw, ModulImportu->BufId()});
+}
+
+void TdtmUnArchTestQV::Oznacz(int idSpraw)
+{
+    // A report found by several rows or checks is marked once.
+    if (m_oznaczone.contains(idSpraw))
+        return;
+    m_oznaczone.insert(idSpraw);
+    OznaczDoOtwarcia(idSpraw, 1);
+}
+
+void TdtmUnArchTestQV::OdswiezNaglowki()
+{
+    if (db::SqlTable* naglowki = ModulImportu->tblSprawozd; naglowki && naglowki->Active())
+        naglowki->Refresh();
+}
+
+TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabela, const QDate& dzien) const
+{
+    // An empty DPOCZ is the earliest date (valid from always); an empty DKON too, so such a row
+    // ended before any period.
+    Slownik slownik;
+    QSqlQuery q = dtmMainQV->DB_QV()->exec(
+        QStringLiteral("SELECT PAR, GPW FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= ?) AND DKON >= ? ORDER BY PAR, HIST").arg(tabela),
+        {dzien, dzien});
+    while (q.next()) {
+        const QString par = q.value(0).toString().trimmed();
+        if (!slownik.contains(par))
+            slownik.insert(par, q.value(1).toString());
+    }
+    return slownik;
+}
+
+TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
+{
+    Slownik slownik;
+    QSqlQuery q = dtmMainQV->DB_QV()->exec(
+        QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= ?) AND DKON >= ?"), {dzien, dzien});
+    while (q.next())
+        slownik.insert(KluczRozdzialu(q.value(0).toString().trimmed(), q.value(1).toString().trimmed()), QString());
+    return slownik;
+}
+
+void TdtmUnArchTestQV::ZapiszZdarzenie(const QString& typSpr, const QString& opis)
+{
+    // The new row stays current, so the detail rows appended next belong to it.
+    db::MemTable* zdarzenia = ModulImportu->MemZdarzMast;
+    if (!zdarzenia->Active())
+        zdarzenia->Open();
+    zdarzenia->Append();
+    zdarzenia->FieldByName(QStringLiteral("TypSpr")).SetAsString(typSpr);
+    zdarzenia->FieldByName(QStringLiteral("Opis")).SetAsString(opis);
+    zdarzenia->Post();
+}
+
+void TdtmUnArchTestQV::OtworzWiersze(const QString& sql)
+{
+    qTest->Close();
+    qTest->SetConnection(Bufor());
+    qTest->SetSQL(sql);
+    qTest->ParamByName(QStringLiteral("BUF_ID")).SetAsInteger(ModulImportu->BufId());
+    qTest->Open();
+}
+
+template <class Test>
+void TdtmUnArchTestQV::Sprawdz(const QString& typSpr, const QString& opis, const QString& kod, Test&& zly)
+{
+    bool zdarzenie = false;
+    for (qTest->First(); !qTest->Eof(); qTest->Next()) {
+        if (!kod.isEmpty() && Tekst(*qTest, "KOD") != kod)
+            continue;
+        if (!zly(*qTest))
+            continue;
+        if (!zdarzenie) {
+            ZapiszZdarzenie(typSpr, opis);
+            zdarzenie = true;
+        }
+        ModulImportu->DodajSzczegolZdarzenia(qTest, false);
+        Oznacz(qTest->FieldByName(QStringLiteral("IDSPRAW")).AsInteger());
+    }
+}
+
+QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, const QString& typSpr, const QString& opis, bool laczParagraf)
+{
+    grupy->Close();
+    grupy->SetConnection(Bufor());
+    grupy->ParamByName(QStringLiteral("BUF_ID")).SetAsInteger(ModulImportu->BufId());
+    grupy->Open();
+    QList<int> sprawozdania;
+    if (grupy->IsEmpty()) {
+        grupy->Close();
+        return sprawozdania;
+    }
+    ZapiszZdarzenie(typSpr, opis);
+    ModulImportu->DodajSzczegolyZdarzenia(grupy, laczParagraf);
+    for (grupy->First(); !grupy->Eof(); grupy->Next()) {
+        const int id = grupy->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        if (!sprawozdania.contains(id))
+            sprawozdania << id;
+    }
+    grupy->Close();
+    return sprawozdania;
+}
+
+void TdtmUnArchTestQV::TestujDochody(const QString& rok, const QString& okres)
+{
+    const QDate dzien = KoniecOkresu(rok, okres);
+    const QString typVek = PodajTypVEK();
+    OtworzWiersze(WierszeDW(QStringLiteral("BUF_QVD2")));
+    const Slownik paragrafy = WczytajParagrafy(QStringLiteral("S_PARD"), dzien);
+    Sprawdz(QStringLiteral("D"),
+            kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o dochodach - błędne paragrafy.") + kNowaLinia + kOtwarte,
+            QString(), [&](const db::SqlQuery& w) {
+                const auto it = paragrafy.constFind(Tekst(w, "PAR"));
+                // An empty kind is contained in nothing.
+                return it == paragrafy.cend() || typVek.isEmpty() || !it->contains(typVek);
+            });
+    const Slownik rozdzialy = WczytajRozdzialy(dzien);
+    Sprawdz(QStringLiteral("D"),
+            kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o dochodach - błędne rozdziały.") + kNowaLinia + kOtwarte,
+            QString(), [&](const db::SqlQuery& w) { return !rozdzialy.contains(KluczRozdzialu(Tekst(w, "DZIAL"), Tekst(w, "ROZDZIAL"))); });
+    qTest->Close();
+
+    for (int id : ZdarzenieGrup(qTestDblD, QStringLiteral("D"),
+                                QStringLiteral("BŁĄD! Spr. o doch. ") + kPodwojne + kNowaLinia + kOtwarteDoEdycji, false))
+        Oznacz(id);
+    OdswiezNaglowki();
+}
+
+void TdtmUnArchTestQV::TestujWydatki(const QString& rok, const QString& okres)
+{
+    const QDate dzien = KoniecOkresu(rok, okres);
+    const QString typVek = PodajTypVEK();
+    OtworzWiersze(WierszeDW(QStringLiteral("BUF_QVW2")));
+    const Slownik paragrafy = WczytajParagrafy(QStringLiteral("S_PARW"), dzien);
+    Sprawdz(QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne paragrafy."),
+            QString(), [&](const db::SqlQuery& w) {
+                const auto it = paragrafy.constFind(Tekst(w, "PAR"));
+                return it == paragrafy.cend() || typVek.isEmpty() || !it->contains(typVek);
+            });
+    const Slownik rozdzialy = WczytajRozdzialy(dzien);
+    Sprawdz(QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne rozdziały."),
+            QString(), [&](const db::SqlQuery& w) { return !rozdzialy.contains(KluczRozdzialu(Tekst(w, "DZIAL"), Tekst(w, "ROZDZIAL"))); });
+    qTest->Close();
+
+    for (int id : ZdarzenieGrup(qTestDblW, QStringLiteral("W"),
+                                QStringLiteral("BŁĄD! Spr. o wyd. ") + kPodwojne + kNowaLinia + kOtwarteDoEdycji, true))
+        Oznacz(id);
+    OdswiezNaglowki();
+}
+
+void TdtmUnArchTestQV::TestujRB3x(const QString& typ, const QString& rok, const QString& okres)
+{
+    const QString tabela = TabelaBuforaSprawozdania(typ);
+    if (tabela.isEmpty())
+        return;
+    const QDate dzien = KoniecOkresu(rok, okres);
+    OtworzWiersze(QStringLiteral("SELECT IDD, IDSPRAW, ROK, KWARTAL, WK, PK, GK, GT, PT, DZIAL, ROZDZIAL, PAR, PAR4, KOD FROM %1 "
+                                 "WHERE BUF_ID = :BUF_ID AND KOD IN ('G', 'M') ORDER BY IDD")
+                      .arg(tabela));
+    // The establishment reports ask for the letter "S" whatever the unit's kind.
+    const auto zlyParagraf = [](const Slownik& slownik) {
+        return [&slownik](const db::SqlQuery& w) {
+            const auto it = slownik.constFind(Tekst(w, "PAR"));
+            return it == slownik.cend() || !it->contains(QLatin1Char('S'));
+        };
+    };
+    const QString poczatek = kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie ") + typ;
+    const Slownik dochodowe = WczytajParagrafy(QStringLiteral("S_PARD"), dzien);
+    Sprawdz(typ, poczatek + QStringLiteral(" - błędne paragrafy dochodowe.") + kNowaLinia + kOtwarte, QStringLiteral("G"),
+            zlyParagraf(dochodowe));
+    const Slownik wydatkowe = WczytajParagrafy(QStringLiteral("S_PARW"), dzien);
+    Sprawdz(typ, poczatek + QStringLiteral(" - błędne paragrafy wydatkowe.") + kNowaLinia + kOtwarte, QStringLiteral("M"),
+            zlyParagraf(wydatkowe));
+    qTest->Close();
+
+    // Repeated within one report: the report is a grouping column.
+    const QString kolumny = QStringLiteral("ROK, KWARTAL, WK, PK, GK, GT, DZIAL, ROZDZIAL, PAR, PAR4, KOD");
+    qryDbl->Close();
+    qryDbl->SetSQL(Grupy(tabela, kolumny + QStringLiteral(", IDSPRAW"), kolumny, QStringLiteral("ILE")));
+    for (int id : ZdarzenieGrup(qryDbl, typ,
+                                QStringLiteral("BŁĄD! Spr. ") + typ + kPodwojne + kNowaLinia + kOtwarteDoEdycji, true))
+        Oznacz(id);
+    OdswiezNaglowki();
+}
+
+void TdtmUnArchTestQV::TestujPodwojneWiersze(const QString& typ)
+{
+    const QString tabela = TabelaBuforaSprawozdania(typ);
+    if (tabela.isEmpty())
+        return;
+    const QString kolumny = QStringLiteral("ROK, KWARTAL, WK, PK, GK, GT, IDSPRAW");
+    qryDbl->Close();
+    qryDbl->SetSQL(Grupy(tabela, kolumny, kolumny, QStringLiteral("ILE")));
+    const QList<int> sprawozdania =
+        ZdarzenieGrup(qryDbl, typ, PrefiksBledu(typ) + QStringLiteral(" - podwójne rekordy dla tego samego spraw."), false);
+    // Without its header the report is no longer listed, recounted or loaded; its rows stay.
+    for (int id : sprawozdania)
+        Bufor()->exec(QStringLiteral("DELETE FROM BUF_QVSPRAWOZD WHERE IDSPRAW = ? AND BUF_ID = ?"), {id, ModulImportu->BufId()});
+    if (!sprawozdania.isEmpty())
+        OdswiezNaglowki();
+}
+
+void TdtmUnArchTestQV::TestujBilans(const QString& typ)
+{
+    Q_UNUSED(typ);
+}
+
+bool UtworzModulTestow()
+{
+    TZapiszKursor kursor;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        kursor.UstawKlepsydre();
+    try {
+        if (!dtmUnArchTestQV) {
+            g_uzycia = 0;
+            dtmUnArchTestQV = new TdtmUnArchTestQV(QCoreApplication::instance());
+        }
+        ++g_uzycia;
+        return true;
+    } catch (...) {
+        ZglosBlad(QStringLiteral("UtworzModulTestow"), QStringLiteral("Niepowodzenie przy dostępie do modułu!"), true, QString(), true);
+        return false;
+    }
+}
+
+bool ZwolnijModulTestow()
+{
+    try {
+        if (--g_uzycia <= 0) {
+            g_uzycia = 0;
+            delete dtmUnArchTestQV;
+            dtmUnArchTestQV = nullptr;
+        }
+        return true;
+    } catch (...) {
+        dtmUnArchTestQV = nullptr;
+        ZglosBlad(QStringLiteral("ZwolnijModulTestow"), QStringLiteral("Niepowodzenie przy dostępie do modułu!"), true, QString(), true);
+        return false;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The buffer tests of a read file: the classification codes of the buffered Rb-27S, Rb-28S and
+// Rb-30 to Rb-34 rows against the dictionaries valid on the last day of the file's period, and
+// repeated rows. Every finding is an import event of the import module (a row of MemZdarzMast, the
+// offending rows in MemZdarzDet); a report found wanting is marked to be loaded as an open version
+// (ZDARZIMP 1) or, for a type of one row per report, dropped from the buffer.
+//
+// One module at a time, shared through a use count (UtworzModulTestow / ZwolnijModulTestow). Every
+// statement on the buffer names this workstation's BUF_ID as a bound parameter.
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QDate;
+class TdtmUnArchQV;
+
+namespace db {
+class Connection;
+class SqlQuery;
+} // namespace db
+
+class TdtmUnArchTestQV : public QObject {
+    Q_OBJECT
+public:
+    explicit TdtmUnArchTestQV(QObject* parent = nullptr);
+    ~TdtmUnArchTestQV() override;
+
+    // The import module the tests work on: its buffer, BufId, events and header table.
+    TdtmUnArchQV* ModulImportu = nullptr;
+
+    // The rows a check visits (its text set by each check), the repeated rows of BUF_QVD2 and
+    // BUF_QVW2, and the repeated rows of a single-row report table.
+    db::SqlQuery* qTest = nullptr;
+    db::SqlQuery* qTestDblD = nullptr;
+    db::SqlQuery* qTestDblW = nullptr;
+    db::SqlQuery* qryDbl = nullptr;
+
+    // Rb-27S: paragraphs (S_PARD, GPW with the unit's kind), chapters (S_ROZDZ), repeated rows.
+    void TestujDochody(const QString& rok, const QString& okres);
+    // Rb-28S: the same with S_PARW, each event without the third line.
+    void TestujWydatki(const QString& rok, const QString& okres);
+    // Rb-30 to Rb-34 of one type: income paragraphs (KOD "G"), expenditure paragraphs (KOD "M"),
+    // both with GPW holding "S", and repeated rows within a report.
+    void TestujRB3x(const QString& typ, const QString& rok, const QString& okres);
+    // A report of a single-row type with more than one row: one event, and its header is deleted.
+    void TestujPodwojneWiersze(const QString& typ);
+    // Balance sheets: nothing is checked.
+    void TestujBilans(const QString& typ);
+
+    // The unit kind TYPVEK of the current state MemMain.
+    QString PodajTypVEK() const;
+    // ZDARZIMP := wartosc on the buffered header of the slice with that IDSPRAW.
+    void OznaczDoOtwarcia(int idSpraw, int wartosc);
+    // The opening words of a repeated-rows event of a single-row type; empty for other types.
+    static QString PrefiksBledu(const QString& typ);
+
+    // Forgets the reports marked so far: a new test run marks afresh.
+    void NowyPrzebieg() { m_oznaczone.clear(); }
+
+private:
+    // A dictionary's codes valid on a date: the first valid row of each code in HIST order, with
+    // its GPW (empty for chapters).
+    using Slownik = QHash<QString, QString>;
+    Slownik WczytajParagrafy(const QString& tabela, const QDate& dzien) const;
+    Slownik WczytajRozdzialy(const QDate& dzien) const;
+
+    // The rows of qTest failing the test, as one event (recorded at the first of them) with one
+    // detail row each; their reports are marked.
+    template <class Test>
+    void Sprawdz(const QString& typSpr, const QString& opis, const QString& kod, Test&& zly);
+    // One event for the rows of a grouping query, if it returned any, with one detail row per
+    // group; the reports named by the groups (IDSPRAW) are returned.
+    QList<int> ZdarzenieGrup(db::SqlQuery* grupy, const QString& typSpr, const QString& opis, bool laczParagraf);
+    // One event; the detail rows appended while it is current belong to it.
+    void ZapiszZdarzenie(const QString& typSpr, const QString& opis);
+    void OtworzWiersze(const QString& sql);
+    void Oznacz(int idSpraw);
+    void OdswiezNaglowki();
+    db::Connection* Bufor() const;
+
+    QSet<int> m_oznaczone;
+};
+
+// The single test module while a test run holds it.
+extern TdtmUnArchTestQV* dtmUnArchTestQV;
+
+// Creates the module on first use (hourglass meanwhile) and counts the user; a failure shows
+// "Niepowodzenie przy dostępie do modułu!" and answers false.
+bool UtworzModulTestow();
+// Counts the user off; at zero frees the module. A failure shows the same message, false.
+bool ZwolnijModulTestow();
