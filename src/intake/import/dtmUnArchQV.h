@@ -179,6 +179,59 @@ public:
     static void UstawReakcjeNaOkres(ReakcjaNaOkres reakcja);
 
     // ---- Matching incoming units (dtmUnArchQVDopasowanie.cpp) ----------------------------------
+    // Unit positioning, called by the readers for every incoming report row (ROK, KWARTAL, ID_QV,
+    // REGON, REGON_2, WK, PK, GK, GT, PT; a column the row lacks counts as empty): the slice's unit
+    // row of that year, period, id and REGON becomes the current row of tblQvObs, appended when
+    // missing. A row without an id (null or 0), or whose append the buffer refuses (the same id
+    // with another REGON), goes to the negative unit of its year, period, REGON and REGON_2, or to
+    // a new one, one below the lowest id of the slice. An empty and a missing REGON_2 are equal.
+    void ZarejestrujJednostkeBufora(db::DataSet& wiersz);
+    // The same for rows whose ROK may have four characters: such a year is cut to its last two.
+    void ZarejestrujJednostkeRok4(db::DataSet& wiersz);
+
+    // The matching table: one row per buffered unit id, in the order of the slice's unit rows; no
+    // index. ID_QV, REGON, REGON_2, NAZWA incoming; NAZWA_New, REGON_New, REGON_2_New, ID_QV_New
+    // the register unit assigned (ID_QV_New empty or 0: none; negative after apply: none found);
+    // ZMIANA false for the automatic proposal; ZMIANA_REGONU: the buffered rows keep the incoming
+    // REGON and REGON_2; ZM unused.
+    db::MemTable* MemQV = nullptr;
+    // Whether the wizard shows the matching page: always.
+    bool CzyDopasowywacJednostki() const { return true; }
+    // Rebuilds MemQV from the slice's units, each with its proposal from QVOBS of its year and
+    // period: the only unit of the same REGON and REGON_2, else the only one of those with the same
+    // name, else the only unit of that name when it has the same id. A register unit proposed twice
+    // stays with the first row.
+    void Dopas_PrzepiszQVDoMem();
+    // True when every MemQV row has a register unit (ID_QV_New of 1 or more); the cursor stays.
+    bool CzyWszystkieDopasowane();
+    // Applies the matching to every buffer table of the slice (units, headers, plan, then the
+    // position tables): each unit's rows take ID_QV_New and, unless ZMIANA_REGONU, REGON_New and
+    // REGON_2_New where the table has them. Units without counterpart get -1, -2, ... in MemQV
+    // order, and the units dropped from MemQV the next ones, so none of their reports is loaded.
+    // One transaction on DBi_QV: on a failure nothing is rewritten and "Operacja dopasowania nie
+    // powiodła się !" is shown (false). The open buffer tables are read again.
+    bool ZatwierdzDopasowanie();
+    // Gives every row rewritten by the last apply its incoming id back and, unless ZMIANA_REGONU,
+    // its incoming REGON and REGON_2; all or nothing, a failure shows "Operacja wycofania nie
+    // powiodła się !" (false). Without an apply to undo nothing changes. MemQV stays as it is.
+    bool WycofajDopasowanie();
+
+    // The user's changes of the current MemQV row, each already confirmed by the wizard.
+    // Assigns a register unit: refused (false, the row unchanged) while another row holds it.
+    bool PrzypiszJednostke(int idQv, const QString& nazwa, const QString& regon, const QString& regon2);
+    // Takes the row's assignment back (ID_QV_New 0, the texts emptied); false when it has none.
+    bool CofnijPrzypisanie();
+    // Drops a row without assignment from MemQV: its unit's reports are not imported (apply gives
+    // it a negative id). False when the row has a register unit.
+    bool UsunJednostkeZDopasowan();
+    // Yes to "Czy zamienić REGON w bazie?" (true): the buffered rows keep the incoming REGON.
+    void UstawZmianeRegonu(bool zachowajRegon);
+
+    // The matched-units switch: while it is on, tblSprawozd shows only headers of units with an id
+    // above 0 (TblSprawozdFilterRecord is its filter).
+    void UstawTylkoDopasowane(bool wlacz);
+    bool TylkoDopasowane() const { return m_tylkoDopasowane; }
+    bool TblSprawozdFilterRecord(db::DataSet& naglowek) const;
 
     // ---- Buffer tests (dtmUnArchQVTesty.cpp) ----
     // The tests of a file just read (typ from its name, empty when it held every type; rok, okres
@@ -221,6 +274,17 @@ private:
     QString m_odmowaRozpakowania;           // why the last RozpakujZip refused the archive's content
 
     // Matching.
+    // One unit id of the slice as the last apply rewrote it; regony: REGON and REGON_2 went too.
+    struct PrzeniesienieJednostki {
+        int idQv;
+        int idQvNew;
+        bool regony;
+        QString regon, regon2, regonNew, regon2New;
+    };
+    void ZarejestrujJednostke(db::DataSet& wiersz, const QString& rok);
+    bool PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& zmiany, bool wstecz);
+    bool m_tylkoDopasowane = false;
+    QList<PrzeniesienieJednostki> m_dopasowanie;
     void UtworzMemQV();
 
     // Buffer side.
