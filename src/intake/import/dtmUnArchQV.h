@@ -178,7 +178,7 @@ public:
     using ReakcjaNaOkres = std::function<void(bool zmianaRoku)>;
     static void UstawReakcjeNaOkres(ReakcjaNaOkres reakcja);
 
-    // ---- Matching incoming units (dtmUnArchQVDopasowanie.cpp) ----------------------------------
+    // ---- Matching incoming units (dtmUnArchQVDopasowanie.cpp, dtmUnArchQVDopasowanieZapis.cpp) --
     // Unit positioning, called by the readers for every incoming report row (ROK, KWARTAL, ID_QV,
     // REGON, REGON_2, WK, PK, GK, GT, PT; a column the row lacks counts as empty): the slice's unit
     // row of that year, period, id and REGON becomes the current row of tblQvObs, appended when
@@ -232,6 +232,28 @@ public:
     void UstawTylkoDopasowane(bool wlacz);
     bool TylkoDopasowane() const { return m_tylkoDopasowane; }
     bool TblSprawozdFilterRecord(db::DataSet& naglowek) const;
+
+    // ---- State of a read, shared by the readers ------------------------------------------------
+    // A whole archive is being read: the readers with a plan rule skip rows without a plan row.
+    bool CaleArchiwum = false;
+    // Set by the row checks when a member holds rows of another year, period or unit than its name.
+    bool NiezgodneWiersze = false;
+    // The header table's description column Typ1 is computed only while this is on; each reader
+    // turns it off for its length and puts it back, also after a failure.
+    bool OpisNaglowkow() const { return m_liczTyp1; }
+    void UstawOpisNaglowkow(bool wlacz) { m_liczTyp1 = wlacz; }
+    // Steps the progress window when one shows.
+    void KrokPostepu();
+
+    // ---- Readers of report tables (dtmUnArchQVCzytniki.cpp and its kin) -------------------------
+    // Reads the member of one report type into its buffer table (subtype 0 in a whole archive).
+    bool WczytajTypSprawozdania(const QString& typ, int podtyp = 0);
+    // The public-debt reader: PRBN, or PRBZ with its parts.
+    bool WczytajPRB(const QString& typ);
+    // Whether the database plan treats reports of the type as non-standard for the unit (0: any).
+    static bool CzySprawozdaniaNiestandardowe(const QString& typ, const QString& rok, int idQv, const QString& okres);
+
+    // ---- Reading archives into the buffer (dtmUnArchQVArchiwum.cpp) -----------------------------
 
     // ---- Buffer tests (dtmUnArchQVTesty.cpp) ----
     // The tests of a file just read (typ from its name, empty when it held every type; rok, okres
@@ -290,7 +312,7 @@ private:
     // Buffer side.
     // The temporary folder of the settings (PathTemp), else the system's.
     static QString KatalogTymczasowy();
-    db::SqlTable* TabelaBufora(const QString& nazwa, const QString& porzadek = QString());
+    db::SqlTable* UtworzTabeleBufora(const QString& nazwa, const QString& porzadek = QString());
     void UtworzZdarzenia();
     void NaglowekCalcFields(db::DataSet& naglowek);
     int DodajWierszPlanu(const QString& typ, const QString& val1, const QString& dzial, const QString& rozdzial,

@@ -12,6 +12,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "framework/verification/DataModule1QV.h"
 #include "core/services/Konfiguracja.h"
+#include "core/ui/PleaseWait2.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
@@ -76,17 +77,17 @@ TdtmUnArchQV::TdtmUnArchQV(QObject* parent) : QObject(parent)
     qryQVDop = new db::SqlQuery(dtmMainQV->DB_QV(), this);
     qryQVDop->SetName(QStringLiteral("qryQVDop"));
 
-    tblSprawozd = TabelaBufora(QStringLiteral("BUF_QVSPRAWOZD"), kPorzadekNaglowka);
+    tblSprawozd = UtworzTabeleBufora(QStringLiteral("BUF_QVSPRAWOZD"), kPorzadekNaglowka);
     tblSprawozd->AddCalculatedField(QStringLiteral("Typ1"), db::FieldType::String, 255);
     tblSprawozd->OnCalcFields = [this](db::DataSet& ds) { NaglowekCalcFields(ds); };
-    tblSprawozdPodpisy = TabelaBufora(QStringLiteral("BUF_QVSPRAWOZDPODPISY"));
-    tblSprawozdParams = TabelaBufora(QStringLiteral("BUF_QVSPRAWOZDPARAMS"));
-    tblSprawPlan = TabelaBufora(QStringLiteral("BUF_QVSPRAWPLAN"), kPorzadekPlanu);
-    tblBledy = TabelaBufora(QStringLiteral("BUF_QVBLEDY"));
-    tblQvObs = TabelaBufora(QStringLiteral("BUF_QVOBS"));
-    tblQvDop = TabelaBufora(QStringLiteral("BUF_QVDOP"));
+    tblSprawozdPodpisy = UtworzTabeleBufora(QStringLiteral("BUF_QVSPRAWOZDPODPISY"));
+    tblSprawozdParams = UtworzTabeleBufora(QStringLiteral("BUF_QVSPRAWOZDPARAMS"));
+    tblSprawPlan = UtworzTabeleBufora(QStringLiteral("BUF_QVSPRAWPLAN"), kPorzadekPlanu);
+    tblBledy = UtworzTabeleBufora(QStringLiteral("BUF_QVBLEDY"));
+    tblQvObs = UtworzTabeleBufora(QStringLiteral("BUF_QVOBS"));
+    tblQvDop = UtworzTabeleBufora(QStringLiteral("BUF_QVDOP"));
     for (const QString& nazwa : TabelePozycji()) {
-        db::SqlTable* t = TabelaBufora(nazwa, nazwa == QLatin1String("BUF_QVBILPOZ") ? kPorzadekPozycjiBilansu : QString());
+        db::SqlTable* t = UtworzTabeleBufora(nazwa, nazwa == QLatin1String("BUF_QVBILPOZ") ? kPorzadekPozycjiBilansu : QString());
         t->SetMasterSource(tblSprawozd, kIdSpraw, kIdSpraw);
         m_pozycje.insert(nazwa, t);
     }
@@ -110,7 +111,7 @@ TdtmUnArchQV::~TdtmUnArchQV()
         ZwolnijModulBledow();
 }
 
-db::SqlTable* TdtmUnArchQV::TabelaBufora(const QString& nazwa, const QString& porzadek)
+db::SqlTable* TdtmUnArchQV::UtworzTabeleBufora(const QString& nazwa, const QString& porzadek)
 {
     auto* t = new db::SqlTable(nullptr, this);
     t->SetName(QStringLiteral("tbl") + nazwa);
@@ -165,6 +166,12 @@ void TdtmUnArchQV::UtworzZdarzenia()
     MemZdarzDet->SetMasterSource(MemZdarzMast, QStringLiteral("IdZd"), QStringLiteral("IdZd"));
     MemZdarzMast->CreateTable();
     MemZdarzDet->CreateTable();
+}
+
+void TdtmUnArchQV::KrokPostepu()
+{
+    if (PleaseWait2Frm())
+        PleaseWait2Krok();
 }
 
 QString TdtmUnArchQV::KatalogTymczasowy()

@@ -208,6 +208,5 @@ bool TdtmUnArchQV::RozpakujZip(const QString& archiwum, const QString& folder, c
 
 void TdtmUnArchQV::ArchZIPProgress(int, int, const QString&)
 {
-    if (PleaseWait2Frm())
-        PleaseWait2Krok();
+    KrokPostepu();
 }
