@@ -448,4 +448,53 @@ void Transaction::commit()
     m_owns = false;
 }
 
+namespace {
+QAtomicInt g_savepointCounter;
+}
+
+Savepoint::Savepoint(Connection* connection) : m_connection(connection)
+{
+    if (!connection->inTransaction())
+        throw Error(QStringLiteral("%1: a savepoint needs a running transaction").arg(connection->alias()));
+    m_name = QStringLiteral("TERAVO_SP%1").arg(g_savepointCounter.fetchAndAddRelaxed(1) + 1);
+    // One text for both engines: SQLite takes the optional SAVEPOINT word after TO and RELEASE.
+    connection->exec(QStringLiteral("SAVEPOINT ") + m_name);
+    m_generation = connection->transactionGeneration();
+    m_active = true;
+}
+
+Savepoint::~Savepoint()
+{
+    if (!active())
+        return;
+    try {
+        rollback();
+    } catch (...) {
+        // The connection is gone, or the engine ended the transaction itself.
+    }
+}
+
+bool Savepoint::active() const
+{
+    return m_active && m_connection->inTransaction() && m_connection->transactionGeneration() == m_generation;
+}
+
+void Savepoint::release()
+{
+    if (!active())
+        throw Error(QStringLiteral("%1: the savepoint has ended").arg(m_connection->alias()));
+    m_active = false;
+    m_connection->exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+}
+
+void Savepoint::rollback()
+{
+    if (!active())
+        throw Error(QStringLiteral("%1: the savepoint has ended").arg(m_connection->alias()));
+    m_active = false;
+    // Rolling back keeps the savepoint itself on both engines: it is released afterwards.
+    m_connection->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    m_connection->exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+}
+
 } // namespace db

@@ -133,4 +133,30 @@ private:
     bool m_owns = false;
 };
 
+// A point inside the running transaction back to which its work can be undone while the
+// transaction goes on: made when a transaction runs (else db::Error), kept by release(), undone by
+// rollback() or when it ends unreleased. Savepoints nest; ending an outer one ends those made after
+// it. Names are the program's own, numbered per run. A savepoint whose transaction has ended does
+// nothing more.
+class Savepoint {
+public:
+    explicit Savepoint(Connection* connection);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    // Keeps the work done since the savepoint (it stays the transaction's).
+    void release();
+    // Undoes the work done since the savepoint.
+    void rollback();
+    // Neither released nor rolled back, in the transaction it was made in.
+    bool active() const;
+
+private:
+    Connection* m_connection;
+    QString m_name;
+    quint64 m_generation = 0;
+    bool m_active = false;
+};
+
 } // namespace db

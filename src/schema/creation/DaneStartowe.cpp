@@ -13,11 +13,10 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
-
-const QString kPunktZapisu = QStringLiteral("DANE_STARTOWE");
 
 struct WierszDanych {
     int linia = 0;
@@ -108,21 +107,6 @@ PlikDanych WczytajPlik(const QFileInfo& info)
     return p;
 }
 
-void Wycofaj(db::Connection* baza, bool wlasnaTransakcja)
-{
-    try {
-        if (wlasnaTransakcja) {
-            if (baza->inTransaction())
-                baza->rollback();
-        } else {
-            baza->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPunktZapisu);
-            baza->exec(QStringLiteral("RELEASE SAVEPOINT ") + kPunktZapisu);
-        }
-    } catch (const db::Error&) {
-        // The failure being reported matters more than a failed undo.
-    }
-}
-
 int ZapiszPlik(db::Connection* baza, const PlikDanych& p)
 {
     if (!baza->hasTable(p.tabela))
@@ -142,11 +126,11 @@ int ZapiszPlik(db::Connection* baza, const PlikDanych& p)
     for (const QString& k : p.kolumny)
         wartosci.push_back(&wstaw.ParamByName(k));
 
-    const bool wlasnaTransakcja = !baza->inTransaction();
-    if (wlasnaTransakcja)
-        baza->startTransaction();
-    else
-        baza->exec(QStringLiteral("SAVEPOINT ") + kPunktZapisu);
+    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+    // Inside the caller's transaction a faulty file undoes only its own rows.
+    std::optional<db::Savepoint> punktZapisu;
+    if (!transakcja.owns())
+        punktZapisu.emplace(baza);
     int linia = 0;
     try {
         for (const WierszDanych& w : p.wiersze) {
@@ -156,16 +140,11 @@ int ZapiszPlik(db::Connection* baza, const PlikDanych& p)
             wstaw.ExecSQL();
         }
         linia = 0;
-        if (wlasnaTransakcja)
-            baza->commit();
-        else
-            baza->exec(QStringLiteral("RELEASE SAVEPOINT ") + kPunktZapisu);
+        if (punktZapisu)
+            punktZapisu->release();
+        transakcja.commit();
     } catch (const db::Error& e) {
-        Wycofaj(baza, wlasnaTransakcja);
         Blad(p.nazwa, linia, e.message());
-    } catch (...) {
-        Wycofaj(baza, wlasnaTransakcja);
-        throw;
     }
     return int(p.wiersze.size());
 }
