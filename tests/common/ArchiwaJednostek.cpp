@@ -222,14 +222,26 @@ bool JestUsterkaTabeli(Usterka u)
            || u == Usterka::NotatkaPozaPlikiem || u == Usterka::BrakPlikuNotatek;
 }
 
-// Spoils the rows of the faulted member for a content fault; the layout loses R11Z for BezR11Z.
+// The column a fault takes from the member's layout; empty for the other faults.
+QString BrakujacaKolumna(Usterka u)
+{
+    switch (u) {
+    case Usterka::BezR11Z: return QStringLiteral("R11Z");
+    case Usterka::BezR14: return QStringLiteral("R14");
+    case Usterka::BezDzialu: return QStringLiteral("DZIAL");
+    default: return QString();
+    }
+}
+
+// Spoils the rows of the faulted member for a content fault; the layout loses the column of a
+// missing-column fault.
 void PopsujTresc(QList<QVariantMap>& wiersze, UkladCzlonu& uklad, Usterka usterka, const QString& rok)
 {
-    if (usterka == Usterka::BezR11Z) {
+    if (const QString kolumna = BrakujacaKolumna(usterka); !kolumna.isEmpty()) {
         const auto it = std::find_if(uklad.pola.begin(), uklad.pola.end(),
-                                     [](const PoleCzlonu& p) { return p.kolumny == QStringList{QStringLiteral("R11Z")}; });
+                                     [&kolumna](const PoleCzlonu& p) { return p.kolumny == QStringList{kolumna}; });
         if (it == uklad.pola.end())
-            Blad(QStringLiteral("%1 has no column R11Z").arg(uklad.tabela));
+            Blad(QStringLiteral("%1 has no column %2").arg(uklad.tabela, kolumna));
         uklad.pola.erase(it);
         return;
     }
@@ -265,8 +277,8 @@ void PopsujTresc(QList<QVariantMap>& wiersze, UkladCzlonu& uklad, Usterka usterk
 
 bool JestUsterkaTresci(Usterka u)
 {
-    return u == Usterka::InnyRok || u == Usterka::BezR11Z || u == Usterka::PowtorzoneWiersze || u == Usterka::NieznanyParagraf
-           || u == Usterka::NieznanyDzial;
+    return u == Usterka::InnyRok || !BrakujacaKolumna(u).isEmpty() || u == Usterka::PowtorzoneWiersze
+           || u == Usterka::NieznanyParagraf || u == Usterka::NieznanyDzial;
 }
 
 // Writes one member of the shipment into folder under the names nazwaCzlonow gives, the fault

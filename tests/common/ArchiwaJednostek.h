@@ -76,6 +76,8 @@ enum class Usterka {
     // Content faults: the member is sound dBASE but what it says is wrong.
     InnyRok,                // the faulted member's rows carry the year before the name's
     BezR11Z,                // the faulted member lacks the column R11Z (a D member of 2010 Q4 must have it)
+    BezR14,                 // the faulted member lacks the column R14 (likewise a W member)
+    BezDzialu,              // the faulted member lacks the column DZIAL
     PowtorzoneWiersze,      // the faulted member's first row is written twice
     NieznanyParagraf,       // its first position row (STATUS 0) has the paragraph "999"
     NieznanyDzial,          // its first row has the chapter "999" (section "99901")

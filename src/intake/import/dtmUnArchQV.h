@@ -252,6 +252,43 @@ public:
     bool WczytajPRB(const QString& typ);
     // Whether the database plan treats reports of the type as non-standard for the unit (0: any).
     static bool CzySprawozdaniaNiestandardowe(const QString& typ, const QString& rok, int idQv, const QString& okres);
+    // The family of the type readers. Each reads its member from DBt_QV when it is there (nothing
+    // otherwise); rows of several units and reports go each under its own unit and header, added
+    // when the slice lacks them. A member that is not sound dBASE, or an insert the buffer refuses,
+    // throws and ends the read: the caller's transaction takes everything back.
+    // Rb-Z with its parts (credits, securities, units, agreements), each part row under its Z row.
+    bool WczytajZ();
+    // Rb-N (the 2008 layout in periods from 2008 on) with part B under each of its reports.
+    bool WczytajN();
+    // Rb-ZN, subtype by the budget part.
+    bool WczytajZN();
+    // RB30 ... RB33, RB34, RB50, RBZZ (with its supplementary data RBZZDU); other codes read nothing.
+    bool WczytajRB(const QString& typ);
+    bool WczytajRB3x(const QString& typ);
+    bool WczytajRB34();
+    // RB50, RBZZ, RBZZDU (a part of the RBZZ report) and ZN: subtype by the budget part CZESC.
+    bool WczytajCzescBudzetu(const QString& typ);
+    // The public-debt liabilities: the main rows and their three parts; all four members or nothing.
+    bool WczytajPRBZ();
+    // The balance sheets BILJ, BILL, BILS, BILB: read with the balance positions (reads nothing yet).
+    bool WczytajBilans(const QString& typ);
+    // The buffer table, the database table and the member table of a report-table code ("D",
+    // "ZKZ", "PRBZF", ...; N by the layout of the current period); empty or nullptr for any other
+    // code. The member only when its file's name (and columns, where members share a letter) says
+    // it holds that code; BILL takes the balance-sheet member as it is.
+    static QString TabelaBufora(const QString& typ);
+    static QString TabelaBazy(const QString& typ);
+    dbf::Table* TabelaDbf(const QString& typ) const;
+    // Whether the member file holds a row whose ROK, KWARTAL, WK, PK, GK or GT differs from the
+    // given value (a row without the value does not count); false when it cannot be read.
+    static bool SprawdzWierszeCzlonu(const QString& plik, const QString& katalog, const QString& rok, const QString& okres,
+                                     const QString& wk, const QString& pk, const QString& gk, const QString& gt);
+    // The same for a public-debt member: ROK is "20" and the file year, KWARTAL the file period.
+    static bool SprawdzWierszeCzlonuPRB(const QString& plik, const QString& katalog, const QString& rokPliku,
+                                        const QString& okresPliku);
+    // The description of the file the running import wizard reads (nullptr while none runs): the
+    // readers compare the member's rows with its year, period and territorial codes.
+    const struct TWczytywanyPlik* PlikKreatora = nullptr;
 
     // ---- Reading archives into the buffer (dtmUnArchQVArchiwum.cpp) -----------------------------
 
@@ -308,6 +345,14 @@ private:
     bool m_tylkoDopasowane = false;
     QList<PrzeniesienieJednostki> m_dopasowanie;
     void UtworzMemQV();
+
+    // Readers.
+    // The member read into its buffer table by the column copy (NWS, P, U, ST, WS, UN, UZ, ZS, FJ).
+    bool WczytajKopiowaniem(const QString& typ, int podtyp, const QString& plik);
+    // D and W by one prepared insert; false when the user dropped the outdated report.
+    bool WczytajWstawianiem(const QString& typ, int podtyp, const QString& plik);
+    // The 2010 position numbers of the rows of this slice named like the dictionary's (server mode).
+    void PoprawPozycje2010(const QString& tabela, int od, int doNumeru);
 
     // Buffer side.
     // The temporary folder of the settings (PathTemp), else the system's.

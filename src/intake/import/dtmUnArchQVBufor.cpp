@@ -287,14 +287,15 @@ void TdtmUnArchQV::DodajNaglowekBufora(const QString& typ, int podtyp)
     // The whole report, not a partial one (the column takes no empty value).
     if (db::Field* czesc = tblSprawozd->FindField(QStringLiteral("CZAST")); czesc && czesc->IsNull())
         czesc->SetAsInteger(0);
+    const bool liczTyp1 = m_liczTyp1;
     m_liczTyp1 = false;
     try {
         tblSprawozd->Post();
     } catch (...) {
-        m_liczTyp1 = true;
+        m_liczTyp1 = liczTyp1;
         throw;
     }
-    m_liczTyp1 = true;
+    m_liczTyp1 = liczTyp1;
     if (TdtmMainQV::JestInterbase())
         tblSprawozd->Refresh();
 }

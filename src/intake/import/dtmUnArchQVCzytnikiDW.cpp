@@ -1,0 +1,140 @@
+// The reader of Rb-27S and Rb-28S members: each row written by one prepared insert, the amounts a
+// member of an older structure lacks written as 0 (after asking, for the periods that need them),
+// the paragraph of a position row split into PAR and PAR4.
+
+#include "dtmUnArchQV.h"
+#include "dtmUnArchQVCzytnikiWspolne.h"
+#include "CofnijWBuforze.h"
+
+#include "core/data/FQutilsSprawozdania.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RowInserter.h"
+
+namespace {
+
+// Where each inserted column takes its value from.
+enum class ZrodloDW {
+    BufId,
+    Jednostka,   // ID_QV of the unit row
+    Naglowek,    // IDSPRAW
+    Vek,         // ID_VEK of the unit row
+    Czlon,       // the member's column, which must exist
+    Zero,        // the member's column, 0 when the member lacks it
+    Pusta,       // the member's column, null when the member lacks it
+    Par,
+    Par4,
+};
+
+struct KolumnaDW {
+    const char* nazwa;
+    ZrodloDW zrodlo;
+};
+
+// The columns of the insert in their order.
+const std::vector<KolumnaDW>& KolumnyDW(bool dochody)
+{
+    using enum ZrodloDW;
+    static const std::vector<KolumnaDW> prowadzace{
+        {"BUF_ID", BufId},   {"ID_QV", Jednostka}, {"IDSPRAW", Naglowek}, {"ID_VEK", Vek},    {"REGON", Czlon},
+        {"REGON_2", Czlon},  {"WK", Czlon},        {"PK", Czlon},         {"GK", Czlon},      {"GT", Czlon},
+        {"PT", Czlon},       {"ROK", Czlon},       {"KWARTAL", Czlon},    {"DAT_SKW", Czlon}, {"UWAGI", Czlon},
+        {"DZIAL", Czlon},    {"ROZDZIAL", Czlon},  {"STATUS", Czlon}};
+    static const auto z = [](std::vector<KolumnaDW> dalsze) {
+        std::vector<KolumnaDW> k = prowadzace;
+        k.insert(k.end(), dalsze.begin(), dalsze.end());
+        return k;
+    };
+    static const std::vector<KolumnaDW> d = z({{"PAR", Par},   {"PAR4", Par4}, {"R1", Czlon},  {"R2", Czlon},   {"R3", Czlon},
+                                               {"R4", Czlon},  {"R9", Czlon},  {"R10", Czlon}, {"R5", Czlon},   {"R6", Czlon},
+                                               {"R7", Czlon},  {"R8", Czlon},  {"R11", Zero},  {"R11Z", Zero},  {"R11R", Zero}});
+    static const std::vector<KolumnaDW> w = z({{"KOD_GRPAR", Pusta}, {"PAR", Par},   {"PAR4", Par4}, {"R1", Czlon},  {"R10", Czlon},
+                                               {"R4", Czlon},        {"R11", Czlon}, {"R12", Czlon}, {"R9", Czlon},  {"R12U", Zero},
+                                               {"R12B", Zero},       {"R14", Zero}});
+    return dochody ? d : w;
+}
+
+// The columns whose absence makes the member one of the structure before the fourth quarter of 2010.
+const QStringList& KolumnyStrukturyDW(bool dochody)
+{
+    static const QStringList d{"R11Z", "R11R"};
+    static const QStringList w{"R12U", "R12B", "R14"};
+    return dochody ? d : w;
+}
+
+} // namespace
+
+bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QString& plik)
+{
+    const bool dochody = typ == QLatin1String("D");
+    const czytniki::Czlon czlon(plik);
+    const std::vector<KolumnaDW>& kolumnyDW = KolumnyDW(dochody);
+
+    std::vector<int> pola;
+    QStringList kolumny, parametry;
+    for (const KolumnaDW& k : kolumnyDW) {
+        const QString nazwa = QLatin1String(k.nazwa);
+        pola.push_back(czlon.Pole(nazwa));
+        if (k.zrodlo == ZrodloDW::Czlon && pola.back() < 0)
+            throw db::Error(QStringLiteral("W pliku \"%1\" brak pola %2.").arg(czlon.NazwaPliku(), nazwa));
+        kolumny << nazwa;
+        parametry << QLatin1Char(':') + nazwa;
+    }
+    const int poleStatus = czlon.Pole(QStringLiteral("STATUS"));
+    const int polePar = czlon.Pole(QStringLiteral("PAR"));
+
+    bool staraStruktura = false;
+    for (const QString& k : KolumnyStrukturyDW(dochody))
+        staraStruktura = staraStruktura || czlon.Pole(k) < 0;
+    if (staraStruktura && czlon.IleWierszy() > 0
+        && NowyWzor2010Q4(czlon.Tekst(0, czlon.Pole(QStringLiteral("ROK"))), czlon.Tekst(0, czlon.Pole(QStringLiteral("KWARTAL"))))) {
+        const QString pytanie =
+            dochody ? QStringLiteral("Importowane sprawozdanie o dochodach ma nieaktualną wersję struktury (nie posiada wszystkich "
+                                     "pól). Czy kontynuowac wczytywanie tego sprawozdania?")
+                    : QStringLiteral("Importowane sprawozdanie o wydatkach ma nieaktualną wersję struktury (nie posiada wszystkich "
+                                     "pól). Czy kontynuowac wczytywanie tego sprawozdania?");
+        if (PokazKomunikat(pytanie, 0x1 | 0x20, QStringLiteral("OSTRZEŻENIE")) != mrTak) {
+            // Every buffered report of the type goes with its errors, not only the first: the others
+            // would stay without rows and be loaded as empty reports.
+            std::unique_ptr<TCofnijWBuforze> cofnij;
+            if (dochody)
+                cofnij = std::make_unique<TCofnijWBuforzeD>(this);
+            else
+                cofnij = std::make_unique<TCofnijWBuforzeW>(this);
+            cofnij->BufId = m_bufId;
+            while (cofnij->ZnajdzSprawozdanie())
+                cofnij->Cofnij();
+            return false;
+        }
+    }
+
+    const QString tabela = TabelaBufora(typ);
+    db::RowInserter wstaw(m_dbi, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+    czytniki::Odczyt odczyt(*this, typ, czlon);
+    odczyt.KazdyWiersz([podtyp](int) { return std::optional<int>(podtyp); },
+                       [&](int wiersz, bool) {
+                           const czytniki::JednostkaBufora& j = odczyt.Biezaca();
+                           const bool pozycja = czlon.Tekst(wiersz, poleStatus) == QLatin1String("0");
+                           const QString par = czlon.Tekst(wiersz, polePar);
+                           for (size_t i = 0; i < kolumnyDW.size(); ++i) {
+                               QVariant v;
+                               switch (kolumnyDW[i].zrodlo) {
+                               case ZrodloDW::BufId: v = m_bufId; break;
+                               case ZrodloDW::Jednostka: v = j.idQv; break;
+                               case ZrodloDW::Naglowek: v = odczyt.IdSpraw(); break;
+                               case ZrodloDW::Vek: v = j.idVek; break;
+                               case ZrodloDW::Czlon:
+                               case ZrodloDW::Pusta: v = czlon.Wartosc(wiersz, pola[i]); break;
+                               case ZrodloDW::Zero: v = pola[i] < 0 ? QVariant(0.0) : czlon.Wartosc(wiersz, pola[i]); break;
+                               case ZrodloDW::Par: v = pozycja ? par.left(3) : par; break;
+                               case ZrodloDW::Par4: v = pozycja && par.size() > 3 ? par.mid(3, 4) : QStringLiteral(""); break;
+                               }
+                               wstaw.setValue(int(i), v);
+                           }
+                           wstaw.exec();
+                       });
+    czytniki::OdswiezTabele(*this, tabela);
+    return true;
+}
