@@ -6,6 +6,7 @@
 #include "intake/members/UkladCzlonow.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,12 @@ struct Jednostka {
     QString regon2 = QStringLiteral("00001");
     QString nazwa = QStringLiteral("Szkoła Podstawowa nr 1");
     QList<Sprawozdanie> sprawozdania;
+    // Its plan rows (QVSPRAWPLAN: PODTYP as sent, the unit and period filled unless given) and the
+    // rows of its reports' satellites; a satellite row names its report by "SPRAWOZDANIE", the
+    // index in sprawozdania (not written), and gets the report's IDSPRAW and a key of its own.
+    QList<QVariantMap> plan, parametry, podpisy, bledy;
+    // Header columns of a report (by its index) other than the usual ones: {"ZDARZIMP", -1}.
+    QHash<int, QVariantMap> naglowki;
 };
 
 // The supervising unit and the period of a shipment, and the units it carries.
@@ -76,6 +83,7 @@ enum class Usterka {
     // Content faults: the member is sound dBASE but what it says is wrong.
     InnyRok,                // the faulted member's rows carry the year before the name's
     BezR11Z,                // the faulted member lacks the column R11Z (a D member of 2010 Q4 must have it)
+    BezDzialu,              // the faulted member lacks the column DZIAL
     PowtorzoneWiersze,      // the faulted member's first row is written twice
     NieznanyParagraf,       // its first position row (STATUS 0) has the paragraph "999"
     NieznanyDzial,          // its first row has the chapter "999" (section "99901")
