@@ -5,10 +5,9 @@
 // Windows-1250 decoder, numbers and dates by plain conversions, memo texts from their blocks). Best
 // of five alternating runs; prints both times and the ratio (goal: at most 3).
 
-#include "ArchiwaJednostek.h"
+#include "BenchKorpus.h"
 
 #include "platform/dbf/Dbf.h"
-#include "platform/zip/Zip.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -131,15 +130,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    std::printf("writing the corpus of 500 units...\n");
-    const fixtury::Wynik archiwum = fixtury::ZapiszKorpus(folder.filePath(QStringLiteral("korpus")), 500, true).first();
-    zip::ExtractOptions opcje;
-    opcje.password = archiwum.haslo;
-    const QString czlony = folder.filePath(QStringLiteral("czlony"));
-    if (!zip::extract(archiwum.archiwum, czlony, opcje).ok()) {
-        std::fprintf(stderr, "cannot unpack the corpus\n");
+    const std::optional<KorpusRozpakowany> korpus = RozpakujKorpus(folder.path());
+    if (!korpus)
         return 1;
-    }
+    const QString& czlony = korpus->czlony;
     QStringList pliki;
     for (const QString& nazwa : QDir(czlony).entryList({QStringLiteral("*.DBF"), QStringLiteral("*.dbf")}, QDir::Files))
         pliki << QDir(czlony).filePath(nazwa);

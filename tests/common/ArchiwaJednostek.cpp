@@ -164,6 +164,34 @@ QVariantMap Szczegoly(const Opis& o, const Jednostka& j)
             {"DPOCZ", QDate(KoniecOkresu(o.rok, o.okres).year(), 1, 1)}, {"NAZWA_S", j.nazwa.left(50)}};
 }
 
+// A plan row of the unit: the unit and period columns unless the row gives them.
+QVariantMap PlanJednostki(const Opis& o, const Jednostka& j, const QVariantMap& wiersz)
+{
+    QVariantMap w{{"ID_QV", j.idQv}, {"ID_VEK", o.idVek}, {"REGON", j.regon}, {"REGON_2", j.regon2}, {"WK", o.wk},
+                  {"PK", o.pk},      {"GK", o.gk},       {"GT", o.gt},       {"PT", o.pt},          {"ROK", o.rok},
+                  {"KWARTAL", o.okres}, {"OKRES2", o.okres2}};
+    w.insert(WielkieNazwy(wiersz));
+    return w;
+}
+
+// The unit's satellite rows a member of the table holds, with the key column they get.
+const QList<QVariantMap>* Satelity(const QString& tabela, const Jednostka& j, QString& klucz)
+{
+    if (tabela == QLatin1String("QVSPRAWOZDPARAMS")) {
+        klucz = QStringLiteral("IDSPRAWOZDPARAMS");
+        return &j.parametry;
+    }
+    if (tabela == QLatin1String("QVSPRAWOZDPODPISY")) {
+        klucz = QStringLiteral("ID");
+        return &j.podpisy;
+    }
+    if (tabela == QLatin1String("QVBLEDY")) {
+        klucz = QStringLiteral("IDBL");
+        return &j.bledy;
+    }
+    return nullptr;
+}
+
 // The position table that holds the rows of a report type in this archive.
 QString TabelaTypu(const QString& typ, const QDate& koniec)
 {
@@ -292,16 +320,34 @@ QStringList ZapiszCzlonArchiwum(const Opis& o, const CzlonArchiwum& c, const QSt
         Blad(QStringLiteral("no table %1").arg(c.tabela));
     QList<QVariantMap> wiersze;
     int idSpraw = 0;
+    int kluczSatelity = 0;
     for (const Jednostka& j : o.jednostki) {
         if (c.tabela == QLatin1String("QVOBS"))
             wiersze << Obsluga(o, j);
         else if (c.tabela == QLatin1String("QVDOP"))
             wiersze << Szczegoly(o, j);
-        for (const Sprawozdanie& s : j.sprawozdania) {
+        else if (c.tabela == QLatin1String("QVSPRAWPLAN"))
+            for (const QVariantMap& r : j.plan)
+                wiersze << PlanJednostki(o, j, r);
+        QString klucz;
+        const QList<QVariantMap>* satelity = Satelity(c.tabela, j, klucz);
+        for (qsizetype k = 0; k < j.sprawozdania.size(); ++k) {
+            const Sprawozdanie& s = j.sprawozdania[k];
             ++idSpraw;
-            if (c.tabela == QLatin1String("QVSPRAWOZD"))
-                wiersze << Naglowek(o, j, s, idSpraw);
-            else if ((s.tabela.isEmpty() ? TabelaTypu(s.typ, koniec) : s.tabela.toUpper()) == c.tabela)
+            if (c.tabela == QLatin1String("QVSPRAWOZD")) {
+                QVariantMap n = Naglowek(o, j, s, idSpraw);
+                n.insert(WielkieNazwy(j.naglowki.value(int(k))));
+                wiersze << n;
+            } else if (satelity) {
+                for (const QVariantMap& r : *satelity) {
+                    QVariantMap w = WielkieNazwy(r);
+                    if (w.take(QStringLiteral("SPRAWOZDANIE")).toInt() != k)
+                        continue;
+                    w.insert(klucz, ++kluczSatelity);
+                    w.insert(QStringLiteral("IDSPRAW"), idSpraw);
+                    wiersze << w;
+                }
+            } else if ((s.tabela.isEmpty() ? TabelaTypu(s.typ, koniec) : s.tabela.toUpper()) == c.tabela)
                 for (const QVariantMap& r : s.wiersze)
                     if (c.tabela != QLatin1String("QVRB34") || Tekst(WielkieNazwy(r).value("STATUS")) == QLatin1String("0"))
                         wiersze << ZProwadzacymi(o, j, r);

@@ -6,6 +6,7 @@
 #include "intake/members/UkladCzlonow.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,12 @@ struct Jednostka {
     QString regon2 = QStringLiteral("00001");
     QString nazwa = QStringLiteral("Szkoła Podstawowa nr 1");
     QList<Sprawozdanie> sprawozdania;
+    // Its plan rows (QVSPRAWPLAN: PODTYP as sent, the unit and period filled unless given) and the
+    // rows of its reports' satellites; a satellite row names its report by "SPRAWOZDANIE", the
+    // index in sprawozdania (not written), and gets the report's IDSPRAW and a key of its own.
+    QList<QVariantMap> plan, parametry, podpisy, bledy;
+    // Header columns of a report (by its index) other than the usual ones: {"ZDARZIMP", -1}.
+    QHash<int, QVariantMap> naglowki;
 };
 
 // The supervising unit and the period of a shipment, and the units it carries.

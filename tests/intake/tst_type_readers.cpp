@@ -16,6 +16,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/SqlTable.h"
 
 #include <QDir>

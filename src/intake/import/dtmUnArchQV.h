@@ -291,6 +291,46 @@ public:
     const struct TWczytywanyPlik* PlikKreatora = nullptr;
 
     // ---- Reading archives into the buffer (dtmUnArchQVArchiwum.cpp) -----------------------------
+    // One read of a file: an unpacked archive in DBt_QV, named by its header member (a name that
+    // carries no type), or one member (its type from the name, probed in folder, DBt_QV when
+    // empty). The slice is emptied and every member read in one transaction on DBi_QV; a failure
+    // rolls it all back, so the slice stays as it was, shows its message and ends in a silent
+    // abort. Then the rows-mismatch warning, the buffer tests with the file's year and period
+    // (RokPliku, OkresPliku) and, with przeliczBledy, the recount (its failures ignored).
+    void WczytajDoBufora(const QString& nazwaPliku, bool przeliczBledy, const QString& folder = QString());
+    // The whole archive: the slice emptied, the plan, the headers with their parameters,
+    // signatories and errors, the unit details, the units, then every report type. Every buffered
+    // header gets a new IDSPRAW (its satellites with it) and ZDARZIMP 0; BILL is buffered as BILJ.
+    // Joins a transaction running on DBi_QV. Without the header member it throws "Brak pliku ze
+    // spisem sprawozdań ...".
+    void WczytajArchiwum();
+    // The balance positions of the archive or member; reads nothing so far (false).
+    bool WczytajPozycjeBilansowe();
+    // CZB_ID of the only current S_CZESCIB row (ARCH 'N') with the code, as text; empty otherwise.
+    QString IdCzesciBudzetu(const QString& czesc) const;
+    // Marks every header of the slice that the database plan treats as non-standard (ZDARZIMP
+    // lowered by 10, so below -1); unmarking raises every ZDARZIMP below -1 by 10.
+    void OznaczNiestandardowe();
+    void OdznaczNiestandardowe();
+    // Copies the buffered report's XML rows and their signatures into QVSPRAWOZDXML and
+    // QVSPRAWOZDEPODPIS under the stored version, each signature under its own XML row, with the
+    // buffered flags and DATA_WAZNOSCI. Joins a transaction running on DB_QV. True when it copied
+    // (also when there was nothing); false on a failure, nothing of the copy left.
+    bool PrzepiszPodpisyXml(int idSprawNowy, int idSprawBufora);
+    // After a coded package: in the first BUF_QVZ2 row of each Rb-Z report of the slice, every
+    // empty amount from the eleventh column on becomes 0.
+    void ZerujPusteKwotyZ();
+    // The header table's Typ1 while the description switch is on: the type's short name with the
+    // subtype's plan row (RB30-RB33 " S- D- R-", RB34 " D- R-", others " Część: "), else followed
+    // by a blank and the partial report's name.
+    void TblSprawozdCalcFields(db::DataSet& naglowek);
+    // The slice's new balance positions (NAZWA, ID_QV of BUF_QVBILPOZ with STATUS "I").
+    db::SqlQuery* qryBilPozI = nullptr;
+    void qryBilPozIBeforeOpen(db::DataSet& zapytanie);
+    // The signatories tables of the buffer and of the database: in server mode the generated key
+    // ID is read-only once open.
+    void TblSprawozdPodpisyAfterOpen(db::DataSet& tabela);
+    void TblSprawozdPodpisy_DBAfterOpen(db::DataSet& tabela);
 
     // ---- Buffer tests (dtmUnArchQVTesty.cpp) ----
     // The tests of a file just read (typ from its name, empty when it held every type; rok, okres
@@ -331,6 +371,17 @@ private:
     void UtworzTabeleCzlonow();
     QHash<QString, dbf::Table*> m_czlony;  // by the database table each reads
     QString m_odmowaRozpakowania;           // why the last RozpakujZip refused the archive's content
+
+    // Archive read.
+    void PrzygotujOdczytArchiwum();
+    void WczytajPlan(QHash<int, int>& podtypy);
+    void WczytajNaglowki(const QHash<int, int>& podtypy);
+    void WczytajSzczegolyJednostek();
+    void WczytajJednostki();
+    void OtworzOdNowaTabeleBufora();
+    QHash<QString, QString> m_nazwyTypow;  // S_TYPSPR short names, read once
+    QHash<int, QString> m_nazwyCzesci;     // S_SPRCZAST names
+    bool m_slownikiOpisu = false;
 
     // Matching.
     // One unit id of the slice as the last apply rewrote it; regony: REGON and REGON_2 went too.

@@ -7,7 +7,6 @@
 #include "intake/uBufor.h"
 
 #include "core/data/FQutilsZapytania.h"
-#include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "framework/verification/DataModule1QV.h"
@@ -20,7 +19,8 @@
 #include "platform/db/SqlTable.h"
 
 #include <QDir>
-#include <QSqlQuery>
+
+#include <utility>
 
 namespace {
 
@@ -96,6 +96,7 @@ TdtmUnArchQV::TdtmUnArchQV(QObject* parent) : QObject(parent)
     UtworzZdarzenia();
     UtworzTabeleCzlonow();
     UtworzMemQV();
+    PrzygotujOdczytArchiwum();
 
     UstawBazyBufora();
     m_modulBledow = UtworzModulBledow();
@@ -191,6 +192,7 @@ void TdtmUnArchQV::UstawBazyBufora()
     for (db::SqlTable* t : TabeleBufora())
         t->SetConnection(m_dbi);
     qryBufor->SetConnection(m_dbi);
+    qryBilPozI->SetConnection(m_dbi);
 }
 
 void TdtmUnArchQV::TblBeforeOpen(db::DataSet& tabela)
@@ -248,27 +250,7 @@ void TdtmUnArchQV::WyczyscBufor()
 
 void TdtmUnArchQV::NaglowekCalcFields(db::DataSet& naglowek)
 {
-    if (!m_liczTyp1)
-        return;
-    static QHash<QString, QString> nazwyTypow;
-    const QString typ = Tekst(naglowek, "TYPSPR");
-    if (nazwyTypow.isEmpty()) {
-        QSqlQuery q = dtmMainQV->DB_QV()->exec(QStringLiteral("SELECT TYPSPR, NAZWA FROM S_TYPSPR"));
-        while (q.next())
-            nazwyTypow.insert(q.value(0).toString().trimmed(), q.value(1).toString());
-    }
-    WierszPlanu plan;
-    bool jestPlan = false;
-    if (tblSprawPlan->Active()) {
-        const QVariant w = tblSprawPlan->Lookup(QStringLiteral("PODTYP"), naglowek.FieldByName(QStringLiteral("PODTYP")).AsInteger(),
-                                                QStringLiteral("VAL1;DZIAL;ROZDZIAL;VAL2"));
-        if (const QVariantList l = w.toList(); l.size() == 4) {
-            plan = {l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString()};
-            jestPlan = true;
-        }
-    }
-    naglowek.FieldByName(QStringLiteral("Typ1"))
-        .SetAsString(PelnaNazwaSprawozdania(typ, nazwyTypow.value(typ), jestPlan ? &plan : nullptr, QString()));
+    TblSprawozdCalcFields(naglowek);
 }
 
 void TdtmUnArchQV::DodajNaglowekBufora(const QString& typ, int podtyp)
@@ -287,8 +269,8 @@ void TdtmUnArchQV::DodajNaglowekBufora(const QString& typ, int podtyp)
     // The whole report, not a partial one (the column takes no empty value).
     if (db::Field* czesc = tblSprawozd->FindField(QStringLiteral("CZAST")); czesc && czesc->IsNull())
         czesc->SetAsInteger(0);
-    const bool liczTyp1 = m_liczTyp1;
-    m_liczTyp1 = false;
+    // Off for the post, then as the caller had it (a reader keeps it off for its whole read).
+    const bool liczTyp1 = std::exchange(m_liczTyp1, false);
     try {
         tblSprawozd->Post();
     } catch (...) {
@@ -330,17 +312,8 @@ int TdtmUnArchQV::DodajPlanBufora(const QString& typ, const QString& val1, const
 
 int TdtmUnArchQV::DodajPlanCzesciBufora(const QString& typ, const QString& czesc)
 {
-    QVariant czbId;
-    QSqlQuery q = dtmMainQV->DB_QV()->exec(
-        QStringLiteral("SELECT CZB_ID FROM S_CZESCIB WHERE CZESCBUDZET = ? AND ARCH = 'N'"), {czesc});
-    if (q.next()) {
-        const QVariant pierwszy = q.value(0);
-        // A code two current rows share names no part.
-        if (!q.next())
-            czbId = pierwszy.toString();
-    }
-    q.finish();
-    return DodajWierszPlanu(typ, czesc, QString(), QString(), czbId);
+    const QString czbId = IdCzesciBudzetu(czesc);
+    return DodajWierszPlanu(typ, czesc, QString(), QString(), czbId.isEmpty() ? QVariant() : QVariant(czbId));
 }
 
 bool TdtmUnArchQV::DodajSzczegolyZdarzenia(db::DataSet* dane, bool laczParagraf)
