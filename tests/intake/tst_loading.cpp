@@ -12,6 +12,9 @@
 
 #include "intake/import/dtmUnArchQV.h"
 
+#include "core/users/IdentyfikatorUzytkownika.h"
+#include "core/users/Uprawnienia.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/zip/Zip.h"
@@ -118,6 +121,58 @@ fixtury::Opis Archiwum(const QString& rok = QStringLiteral("24"))
     return o;
 }
 
+// The signed-in user: one without a password (AskUserPassword passes), or nobody (it fails).
+void Zaloguj(db::Connection* baza, bool zHaslem)
+{
+    const QString t = TabelaUzytkownikow(baza->isServer());
+    baza->exec(QStringLiteral("DELETE FROM %1").arg(t));
+    baza->exec(QStringLiteral("INSERT INTO %1 (UserID, Rights, Operator, Ptype, Pas, LOGIN) VALUES ('NOWA', 'U', 'NOWA', 0, NULL, 'nowak')").arg(t));
+    UstawBazeUprawnien(baza);
+    UstawBiezacegoUzytkownika(zHaslem ? QStringLiteral("NOWA") : QString(), QString());
+}
+
+// The database refuses the rows of the table that meet the condition (on NEW); usun takes it away.
+void OdmawiajWierszy(db::Connection* baza, const QString& tabela, const QString& warunek, bool usun = false)
+{
+    if (usun) {
+        baza->exec(QStringLiteral("DROP TRIGGER T_ODMOWA_%1").arg(tabela));
+        return;
+    }
+    if (baza->isServer()) {
+        baza->exec(QStringLiteral("CREATE OR ALTER EXCEPTION E_ODMOWA_TESTU 'Wiersz odrzucony przez test.'"));
+        baza->exec(QStringLiteral("CREATE TRIGGER T_ODMOWA_%1 FOR %1 BEFORE INSERT AS BEGIN IF (%2) THEN EXCEPTION E_ODMOWA_TESTU; END")
+                       .arg(tabela, warunek));
+    } else {
+        baza->exec(QStringLiteral("CREATE TRIGGER T_ODMOWA_%1 BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'Wiersz odrzucony przez test.'); END")
+                       .arg(tabela, warunek));
+    }
+}
+
+const QString kPewien = QStringLiteral("Czy jesteś pewien, że chcesz wczytać sprawozdania?");
+QString Ponownie(const QString& typ, const QString& kod)
+{
+    return QStringLiteral("Sprawozdanie \"%1\" ze znacznikiem %2 jest już wczytane. Czy wczytać ponownie ?").arg(typ, kod);
+}
+QString Nadpisac(const QString& typ)
+{
+    return QStringLiteral("Czy nadpisać wprowadzone lecz nie zatwierdzone sprawozdanie \"%1\"? UWAGA! Nadpisanie sprawozdania musi być "
+                          "potwierdzone ponownym wpisaniem hasła.")
+        .arg(typ);
+}
+const QString kKorekta = QStringLiteral("Ostatnio wprowadzone sprawozdanie jest zamknięte. Czy wprowadzić importowane sprawozdanie jako korektę?");
+
+// What the stored reports are: per header its type, version, approval, code and NODATA; the row
+// counts of the tables a load writes.
+QStringList StanBazy(const Ladowanie& t)
+{
+    QStringList out = t.Wiersze(QStringLiteral("SELECT TYPSPR, WERSJA, CASE WHEN DATAZAK IS NULL THEN 'otwarte' ELSE 'zamkniete' END, "
+                                               "STAMP, NODATA FROM QVSPRAWOZD ORDER BY TYPSPR, WERSJA"));
+    for (const char* tabela : {"QVSPRAWAKT", "QVSPRAWOZDPARAMS", "QVSPRAWOZDPODPISY", "QVBLEDY", "QVD2", "QVD2SUM", "QVW2", "QVW2SUM", "QVSPRAWPLAN"})
+        out << QLatin1String(tabela) + QStringLiteral(": ") +
+                   t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).value(0);
+    return out;
+}
+
 } // namespace ladowanie_testy
 
 using namespace ladowanie_testy;
@@ -170,6 +225,135 @@ private slots:
                  QStringList{QStringLiteral("Jan Kowalski/Anna Nowak")});
         // The buffer stays as it was.
         QCOMPARE(testdb::count(t.modul.DBi_QV(), QStringLiteral("SELECT COUNT(*) FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?"), {t.modul.BufId()}), 2);
+    }
+
+    // The same archive again, its versions approved: the reload question per report.
+    void reload_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QList<int>>("odpowiedzi");
+        QTest::addColumn<bool>("haslo");
+        QTest::addColumn<QStringList>("pytania");
+        QTest::addColumn<QStringList>("stan");
+        const QString d = Ponownie(QStringLiteral("D"), kStamp), w = Ponownie(QStringLiteral("W"), kStamp + u'W');
+        const QString zamkniete = QStringLiteral("D/0/zamkniete/ABC123/N|W/0/zamkniete/ABC123W/N");
+        for (const QString& e : {QStringLiteral("sqlite"), QStringLiteral("firebird")}) {
+            const QByteArray n = e.toLatin1() + ": ";
+            QTest::newRow(n + "No") << e << QList<int>{mrTak, mrNie, mrNie} << true << QStringList{kPewien, d, w} << zamkniete.split(u'|');
+            QTest::newRow(n + "No to all") << e << QList<int>{mrTak, mrNieWszystkim} << true << QStringList{kPewien, d} << zamkniete.split(u'|');
+            QTest::newRow(n + "Yes to all") << e << QList<int>{mrTak, mrTakWszystkim, mrTak, mrTak} << true
+                                            << QStringList{kPewien, d, Nadpisac(QStringLiteral("D")), Nadpisac(QStringLiteral("W"))}
+                                            << QStringList{QStringLiteral("D/0/zamkniete/ABC123/N"), QStringLiteral("W/0/zamkniete/ABC123W/N")};
+            QTest::newRow(n + "Yes, overwrite No") << e << QList<int>{mrTak, mrTak, mrNie, mrNie} << true
+                                                   << QStringList{kPewien, d, Nadpisac(QStringLiteral("D")), w} << zamkniete.split(u'|');
+            QTest::newRow(n + "Yes, password refused") << e << QList<int>{mrTak, mrTak, mrTak, mrNie} << false
+                                                       << QStringList{kPewien, d, Nadpisac(QStringLiteral("D")), w} << zamkniete.split(u'|');
+        }
+    }
+    void reload()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QList<int>, odpowiedzi);
+        QFETCH(bool, haslo);
+        QFETCH(QStringList, pytania);
+        QFETCH(QStringList, stan);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        Zaloguj(t.Baza(), haslo);
+        t.Wczytaj(Archiwum());
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        const QStringList przed = StanBazy(t);
+        t.odpowiedzi.clear();
+        for (int o : odpowiedzi)
+            t.odpowiedzi.queue(o);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), pytania);
+        // An overwrite writes the version again: the unit's approval and code come back with it.
+        QCOMPARE(StanBazy(t).mid(0, 2), stan);
+        QCOMPARE(StanBazy(t).mid(2), przed.mid(2));
+    }
+
+    // A changed report over an approved version is a correction; a report equal in data to the
+    // newest stored one is refused unless it has a row more.
+    void correctionAndEqualData_data() { testdb::addEngineRows(); }
+    void correctionAndEqualData()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        // The buffer tests found problems in D: it arrives open and unapproved.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = 1 WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, CASE WHEN DATAZAK IS NULL THEN 'otwarte' ELSE 'zamkniete' END, STAMP, ZDARZIMP "
+                                          "FROM QVSPRAWOZD WHERE TYPSPR = 'D'")),
+                 QStringList{QStringLiteral("0/otwarte/wersja robocza/2")});
+
+        // Unapproved code, equal data: refused.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'wersja robocza', ZDARZIMP = 0 WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ID_QV = -5 WHERE TYPSPR = 'W' AND BUF_ID = ?"), {bufId});
+        t.odpowiedzi.clear();
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Sprawozdanie \"D z danymi, takimi jak w buforze, jest już wczytane jako "
+                                                                "aktualne. Wczytywanie zaniechane")}));
+        t.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ?, STAMP = 'ZATW1' WHERE TYPSPR = 'D'"), {QDate(2024, 7, 10)});
+
+        // One row more: the data differ, and the approved version takes a correction numbered
+        // by the unit's higher version.
+        const int idB = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId}).toInt();
+        testdb::insertRow(b, QStringLiteral("BUF_QVD2"), {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "BUF_ID"},
+                          {idB, 7, 1, "24", "2", "801", "80101", "069", "0", "0", bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET WERSJA = 3 WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        t.odpowiedzi.clear();
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, kKorekta}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, CASE WHEN DATAZAK IS NULL THEN 'otwarte' ELSE 'zamkniete' END, STAMP FROM QVSPRAWOZD "
+                                          "WHERE TYPSPR = 'D' ORDER BY WERSJA")),
+                 (QStringList{QStringLiteral("0/zamkniete/ZATW1"), QStringLiteral("3/zamkniete/wersja robocza")}));
+        const int idNowy = t.Wiersze(QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE TYPSPR = 'D' AND WERSJA = 3")).value(0).toInt();
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, IDSPRAW FROM QVSPRAWAKT WHERE TYPSPR = 'D'")),
+                 QStringList{QStringLiteral("3/%1").arg(idNowy)});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {idNowy}), QStringList{QStringLiteral("4")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT PRZEWZARZ FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idNowy}),
+                 QStringList{QStringLiteral("Jan Kowalski")});
+    }
+
+    // Reports with errors or non-standard siblings show their box and the batch goes on; an
+    // unmatched unit is passed over; a failure while rows are written takes the whole load back.
+    void refusalsAndFailure_data() { testdb::addEngineRows(); }
+    void refusalsAndFailure()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        const QStringList pusto = StanBazy(t);
+
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = -1 WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = -11 WHERE TYPSPR = 'W' AND BUF_ID = ?"), {bufId});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Sprawozdanie z błędami - nie można wczytać do bazy"),
+                                          QStringLiteral("Dla danego typu sprawozdania i jednostki istnieją sprawozdania niestandardowe - "
+                                                         "nie można wczytać do bazy")}));
+        QCOMPARE(StanBazy(t), pusto);
+
+        // The second report's rows are refused: nothing of the first stays.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = 0 WHERE BUF_ID = ?"), {bufId});
+        OdmawiajWierszy(t.Baza(), QStringLiteral("QVW2"), QStringLiteral("1 = 1"));
+        t.odpowiedzi.clear();
+        QVERIFY(!t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.odpowiedzi.count(), 2);
+        QVERIFY(t.Teksty().last().contains(QStringLiteral("Błąd w trakcie wczytywania sprawozdań do bazy. Żadne sprawozdanie nie zostało wczytane.")));
+        QCOMPARE(StanBazy(t), pusto);
+        QCOMPARE(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?"), {bufId}), 2);
+
+        OdmawiajWierszy(t.Baza(), QStringLiteral("QVW2"), QString(), true);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
     }
 };
 
