@@ -355,6 +355,39 @@ private slots:
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
     }
+
+    // Rb-NDS stores its row and its supplement; Rb-30 without its plan row is refused.
+    void otherTypes_data() { testdb::addEngineRows(); }
+    void otherTypes()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        b->exec(QStringLiteral("DELETE FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?"), {bufId});
+        const QStringList naglowek{"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "CZAST", "ZDARZIMP", "STAMP", "BUF_ID"};
+        testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "F", 0, 0, 0, 0, "F1", bufId});
+        testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "RB30", 999, 0, 0, 0, "R1", bufId});
+        const auto id = [&](const char* typ) {
+            return testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = ? AND BUF_ID = ?"),
+                                 {QString::fromLatin1(typ), bufId});
+        };
+        const QStringList wiersz{"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "BUF_ID"};
+        testdb::insertRow(b, QStringLiteral("BUF_QVF2"), wiersz, {id("F"), 7, 1, "24", "2", bufId});
+        for (int i = 0; i < 3; ++i)
+            testdb::insertRow(b, QStringLiteral("BUF_QVF2UZUPELNIENIE"), wiersz, {id("F"), 7, 1, "24", "2", bufId});
+        testdb::insertRow(b, QStringLiteral("BUF_QVRB30"), wiersz + QStringList{"RODZ", "DZIAL", "ROZDZIAL"},
+                          {id("RB30"), 7, 1, "24", "2", bufId, "9", "900", "90095"});
+
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Brak w planie sprawozdań pozycji dla sprawozdania \"RB30\" - nie można "
+                                                                "wczytać do bazy")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT TYPSPR FROM QVSPRAWOZD")), QStringList{QStringLiteral("F")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2")), QStringList{QStringLiteral("1")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2UZUPELNIENIE")), QStringList{QStringLiteral("3")});
+    }
 };
 
 TERAVO_TEST_MAIN(TestLoading, Widgets);

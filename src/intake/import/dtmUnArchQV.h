@@ -368,6 +368,12 @@ public:
     // with their chapter sums); false when the code has no table pair.
     bool PrzepiszWiersz(const QString& kod, int idSpraw);
     bool PrzepiszWiersze(const QString& kod, int idSpraw);
+    // The composite copies, each stopping at the first member copy that fails: Rb-Z (Z, then
+    // ZKZ, ZPW, ZKP, ZZB, ZJEDNOSTKI), Rb-N of the 2008 layout (N, NB), the public-debt
+    // liabilities (PRBZ, PRBZF, then PRBZK, PRBZP).
+    bool PrzepiszZ(int idSpraw);
+    bool PrzepiszN(int idSpraw);
+    bool PrzepiszPRBZ(int idSpraw);
     // The remarks of ZS and FJ.
     bool PrzepiszUwagi(int idSpraw);
     // "Przepisz dane z QV" of the wizard; off by default.

@@ -15,6 +15,10 @@ class Connection;
 
 namespace ladowanie {
 
+// The buffer twin and the database table of a report-table code for loading: the readers' map
+// with F (QVF2) and F2UZUPELNIENIE; empty for a code without a pair.
+QString TabelaBuforaLadowania(const QString& kod);
+QString TabelaBazyLadowania(const QString& kod);
 // A date or timestamp value as the engine gave it (ISO text in SQLite); invalid when empty.
 QDateTime Data(const QVariant& wartosc);
 // The table's columns in their order, upper-cased; read once per engine and table.

@@ -22,6 +22,23 @@
 
 namespace ladowanie {
 
+// The tables of a code; F and its supplement of the Rb-NDS report are loaded though the readers'
+// map has no member for them.
+QString TabelaBuforaLadowania(const QString& kod)
+{
+    const QString tabela = TabelaBazyLadowania(kod);
+    return tabela.isEmpty() ? QString() : QStringLiteral("BUF_") + tabela;
+}
+
+QString TabelaBazyLadowania(const QString& kod)
+{
+    if (kod == u"F")
+        return QStringLiteral("QVF2");
+    if (kod == u"F2UZUPELNIENIE")
+        return QStringLiteral("QVF2UZUPELNIENIE");
+    return TdtmUnArchQV::TabelaBazy(kod);
+}
+
 QDateTime Data(const QVariant& wartosc)
 {
     if (wartosc.isNull())
@@ -167,8 +184,8 @@ bool RowneWartosci(const QVariant& a, const QVariant& b)
 
 bool DaneZgodne(db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw)
 {
-    const QString tabelaBufora = TdtmUnArchQV::TabelaBufora(typ);
-    const QString tabelaBazy = TdtmUnArchQV::TabelaBazy(typ);
+    const QString tabelaBufora = TabelaBuforaLadowania(typ);
+    const QString tabelaBazy = TabelaBazyLadowania(typ);
     if (tabelaBufora.isEmpty() || tabelaBazy.isEmpty())
         return true;
     const QStringList kolumny = Kolumny(bufor, tabelaBufora);
@@ -210,7 +227,7 @@ int Liczba(const QVariant& v)
 
 void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
 {
-    const QString tabela = TdtmUnArchQV::TabelaBazy(kod);
+    const QString tabela = TabelaBazyLadowania(kod);
     const QString tabelaSum = tabela + QStringLiteral("SUM");
     // The amount columns of the sums (AR...) and the row columns they add up (R...).
     QStringList sumy, zrodla;
@@ -266,7 +283,7 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
 
 bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
 {
-    const QString tabelaBufora = TabelaBufora(kod), tabela = TabelaBazy(kod);
+    const QString tabelaBufora = TabelaBuforaLadowania(kod), tabela = TabelaBazyLadowania(kod);
     if (tabelaBufora.isEmpty() || tabela.isEmpty())
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
@@ -281,7 +298,7 @@ bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
 
 bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
 {
-    const QString tabelaBufora = TabelaBufora(kod), tabela = TabelaBazy(kod);
+    const QString tabelaBufora = TabelaBuforaLadowania(kod), tabela = TabelaBazyLadowania(kod);
     if (tabelaBufora.isEmpty() || tabela.isEmpty())
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
@@ -294,6 +311,27 @@ bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
         PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod));
     }
     return true;
+}
+
+bool TdtmUnArchQV::PrzepiszZ(int idSpraw)
+{
+    if (!PrzepiszWiersz(QStringLiteral("Z"), idSpraw))
+        return false;
+    for (const char* kod : {"ZKZ", "ZPW", "ZKP", "ZZB", "ZJEDNOSTKI"})
+        if (!PrzepiszWiersze(QLatin1String(kod), idSpraw))
+            return false;
+    return true;
+}
+
+bool TdtmUnArchQV::PrzepiszN(int idSpraw)
+{
+    return PrzepiszWiersze(QStringLiteral("N"), idSpraw) && PrzepiszWiersze(QStringLiteral("NB"), idSpraw);
+}
+
+bool TdtmUnArchQV::PrzepiszPRBZ(int idSpraw)
+{
+    return PrzepiszWiersz(QStringLiteral("PRBZ"), idSpraw) && PrzepiszWiersz(QStringLiteral("PRBZF"), idSpraw) &&
+           PrzepiszWiersze(QStringLiteral("PRBZK"), idSpraw) && PrzepiszWiersze(QStringLiteral("PRBZP"), idSpraw);
 }
 
 bool TdtmUnArchQV::PrzepiszUwagi(int idSpraw)
@@ -363,16 +401,22 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
                                     QStringLiteral("WS"), QStringLiteral("NWS"), QStringLiteral("UN"),   QStringLiteral("UZ"),
                                     QStringLiteral("ZN"), QStringLiteral("RB50"), QStringLiteral("RBZZ"), QStringLiteral("RB34")};
     static const QStringList pojedyncze{QStringLiteral("P"), QStringLiteral("U"), QStringLiteral("ST"), QStringLiteral("PRBN")};
-    bool wiersze = true;
-    if (typ == u"N" && !CzyPostac2008(QStringLiteral("N")))
-        wiersze = PrzepiszWiersz(typ, idSpraw);
+    if (typ == u"Z")
+        PrzepiszZ(idSpraw);
+    else if (typ == u"N" && CzyPostac2008(QStringLiteral("N")))
+        PrzepiszN(idSpraw);
+    else if (typ == u"F") {
+        if (PrzepiszWiersz(typ, idSpraw))
+            PrzepiszWiersze(QStringLiteral("F2UZUPELNIENIE"), idSpraw);
+    } else if (typ == u"N")
+        PrzepiszWiersz(typ, idSpraw);
+    else if (typ == u"PRBZ")
+        PrzepiszPRBZ(idSpraw);
     else if (zbiory.contains(typ)) {
-        wiersze = PrzepiszWiersze(typ, idSpraw);
-        if (wiersze && typ == u"RBZZ")
-            wiersze = PrzepiszWiersze(QStringLiteral("RBZZDU"), idSpraw);
+        if (PrzepiszWiersze(typ, idSpraw) && typ == u"RBZZ")
+            PrzepiszWiersze(QStringLiteral("RBZZDU"), idSpraw);
     } else if (pojedyncze.contains(typ))
-        wiersze = PrzepiszWiersz(typ, idSpraw);
-    Q_UNUSED(wiersze);
+        PrzepiszWiersz(typ, idSpraw);
     if (typ == u"ZS" || typ == u"FJ")
         PrzepiszUwagi(idSpraw);
 
@@ -381,8 +425,8 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
     n.next();
     QStringList zmiany{QStringLiteral("ZDARZIMP = 2")};
     QVariantList nowe;
-    if (!Data(n.value(0)).isValid() && TabelaBazy(typ).size() > 0) {
-        QSqlQuery m = baza->exec(QStringLiteral("SELECT MAX(DAT_SKW) FROM %1 WHERE IDSPRAW = ?").arg(TabelaBazy(typ)), {idSpraw});
+    if (!Data(n.value(0)).isValid() && !TabelaBazyLadowania(typ).isEmpty()) {
+        QSqlQuery m = baza->exec(QStringLiteral("SELECT MAX(DAT_SKW) FROM %1 WHERE IDSPRAW = ?").arg(TabelaBazyLadowania(typ)), {idSpraw});
         if (m.next() && !m.value(0).isNull()) {
             zmiany << QStringLiteral("DAT_SKW = ?");
             nowe << m.value(0);
