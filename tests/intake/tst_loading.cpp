@@ -388,6 +388,55 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2")), QStringList{QStringLiteral("1")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2UZUPELNIENIE")), QStringList{QStringLiteral("3")});
     }
+
+    // A report sent open with two XML rows and a signature, loaded and then loaded again over its
+    // open version: one set of XML, signature and date rows, the buffered flags kept. The unit
+    // details follow only with "Przepisz dane z QV".
+    void overwriteOpen_data() { testdb::addEngineRows(); }
+    void overwriteOpen()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        Zaloguj(t.Baza(), true);
+        fixtury::Opis o = Archiwum();
+        o.jednostki[0].naglowki[0].insert(QStringLiteral("DATAZAK"), QVariant());
+        t.Wczytaj(o);
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        const int idB = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId}).toInt();
+        for (int i : {1, 2})
+            testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZDXML"),
+                              {"ID_SPRAWXML", "IDSPRAW", "TYPPODPISU", "WYEKSPORTOWANY_XML", "XMLELEMENTID", "CZY_EPODPISANE", "BUF_ID"},
+                              {900 + i, idB, 2, QStringLiteral("<Dokument/>"), QStringLiteral("E%1").arg(i), i - 1, bufId});
+        testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZDEPODPIS"),
+                          {"ID_SPRAWXML", "IDSPRAW", "DANE", "CZY_KWALIFIKOWANY", "DATA_WAZNOSCI", "PODPISUJACY", "ROLA", "BUF_ID"},
+                          {902, idB, QStringLiteral("podpis"), 1, QDate(2026, 5, 1), QStringLiteral("Nowak"), QStringLiteral("Skarbnik"), bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVDOP SET ULICA = 'Nowa 1' WHERE BUF_ID = ?"), {bufId});
+        const auto ulica = [&] { return t.Wiersze(QStringLiteral("SELECT ULICA FROM QVDOP WHERE ID_QV = 7")); };
+        const QStringList ulicaPrzed = ulica();
+
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(ulica(), ulicaPrzed);
+        const int idD = t.Wiersze(QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE TYPSPR = 'D'")).value(0).toInt();
+        t.odpowiedzi.clear();
+        t.modul.PrzepiszDaneZQV = true;
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, Ponownie(QStringLiteral("D"), kStamp), Nadpisac(QStringLiteral("D")),
+                                          Ponownie(QStringLiteral("W"), kStamp + u'W'), Nadpisac(QStringLiteral("W"))}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT IDSPRAW, WERSJA FROM QVSPRAWOZD WHERE TYPSPR = 'D'")), QStringList{QStringLiteral("%1/0").arg(idD)});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT XMLELEMENTID, CZY_EPODPISANE FROM QVSPRAWOZDXML WHERE IDSPRAW = ? ORDER BY XMLELEMENTID"), {idD}),
+                 (QStringList{QStringLiteral("E1/0"), QStringLiteral("E2/1")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT X.XMLELEMENTID, P.PODPISUJACY FROM QVSPRAWOZDEPODPIS P JOIN QVSPRAWOZDXML X "
+                                          "ON X.ID_SPRAWXML = P.ID_SPRAWXML WHERE P.IDSPRAW = ?"),
+                           {idD}),
+                 QStringList{QStringLiteral("E2/Nowak")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT NAZWA FROM QVSPRAWOZDPARAMS WHERE IDSPRAW = ? AND NAZWA LIKE 'DATA_%' ORDER BY NAZWA"), {idD}),
+                 (QStringList{QStringLiteral("DATA_EKPORT"), QStringLiteral("DATA_IMPORT")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {idD}), QStringList{QStringLiteral("3")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE IDSPRAW = ?"), {idD}), QStringList{QStringLiteral("2")});
+        QCOMPARE(ulica(), QStringList{QStringLiteral("Nowa 1")});
+    }
 };
 
 TERAVO_TEST_MAIN(TestLoading, Widgets);
