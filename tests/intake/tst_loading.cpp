@@ -437,6 +437,58 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE IDSPRAW = ?"), {idD}), QStringList{QStringLiteral("2")});
         QCOMPARE(ulica(), QStringList{QStringLiteral("Nowa 1")});
     }
+
+    // The code of an older version is refused; an earlier report date asks the date and version
+    // question once.
+    void versionChecks_data() { testdb::addEngineRows(); }
+    void versionChecks()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ID_QV = -5 WHERE TYPSPR = 'W' AND BUF_ID = ?"), {bufId});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        const QString datSkw = t.Wiersze(QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE TYPSPR = 'D'")).value(0).left(10);
+
+        // A correction under another code with one row more.
+        const int idB = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId}).toInt();
+        testdb::insertRow(b, QStringLiteral("BUF_QVD2"), {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "BUF_ID"},
+                          {idB, 7, 1, "24", "2", "801", "80101", "069", "0", "0", bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'ZATW2' WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, STAMP FROM QVSPRAWOZD ORDER BY WERSJA")),
+                 (QStringList{QStringLiteral("0/ABC123"), QStringLiteral("1/ZATW2")}));
+
+        // The first code again: equal in data to the newest under another code (Yes), then the
+        // older version's code.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'ABC123' WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        t.odpowiedzi.clear();
+        t.odpowiedzi.queue(mrTak);
+        t.odpowiedzi.queue(mrTak);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien,
+                                          QStringLiteral("Czy zaczytać sprawozdanie D ze znacznikiem ABC123? W bazie istnieje już takie "
+                                                         "sprawozdanie lecz ze znacznikiem ZATW2"),
+                                          QStringLiteral("Sprawozdanie \"D\" ze znacznikiem ABC123 jest już wczytane.")}));
+
+        // A new code and other data, dated a day before the stored report: asked once, No.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'NOWY', DAT_SKW = ? WHERE TYPSPR = 'D' AND BUF_ID = ?"),
+                {QDate::fromString(datSkw, Qt::ISODate).addDays(-1), bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVD2 SET R1 = 99 WHERE IDSPRAW = ? AND BUF_ID = ?"), {idB, bufId});
+        t.odpowiedzi.clear();
+        t.odpowiedzi.queue(mrTak);
+        t.odpowiedzi.queue(mrNie);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty().size(), 2);
+        QCOMPARE(t.Teksty().last(),
+                 QStringLiteral("Sprawozdanie \"D\" ze znacznikiem NOWY ma datę lub wersję sprawozdania wcześniejszą niż sprawozdania w bazie "
+                                "programu (obecna data i wersja %1 0, nowa data i wersja %2 0). Czy wpisać sprawozdanie jako aktualne?")
+                     .arg(datSkw, QDate::fromString(datSkw, Qt::ISODate).addDays(-1).toString(Qt::ISODate)));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
+    }
 };
 
 TERAVO_TEST_MAIN(TestLoading, Widgets);
