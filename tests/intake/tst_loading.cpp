@@ -489,6 +489,39 @@ private slots:
                      .arg(datSkw, QDate::fromString(datSkw, Qt::ISODate).addDays(-1).toString(Qt::ISODate)));
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
     }
+
+    // A version number that already exists under the unique index takes the whole batch back,
+    // the correction of the report before it as well; the selected reports load afterwards.
+    void duplicateVersion_data() { testdb::addEngineRows(); }
+    void duplicateVersion()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'KOREKTA' WHERE BUF_ID = ?"), {bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVD2 SET R1 = 99 WHERE BUF_ID = ?"), {bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVW2 SET R1 = 99 WHERE BUF_ID = ?"), {bufId});
+        t.Baza()->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = -1 WHERE TYPSPR = 'W'"));
+        const QStringList przed = StanBazy(t);
+
+        t.odpowiedzi.clear();
+        QVERIFY(!t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty().mid(0, 3), (QStringList{kPewien, kKorekta, kKorekta}));
+        QVERIFY(t.Teksty().value(3).startsWith(QStringLiteral("Błąd w trakcie wczytywania sprawozdań do bazy.")));
+        QCOMPARE(StanBazy(t), przed);
+
+        t.Baza()->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE TYPSPR = 'W'"));
+        const int idW = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'W' AND BUF_ID = ?"), {bufId}).toInt();
+        t.odpowiedzi.clear();
+        QVERIFY(t.modul.WczytajWybraneDoBazy({idW}));
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, kKorekta}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT TYPSPR, WERSJA, STAMP FROM QVSPRAWOZD ORDER BY TYPSPR, WERSJA")),
+                 (QStringList{QStringLiteral("D/0/ABC123"), QStringLiteral("W/0/ABC123W"), QStringLiteral("W/1/KOREKTA")}));
+    }
 };
 
 TERAVO_TEST_MAIN(TestLoading, Widgets);
