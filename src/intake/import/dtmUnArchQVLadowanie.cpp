@@ -85,6 +85,7 @@ QVariant TdtmUnArchQV::PoleBufora(const char* nazwa) const
 bool TdtmUnArchQV::WczytajWPetli(const QList<int>& idSpraw, bool wszystkie)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
+    const auto zwolnij = qScopeGuard([] { ZwolnijWstawienia(); });
     bool wszystkiePrzeszly = true;
     try {
         db::Transaction transakcja(baza, db::Transaction::JoinRunning);
@@ -125,6 +126,7 @@ bool TdtmUnArchQV::WczytajSprawozdanieDoBazy(bool cichy)
         return false;
     const int id = tblSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
     db::Connection* baza = dtmMainQV->DB_QV();
+    const auto zwolnij = qScopeGuard([] { ZwolnijWstawienia(); });
     try {
         db::Transaction transakcja(baza, db::Transaction::JoinRunning);
         db::Savepoint punkt(baza);

@@ -31,7 +31,10 @@ QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, i
                                  const QVariantList& wartosci, const QString& porzadek = QString(), int ile = 0);
 // Appends a row to the database table: every column but the first (its generated key) from the
 // row of the same name, the values of nadpisane first; columns neither holds are left out.
+// The insert of each table and column list is prepared once per load; ZwolnijWstawienia lets the
+// statements go when the load ends.
 void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane);
+void ZwolnijWstawienia();
 // Inserts one row and gives back the key the database generated for it.
 QVariant WstawZKluczemLadowania(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz);
 // The buffered signatories of the report (when there are any) into the version's row, edited or

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -107,6 +108,22 @@ QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, i
     return out;
 }
 
+namespace {
+
+// The prepared inserts of the running load, one per table and column list.
+QHash<QString, QSqlQuery>& Wstawienia()
+{
+    static QHash<QString, QSqlQuery> wstawienia;
+    return wstawienia;
+}
+
+} // namespace
+
+void ZwolnijWstawienia()
+{
+    Wstawienia().clear();
+}
+
 void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane)
 {
     const QStringList kolumny = Kolumny(baza, tabela);
@@ -123,8 +140,21 @@ void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& 
         nazwy << k;
         znaki << QStringLiteral("?");
     }
-    baza->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))),
-               wartosci);
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+    // A server statement belongs to the transaction it was prepared in.
+    const QString klucz = QStringLiteral("%1|%2|%3").arg(quintptr(baza)).arg(baza->transactionGeneration()).arg(sql);
+    auto it = Wstawienia().find(klucz);
+    if (it == Wstawienia().end()) {
+        QSqlQuery q(baza->database());
+        if (!q.prepare(sql))
+            throw db::Connection::errorFrom(q.lastError(), sql);
+        it = Wstawienia().insert(klucz, q);
+    }
+    QSqlQuery& q = it.value();
+    for (qsizetype i = 0; i < wartosci.size(); ++i)
+        q.bindValue(int(i), baza->toEngineValue(wartosci[i]));
+    if (!q.exec())
+        throw db::Connection::errorFrom(q.lastError(), sql);
 }
 
 QVariant WstawZKluczemLadowania(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz)
