@@ -522,6 +522,33 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT TYPSPR, WERSJA, STAMP FROM QVSPRAWOZD ORDER BY TYPSPR, WERSJA")),
                  (QStringList{QStringLiteral("D/0/ABC123"), QStringLiteral("W/0/ABC123W"), QStringLiteral("W/1/KOREKTA")}));
     }
+
+    // The control number of a chapter: paragraphs with their fourth digit from 2004 on, alone before.
+    void chapterSumsByYear_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("apar");
+        for (const QString& e : {QStringLiteral("sqlite"), QStringLiteral("firebird")}) {
+            QTest::newRow(qPrintable(e + QStringLiteral(": 05"))) << e << QStringLiteral("05") << QStringLiteral("82622");
+            QTest::newRow(qPrintable(e + QStringLiteral(": 03"))) << e << QStringLiteral("03") << QStringLiteral("81074");
+        }
+    }
+    void chapterSumsByYear()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, rok);
+        QFETCH(QString, apar);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        // The slice's reports moved to the year of the case.
+        db::Connection* b = t.modul.DBi_QV();
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ROK = ? WHERE BUF_ID = ?"), {rok, t.modul.BufId()});
+        b->exec(QStringLiteral("UPDATE BUF_QVD2 SET ROK = ? WHERE BUF_ID = ?"), {rok, t.modul.BufId()});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT S.ROK, S.APAR FROM QVD2SUM S WHERE S.DZIAL = '801'")), QStringList{rok + u'/' + apar});
+    }
 };
 
 TERAVO_TEST_MAIN(TestLoading, Widgets);
