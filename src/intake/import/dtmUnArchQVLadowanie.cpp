@@ -413,7 +413,7 @@ bool TdtmUnArchQV::SprawdzZBaza()
             const QString pytanie = QStringLiteral("Czy nadpisać wprowadzone lecz nie zatwierdzone sprawozdanie \"%1\"? UWAGA! Nadpisanie "
                                                    "sprawozdania musi być potwierdzone ponownym wpisaniem hasła.")
                                         .arg(typ);
-            if (PokazKomunikat(pytanie, 0x1 | 0x20) != mrTak || !AskUserPassword())
+            if (PokazKomunikat(pytanie, 0x8 | 0x20) != mrTak || !AskUserPassword())
                 return false;
         } else {
             if (PokazKomunikat(QStringLiteral("Ostatnio wprowadzone sprawozdanie jest zamknięte. Czy wprowadzić importowane sprawozdanie "
