@@ -35,7 +35,7 @@ const struct {
     {0x80, {mrTak, mrNie, mrAnuluj}},
     {0x100, {mrPonow, mrAnuluj}},
     {0x200, {mrPrzerwij, mrPonow, mrIgnoruj}},
-    {0x400, {mrTak, mrNie, mrNieWszystkim, mrTakWszystkim}},
+    {0x10000, {mrTak, mrNie, mrNieWszystkim, mrTakWszystkim}},
 };
 
 // The program's responder: a Qt message box with Polish buttons.

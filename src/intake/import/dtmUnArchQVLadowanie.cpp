@@ -446,7 +446,7 @@ bool TdtmUnArchQV::SprawdzWersje(int idSpraw, bool najnowsza)
         if (m_nieWszystkim)
             return true;
         if (!m_takWszystkim) {
-            const int odp = PokazKomunikat(tekst + QStringLiteral(" Czy wczytać ponownie ?"), 0x1 | 0x400);
+            const int odp = PokazKomunikat(tekst + QStringLiteral(" Czy wczytać ponownie ?"), 0x1 | 0x10000);
             if (odp == mrNieWszystkim)
                 m_nieWszystkim = true;
             if (odp == mrTakWszystkim)
