@@ -21,6 +21,7 @@ const Przycisk Przyciski[] = {
     {mrOK, QMessageBox::Ok, "OK"},              {mrAnuluj, QMessageBox::Cancel, "Anuluj"},
     {mrPrzerwij, QMessageBox::Abort, "&Przerwij"}, {mrPonow, QMessageBox::Retry, "&Ponów"},
     {mrIgnoruj, QMessageBox::Ignore, "&Ignoruj"},
+    {mrNieWszystkim, QMessageBox::NoToAll, "Nie dla &wszystkich"}, {mrTakWszystkim, QMessageBox::YesToAll, "Tak dla ws&zystkich"},
 };
 
 // The button bits, each with its buttons in their order.
@@ -34,6 +35,7 @@ const struct {
     {0x80, {mrTak, mrNie, mrAnuluj}},
     {0x100, {mrPonow, mrAnuluj}},
     {0x200, {mrPrzerwij, mrPonow, mrIgnoruj}},
+    {0x10000, {mrTak, mrNie, mrNieWszystkim, mrTakWszystkim}},
 };
 
 // The program's responder: a Qt message box with Polish buttons.
@@ -143,7 +145,7 @@ int PokazKomunikat(const QString& tekst, int flagi, const QString& tytul)
     if (flagi & 0x40000)
         SygnalDzwiekowy();
     const int kod = Responder().Odpowiedz(Zapytanie(tekst, flagi, tytul));
-    return kod >= mrTak && kod <= mrInna ? kod : mrInna;
+    return kod >= mrTak && kod <= mrTakWszystkim ? kod : mrInna;
 }
 
 namespace {

@@ -6,7 +6,8 @@
 #include <QString>
 
 // Answer codes.
-enum KodOdpowiedzi { mrTak = 0, mrNie = 1, mrOK = 2, mrAnuluj = 3, mrPrzerwij = 4, mrPonow = 5, mrIgnoruj = 6, mrInna = 7 };
+enum KodOdpowiedzi { mrTak = 0, mrNie = 1, mrOK = 2, mrAnuluj = 3, mrPrzerwij = 4, mrPonow = 5, mrIgnoruj = 6, mrInna = 7,
+                     mrNieWszystkim = 8, mrTakWszystkim = 9 };
 
 // What a box asks: the final caption, the kind (0 none, 0x1 warning, 0x2 error, 0x4 information,
 // 0x8 confirmation), the buttons as answer codes in their order, the default button's index.

@@ -332,6 +332,53 @@ public:
     void TblSprawozdPodpisyAfterOpen(db::DataSet& tabela);
     void TblSprawozdPodpisy_DBAfterOpen(db::DataSet& tabela);
 
+    // ---- Loading buffered reports (dtmUnArchQVLadowanie*.cpp) ----
+    // Every load runs in one transaction on DB_QV, each report of it under a savepoint: a report
+    // refused, declined or whose password is wrong leaves nothing; a database error takes the whole
+    // load back, is reported ("Błąd w trakcie wczytywania sprawozdań do bazy. ...") and gives
+    // false. The buffer is never changed by a load. The matched-units switch is off while it runs.
+    // The current buffered report (tblSprawozd); silent: no question, no plan copy, no unit details.
+    bool WczytajSprawozdanieDoBazy(bool cichy);
+    // Every buffered report; true when the batch ran to its end.
+    bool WczytajWszystkieDoBazy();
+    // The buffered reports of the selection (their buffered IDSPRAW, in order); true when every one
+    // was let through.
+    bool WczytajWybraneDoBazy(const QList<int>& wybrane);
+    // Plan copies into QVSPRAWPLAN: the buffered plan rows the database lacks (of the type, or all
+    // with an empty type and idSprawBufora 0), or the plan row one buffered report needs.
+    void PrzepiszPlan(const QString& typ, int idSprawBufora);
+    void PrzepiszCalyPlan();
+    // The subtype of the current buffered report in the database plan (0 for types without
+    // subtypes, -1 when its plan row is missing).
+    int PodajPodtyp();
+    // The checks against the stored versions with their questions; true: m_idWersji is the version
+    // to write and QVSPRAWAKT holds its current-version row.
+    bool SprawdzZBaza();
+    // Compares the buffered report with the stored version idSpraw; true means stop loading.
+    bool SprawdzWersje(int idSpraw, bool najnowsza);
+    // The next stored version of the buffered report; m_idWersji becomes its IDSPRAW.
+    bool NowaWersja(const QString& typ, int podtyp, int czast);
+    // Makes QVSPRAWAKT of the buffered report's key point at the version m_idWersji.
+    void UstawSprawAkt();
+    // With "Przepisz dane z QV" on, the buffered unit details fill the matched units' QVDOP rows.
+    void PrzepiszDaneJednostek();
+    // Writes the version m_idWersji from the current buffered report; a failure throws.
+    bool ZapiszNaglowekIDane();
+    // Copies of a report-table code into the version: the last buffered row, or every row (D and W
+    // with their chapter sums); false when the code has no table pair.
+    bool PrzepiszWiersz(const QString& kod, int idSpraw);
+    bool PrzepiszWiersze(const QString& kod, int idSpraw);
+    // The composite copies, each stopping at the first member copy that fails: Rb-Z (Z, then
+    // ZKZ, ZPW, ZKP, ZZB, ZJEDNOSTKI), Rb-N of the 2008 layout (N, NB), the public-debt
+    // liabilities (PRBZ, PRBZF, then PRBZK, PRBZP).
+    bool PrzepiszZ(int idSpraw);
+    bool PrzepiszN(int idSpraw);
+    bool PrzepiszPRBZ(int idSpraw);
+    // The remarks of ZS and FJ.
+    bool PrzepiszUwagi(int idSpraw);
+    // "Przepisz dane z QV" of the wizard; off by default.
+    bool PrzepiszDaneZQV = false;
+
     // ---- Buffer tests (dtmUnArchQVTesty.cpp) ----
     // The tests of a file just read (typ from its name, empty when it held every type; rok, okres
     // its year and period): the events start empty, the classification and repeated-row checks
@@ -404,6 +451,16 @@ private:
     bool WczytajWstawianiem(const QString& typ, int podtyp, const QString& plik);
     // The 2010 position numbers of the rows of this slice named like the dictionary's (server mode).
     void PoprawPozycje2010(const QString& tabela, int od, int doNumeru);
+
+    // Loading.
+    bool WczytajJedno(int idSprawBufora, bool cichy);
+    bool WczytajWPetli(const QList<int>& idSpraw, bool wszystkie);
+    QVariant PoleBufora(const char* nazwa) const;
+    const QVariantMap& Buforowany() const;
+    std::shared_ptr<QVariantMap> m_buforowany;  // the buffered header being loaded, by column
+    int m_idWersji = 0;                  // IDSPRAW of the stored version to write
+    int m_podtypLadowany = 0;
+    bool m_takWszystkim = false, m_nieWszystkim = false;
 
     // Buffer side.
     // The temporary folder of the settings (PathTemp), else the system's.

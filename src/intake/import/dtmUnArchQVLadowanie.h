@@ -1,0 +1,48 @@
+#pragma once
+// Row access shared by the loading of buffered reports: rows read as column -> value (column names
+// upper-cased), copies into database tables by column name, the data comparison and the copy of
+// the signatories.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+class Connection;
+}
+
+namespace ladowanie {
+
+// The buffer twin and the database table of a report-table code for loading: the readers' map
+// with F (QVF2) and F2UZUPELNIENIE; empty for a code without a pair.
+QString TabelaBuforaLadowania(const QString& kod);
+QString TabelaBazyLadowania(const QString& kod);
+// A date or timestamp value as the engine gave it (ISO text in SQLite); invalid when empty.
+QDateTime Data(const QVariant& wartosc);
+// The table's columns in their order, upper-cased; read once per engine and table.
+QStringList Kolumny(db::Connection* baza, const QString& tabela);
+// The slice's header of the buffered IDSPRAW; empty when there is none.
+QVariantMap WierszBufora(db::Connection* bufor, int bufId, int idSpraw);
+// The slice's rows of a buffer table meeting the condition (values bound), in the order given, at
+// most ile of them (0: all).
+QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
+                                 const QVariantList& wartosci, const QString& porzadek = QString(), int ile = 0);
+// Appends a row to the database table: every column but the first (its generated key) from the
+// row of the same name, the values of nadpisane first; columns neither holds are left out.
+// The insert of each table and column list is prepared once per load; ZwolnijWstawienia lets the
+// statements go when the load ends.
+void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane);
+void ZwolnijWstawienia();
+// Inserts one row and gives back the key the database generated for it.
+QVariant WstawZKluczemLadowania(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz);
+// The buffered signatories of the report (when there are any) into the version's row, edited or
+// appended; every column of the same name but ID, IDSPRAW and BUF_ID.
+void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw);
+// Whether the buffered rows of the report and the stored rows of the version are equal in the
+// type's main table: the same number of rows, pair by pair every column from the third to the
+// last but one of the buffer twin. No table pair: equal.
+bool DaneZgodne(db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw);
+
+} // namespace ladowanie

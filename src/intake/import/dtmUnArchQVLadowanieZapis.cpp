@@ -1,0 +1,489 @@
+// Writing a loaded report into its stored version: the header, parameters with the export and
+// import dates, errors, position rows with the chapter sums of D and W, remarks, the dates the
+// unit left empty, the import marker and data source, the signatories and the XML rows. Every
+// failure throws to the load, whose transaction takes it back.
+
+#include "dtmUnArchQV.h"
+#include "dtmUnArchQVLadowanie.h"
+
+#include "core/data/dmMainQV.h"
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/services/TypySprawozdan.h"
+
+#include "platform/db/Connection.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <map>
+
+namespace ladowanie {
+
+// The tables of a code; F and its supplement of the Rb-NDS report are loaded though the readers'
+// map has no member for them.
+QString TabelaBuforaLadowania(const QString& kod)
+{
+    const QString tabela = TabelaBazyLadowania(kod);
+    return tabela.isEmpty() ? QString() : QStringLiteral("BUF_") + tabela;
+}
+
+QString TabelaBazyLadowania(const QString& kod)
+{
+    if (kod == u"F")
+        return QStringLiteral("QVF2");
+    if (kod == u"F2UZUPELNIENIE")
+        return QStringLiteral("QVF2UZUPELNIENIE");
+    return TdtmUnArchQV::TabelaBazy(kod);
+}
+
+QDateTime Data(const QVariant& wartosc)
+{
+    if (wartosc.isNull())
+        return {};
+    if (wartosc.typeId() == QMetaType::QString) {
+        const QString t = wartosc.toString().trimmed();
+        if (t.isEmpty())
+            return {};
+        QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+        if (!d.isValid())
+            d = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
+        return d;
+    }
+    if (wartosc.typeId() == QMetaType::QDate)
+        return QDateTime(wartosc.toDate(), QTime(0, 0));
+    return wartosc.toDateTime();
+}
+
+QStringList Kolumny(db::Connection* baza, const QString& tabela)
+{
+    static QHash<QString, QStringList> znane;
+    const QString klucz = QString::number(int(baza->engine())) + u'|' + tabela;
+    auto it = znane.constFind(klucz);
+    if (it != znane.constEnd())
+        return it.value();
+    QStringList k;
+    for (const QString& c : baza->columns(tabela))
+        k << c.toUpper();
+    znane.insert(klucz, k);
+    return k;
+}
+
+namespace {
+
+QList<QVariantMap> Wiersze(QSqlQuery& q)
+{
+    QList<QVariantMap> out;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QVariantMap w;
+        for (int i = 0; i < r.count(); ++i)
+            w.insert(r.fieldName(i).toUpper(), r.value(i));
+        out << w;
+    }
+    return out;
+}
+
+} // namespace
+
+QVariantMap WierszBufora(db::Connection* bufor, int bufId, int idSpraw)
+{
+    const QList<QVariantMap> w = WierszeBufora(bufor, QStringLiteral("BUF_QVSPRAWOZD"), bufId, QStringLiteral("IDSPRAW = ?"), {idSpraw});
+    return w.isEmpty() ? QVariantMap() : w.first();
+}
+
+QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
+                                 const QVariantList& wartosci, const QString& porzadek, int ile)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE BUF_ID = ? AND %2").arg(tabela, warunek);
+    if (!porzadek.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + porzadek;
+    QSqlQuery q = bufor->exec(sql, QVariantList{bufId} + wartosci);
+    QList<QVariantMap> out = Wiersze(q);
+    if (ile > 0 && out.size() > ile)
+        out.resize(ile);
+    return out;
+}
+
+namespace {
+
+// The prepared inserts of the running load, one per table and column list.
+QHash<QString, QSqlQuery>& Wstawienia()
+{
+    static QHash<QString, QSqlQuery> wstawienia;
+    return wstawienia;
+}
+
+} // namespace
+
+void ZwolnijWstawienia()
+{
+    Wstawienia().clear();
+}
+
+void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane)
+{
+    const QStringList kolumny = Kolumny(baza, tabela);
+    QStringList nazwy, znaki;
+    QVariantList wartosci;
+    for (qsizetype i = 1; i < kolumny.size(); ++i) {
+        const QString& k = kolumny[i];
+        if (nadpisane.contains(k))
+            wartosci << nadpisane.value(k);
+        else if (wiersz.contains(k))
+            wartosci << wiersz.value(k);
+        else
+            continue;
+        nazwy << k;
+        znaki << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+    // A server statement belongs to the transaction it was prepared in.
+    const QString klucz = QStringLiteral("%1|%2|%3").arg(quintptr(baza)).arg(baza->transactionGeneration()).arg(sql);
+    auto it = Wstawienia().find(klucz);
+    if (it == Wstawienia().end()) {
+        QSqlQuery q(baza->database());
+        if (!q.prepare(sql))
+            throw db::Connection::errorFrom(q.lastError(), sql);
+        it = Wstawienia().insert(klucz, q);
+    }
+    QSqlQuery& q = it.value();
+    for (qsizetype i = 0; i < wartosci.size(); ++i)
+        q.bindValue(int(i), baza->toEngineValue(wartosci[i]));
+    if (!q.exec())
+        throw db::Connection::errorFrom(q.lastError(), sql);
+}
+
+QVariant WstawZKluczemLadowania(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz)
+{
+    if (baza->isServer()) {
+        QSqlQuery q = baza->exec(sql + QStringLiteral(" RETURNING ") + klucz, wartosci);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    return baza->exec(sql, wartosci).lastInsertId();
+}
+
+void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw)
+{
+    const QList<QVariantMap> podpisy =
+        WierszeBufora(bufor, QStringLiteral("BUF_QVSPRAWOZDPODPISY"), bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora});
+    if (podpisy.isEmpty())
+        return;
+    QStringList nazwy;
+    QVariantList wartosci;
+    for (const QString& k : Kolumny(baza, QStringLiteral("QVSPRAWOZDPODPISY"))) {
+        if (k == u"ID" || k == u"IDSPRAW" || k == u"BUF_ID" || !podpisy.first().contains(k))
+            continue;
+        nazwy << k;
+        wartosci << podpisy.first().value(k);
+    }
+    QSqlQuery jest = baza->exec(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idSpraw});
+    if (jest.next() && jest.value(0).toInt() > 0) {
+        if (nazwy.isEmpty())
+            return;
+        baza->exec(QStringLiteral("UPDATE QVSPRAWOZDPODPISY SET %1 = ? WHERE IDSPRAW = ?").arg(nazwy.join(QStringLiteral(" = ?, "))),
+                   wartosci + QVariantList{idSpraw});
+        return;
+    }
+    QVariantMap w;
+    for (qsizetype i = 0; i < nazwy.size(); ++i)
+        w.insert(nazwy[i], wartosci[i]);
+    WstawKopie(baza, QStringLiteral("QVSPRAWOZDPODPISY"), w, {{QStringLiteral("IDSPRAW"), idSpraw}});
+}
+
+namespace {
+
+bool RowneWartosci(const QVariant& a, const QVariant& b)
+{
+    const QString ta = a.isNull() ? QString() : a.toString().trimmed();
+    const QString tb = b.isNull() ? QString() : b.toString().trimmed();
+    if (ta == tb)
+        return true;
+    bool okA = false, okB = false;
+    const double da = ta.toDouble(&okA), db = tb.toDouble(&okB);
+    if (okA && okB)
+        return qAbs(da - db) < 0.005;
+    const QDateTime xa = Data(a), xb = Data(b);
+    return xa.isValid() && xa == xb;
+}
+
+} // namespace
+
+bool DaneZgodne(db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw)
+{
+    const QString tabelaBufora = TabelaBuforaLadowania(typ);
+    const QString tabelaBazy = TabelaBazyLadowania(typ);
+    if (tabelaBufora.isEmpty() || tabelaBazy.isEmpty())
+        return true;
+    const QStringList kolumny = Kolumny(bufor, tabelaBufora);
+    const QString klucz = kolumny.value(0);
+    const QList<QVariantMap> b = WierszeBufora(bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
+    QSqlQuery q = baza->exec(QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, klucz), {idSpraw});
+    const QList<QVariantMap> d = Wiersze(q);
+    if (b.size() != d.size())
+        return false;
+    for (qsizetype i = 0; i < b.size(); ++i)
+        for (qsizetype k = 2; k + 1 < kolumny.size(); ++k)
+            if (!RowneWartosci(b[i].value(kolumny[k]), d[i].value(kolumny[k])))
+                return false;
+    return true;
+}
+
+} // namespace ladowanie
+
+using namespace ladowanie;
+
+namespace {
+
+// Days since 30 December 1899 of the date part, "0" for an empty date.
+QString DzienSeryjny(const QVariant& data)
+{
+    const QDateTime d = Data(data);
+    if (!d.isValid())
+        return QStringLiteral("0");
+    return QString::number(QDate(1899, 12, 30).daysTo(d.date()));
+}
+
+// The control number of a chapter: the chapter, section and paragraph numbers read as integers.
+int Liczba(const QVariant& v)
+{
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
+{
+    const QString tabela = TabelaBazyLadowania(kod);
+    const QString tabelaSum = tabela + QStringLiteral("SUM");
+    // The amount columns of the sums (AR...) and the row columns they add up (R...).
+    QStringList sumy, zrodla;
+    const QStringList kolumnyWierszy = Kolumny(baza, tabela);
+    for (const QString& k : Kolumny(baza, tabelaSum))
+        if (k.startsWith(QStringLiteral("AR")) && kolumnyWierszy.contains(k.mid(1))) {
+            sumy << k;
+            zrodla << k.mid(1);
+        }
+    QStringList wyrazenia;
+    for (const QString& z : zrodla)
+        wyrazenia << QStringLiteral("SUM(%1)").arg(z);
+    QSqlQuery grupy = baza->exec(
+        QStringLiteral("SELECT MAX(ID_QV), MAX(ID_VEK), MAX(ROK), MAX(KWARTAL), DZIAL, ROZDZIAL, %1 FROM %2 WHERE IDSPRAW = ? AND "
+                       "STATUS = '0' GROUP BY DZIAL, ROZDZIAL ORDER BY DZIAL, ROZDZIAL")
+            .arg(wyrazenia.join(QStringLiteral(", ")), tabela),
+        {idSpraw});
+    QList<QVariantList> wiersze;
+    while (grupy.next()) {
+        QVariantList w;
+        for (int i = 0; i < 6 + zrodla.size(); ++i)
+            w << grupy.value(i);
+        wiersze << w;
+    }
+    // The paragraph sums per chapter.
+    std::map<std::pair<QString, QString>, qint64> paragrafy;
+    QSqlQuery par = baza->exec(QStringLiteral("SELECT DZIAL, ROZDZIAL, PAR, PAR4 FROM %1 WHERE IDSPRAW = ? AND STATUS = '0'").arg(tabela),
+                               {idSpraw});
+    while (par.next()) {
+        const QString p = par.value(2).toString().trimmed() + (zPar4 ? par.value(3).toString().trimmed() : QString());
+        paragrafy[{par.value(0).toString(), par.value(1).toString()}] += Liczba(p);
+    }
+    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabelaSum), {idSpraw});
+    QStringList nazwy{QStringLiteral("IDSPRAW"), QStringLiteral("ID_QV"),    QStringLiteral("ID_VEK"), QStringLiteral("ROK"),
+                      QStringLiteral("KWARTAL"), QStringLiteral("DZIAL"),   QStringLiteral("ROZDZIAL"), QStringLiteral("STATUS"),
+                      QStringLiteral("APAR")};
+    nazwy += sumy;
+    QStringList znaki;
+    for (qsizetype i = 0; i < nazwy.size(); ++i)
+        znaki << QStringLiteral("?");
+    const QString wstaw = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(tabelaSum, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+    for (const QVariantList& w : wiersze) {
+        const qint64 apar = qint64(Liczba(w[4])) + Liczba(w[5]) + paragrafy[{w[4].toString(), w[5].toString()}];
+        QVariantList v{idSpraw, w[0], w[1], w[2], w[3], w[4], w[5], QStringLiteral("1"), QString::number(apar)};
+        for (qsizetype i = 0; i < zrodla.size(); ++i)
+            v << w[6 + i];
+        baza->exec(wstaw, v);
+    }
+}
+
+} // namespace
+
+bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
+{
+    const QString tabelaBufora = TabelaBuforaLadowania(kod), tabela = TabelaBazyLadowania(kod);
+    if (tabelaBufora.isEmpty() || tabela.isEmpty())
+        return false;
+    db::Connection* baza = dtmMainQV->DB_QV();
+    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+    const QString klucz = Kolumny(m_dbi, tabelaBufora).value(0);
+    const QList<QVariantMap> wiersze =
+        WierszeBufora(m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz);
+    if (!wiersze.isEmpty())
+        WstawKopie(baza, tabela, wiersze.last(), {{QStringLiteral("IDSPRAW"), idSpraw}});
+    return true;
+}
+
+bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
+{
+    const QString tabelaBufora = TabelaBuforaLadowania(kod), tabela = TabelaBazyLadowania(kod);
+    if (tabelaBufora.isEmpty() || tabela.isEmpty())
+        return false;
+    db::Connection* baza = dtmMainQV->DB_QV();
+    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+    const QString klucz = Kolumny(m_dbi, tabelaBufora).value(0);
+    for (const QVariantMap& w : WierszeBufora(m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz))
+        WstawKopie(baza, tabela, w, {{QStringLiteral("IDSPRAW"), idSpraw}});
+    if (kod == u"D" || kod == u"W") {
+        const QString rok = PoleBufora("ROK").toString().trimmed();
+        PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod));
+    }
+    return true;
+}
+
+bool TdtmUnArchQV::PrzepiszZ(int idSpraw)
+{
+    if (!PrzepiszWiersz(QStringLiteral("Z"), idSpraw))
+        return false;
+    for (const char* kod : {"ZKZ", "ZPW", "ZKP", "ZZB", "ZJEDNOSTKI"})
+        if (!PrzepiszWiersze(QLatin1String(kod), idSpraw))
+            return false;
+    return true;
+}
+
+bool TdtmUnArchQV::PrzepiszN(int idSpraw)
+{
+    return PrzepiszWiersze(QStringLiteral("N"), idSpraw) && PrzepiszWiersze(QStringLiteral("NB"), idSpraw);
+}
+
+bool TdtmUnArchQV::PrzepiszPRBZ(int idSpraw)
+{
+    return PrzepiszWiersz(QStringLiteral("PRBZ"), idSpraw) && PrzepiszWiersz(QStringLiteral("PRBZF"), idSpraw) &&
+           PrzepiszWiersze(QStringLiteral("PRBZK"), idSpraw) && PrzepiszWiersze(QStringLiteral("PRBZP"), idSpraw);
+}
+
+bool TdtmUnArchQV::PrzepiszUwagi(int idSpraw)
+{
+    db::Connection* baza = dtmMainQV->DB_QV();
+    baza->exec(QStringLiteral("DELETE FROM QVUWAGI WHERE IDSPRAW = ?"), {idSpraw});
+    for (const QVariantMap& w : WierszeBufora(m_dbi, QStringLiteral("BUF_QVUWAGI"), m_bufId, QStringLiteral("IDSPRAW = ?"),
+                                              {PoleBufora("IDSPRAW")}, QStringLiteral("IDD")))
+        WstawKopie(baza, QStringLiteral("QVUWAGI"), w, {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("IDU"), 0}});
+    return true;
+}
+
+bool TdtmUnArchQV::ZapiszNaglowekIDane()
+{
+    db::Connection* baza = dtmMainQV->DB_QV();
+    const int idSpraw = m_idWersji;
+    const int idBufora = PoleBufora("IDSPRAW").toInt();
+    QSqlQuery v = baza->exec(QStringLiteral("SELECT TYPSPR, WERSJA, PODTYP, CZAST FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
+    if (!v.next())
+        throw Exception(QStringLiteral("Brak wersji sprawozdania %1.").arg(idSpraw));
+    const QString typ = v.value(0).toString().trimmed();
+    const int wersjaB = PoleBufora("WERSJA").toInt();
+    int wersja = v.value(1).toInt();
+    if (wersja < wersjaB) {
+        wersja = wersjaB;
+        baza->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ? WHERE ID_QV = ? AND ID_VEK = ? AND ROK = ? AND OKRES = ? AND OKRES2 = ? "
+                                  "AND TYPSPR = ? AND PODTYP = ? AND CZAST = ?"),
+                   {wersja, PoleBufora("ID_QV").toInt(), PoleBufora("ID_VEK").toInt(), PoleBufora("ROK"), PoleBufora("OKRES"),
+                    PoleBufora("OKRES2").toInt(), typ, v.value(2).toInt(), v.value(3).toInt()});
+    }
+
+    // The header's columns from the buffer.
+    const QStringList kolumny = Kolumny(baza, QStringLiteral("QVSPRAWOZD"));
+    QStringList ustaw{QStringLiteral("WERSJA = ?")};
+    QVariantList wartosci{wersja};
+    for (qsizetype i = 1; i < kolumny.size(); ++i) {
+        const QString& k = kolumny[i];
+        if (k == u"TYPSPR" || k == u"DATAWYSLANIA" || k == u"PODTYP" || k == u"WERSJA" || !Buforowany().contains(k))
+            continue;
+        ustaw << k + QStringLiteral(" = ?");
+        wartosci << Buforowany().value(k);
+    }
+    baza->exec(QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(ustaw.join(QStringLiteral(", "))), wartosci + QVariantList{idSpraw});
+
+    // Parameters with the export and import dates.
+    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDPARAMS WHERE IDSPRAW = ?"), {idSpraw});
+    for (const QVariantMap& p : WierszeBufora(m_dbi, QStringLiteral("BUF_QVSPRAWOZDPARAMS"), m_bufId, QStringLiteral("IDSPRAW = ?"),
+                                              {idBufora}, QStringLiteral("IDSPRAWOZDPARAMS"))) {
+        const QString nazwa = p.value(QStringLiteral("NAZWA")).toString().trimmed();
+        if (nazwa != u"DATA_EKPORT" && nazwa != u"DATA_IMPORT")
+            WstawKopie(baza, QStringLiteral("QVSPRAWOZDPARAMS"), p, {{QStringLiteral("IDSPRAW"), idSpraw}});
+    }
+    const QString parametr = QStringLiteral("INSERT INTO QVSPRAWOZDPARAMS (IDSPRAW, NAZWA, WARTOSC, OPIS) VALUES (?, ?, ?, ?)");
+    baza->exec(parametr, {idSpraw, QStringLiteral("DATA_EKPORT"), DzienSeryjny(PoleBufora("DATAWYSLANIA")),
+                          QStringLiteral("Data eksportu sprawozdania z jednostki")});
+    baza->exec(parametr, {idSpraw, QStringLiteral("DATA_IMPORT"), DzienSeryjny(QDate::currentDate()), QStringLiteral("Data importu  sprawozdania")});
+
+    // Errors.
+    baza->exec(QStringLiteral("DELETE FROM QVBLEDY WHERE IDSPRAW = ?"), {idSpraw});
+    for (const QVariantMap& b :
+         WierszeBufora(m_dbi, QStringLiteral("BUF_QVBLEDY"), m_bufId, QStringLiteral("IDSPRAW = ?"), {idBufora}, QStringLiteral("IDSPRAW, POLE, IDBL")))
+        WstawKopie(baza, QStringLiteral("QVBLEDY"), b, {{QStringLiteral("IDSPRAW"), idSpraw}});
+
+    // Position rows by the stored type.
+    static const QStringList zbiory{QStringLiteral("D"),  QStringLiteral("W"),  QStringLiteral("RB30"), QStringLiteral("RB31"),
+                                    QStringLiteral("RB32"), QStringLiteral("RB33"), QStringLiteral("ZS"),  QStringLiteral("FJ"),
+                                    QStringLiteral("WS"), QStringLiteral("NWS"), QStringLiteral("UN"),   QStringLiteral("UZ"),
+                                    QStringLiteral("ZN"), QStringLiteral("RB50"), QStringLiteral("RBZZ"), QStringLiteral("RB34")};
+    static const QStringList pojedyncze{QStringLiteral("P"), QStringLiteral("U"), QStringLiteral("ST"), QStringLiteral("PRBN")};
+    if (typ == u"Z")
+        PrzepiszZ(idSpraw);
+    else if (typ == u"N" && CzyPostac2008(QStringLiteral("N")))
+        PrzepiszN(idSpraw);
+    else if (typ == u"F") {
+        if (PrzepiszWiersz(typ, idSpraw))
+            PrzepiszWiersze(QStringLiteral("F2UZUPELNIENIE"), idSpraw);
+    } else if (typ == u"N")
+        PrzepiszWiersz(typ, idSpraw);
+    else if (typ == u"PRBZ")
+        PrzepiszPRBZ(idSpraw);
+    else if (zbiory.contains(typ)) {
+        if (PrzepiszWiersze(typ, idSpraw) && typ == u"RBZZ")
+            PrzepiszWiersze(QStringLiteral("RBZZDU"), idSpraw);
+    } else if (pojedyncze.contains(typ))
+        PrzepiszWiersz(typ, idSpraw);
+    if (typ == u"ZS" || typ == u"FJ")
+        PrzepiszUwagi(idSpraw);
+
+    // The dates the unit left empty, the marker and the data source.
+    QSqlQuery n = baza->exec(QStringLiteral("SELECT DAT_SKW, DATAROZP, ZDARZIMP, ZRODLODAN FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
+    n.next();
+    QStringList zmiany{QStringLiteral("ZDARZIMP = 2")};
+    QVariantList nowe;
+    if (!Data(n.value(0)).isValid() && !TabelaBazyLadowania(typ).isEmpty()) {
+        QSqlQuery m = baza->exec(QStringLiteral("SELECT MAX(DAT_SKW) FROM %1 WHERE IDSPRAW = ?").arg(TabelaBazyLadowania(typ)), {idSpraw});
+        if (m.next() && !m.value(0).isNull()) {
+            zmiany << QStringLiteral("DAT_SKW = ?");
+            nowe << m.value(0);
+        }
+    }
+    if (!Data(n.value(1)).isValid()) {
+        zmiany << QStringLiteral("DATAROZP = ?");
+        nowe << QDate::currentDate();
+    }
+    if (n.value(2).toInt() == 1) {
+        zmiany << QStringLiteral("DATAZAK = NULL") << QStringLiteral("STAMP = ?");
+        nowe << QStringLiteral("wersja robocza");
+    }
+    if (CaleArchiwum) {
+        zmiany << QStringLiteral("ZRODLODAN = ?");
+        nowe << QStringLiteral("Z");
+    } else if (n.value(3).toString().trimmed().isEmpty()) {
+        zmiany << QStringLiteral("ZRODLODAN = ?");
+        nowe << QStringLiteral("D");
+    }
+    baza->exec(QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(zmiany.join(QStringLiteral(", "))), nowe + QVariantList{idSpraw});
+
+    PrzepiszPodpisujacych(baza, m_dbi, m_bufId, idBufora, idSpraw);
+    // An overwrite replaces the XML and signature rows of the version.
+    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS WHERE IDSPRAW = ?"), {idSpraw});
+    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDXML WHERE IDSPRAW = ?"), {idSpraw});
+    if (!PrzepiszPodpisyXml(idSpraw, idBufora))
+        throw Exception(QStringLiteral("Nie udało się przepisać podpisów sprawozdania."));
+    return true;
+}

@@ -1,0 +1,555 @@
+// Loading buffered reports into the database in both storage modes, end to end: a fixture archive
+// read into the slice, its unit matched, then loaded with scripted answers. First loads with their
+// header, parameters, current-version rows and chapter sums; reloads, overwrites and corrections
+// with their questions; refusals in a batch; a failure that takes the whole load back.
+
+#include "TestMain.h"
+#include "TestDatabases.h"
+
+#include "ArchiwaJednostek.h"
+#include "ScriptedResponder.h"
+#include "StanowiskoImportu.h"
+
+#include "intake/import/dtmUnArchQV.h"
+
+#include "core/users/IdentyfikatorUzytkownika.h"
+#include "core/users/Uprawnienia.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace ladowanie_testy {
+
+const QString kStamp = QStringLiteral("ABC123");
+
+struct Ladowanie {
+    StanowiskoImportu s;
+    QTemporaryDir dir;
+    ScriptedResponder odpowiedzi;
+    TdtmUnArchQV modul;
+
+    explicit Ladowanie(const QString& engine) : s(engine)
+    {
+        db::MemTable& m = *s.modul->MemMain();
+        m.Edit();
+        m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(QStringLiteral("G"));
+        m.Post();
+        modul.UstawKatalogDbf(Czlony());
+    }
+    QString Czlony() const { return dir.filePath(QStringLiteral("czlony")); }
+    db::Connection* Baza() const { return s.Baza(); }
+
+    // Writes the archive, fills the registers it names, reads it into the slice and matches its units.
+    void Wczytaj(const fixtury::Opis& o)
+    {
+        fixtury::WypelnijRejestry(o, Baza());
+        s.UstawOkres(o.rok, o.okres);
+        modul.RokPliku = o.rok;
+        modul.OkresPliku = o.okres;
+        const fixtury::Wynik w = fixtury::ZapiszArchiwum(o, dir.filePath(QStringLiteral("nadawca")), dir.filePath(QStringLiteral("arch")));
+        QDir(Czlony()).removeRecursively();
+        zip::ExtractOptions opcje;
+        opcje.password = w.haslo;
+        const zip::ExtractResult r = zip::extract(w.archiwum, Czlony(), opcje);
+        if (!r.ok())
+            qFatal("cannot unpack %s: %s", qPrintable(w.nazwa), qPrintable(r.error));
+        modul.WczytajDoBufora(QStringLiteral("X") + w.nazwa.mid(1, w.nazwa.size() - 5) + QStringLiteral(".DBF"), false, Czlony());
+        modul.Dopas_PrzepiszQVDoMem();
+        if (!modul.ZatwierdzDopasowanie())
+            qFatal("matching failed");
+    }
+
+    QStringList Wiersze(const QString& sql, const QVariantList& wartosci = {}) const
+    {
+        QStringList out;
+        QSqlQuery q = Baza()->exec(sql, wartosci);
+        while (q.next()) {
+            QStringList w;
+            for (int i = 0; i < q.record().count(); ++i)
+                w << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString().trimmed());
+            out << w.join(u'/');
+        }
+        return out;
+    }
+    QStringList Teksty() const
+    {
+        QStringList t;
+        for (const ZapytanieKomunikatu& z : odpowiedzi.asked())
+            t << z.tekst;
+        return t;
+    }
+};
+
+// Chapter 801/80101 with paragraphs 075 and 097 (fourth digit 0) and one row of another chapter.
+QList<QVariantMap> WierszeD()
+{
+    return {QVariantMap{{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"PAR", "075"}, {"PAR4", "0"}, {"STATUS", "0"}, {"R1", 10.5}, {"R4", 2}},
+            QVariantMap{{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"PAR", "097"}, {"PAR4", "0"}, {"STATUS", "0"}, {"R1", 1.25}, {"R4", 3}},
+            QVariantMap{{"DZIAL", "600"}, {"ROZDZIAL", "60016"}, {"PAR", "069"}, {"PAR4", "0"}, {"STATUS", "0"}, {"R1", 7}, {"R4", 0}}};
+}
+
+// One unit (7) with an Rb-27S and an Rb-28S, version 0, approved at the unit under kStamp.
+fixtury::Opis Archiwum(const QString& rok = QStringLiteral("24"))
+{
+    fixtury::Opis o;
+    o.rok = rok;
+    fixtury::Jednostka j;
+    j.idQv = 7;
+    j.regon = QStringLiteral("123456787");
+    j.regon2 = QStringLiteral("00007");
+    fixtury::Sprawozdanie d;
+    d.typ = QStringLiteral("D");
+    d.wersja = 0;
+    d.wiersze = WierszeD();
+    fixtury::Sprawozdanie w;
+    w.typ = QStringLiteral("W");
+    w.wersja = 0;
+    w.wiersze = fixtury::WierszeTypowe(o, QStringLiteral("W"), 4, 3);
+    j.sprawozdania << d << w;
+    j.naglowki.insert(0, {{"STAMP", kStamp}, {"DATAWYSLANIA", QDate(2011, 3, 15)}});
+    j.naglowki.insert(1, {{"STAMP", kStamp + u'W'}});
+    j.podpisy << QVariantMap{{"SPRAWOZDANIE", 0}, {"PRZEWZARZ", "Jan Kowalski"}, {"SKARBNIK", "Anna Nowak"}};
+    o.jednostki << j;
+    return o;
+}
+
+// The signed-in user: one without a password (AskUserPassword passes), or nobody (it fails).
+void Zaloguj(db::Connection* baza, bool zHaslem)
+{
+    const QString t = TabelaUzytkownikow(baza->isServer());
+    baza->exec(QStringLiteral("DELETE FROM %1").arg(t));
+    baza->exec(QStringLiteral("INSERT INTO %1 (UserID, Rights, Operator, Ptype, Pas, LOGIN) VALUES ('NOWA', 'U', 'NOWA', 0, NULL, 'nowak')").arg(t));
+    UstawBazeUprawnien(baza);
+    UstawBiezacegoUzytkownika(zHaslem ? QStringLiteral("NOWA") : QString(), QString());
+}
+
+// The database refuses the rows of the table that meet the condition (on NEW); usun takes it away.
+void OdmawiajWierszy(db::Connection* baza, const QString& tabela, const QString& warunek, bool usun = false)
+{
+    if (usun) {
+        baza->exec(QStringLiteral("DROP TRIGGER T_ODMOWA_%1").arg(tabela));
+        return;
+    }
+    if (baza->isServer()) {
+        baza->exec(QStringLiteral("CREATE OR ALTER EXCEPTION E_ODMOWA_TESTU 'Wiersz odrzucony przez test.'"));
+        baza->exec(QStringLiteral("CREATE TRIGGER T_ODMOWA_%1 FOR %1 BEFORE INSERT AS BEGIN IF (%2) THEN EXCEPTION E_ODMOWA_TESTU; END")
+                       .arg(tabela, warunek));
+    } else {
+        baza->exec(QStringLiteral("CREATE TRIGGER T_ODMOWA_%1 BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'Wiersz odrzucony przez test.'); END")
+                       .arg(tabela, warunek));
+    }
+}
+
+const QString kPewien = QStringLiteral("Czy jesteś pewien, że chcesz wczytać sprawozdania?");
+QString Ponownie(const QString& typ, const QString& kod)
+{
+    return QStringLiteral("Sprawozdanie \"%1\" ze znacznikiem %2 jest już wczytane. Czy wczytać ponownie ?").arg(typ, kod);
+}
+QString Nadpisac(const QString& typ)
+{
+    return QStringLiteral("Czy nadpisać wprowadzone lecz nie zatwierdzone sprawozdanie \"%1\"? UWAGA! Nadpisanie sprawozdania musi być "
+                          "potwierdzone ponownym wpisaniem hasła.")
+        .arg(typ);
+}
+const QString kKorekta = QStringLiteral("Ostatnio wprowadzone sprawozdanie jest zamknięte. Czy wprowadzić importowane sprawozdanie jako korektę?");
+
+// What the stored reports are: per header its type, version, approval, code and NODATA; the row
+// counts of the tables a load writes.
+QStringList StanBazy(const Ladowanie& t)
+{
+    QStringList out = t.Wiersze(QStringLiteral("SELECT TYPSPR, WERSJA, CASE WHEN DATAZAK IS NULL THEN 'otwarte' ELSE 'zamkniete' END, "
+                                               "STAMP, NODATA FROM QVSPRAWOZD ORDER BY TYPSPR, WERSJA"));
+    for (const char* tabela : {"QVSPRAWAKT", "QVSPRAWOZDPARAMS", "QVSPRAWOZDPODPISY", "QVBLEDY", "QVD2", "QVD2SUM", "QVW2", "QVW2SUM", "QVSPRAWPLAN"})
+        out << QLatin1String(tabela) + QStringLiteral(": ") +
+                   t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).value(0);
+    return out;
+}
+
+} // namespace ladowanie_testy
+
+using namespace ladowanie_testy;
+
+class TestLoading : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_rejestr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_rejestr.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+    }
+
+    // A whole archive loaded as originals: headers, current versions, parameters, chapter sums,
+    // signatories; then the same archive again over the open copy leaves one pair of date rows.
+    void firstLoad_data() { testdb::addEngineRows(); }
+    void firstLoad()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Baza()->exec(QStringLiteral("DELETE FROM QVS_TYPOKR WHERE TYPSPR IN ('D', 'W') AND OKRES = '2' AND OKRES2 = 0"));
+        t.Baza()->exec(QStringLiteral("INSERT INTO QVS_TYPOKR (TYPSPR, OKRES, OKRES2, PRZEKAZ, OBOW, PRZEKPUSTE) VALUES ('D', '2', 0, '1', 'T', 'N')"));
+        t.Wczytaj(Archiwum());
+
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), QStringList{QStringLiteral("Czy jesteś pewien, że chcesz wczytać sprawozdania?")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT TYPSPR, WERSJA, ZDARZIMP, ZRODLODAN, STAMP, ID_QV FROM QVSPRAWOZD ORDER BY TYPSPR")),
+                 (QStringList{QStringLiteral("D/0/2/Z/ABC123/7"), QStringLiteral("W/0/2/Z/ABC123W/7")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE DATAZAK IS NULL")), QStringList{QStringLiteral("0")});
+        const int idD = t.Wiersze(QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE TYPSPR = 'D'")).value(0).toInt();
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT A.TYPSPR, A.WERSJA, A.PRZEKAZ, A.OBOW, A.PRZEKPUSTE FROM QVSPRAWAKT A JOIN QVSPRAWOZD S "
+                                          "ON S.IDSPRAW = A.IDSPRAW ORDER BY A.TYPSPR")),
+                 (QStringList{QStringLiteral("D/0/1/T/N"), QStringLiteral("W/0/null/null/null")}));
+        const QString dzis = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT NAZWA, WARTOSC, OPIS FROM QVSPRAWOZDPARAMS WHERE IDSPRAW = ? ORDER BY NAZWA"), {idD}),
+                 (QStringList{QStringLiteral("DATA_EKPORT/40617/Data eksportu sprawozdania z jednostki"),
+                              QStringLiteral("DATA_IMPORT/%1/Data importu  sprawozdania").arg(dzis)}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT DZIAL, ROZDZIAL, STATUS, APAR, AR1, AR4 FROM QVD2SUM WHERE IDSPRAW = ? ORDER BY DZIAL"), {idD})
+                     .join(u'|')
+                     .replace(QStringLiteral(".0"), QString()),
+                 QStringLiteral("600/60016/1/61306/7/0|801/80101/1/82622/11.75/5"));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {idD}), QStringList{QStringLiteral("3")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVW2 W JOIN QVSPRAWOZD S ON S.IDSPRAW = W.IDSPRAW")),
+                 QStringList{QStringLiteral("4")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT PRZEWZARZ, SKARBNIK FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idD}),
+                 QStringList{QStringLiteral("Jan Kowalski/Anna Nowak")});
+        // The buffer stays as it was.
+        QCOMPARE(testdb::count(t.modul.DBi_QV(), QStringLiteral("SELECT COUNT(*) FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?"), {t.modul.BufId()}), 2);
+    }
+
+    // The same archive again, its versions approved: the reload question per report.
+    void reload_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QList<int>>("odpowiedzi");
+        QTest::addColumn<bool>("haslo");
+        QTest::addColumn<QStringList>("pytania");
+        QTest::addColumn<QStringList>("stan");
+        const QString d = Ponownie(QStringLiteral("D"), kStamp), w = Ponownie(QStringLiteral("W"), kStamp + u'W');
+        const QString zamkniete = QStringLiteral("D/0/zamkniete/ABC123/N|W/0/zamkniete/ABC123W/N");
+        for (const QString& e : {QStringLiteral("sqlite"), QStringLiteral("firebird")}) {
+            const QByteArray n = e.toLatin1() + ": ";
+            QTest::newRow(n + "No") << e << QList<int>{mrTak, mrNie, mrNie} << true << QStringList{kPewien, d, w} << zamkniete.split(u'|');
+            QTest::newRow(n + "No to all") << e << QList<int>{mrTak, mrNieWszystkim} << true << QStringList{kPewien, d} << zamkniete.split(u'|');
+            QTest::newRow(n + "Yes to all") << e << QList<int>{mrTak, mrTakWszystkim, mrTak, mrTak} << true
+                                            << QStringList{kPewien, d, Nadpisac(QStringLiteral("D")), Nadpisac(QStringLiteral("W"))}
+                                            << QStringList{QStringLiteral("D/0/zamkniete/ABC123/N"), QStringLiteral("W/0/zamkniete/ABC123W/N")};
+            QTest::newRow(n + "Yes, overwrite No") << e << QList<int>{mrTak, mrTak, mrNie, mrNie} << true
+                                                   << QStringList{kPewien, d, Nadpisac(QStringLiteral("D")), w} << zamkniete.split(u'|');
+            QTest::newRow(n + "Yes, password refused") << e << QList<int>{mrTak, mrTak, mrTak, mrNie} << false
+                                                       << QStringList{kPewien, d, Nadpisac(QStringLiteral("D")), w} << zamkniete.split(u'|');
+        }
+    }
+    void reload()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QList<int>, odpowiedzi);
+        QFETCH(bool, haslo);
+        QFETCH(QStringList, pytania);
+        QFETCH(QStringList, stan);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        Zaloguj(t.Baza(), haslo);
+        t.Wczytaj(Archiwum());
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        const QStringList przed = StanBazy(t);
+        t.odpowiedzi.clear();
+        for (int o : odpowiedzi)
+            t.odpowiedzi.queue(o);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), pytania);
+        // An overwrite writes the version again: the unit's approval and code come back with it.
+        QCOMPARE(StanBazy(t).mid(0, 2), stan);
+        QCOMPARE(StanBazy(t).mid(2), przed.mid(2));
+    }
+
+    // A changed report over an approved version is a correction; a report equal in data to the
+    // newest stored one is refused unless it has a row more.
+    void correctionAndEqualData_data() { testdb::addEngineRows(); }
+    void correctionAndEqualData()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        // The buffer tests found problems in D: it arrives open and unapproved.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = 1 WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, CASE WHEN DATAZAK IS NULL THEN 'otwarte' ELSE 'zamkniete' END, STAMP, ZDARZIMP "
+                                          "FROM QVSPRAWOZD WHERE TYPSPR = 'D'")),
+                 QStringList{QStringLiteral("0/otwarte/wersja robocza/2")});
+
+        // Unapproved code, equal data: refused.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'wersja robocza', ZDARZIMP = 0 WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ID_QV = -5 WHERE TYPSPR = 'W' AND BUF_ID = ?"), {bufId});
+        t.odpowiedzi.clear();
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Sprawozdanie \"D z danymi, takimi jak w buforze, jest już wczytane jako "
+                                                                "aktualne. Wczytywanie zaniechane")}));
+        t.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ?, STAMP = 'ZATW1' WHERE TYPSPR = 'D'"), {QDate(2024, 7, 10)});
+
+        // One row more: the data differ, and the approved version takes a correction numbered
+        // by the unit's higher version.
+        const int idB = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId}).toInt();
+        testdb::insertRow(b, QStringLiteral("BUF_QVD2"), {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "BUF_ID"},
+                          {idB, 7, 1, "24", "2", "801", "80101", "069", "0", "0", bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET WERSJA = 3 WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        t.odpowiedzi.clear();
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, kKorekta}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, CASE WHEN DATAZAK IS NULL THEN 'otwarte' ELSE 'zamkniete' END, STAMP FROM QVSPRAWOZD "
+                                          "WHERE TYPSPR = 'D' ORDER BY WERSJA")),
+                 (QStringList{QStringLiteral("0/zamkniete/ZATW1"), QStringLiteral("3/zamkniete/wersja robocza")}));
+        const int idNowy = t.Wiersze(QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE TYPSPR = 'D' AND WERSJA = 3")).value(0).toInt();
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, IDSPRAW FROM QVSPRAWAKT WHERE TYPSPR = 'D'")),
+                 QStringList{QStringLiteral("3/%1").arg(idNowy)});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {idNowy}), QStringList{QStringLiteral("4")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT PRZEWZARZ FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idNowy}),
+                 QStringList{QStringLiteral("Jan Kowalski")});
+    }
+
+    // Reports with errors or non-standard siblings show their box and the batch goes on; an
+    // unmatched unit is passed over; a failure while rows are written takes the whole load back.
+    void refusalsAndFailure_data() { testdb::addEngineRows(); }
+    void refusalsAndFailure()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        const QStringList pusto = StanBazy(t);
+
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = -1 WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = -11 WHERE TYPSPR = 'W' AND BUF_ID = ?"), {bufId});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Sprawozdanie z błędami - nie można wczytać do bazy"),
+                                          QStringLiteral("Dla danego typu sprawozdania i jednostki istnieją sprawozdania niestandardowe - "
+                                                         "nie można wczytać do bazy")}));
+        QCOMPARE(StanBazy(t), pusto);
+
+        // The second report's rows are refused: nothing of the first stays.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = 0 WHERE BUF_ID = ?"), {bufId});
+        OdmawiajWierszy(t.Baza(), QStringLiteral("QVW2"), QStringLiteral("1 = 1"));
+        t.odpowiedzi.clear();
+        QVERIFY(!t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.odpowiedzi.count(), 2);
+        QVERIFY(t.Teksty().last().contains(QStringLiteral("Błąd w trakcie wczytywania sprawozdań do bazy. Żadne sprawozdanie nie zostało wczytane.")));
+        QCOMPARE(StanBazy(t), pusto);
+        QCOMPARE(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?"), {bufId}), 2);
+
+        OdmawiajWierszy(t.Baza(), QStringLiteral("QVW2"), QString(), true);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
+    }
+
+    // Rb-NDS stores its row and its supplement; Rb-30 without its plan row is refused.
+    void otherTypes_data() { testdb::addEngineRows(); }
+    void otherTypes()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        b->exec(QStringLiteral("DELETE FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?"), {bufId});
+        const QStringList naglowek{"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "CZAST", "ZDARZIMP", "STAMP", "BUF_ID"};
+        testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "F", 0, 0, 0, 0, "F1", bufId});
+        testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "RB30", 999, 0, 0, 0, "R1", bufId});
+        const auto id = [&](const char* typ) {
+            return testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = ? AND BUF_ID = ?"),
+                                 {QString::fromLatin1(typ), bufId});
+        };
+        const QStringList wiersz{"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "BUF_ID"};
+        testdb::insertRow(b, QStringLiteral("BUF_QVF2"), wiersz, {id("F"), 7, 1, "24", "2", bufId});
+        for (int i = 0; i < 3; ++i)
+            testdb::insertRow(b, QStringLiteral("BUF_QVF2UZUPELNIENIE"), wiersz, {id("F"), 7, 1, "24", "2", bufId});
+        testdb::insertRow(b, QStringLiteral("BUF_QVRB30"), wiersz + QStringList{"RODZ", "DZIAL", "ROZDZIAL"},
+                          {id("RB30"), 7, 1, "24", "2", bufId, "9", "900", "90095"});
+
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Brak w planie sprawozdań pozycji dla sprawozdania \"RB30\" - nie można "
+                                                                "wczytać do bazy")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT TYPSPR FROM QVSPRAWOZD")), QStringList{QStringLiteral("F")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2")), QStringList{QStringLiteral("1")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2UZUPELNIENIE")), QStringList{QStringLiteral("3")});
+    }
+
+    // A report sent open with two XML rows and a signature, loaded and then loaded again over its
+    // open version: one set of XML, signature and date rows, the buffered flags kept. The unit
+    // details follow only with "Przepisz dane z QV".
+    void overwriteOpen_data() { testdb::addEngineRows(); }
+    void overwriteOpen()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        Zaloguj(t.Baza(), true);
+        fixtury::Opis o = Archiwum();
+        o.jednostki[0].naglowki[0].insert(QStringLiteral("DATAZAK"), QVariant());
+        t.Wczytaj(o);
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        const int idB = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId}).toInt();
+        for (int i : {1, 2})
+            testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZDXML"),
+                              {"ID_SPRAWXML", "IDSPRAW", "TYPPODPISU", "WYEKSPORTOWANY_XML", "XMLELEMENTID", "CZY_EPODPISANE", "BUF_ID"},
+                              {900 + i, idB, 2, QStringLiteral("<Dokument/>"), QStringLiteral("E%1").arg(i), i - 1, bufId});
+        testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZDEPODPIS"),
+                          {"ID_SPRAWXML", "IDSPRAW", "DANE", "CZY_KWALIFIKOWANY", "DATA_WAZNOSCI", "PODPISUJACY", "ROLA", "BUF_ID"},
+                          {902, idB, QStringLiteral("podpis"), 1, QDate(2026, 5, 1), QStringLiteral("Nowak"), QStringLiteral("Skarbnik"), bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVDOP SET ULICA = 'Nowa 1' WHERE BUF_ID = ?"), {bufId});
+        const auto ulica = [&] { return t.Wiersze(QStringLiteral("SELECT ULICA FROM QVDOP WHERE ID_QV = 7")); };
+        const QStringList ulicaPrzed = ulica();
+
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(ulica(), ulicaPrzed);
+        const int idD = t.Wiersze(QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE TYPSPR = 'D'")).value(0).toInt();
+        t.odpowiedzi.clear();
+        t.modul.PrzepiszDaneZQV = true;
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, Ponownie(QStringLiteral("D"), kStamp), Nadpisac(QStringLiteral("D")),
+                                          Ponownie(QStringLiteral("W"), kStamp + u'W'), Nadpisac(QStringLiteral("W"))}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT IDSPRAW, WERSJA FROM QVSPRAWOZD WHERE TYPSPR = 'D'")), QStringList{QStringLiteral("%1/0").arg(idD)});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT XMLELEMENTID, CZY_EPODPISANE FROM QVSPRAWOZDXML WHERE IDSPRAW = ? ORDER BY XMLELEMENTID"), {idD}),
+                 (QStringList{QStringLiteral("E1/0"), QStringLiteral("E2/1")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT X.XMLELEMENTID, P.PODPISUJACY FROM QVSPRAWOZDEPODPIS P JOIN QVSPRAWOZDXML X "
+                                          "ON X.ID_SPRAWXML = P.ID_SPRAWXML WHERE P.IDSPRAW = ?"),
+                           {idD}),
+                 QStringList{QStringLiteral("E2/Nowak")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT NAZWA FROM QVSPRAWOZDPARAMS WHERE IDSPRAW = ? AND NAZWA LIKE 'DATA_%' ORDER BY NAZWA"), {idD}),
+                 (QStringList{QStringLiteral("DATA_EKPORT"), QStringLiteral("DATA_IMPORT")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {idD}), QStringList{QStringLiteral("3")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE IDSPRAW = ?"), {idD}), QStringList{QStringLiteral("2")});
+        QCOMPARE(ulica(), QStringList{QStringLiteral("Nowa 1")});
+    }
+
+    // The code of an older version is refused; an earlier report date asks the date and version
+    // question once.
+    void versionChecks_data() { testdb::addEngineRows(); }
+    void versionChecks()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ID_QV = -5 WHERE TYPSPR = 'W' AND BUF_ID = ?"), {bufId});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        const QString datSkw = t.Wiersze(QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE TYPSPR = 'D'")).value(0).left(10);
+
+        // A correction under another code with one row more.
+        const int idB = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId}).toInt();
+        testdb::insertRow(b, QStringLiteral("BUF_QVD2"), {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "BUF_ID"},
+                          {idB, 7, 1, "24", "2", "801", "80101", "069", "0", "0", bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'ZATW2' WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, STAMP FROM QVSPRAWOZD ORDER BY WERSJA")),
+                 (QStringList{QStringLiteral("0/ABC123"), QStringLiteral("1/ZATW2")}));
+
+        // The first code again: equal in data to the newest under another code (Yes), then the
+        // older version's code.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'ABC123' WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId});
+        t.odpowiedzi.clear();
+        t.odpowiedzi.queue(mrTak);
+        t.odpowiedzi.queue(mrTak);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien,
+                                          QStringLiteral("Czy zaczytać sprawozdanie D ze znacznikiem ABC123? W bazie istnieje już takie "
+                                                         "sprawozdanie lecz ze znacznikiem ZATW2"),
+                                          QStringLiteral("Sprawozdanie \"D\" ze znacznikiem ABC123 jest już wczytane.")}));
+
+        // A new code and other data, dated a day before the stored report: asked once, No.
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'NOWY', DAT_SKW = ? WHERE TYPSPR = 'D' AND BUF_ID = ?"),
+                {QDate::fromString(datSkw, Qt::ISODate).addDays(-1), bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVD2 SET R1 = 99 WHERE IDSPRAW = ? AND BUF_ID = ?"), {idB, bufId});
+        t.odpowiedzi.clear();
+        t.odpowiedzi.queue(mrTak);
+        t.odpowiedzi.queue(mrNie);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty().size(), 2);
+        QCOMPARE(t.Teksty().last(),
+                 QStringLiteral("Sprawozdanie \"D\" ze znacznikiem NOWY ma datę lub wersję sprawozdania wcześniejszą niż sprawozdania w bazie "
+                                "programu (obecna data i wersja %1 0, nowa data i wersja %2 0). Czy wpisać sprawozdanie jako aktualne?")
+                     .arg(datSkw, QDate::fromString(datSkw, Qt::ISODate).addDays(-1).toString(Qt::ISODate)));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
+    }
+
+    // A version number that already exists under the unique index takes the whole batch back,
+    // the correction of the report before it as well; the selected reports load afterwards.
+    void duplicateVersion_data() { testdb::addEngineRows(); }
+    void duplicateVersion()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET STAMP = 'KOREKTA' WHERE BUF_ID = ?"), {bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVD2 SET R1 = 99 WHERE BUF_ID = ?"), {bufId});
+        b->exec(QStringLiteral("UPDATE BUF_QVW2 SET R1 = 99 WHERE BUF_ID = ?"), {bufId});
+        t.Baza()->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = -1 WHERE TYPSPR = 'W'"));
+        const QStringList przed = StanBazy(t);
+
+        t.odpowiedzi.clear();
+        QVERIFY(!t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty().mid(0, 3), (QStringList{kPewien, kKorekta, kKorekta}));
+        QVERIFY(t.Teksty().value(3).startsWith(QStringLiteral("Błąd w trakcie wczytywania sprawozdań do bazy.")));
+        QCOMPARE(StanBazy(t), przed);
+
+        t.Baza()->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE TYPSPR = 'W'"));
+        const int idW = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'W' AND BUF_ID = ?"), {bufId}).toInt();
+        t.odpowiedzi.clear();
+        QVERIFY(t.modul.WczytajWybraneDoBazy({idW}));
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, kKorekta}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT TYPSPR, WERSJA, STAMP FROM QVSPRAWOZD ORDER BY TYPSPR, WERSJA")),
+                 (QStringList{QStringLiteral("D/0/ABC123"), QStringLiteral("W/0/ABC123W"), QStringLiteral("W/1/KOREKTA")}));
+    }
+
+    // The control number of a chapter: paragraphs with their fourth digit from 2004 on, alone before.
+    void chapterSumsByYear_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("apar");
+        for (const QString& e : {QStringLiteral("sqlite"), QStringLiteral("firebird")}) {
+            QTest::newRow(qPrintable(e + QStringLiteral(": 05"))) << e << QStringLiteral("05") << QStringLiteral("82622");
+            QTest::newRow(qPrintable(e + QStringLiteral(": 03"))) << e << QStringLiteral("03") << QStringLiteral("81074");
+        }
+    }
+    void chapterSumsByYear()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, rok);
+        QFETCH(QString, apar);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        // The slice's reports moved to the year of the case.
+        db::Connection* b = t.modul.DBi_QV();
+        b->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ROK = ? WHERE BUF_ID = ?"), {rok, t.modul.BufId()});
+        b->exec(QStringLiteral("UPDATE BUF_QVD2 SET ROK = ? WHERE BUF_ID = ?"), {rok, t.modul.BufId()});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT S.ROK, S.APAR FROM QVD2SUM S WHERE S.DZIAL = '801'")), QStringList{rok + u'/' + apar});
+    }
+};
+
+TERAVO_TEST_MAIN(TestLoading, Widgets);
+#include "tst_loading.moc"
