@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
     }
 
-    // Rb-NDS stores its row and its supplement; Rb-30 without its plan row is refused.
+    // Rb-NDS stores its row and its supplement; Rb-30 without its plan row and a balance sheet are refused.
     void otherTypes_data() { testdb::addEngineRows(); }
     void otherTypes()
     {
@@ -370,6 +370,7 @@ private slots:
         const QStringList naglowek{"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "CZAST", "ZDARZIMP", "STAMP", "BUF_ID"};
         testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "F", 0, 0, 0, 0, "F1", bufId});
         testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "RB30", 999, 0, 0, 0, "R1", bufId});
+        testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "BILJ", 0, 0, 0, 0, "B1", bufId});
         const auto id = [&](const char* typ) {
             return testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = ? AND BUF_ID = ?"),
                                  {QString::fromLatin1(typ), bufId});
@@ -383,7 +384,9 @@ private slots:
 
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Brak w planie sprawozdań pozycji dla sprawozdania \"RB30\" - nie można "
-                                                                "wczytać do bazy")}));
+                                                                "wczytać do bazy"),
+                                          QStringLiteral("Wczytywanie bilansów do bazy nie jest jeszcze dostępne - sprawozdanie "
+                                                         "\"BILJ\" nie zostało wczytane.")}));
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT TYPSPR FROM QVSPRAWOZD")), QStringList{QStringLiteral("F")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2")), QStringList{QStringLiteral("1")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2UZUPELNIENIE")), QStringList{QStringLiteral("3")});
