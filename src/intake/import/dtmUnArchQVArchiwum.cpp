@@ -5,6 +5,7 @@
 // rows, the header's description).
 
 #include "dtmUnArchQV.h"
+#include "WstawZKluczem.h"
 
 #include "core/data/FQutilsKopiowanie.h"
 #include "core/data/dmMainQV.h"
@@ -177,15 +178,6 @@ QList<std::pair<int, db::Field*>> PolaWgNazw(const dbf::Table& czlon, const db::
 }
 
 // Inserts one row and gives back the key the database generated for it.
-QVariant WstawZKluczem(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz)
-{
-    if (baza->isServer()) {
-        QSqlQuery q = baza->exec(sql + QStringLiteral(" RETURNING ") + klucz, wartosci);
-        return q.next() ? q.value(0) : QVariant();
-    }
-    return baza->exec(sql, wartosci).lastInsertId();
-}
-
 // Called inside a catch block: the failure's message unless it is a silent abort (its message was
 // shown), then the silent abort that ends the read.
 [[noreturn]] void ZakonczOdczyt()
@@ -561,7 +553,7 @@ bool TdtmUnArchQV::PrzepiszPodpisyXml(int idSprawNowy, int idSprawBufora)
             "WHERE IDSPRAW = :IDSPRAW AND BUF_ID = :BUF_ID ORDER BY ID_SPRAWXML"));
         for (xml->First(); !xml->Eof(); xml->Next())
             klucze.insert(xml->FieldByName(QStringLiteral("ID_SPRAWXML")).AsLargeInt(),
-                          odczyt::WstawZKluczem(baza,
+                          ::WstawZKluczem(baza,
                                                 QStringLiteral("INSERT INTO QVSPRAWOZDXML (IDSPRAW, TYPPODPISU, WYEKSPORTOWANY_XML, "
                                                                "XMLELEMENTID, CZY_EPODPISANE) VALUES (?, ?, ?, ?, ?)"),
                                                 {idSprawNowy, pole(*xml, "TYPPODPISU"),

@@ -4,6 +4,7 @@
 
 #include "dtmUnArchQV.h"
 #include "dtmUnArchQVLadowanie.h"
+#include "WstawZKluczem.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"
@@ -535,7 +536,7 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
                                   "PRZEKAZ, OBOW, PRZEKPUSTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
                    klucz + QVariantList{datSkw, przekaz, obow, przekPuste});
     }
-    m_idWersji = WstawZKluczemLadowania(
+    m_idWersji = WstawZKluczem(
                      baza,
                      QStringLiteral("INSERT INTO QVSPRAWOZD (ID_VEK, ID_QV, ROK, OKRES, OKRES2, TYPSPR, WERSJA, DATAROZP, DAT_SKW, PODTYP, "
                                     "NODATA, CZAST) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T', ?)"),

@@ -35,8 +35,6 @@ QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, i
 // statements go when the load ends.
 void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane);
 void ZwolnijWstawienia();
-// Inserts one row and gives back the key the database generated for it.
-QVariant WstawZKluczemLadowania(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz);
 // The buffered signatories of the report (when there are any) into the version's row, edited or
 // appended; every column of the same name but ID, IDSPRAW and BUF_ID.
 void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw);

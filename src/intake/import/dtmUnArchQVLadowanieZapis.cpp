@@ -157,15 +157,6 @@ void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& 
         throw db::Connection::errorFrom(q.lastError(), sql);
 }
 
-QVariant WstawZKluczemLadowania(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz)
-{
-    if (baza->isServer()) {
-        QSqlQuery q = baza->exec(sql + QStringLiteral(" RETURNING ") + klucz, wartosci);
-        return q.next() ? q.value(0) : QVariant();
-    }
-    return baza->exec(sql, wartosci).lastInsertId();
-}
-
 void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw)
 {
     const QList<QVariantMap> podpisy =
