@@ -22,9 +22,9 @@ QMap<QString, QString>& Wzory()
 
 } // namespace
 
-StanowiskoImportu::StanowiskoImportu(const QString& engine)
+std::unique_ptr<TdtmMainQV> ModulNaKopiiBazy(const QString& engine)
 {
-    serwer = engine == QLatin1String("firebird");
+    const bool serwer = engine == QLatin1String("firebird");
     QString& wzor = Wzory()[engine];
     if (wzor.isEmpty()) {
         auto c = testdb::open(engine);
@@ -33,10 +33,17 @@ StanowiskoImportu::StanowiskoImportu(const QString& engine)
     }
     const QString plik = testdb::openCopy(engine, wzor)->filePath();
     TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
-    modul = std::make_unique<TdtmMainQV>();
+    auto modul = std::make_unique<TdtmMainQV>();
     dtmMainQV = modul.get();
     for (db::Connection* c : {modul->DB_QV(), modul->DBi_QV()})
         serwer ? c->openFirebird(testdb::firebirdSettings(plik)) : c->openSqlite(plik);
+    return modul;
+}
+
+StanowiskoImportu::StanowiskoImportu(const QString& engine)
+{
+    serwer = engine == QLatin1String("firebird");
+    modul = ModulNaKopiiBazy(engine);
     db::MemTable& m = *modul->MemMain();
     UtworzMemMain(m);
     UstawOkres(QStringLiteral("11"), QStringLiteral("1"));

@@ -14,6 +14,11 @@ namespace db {
 class Connection;
 }
 
+// The program's global data module (also set as dtmMainQV) with both its connections on a fresh
+// copy of a database of the program's schema, made once per engine and run; the server mode is
+// set for Firebird.
+std::unique_ptr<TdtmMainQV> ModulNaKopiiBazy(const QString& engine);
+
 struct StanowiskoImportu {
     std::unique_ptr<TdtmMainQV> modul;
     QTemporaryDir folder;  // the buffer folder

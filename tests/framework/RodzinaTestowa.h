@@ -4,6 +4,7 @@
 // of the version. Also the store's fixture: a fresh database in either storage mode with the global
 // data module, the current state on 2011 quarter 1 and one unit of the period.
 
+#include "StanowiskoImportu.h"
 #include "TestDatabases.h"
 
 #include "core/data/MemMain.h"
@@ -68,13 +69,6 @@ namespace magazyn {
 inline constexpr int kIdVek = 1;
 inline constexpr int kIdQv = 5;
 
-// The database made once per engine and copied for each case.
-inline QString& WzorBazy(const QString& engine)
-{
-    static QMap<QString, QString> wzory;
-    return wzory[engine];
-}
-
 struct Stanowisko {
     std::unique_ptr<TdtmMainQV> modul;
     std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
@@ -84,22 +78,7 @@ struct Stanowisko {
     explicit Stanowisko(const QString& engine)
     {
         serwer = engine == QLatin1String("firebird");
-        QString& wzor = WzorBazy(engine);
-        if (wzor.isEmpty()) {
-            auto c = testdb::open(engine);
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
-            wzor = c->filePath();
-        }
-        const QString plik = testdb::openCopy(engine, wzor)->filePath();
-        TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
-        modul = std::make_unique<TdtmMainQV>();
-        dtmMainQV = modul.get();
-        for (db::Connection* c : {modul->DB_QV(), modul->DBi_QV()}) {
-            if (serwer)
-                c->openFirebird(testdb::firebirdSettings(plik));
-            else
-                c->openSqlite(plik);
-        }
+        modul = ModulNaKopiiBazy(engine);
         db::MemTable& m = *modul->MemMain();
         UtworzMemMain(m);
         m.Edit();
