@@ -356,6 +356,16 @@ QStringList ZapiszCzlonArchiwum(const Opis& o, const CzlonArchiwum& c, const QSt
     if (c.tabela == QLatin1String("CONF"))
         for (const QVariantMap& r : o.konfiguracja)
             wiersze << WielkieNazwy(r);
+    if (c.tabela == QLatin1String("QVBILPOZ"))
+        for (const QVariantMap& r : o.pozycjeBilansu) {
+            QVariantMap w{{"ROK", o.rok}, {"OKRES", "4"}, {"OKRES2", 0}, {"ID_VEK", o.idVek}, {"TYPSPR", "BILJ"}, {"ID_QV", 0}};
+            w.insert(WielkieNazwy(r));
+            wiersze << w;
+        }
+    if (c.tabela == QLatin1String("QVUWAGI"))
+        for (const Jednostka& j : o.jednostki)
+            for (const QVariantMap& r : j.uwagi)
+                wiersze << ZProwadzacymi(o, j, r);
     if (c.tabela == QLatin1String("QVSPRAWOZD") && usterka == Usterka::NaglowekBILL && !o.jednostki.isEmpty())
         wiersze << Naglowek(o, o.jednostki.first(), Sprawozdanie{QStringLiteral("BILL"), 0, 1, {}, QString()}, idSpraw + 1);
     if (JestUsterkaTresci(usterka) && c.nazwa.compare(czlonUsterki, Qt::CaseInsensitive) == 0)

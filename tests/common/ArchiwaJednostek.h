@@ -41,6 +41,8 @@ struct Jednostka {
     // rows of its reports' satellites; a satellite row names its report by "SPRAWOZDANIE", the
     // index in sprawozdania (not written), and gets the report's IDSPRAW and a key of its own.
     QList<QVariantMap> plan, parametry, podpisy, bledy;
+    // Remarks (QVUWAGI, the unit and period filled unless given; TYPSPR names the report type).
+    QList<QVariantMap> uwagi;
     // Header columns of a report (by its index) other than the usual ones: {"ZDARZIMP", -1}.
     QHash<int, QVariantMap> naglowki;
 };
@@ -60,6 +62,10 @@ struct Opis {
     bool jednaJednostka = true;
     // Rows of conf.dbf: column -> value of CONF.
     QList<QVariantMap> konfiguracja;
+    // The sender's balance positions (QVBILPOZ: ID_BILPOZ, PARENT, ID_S_BILPOZ, NAZWA, STATUS ...;
+    // ROK, OKRES "4", OKRES2 0, ID_VEK and TYPSPR "BILJ" filled unless given), written into the
+    // position member of a B archive.
+    QList<QVariantMap> pozycjeBilansu;
     // Public-debt archives: the supervising unit's REGON (the identifier when nine characters long,
     // else "GU" and the territorial codes), the REGON_2 of the unit selected in the main window, and
     // the older name form with one underscore after "PRB" (the members keep the usual names).

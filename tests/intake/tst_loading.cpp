@@ -173,6 +173,84 @@ QStringList StanBazy(const Ladowanie& t)
     return out;
 }
 
+// ---- Balance sheets ----
+
+// The dictionary of the balance tests: fixed assets (no sub-positions) with one child taking
+// sub-positions and one not, and the fund. The year's positions are made from it by the load.
+void SlownikBilansu(db::Connection* baza)
+{
+    baza->exec(QStringLiteral("DELETE FROM S_BILANSPOZ"));
+    baza->exec(QStringLiteral("DELETE FROM QVBILPOZ"));
+    const auto dodaj = [&](int id, const char* typ, const char* nazwa, int kolej, int parent, const char* moznaDodac) {
+        testdb::insertRow(baza, QStringLiteral("S_BILANSPOZ"),
+                          {"ID_S_BILPOZ", "TYP", "NAZWA", "MOZNADODAC", "WIDOCZNE", "KOLEJ", "PARENT", "TYPSPR", "DPOCZ", "DKON"},
+                          {id, QString::fromLatin1(typ), QString::fromUtf8(nazwa), QString::fromLatin1(moznaDodac), "T", kolej, parent, "BILJ",
+                           QDate(2000, 1, 1), QDate(2080, 12, 31)});
+    };
+    dodaj(301, "A", "A. Aktywa trwałe", 100, 0, "N");
+    dodaj(302, "A", "I. Wartości niematerialne i prawne", 200, 301, "T");
+    dodaj(303, "A", "II. Rzeczowe aktywa trwałe", 300, 301, "N");
+    dodaj(310, "P", "I. Fundusz", 100, 0, "T");
+}
+
+// A sender's position: a dictionary one ("B", its dictionary id) or the unit's own ("I").
+QVariantMap PozycjaNadawcy(int id, const char* status, int idS, const char* nazwa, int kolej, int parent)
+{
+    const bool wlasna = QLatin1String(status) != QLatin1String("B");
+    return {{"ID_BILPOZ", id},  {"STATUS", QString::fromLatin1(status)}, {"ID_S_BILPOZ", idS}, {"NAZWA", QString::fromUtf8(nazwa)},
+            {"KOLEJ", kolej},   {"PARENT", parent}, {"ID_QV", wlasna ? 7 : 0}, {"TYP", "A"}, {"MOZNADODAC", "T"},
+            {"WIDOCZNE", "T"},  {"MAP", "N"},       {"DPOCZ", QDate(2024, 1, 1)}, {"DKON", QDate(2080, 12, 31)}};
+}
+
+QVariantMap WierszBilansu(int idPozycji, int idS, double spocz, double skon)
+{
+    return {{"ID_BILPOZ", idPozycji}, {"ID_S_BILPOZ", idS}, {"SPOCZ", spocz}, {"SKON", skon}};
+}
+
+// The worked example: the sender's own position 15 under its dictionary position 3 (302, which
+// takes sub-positions), with a row on each and one remark.
+const QList<QVariantMap> kPozycjePrzykladu{PozycjaNadawcy(1, "B", 301, "A. Aktywa trwałe", 100, 0),
+                                           PozycjaNadawcy(3, "B", 302, "I. Wartości niematerialne i prawne", 200, 1),
+                                           PozycjaNadawcy(15, "I", 10015, "Licencje", 201, 3)};
+const QList<QVariantMap> kWierszePrzykladu{WierszBilansu(3, 302, 100, 120), WierszBilansu(15, 10015, 40, 50)};
+
+// Unit 7's balance sheet of 2024 in a balance archive, with the sender's positions.
+fixtury::Opis ArchiwumBilansu(const QList<QVariantMap>& pozycje, const QList<QVariantMap>& wiersze)
+{
+    fixtury::Opis o;
+    o.rodzaj = RodzajArchiwum::B;
+    o.okres = QStringLiteral("4");
+    o.pozycjeBilansu = pozycje;
+    fixtury::Jednostka j;
+    j.idQv = 7;
+    j.regon = QStringLiteral("123456787");
+    j.regon2 = QStringLiteral("00007");
+    fixtury::Sprawozdanie s;
+    s.typ = QStringLiteral("BILJ");
+    s.wersja = 0;
+    s.wiersze = wiersze;
+    j.sprawozdania << s;
+    j.naglowki.insert(0, {{"STAMP", "BIL1"}});
+    j.uwagi << QVariantMap{{"TYPSPR", "BILJ"}, {"IDU", 1}, {"UWAGIA1", "Uwaga do bilansu"}};
+    o.jednostki << j;
+    return o;
+}
+
+// The database's id of the year's position made from the dictionary id.
+int IdPozycjiBazy(db::Connection* baza, int idS)
+{
+    return testdb::value(baza, QStringLiteral("SELECT ID_BILPOZ FROM QVBILPOZ WHERE ROK = '24' AND ID_S_BILPOZ = ?"), {idS}).toInt();
+}
+
+// A sub-position of unit 7 already in the database under the parent.
+void PodpozycjaWBazie(db::Connection* baza, int parent, const QString& nazwa, int kolej)
+{
+    testdb::insertRow(baza, QStringLiteral("QVBILPOZ"),
+                      {"ID_VEK", "ID_QV", "ROK", "OKRES", "OKRES2", "TYP", "NAZWA", "MOZNADODAC", "WIDOCZNE", "KOLEJ", "PARENT", "TYPSPR",
+                       "STATUS", "MAP"},
+                      {1, 7, "24", "4", 0, "A", nazwa, "T", "T", kolej, parent, "BILJ", "U", "N"});
+}
+
 } // namespace ladowanie_testy
 
 using namespace ladowanie_testy;
@@ -356,7 +434,7 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
     }
 
-    // Rb-NDS stores its row and its supplement; Rb-30 without its plan row and a balance sheet are refused.
+    // Rb-NDS stores its row and its supplement; Rb-30 without its plan row is refused.
     void otherTypes_data() { testdb::addEngineRows(); }
     void otherTypes()
     {
@@ -370,7 +448,6 @@ private slots:
         const QStringList naglowek{"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "CZAST", "ZDARZIMP", "STAMP", "BUF_ID"};
         testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "F", 0, 0, 0, 0, "F1", bufId});
         testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "RB30", 999, 0, 0, 0, "R1", bufId});
-        testdb::insertRow(b, QStringLiteral("BUF_QVSPRAWOZD"), naglowek, {7, 1, "24", "2", 0, "BILJ", 0, 0, 0, 0, "B1", bufId});
         const auto id = [&](const char* typ) {
             return testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = ? AND BUF_ID = ?"),
                                  {QString::fromLatin1(typ), bufId});
@@ -384,9 +461,7 @@ private slots:
 
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Brak w planie sprawozdań pozycji dla sprawozdania \"RB30\" - nie można "
-                                                                "wczytać do bazy"),
-                                          QStringLiteral("Wczytywanie bilansów do bazy nie jest jeszcze dostępne - sprawozdanie "
-                                                         "\"BILJ\" nie zostało wczytane.")}));
+                                                                "wczytać do bazy")}));
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT TYPSPR FROM QVSPRAWOZD")), QStringList{QStringLiteral("F")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2")), QStringList{QStringLiteral("1")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVF2UZUPELNIENIE")), QStringList{QStringLiteral("3")});
@@ -551,6 +626,131 @@ private slots:
         b->exec(QStringLiteral("UPDATE BUF_QVD2 SET ROK = ? WHERE BUF_ID = ?"), {rok, t.modul.BufId()});
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT S.ROK, S.APAR FROM QVD2SUM S WHERE S.DZIAL = '801'")), QStringList{rok + u'/' + apar});
+    }
+    // The sender's own position under a dictionary position that takes sub-positions: listed as
+    // new, created under the database's counterpart on loading, the rows stored under this
+    // database's ids with the remark. Read and loaded again, the position is found by its name and
+    // not created twice.
+    void balanceWorkedExample_data() { testdb::addEngineRows(); }
+    void balanceWorkedExample()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        Zaloguj(t.Baza(), false);
+        SlownikBilansu(t.Baza());
+        t.Wczytaj(ArchiwumBilansu(kPozycjePrzykladu, kWierszePrzykladu));
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        // Read: buffer ids, the parent turned into the buffered parent, the rows translated.
+        const auto idBufora = [&](const char* nazwa) {
+            return testdb::value(b, QStringLiteral("SELECT ID_BILPOZ FROM BUF_QVBILPOZ WHERE NAZWA = ? AND BUF_ID = ?"),
+                                 {QString::fromUtf8(nazwa), bufId})
+                .toInt();
+        };
+        QCOMPARE(testdb::value(b, QStringLiteral("SELECT PARENT FROM BUF_QVBILPOZ WHERE NAZWA = 'Licencje' AND BUF_ID = ?"), {bufId}).toInt(),
+                 idBufora("I. Wartości niematerialne i prawne"));
+        QCOMPARE(testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM BUF_QVBILJ WHERE ID_BILPOZ = ? AND BUF_ID = ?"), {idBufora("Licencje"), bufId}), 1);
+
+        QVERIFY(t.modul.PrzygotujPozycjeBilansowe(QStringLiteral("24"), QStringLiteral("4")));
+        QVERIFY(t.modul.SaNowePozycje());
+        t.modul.qryBilPozI->Open();
+        QCOMPARE(t.modul.qryBilPozI->RecordCount(), 1);
+        QCOMPARE(t.modul.qryBilPozI->FieldByName(QStringLiteral("NAZWA")).AsString(), QStringLiteral("Licencje"));
+        t.modul.qryBilPozI->Close();
+
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), QStringList{kPewien});
+        const int id302 = IdPozycjiBazy(t.Baza(), 302);
+        const QStringList nowa = t.Wiersze(QStringLiteral("SELECT ID_BILPOZ, ID_S_BILPOZ, STATUS, DKON, KOLEJ, PARENT, OKRES, OKRES2, MAP, "
+                                                           "MOZNADODAC, WIDOCZNE, ID_QV, TYPSPR, DPOCZ FROM QVBILPOZ WHERE NAZWA = 'Licencje'"));
+        QCOMPARE(nowa.size(), 1);
+        const int idNowej = nowa.first().section(u'/', 0, 0).toInt();
+        QCOMPARE(nowa.first().section(u'/', 1, -2).replace(QStringLiteral("T00:00:00"), QString()),
+                 QStringLiteral("%1/U/2080-12-31/201/%2/4/0/N/T/T/7/BILJ").arg(idNowej + 10000).arg(id302));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT B.ID_BILPOZ, B.ID_S_BILPOZ, B.SPOCZ, B.SKON FROM QVBILJ B ORDER BY B.SPOCZ")).join(u'|').replace(QStringLiteral(".0"), QString()),
+                 QStringLiteral("%1/%2/40/50|%3/302/100/120").arg(idNowej).arg(idNowej + 10000).arg(id302));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT U.TYPSPR, U.UWAGIA1 FROM QVUWAGI U JOIN QVSPRAWOZD S ON S.IDSPRAW = U.IDSPRAW")),
+                 QStringList{QStringLiteral("BILJ/Uwaga do bilansu")});
+
+        t.Wczytaj(ArchiwumBilansu(kPozycjePrzykladu, kWierszePrzykladu));
+        QVERIFY(t.modul.PrzygotujPozycjeBilansowe(QStringLiteral("24"), QStringLiteral("4")));
+        QVERIFY(!t.modul.SaNowePozycje());
+        t.odpowiedzi.clear();
+        for (int o : {mrTak, mrTak, mrTak})
+            t.odpowiedzi.queue(o);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ WHERE NAZWA = 'Licencje'")), QStringList{QStringLiteral("1")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVBILJ WHERE ID_BILPOZ = ?"), {idNowej}), QStringList{QStringLiteral("1")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVBILJ")), QStringList{QStringLiteral("2")});
+    }
+
+    // The classification of every kind of sent position, and a sheet whose rows lie on positions
+    // without a counterpart here: refused with one box naming them, nothing stored, not even the
+    // position the load could have created.
+    void balanceClassification_data() { testdb::addEngineRows(); }
+    void balanceClassification()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        SlownikBilansu(t.Baza());
+        const QList<QVariantMap> pozycje{PozycjaNadawcy(1, "B", 301, "A. Aktywa trwałe", 100, 0),
+                                         PozycjaNadawcy(3, "B", 302, "I. Wartości niematerialne i prawne", 200, 1),
+                                         PozycjaNadawcy(4, "B", 303, "II. Rzeczowe aktywa trwałe", 300, 1),
+                                         PozycjaNadawcy(7, "B", 399, "Pozycja spoza słownika", 400, 1),
+                                         PozycjaNadawcy(15, "I", 10015, "Licencje", 201, 3),
+                                         PozycjaNadawcy(16, "I", 10016, "Licencje obce", 202, 15),
+                                         PozycjaNadawcy(17, "I", 10017, "Maszyny", 301, 4),
+                                         PozycjaNadawcy(18, "I", 10018, "Własna na górze", 500, 0),
+                                         PozycjaNadawcy(19, "I", 10019, "Pod nieznaną", 600, 99),
+                                         PozycjaNadawcy(20, "I", 10020, "Znak towarowy", 203, 3)};
+        const QList<QVariantMap> wiersze{WierszBilansu(3, 302, 1, 1), WierszBilansu(15, 10015, 2, 2), WierszBilansu(16, 10016, 3, 3),
+                                         WierszBilansu(7, 399, 4, 4), WierszBilansu(20, 10020, 5, 5), WierszBilansu(98, 10098, 6, 6)};
+        t.Wczytaj(ArchiwumBilansu(pozycje, wiersze));
+        QVERIFY(t.modul.SynchronizujPozycjeBazy(QStringLiteral("24"), QStringLiteral("4")));
+        PodpozycjaWBazie(t.Baza(), IdPozycjiBazy(t.Baza(), 302), QStringLiteral("Znak towarowy"), 201);
+        const QStringList przed = t.Wiersze(QStringLiteral("SELECT ID_BILPOZ, NAZWA, KOLEJ FROM QVBILPOZ ORDER BY ID_BILPOZ"));
+
+        QVERIFY(t.modul.PrzygotujPozycjeBilansowe(QStringLiteral("24"), QStringLiteral("4")));
+        QSqlQuery q = t.modul.DBi_QV()->exec(QStringLiteral("SELECT NAZWA, STATUS FROM BUF_QVBILPOZ WHERE BUF_ID = ? ORDER BY KOLEJ"), {t.modul.BufId()});
+        QStringList statusy;
+        while (q.next())
+            statusy << q.value(0).toString() + u'=' + q.value(1).toString();
+        QCOMPARE(statusy, (QStringList{"A. Aktywa trwałe=B", "I. Wartości niematerialne i prawne=B", "Licencje=I", "Licencje obce=I",
+                                       "Znak towarowy=B", "II. Rzeczowe aktywa trwałe=B", "Maszyny=N", "Pozycja spoza słownika=D",
+                                       "Własna na górze=N", "Pod nieznaną=N"}));
+
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Sprawozdanie \"BILJ\" nie zostało wczytane - pozycje bilansu bez odpowiednika "
+                                                                "w bazie:\n- \"Licencje obce\": pozycja nadrzędna jest nowa i nie ma jej jeszcze w "
+                                                                "bazie\n- \"Pozycja spoza słownika\": pozycji słownika nie ma w wykazie pozycji bazy "
+                                                                "na ten rok\n- wiersze bez pozycji z wykazu pozycji jednostki")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("0")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT ID_BILPOZ, NAZWA, KOLEJ FROM QVBILPOZ ORDER BY ID_BILPOZ")), przed);
+    }
+
+    // A parent with 99 sub-positions of the unit already: the sheet is refused, nothing stored.
+    void balanceFullParent_data() { testdb::addEngineRows(); }
+    void balanceFullParent()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        SlownikBilansu(t.Baza());
+        t.Wczytaj(ArchiwumBilansu(kPozycjePrzykladu, kWierszePrzykladu));
+        QVERIFY(t.modul.SynchronizujPozycjeBazy(QStringLiteral("24"), QStringLiteral("4")));
+        const int id302 = IdPozycjiBazy(t.Baza(), 302);
+        for (int i = 1; i <= 99; ++i)
+            PodpozycjaWBazie(t.Baza(), id302, QStringLiteral("Podpozycja %1").arg(i), 200 + i);
+        const QStringList przed = t.Wiersze(QStringLiteral("SELECT ID_BILPOZ, NAZWA, KOLEJ FROM QVBILPOZ ORDER BY ID_BILPOZ"));
+
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Teksty(), (QStringList{kPewien, QStringLiteral("Nie można dodać pozycji bilansu \"Licencje\": pozycja nadrzędna ma już 99 "
+                                                                "podpozycji. Sprawozdanie nie zostało wczytane.")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("0")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVBILJ")), QStringList{QStringLiteral("0")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT ID_BILPOZ, NAZWA, KOLEJ FROM QVBILPOZ ORDER BY ID_BILPOZ")), przed);
     }
 };
 

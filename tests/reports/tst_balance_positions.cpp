@@ -124,7 +124,7 @@ struct Bilans {
     db::Connection* baza;
     TdtmBilPozQV modul;
 
-    explicit Bilans(const QString& engine) : s(engine), baza(s.modul->DBi_QV())
+    explicit Bilans(const QString& engine) : s(engine), baza(s.modul->DB_QV())
     {
         s.UstawOkres(kRok, QStringLiteral("4"));
         baza->exec(QStringLiteral("DELETE FROM S_BILANSPOZ"));

@@ -21,6 +21,11 @@ namespace dbf {
 class Table;
 }
 
+namespace czytniki {
+class Czlon;
+class KopiaWiersza;
+} // namespace czytniki
+
 namespace db {
 class Connection;
 class DataSet;
@@ -270,8 +275,6 @@ public:
     bool WczytajCzescBudzetu(const QString& typ);
     // The public-debt liabilities: the main rows and their three parts; all four members or nothing.
     bool WczytajPRBZ();
-    // The balance sheets BILJ, BILL, BILS, BILB: read with the balance positions (reads nothing yet).
-    bool WczytajBilans(const QString& typ);
     // The buffer table, the database table and the member table of a report-table code ("D",
     // "ZKZ", "PRBZF", ...; N by the layout of the current period); empty or nullptr for any other
     // code. The member only when its file's name (and columns, where members share a letter) says
@@ -304,8 +307,6 @@ public:
     // Joins a transaction running on DBi_QV. Without the header member it throws "Brak pliku ze
     // spisem sprawozdań ...".
     void WczytajArchiwum();
-    // The balance positions of the archive or member; reads nothing so far (false).
-    bool WczytajPozycjeBilansowe();
     // CZB_ID of the only current S_CZESCIB row (ARCH 'N') with the code, as text; empty otherwise.
     QString IdCzesciBudzetu(const QString& czesc) const;
     // Marks every header of the slice that the database plan treats as non-standard (ZDARZIMP
@@ -331,6 +332,47 @@ public:
     // ID is read-only once open.
     void TblSprawozdPodpisyAfterOpen(db::DataSet& tabela);
     void TblSprawozdPodpisy_DBAfterOpen(db::DataSet& tabela);
+
+    // ---- Balance positions (dtmUnArchQVBilans.cpp) ----
+    // A balance-sheet row names its position by the sender's ID_BILPOZ. Reading gives each sent
+    // position a buffer id; classification pairs the buffered positions with the database's of
+    // the year; loading creates the unit's own positions the database lacks and stores the rows
+    // under the database's ids. Reads and writes of the buffer are this slice's only.
+    // Buffer id -> id: after reading the sender's id -> the buffer's, after a classification the
+    // buffer's -> the database's of an existing position (ID_BILPOZ -> ID_BILPOZ_NEW).
+    db::MemTable* MemBilPoz_Slownik = nullptr;
+    // During one load: buffer id -> the database id of a position the load created.
+    db::MemTable* memBilPoz_ = nullptr;
+    // The position member's rows of the file's year and period (RokPliku, OkresPliku) into the
+    // slice, each sender's PARENT turned into its buffered parent; false when the member is not
+    // there. A member that is not sound dBASE or a refused insert throws to the read.
+    bool WczytajPozycjeBilansowe();
+    // The balance-sheet member (BILJ, BILL read as BILJ) and its remarks under their headers, each
+    // row's position translated to its buffer id (empty when the position member lacks it). Reads
+    // nothing unless the position member lies beside it.
+    bool WczytajBilans(const QString& typ);
+    // SynchronizujPozycjeBazy, then KlasyfikujPozycjeBufora, for the year and period.
+    bool PrzygotujPozycjeBilansowe(const QString& rok, const QString& okres);
+    // Switches the main window to the year and period and brings the database's position list of
+    // each supervising unit and balance type of the slice's headers in line with the dictionary.
+    bool SynchronizujPozycjeBazy(const QString& rok, const QString& okres);
+    // Classifies the slice's positions against the database's of the year and period: a
+    // dictionary position ("B") with its counterpart by ID_S_BILPOZ stays "B" and is mapped, else
+    // "D"; a unit's own ("I") found under its mapped parent by name is taken as that position
+    // ("B", mapped, its ID_S_BILPOZ the database position's); otherwise "I" when it can be added
+    // under a parent that allows it or that is new itself, "N" when it cannot.
+    bool KlasyfikujPozycjeBufora(const QString& rok, const QString& okres);
+    // Whether the slice has positions to be added ("I").
+    bool SaNowePozycje();
+    // Creates for the stored version's unit the slice's positions "I" of its year, period and
+    // type whose parent the database has: user sub-positions (STATUS "U", ID_S_BILPOZ their
+    // ID_BILPOZ + 10000, KOLEJ by the balance positions module). False, with its message shown,
+    // when a parent has 99 sub-positions already; true with nothing done for a missing version.
+    bool DodajNowePozycje(const QString& typ, int idSpraw);
+    // The buffered balance sheet's rows into the stored version under the database's positions
+    // (created or existing), then its remarks. False, nothing of the rows written, when a
+    // position cannot be created or a row's position has no counterpart (one message names them).
+    bool PrzepiszBilans(const QString& typ, int idSpraw);
 
     // ---- Loading buffered reports (dtmUnArchQVLadowanie*.cpp) ----
     // Every load runs in one transaction on DB_QV, each report of it under a savepoint: a report
@@ -362,7 +404,8 @@ public:
     void UstawSprawAkt();
     // With "Przepisz dane z QV" on, the buffered unit details fill the matched units' QVDOP rows.
     void PrzepiszDaneJednostek();
-    // Writes the version m_idWersji from the current buffered report; a failure throws.
+    // Writes the version m_idWersji from the current buffered report; false when a balance sheet
+    // is refused (its message shown), and a failure throws.
     bool ZapiszNaglowekIDane();
     // Copies of a report-table code into the version: the last buffered row, or every row (D and W
     // with their chapter sums); false when the code has no table pair.
@@ -445,8 +488,13 @@ private:
     void UtworzMemQV();
 
     // Readers.
-    // The member read into its buffer table by the column copy (NWS, P, U, ST, WS, UN, UZ, ZS, FJ).
-    bool WczytajKopiowaniem(const QString& typ, int podtyp, const QString& plik);
+    // The member read into its buffer table by the column copy (NWS, P, U, ST, WS, UN, UZ, ZS, FJ,
+    // BILJ). typUwag: the TYPSPR of the remarks read under each header met first (none when
+    // empty); poprawWiersz: the type's own change of each copied row before it is written.
+    using PoprawkaWiersza = std::function<void(czytniki::KopiaWiersza& kopia, const czytniki::Czlon& czlon, int wiersz)>;
+    bool WczytajKopiowaniem(const QString& typ, int podtyp, const QString& plik, const QString& typUwag = QString(),
+                            const PoprawkaWiersza& poprawWiersz = {});
+    void UtworzMapyPozycji();
     // D and W by one prepared insert; false when the user dropped the outdated report.
     bool WczytajWstawianiem(const QString& typ, int podtyp, const QString& plik);
     // The 2010 position numbers of the rows of this slice named like the dictionary's (server mode).

@@ -204,6 +204,7 @@ void TdtmUnArchQV::PrzygotujOdczytArchiwum()
     qryBilPozI->SetName(QStringLiteral("qryBilPozI"));
     qryBilPozI->SetSQL(QStringLiteral("SELECT NAZWA, ID_QV FROM BUF_QVBILPOZ WHERE STATUS = 'I' AND BUF_ID = :BUF_ID"));
     qryBilPozI->BeforeOpen = [this](db::DataSet& ds) { qryBilPozIBeforeOpen(ds); };
+    UtworzMapyPozycji();
     tblSprawozdPodpisy->AfterOpen = [this](db::DataSet& ds) {
         TabelaAfterOpen(ds);
         TblSprawozdPodpisyAfterOpen(ds);
@@ -321,11 +322,6 @@ void TdtmUnArchQV::WczytajArchiwum()
     WczytajTypSprawozdania(QStringLiteral("BILJ"), 0);
     WczytajTypSprawozdania(QStringLiteral("ZN"), 0);
     transakcja.commit();
-}
-
-bool TdtmUnArchQV::WczytajPozycjeBilansowe()
-{
-    return false;
 }
 
 void TdtmUnArchQV::WczytajPlan(QHash<int, int>& podtypy)

@@ -166,22 +166,24 @@ bool TdtmUnArchQV::WczytajTypSprawozdania(const QString& typ, int podtyp)
         return WczytajWstawianiem(typ, podtyp, plik);
     if (TabelaBufora(typ).isEmpty())
         return true;
-    return WczytajKopiowaniem(typ, podtyp, plik);
+    return WczytajKopiowaniem(typ, podtyp, plik, typ == QLatin1String("ZS") || typ == QLatin1String("FJ") ? typ : QString());
 }
 
-bool TdtmUnArchQV::WczytajKopiowaniem(const QString& typ, int podtyp, const QString& plik)
+bool TdtmUnArchQV::WczytajKopiowaniem(const QString& typ, int podtyp, const QString& plik, const QString& typUwag,
+                                      const PoprawkaWiersza& poprawWiersz)
 {
     const czytniki::Czlon czlon(plik);
     const QString tabela = TabelaBufora(typ);
     czytniki::Odczyt odczyt(*this, typ, czlon);
     czytniki::KopiaWiersza kopia(m_dbi, tabela, czlon, true);
 
-    // The remarks of profit and loss and of the fund changes, read under each report's header.
+    // The remarks of the report (profit and loss, fund changes, balance sheet), read under each
+    // report's header.
     std::unique_ptr<czytniki::Czlon> uwagi;
     std::unique_ptr<czytniki::KopiaWiersza> kopiaUwag;
     QHash<QString, QList<int>> uwagiRaportow;
     std::vector<int> kluczUwag;
-    if (typ == QLatin1String("ZS") || typ == QLatin1String("FJ")) {
+    if (!typUwag.isEmpty()) {
         const QString plikUwag = czytniki::PlikCzlonu(TabelaCzlonu(QStringLiteral("QVUWAGI")));
         if (!plikUwag.isEmpty()) {
             uwagi = std::make_unique<czytniki::Czlon>(plikUwag);
@@ -195,10 +197,12 @@ bool TdtmUnArchQV::WczytajKopiowaniem(const QString& typ, int podtyp, const QStr
     odczyt.KazdyWiersz([podtyp](int) { return std::optional<int>(podtyp); },
                        [&](int wiersz, bool pierwszy) {
                            kopia.Przepisz(wiersz);
+                           if (poprawWiersz)
+                               poprawWiersz(kopia, czlon, wiersz);
                            kopia.Wstaw(odczyt);
                            if (!uwagi || !pierwszy)
                                return;
-                           const QString klucz = czlon.Klucz(wiersz, kluczUwag) + QChar(0x1F) + typ;
+                           const QString klucz = czlon.Klucz(wiersz, kluczUwag) + QChar(0x1F) + typUwag;
                            for (int u : uwagiRaportow.value(klucz)) {
                                QSqlQuery jest = m_dbi->exec(
                                    QStringLiteral("SELECT COUNT(*) FROM BUF_QVUWAGI WHERE BUF_ID = ? AND IDSPRAW = ? AND ID_QV = ? "
@@ -215,10 +219,5 @@ bool TdtmUnArchQV::WczytajKopiowaniem(const QString& typ, int podtyp, const QStr
     czytniki::OdswiezTabele(*this, tabela);
     if (uwagi)
         czytniki::OdswiezTabele(*this, QStringLiteral("BUF_QVUWAGI"));
-    return true;
-}
-
-bool TdtmUnArchQV::WczytajBilans(const QString&)
-{
     return true;
 }

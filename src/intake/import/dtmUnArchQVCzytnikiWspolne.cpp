@@ -34,7 +34,18 @@ bool JestLiczba(int typ)
            || typ == QMetaType::ULongLong;
 }
 
-// The value as the column takes it; nothing when the column cannot hold it.
+
+// A required column left empty takes the column's default, as an omitted column would.
+QVariant Domyslna(const schema::Kolumna& k)
+{
+    QString d = k.domyslna.trimmed();
+    if (d.size() >= 2 && d.startsWith(QLatin1Char('\'')) && d.endsWith(QLatin1Char('\'')))
+        d = d.mid(1, d.size() - 2);
+    return WartoscKolumny(d, k).value_or(QVariant());
+}
+
+} // namespace
+
 std::optional<QVariant> WartoscKolumny(const QVariant& v, const schema::Kolumna& k)
 {
     using schema::Typ;
@@ -117,17 +128,6 @@ std::optional<QVariant> WartoscKolumny(const QVariant& v, const schema::Kolumna&
     }
     return std::nullopt;
 }
-
-// A required column left empty takes the column's default, as an omitted column would.
-QVariant Domyslna(const schema::Kolumna& k)
-{
-    QString d = k.domyslna.trimmed();
-    if (d.size() >= 2 && d.startsWith(QLatin1Char('\'')) && d.endsWith(QLatin1Char('\'')))
-        d = d.mid(1, d.size() - 2);
-    return WartoscKolumny(d, k).value_or(QVariant());
-}
-
-} // namespace
 
 // ---- Members ----------------------------------------------------------------------------------
 

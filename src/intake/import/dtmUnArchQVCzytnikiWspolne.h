@@ -206,6 +206,9 @@ private:
     bool m_poprzedni;
 };
 
+// The value as the column takes it; nothing when the column cannot hold it (a text too long, a
+// number that is none, a flag other than T and N).
+std::optional<QVariant> WartoscKolumny(const QVariant& v, const schema::Kolumna& k);
 // The paragraph split: PAR the first three characters of the member's PAR, PAR4 the next four.
 void DzielParagraf(KopiaWiersza& kopia, const QString& par);
 // The file of a member table when it lies in the member folder; empty otherwise.

@@ -192,15 +192,6 @@ bool TdtmUnArchQV::WczytajJedno(int idSprawBufora, bool cichy)
                        0x2);
         return false;
     }
-    // Balance-sheet rows need the unit's own positions mapped first, which loading does not do
-    // yet: storing the header alone would show a loaded report without its rows.
-    if (typ == u"BILJ" || typ == u"BILL") {
-        PokazKomunikat(QStringLiteral("Wczytywanie bilansów do bazy nie jest jeszcze dostępne - sprawozdanie \"%1\" nie "
-                                      "zostało wczytane.")
-                           .arg(typ),
-                       0x2);
-        return false;
-    }
     if (!cichy) {
         if (PokazKomunikat(QStringLiteral("Czy jesteś pewien, że chcesz wczytać sprawozdanie?"), 0x8 | 0x20) != mrTak)
             return false;
@@ -211,7 +202,9 @@ bool TdtmUnArchQV::WczytajJedno(int idSprawBufora, bool cichy)
     }
     if (!SprawdzZBaza())
         return false;
-    ZapiszNaglowekIDane();
+    // A balance sheet whose positions cannot all be found or made is refused as a whole.
+    if (!ZapiszNaglowekIDane())
+        return false;
     if (!cichy)
         PrzepiszDaneJednostek();
     return true;

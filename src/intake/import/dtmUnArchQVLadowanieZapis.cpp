@@ -438,6 +438,8 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
             PrzepiszWiersze(QStringLiteral("RBZZDU"), idSpraw);
     } else if (pojedyncze.contains(typ))
         PrzepiszWiersz(typ, idSpraw);
+    else if ((typ == u"BILJ" || typ == u"BILL") && !PrzepiszBilans(typ, idSpraw))
+        return false;
     if (typ == u"ZS" || typ == u"FJ")
         PrzepiszUwagi(idSpraw);
 

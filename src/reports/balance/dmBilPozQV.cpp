@@ -52,7 +52,7 @@ db::Connection* TdtmBilPozQV::Baza()
 {
     if (!dtmMainQV)
         throw Exception(QStringLiteral("Brak modułu danych programu."));
-    return dtmMainQV->DBi_QV();
+    return dtmMainQV->DB_QV();
 }
 
 bool TdtmBilPozQV::CzyMoznaUsunac(int idBilPoz, bool pokazKomunikaty)

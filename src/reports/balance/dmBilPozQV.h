@@ -4,7 +4,7 @@
 // sub-positions under a dictionary position (at most 99 per parent and unit, KOLEJ between the
 // parent's + 1 and + 99).
 //
-// Every write goes to the report store's connection (dtmMainQV->DBi_QV()) and joins a transaction
+// Every write goes to the report store's connection (dtmMainQV->DB_QV()) and joins a transaction
 // running there; without one, each operation writes in a transaction of its own. Values are bound.
 
 #include <QHash>
