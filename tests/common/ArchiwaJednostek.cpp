@@ -697,17 +697,35 @@ void WypelnijRejestry(const Opis& o, db::Connection* baza)
     t.commit();
 }
 
+namespace {
+
+Jednostka JednostkaKorpusu(int numer)
+{
+    Jednostka j;
+    j.idQv = numer;
+    j.regon = QStringLiteral("%1").arg(100000000 + numer, 9, 10, QLatin1Char('0'));
+    j.regon2 = QStringLiteral("%1").arg(numer % 100000, 5, 10, QLatin1Char('0'));
+    j.nazwa = QStringLiteral("Jednostka budżetowa nr %1").arg(numer);
+    return j;
+}
+
+} // namespace
+
+Opis OpisKorpusu(int ile, bool zbiorcze)
+{
+    Opis o;
+    o.jednaJednostka = !zbiorcze;
+    for (int i = 1; i <= ile; ++i)
+        o.jednostki << JednostkaKorpusu(i);
+    return o;
+}
+
 QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze)
 {
     const QDir f(folder);
-    Opis o;
-    o.jednaJednostka = !zbiorcze;
+    Opis o = OpisKorpusu(0, zbiorcze);
     auto jednostka = [&o](int numer) {
-        Jednostka j;
-        j.idQv = numer;
-        j.regon = QStringLiteral("%1").arg(100000000 + numer, 9, 10, QLatin1Char('0'));
-        j.regon2 = QStringLiteral("%1").arg(numer % 100000, 5, 10, QLatin1Char('0'));
-        j.nazwa = QStringLiteral("Jednostka budżetowa nr %1").arg(numer);
+        Jednostka j = JednostkaKorpusu(numer);
         j.sprawozdania << Sprawozdanie{QStringLiteral("D"), 0, 1, WierszeTypowe(o, QStringLiteral("D"), 250, numer), QString()}
                        << Sprawozdanie{QStringLiteral("W"), 0, 1, WierszeTypowe(o, QStringLiteral("W"), 750, numer), QString()};
         return j;

@@ -131,6 +131,8 @@ void WypelnijRejestry(const Opis& opis, db::Connection* baza);
 // (zbiorcze false) or as one archive of all units; the results in unit order (one for zbiorcze).
 // The temporary folder folder/temp is reused for each archive.
 QList<Wynik> ZapiszKorpus(const QString& folder, int ile, bool zbiorcze);
+// The corpus's shipment with its units but without their reports: what WypelnijRejestry needs.
+Opis OpisKorpusu(int ile, bool zbiorcze);
 
 // Rows of a typical report: n rows of Rb-27S (D) or Rb-28S (W) spread over chapters, sections and
 // paragraphs in force on the last day of the shipment's period (paragraphs of its supervising

@@ -22,16 +22,21 @@ QMap<QString, QString>& Wzory()
 
 } // namespace
 
-std::unique_ptr<TdtmMainQV> ModulNaKopiiBazy(const QString& engine)
+std::unique_ptr<db::Connection> KopiaBazyWzorcowej(const QString& engine, const QString& alias)
 {
-    const bool serwer = engine == QLatin1String("firebird");
     QString& wzor = Wzory()[engine];
     if (wzor.isEmpty()) {
         auto c = testdb::open(engine);
         UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
         wzor = c->filePath();
     }
-    const QString plik = testdb::openCopy(engine, wzor)->filePath();
+    return testdb::openCopy(engine, wzor, alias);
+}
+
+std::unique_ptr<TdtmMainQV> ModulNaKopiiBazy(const QString& engine)
+{
+    const bool serwer = engine == QLatin1String("firebird");
+    const QString plik = KopiaBazyWzorcowej(engine, QStringLiteral("DB_QV"))->filePath();
     TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
     auto modul = std::make_unique<TdtmMainQV>();
     dtmMainQV = modul.get();

@@ -18,6 +18,8 @@ class Connection;
 // copy of a database of the program's schema, made once per engine and run; the server mode is
 // set for Firebird.
 std::unique_ptr<TdtmMainQV> ModulNaKopiiBazy(const QString& engine);
+// A connection of its own to another fresh copy of that database.
+std::unique_ptr<db::Connection> KopiaBazyWzorcowej(const QString& engine, const QString& alias);
 
 struct StanowiskoImportu {
     std::unique_ptr<TdtmMainQV> modul;

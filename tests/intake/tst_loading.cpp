@@ -601,6 +601,28 @@ private slots:
                  (QStringList{QStringLiteral("D/0/ABC123"), QStringLiteral("W/0/ABC123W"), QStringLiteral("W/1/KOREKTA")}));
     }
 
+    // A load that joins a transaction already running cannot reach the buffer file from the
+    // database (SQLite attaches outside transactions only) and copies the rows one by one: the
+    // same rows and chapter sums.
+    void loadInRunningTransaction_data() { testdb::addEngineRows(); }
+    void loadInRunningTransaction()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        {
+            db::Transaction biezaca(t.Baza());
+            QVERIFY(t.modul.WczytajWszystkieDoBazy());
+            biezaca.commit();
+        }
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT S.TYPSPR, COUNT(*) FROM QVD2 D JOIN QVSPRAWOZD S ON S.IDSPRAW = D.IDSPRAW GROUP BY S.TYPSPR")),
+                 QStringList{QStringLiteral("D/3")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVW2")), QStringList{QStringLiteral("4")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT DZIAL, ROZDZIAL, APAR, AR1 FROM QVD2SUM ORDER BY DZIAL")).join(u'|').replace(QStringLiteral(".0"), QString()),
+                 QStringLiteral("600/60016/61306/7|801/80101/82622/11.75"));
+    }
+
     // The control number of a chapter: paragraphs with their fourth digit from 2004 on, alone before.
     void chapterSumsByYear_data()
     {

@@ -509,6 +509,14 @@ private:
     int m_idWersji = 0;                  // IDSPRAW of the stored version to write
     int m_podtypLadowany = 0;
     bool m_takWszystkim = false, m_nieWszystkim = false;
+    // While a load runs, the buffer tables are reachable from DB_QV: the server's own, or the
+    // buffer file attached in the embedded mode (not when a transaction was running already).
+    void DolaczBufor();
+    void OdlaczBufor();
+    // The name by which DB_QV reaches the buffer table; empty when it cannot.
+    QString TabelaBuforaWBazie(const QString& tabela) const;
+    bool m_buforWBazie = false;
+    QString m_schematBufora;
 
     // Buffer side.
     // The temporary folder of the settings (PathTemp), else the system's.

@@ -83,9 +83,56 @@ QVariant TdtmUnArchQV::PoleBufora(const char* nazwa) const
 
 // ---- The loads -------------------------------------------------------------------------------
 
+namespace {
+const QString kSchematBufora = QStringLiteral("BUFOR_IMPORTU");
+}
+
+void TdtmUnArchQV::DolaczBufor()
+{
+    db::Connection* baza = dtmMainQV->DB_QV();
+    m_buforWBazie = false;
+    m_schematBufora.clear();
+    if (baza->isServer()) {
+        m_buforWBazie = baza->filePath() == m_dbi->filePath();
+        return;
+    }
+    // SQLite attaches outside a transaction only; the rows then go the long way.
+    if (baza->inTransaction() || m_dbi->filePath().isEmpty())
+        return;
+    try {
+        baza->exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kSchematBufora), {m_dbi->filePath()});
+        m_buforWBazie = true;
+        m_schematBufora = kSchematBufora;
+    } catch (const db::Error&) {
+    }
+}
+
+void TdtmUnArchQV::OdlaczBufor()
+{
+    const bool dolaczony = !m_schematBufora.isEmpty();
+    m_buforWBazie = false;
+    m_schematBufora.clear();
+    if (!dolaczony)
+        return;
+    try {
+        dtmMainQV->DB_QV()->exec(QStringLiteral("DETACH DATABASE %1").arg(kSchematBufora));
+    } catch (const db::Error&) {
+        // Still attached: the next load cannot attach and copies row by row.
+    }
+}
+
+QString TdtmUnArchQV::TabelaBuforaWBazie(const QString& tabela) const
+{
+    if (!m_buforWBazie)
+        return QString();
+    return m_schematBufora.isEmpty() ? tabela : m_schematBufora + u'.' + tabela;
+}
+
 bool TdtmUnArchQV::WczytajWPetli(const QList<int>& idSpraw, bool wszystkie)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
+    DolaczBufor();
+    const auto odlacz = qScopeGuard([this] { OdlaczBufor(); });
     const auto zwolnij = qScopeGuard([] { ZwolnijWstawienia(); });
     bool wszystkiePrzeszly = true;
     try {
@@ -127,6 +174,8 @@ bool TdtmUnArchQV::WczytajSprawozdanieDoBazy(bool cichy)
         return false;
     const int id = tblSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
     db::Connection* baza = dtmMainQV->DB_QV();
+    DolaczBufor();
+    const auto odlacz = qScopeGuard([this] { OdlaczBufor(); });
     const auto zwolnij = qScopeGuard([] { ZwolnijWstawienia(); });
     try {
         db::Transaction transakcja(baza, db::Transaction::JoinRunning);

@@ -34,6 +34,12 @@ QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, i
 // The insert of each table and column list is prepared once per load; ZwolnijWstawienia lets the
 // statements go when the load ends.
 void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane);
+// The buffered rows of one report (its buffered IDSPRAW) into the database table, in key order,
+// every column but the generated key from the buffer column of the same name or the value of
+// nadpisane. buforWBazie: the name by which baza reaches the buffer table, the rows then moved by
+// one statement; empty: read through bufor and appended by one prepared insert. Returns the rows.
+int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
+                  int idSprawBufora, const QVariantMap& nadpisane, const QString& buforWBazie);
 void ZwolnijWstawienia();
 // The buffered signatories of the report (when there are any) into the version's row, edited or
 // appended; every column of the same name but ID, IDSPRAW and BUF_ID.

@@ -19,7 +19,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <map>
+#include <optional>
+#include <vector>
 
 namespace ladowanie {
 
@@ -157,6 +158,97 @@ void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& 
         throw db::Connection::errorFrom(q.lastError(), sql);
 }
 
+namespace {
+
+// A bound value in a select list: the server wants its type.
+QString ZnakWartosci(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QStringLiteral("CAST(? AS INTEGER)");
+    case QMetaType::Double: return QStringLiteral("CAST(? AS DOUBLE PRECISION)");
+    default: return QStringLiteral("CAST(? AS VARCHAR(255))");
+    }
+}
+
+} // namespace
+
+int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
+                  int idSprawBufora, const QVariantMap& nadpisane, const QString& buforWBazie)
+{
+    const QStringList kolumnyBufora = Kolumny(bufor, tabelaBufora);
+    const QStringList kolumny = Kolumny(baza, tabela);
+    const QString klucz = kolumnyBufora.value(0);
+    QStringList nazwy, czytane;
+    // Per inserted column: the index of the read column, or -1 for a value of nadpisane.
+    QList<int> zrodla;
+    QVariantList stale;
+    for (qsizetype i = 1; i < kolumny.size(); ++i) {
+        const QString& k = kolumny[i];
+        if (nadpisane.contains(k)) {
+            zrodla << -1;
+            stale << baza->toEngineValue(nadpisane.value(k));
+        } else if (kolumnyBufora.contains(k)) {
+            zrodla << int(czytane.size());
+            stale << QVariant();
+            czytane << k;
+        } else {
+            continue;
+        }
+        nazwy << k;
+    }
+
+    // The load's connection reaches the buffer: one statement moves the rows.
+    if (!buforWBazie.isEmpty()) {
+        QStringList wybor;
+        QVariantList wartosci;
+        for (qsizetype i = 0; i < zrodla.size(); ++i) {
+            if (zrodla[i] < 0) {
+                wybor << ZnakWartosci(nadpisane.value(nazwy[i]));
+                wartosci << stale[i];
+            } else {
+                wybor << czytane[zrodla[i]];
+            }
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BUF_ID = ? AND IDSPRAW = ? ORDER BY %5")
+                                .arg(tabela, nazwy.join(QStringLiteral(", ")), wybor.join(QStringLiteral(", ")), buforWBazie, klucz);
+        return baza->exec(sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
+    }
+
+    QStringList znaki;
+    for (qsizetype i = 0; i < nazwy.size(); ++i)
+        znaki << QStringLiteral("?");
+    const QString wstawSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+    QSqlQuery wstaw(baza->database());
+    if (!wstaw.prepare(wstawSql))
+        throw db::Connection::errorFrom(wstaw.lastError(), wstawSql);
+    for (qsizetype i = 0; i < zrodla.size(); ++i)
+        if (zrodla[i] < 0)
+            wstaw.bindValue(int(i), stale[i]);
+    if (czytane.isEmpty())
+        czytane << klucz;
+    const QString czytajSql = QStringLiteral("SELECT %1 FROM %2 WHERE BUF_ID = ? AND IDSPRAW = ? ORDER BY %3")
+                                  .arg(czytane.join(QStringLiteral(", ")), tabelaBufora, klucz);
+    QSqlQuery czytaj(bufor->database());
+    czytaj.setForwardOnly(true);
+    if (!czytaj.prepare(czytajSql))
+        throw db::Connection::errorFrom(czytaj.lastError(), czytajSql);
+    czytaj.bindValue(0, bufId);
+    czytaj.bindValue(1, idSprawBufora);
+    if (!czytaj.exec())
+        throw db::Connection::errorFrom(czytaj.lastError(), czytajSql);
+    int ile = 0;
+    while (czytaj.next()) {
+        for (qsizetype i = 0; i < zrodla.size(); ++i)
+            if (zrodla[i] >= 0)
+                wstaw.bindValue(int(i), baza->toEngineValue(czytaj.value(zrodla[i])));
+        if (!wstaw.exec())
+            throw db::Connection::errorFrom(wstaw.lastError(), wstawSql);
+        ++ile;
+    }
+    return ile;
+}
+
 void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw)
 {
     const QList<QVariantMap> podpisy =
@@ -258,30 +350,8 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
             sumy << k;
             zrodla << k.mid(1);
         }
-    QStringList wyrazenia;
-    for (const QString& z : zrodla)
-        wyrazenia << QStringLiteral("SUM(%1)").arg(z);
-    QSqlQuery grupy = baza->exec(
-        QStringLiteral("SELECT MAX(ID_QV), MAX(ID_VEK), MAX(ROK), MAX(KWARTAL), DZIAL, ROZDZIAL, %1 FROM %2 WHERE IDSPRAW = ? AND "
-                       "STATUS = '0' GROUP BY DZIAL, ROZDZIAL ORDER BY DZIAL, ROZDZIAL")
-            .arg(wyrazenia.join(QStringLiteral(", ")), tabela),
-        {idSpraw});
-    QList<QVariantList> wiersze;
-    while (grupy.next()) {
-        QVariantList w;
-        for (int i = 0; i < 6 + zrodla.size(); ++i)
-            w << grupy.value(i);
-        wiersze << w;
-    }
-    // The paragraph sums per chapter.
-    std::map<std::pair<QString, QString>, qint64> paragrafy;
-    QSqlQuery par = baza->exec(QStringLiteral("SELECT DZIAL, ROZDZIAL, PAR, PAR4 FROM %1 WHERE IDSPRAW = ? AND STATUS = '0'").arg(tabela),
-                               {idSpraw});
-    while (par.next()) {
-        const QString p = par.value(2).toString().trimmed() + (zPar4 ? par.value(3).toString().trimmed() : QString());
-        paragrafy[{par.value(0).toString(), par.value(1).toString()}] += Liczba(p);
-    }
     baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabelaSum), {idSpraw});
+
     QStringList nazwy{QStringLiteral("IDSPRAW"), QStringLiteral("ID_QV"),    QStringLiteral("ID_VEK"), QStringLiteral("ROK"),
                       QStringLiteral("KWARTAL"), QStringLiteral("DZIAL"),   QStringLiteral("ROZDZIAL"), QStringLiteral("STATUS"),
                       QStringLiteral("APAR")};
@@ -291,13 +361,66 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
         znaki << QStringLiteral("?");
     const QString wstaw = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(tabelaSum, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
-    for (const QVariantList& w : wiersze) {
-        const qint64 apar = qint64(Liczba(w[4])) + Liczba(w[5]) + paragrafy[{w[4].toString(), w[5].toString()}];
-        QVariantList v{idSpraw, w[0], w[1], w[2], w[3], w[4], w[5], QStringLiteral("1"), QString::number(apar)};
-        for (qsizetype i = 0; i < zrodla.size(); ++i)
-            v << w[6 + i];
-        baza->exec(wstaw, v);
+    QSqlQuery zapis(baza->database());
+    if (!zapis.prepare(wstaw))
+        throw db::Connection::errorFrom(zapis.lastError(), wstaw);
+
+    // One chapter and section of the position rows: its lead columns (one report's rows share
+    // them), the control number and the sums; an amount column without a value stays empty, as
+    // SUM leaves it.
+    struct Grupa {
+        QVariant idQv, idVek, rok, kwartal, dzial, rozdzial;
+        qint64 apar = 0;
+        std::vector<double> suma;
+        std::vector<bool> jest;
+    };
+    const qsizetype ileSum = zrodla.size();
+    const auto zapisz = [&](const Grupa& g) {
+        const QVariantList v{idSpraw, g.idQv, g.idVek, g.rok, g.kwartal, g.dzial, g.rozdzial, QStringLiteral("1"), QString::number(g.apar)};
+        for (qsizetype i = 0; i < v.size(); ++i)
+            zapis.bindValue(int(i), baza->toEngineValue(v[i]));
+        for (qsizetype i = 0; i < ileSum; ++i)
+            zapis.bindValue(int(v.size() + i), g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
+        if (!zapis.exec())
+            throw db::Connection::errorFrom(zapis.lastError(), wstaw);
+    };
+
+    // The rows in the order of the table's index, so that the amounts add up in the order SUM
+    // would take them.
+    const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = ? AND "
+                                       "STATUS = '0' ORDER BY DZIAL, ROZDZIAL, PAR, PAR4, IDD")
+                            .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela);
+    QSqlQuery q(baza->database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw db::Connection::errorFrom(q.lastError(), sql);
+    q.bindValue(0, idSpraw);
+    if (!q.exec())
+        throw db::Connection::errorFrom(q.lastError(), sql);
+    std::optional<Grupa> grupa;
+    QString kluczGrupy;
+    while (q.next()) {
+        const QVariant dzial = q.value(4), rozdzial = q.value(5);
+        const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
+        if (!grupa || klucz != kluczGrupy) {
+            if (grupa)
+                zapisz(*grupa);
+            grupa = Grupa{q.value(0), q.value(1), q.value(2), q.value(3), dzial, rozdzial,
+                          qint64(Liczba(dzial)) + Liczba(rozdzial), std::vector<double>(size_t(ileSum), 0.0),
+                          std::vector<bool>(size_t(ileSum), false)};
+            kluczGrupy = klucz;
+        }
+        grupa->apar += Liczba(q.value(6).toString().trimmed() + (zPar4 ? q.value(7).toString().trimmed() : QString()));
+        for (qsizetype i = 0; i < ileSum; ++i) {
+            const QVariant r = q.value(int(8 + i));
+            if (r.isNull())
+                continue;
+            grupa->suma[size_t(i)] += r.toDouble();
+            grupa->jest[size_t(i)] = true;
+        }
     }
+    if (grupa)
+        zapisz(*grupa);
 }
 
 } // namespace
@@ -324,9 +447,8 @@ bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
     baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
-    const QString klucz = Kolumny(m_dbi, tabelaBufora).value(0);
-    for (const QVariantMap& w : WierszeBufora(m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz))
-        WstawKopie(baza, tabela, w, {{QStringLiteral("IDSPRAW"), idSpraw}});
+    KopiujWiersze(baza, m_dbi, m_bufId, tabelaBufora, tabela, PoleBufora("IDSPRAW").toInt(), {{QStringLiteral("IDSPRAW"), idSpraw}},
+                  TabelaBuforaWBazie(tabelaBufora));
     if (kod == u"D" || kod == u"W") {
         const QString rok = PoleBufora("ROK").toString().trimmed();
         PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod));
@@ -359,9 +481,8 @@ bool TdtmUnArchQV::PrzepiszUwagi(int idSpraw)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
     baza->exec(QStringLiteral("DELETE FROM QVUWAGI WHERE IDSPRAW = ?"), {idSpraw});
-    for (const QVariantMap& w : WierszeBufora(m_dbi, QStringLiteral("BUF_QVUWAGI"), m_bufId, QStringLiteral("IDSPRAW = ?"),
-                                              {PoleBufora("IDSPRAW")}, QStringLiteral("IDD")))
-        WstawKopie(baza, QStringLiteral("QVUWAGI"), w, {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("IDU"), 0}});
+    KopiujWiersze(baza, m_dbi, m_bufId, QStringLiteral("BUF_QVUWAGI"), QStringLiteral("QVUWAGI"), PoleBufora("IDSPRAW").toInt(),
+                  {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("IDU"), 0}}, TabelaBuforaWBazie(QStringLiteral("BUF_QVUWAGI")));
     return true;
 }
 
