@@ -164,6 +164,24 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien)
     return slownik;
 }
 
+std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::Paragrafy(const QString& tabela, const QDate& dzien)
+{
+    const QString klucz = tabela + u'|' + dzien.toString(Qt::ISODate);
+    auto it = m_slowniki.find(klucz);
+    if (it == m_slowniki.end())
+        it = m_slowniki.insert(klucz, std::make_shared<const Slownik>(WczytajParagrafy(tabela, dzien)));
+    return it.value();
+}
+
+std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::Rozdzialy(const QDate& dzien)
+{
+    const QString klucz = QStringLiteral("S_ROZDZ|") + dzien.toString(Qt::ISODate);
+    auto it = m_slowniki.find(klucz);
+    if (it == m_slowniki.end())
+        it = m_slowniki.insert(klucz, std::make_shared<const Slownik>(WczytajRozdzialy(dzien)));
+    return it.value();
+}
+
 void TdtmUnArchTestQV::ZapiszZdarzenie(const QString& typSpr, const QString& opis)
 {
     // The new row stays current, so the detail rows appended next belong to it.
@@ -230,18 +248,18 @@ void TdtmUnArchTestQV::TestujDochody(const QString& rok, const QString& okres)
     const QDate dzien = KoniecOkresu(rok, okres);
     const QString typVek = PodajTypVEK();
     OtworzWiersze(WierszeDW(QStringLiteral("BUF_QVD2")));
-    const Slownik paragrafy = WczytajParagrafy(QStringLiteral("S_PARD"), dzien);
+    const std::shared_ptr<const Slownik> paragrafy = Paragrafy(QStringLiteral("S_PARD"), dzien);
     Sprawdz(QStringLiteral("D"),
             kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o dochodach - błędne paragrafy.") + kNowaLinia + kOtwarte,
             QString(), [&](const db::SqlQuery& w) {
-                const auto it = paragrafy.constFind(Tekst(w, "PAR"));
+                const auto it = paragrafy->constFind(Tekst(w, "PAR"));
                 // An empty kind is contained in nothing.
-                return it == paragrafy.cend() || typVek.isEmpty() || !it->contains(typVek);
+                return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
             });
-    const Slownik rozdzialy = WczytajRozdzialy(dzien);
+    const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
     Sprawdz(QStringLiteral("D"),
             kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o dochodach - błędne rozdziały.") + kNowaLinia + kOtwarte,
-            QString(), [&](const db::SqlQuery& w) { return !rozdzialy.contains(KluczRozdzialu(Tekst(w, "DZIAL"), Tekst(w, "ROZDZIAL"))); });
+            QString(), [&](const db::SqlQuery& w) { return !rozdzialy->contains(KluczRozdzialu(Tekst(w, "DZIAL"), Tekst(w, "ROZDZIAL"))); });
     qTest->Close();
 
     for (int id : ZdarzenieGrup(qTestDblD, QStringLiteral("D"),
@@ -255,15 +273,15 @@ void TdtmUnArchTestQV::TestujWydatki(const QString& rok, const QString& okres)
     const QDate dzien = KoniecOkresu(rok, okres);
     const QString typVek = PodajTypVEK();
     OtworzWiersze(WierszeDW(QStringLiteral("BUF_QVW2")));
-    const Slownik paragrafy = WczytajParagrafy(QStringLiteral("S_PARW"), dzien);
+    const std::shared_ptr<const Slownik> paragrafy = Paragrafy(QStringLiteral("S_PARW"), dzien);
     Sprawdz(QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne paragrafy."),
             QString(), [&](const db::SqlQuery& w) {
-                const auto it = paragrafy.constFind(Tekst(w, "PAR"));
-                return it == paragrafy.cend() || typVek.isEmpty() || !it->contains(typVek);
+                const auto it = paragrafy->constFind(Tekst(w, "PAR"));
+                return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
             });
-    const Slownik rozdzialy = WczytajRozdzialy(dzien);
+    const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
     Sprawdz(QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne rozdziały."),
-            QString(), [&](const db::SqlQuery& w) { return !rozdzialy.contains(KluczRozdzialu(Tekst(w, "DZIAL"), Tekst(w, "ROZDZIAL"))); });
+            QString(), [&](const db::SqlQuery& w) { return !rozdzialy->contains(KluczRozdzialu(Tekst(w, "DZIAL"), Tekst(w, "ROZDZIAL"))); });
     qTest->Close();
 
     for (int id : ZdarzenieGrup(qTestDblW, QStringLiteral("W"),
@@ -282,19 +300,20 @@ void TdtmUnArchTestQV::TestujRB3x(const QString& typ, const QString& rok, const 
                                  "WHERE BUF_ID = :BUF_ID AND KOD IN ('G', 'M') ORDER BY IDD")
                       .arg(tabela));
     // The establishment reports ask for the letter "S" whatever the unit's kind.
-    const auto zlyParagraf = [](const Slownik& slownik) {
-        return [&slownik](const db::SqlQuery& w) {
-            const auto it = slownik.constFind(Tekst(w, "PAR"));
-            return it == slownik.cend() || !it->contains(QLatin1Char('S'));
+    const auto zlyParagraf = [](std::shared_ptr<const Slownik> slownik) {
+        return [slownik](const db::SqlQuery& w) {
+            const auto it = slownik->constFind(Tekst(w, "PAR"));
+            return it == slownik->cend() || !it->contains(QLatin1Char('S'));
         };
     };
     const QString poczatek = kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie ") + typ;
-    const Slownik dochodowe = WczytajParagrafy(QStringLiteral("S_PARD"), dzien);
-    Sprawdz(typ, poczatek + QStringLiteral(" - błędne paragrafy dochodowe.") + kNowaLinia + kOtwarte, QStringLiteral("G"),
-            zlyParagraf(dochodowe));
-    const Slownik wydatkowe = WczytajParagrafy(QStringLiteral("S_PARW"), dzien);
-    Sprawdz(typ, poczatek + QStringLiteral(" - błędne paragrafy wydatkowe.") + kNowaLinia + kOtwarte, QStringLiteral("M"),
-            zlyParagraf(wydatkowe));
+    // Without rows to check the dictionaries are not read.
+    if (!qTest->IsEmpty()) {
+        Sprawdz(typ, poczatek + QStringLiteral(" - błędne paragrafy dochodowe.") + kNowaLinia + kOtwarte, QStringLiteral("G"),
+                zlyParagraf(Paragrafy(QStringLiteral("S_PARD"), dzien)));
+        Sprawdz(typ, poczatek + QStringLiteral(" - błędne paragrafy wydatkowe.") + kNowaLinia + kOtwarte, QStringLiteral("M"),
+                zlyParagraf(Paragrafy(QStringLiteral("S_PARW"), dzien)));
+    }
     qTest->Close();
 
     // Repeated within one report: the report is a grouping column.

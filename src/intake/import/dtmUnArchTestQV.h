@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 class QDate;
 class TdtmUnArchQV;
 
@@ -56,8 +58,13 @@ public:
     // The opening words of a repeated-rows event of a single-row type; empty for other types.
     static QString PrefiksBledu(const QString& typ);
 
-    // Forgets the reports marked so far: a new test run marks afresh.
-    void NowyPrzebieg() { m_oznaczone.clear(); }
+    // Forgets the reports marked so far and the dictionaries read: a new test run marks afresh
+    // against the dictionaries as they are now.
+    void NowyPrzebieg()
+    {
+        m_oznaczone.clear();
+        m_slowniki.clear();
+    }
 
 private:
     // A dictionary's codes valid on a date: the first valid row of each code in HIST order, with
@@ -65,6 +72,9 @@ private:
     using Slownik = QHash<QString, QString>;
     Slownik WczytajParagrafy(const QString& tabela, const QDate& dzien) const;
     Slownik WczytajRozdzialy(const QDate& dzien) const;
+    // The same, read once per test run (the revenue paragraphs serve the Rb-27S and every Rb-3x).
+    std::shared_ptr<const Slownik> Paragrafy(const QString& tabela, const QDate& dzien);
+    std::shared_ptr<const Slownik> Rozdzialy(const QDate& dzien);
 
     // The rows of qTest failing the test, as one event (recorded at the first of them) with one
     // detail row each; their reports are marked.
@@ -81,6 +91,7 @@ private:
     db::Connection* Bufor() const;
 
     QSet<int> m_oznaczone;
+    QHash<QString, std::shared_ptr<const Slownik>> m_slowniki;  // by table and day
 };
 
 // The single test module while a test run holds it.
