@@ -12,6 +12,7 @@
 #include "framework/printing/RejestrujFunkcjeFR.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/import/dtmUnArchQV.h"
+#include "intake/wizard/RejestracjaKreatoraImportu.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
 #include "registers/RejestracjaRejestrow.h"
@@ -101,6 +102,7 @@ int main(int argc, char* argv[])
     ZarejestrujOtwieraczeSzkieletu();
     ZarejestrujDochodyWydatki();
     ZarejestrujWeryfikacjeSprawozdan();
+    ZarejestrujKreatorImportu();
     // The print templates call the program's rounding, percentage and null functions.
     RejestrujFunkcjeFR();
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));
