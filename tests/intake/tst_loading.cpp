@@ -17,6 +17,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>

@@ -323,7 +323,7 @@ public:
     void ZerujPusteKwotyZ();
     // The header table's Typ1 while the description switch is on: the type's short name with the
     // subtype's plan row (RB30-RB33 " S- D- R-", RB34 " D- R-", others " Część: "), else followed
-    // by a blank and the partial report's name.
+    // by a blank and the partial report's name; NazwaVEK the unit's name as the file gave it.
     void TblSprawozdCalcFields(db::DataSet& naglowek);
     // The slice's new balance positions (NAZWA, ID_QV of BUF_QVBILPOZ with STATUS "I").
     db::SqlQuery* qryBilPozI = nullptr;

@@ -629,6 +629,11 @@ void TdtmUnArchQV::TblSprawozdCalcFields(db::DataSet& naglowek)
             m_nazwyCzesci.insert(czesci.value(0).toInt(), czesci.value(1).toString());
         m_slownikiOpisu = true;
     }
+    // The unit's name as it came with the file.
+    if (db::Field* jednostka = naglowek.FindField(QStringLiteral("NazwaVEK")); jednostka && tblQvObs->Active())
+        jednostka->SetAsString(tblQvObs->Lookup(QStringLiteral("ID_QV"), naglowek.FieldByName(QStringLiteral("ID_QV")).Value(),
+                                                QStringLiteral("NAZWA"))
+                                   .toString());
     const QString typ = naglowek.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed();
     const QString nazwa = m_nazwyTypow.value(typ);
     db::Field& opis = naglowek.FieldByName(QStringLiteral("Typ1"));

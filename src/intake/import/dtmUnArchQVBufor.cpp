@@ -79,6 +79,7 @@ TdtmUnArchQV::TdtmUnArchQV(QObject* parent) : QObject(parent)
 
     tblSprawozd = UtworzTabeleBufora(QStringLiteral("BUF_QVSPRAWOZD"), kPorzadekNaglowka);
     tblSprawozd->AddCalculatedField(QStringLiteral("Typ1"), db::FieldType::String, 255);
+    tblSprawozd->AddCalculatedField(QStringLiteral("NazwaVEK"), db::FieldType::String, 252);
     tblSprawozd->OnCalcFields = [this](db::DataSet& ds) { NaglowekCalcFields(ds); };
     tblSprawozdPodpisy = UtworzTabeleBufora(QStringLiteral("BUF_QVSPRAWOZDPODPISY"));
     tblSprawozdParams = UtworzTabeleBufora(QStringLiteral("BUF_QVSPRAWOZDPARAMS"));

@@ -1,8 +1,9 @@
 #include "RejestracjaKreatoraImportu.h"
+#include "fmDyskWizQV.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 
 void ZarejestrujKreatorImportu()
 {
-    // The wizard's form registers itself here once it is built.
+    ZarejestrujOtwieracz(QStringLiteral("OtworzDyskWiz"), [](const ArgumentyOtwieracza& a) { return OtworzDyskWiz(a.Plik); });
 }

@@ -347,6 +347,9 @@ void DataGrid::setOptions(GridOptions options)
 {
     d->options = options;
     horizontalHeader()->setVisible(options.testFlag(GridOption::Titles));
+    const bool wiele = options.testFlag(GridOption::MultiSelect);
+    setSelectionMode(wiele ? ExtendedSelection : NoSelection);
+    setSelectionBehavior(SelectRows);
     if (isEditing() && !columnEditable(d->column))
         dropEditor();
     viewport()->update();
@@ -761,7 +764,8 @@ void DataGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option, 
     const int row = index.row();
     const int col = index.column();
     const bool current = row == currentRow() && (d->options.testFlag(GridOption::RowSelect) || col == d->column);
-    const bool selected = current && (d->focused || d->options.testFlag(GridOption::AlwaysShowSelection));
+    const bool selected = (current && (d->focused || d->options.testFlag(GridOption::AlwaysShowSelection))) ||
+                          (d->options.testFlag(GridOption::MultiSelect) && selectionModel() && selectionModel()->isRowSelected(row, QModelIndex()));
     const QPalette& pal = palette();
     db::Field* field = columnField(col);
     CellParams params{selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),

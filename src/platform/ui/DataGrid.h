@@ -46,7 +46,9 @@ struct GridColumn {
 };
 
 enum class GridOption : unsigned { Editing = 0x1, Titles = 0x2, ColLines = 0x4, RowLines = 0x8, RowSelect = 0x10,
-                                   AlwaysShowSelection = 0x20, ConfirmDelete = 0x40, CancelOnExit = 0x80 };
+                                   AlwaysShowSelection = 0x20, ConfirmDelete = 0x40, CancelOnExit = 0x80,
+                                   // Several rows can be selected (the selection model holds them).
+                                   MultiSelect = 0x100 };
 Q_DECLARE_FLAGS(GridOptions, GridOption)
 
 struct CellParams { QColor background; QColor text; QFont font; };

@@ -37,9 +37,11 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
 {
-    // Not selectable: the grid paints its current cell or row itself, and a mouse drag must not
-    // move the view's cursor behind the grid's events.
+    // Not selectable unless several rows may be chosen: the grid paints its current cell or row
+    // itself, and a mouse drag must not move the view's cursor behind the grid's events.
     Qt::ItemFlags f = Qt::ItemIsEnabled;
+    if (m_grid->options().testFlag(GridOption::MultiSelect))
+        f |= Qt::ItemIsSelectable;
     if (index.isValid() && m_grid->columnEditable(index.column()))
         f |= Qt::ItemIsEditable;
     return f;

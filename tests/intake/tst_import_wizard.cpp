@@ -1,0 +1,594 @@
+// The import wizard driven as a clerk drives it, offscreen, in both storage modes: a folder with a
+// unit's archive, unpacking, reading, matching, the buffered reports and their loading; the steps
+// back; the matching page's buttons; the choices of page 5 and the preview of a buffered report.
+
+#include "TestMain.h"
+#include "TestDatabases.h"
+
+#include "ArchiwaJednostek.h"
+#include "ScriptedResponder.h"
+#include "StanowiskoImportu.h"
+
+#include "intake/import/dtmUnArchQV.h"
+#include "intake/wizard/fmDyskWizQV.h"
+#include "intake/wizard/fmWybierzQV.h"
+
+#include "framework/store/KonfiguracjaSzkieletu.h"
+#include "framework/verification/DataModule1QV.h"
+#include "reports/income_expenditure/FrmWyborSprCzast.h"
+#include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
+#include "registers/addressees/fmWyborCz.h"
+
+#include "core/data/dmMainQV.h"
+#include "core/services/Konfiguracja.h"
+#include "core/services/RejestrOtwieraczy.h"
+#include "core/ui/WizardNotebook.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTable.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace kreator_testy {
+
+QString PoleMemMain(const char* pole)
+{
+    return dtmMainQV->MemMain()->FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
+}
+
+const QString kStamp = QStringLiteral("ABC123");
+const QString kPewien = QStringLiteral("Czy jesteś pewien, że chcesz wczytać sprawozdania?");
+const QString kKorekta = QStringLiteral("Ostatnio wprowadzone sprawozdanie jest zamknięte. Czy wprowadzić importowane sprawozdanie jako korektę?");
+const QString kNieWszystkie = QStringLiteral("Nie wszystkie jednostki mają dopasowane odpowiedniki! Czy kontynuować?");
+
+using S = TfrmDyskWizQV::Strona;
+
+// Runs the action on the next modal window of the class once it shows; other windows are left.
+template <typename Okno>
+void NaOknie(std::function<void(Okno&)> akcja, int prob = 400)
+{
+    QTimer::singleShot(5, [akcja, prob] {
+        if (auto* o = qobject_cast<Okno*>(QApplication::activeModalWidget()))
+            akcja(*o);
+        else if (prob > 0)
+            NaOknie<Okno>(akcja, prob - 1);
+    });
+}
+
+// A unit's report of the type with typical rows, version 0.
+fixtury::Sprawozdanie Raport(const fixtury::Opis& o, const QString& typ, int seed)
+{
+    fixtury::Sprawozdanie s;
+    s.typ = typ;
+    s.wersja = 0;
+    s.wiersze = fixtury::WierszeTypowe(o, typ, 4, seed);
+    return s;
+}
+
+fixtury::Jednostka JednostkaTestu(int idQv, const QString& nazwa)
+{
+    fixtury::Jednostka j;
+    j.idQv = idQv;
+    j.regon = QStringLiteral("12345678%1").arg(idQv % 10);
+    j.regon2 = QStringLiteral("0000%1").arg(idQv % 10);
+    j.nazwa = nazwa;
+    return j;
+}
+
+// One unit (7) with an Rb-27S and an Rb-28S of 2024 Q2, approved at the unit.
+fixtury::Opis Archiwum()
+{
+    fixtury::Opis o;
+    fixtury::Jednostka j = JednostkaTestu(7, QStringLiteral("Szkoła Podstawowa nr 7"));
+    j.sprawozdania << Raport(o, QStringLiteral("D"), 1) << Raport(o, QStringLiteral("W"), 3);
+    j.naglowki.insert(0, {{"STAMP", kStamp}});
+    j.naglowki.insert(1, {{"STAMP", kStamp + u'W'}});
+    o.jednostki << j;
+    return o;
+}
+
+struct Kreator {
+    StanowiskoImportu s;
+    QTemporaryDir dir;
+    TKonfiguracja konfiguracja;
+    ScriptedResponder odpowiedzi{{}, mrTak};
+    std::unique_ptr<TfrmDyskWizQV> forma;
+    int numer = 0;
+
+    explicit Kreator(const QString& engine) : s(engine)
+    {
+        konfiguracja.PathTemp = dir.filePath(QStringLiteral("temp"));
+        konfiguracja.PathArchZIP = dir.filePath(QStringLiteral("ArchZIP"));
+        QDir().mkpath(konfiguracja.PathTemp);
+        UstawKonfiguracjeSzkieletu(&konfiguracja);
+        db::MemTable& m = *s.modul->MemMain();
+        m.Edit();
+        m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(QStringLiteral("G"));
+        m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(1);
+        m.Post();
+        // Entry forms read the workstation's buffer through the program's connection.
+        s.modul->PodlaczBufor();
+        // The clerk sees every unit in the main window's list.
+        dtmMainQV->Listy()->UstawUzytkownika(QStringLiteral("TEST"), [](const QString&, const QString&) { return true; });
+        // The year digit of a name is read near the current year: "4" from 2023 is 2024.
+        s.UstawOkres(QStringLiteral("23"), QStringLiteral("1"));
+    }
+    ~Kreator()
+    {
+        Zamknij();
+        UstawKonfiguracjeSzkieletu(nullptr);
+    }
+
+    db::Connection* Baza() const { return s.Baza(); }
+    TdtmUnArchQV& Modul() const { return forma->Modul(); }
+    int Strona() const { return forma->wzrdImport->currentIndex(); }
+    void Dalej() { forma->btnNext->click(); }
+    void Wstecz() { forma->btnBack->click(); }
+
+    // The archive as the unit sent it, alone in a folder of its own; the registers name its units.
+    QString Poczta(const fixtury::Opis& o, fixtury::Usterka usterka = fixtury::Usterka::Brak, bool rejestry = true)
+    {
+        if (rejestry)
+            fixtury::WypelnijRejestry(o, Baza());
+        const QString n = QString::number(++numer);
+        const fixtury::Wynik w = fixtury::ZapiszArchiwum(o, dir.filePath(QStringLiteral("nadawca") + n), dir.filePath(QStringLiteral("arch") + n),
+                                                         usterka);
+        const QString folder = dir.filePath(QStringLiteral("poczta") + n);
+        QDir().mkpath(folder);
+        const QString plik = QDir(folder).filePath(w.nazwa);
+        if (!QFile::copy(w.archiwum, plik))
+            qFatal("cannot copy %s", qPrintable(w.nazwa));
+        return plik;
+    }
+
+    void Otworz(const QString& plik)
+    {
+        Zamknij();
+        forma = std::make_unique<TfrmDyskWizQV>();
+        frmDyskWizQV = forma.get();
+        if (!plik.isEmpty())
+            forma->WybierzPlik(plik);
+    }
+    void Zamknij()
+    {
+        forma.reset();
+        frmDyskWizQV = nullptr;
+    }
+
+    // Opens the wizard on the archive, unpacks and reads it: the page it lands on.
+    int DoOdczytu(const QString& plik)
+    {
+        Otworz(plik);
+        Dalej();  // "&Rozpakuj"
+        Dalej();  // reads
+        return Strona();
+    }
+
+    QStringList Wiersze(db::Connection* baza, const QString& sql, const QVariantList& wartosci = {}) const
+    {
+        QStringList out;
+        QSqlQuery q = baza->exec(sql, wartosci);
+        while (q.next()) {
+            QStringList w;
+            for (int i = 0; i < q.record().count(); ++i)
+                w << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString().trimmed());
+            out << w.join(u'/');
+        }
+        return out;
+    }
+    QStringList Wiersze(const QString& sql, const QVariantList& wartosci = {}) const { return Wiersze(Baza(), sql, wartosci); }
+    QStringList Bufor(const QString& sql) const { return Wiersze(Modul().DBi_QV(), sql, {Modul().BufId()}); }
+    QStringList Teksty() const
+    {
+        QStringList t;
+        for (const ZapytanieKomunikatu& z : odpowiedzi.asked())
+            t << z.tekst;
+        return t;
+    }
+    // The rows of the matching table: incoming id / new id.
+    QStringList Dopasowania() const
+    {
+        QStringList out;
+        db::MemTable& m = *Modul().MemQV;
+        for (int r = 0; r < m.RecordCount(); ++r)
+            out << QStringLiteral("%1/%2").arg(m.valueAt(r, m.fieldIndex(QStringLiteral("ID_QV"))).toInt())
+                       .arg(m.valueAt(r, m.fieldIndex(QStringLiteral("ID_QV_New"))).toInt());
+        return out;
+    }
+    // Selects the grid rows of page 5 (model rows).
+    void Zaznacz(const QList<int>& wiersze)
+    {
+        QItemSelectionModel* sel = forma->GridSprawozdania->selectionModel();
+        sel->clearSelection();
+        for (int w : wiersze)
+            sel->select(forma->GridSprawozdania->model()->index(w, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // Makes the buffered header of the type current in page 5's table.
+    void NaNaglowku(const QString& typ)
+    {
+        db::SqlTable& t = *Modul().tblSprawozd;
+        for (t.First(); !t.Eof(); t.Next())
+            if (t.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed() == typ)
+                return;
+        qFatal("no buffered header %s", qPrintable(typ));
+    }
+};
+
+// The register's unit keeps its REGON but has another id than the unit sends: the matching's
+// rewrite shows in the buffer.
+void ZmienIdRejestru(db::Connection* baza, int zId, int naId)
+{
+    for (const char* t : {"QVOBS", "QVDOP"})
+        baza->exec(QStringLiteral("UPDATE %1 SET ID_QV = ? WHERE ID_QV = ?").arg(QLatin1String(t)), {naId, zId});
+}
+
+} // namespace kreator_testy
+
+using namespace kreator_testy;
+
+class TestImportWizard : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_rejestr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_rejestr.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        ZarejestrujDochodyWydatki();
+    }
+
+    // From the folder to stored originals, then the unit's correction through a second run.
+    void mainRoad_data() { testdb::addEngineRows(); }
+    void mainRoad()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Kreator k(engine);
+        const fixtury::Opis o = Archiwum();
+        const QString plik = k.Poczta(o);
+
+        // A supervising unit's file whose unit the register lacks cannot go on.
+        const QString obcy = k.dir.filePath(QStringLiteral("obcy/R4299991.ZIP"));
+        QDir().mkpath(QFileInfo(obcy).absolutePath());
+        QFile::copy(plik, obcy);
+        k.Otworz(obcy);
+        QVERIFY(!k.forma->FileEdit->text().isEmpty());
+        QVERIFY(!k.forma->btnNext->isEnabled());
+
+        k.Otworz(plik);
+        QCOMPARE(k.forma->windowTitle(), QStringLiteral("Zaczytywanie danych z dysku/dyskietki"));
+        QCOMPARE(k.forma->btnNext->text(), QStringLiteral("&Rozpakuj"));
+        QVERIFY(k.forma->btnNext->isEnabled());
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::WyborZbioru));
+        QVERIFY2(k.forma->FileEdit->text().startsWith(u'X'), qPrintable(k.forma->FileEdit->text()));
+        // A budget unit's file: its description's second line names the kind.
+        QVERIFY2(k.forma->MemoOpis->toPlainText().section(u'\n', 1).startsWith(QStringLiteral("Plik ze spisem sprawozdań")),
+                 qPrintable(k.forma->MemoOpis->toPlainText()));
+        QCOMPARE(k.forma->btnNext->text(), QStringLiteral("&Dalej>>"));
+
+        k.Dalej();
+        QCOMPARE(PoleMemMain("ROK"), QStringLiteral("24"));
+        QCOMPARE(PoleMemMain("OKRES"), QStringLiteral("2"));
+        QCOMPARE(k.Strona(), int(S::Dopasowanie));
+        QCOMPARE(k.Dopasowania(), QStringList{QStringLiteral("7/7")});
+
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Sprawozdania));
+        QVERIFY(k.forma->btnNext->isEnabled());
+        QVERIFY(k.forma->lblCzerwone->isHidden());
+        k.forma->rbWszystkie->setChecked(true);
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Wczytywanie));
+        QCOMPARE(k.forma->OpisImportu(), QStringLiteral("Import informacji z pliku ") + k.forma->FileEdit->text().toUpper() +
+                                             QStringLiteral("\r\n") + k.forma->wczytPlik().Opis +
+                                             QStringLiteral("\r\nWczytanie wszystkich sprawozdań w buforze "));
+        QVERIFY(k.forma->MemoPodsumowanie->toPlainText().startsWith(QStringLiteral("Import informacji z pliku ")));
+        QCOMPARE(k.forma->btnNext->text(), QStringLiteral("&Zakończ"));
+        k.odpowiedzi.clear();
+        k.Dalej();
+        QCOMPARE(k.Teksty(), (QStringList{kPewien, QStringLiteral("Wczytywanie zakończone")}));
+        QCOMPARE(k.forma->result(), int(QDialog::Accepted));
+        QCOMPARE(k.Wiersze(QStringLiteral("SELECT TYPSPR, WERSJA, ZRODLODAN, ID_QV FROM QVSPRAWOZD ORDER BY TYPSPR")),
+                 (QStringList{QStringLiteral("D/0/Z/7"), QStringLiteral("W/0/Z/7")}));
+
+        // The unit's correction: a new code and changed rows; the stored versions are approved.
+        k.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ?"), {QDate(2024, 7, 10)});
+        fixtury::Opis korekta = Archiwum();
+        korekta.jednostki[0].sprawozdania[0].wiersze = fixtury::WierszeTypowe(korekta, QStringLiteral("D"), 5, 9);
+        korekta.jednostki[0].naglowki[0] = {{"STAMP", QStringLiteral("KOR456")}};
+        QCOMPARE(k.DoOdczytu(k.Poczta(korekta)), int(S::Dopasowanie));
+        k.Dalej();
+        k.forma->rbWszystkie->setChecked(true);
+        k.Dalej();
+        k.odpowiedzi.clear();
+        k.Dalej();
+        QCOMPARE(k.Teksty().mid(0, 2), (QStringList{kPewien, kKorekta}));
+        QCOMPARE(k.Wiersze(QStringLiteral("SELECT WERSJA, STAMP FROM QVSPRAWOZD WHERE TYPSPR = 'D' ORDER BY WERSJA")),
+                 (QStringList{QStringLiteral("0/ABC123"), QStringLiteral("1/KOR456")}));
+
+        // The first archive again: its code is stored, so the reload question comes instead.
+        QCOMPARE(k.DoOdczytu(plik), int(S::Dopasowanie));
+        k.Dalej();
+        k.odpowiedzi.clear();
+        k.odpowiedzi.queue(mrTak);
+        k.odpowiedzi.queue(mrNie);
+        k.NaNaglowku(QStringLiteral("D"));
+        k.Zaznacz({});
+        k.Dalej();
+        k.Dalej();
+        QVERIFY2(k.Teksty().value(1).startsWith(QStringLiteral("Sprawozdanie \"D\" ze znacznikiem ABC123 jest już wczytane")),
+                 qPrintable(k.Teksty().join(u'|')));
+    }
+
+    // A paragraph the dictionary lacks: page 2 with the event and its rows; the steps back.
+    void eventsAndBack_data() { testdb::addEngineRows(); }
+    void eventsAndBack()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Kreator k(engine);
+        QCOMPARE(k.DoOdczytu(k.Poczta(Archiwum(), fixtury::Usterka::NieznanyParagraf)), int(S::Bledy));
+        db::MemTable& zd = *k.Modul().MemZdarzMast;
+        QVERIFY(!zd.IsEmpty());
+        QVERIFY2(k.forma->MemoBledu->toPlainText().contains(QStringLiteral("Niezgodność ze słown. klas. budżetowej")),
+                 qPrintable(k.forma->MemoBledu->toPlainText()));
+        QVERIFY(!k.Modul().MemZdarzDet->IsEmpty());
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Dopasowanie));
+        k.Wstecz();
+        QCOMPARE(k.Strona(), int(S::Bledy));
+        k.Wstecz();
+        QCOMPARE(k.Strona(), int(S::WyborZbioru));
+        QVERIFY(k.Modul().MemBilPoz_Slownik->IsEmpty());
+
+        // Without events: 3 back to 0; 5 back to 3 undoes the matching (the register's id differs).
+        Kreator c(engine);
+        const fixtury::Opis o = Archiwum();
+        const QString plik = c.Poczta(o);
+        ZmienIdRejestru(c.Baza(), 7, 8);
+        QCOMPARE(c.DoOdczytu(plik), int(S::Dopasowanie));
+        c.Wstecz();
+        QCOMPARE(c.Strona(), int(S::WyborZbioru));
+        c.Dalej();
+        QCOMPARE(c.Strona(), int(S::Dopasowanie));
+        QCOMPARE(c.Dopasowania(), QStringList{QStringLiteral("7/8")});
+        const QString naglowki = QStringLiteral("SELECT ID_QV, ZDARZIMP FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? ORDER BY TYPSPR");
+        const QStringList poOdczycie = c.Bufor(naglowki);
+        c.Dalej();
+        QCOMPARE(c.Strona(), int(S::Sprawozdania));
+        QCOMPARE(c.Bufor(QStringLiteral("SELECT DISTINCT ID_QV FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?")), QStringList{QStringLiteral("8")});
+        c.Wstecz();
+        QCOMPARE(c.Strona(), int(S::Dopasowanie));
+        QCOMPARE(c.Bufor(naglowki), poOdczycie);
+        c.Dalej();
+        c.Dalej();
+        QCOMPARE(c.Strona(), int(S::Wczytywanie));
+        c.Wstecz();
+        QCOMPARE(c.Strona(), int(S::Sprawozdania));
+    }
+
+    // The matching page's buttons on two incoming units of one archive.
+    void matchingPage_data() { testdb::addEngineRows(); }
+    void matchingPage()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Kreator k(engine);
+        fixtury::Opis o;
+        o.jednaJednostka = false;
+        for (int id : {7, 8}) {
+            fixtury::Jednostka j = JednostkaTestu(id, QStringLiteral("Przedszkole nr %1").arg(id));
+            j.sprawozdania << Raport(o, QStringLiteral("D"), id);
+            o.jednostki << j;
+        }
+        QCOMPARE(k.DoOdczytu(k.Poczta(o)), int(S::Dopasowanie));
+        QCOMPARE(k.Dopasowania(), (QStringList{QStringLiteral("7/7"), QStringLiteral("8/8")}));
+        db::MemTable& m = *k.Modul().MemQV;
+        const auto wybierz = [](int idQv) {
+            NaOknie<TfrmWybierzQV>([idQv](TfrmWybierzQV& w) {
+                db::SqlQuery& q = *w.qryQV();
+                for (q.First(); !q.Eof(); q.Next())
+                    if (q.FieldByName(QStringLiteral("ID_QV")).AsInteger() == idQv)
+                        break;
+                w.accept();
+            });
+        };
+
+        // The proposal of unit 8 changed to unit 7, which unit 7 already holds.
+        m.SetRecNo(2);
+        k.odpowiedzi.clear();
+        k.odpowiedzi.queue(mrNie);
+        k.forma->DopasujJednostke();
+        QCOMPARE(k.Teksty(), QStringList{QStringLiteral("Przypisanie poprawne. Czy chcesz je zmienić ?")});
+        k.odpowiedzi.clear();
+        wybierz(7);
+        k.forma->DopasujJednostke();
+        QCOMPARE(k.Teksty(), (QStringList{QStringLiteral("Przypisanie poprawne. Czy chcesz je zmienić ?"),
+                                          QStringLiteral("Dopasowanie nie jest możliwe!\r\nIstnieją już dopasowania z 7 Przedszkole nr 7!")}));
+        QCOMPARE(k.Dopasowania(), (QStringList{QStringLiteral("7/7"), QStringLiteral("8/8")}));
+
+        // Taken back, the unit is unmatched: leaving asks, and No stays.
+        k.odpowiedzi.clear();
+        k.forma->UsunDopasowanie();
+        QCOMPARE(k.Teksty(), QStringList{QStringLiteral("Czy usunąć dopasowanie jednostki ?")});
+        QCOMPARE(k.Dopasowania(), (QStringList{QStringLiteral("7/7"), QStringLiteral("8/0")}));
+        k.odpowiedzi.clear();
+        k.odpowiedzi.queue(mrNie);
+        k.Dalej();
+        QCOMPARE(k.Teksty(), QStringList{kNieWszystkie});
+        QCOMPARE(k.Strona(), int(S::Dopasowanie));
+
+        // Matched again by hand (no question: the row was changed), then dropped from the table.
+        k.odpowiedzi.clear();
+        wybierz(8);
+        k.forma->DopasujJednostke();
+        QCOMPARE(k.Teksty(), QStringList{QStringLiteral("Czy na pewno przypisać do jednostki 8 Przedszkole nr 8\r\njednostkę 8 Przedszkole nr 8?")});
+        QCOMPARE(k.Dopasowania(), (QStringList{QStringLiteral("7/7"), QStringLiteral("8/8")}));
+        k.forma->UsunDopasowanie();
+        k.odpowiedzi.clear();
+        k.forma->UsunDopasowanie();
+        QCOMPARE(k.Teksty(), QStringList{QStringLiteral("Czy usunąć dopasowanie jednostki z tabeli dopasowań ?\r\nSprawozdania nie będą zaimportowane!")});
+        QCOMPARE(k.Dopasowania(), QStringList{QStringLiteral("7/7")});
+
+        k.odpowiedzi.clear();
+        k.forma->UstawZmianeRegonu();
+        QVERIFY(m.FieldByName(QStringLiteral("ZMIANA_REGONU")).AsBoolean());
+        k.odpowiedzi.clear();
+        k.Dalej();
+        QVERIFY(k.Teksty().isEmpty());
+        QCOMPARE(k.Strona(), int(S::Sprawozdania));
+        k.forma->rbWszystkie->setChecked(true);
+        k.Dalej();
+        k.Dalej();
+        QCOMPARE(k.Wiersze(QStringLiteral("SELECT TYPSPR, ID_QV FROM QVSPRAWOZD")), QStringList{QStringLiteral("D/7")});
+    }
+
+    // Page 5: the red rows, the kinds of loading, the partial report of a D header.
+    void reportsPage_data() { testdb::addEngineRows(); }
+    void reportsPage()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Kreator k(engine);
+        fixtury::Opis o = Archiwum();
+        o.jednaJednostka = false;
+        fixtury::Jednostka druga = JednostkaTestu(8, QStringLiteral("Przedszkole nr 8"));
+        druga.sprawozdania << Raport(o, QStringLiteral("D"), 5);
+        o.jednostki << druga;
+        const QString plik = k.Poczta(o);
+        const int strona = k.DoOdczytu(plik);
+        QCOMPARE(strona, int(S::Dopasowanie));
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Sprawozdania));
+        QCOMPARE(k.Modul().tblSprawozd->RecordCount(), 3);
+        QVERIFY(k.forma->lblCzerwone->isHidden());
+
+        // "Wybierz cząstkowe" on the D header: the chooser's partial report becomes CZAST.
+        k.NaNaglowku(QStringLiteral("D"));
+        QCOMPARE(k.forma->btnCzastkowe->text(), QStringLiteral("Wybierz cząstkowe"));
+        QVERIFY(k.forma->btnCzastkowe->isEnabled());
+        NaOknie<TfrmWyborSprCzast>([](TfrmWyborSprCzast& w) {
+            db::MemTable& c = *w.memCzastki;
+            if (c.IsEmpty())
+                c.Append();
+            else
+                c.Edit();
+            c.FieldByName(QStringLiteral("CZAST")).SetAsInteger(3);
+            c.Post();
+            w.accept();
+        });
+        k.forma->WybierzCzastkowe();
+        QCOMPARE(k.Bufor(QStringLiteral("SELECT CZAST FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? AND TYPSPR = 'D' AND ID_QV = 7")), QStringList{QStringLiteral("3")});
+
+        // Two selected rows load by the selection.
+        k.Zaznacz({0, 1});
+        k.Dalej();
+        QVERIFY2(k.forma->OpisImportu().endsWith(QStringLiteral("\r\nWczytanie wybranych sprawozdań ")), qPrintable(k.forma->OpisImportu()));
+        k.odpowiedzi.clear();
+        k.Dalej();
+        QCOMPARE(k.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("2")});
+
+        // An RBZZ header's action chooses the budget part of its own plan row.
+        db::Connection* bufor = k.Modul().DBi_QV();
+        const int bufId = k.Modul().BufId();
+        testdb::insertRow(bufor, QStringLiteral("BUF_QVSPRAWPLAN"), {"PODTYP", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "OKRES2", "TYPSPR", "VAL1", "BUF_ID"},
+                          {900, 7, 1, "24", "2", 0, "RBZZ", "85", bufId});
+        testdb::insertRow(bufor, QStringLiteral("BUF_QVSPRAWOZD"),
+                          {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "CZAST", "WERSJA", "ZDARZIMP", "BUF_ID"},
+                          {900, 7, 1, "24", "2", 0, "RBZZ", 900, 0, 0, 0, bufId});
+        k.Modul().tblSprawozd->Refresh();
+        k.NaNaglowku(QStringLiteral("RBZZ"));
+        QCOMPARE(k.forma->btnCzastkowe->text(), QStringLiteral("Wybierz część budżetową"));
+        QVERIFY(k.forma->btnCzastkowe->isEnabled());
+        QString czesc, czbId;
+        NaOknie<TfmWyborCz>([&](TfmWyborCz& w) {
+            db::SqlQuery& q = *w.qrCzesci();
+            q.Last();
+            czesc = q.FieldByName(QStringLiteral("CZESCBUDZET")).AsString().trimmed();
+            czbId = q.FieldByName(QStringLiteral("CZB_ID")).AsString();
+            w.btnOK()->click();
+        });
+        k.forma->WybierzCzastkowe();
+        QVERIFY(!czesc.isEmpty());
+        QCOMPARE(k.Bufor(QStringLiteral("SELECT VAL1, VAL3 FROM BUF_QVSPRAWPLAN WHERE BUF_ID = ? AND PODTYP = 900")), QStringList{czesc + u'/' + czbId});
+
+        // A refused report is red; "all" loads every report even with one row selected.
+        Kreator c(engine);
+        fixtury::Opis r = Archiwum();
+        r.jednostki[0].naglowki[1].insert(QStringLiteral("ZDARZIMP"), -1);
+        QCOMPARE(c.DoOdczytu(c.Poczta(r)), int(S::Dopasowanie));
+        c.Modul().DBi_QV()->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = -1 WHERE TYPSPR = 'W' AND BUF_ID = ?"), {c.Modul().BufId()});
+        c.Dalej();
+        QVERIFY(!c.forma->lblCzerwone->isHidden());
+        QCOMPARE(c.forma->lblCzerwone->text(), QStringLiteral("Kolorem czerwonym oznaczono sprawozdania, których nie można wczytać do bazy."));
+        c.NaNaglowku(QStringLiteral("W"));
+        ui::CellParams p;
+        c.forma->GridSprawozdania->OnGetCellParams(*c.forma->GridSprawozdania, nullptr, c.Modul().tblSprawozd->RecNo() - 1, p, false);
+        QCOMPARE(p.background, QColor(Qt::red));
+        c.NaNaglowku(QStringLiteral("D"));
+        p = ui::CellParams();
+        c.forma->GridSprawozdania->OnGetCellParams(*c.forma->GridSprawozdania, nullptr, c.Modul().tblSprawozd->RecNo() - 1, p, false);
+        QVERIFY(!p.background.isValid());
+        c.Modul().DBi_QV()->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = 0 WHERE BUF_ID = ?"), {c.Modul().BufId()});
+        c.Zaznacz({0});
+        c.forma->rbWszystkie->setChecked(true);
+        c.Dalej();
+        c.Dalej();
+        QCOMPARE(c.Wiersze(QStringLiteral("SELECT TYPSPR FROM QVSPRAWOZD ORDER BY TYPSPR")), (QStringList{QStringLiteral("D"), QStringLiteral("W")}));
+    }
+
+    // The preview opens the type's entry form on the buffered rows; a type without a form says so.
+    void preview_data() { testdb::addEngineRows(); }
+    void preview()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Kreator k(engine);
+        QCOMPARE(k.DoOdczytu(k.Poczta(Archiwum())), int(S::Dopasowanie));
+        k.Dalej();
+        k.NaNaglowku(QStringLiteral("D"));
+        QString okno;
+        NaOknie<QDialog>([&okno](QDialog& w) {
+            okno = QString::fromLatin1(w.metaObject()->className());
+            w.close();
+        });
+        k.odpowiedzi.clear();
+        k.forma->PodgladSprawozdania();
+        QCOMPARE(okno, QStringLiteral("TfrmInpD2QV"));
+        QCOMPARE(PoleMemMain("ROK"), QStringLiteral("24"));
+
+        k.Modul().DBi_QV()->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET TYPSPR = 'Z' WHERE TYPSPR = 'W' AND BUF_ID = ?"), {k.Modul().BufId()});
+        k.Modul().tblSprawozd->Refresh();
+        k.NaNaglowku(QStringLiteral("Z"));
+        k.odpowiedzi.clear();
+        k.forma->PodgladSprawozdania();
+        QCOMPARE(k.Teksty(), QStringList{TekstFunkcjiNiedostepnej()});
+    }
+};
+
+TERAVO_TEST_MAIN(TestImportWizard, Widgets);
+#include "tst_import_wizard.moc"
