@@ -27,6 +27,14 @@ namespace {
 
 std::function<bool(bool)> g_nowyOkres;
 
+bool LezyWKatalogu(const QString& folder, const QString& katalog)
+{
+    if (folder.trimmed().isEmpty())
+        return false;
+    const QString wzgledny = QDir(QDir::cleanPath(katalog)).relativeFilePath(QDir::cleanPath(folder));
+    return !wzgledny.isEmpty() && wzgledny != QLatin1String(".") && !wzgledny.startsWith(QLatin1String(".."));
+}
+
 // The hourglass from the first step to the last; restored on every way out.
 class KursorCzekania {
 public:
@@ -187,6 +195,12 @@ bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QOb
         if (k.GDBPath.trimmed().isEmpty())
             SprawdzPlikBazy(QDir(k.PathData).filePath(TdtmMainQV::NazwaPlikuBazy()), k, adresKarty);
         QDir().mkpath(k.PathData);
+        // This computer's work folders are made when they lie in the data folder (a fresh
+        // installation's defaults); a folder named elsewhere may be another computer's or
+        // mistyped, and is left to the clerk.
+        for (const QString& folder : {k.PathTemp, k.PathBufor})
+            if (LezyWKatalogu(folder, k.PathData))
+                QDir().mkpath(folder);
         reporter.SetErrorLog(QDir(k.PathData).filePath(QStringLiteral("except.log")));
         UstawAppException(&reporter);
         UstawStroneAktualizacji(k.PathActuHTTP);
@@ -207,6 +221,9 @@ bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QOb
         Wywolaj(okno.Odswiez);
         SprawdzKatalogi(stan, okno, adresKarty);
         AktualizujBaze(stan, okno);
+        // The buffer file may have been made just now by the upgrade's every-start steps.
+        if (stan.Modul)
+            stan.Modul->PodlaczBufor();
 
         stan.DataWersjiProgramu = DataPolska(kDataWersjiProgramu);
         if (okno.UstawEtykietyWersji)

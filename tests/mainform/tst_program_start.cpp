@@ -15,9 +15,12 @@
 #include "mainform/StartProgramu.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/Connection.h"
 #include "platform/db/SqlTable.h"
 #include "platform/ini/IniFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -258,6 +261,26 @@ private slots:
         QVERIFY(!Start(p4, s4, log));
         QVERIFY(log.boxes().last().tekst.contains(QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?")));
         QCOMPARE(p4.kroki, QStringList{});
+    }
+
+    // A fresh installation names only its data folder: the first start makes the temporary and
+    // buffer folders under it and the workstation's buffer file in the buffer folder.
+    void defaultWorkFolders()
+    {
+        QVERIFY(ini::writeString(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), QStringLiteral("teravo"), Ini()));
+        QVERIFY(ini::writeString(Ini(), QStringLiteral("configQV"), QStringLiteral("PathData"), Dane()));
+        LogCapture log;
+        Przebieg p;
+        StanStartu s;
+        QVERIFY2(Start(p, s, log), qPrintable(log.log()));
+        QVERIFY(QFileInfo(QDir(Dane()).filePath(QStringLiteral("Temp"))).isDir());
+        QVERIFY(QFileInfo::exists(QDir(Dane()).filePath(QStringLiteral("Bufor/") + TdtmMainQV::NazwaPlikuBufora())));
+        // The program's connection reads the buffered tables from that file.
+        QSqlQuery bazy = dtmMainQV->DBi_QV()->exec(QStringLiteral("PRAGMA database_list"));
+        QStringList nazwy;
+        while (bazy.next())
+            nazwy << bazy.value(1).toString().toUpper();
+        QVERIFY2(nazwy.contains(QStringLiteral("BUFOR")), qPrintable(nazwy.join(u',')));
     }
 
     // A damaged file, or one that is no database, ends the start with a sentence the clerk can act

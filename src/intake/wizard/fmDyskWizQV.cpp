@@ -115,6 +115,17 @@ TfrmDyskWizQV::TfrmDyskWizQV(QWidget* parent) : QDialog(parent), m_modul(std::ma
     });
     connect(FileListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& i) { FileEdit->setText(i.isValid() ? m_pliki->fileName(i) : QString()); });
+    // The model reads a folder in the background: the file chosen before it was read gets its row
+    // selected once it is there.
+    connect(m_pliki, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+        if (folder != KatalogPlikow() || FileEdit->text().isEmpty() || FileListBox->currentIndex().isValid())
+            return;
+        const QModelIndex i = m_pliki->index(QDir(folder).filePath(FileEdit->text()));
+        if (i.isValid()) {
+            FileListBox->setCurrentIndex(i);
+            FileListBox->scrollTo(i);
+        }
+    });
     connect(DriveComboBox, &TMiejscaPlikow::folderWybrany, this, [this](const QString& folder) {
         DirectoryListBox->setRootIndex(m_katalogi->setRootPath(folder));
         DirectoryListBox->setCurrentIndex(m_katalogi->index(folder));
