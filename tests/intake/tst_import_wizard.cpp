@@ -370,7 +370,17 @@ private slots:
         const fixtury::Opis o = Archiwum();
         const QString plik = c.Poczta(o);
         ZmienIdRejestru(c.Baza(), 7, 8);
-        QCOMPARE(c.DoOdczytu(plik), int(S::Dopasowanie));
+        // "Pokaż zawartość dbf" shows the chosen member's rows; back from there is page 0.
+        c.Otworz(plik);
+        c.Dalej();
+        QVERIFY(c.forma->btnPokazDbf->isEnabled());
+        c.forma->btnPokazDbf->click();
+        QCOMPARE(c.Strona(), int(S::PodgladZbioru));
+        QVERIFY(c.forma->GridDbf->dataSet() && c.forma->GridDbf->dataSet()->RecordCount() > 0);
+        c.Wstecz();
+        QCOMPARE(c.Strona(), int(S::WyborZbioru));
+        c.Dalej();
+        QCOMPARE(c.Strona(), int(S::Dopasowanie));
         c.Wstecz();
         QCOMPARE(c.Strona(), int(S::WyborZbioru));
         c.Dalej();
