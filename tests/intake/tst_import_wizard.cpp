@@ -401,6 +401,20 @@ private slots:
         QCOMPARE(c.Strona(), int(S::Sprawozdania));
     }
 
+    // A damaged archive: its message, page 0 and every button back as it was.
+    void brokenArchive()
+    {
+        Kreator k(QStringLiteral("sqlite"));
+        k.Otworz(k.Poczta(Archiwum(), fixtury::Usterka::UszkodzonyZip));
+        QCOMPARE(k.forma->btnNext->text(), QStringLiteral("&Rozpakuj"));
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::WyborZbioru));
+        QVERIFY(!k.Teksty().isEmpty());
+        QVERIFY(k.forma->btnNext->isEnabled());
+        QVERIFY(k.forma->btnCancel->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     // The matching page's buttons on two incoming units of one archive.
     void matchingPage_data() { testdb::addEngineRows(); }
     void matchingPage()
