@@ -29,7 +29,7 @@ public:
     const Element* firstDescendant(QStringView name) const;
 
     // The character data directly inside the element (entities and CDATA sections resolved), the
-    // pieces between child elements joined; the text of the children is their own.
+    // runs of text between child elements joined; the text of the children is their own.
     const QString& text() const { return m_text; }
 
     // The element's markup exactly as the input holds it, from "<" of its start tag to the end of

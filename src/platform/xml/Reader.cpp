@@ -15,7 +15,7 @@ namespace input {
 constexpr qint64 kChunk = 256 * 1024;
 
 // Whether a byte sequence is valid UTF-8 (no overlong forms, surrogates or code points above
-// U+10FFFF), fed in pieces that may split a sequence, and whether it held any multi-byte one.
+// U+10FFFF), fed in chunks that may split a sequence, and whether it held any multi-byte one.
 class Utf8Check {
 public:
     void add(QByteArrayView bytes)
@@ -166,7 +166,7 @@ Reader::Reader(const QString& path, qint64 sizeLimit) : m(std::make_unique<State
     if (!m->file.open(QIODevice::ReadOnly))
         throw Error(Error::Kind::CannotRead, QStringLiteral("%1: %2").arg(path, m->file.errorString()));
     if (m->file.size() > sizeLimit)
-        throw Error(Error::Kind::TooLarge, QStringLiteral("%1: %2 bytes, more than %3").arg(path).arg(m->file.size()).arg(sizeLimit));
+        throw Error(Error::Kind::TooLarge, QStringLiteral("%1: %2 bytes, more than %3").arg(path, QString::number(m->file.size()), QString::number(sizeLimit)));
 
     // The encoding: a byte-order mark, else the declaration (in ASCII at the very start), else UTF-8.
     const QByteArray start = m->file.peek(512);
@@ -217,7 +217,7 @@ void Reader::feed()
     bytes.truncate(n);
     s.bytesRead += n;
     if (s.bytesRead > s.sizeLimit)
-        throw Error(Error::Kind::TooLarge, QStringLiteral("%1: more than %2 bytes").arg(s.path).arg(s.sizeLimit));
+        throw Error(Error::Kind::TooLarge, QStringLiteral("%1: more than %2 bytes").arg(s.path, QString::number(s.sizeLimit)));
 
     if (s.mustBeUtf8 || s.eightBit) {
         s.utf8.add(bytes);
@@ -237,6 +237,11 @@ void Reader::feed()
     if (s.decoder.hasError())
         throw s.encodingError(QStringLiteral("bytes the encoding does not define"));
 
+    if (s.inTail) {
+        if (!s.tail.add(decoded))
+            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: content after the document element").arg(s.path));
+        return;
+    }
     // What no token or element being built can need any more goes; the parser may have taken the
     // first characters of the next start tag with the token before it.
     const qint64 keep = std::min(s.pin >= 0 ? s.pin : s.lastEnd, s.lastEnd - 2);
@@ -245,12 +250,7 @@ void Reader::feed()
         s.textStart += drop;
     }
     s.text += decoded;
-    if (s.inTail) {
-        if (!s.tail.add(decoded))
-            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: content after the document element").arg(s.path));
-    } else {
-        s.xml.addData(decoded);
-    }
+    s.xml.addData(decoded);
 }
 
 QXmlStreamReader::TokenType Reader::next()
@@ -266,16 +266,14 @@ QXmlStreamReader::TokenType Reader::next()
                 continue;
             }
             throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: line %2, column %3: %4")
-                                                        .arg(s.path)
-                                                        .arg(s.xml.lineNumber())
-                                                        .arg(s.xml.columnNumber())
-                                                        .arg(s.xml.errorString()));
+                                                        .arg(s.path, QString::number(s.xml.lineNumber()),
+                                                             QString::number(s.xml.columnNumber()), s.xml.errorString()));
         }
         switch (t) {
         case QXmlStreamReader::DTD:
-            throw Error(Error::Kind::DocumentType, QStringLiteral("%1: line %2: a document type declaration").arg(s.path).arg(s.xml.lineNumber()));
+            throw Error(Error::Kind::DocumentType, QStringLiteral("%1: line %2: a document type declaration").arg(s.path, QString::number(s.xml.lineNumber())));
         case QXmlStreamReader::EntityReference:
-            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: line %2: an unresolved entity").arg(s.path).arg(s.xml.lineNumber()));
+            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: line %2: an unresolved entity").arg(s.path, QString::number(s.xml.lineNumber())));
         case QXmlStreamReader::EndDocument:
             checkTail();
             s.ended = true;

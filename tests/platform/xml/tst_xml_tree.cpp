@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(raport.children().size(), size_t(2));
         QCOMPARE(raport.children()[0].name(), QStringLiteral("Naglowek"));
         QCOMPARE(raport.children()[1].name(), QStringLiteral("Pozycje"));
-        // Its own text only, the pieces between children joined, the comment left out.
+        // Its own text only, the runs between children joined, the comment left out.
         QCOMPARE(raport.text().simplified(), QStringLiteral("przed po <nie>"));
 
         const xml::Element& naglowek = raport.children()[0];
