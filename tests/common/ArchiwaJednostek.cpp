@@ -6,6 +6,7 @@
 #include "core/services/TypySprawozdan.h"
 #include "platform/db/Connection.h"
 #include "platform/dbf/Dbf.h"
+#include "schema/catalogue/Katalog.h"
 
 #include <zip.h>
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <stdexcept>
@@ -593,9 +595,182 @@ QString Element(const QString& nazwa, const QString& tekst)
 
 } // namespace
 
+namespace {
+
+// The report element of a type in an own package.
+QString ElementRaportu(const QString& typ)
+{
+    if (typ == QLatin1String("D"))
+        return QStringLiteral("Rb-27s");
+    if (typ == QLatin1String("W"))
+        return QStringLiteral("Rb-28s");
+    return QStringLiteral("Rb-") + (typ.startsWith(QLatin1String("RB")) ? typ.mid(2) : typ);
+}
+
+// A value as the package writer gives it: amounts with two decimals and a point (an empty one as
+// 0.00), dates as yyyy-mm-dd, date-times with their time, a text as it is.
+QString TekstPaczki(const QVariant& v, bool kwota)
+{
+    if (v.isNull())
+        return kwota ? QStringLiteral("0.00") : QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Double: return QString::number(v.toDouble(), 'f', 2);
+    case QMetaType::Int:
+    case QMetaType::LongLong: return kwota ? QString::number(v.toDouble(), 'f', 2) : v.toString();
+    default: return v.toString();
+    }
+}
+
+// The indented text of a package, one element a line.
+class TekstWysylki {
+public:
+    void Otworz(const QString& znacznik)
+    {
+        Linia(QLatin1Char('<') + znacznik + QLatin1Char('>'));
+        ++m_poziom;
+    }
+    void Zamknij(const QString& nazwa)
+    {
+        --m_poziom;
+        Linia(QStringLiteral("</") + nazwa + QLatin1Char('>'));
+    }
+    void Dopisz(const QString& xml)
+    {
+        if (!xml.isEmpty())
+            Linia(xml);
+    }
+    // The columns of a row: those named, in their order, then the row's others.
+    void Kolumny(const QStringList& kolumny, const QVariantMap& wiersz, const QStringList& kwoty = {})
+    {
+        QStringList wszystkie = kolumny;
+        for (auto it = wiersz.cbegin(); it != wiersz.cend(); ++it)
+            if (!wszystkie.contains(it.key()))
+                wszystkie << it.key();
+        for (const QString& k : wszystkie) {
+            const QString t = TekstPaczki(wiersz.value(k), kwoty.contains(k));
+            Linia(t.isEmpty() ? QLatin1Char('<') + k + QStringLiteral("/>") : Element(k, t));
+        }
+    }
+    QString tekst;
+
+private:
+    void Linia(const QString& t) { tekst += QString(m_poziom * 2, u' ') + t + QLatin1Char('\n'); }
+    int m_poziom = 1;  // inside PaczkaSprawozdan
+};
+
+const schema::Tabela& TabelaKatalogu(const QString& nazwa)
+{
+    const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(nazwa);
+    if (!t)
+        Blad(QStringLiteral("no table %1 in the catalogue").arg(nazwa));
+    return *t;
+}
+
+// The table's column names, upper-cased, from od to doKolumny (both included; all when empty).
+QStringList WielkieKolumny(const schema::Tabela& t, const QString& od = QString(), const QString& doKolumny = QString())
+{
+    QStringList out;
+    bool w = od.isEmpty();
+    for (const schema::Kolumna& k : t.kolumny) {
+        const QString n = k.nazwa.toUpper();
+        w = w || n == od;
+        if (w)
+            out << n;
+        if (n == doKolumny)
+            break;
+    }
+    return out;
+}
+
+// Every unit of the shipment with its header and its reports, in the writer's layout.
+QString JednostkiWysylki(const Opis& o, const PaczkaXml& p)
+{
+    TekstWysylki z;
+    const QDate koniec = KoniecOkresu(o.rok, o.okres);
+    QStringList kolumnyObs{"ROK", "OKRES", "WK", "PK", "GK", "GT", "PT", "REGON", "REGON_2"};
+    if (!p.typ.isEmpty())
+        kolumnyObs << QStringLiteral("TYP");
+    for (const QString& k : WielkieKolumny(TabelaKatalogu(QStringLiteral("QVOBS"))))
+        if (!kolumnyObs.contains(k))
+            kolumnyObs << k;
+    const QStringList kolumnyNaglowka = QStringList{"IDSPRAW", "ID_VEK", "ID_QV"}
+                                        + WielkieKolumny(TabelaKatalogu(QStringLiteral("QVSPRAWOZD")), QStringLiteral("ROK"),
+                                                         QStringLiteral("WERPROG"))
+                                        + QStringList{"CZAST", "TYP1"};
+    int idSpraw = 100, idd = 1000;
+    z.Otworz(QStringLiteral("Jednostki"));
+    for (qsizetype u = 0; u < o.jednostki.size(); ++u) {
+        const Jednostka& j = o.jednostki[u];
+        z.Otworz(QStringLiteral("Jednostka"));
+        z.Otworz(QStringLiteral("Naglowek tabela=\"QVOBS\""));
+        QVariantMap jednostka = Obsluga(o, j);
+        if (!p.typ.isEmpty())
+            jednostka.insert(QStringLiteral("TYP"), p.typ);
+        z.Kolumny(kolumnyObs, jednostka);
+        z.Zamknij(QStringLiteral("Naglowek"));
+        z.Otworz(QStringLiteral("Sprawozdania"));
+        for (qsizetype k = 0; k < j.sprawozdania.size(); ++k) {
+            const Sprawozdanie& s = j.sprawozdania[k];
+            const QString element = ElementRaportu(s.typ);
+            const QString tabela = s.tabela.isEmpty() ? TabelaTypu(s.typ, koniec) : s.tabela.toUpper();
+            ++idSpraw;
+            z.Otworz(element);
+            z.Otworz(QStringLiteral("Naglowek tabela=\"SPRAWOZD\""));
+            QVariantMap n = Naglowek(o, j, s, idSpraw);
+            n.insert(QStringLiteral("ZDARZIMP"), 2);
+            n.insert(QStringLiteral("CZAST"), 0);
+            n.insert(WielkieNazwy(j.naglowki.value(int(k))));
+            z.Kolumny(kolumnyNaglowka, n);
+            z.Zamknij(QStringLiteral("Naglowek"));
+            z.Otworz(QStringLiteral("Pozycje tabela=\"%1\"").arg(tabela));
+            const schema::Tabela& pozycje = TabelaKatalogu(tabela);
+            QStringList kwoty;
+            for (const schema::Kolumna& c : pozycje.kolumny)
+                if (c.typ == schema::Typ::Numeric || c.typ == schema::Typ::Double)
+                    kwoty << c.nazwa.toUpper();
+            for (const QVariantMap& r : s.wiersze) {
+                z.Otworz(QStringLiteral("Pozycja"));
+                QVariantMap w{{"IDD", ++idd}, {"IDSPRAW", idSpraw}};
+                w.insert(ZProwadzacymi(o, j, r));
+                z.Kolumny(WielkieKolumny(pozycje), w, kwoty);
+                z.Zamknij(QStringLiteral("Pozycja"));
+            }
+            z.Zamknij(QStringLiteral("Pozycje"));
+            z.Zamknij(element);
+        }
+        if (u == o.jednostki.size() - 1)
+            z.Dopisz(p.tresc);
+        z.Zamknij(QStringLiteral("Sprawozdania"));
+        z.Zamknij(QStringLiteral("Jednostka"));
+    }
+    z.Zamknij(QStringLiteral("Jednostki"));
+    z.Dopisz(p.poJednostkach);
+    return z.tekst;
+}
+
+QByteArray Zakoduj(const QString& tekst, const QString& kodowanie)
+{
+    if (kodowanie.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
+        return tekst.toUtf8();
+    QStringEncoder koder(kodowanie.toLatin1().constData());
+    if (!koder.isValid())
+        Blad(QStringLiteral("no encoder %1").arg(kodowanie));
+    const QByteArray b = koder.encode(tekst);
+    if (koder.hasError())
+        Blad(QStringLiteral("the text does not fit %1").arg(kodowanie));
+    return b;
+}
+
+} // namespace
+
 QString NazwaPaczkiXml(const Opis& o, const PaczkaXml& p, bool spakowana)
 {
     const Jednostka* j = o.jednostki.isEmpty() ? nullptr : &o.jednostki.first();
+    if (p.wlasna && p.wysylka && !spakowana)
+        return QStringLiteral("sprawoQV") + o.rok + o.okres + p.litera + (j && o.jednaJednostka ? j->regon + j->regon2 : QString())
+               + QStringLiteral(".xml");
     if (p.wlasna && !spakowana)
         return (QStringLiteral("SPRAWOQV") + o.rok + o.okres + p.litera + (j ? j->regon + j->regon2 : QString()) + QStringLiteral(".XML"))
             .toUpper();
@@ -608,7 +783,14 @@ QString NazwaPaczkiXml(const Opis& o, const PaczkaXml& p, bool spakowana)
 QByteArray TrescPaczkiXml(const Opis& o, const PaczkaXml& p)
 {
     const Jednostka j = o.jednostki.isEmpty() ? Jednostka{} : o.jednostki.first();
-    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PaczkaSprawozdan>");
+    const QString bajty = p.kodowanieBajtow.isEmpty() ? p.kodowanie : p.kodowanieBajtow;
+    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<PaczkaSprawozdan>").arg(p.kodowanie);
+    if (p.wlasna && p.wysylka) {
+        x += QStringLiteral("\n  <Okres>\n    ") + Element("Rok", o.rok) + QStringLiteral("\n    ") + Element("Okres", o.okres)
+             + QStringLiteral("\n  </Okres>\n") + JednostkiWysylki(o, p) + QStringLiteral("</PaczkaSprawozdan>\n");
+        const QByteArray tresc = Zakoduj(x, bajty);
+        return bajty.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ? "\xEF\xBB\xBF" + tresc : tresc;
+    }
     if (p.wlasna) {
         x += QStringLiteral("<Okres>") + Element("Rok", o.rok) + Element("Okres", o.okres) + QStringLiteral("</Okres>");
         x += QStringLiteral("<Jednostki><Jednostka><Naglowek tabela=\"QVOBS\">") + Element("ROK", o.rok) + Element("OKRES", o.okres)
@@ -629,7 +811,7 @@ QByteArray TrescPaczkiXml(const Opis& o, const PaczkaXml& p)
              + Element("Nazwa", p.jednostkaBudzetowa ? j.nazwa : QStringLiteral("Jednostka nadrzędna %1").arg(o.idVek));
     }
     x += p.tresc + QStringLiteral("</Jednostka></Jednostki></PaczkaSprawozdan>\n");
-    return x.toUtf8();
+    return Zakoduj(x, bajty);
 }
 
 QString ZapiszPaczkeXml(const Opis& o, const PaczkaXml& p, const QString& folder, bool spakowana)

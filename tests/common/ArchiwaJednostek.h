@@ -168,6 +168,18 @@ QString ZapiszListeVek(const Opis& opis, const QString& kodWykonawcy, const QStr
 // then the unit's Typ, codes and Regon) or the own form (two-digit Rok and Okres, then the unit's
 // QVOBS header with ROK, OKRES, WK, PK, GK, GT, PT, REGON, REGON_2 and TYP when given). The tags
 // recognition reads all lie in the first 500 bytes; the caller's body follows inside Jednostka.
+//
+// The own form as a shipment (wysylka) is the whole package the dispatch side writes: every unit
+// of the description, each with its QVOBS header holding every column (the tags above first), and
+// its reports (D as "Rb-27s", W as "Rb-28s", other types under their "Rb-" names) with a header of
+// the writer's columns (IDSPRAW, ID_VEK, ID_QV, ROK ... WERPROG, CZAST, Typ1; the sender's keys,
+// ZDARZIMP 2 as in a loaded report, the unit's naglowki over them) and one Pozycje of the rows
+// (every column of the position table, the sender's IDD and IDSPRAW, lead columns from the unit
+// and the period). Amounts are written with two decimals and a point (0.00 when empty), dates as
+// yyyy-mm-dd, a text given in a row as it is (so that a test can write "1234,56" or "15.03.2011");
+// a key a row or header gives beyond the table's columns follows them. Indented, in UTF-8 with a
+// byte-order mark (in the encoding asked for without one); tresc then ends the last unit's
+// Sprawozdania, and poJednostkach follows Jednostki.
 struct PaczkaXml {
     bool wlasna = false;
     bool jednostkaBudzetowa = true;            // "QV__" and Typ "QV", else "VEK_" and the supervising unit
@@ -176,10 +188,15 @@ struct PaczkaXml {
     QString typ;                               // the unit type element; coded default "QV" or the VEK kind
     QString litera = QStringLiteral("D");      // own: the report type letter of its name
     QString tresc;                             // the body: Sprawozdania, Podpisy, ... as text
+    bool wysylka = false;                      // own: the whole package of a shipment (above)
+    QString poJednostkach;                     // shipment: elements after Jednostki, as text
+    QString kodowanie = QStringLiteral("UTF-8"); // the encoding declared
+    QString kodowanieBajtow;                   // the one the bytes are in, when it is another
 };
 
 // "QV__2_24123456789.ZIP" (zipped) or "QV__2_24123456789.XML" ("VEK_2_24987654321..." for a
-// supervising unit's); an own package "SPRAWOQV242D12345678900012.XML".
+// supervising unit's); an own package "SPRAWOQV242D12345678900012.XML", a shipment's as its writer
+// names it: "sprawoQV242D12345678900012.xml", without the REGON parts for all units.
 QString NazwaPaczkiXml(const Opis& opis, const PaczkaXml& paczka, bool spakowana);
 QByteArray TrescPaczkiXml(const Opis& opis, const PaczkaXml& paczka);
 // Writes the package into folder (made when missing): plain, or zipped without a password holding

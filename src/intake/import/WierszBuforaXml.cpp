@@ -1,0 +1,181 @@
+#include "WierszBuforaXml.h"
+#include "WstawZKluczem.h"
+
+#include "schema/catalogue/Katalog.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RowInserter.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace paczka_xml {
+
+namespace {
+
+// "yyyy-mm-dd" or "dd.mm.yyyy", then nothing or a time; an invalid QDateTime otherwise.
+QDateTime Chwila(const QString& tekst)
+{
+    const QString dzien = tekst.left(10);
+    QDate data = QDate::fromString(dzien, QStringLiteral("yyyy-MM-dd"));
+    if (!data.isValid())
+        data = QDate::fromString(dzien, QStringLiteral("dd.MM.yyyy"));
+    if (!data.isValid() || dzien.size() != 10)
+        return QDateTime();
+    if (tekst.size() == 10)
+        return QDateTime(data, QTime(0, 0));
+    if (tekst.at(10) != u' ' && tekst.at(10) != u'T')
+        return QDateTime();
+    const QString godzina = tekst.mid(11).trimmed();
+    for (const char* format : {"H:mm:ss.zzz", "H:mm:ss", "H:mm"})
+        if (const QTime czas = QTime::fromString(godzina, QLatin1String(format)); czas.isValid())
+            return QDateTime(data, czas);
+    return QDateTime();
+}
+
+} // namespace
+
+std::optional<QVariant> WartoscKolumny(const schema::Kolumna& k, const QString& tekst)
+{
+    using schema::Typ;
+    if (tekst.isEmpty())
+        return QVariant();
+    const QString t = tekst.trimmed();
+    switch (k.typ) {
+    case Typ::VarChar:
+    case Typ::TakNie:
+        if (k.rozmiar > 0 && tekst.size() > k.rozmiar)
+            return std::nullopt;
+        return QVariant(tekst);
+    case Typ::Memo:
+        return QVariant(tekst);
+    case Typ::Integer:
+    case Typ::SmallInt:
+    case Typ::BigInt: {
+        if (t.isEmpty())
+            return QVariant();
+        bool ok = false;
+        const qint64 v = t.toLongLong(&ok);
+        const qint64 granica = k.typ == Typ::SmallInt ? 32767 : k.typ == Typ::Integer ? 2147483647 : 0;
+        if (!ok || (granica && (v > granica || v < -granica - 1)))
+            return std::nullopt;
+        return k.typ == Typ::BigInt ? QVariant(v) : QVariant(int(v));
+    }
+    case Typ::Numeric:
+    case Typ::Double: {
+        if (t.isEmpty())
+            return QVariant();
+        QString liczba = t;
+        liczba.replace(u',', u'.');
+        bool ok = false;
+        const double v = QLocale::c().toDouble(liczba, &ok);
+        if (!ok || !std::isfinite(v))
+            return std::nullopt;
+        return QVariant(v);
+    }
+    case Typ::Date:
+    case Typ::Timestamp: {
+        if (t.isEmpty())
+            return QVariant();
+        const QDateTime chwila = Chwila(t);
+        if (!chwila.isValid())
+            return std::nullopt;
+        return k.typ == Typ::Date ? QVariant(chwila.date()) : QVariant(chwila);
+    }
+    case Typ::Time: {
+        if (t.isEmpty())
+            return QVariant();
+        const QDateTime chwila = Chwila(QStringLiteral("2000-01-01 ") + t);
+        if (!chwila.isValid())
+            return std::nullopt;
+        return QVariant(chwila.time());
+    }
+    case Typ::Blob:
+        break;
+    }
+    return std::nullopt;
+}
+
+TabelaBufora::TabelaBufora(db::Connection* baza, const QString& nazwa)
+    : m_baza(baza), m_tabela(schema::Katalog::Biezacy().TabelaONazwie(nazwa))
+{
+    if (!m_tabela)
+        throw std::logic_error("no buffer table " + nazwa.toStdString());
+    for (int i = 0; i < m_tabela->kolumny.size(); ++i)
+        m_kolumny.insert(m_tabela->kolumny.at(i).nazwa.toUpper(), i);
+}
+
+TabelaBufora::~TabelaBufora() = default;
+
+int TabelaBufora::Kolumna(const QString& nazwa) const
+{
+    return m_kolumny.value(nazwa.toUpper(), -1);
+}
+
+QVariant TabelaBufora::Wstaw(const std::vector<std::optional<QVariant>>& wartosci, const QString& klucz)
+{
+    QStringList kolumny;
+    QVariantList dane;
+    for (size_t i = 0; i < wartosci.size(); ++i) {
+        if (!wartosci[i])
+            continue;
+        const schema::Kolumna& k = m_tabela->kolumny.at(qsizetype(i));
+        // An empty element of a column that must have a value leaves it to its default.
+        if (wartosci[i]->isNull() && k.wymagana && !k.domyslna.isEmpty())
+            continue;
+        kolumny << k.nazwa;
+        dane << *wartosci[i];
+    }
+    const QString lista = kolumny.join(QStringLiteral(", "));
+    if (!klucz.isEmpty()) {
+        QStringList znaki;
+        for (qsizetype i = 0; i < kolumny.size(); ++i)
+            znaki << QStringLiteral("?");
+        return WstawZKluczem(m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_tabela->nazwa, lista, znaki.join(u',')), dane,
+                             klucz);
+    }
+    std::shared_ptr<db::RowInserter>& wstaw = m_wstawienia[lista];
+    if (!wstaw)
+        wstaw = std::make_shared<db::RowInserter>(
+            m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(m_tabela->nazwa, lista, kolumny.join(QStringLiteral(", :"))));
+    for (qsizetype i = 0; i < dane.size(); ++i)
+        wstaw->setValue(int(i), dane.at(i));
+    wstaw->exec();
+    return QVariant();
+}
+
+WierszBufora::WierszBufora(TabelaBufora& tabela) : m_tabela(tabela), m_wartosci(size_t(tabela.m_tabela->kolumny.size())) {}
+
+bool WierszBufora::UstawTekst(const QString& element, const QString& tekst)
+{
+    const int i = m_tabela.Kolumna(element);
+    if (i < 0)
+        return false;
+    const schema::Kolumna& k = m_tabela.m_tabela->kolumny.at(i);
+    if (k.typ == schema::Typ::Blob)
+        return false;
+    std::optional<QVariant> wartosc = WartoscKolumny(k, tekst);
+    if (!wartosc)
+        throw NiepoprawnaWartosc{element, tekst};
+    m_wartosci[size_t(i)] = std::move(wartosc);
+    return true;
+}
+
+void WierszBufora::Ustaw(const QString& kolumna, const QVariant& wartosc)
+{
+    const int i = m_tabela.Kolumna(kolumna);
+    if (i < 0)
+        throw std::logic_error("no column " + kolumna.toStdString());
+    m_wartosci[size_t(i)] = wartosc;
+}
+
+QVariant WierszBufora::Wstaw(const QString& klucz)
+{
+    return m_tabela.Wstaw(m_wartosci, klucz);
+}
+
+} // namespace paczka_xml

@@ -1,0 +1,81 @@
+#pragma once
+// Rows of the program's own XML packages written into the buffer: a buffer table's columns as the
+// catalogue gives them (names compared in any letter case), the text of an element converted to
+// its column's type whatever the workstation's settings, and the inserts, prepared once per set of
+// columns.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+class RowInserter;
+} // namespace db
+
+namespace schema {
+struct Kolumna;
+struct Tabela;
+} // namespace schema
+
+namespace paczka_xml {
+
+// The value of an element's text in a column: an empty text is no value; text as it is, no longer
+// than the column; whole numbers; amounts with "," or "." as the decimal mark; dates as
+// "yyyy-mm-dd" or "dd.mm.yyyy", each optionally followed (after a blank or "T") by a time
+// "hh:mm[:ss[.zzz]]", which a date column drops. nullopt when the text is none of these.
+std::optional<QVariant> WartoscKolumny(const schema::Kolumna& kolumna, const QString& tekst);
+
+class WierszBufora;
+
+class TabelaBufora {
+public:
+    // The buffer twin of the catalogue (BUF_QVD2 ...), on the buffer connection.
+    TabelaBufora(db::Connection* baza, const QString& nazwa);
+    ~TabelaBufora();
+    TabelaBufora(const TabelaBufora&) = delete;
+    TabelaBufora& operator=(const TabelaBufora&) = delete;
+
+    // The index of the column of that name (any letter case); -1 when the table has none.
+    int Kolumna(const QString& nazwa) const;
+    const schema::Tabela& Definicja() const { return *m_tabela; }
+
+private:
+    friend class WierszBufora;
+    // Inserts the columns given; with klucz, the key the buffer generated for the row.
+    QVariant Wstaw(const std::vector<std::optional<QVariant>>& wartosci, const QString& klucz);
+
+    db::Connection* m_baza;
+    const schema::Tabela* m_tabela;
+    QHash<QString, int> m_kolumny;  // upper-cased name -> index
+    QHash<QString, std::shared_ptr<db::RowInserter>> m_wstawienia;  // by the columns given
+};
+
+// One row being made: the columns set so far, the others left to the buffer.
+class WierszBufora {
+public:
+    explicit WierszBufora(TabelaBufora& tabela);
+
+    // The column of the element's name from its text; false when the table has no such column (or
+    // a binary one). A text the column cannot take throws NiepoprawnaWartosc.
+    bool UstawTekst(const QString& element, const QString& tekst);
+    // A column of the table set to a value.
+    void Ustaw(const QString& kolumna, const QVariant& wartosc);
+    // Writes the row; with klucz, the key the buffer generated for it.
+    QVariant Wstaw(const QString& klucz = QString());
+
+private:
+    TabelaBufora& m_tabela;
+    std::vector<std::optional<QVariant>> m_wartosci;
+};
+
+struct NiepoprawnaWartosc {
+    QString element;
+    QString tekst;
+};
+
+} // namespace paczka_xml

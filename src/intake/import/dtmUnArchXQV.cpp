@@ -1,0 +1,294 @@
+// The own XML package reader: the walk over the package, the rows it writes and the transaction
+// and messages around the read.
+
+#include "dtmUnArchXQV.h"
+#include "WierszBuforaXml.h"
+#include "dtmUnArchQV.h"
+
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlTable.h"
+#include "platform/dbf/Dbf.h"
+#include "platform/xml/Reader.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <stdexcept>
+
+TdtmUnArchXQV* dtmUnArchXQV = nullptr;
+
+// A named namespace: the module's files are compiled together in batches.
+namespace paczka_xml {
+namespace {
+
+const QString kBufId = QStringLiteral("BUF_ID");
+const QString kIdSpraw = QStringLiteral("IDSPRAW");
+const QString kNaglowek = QStringLiteral("Naglowek");
+
+// The input cannot be read as a package, or holds a value no layout converts: the read keeps
+// nothing and says why.
+struct OdrzuconaPaczka {
+    QString komunikat;
+};
+
+QString KomunikatPaczki(const QString& plik)
+{
+    return QStringLiteral("Plik \"%1\" nie jest poprawnym pakietem sprawozdań XML.").arg(plik);
+}
+
+OdrzuconaPaczka Odrzucona(const QString& plik, const xml::Error& blad)
+{
+    if (blad.kind() == xml::Error::Kind::EncodingMismatch)
+        return {QStringLiteral("Plik \"%1\" ma zadeklarowane kodowanie znaków (%2) niezgodne z zawartością. Plik nie został wczytany.")
+                    .arg(plik, blad.encoding())};
+    return {KomunikatPaczki(plik)};
+}
+
+// The module's tables show the slice as the read left it.
+void OdswiezTabele(TdtmUnArchQV& modul)
+{
+    modul.ZamknijTabeleBufora();
+    modul.OtworzTabeleBufora();
+    for (const char* tabela : {"BUF_QVD2", "BUF_QVW2"})
+        if (db::SqlTable* t = modul.TabelaPozycji(QLatin1String(tabela)); t && t->Active())
+            t->Refresh();
+}
+
+} // namespace
+} // namespace paczka_xml
+
+struct TdtmUnArchXQV::Odczyt {
+    TdtmUnArchQV& modul;
+    QString plik;  // the name the messages give
+    paczka_xml::TabelaBufora jednostki, naglowki, dochody, wydatki;
+    QStringList pominiete;  // the report elements passed over, each once
+
+    Odczyt(TdtmUnArchQV& m, const QString& nazwa)
+        : modul(m),
+          plik(nazwa),
+          jednostki(m.DBi_QV(), QStringLiteral("BUF_QVOBS")),
+          naglowki(m.DBi_QV(), QStringLiteral("BUF_QVSPRAWOZD")),
+          dochody(m.DBi_QV(), QStringLiteral("BUF_QVD2")),
+          wydatki(m.DBi_QV(), QStringLiteral("BUF_QVW2"))
+    {
+    }
+    void Pomin(const QString& element)
+    {
+        if (!pominiete.contains(element))
+            pominiete << element;
+    }
+};
+
+TdtmUnArchXQV::TdtmUnArchXQV(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dtmUnArchXQV"));
+}
+
+TdtmUnArchXQV::~TdtmUnArchXQV() = default;
+
+TdtmUnArchQV& TdtmUnArchXQV::Modul() const
+{
+    if (!ModulImportu)
+        throw std::logic_error("TdtmUnArchXQV: no import module");
+    return *ModulImportu;
+}
+
+void TdtmUnArchXQV::WczytajPaczkeXml(const QString& nazwaPliku, const QString& folder)
+{
+    TdtmUnArchQV& modul = Modul();
+    QString sciezka = dbf::findFileAnyCase(folder, nazwaPliku);
+    if (sciezka.isEmpty())
+        sciezka = QDir(folder).filePath(nazwaPliku);
+
+    QString odrzucenie;
+    QStringList pominiete;
+    try {
+        Odczyt odczyt(modul, nazwaPliku);
+        m_odczyt = &odczyt;
+        const struct Koniec {
+            Odczyt*& odczyt;
+            ~Koniec() { odczyt = nullptr; }
+        } koniec{m_odczyt};
+
+        // The clearing and every row: committed together, or the slice stays as it was; a package
+        // refused on the way keeps the clearing only.
+        db::Transaction transakcja(modul.DBi_QV());
+        modul.WyczyscBufor();
+        db::Savepoint wyczyszczony(modul.DBi_QV());
+        try {
+            try {
+                xml::Reader paczka(sciezka);
+                CzytajPaczke(paczka);
+            } catch (const xml::Error& blad) {
+                throw paczka_xml::Odrzucona(nazwaPliku, blad);
+            }
+            wyczyszczony.release();
+        } catch (const paczka_xml::OdrzuconaPaczka& o) {
+            wyczyszczony.rollback();
+            odrzucenie = o.komunikat;
+        }
+        transakcja.commit();
+        pominiete = odczyt.pominiete;
+    } catch (...) {
+        const std::exception_ptr wyjatek = std::current_exception();
+        try {
+            paczka_xml::OdswiezTabele(modul);
+        } catch (...) {
+            // The tables open again at their next use.
+        }
+        bool cichy = false;
+        try {
+            std::rethrow_exception(wyjatek);
+        } catch (const EAbort&) {
+            cichy = true;
+        } catch (...) {
+        }
+        if (!cichy)
+            PokazKomunikat(TekstWyjatku(wyjatek), 0x2 | 0x10);
+        RaiseAbort(QString());
+    }
+    paczka_xml::OdswiezTabele(modul);
+    if (!odrzucenie.isEmpty()) {
+        PokazKomunikat(odrzucenie, 0x2 | 0x10);
+        RaiseAbort(QString());
+    }
+
+    try {
+        modul.TestujBufor(QString(), modul.RokPliku, modul.OkresPliku);
+    } catch (...) {
+        // The rows are read; the events recorded before the failure stay.
+        ZglosWyjatek(QStringLiteral("TdtmUnArchXQV.WczytajPaczkeXml"));
+    }
+    if (modul.tblSprawozd->Active())
+        modul.tblSprawozd->Refresh();
+    else
+        modul.tblSprawozd->Open();
+    if (!pominiete.isEmpty())
+        PokazKomunikat(QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: ") + pominiete.join(QStringLiteral(", ")),
+                       0x1 | 0x10);
+}
+
+// The root must be PaczkaSprawozdan and its last child Jednostki, holding at least one Jednostka;
+// other children of the root before it are passed over.
+void TdtmUnArchXQV::CzytajPaczke(xml::Reader& paczka)
+{
+    const paczka_xml::OdrzuconaPaczka zlaPaczka{paczka_xml::KomunikatPaczki(m_odczyt->plik)};
+    if (!paczka.readNextStartElement() || paczka.name() != QLatin1String("PaczkaSprawozdan"))
+        throw zlaPaczka;
+    bool jednostki = false;
+    while (paczka.readNextStartElement()) {
+        if (jednostki)
+            throw zlaPaczka;
+        if (paczka.name() != QLatin1String("Jednostki")) {
+            paczka.skipCurrentElement();
+            continue;
+        }
+        jednostki = true;
+        int ile = 0;
+        while (paczka.readNextStartElement()) {
+            if (paczka.name() == QLatin1String("Jednostka")) {
+                WczytajJednostke(paczka);
+                ++ile;
+            } else {
+                paczka.skipCurrentElement();
+            }
+        }
+        if (ile == 0)
+            throw zlaPaczka;
+    }
+    if (!jednostki)
+        throw zlaPaczka;
+    paczka.finish();
+}
+
+void TdtmUnArchXQV::WczytajJednostke(xml::Reader& jednostka)
+{
+    while (jednostka.readNextStartElement()) {
+        if (jednostka.name() == paczka_xml::kNaglowek) {
+            const xml::Element naglowek = jednostka.readElement();
+            paczka_xml::WierszBufora wiersz(m_odczyt->jednostki);
+            PrzepiszElementy(naglowek, wiersz, QString());
+            wiersz.Ustaw(paczka_xml::kBufId, Modul().BufId());
+            wiersz.Wstaw();
+        } else if (jednostka.name() == QLatin1String("Sprawozdania")) {
+            WczytajSprawozdania(jednostka);
+        } else {
+            jednostka.skipCurrentElement();
+        }
+    }
+}
+
+void TdtmUnArchXQV::WczytajSprawozdania(xml::Reader& sprawozdania)
+{
+    while (sprawozdania.readNextStartElement()) {
+        const QString nazwa = sprawozdania.name();
+        const QString typ = nazwa == QLatin1String("Rb-27s") ? QStringLiteral("D")
+                            : nazwa == QLatin1String("Rb-28s") ? QStringLiteral("W")
+                                                                : QString();
+        if (typ.isEmpty()) {
+            m_odczyt->Pomin(nazwa);
+            sprawozdania.skipCurrentElement();
+            continue;
+        }
+        WczytajRaport(sprawozdania.readElement(), typ);
+        Modul().KrokPostepu();
+    }
+}
+
+// Each Naglowek appends a header; the Pozycja rows of each Pozycje go under the header before
+// them. A report whose first Naglowek or Pozycje is not a Naglowek would put its rows under
+// another report's header: it is passed over whole.
+void TdtmUnArchXQV::WczytajRaport(const xml::Element& raport, const QString& typ)
+{
+    const xml::Element* pierwszy = nullptr;
+    for (const xml::Element& c : raport.children())
+        if (c.name() == paczka_xml::kNaglowek || c.name() == QLatin1String("Pozycje")) {
+            pierwszy = &c;
+            break;
+        }
+    if (!pierwszy || pierwszy->name() != paczka_xml::kNaglowek) {
+        m_odczyt->Pomin(raport.name());
+        return;
+    }
+    const int bufId = Modul().BufId();
+    paczka_xml::TabelaBufora& pozycje = typ == QLatin1String("D") ? m_odczyt->dochody : m_odczyt->wydatki;
+    QVariant idSpraw;
+    for (const xml::Element& c : raport.children()) {
+        if (c.name() == paczka_xml::kNaglowek) {
+            paczka_xml::WierszBufora naglowek(m_odczyt->naglowki);
+            PrzepiszElementy(c, naglowek, paczka_xml::kIdSpraw);
+            naglowek.Ustaw(paczka_xml::kBufId, bufId);
+            // This program's own import marker: a sender's value would reopen or bar the report.
+            naglowek.Ustaw(QStringLiteral("ZDARZIMP"), 0);
+            idSpraw = naglowek.Wstaw(paczka_xml::kIdSpraw);
+        } else if (c.name() == QLatin1String("Pozycje")) {
+            for (const xml::Element& p : c.children()) {
+                if (p.name() != QLatin1String("Pozycja"))
+                    continue;
+                paczka_xml::WierszBufora wiersz(pozycje);
+                PrzepiszElementy(p, wiersz, QStringLiteral("IDD"));
+                wiersz.Ustaw(paczka_xml::kBufId, bufId);
+                wiersz.Ustaw(paczka_xml::kIdSpraw, idSpraw);
+                wiersz.Wstaw();
+            }
+        }
+    }
+}
+
+void TdtmUnArchXQV::PrzepiszElementy(const xml::Element& element, paczka_xml::WierszBufora& wiersz, const QString& pomijany)
+{
+    for (const xml::Element& c : element.children()) {
+        if (c.name().compare(pomijany, Qt::CaseInsensitive) == 0 || c.name().compare(paczka_xml::kBufId, Qt::CaseInsensitive) == 0)
+            continue;
+        try {
+            wiersz.UstawTekst(c.name(), c.text());
+        } catch (const paczka_xml::NiepoprawnaWartosc& n) {
+            throw paczka_xml::OdrzuconaPaczka{
+                QStringLiteral("W pliku \"%1\" element %2 ma niepoprawną wartość \"%3\".").arg(m_odczyt->plik, n.element, n.tekst)};
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#include "platform/xml/Error.h"
+
+namespace xml {
+
+Error::Error(Kind kind, QString detail, QString encoding)
+    : m_kind(kind), m_detail(std::move(detail)), m_encoding(std::move(encoding)), m_what(m_detail.toUtf8())
+{
+}
+
+} // namespace xml

@@ -1,0 +1,414 @@
+#include "platform/xml/Reader.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace xml {
+
+// Named, not anonymous: the reader's state holds these.
+namespace input {
+
+// Bytes read and decoded at a time.
+constexpr qint64 kChunk = 256 * 1024;
+
+// Whether a byte sequence is valid UTF-8 (no overlong forms, surrogates or code points above
+// U+10FFFF), fed in chunks that may split a sequence, and whether it held any multi-byte one.
+class Utf8Check {
+public:
+    void add(QByteArrayView bytes)
+    {
+        if (!m_valid)
+            return;
+        for (const char c : bytes) {
+            const uchar b = uchar(c);
+            if (m_need > 0) {
+                if (b < m_low || b > m_high) {
+                    m_valid = false;
+                    return;
+                }
+                m_low = 0x80;
+                m_high = 0xBF;
+                --m_need;
+                continue;
+            }
+            if (b < 0x80)
+                continue;
+            m_multiByte = true;
+            if (b >= 0xC2 && b <= 0xDF) {
+                m_need = 1;
+            } else if (b == 0xE0) {
+                m_need = 2;
+                m_low = 0xA0;
+            } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
+                m_need = 2;
+            } else if (b == 0xED) {
+                m_need = 2;
+                m_high = 0x9F;
+            } else if (b == 0xF0) {
+                m_need = 3;
+                m_low = 0x90;
+            } else if (b >= 0xF1 && b <= 0xF3) {
+                m_need = 3;
+            } else if (b == 0xF4) {
+                m_need = 3;
+                m_high = 0x8F;
+            } else {
+                m_valid = false;
+                return;
+            }
+        }
+    }
+    // The input ended: a sequence left open makes it invalid.
+    void end()
+    {
+        if (m_need > 0)
+            m_valid = false;
+    }
+    bool valid() const { return m_valid; }
+    bool multiByte() const { return m_multiByte; }
+
+private:
+    int m_need = 0;
+    uchar m_low = 0x80, m_high = 0xBF;
+    bool m_valid = true;
+    bool m_multiByte = false;
+};
+
+// What may follow the document element: white space, comments and processing instructions.
+class TailCheck {
+public:
+    // False at the first character that cannot stand there.
+    bool add(QStringView text)
+    {
+        for (const QChar c : text) {
+            switch (m_state) {
+            case Misc:
+                if (c == u'<')
+                    m_state = Open;
+                else if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+                    return false;
+                break;
+            case Open:
+                if (c == u'!')
+                    m_state = Bang;
+                else if (c == u'?')
+                    m_state = Pi;
+                else
+                    return false;
+                break;
+            case Bang: if (c != u'-') return false; m_state = Bang2; break;
+            case Bang2: if (c != u'-') return false; m_state = Comment; break;
+            case Comment: if (c == u'-') m_state = Dash; break;
+            case Dash: m_state = c == u'-' ? Dash2 : Comment; break;
+            case Dash2: if (c != u'>') return false; m_state = Misc; break;
+            case Pi: if (c == u'?') m_state = PiEnd; break;
+            case PiEnd: m_state = c == u'>' ? Misc : c == u'?' ? PiEnd : Pi; break;
+            }
+        }
+        return true;
+    }
+    bool complete() const { return m_state == Misc; }
+
+private:
+    enum State { Misc, Open, Bang, Bang2, Comment, Dash, Dash2, Pi, PiEnd };
+    State m_state = Misc;
+};
+
+bool isUtf8Name(const QString& name)
+{
+    QString n = name.toLower();
+    n.remove(u'-').remove(u'_');
+    return n == QLatin1String("utf8");
+}
+
+} // namespace input
+
+using namespace input;
+
+struct Reader::State {
+    QString path;
+    QFile file;
+    qint64 sizeLimit = 0;
+    qint64 bytesRead = 0;
+    bool eof = false;
+
+    QString encoding;      // as declared
+    QStringDecoder decoder;
+    Utf8Check utf8;
+    bool mustBeUtf8 = false;   // declared (or assumed) UTF-8
+    bool eightBit = false;     // declared in an 8-bit encoding: mislabelled UTF-8 is refused
+
+    QXmlStreamReader xml;
+    // The decoded input still needed: from textStart (an offset into the decoded input) on.
+    QString text;
+    qint64 textStart = 0;
+    qint64 lastEnd = 0;        // where the last token handed on ended
+    qint64 pin = -1;           // the start of the element being built: kept until it is complete
+    QString name;
+    bool ended = false;
+    TailCheck tail;
+    bool inTail = false;
+
+    Error encodingError(const QString& what) const
+    {
+        return Error(Error::Kind::EncodingMismatch, QStringLiteral("%1: %2").arg(path, what), encoding);
+    }
+};
+
+Reader::Reader(const QString& path, qint64 sizeLimit) : m(std::make_unique<State>())
+{
+    m->path = path;
+    m->sizeLimit = sizeLimit;
+    m->file.setFileName(path);
+    if (!m->file.open(QIODevice::ReadOnly))
+        throw Error(Error::Kind::CannotRead, QStringLiteral("%1: %2").arg(path, m->file.errorString()));
+    if (m->file.size() > sizeLimit)
+        throw Error(Error::Kind::TooLarge, QStringLiteral("%1: %2 bytes, more than %3").arg(path, QString::number(m->file.size()), QString::number(sizeLimit)));
+
+    // The encoding: a byte-order mark, else the declaration (in ASCII at the very start), else UTF-8.
+    const QByteArray start = m->file.peek(512);
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(start);
+    if (bom && *bom != QStringConverter::Utf8) {
+        m->encoding = QString::fromLatin1(QStringConverter::nameForEncoding(*bom));
+        m->decoder = QStringDecoder(*bom);
+    } else {
+        const qsizetype from = bom ? 3 : 0;
+        static const QRegularExpression declaration(
+            QStringLiteral("^<\\?xml\\s[^>]*?\\bencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._-]*)\\1"));
+        const QRegularExpressionMatch d = declaration.match(QString::fromLatin1(start.mid(from)));
+        m->encoding = d.hasMatch() ? d.captured(2) : QStringLiteral("UTF-8");
+        if (bom && !isUtf8Name(m->encoding))
+            throw m->encodingError(QStringLiteral("a UTF-8 byte-order mark"));
+        if (isUtf8Name(m->encoding)) {
+            m->decoder = QStringDecoder(QStringConverter::Utf8);
+            m->mustBeUtf8 = true;
+        } else {
+            // By name, so that the code pages Qt knows through ICU (windows-1250) are found too.
+            m->decoder = QStringDecoder(m->encoding.toLatin1().constData());
+            if (!m->decoder.isValid())
+                throw Error(Error::Kind::UnsupportedEncoding, QStringLiteral("%1: unknown encoding %2").arg(path, m->encoding),
+                            m->encoding);
+            m->eightBit = !m->encoding.startsWith(QLatin1String("utf"), Qt::CaseInsensitive)
+                          && !m->encoding.startsWith(QLatin1String("ucs"), Qt::CaseInsensitive);
+        }
+    }
+    feed();
+}
+
+Reader::~Reader() = default;
+
+const QString& Reader::encoding() const
+{
+    return m->encoding;
+}
+
+void Reader::feed()
+{
+    State& s = *m;
+    if (s.eof)
+        return;
+    QByteArray bytes(kChunk, Qt::Uninitialized);
+    const qint64 n = s.file.read(bytes.data(), kChunk);
+    if (n < 0)
+        throw Error(Error::Kind::CannotRead, QStringLiteral("%1: %2").arg(s.path, s.file.errorString()));
+    bytes.truncate(n);
+    s.bytesRead += n;
+    if (s.bytesRead > s.sizeLimit)
+        throw Error(Error::Kind::TooLarge, QStringLiteral("%1: more than %2 bytes").arg(s.path, QString::number(s.sizeLimit)));
+
+    if (s.mustBeUtf8 || s.eightBit) {
+        s.utf8.add(bytes);
+        if (n == 0)
+            s.utf8.end();
+        if (s.mustBeUtf8 && !s.utf8.valid())
+            throw s.encodingError(QStringLiteral("not valid UTF-8"));
+    }
+    if (n == 0) {
+        s.eof = true;
+        s.file.close();
+        if (s.eightBit && s.utf8.valid() && s.utf8.multiByte())
+            throw s.encodingError(QStringLiteral("the bytes are UTF-8"));
+        return;
+    }
+    const QString decoded = s.decoder.decode(bytes);
+    if (s.decoder.hasError())
+        throw s.encodingError(QStringLiteral("bytes the encoding does not define"));
+
+    if (s.inTail) {
+        if (!s.tail.add(decoded))
+            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: content after the document element").arg(s.path));
+        return;
+    }
+    // What no token or element being built can need any more goes; the parser may have taken the
+    // first characters of the next start tag with the token before it.
+    const qint64 keep = std::min(s.pin >= 0 ? s.pin : s.lastEnd, s.lastEnd - 2);
+    if (const qint64 drop = keep - s.textStart; drop > kChunk && drop > s.text.size() / 2) {
+        s.text.remove(0, drop);
+        s.textStart += drop;
+    }
+    s.text += decoded;
+    s.xml.addData(decoded);
+}
+
+QXmlStreamReader::TokenType Reader::next()
+{
+    State& s = *m;
+    if (s.ended)
+        return QXmlStreamReader::EndDocument;
+    for (;;) {
+        const QXmlStreamReader::TokenType t = s.xml.readNext();
+        if (t == QXmlStreamReader::Invalid) {
+            if (s.xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !s.eof) {
+                feed();
+                continue;
+            }
+            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: line %2, column %3: %4")
+                                                        .arg(s.path, QString::number(s.xml.lineNumber()),
+                                                             QString::number(s.xml.columnNumber()), s.xml.errorString()));
+        }
+        switch (t) {
+        case QXmlStreamReader::DTD:
+            throw Error(Error::Kind::DocumentType, QStringLiteral("%1: line %2: a document type declaration").arg(s.path, QString::number(s.xml.lineNumber())));
+        case QXmlStreamReader::EntityReference:
+            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: line %2: an unresolved entity").arg(s.path, QString::number(s.xml.lineNumber())));
+        case QXmlStreamReader::EndDocument:
+            checkTail();
+            s.ended = true;
+            break;
+        default:
+            break;
+        }
+        s.lastEnd = s.xml.characterOffset();
+        return t;
+    }
+}
+
+// The parser ends its document with the document element's end tag; the rest of the input is
+// checked here, decoded and checked as it is read, but not kept.
+void Reader::checkTail()
+{
+    State& s = *m;
+    s.inTail = true;
+    const qint64 from = s.xml.characterOffset() - s.textStart;
+    if (!s.tail.add(QStringView(s.text).mid(std::clamp<qint64>(from, 0, s.text.size()))))
+        throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: content after the document element").arg(s.path));
+    s.text.clear();
+    s.textStart = s.xml.characterOffset();
+    while (!s.eof)
+        feed();
+    if (!s.tail.complete())
+        throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: an unfinished comment or instruction at the end").arg(s.path));
+}
+
+bool Reader::readNextStartElement()
+{
+    for (;;) {
+        const QXmlStreamReader::TokenType t = next();
+        if (t == QXmlStreamReader::StartElement) {
+            m->name = m->xml.qualifiedName().toString();
+            return true;
+        }
+        if (t == QXmlStreamReader::EndElement || t == QXmlStreamReader::EndDocument)
+            return false;
+    }
+}
+
+const QString& Reader::name() const
+{
+    return m->name;
+}
+
+QXmlStreamAttributes Reader::attributes() const
+{
+    return m->xml.attributes();
+}
+
+qint64 Reader::lineNumber() const
+{
+    return m->xml.lineNumber();
+}
+
+void Reader::skipCurrentElement()
+{
+    int depth = 1;
+    while (depth > 0) {
+        const QXmlStreamReader::TokenType t = next();
+        if (t == QXmlStreamReader::StartElement)
+            ++depth;
+        else if (t == QXmlStreamReader::EndElement || t == QXmlStreamReader::EndDocument)
+            --depth;
+    }
+}
+
+void Reader::finish()
+{
+    while (next() != QXmlStreamReader::EndDocument) {
+    }
+}
+
+Element Reader::startElement() const
+{
+    const State& s = *m;
+    Element e;
+    e.m_name = s.xml.qualifiedName().toString();
+    e.m_attributes = s.xml.attributes();
+    e.m_line = s.xml.lineNumber();
+    // The start tag ends here; "<" cannot stand inside it, so the last one before is its first.
+    qint64 i = s.xml.characterOffset() - 1 - s.textStart;
+    while (i > 0 && s.text.at(i) != u'<')
+        --i;
+    e.m_start = s.textStart + std::max<qint64>(i, 0);
+    return e;
+}
+
+Element Reader::readElement()
+{
+    State& s = *m;
+    if (!s.xml.isStartElement())
+        return Element();
+    std::vector<Element> open;
+    open.push_back(startElement());
+    s.pin = open.back().m_start;
+    Element whole;
+    while (!open.empty()) {
+        switch (next()) {
+        case QXmlStreamReader::StartElement:
+            open.push_back(startElement());
+            break;
+        case QXmlStreamReader::Characters:
+            open.back().m_text += s.xml.text();
+            break;
+        case QXmlStreamReader::EndElement: {
+            Element done = std::move(open.back());
+            open.pop_back();
+            done.m_end = s.xml.characterOffset();
+            if (open.empty())
+                whole = std::move(done);
+            else
+                open.back().m_children.push_back(std::move(done));
+            break;
+        }
+        case QXmlStreamReader::EndDocument:
+            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: the document ends inside an element").arg(s.path));
+        default:
+            break;
+        }
+    }
+    s.pin = -1;
+    const auto source = std::make_shared<const QString>(s.text.mid(whole.m_start - s.textStart, whole.m_end - whole.m_start));
+    shareSource(whole, source, whole.m_start);
+    return whole;
+}
+
+void Reader::shareSource(Element& e, const std::shared_ptr<const QString>& source, qint64 start)
+{
+    e.m_source = source;
+    e.m_sourceStart = start;
+    for (Element& c : e.m_children)
+        shareSource(c, source, start);
+}
+
+} // namespace xml
