@@ -401,6 +401,67 @@ private slots:
         QCOMPARE(c.Strona(), int(S::Sprawozdania));
     }
 
+    // An own XML package goes from page 0 to the matching page and loads; one with a paragraph the
+    // dictionary lacks shows its event on page 2 first.
+    void ownPackage_data() { testdb::addEngineRows(); }
+    void ownPackage()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Kreator k(engine);
+        fixtury::Opis o = Archiwum();
+        fixtury::WypelnijRejestry(o, k.Baza());
+        fixtury::PaczkaXml p;
+        p.wlasna = true;
+        p.wysylka = true;
+        k.Otworz(fixtury::ZapiszPaczkeXml(o, p, k.dir.filePath(QStringLiteral("paczka")), false));
+        QCOMPARE(k.forma->btnNext->text(), QStringLiteral("&Dalej>>"));
+        QVERIFY(k.forma->btnNext->isEnabled());
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Dopasowanie));
+        QCOMPARE(k.Dopasowania(), QStringList{QStringLiteral("7/7")});
+        k.Dalej();
+        k.forma->rbWszystkie->setChecked(true);
+        k.Dalej();
+        k.Dalej();
+        QCOMPARE(k.Wiersze(QStringLiteral("SELECT TYPSPR, WERSJA, ID_QV FROM QVSPRAWOZD ORDER BY TYPSPR")),
+                 (QStringList{QStringLiteral("D/0/7"), QStringLiteral("W/0/7")}));
+
+        // A position row (STATUS 0), not a chapter sum.
+        for (QVariantMap& w : o.jednostki[0].sprawozdania[0].wiersze)
+            if (w.value(QStringLiteral("STATUS")).toString() == QLatin1String("0")) {
+                w.insert(QStringLiteral("PAR"), QStringLiteral("999"));
+                break;
+            }
+        k.Otworz(fixtury::ZapiszPaczkeXml(o, p, k.dir.filePath(QStringLiteral("paczka2")), false));
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Bledy));
+        QVERIFY2(k.forma->MemoBledu->toPlainText().contains(QStringLiteral("Niezgodność ze słown. klas. budżetowej")),
+                 qPrintable(k.forma->MemoBledu->toPlainText()));
+    }
+
+    // A package that is not one stays on page 0 with its message.
+    void brokenPackage()
+    {
+        Kreator k(QStringLiteral("sqlite"));
+        fixtury::Opis o = Archiwum();
+        fixtury::WypelnijRejestry(o, k.Baza());
+        fixtury::PaczkaXml p;
+        p.wlasna = true;
+        p.wysylka = true;
+        const QString plik = fixtury::ZapiszPaczkeXml(o, p, k.dir.filePath(QStringLiteral("paczka")), false);
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("<nadmiar/>");
+        f.close();
+        k.Otworz(plik);
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::WyborZbioru));
+        QVERIFY2(k.Teksty().contains(QStringLiteral("Plik \"%1\" nie jest poprawnym pakietem sprawozdań XML.").arg(QFileInfo(plik).fileName())),
+                 qPrintable(k.Teksty().join(u'|')));
+        QVERIFY(k.forma->btnNext->isEnabled());
+    }
+
     // A damaged archive: its message, page 0 and every button back as it was.
     void brokenArchive()
     {

@@ -7,6 +7,7 @@
 
 #include "intake/import/RozpoznaniePliku.h"
 #include "intake/import/dtmUnArchQV.h"
+#include "intake/import/dtmUnArchXQV.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/Wyjatki.h"
@@ -564,8 +565,11 @@ void TfrmDyskWizQV::PrzeliczBledy()
 
 void TfrmDyskWizQV::WczytajPaczkeWlasna()
 {
-    // The own-package reader joins here.
-    PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4);
+    // The reader outlives the wizard; it reads into this wizard's buffer slice.
+    if (!dtmUnArchXQV)
+        dtmUnArchXQV = new TdtmUnArchXQV(QCoreApplication::instance());
+    dtmUnArchXQV->ModulImportu = m_modul.get();
+    dtmUnArchXQV->WczytajPaczkeXml(m_nazwaRzeczywista, KatalogPlikow());
 }
 
 // ---- The opener --------------------------------------------------------------------------------
