@@ -347,9 +347,10 @@ void DataGrid::setOptions(GridOptions options)
 {
     d->options = options;
     horizontalHeader()->setVisible(options.testFlag(GridOption::Titles));
-    const bool wiele = options.testFlag(GridOption::MultiSelect);
-    setSelectionMode(wiele ? ExtendedSelection : NoSelection);
-    setSelectionBehavior(SelectRows);
+    if (options.testFlag(GridOption::MultiSelect)) {
+        setSelectionMode(ExtendedSelection);
+        setSelectionBehavior(SelectRows);
+    }
     if (isEditing() && !columnEditable(d->column))
         dropEditor();
     viewport()->update();
