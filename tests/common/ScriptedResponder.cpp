@@ -26,3 +26,11 @@ int ScriptedResponder::Odpowiedz(const ZapytanieKomunikatu& zapytanie)
         return m_defaultAnswer;
     return zapytanie.przyciski.value(zapytanie.domyslny, mrOK);
 }
+
+QStringList ScriptedResponder::texts() const
+{
+    QStringList t;
+    for (const ZapytanieKomunikatu& z : m_asked)
+        t << z.tekst;
+    return t;
+}

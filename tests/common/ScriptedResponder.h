@@ -5,6 +5,7 @@
 #include "core/ui/PokazKomunikat.h"
 
 #include <QList>
+#include <QStringList>
 
 class ScriptedResponder : public ResponderKomunikatow {
 public:
@@ -20,6 +21,8 @@ public:
     void setDefaultAnswer(int answer) { m_defaultAnswer = answer; }
 
     const QList<ZapytanieKomunikatu>& asked() const { return m_asked; }
+    // The texts of the boxes asked, in order.
+    QStringList texts() const;
     qsizetype count() const { return m_asked.size(); }
     // The last box asked; an empty request when none was.
     const ZapytanieKomunikatu& last() const;

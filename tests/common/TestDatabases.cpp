@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -139,6 +141,19 @@ QVariant value(db::Connection* connection, const QString& sql, const QVariantLis
 int count(db::Connection* connection, const QString& sql, const QVariantList& values)
 {
     return value(connection, sql, values).toInt();
+}
+
+QStringList rows(db::Connection* connection, const QString& sql, const QVariantList& values)
+{
+    QStringList out;
+    QSqlQuery q = connection->exec(sql, values);
+    while (q.next()) {
+        QStringList w;
+        for (int i = 0; i < q.record().count(); ++i)
+            w << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString().trimmed());
+        out << w.join(u'/');
+    }
+    return out;
 }
 
 void insertRow(db::Connection* connection, const QString& table, const QStringList& columns, const QVariantList& values)

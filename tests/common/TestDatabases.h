@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -41,6 +42,8 @@ void insertRow(db::Connection* connection, const QString& table, const QStringLi
 // same as a whole number (0 when there is no row).
 QVariant value(db::Connection* connection, const QString& sql, const QVariantList& values = {});
 int count(db::Connection* connection, const QString& sql, const QVariantList& values = {});
+// Every row of a query as its columns joined by "/", texts trimmed, NULL as "null".
+QStringList rows(db::Connection* connection, const QString& sql, const QVariantList& values = {});
 
 // Creates an empty Firebird database file on the test server (WIN1250, PXW_PLK); returns its path.
 QString createFirebirdDatabase(const QString& name);

@@ -75,13 +75,7 @@ struct Odczyt {
     // An unpacked archive is read by its header member, as the wizard selects it.
     void WczytajArchiwum(const QString& archiwum) { Wczytaj(Czlon(archiwum, u'X')); }
 
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const ZapytanieKomunikatu& z : odpowiedzi.asked())
-            t << z.tekst;
-        return t;
-    }
+    QStringList Teksty() const { return odpowiedzi.texts(); }
     int Ile(const QString& tabela, int bufId, const QString& warunek = QStringLiteral("1 = 1"), const QVariantList& wartosci = {}) const
     {
         return testdb::count(Bufor(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ? AND %2").arg(tabela, warunek),

@@ -185,27 +185,9 @@ struct Kreator {
         return Strona();
     }
 
-    QStringList Wiersze(db::Connection* baza, const QString& sql, const QVariantList& wartosci = {}) const
-    {
-        QStringList out;
-        QSqlQuery q = baza->exec(sql, wartosci);
-        while (q.next()) {
-            QStringList w;
-            for (int i = 0; i < q.record().count(); ++i)
-                w << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString().trimmed());
-            out << w.join(u'/');
-        }
-        return out;
-    }
-    QStringList Wiersze(const QString& sql, const QVariantList& wartosci = {}) const { return Wiersze(Baza(), sql, wartosci); }
-    QStringList Bufor(const QString& sql) const { return Wiersze(Modul().DBi_QV(), sql, {Modul().BufId()}); }
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const ZapytanieKomunikatu& z : odpowiedzi.asked())
-            t << z.tekst;
-        return t;
-    }
+    QStringList Wiersze(const QString& sql, const QVariantList& wartosci = {}) const { return testdb::rows(Baza(), sql, wartosci); }
+    QStringList Bufor(const QString& sql) const { return testdb::rows(Modul().DBi_QV(), sql, {Modul().BufId()}); }
+    QStringList Teksty() const { return odpowiedzi.texts(); }
     // The rows of the matching table: incoming id / new id.
     QStringList Dopasowania() const
     {

@@ -68,25 +68,8 @@ struct Ladowanie {
             qFatal("matching failed");
     }
 
-    QStringList Wiersze(const QString& sql, const QVariantList& wartosci = {}) const
-    {
-        QStringList out;
-        QSqlQuery q = Baza()->exec(sql, wartosci);
-        while (q.next()) {
-            QStringList w;
-            for (int i = 0; i < q.record().count(); ++i)
-                w << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString().trimmed());
-            out << w.join(u'/');
-        }
-        return out;
-    }
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const ZapytanieKomunikatu& z : odpowiedzi.asked())
-            t << z.tekst;
-        return t;
-    }
+    QStringList Wiersze(const QString& sql, const QVariantList& wartosci = {}) const { return testdb::rows(Baza(), sql, wartosci); }
+    QStringList Teksty() const { return odpowiedzi.texts(); }
 };
 
 // Chapter 801/80101 with paragraphs 075 and 097 (fourth digit 0) and one row of another chapter.

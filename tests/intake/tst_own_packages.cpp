@@ -145,13 +145,7 @@ struct Stanowisko {
                        testdb::count(Bufor(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?").arg(QLatin1String(tabela)), {Moj()}));
         return out;
     }
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const ZapytanieKomunikatu& z : odpowiedzi.asked())
-            t << z.tekst;
-        return t;
-    }
+    QStringList Teksty() const { return odpowiedzi.texts(); }
     // What an earlier read left: unit 9 with an Rb-28S of two rows.
     QStringList WczytajPoprzednia()
     {

@@ -37,10 +37,7 @@ namespace oknatest {
 // The texts of the messages shown so far.
 inline QStringList TekstyKomunikatow(const ScriptedResponder& odp)
 {
-    QStringList t;
-    for (const ZapytanieKomunikatu& z : odp.asked())
-        t << z.tekst;
-    return t;
+    return odp.texts();
 }
 
 // The fixture's workstation for a window of the report type: the messages answered "Tak", the
