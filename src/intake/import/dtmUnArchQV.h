@@ -507,6 +507,10 @@ private:
     const QVariantMap& Buforowany() const;
     std::shared_ptr<QVariantMap> m_buforowany;  // the buffered header being loaded, by column
     int m_idWersji = 0;                  // IDSPRAW of the stored version to write
+    // A version NowaWersja made whose chapter sums are not written yet: a generated key is never
+    // given twice, so no sum row can carry it and the rebuild need not look for any (the sum
+    // tables have no index by IDSPRAW).
+    int m_wersjaBezSum = 0;
     int m_podtypLadowany = 0;
     bool m_takWszystkim = false, m_nieWszystkim = false;
     // While a load runs, the buffer tables are reachable from DB_QV: the server's own, or the

@@ -338,7 +338,8 @@ int Liczba(const QVariant& v)
     return ok ? n : 0;
 }
 
-void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
+// bezSum: the version has no sum rows yet, so none are deleted.
+void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4, bool bezSum)
 {
     const QString tabela = TabelaBazyLadowania(kod);
     const QString tabelaSum = tabela + QStringLiteral("SUM");
@@ -350,7 +351,8 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
             sumy << k;
             zrodla << k.mid(1);
         }
-    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabelaSum), {idSpraw});
+    if (!bezSum)
+        baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabelaSum), {idSpraw});
 
     QStringList nazwy{QStringLiteral("IDSPRAW"), QStringLiteral("ID_QV"),    QStringLiteral("ID_VEK"), QStringLiteral("ROK"),
                       QStringLiteral("KWARTAL"), QStringLiteral("DZIAL"),   QStringLiteral("ROZDZIAL"), QStringLiteral("STATUS"),
@@ -451,7 +453,8 @@ bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
                   TabelaBuforaWBazie(tabelaBufora));
     if (kod == u"D" || kod == u"W") {
         const QString rok = PoleBufora("ROK").toString().trimmed();
-        PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod));
+        PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod), idSpraw == m_wersjaBezSum);
+        m_wersjaBezSum = 0;
     }
     return true;
 }
