@@ -13,6 +13,7 @@
 #include "core/services/TypySprawozdan.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowInserter.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -75,10 +76,11 @@ QStringList Kolumny(db::Connection* baza, const QString& tabela)
 
 namespace {
 
-QList<QVariantMap> Wiersze(QSqlQuery& q)
+// At most ile rows (0: all).
+QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 {
     QList<QVariantMap> out;
-    while (q.next()) {
+    while ((ile <= 0 || out.size() < ile) && q.next()) {
         const QSqlRecord r = q.record();
         QVariantMap w;
         for (int i = 0; i < r.count(); ++i)
@@ -103,10 +105,7 @@ QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, i
     if (!porzadek.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + porzadek;
     QSqlQuery q = bufor->exec(sql, QVariantList{bufId} + wartosci);
-    QList<QVariantMap> out = Wiersze(q);
-    if (ile > 0 && out.size() > ile)
-        out.resize(ile);
-    return out;
+    return Wiersze(q, ile);
 }
 
 namespace {
@@ -360,12 +359,10 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
     nazwy += sumy;
     QStringList znaki;
     for (qsizetype i = 0; i < nazwy.size(); ++i)
-        znaki << QStringLiteral("?");
-    const QString wstaw = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(tabelaSum, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
-    QSqlQuery zapis(baza->database());
-    if (!zapis.prepare(wstaw))
-        throw db::Connection::errorFrom(zapis.lastError(), wstaw);
+        znaki << QStringLiteral(":P%1").arg(i);
+    // The lead columns repeat from one sum row to the next: only what changed is bound again.
+    db::RowInserter zapis(baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(tabelaSum, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))));
 
     // One chapter and section of the position rows: its lead columns (one report's rows share
     // them), the control number and the sums; an amount column without a value stays empty, as
@@ -380,11 +377,10 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
     const auto zapisz = [&](const Grupa& g) {
         const QVariantList v{idSpraw, g.idQv, g.idVek, g.rok, g.kwartal, g.dzial, g.rozdzial, QStringLiteral("1"), QString::number(g.apar)};
         for (qsizetype i = 0; i < v.size(); ++i)
-            zapis.bindValue(int(i), baza->toEngineValue(v[i]));
+            zapis.setValue(int(i), v[i]);
         for (qsizetype i = 0; i < ileSum; ++i)
-            zapis.bindValue(int(v.size() + i), g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
-        if (!zapis.exec())
-            throw db::Connection::errorFrom(zapis.lastError(), wstaw);
+            zapis.setValue(int(v.size() + i), g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
+        zapis.exec();
     };
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
