@@ -337,8 +337,8 @@ int Liczba(const QVariant& v)
     return ok ? n : 0;
 }
 
-// bezSum: the version has no sum rows yet, so none are deleted.
-void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4, bool bezSum)
+// The sum rows of the version are deleted before.
+void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
 {
     const QString tabela = TabelaBazyLadowania(kod);
     const QString tabelaSum = tabela + QStringLiteral("SUM");
@@ -350,8 +350,6 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
             sumy << k;
             zrodla << k.mid(1);
         }
-    if (!bezSum)
-        baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabelaSum), {idSpraw});
 
     QStringList nazwy{QStringLiteral("IDSPRAW"), QStringLiteral("ID_QV"),    QStringLiteral("ID_VEK"), QStringLiteral("ROK"),
                       QStringLiteral("KWARTAL"), QStringLiteral("DZIAL"),   QStringLiteral("ROZDZIAL"), QStringLiteral("STATUS"),
@@ -423,13 +421,22 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
 
 } // namespace
 
+void TdtmUnArchQV::UsunWierszeWersji(const QString& tabela, int idSpraw)
+{
+    if (idSpraw == m_wersjaNowa && !m_tabeleNowejWersji.contains(tabela)) {
+        m_tabeleNowejWersji.insert(tabela);
+        return;
+    }
+    dtmMainQV->DB_QV()->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+}
+
 bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
 {
     const QString tabelaBufora = TabelaBuforaLadowania(kod), tabela = TabelaBazyLadowania(kod);
     if (tabelaBufora.isEmpty() || tabela.isEmpty())
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
-    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+    UsunWierszeWersji(tabela, idSpraw);
     const QString klucz = Kolumny(m_dbi, tabelaBufora).value(0);
     const QList<QVariantMap> wiersze =
         WierszeBufora(m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz);
@@ -444,13 +451,13 @@ bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
     if (tabelaBufora.isEmpty() || tabela.isEmpty())
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
-    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+    UsunWierszeWersji(tabela, idSpraw);
     KopiujWiersze(baza, m_dbi, m_bufId, tabelaBufora, tabela, PoleBufora("IDSPRAW").toInt(), {{QStringLiteral("IDSPRAW"), idSpraw}},
                   TabelaBuforaWBazie(tabelaBufora));
     if (kod == u"D" || kod == u"W") {
         const QString rok = PoleBufora("ROK").toString().trimmed();
-        PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod), idSpraw == m_wersjaBezSum);
-        m_wersjaBezSum = 0;
+        UsunWierszeWersji(tabela + QStringLiteral("SUM"), idSpraw);
+        PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod));
     }
     return true;
 }
@@ -479,7 +486,7 @@ bool TdtmUnArchQV::PrzepiszPRBZ(int idSpraw)
 bool TdtmUnArchQV::PrzepiszUwagi(int idSpraw)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
-    baza->exec(QStringLiteral("DELETE FROM QVUWAGI WHERE IDSPRAW = ?"), {idSpraw});
+    UsunWierszeWersji(QStringLiteral("QVUWAGI"), idSpraw);
     KopiujWiersze(baza, m_dbi, m_bufId, QStringLiteral("BUF_QVUWAGI"), QStringLiteral("QVUWAGI"), PoleBufora("IDSPRAW").toInt(),
                   {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("IDU"), 0}}, TabelaBuforaWBazie(QStringLiteral("BUF_QVUWAGI")));
     return true;
