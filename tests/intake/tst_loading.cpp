@@ -378,6 +378,10 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT WERSJA, IDSPRAW FROM QVSPRAWAKT WHERE TYPSPR = 'D'")),
                  QStringList{QStringLiteral("3/%1").arg(idNowy)});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {idNowy}), QStringList{QStringLiteral("4")});
+        // Each version keeps its own chapter sums.
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT V.WERSJA, COUNT(*) FROM QVD2SUM S JOIN QVSPRAWOZD V ON V.IDSPRAW = S.IDSPRAW "
+                                          "GROUP BY V.WERSJA ORDER BY V.WERSJA")),
+                 (QStringList{QStringLiteral("0/2"), QStringLiteral("3/2")}));
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT PRZEWZARZ FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idNowy}),
                  QStringList{QStringLiteral("Jan Kowalski")});
     }

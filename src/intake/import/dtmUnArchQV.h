@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -507,6 +508,13 @@ private:
     const QVariantMap& Buforowany() const;
     std::shared_ptr<QVariantMap> m_buforowany;  // the buffered header being loaded, by column
     int m_idWersji = 0;                  // IDSPRAW of the stored version to write
+    // The version NowaWersja made for the report being loaded, and the tables written for it
+    // since: a generated key is never given twice, so a table not yet written holds no row of it
+    // and needs no delete (many row tables have no index by IDSPRAW).
+    int m_wersjaNowa = 0;
+    QSet<QString> m_tabeleNowejWersji;
+    // Deletes the version's rows of the table before they are written again.
+    void UsunWierszeWersji(const QString& tabela, int idSpraw);
     int m_podtypLadowany = 0;
     bool m_takWszystkim = false, m_nieWszystkim = false;
     // While a load runs, the buffer tables are reachable from DB_QV: the server's own, or the

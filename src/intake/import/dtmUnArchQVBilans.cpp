@@ -462,7 +462,7 @@ bool TdtmUnArchQV::PrzepiszBilans(const QString& typ, int idSpraw)
         return false;
     }
 
-    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabelaBazy), {idSpraw});
+    UsunWierszeWersji(tabelaBazy, idSpraw);
     for (qsizetype i = 0; i < wiersze.size(); ++i)
         ladowanie::WstawKopie(baza, tabelaBazy, wiersze[i],
                               {{QStringLiteral("IDSPRAW"), idSpraw}, {kId, idBazy[i]}, {QStringLiteral("ID_S_BILPOZ"), slownikowe.value(idBazy[i])}});

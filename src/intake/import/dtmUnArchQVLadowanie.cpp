@@ -427,6 +427,7 @@ bool TdtmUnArchQV::SprawdzZBaza()
         return false;
     }
     m_podtypLadowany = podtyp;
+    m_wersjaNowa = 0;
     QList<WersjaBazy> wersje = WersjeBazy(baza, Buforowany(), podtyp);
     if (wersje.isEmpty()) {
         NowaWersja(typ, podtyp, czast);
@@ -586,6 +587,8 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
                       PoleBufora("OKRES2").toInt(), typ, wersja, QDate::currentDate(), datSkw, podtyp, czast},
                      QStringLiteral("IDSPRAW"))
                      .toInt();
+    m_wersjaNowa = m_idWersji;
+    m_tabeleNowejWersji.clear();
     baza->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ?, IDSPRAW = ? WHERE ") + kWarunekAktualnej,
                QVariantList{wersja, m_idWersji} + klucz);
     PrzepiszPodpisujacych(baza, m_dbi, m_bufId, PoleBufora("IDSPRAW").toInt(), m_idWersji);

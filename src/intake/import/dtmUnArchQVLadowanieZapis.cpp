@@ -13,6 +13,7 @@
 #include "core/services/TypySprawozdan.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowInserter.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -75,10 +76,11 @@ QStringList Kolumny(db::Connection* baza, const QString& tabela)
 
 namespace {
 
-QList<QVariantMap> Wiersze(QSqlQuery& q)
+// At most ile rows (0: all).
+QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 {
     QList<QVariantMap> out;
-    while (q.next()) {
+    while ((ile <= 0 || out.size() < ile) && q.next()) {
         const QSqlRecord r = q.record();
         QVariantMap w;
         for (int i = 0; i < r.count(); ++i)
@@ -103,10 +105,7 @@ QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, i
     if (!porzadek.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + porzadek;
     QSqlQuery q = bufor->exec(sql, QVariantList{bufId} + wartosci);
-    QList<QVariantMap> out = Wiersze(q);
-    if (ile > 0 && out.size() > ile)
-        out.resize(ile);
-    return out;
+    return Wiersze(q, ile);
 }
 
 namespace {
@@ -338,6 +337,7 @@ int Liczba(const QVariant& v)
     return ok ? n : 0;
 }
 
+// The sum rows of the version are deleted before.
 void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
 {
     const QString tabela = TabelaBazyLadowania(kod);
@@ -350,7 +350,6 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
             sumy << k;
             zrodla << k.mid(1);
         }
-    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabelaSum), {idSpraw});
 
     QStringList nazwy{QStringLiteral("IDSPRAW"), QStringLiteral("ID_QV"),    QStringLiteral("ID_VEK"), QStringLiteral("ROK"),
                       QStringLiteral("KWARTAL"), QStringLiteral("DZIAL"),   QStringLiteral("ROZDZIAL"), QStringLiteral("STATUS"),
@@ -358,12 +357,10 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
     nazwy += sumy;
     QStringList znaki;
     for (qsizetype i = 0; i < nazwy.size(); ++i)
-        znaki << QStringLiteral("?");
-    const QString wstaw = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(tabelaSum, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
-    QSqlQuery zapis(baza->database());
-    if (!zapis.prepare(wstaw))
-        throw db::Connection::errorFrom(zapis.lastError(), wstaw);
+        znaki << QStringLiteral(":P%1").arg(i);
+    // The lead columns repeat from one sum row to the next: only what changed is bound again.
+    db::RowInserter zapis(baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(tabelaSum, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))));
 
     // One chapter and section of the position rows: its lead columns (one report's rows share
     // them), the control number and the sums; an amount column without a value stays empty, as
@@ -378,11 +375,10 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
     const auto zapisz = [&](const Grupa& g) {
         const QVariantList v{idSpraw, g.idQv, g.idVek, g.rok, g.kwartal, g.dzial, g.rozdzial, QStringLiteral("1"), QString::number(g.apar)};
         for (qsizetype i = 0; i < v.size(); ++i)
-            zapis.bindValue(int(i), baza->toEngineValue(v[i]));
+            zapis.setValue(int(i), v[i]);
         for (qsizetype i = 0; i < ileSum; ++i)
-            zapis.bindValue(int(v.size() + i), g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
-        if (!zapis.exec())
-            throw db::Connection::errorFrom(zapis.lastError(), wstaw);
+            zapis.setValue(int(v.size() + i), g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
+        zapis.exec();
     };
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
@@ -425,13 +421,22 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
 
 } // namespace
 
+void TdtmUnArchQV::UsunWierszeWersji(const QString& tabela, int idSpraw)
+{
+    if (idSpraw == m_wersjaNowa && !m_tabeleNowejWersji.contains(tabela)) {
+        m_tabeleNowejWersji.insert(tabela);
+        return;
+    }
+    dtmMainQV->DB_QV()->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+}
+
 bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
 {
     const QString tabelaBufora = TabelaBuforaLadowania(kod), tabela = TabelaBazyLadowania(kod);
     if (tabelaBufora.isEmpty() || tabela.isEmpty())
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
-    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+    UsunWierszeWersji(tabela, idSpraw);
     const QString klucz = Kolumny(m_dbi, tabelaBufora).value(0);
     const QList<QVariantMap> wiersze =
         WierszeBufora(m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz);
@@ -446,11 +451,12 @@ bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
     if (tabelaBufora.isEmpty() || tabela.isEmpty())
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
-    baza->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+    UsunWierszeWersji(tabela, idSpraw);
     KopiujWiersze(baza, m_dbi, m_bufId, tabelaBufora, tabela, PoleBufora("IDSPRAW").toInt(), {{QStringLiteral("IDSPRAW"), idSpraw}},
                   TabelaBuforaWBazie(tabelaBufora));
     if (kod == u"D" || kod == u"W") {
         const QString rok = PoleBufora("ROK").toString().trimmed();
+        UsunWierszeWersji(tabela + QStringLiteral("SUM"), idSpraw);
         PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod));
     }
     return true;
@@ -480,7 +486,7 @@ bool TdtmUnArchQV::PrzepiszPRBZ(int idSpraw)
 bool TdtmUnArchQV::PrzepiszUwagi(int idSpraw)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
-    baza->exec(QStringLiteral("DELETE FROM QVUWAGI WHERE IDSPRAW = ?"), {idSpraw});
+    UsunWierszeWersji(QStringLiteral("QVUWAGI"), idSpraw);
     KopiujWiersze(baza, m_dbi, m_bufId, QStringLiteral("BUF_QVUWAGI"), QStringLiteral("QVUWAGI"), PoleBufora("IDSPRAW").toInt(),
                   {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("IDU"), 0}}, TabelaBuforaWBazie(QStringLiteral("BUF_QVUWAGI")));
     return true;
