@@ -422,6 +422,23 @@ private slots:
                  qPrintable(k.forma->MemoBledu->toPlainText()));
     }
 
+    // Without the coded-package importer a coded package, plain or zipped, says so and stays on
+    // page 0.
+    void codedPackageWithoutImporter()
+    {
+        Kreator k(QStringLiteral("sqlite"));
+        const fixtury::Opis o = Archiwum();
+        for (bool spakowana : {false, true}) {
+            k.Otworz(fixtury::ZapiszPaczkeXml(o, fixtury::PaczkaXml(), k.dir.filePath(QStringLiteral("kodowana")), spakowana));
+            QVERIFY(k.forma->btnNext->isEnabled());
+            k.odpowiedzi.clear();
+            k.Dalej();
+            QCOMPARE(k.Strona(), int(S::WyborZbioru));
+            QCOMPARE(k.Teksty(), QStringList{TekstFunkcjiNiedostepnej()});
+            QVERIFY(k.forma->btnNext->isEnabled());
+        }
+    }
+
     // A package that is not one stays on page 0 with its message.
     void brokenPackage()
     {

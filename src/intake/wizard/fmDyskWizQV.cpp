@@ -275,8 +275,7 @@ void TfrmDyskWizQV::PrzedDalej(int& nowa)
             btnNext->setText(kDalej);
             if (m_archiwum && m_plik.Rodzaj == TWczytywanyPlik::PaczkaXML) {
                 Pobierzbezporednio1Click();
-                if (m_modul->tblSprawozd->Active() && !m_modul->tblSprawozd->IsEmpty())
-                    nowa = Dopasowanie;
+                nowa = Dopasowanie;
             } else if (m_archiwum) {
                 Rozpakuj();
             } else if (m_kontrolne) {
@@ -543,12 +542,14 @@ bool TfrmDyskWizQV::WczytajDoBazy()
 
 void TfrmDyskWizQV::Pobierzbezporednio1Click()
 {
+    // Nothing imported keeps the wizard on its first page (the step ends in a silent abort).
     if (!ImportKodowanych()) {
         PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4);
-        return;
+        RaiseAbort(QString());
     }
-    if (ImportKodowanych()(*this, m_nazwaRzeczywista, KatalogPlikow()))
-        m_modul->Dopas_PrzepiszQVDoMem();
+    if (!ImportKodowanych()(*this, m_nazwaRzeczywista, KatalogPlikow()))
+        RaiseAbort(QString());
+    m_modul->Dopas_PrzepiszQVDoMem();
 }
 
 void TfrmDyskWizQV::PrzeliczBledy()

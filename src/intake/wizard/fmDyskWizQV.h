@@ -82,7 +82,8 @@ public:
     void FileEditChange();
     // A page was shown.
     void wzrdImportPageChanged(int strona);
-    // The coded package import of the chosen file.
+    // The coded package import of the chosen file; ends in a silent abort when nothing was
+    // imported (the importer is not there, or it said so).
     void Pobierzbezporednio1Click();
 
     // ---- Controls, for the tests -------------------------------------------------------------
