@@ -110,7 +110,8 @@ xmlNode* firstDescendant(xmlNode* parent, Match match, const char* name)
     return nullptr;
 }
 
-// Registers every attribute `Id` as an ID and collects the signatures in document order; false when
+// Registers every attribute `Id` as an ID and collects the elements named `Signature` (in any
+// namespace, as a package reader counts them) in document order; false when
 // one `Id` value is carried twice.
 bool scan(xmlDoc* doc, xmlNode* node, QSet<QString>& ids, std::vector<xmlNode*>& signatures)
 {
@@ -126,7 +127,7 @@ bool scan(xmlDoc* doc, xmlNode* node, QSet<QString>& ids, std::vector<xmlNode*>&
             xmlAddID(nullptr, doc, v, a);
             xmlFree(v);
         }
-        if (isDsig(n, "Signature"))
+        if (xmlStrEqual(n->name, BAD_CAST "Signature"))
             signatures.push_back(n);
         if (!scan(doc, n->children, ids, signatures))
             return false;
@@ -435,6 +436,8 @@ VerifyResult verify(const QByteArray& document, const VerifyOptions& options,
     xmlNode* signature = choose(signatures, key);
     if (!signature)
         return fail(missing);
+    if (!isDsig(signature, "Signature"))
+        return fail(QStringLiteral("Element Signature nie jest podpisem XML (brak przestrzeni nazw podpisu)."));
 
     // Every reference must stay inside the document (or name the detached package) before anything
     // is followed.

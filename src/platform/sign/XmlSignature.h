@@ -42,8 +42,9 @@ struct VerifyResult {
     QString reason;
 };
 
-// Verifies the index-th `Signature` element (XML-DSig namespace) of the document, counted from 0
-// in document order.
+// Verifies the index-th element named `Signature` of the document, counted from 0 in document order
+// over every element of that local name, nested ones and those of other namespaces included (one
+// outside the XML-DSig namespace does not verify).
 VerifyResult verifySignature(const QByteArray& document, int index, const VerifyOptions& options);
 // Verifies the `Signature` element whose attribute `Id` is `id`.
 VerifyResult verifySignature(const QByteArray& document, const QString& id, const VerifyOptions& options);

@@ -256,6 +256,10 @@ private slots:
         QVERIFY(!poza.verified);
 
         QVERIFY(sign::verifySignature(m_dok.value(QStringLiteral("dobry")), 1, Opcje()).reason.contains(QStringLiteral("numer 2")));
+        // Counted as a package reader counts them: by name, whatever the namespace.
+        const QByteArray dwa = QByteArray(m_dok.value(QStringLiteral("dobry"))).replace("<Podpisy>", "<Podpisy><Signature/>");
+        QVERIFY(sign::verifySignature(dwa, 0, Opcje()).reason.contains(QStringLiteral("przestrzeni nazw")));
+        QVERIFY(sign::verifySignature(dwa, 1, Opcje()).verified);
         QVERIFY(!sign::verifySignature(m_dok.value(QStringLiteral("dobry")), QStringLiteral("R1"), Opcje()).verified);
     }
 
