@@ -29,6 +29,7 @@
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmltree.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -111,28 +112,28 @@ xmlNode* firstDescendant(xmlNode* parent, Match match, const char* name)
 }
 
 // Registers every attribute `Id` as an ID and collects the elements named `Signature` (in any
-// namespace, as a package reader counts them) in document order; false when
+// namespace, as a package reader counts them) in document order; `duplicate` is set when
 // one `Id` value is carried twice.
-bool scan(xmlDoc* doc, xmlNode* node, QSet<QString>& ids, std::vector<xmlNode*>& signatures)
+void scan(xmlDoc* doc, xmlNode* node, QSet<QString>& ids, std::vector<xmlNode*>& signatures, bool& duplicate)
 {
     for (xmlNode* n = node; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE)
             continue;
         if (xmlAttr* a = xmlHasNsProp(n, BAD_CAST "Id", nullptr)) {
             const QString value = attribute(n, "Id");
-            if (ids.contains(value))
-                return false;
-            ids.insert(value);
-            xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
-            xmlAddID(nullptr, doc, v, a);
-            xmlFree(v);
+            if (ids.contains(value)) {
+                duplicate = true;
+            } else {
+                ids.insert(value);
+                xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
+                xmlAddID(nullptr, doc, v, a);
+                xmlFree(v);
+            }
         }
         if (xmlStrEqual(n->name, BAD_CAST "Signature"))
             signatures.push_back(n);
-        if (!scan(doc, n->children, ids, signatures))
-            return false;
+        scan(doc, n->children, ids, signatures, duplicate);
     }
-    return true;
 }
 
 bool isDetachedUri(const QString& uri, const VerifyOptions& o)
@@ -410,8 +411,39 @@ QDateTime readDateTime(const QString& value)
     return d;
 }
 
-VerifyResult verify(const QByteArray& document, const VerifyOptions& options,
-                    xmlNode* (*choose)(const std::vector<xmlNode*>&, const void*), const void* key, const QString& missing)
+// The parsed document with its IDs registered, or why it is refused as a whole.
+struct Parsed {
+    std::unique_ptr<xmlDoc, DocFree> doc;
+    std::vector<xmlNode*> signatures;
+    bool duplicateId = false;
+    QString refusal;
+};
+
+Parsed parse(const QByteArray& document)
+{
+    Parsed p;
+    if (!initialise()) {
+        p.refusal = QStringLiteral("Biblioteka podpisów nie jest dostępna.");
+        return p;
+    }
+    xmlSetGenericErrorFunc(nullptr, quietGeneric);
+    if (document.size() <= INT_MAX)
+        p.doc.reset(xmlReadMemory(document.constData(), int(document.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!p.doc) {
+        p.refusal = QStringLiteral("Dokument podpisany nie jest poprawnym plikiem XML.");
+        return p;
+    }
+    if (p.doc->intSubset || p.doc->extSubset) {
+        p.refusal = QStringLiteral("Dokument podpisany zawiera deklarację typu dokumentu.");
+        return p;
+    }
+    QSet<QString> ids;
+    scan(p.doc.get(), xmlDocGetRootElement(p.doc.get()), ids, p.signatures, p.duplicateId);
+    return p;
+}
+
+VerifyResult verifyNode(const Parsed& parsed, xmlNode* signature, const VerifyOptions& options)
 {
     VerifyResult r;
     auto fail = [&r](const QString& reason) {
@@ -419,30 +451,26 @@ VerifyResult verify(const QByteArray& document, const VerifyOptions& options,
         r.reason = reason;
         return r;
     };
-    if (!initialise())
-        return fail(QStringLiteral("Biblioteka podpisów nie jest dostępna."));
-    xmlSetGenericErrorFunc(nullptr, quietGeneric);
-    std::unique_ptr<xmlDoc, DocFree> doc(
-        xmlReadMemory(document.constData(), int(qMin<qsizetype>(document.size(), INT_MAX)), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!doc || document.size() > INT_MAX)
-        return fail(QStringLiteral("Dokument podpisany nie jest poprawnym plikiem XML."));
-    if (doc->intSubset || doc->extSubset)
-        return fail(QStringLiteral("Dokument podpisany zawiera deklarację typu dokumentu."));
-    QSet<QString> ids;
-    std::vector<xmlNode*> signatures;
-    if (!scan(doc.get(), xmlDocGetRootElement(doc.get()), ids, signatures))
-        return fail(QStringLiteral("Dwa elementy dokumentu mają ten sam identyfikator (Id)."));
-    xmlNode* signature = choose(signatures, key);
-    if (!signature)
-        return fail(missing);
     if (!isDsig(signature, "Signature"))
         return fail(QStringLiteral("Element Signature nie jest podpisem XML (brak przestrzeni nazw podpisu)."));
+
+    // What the signature says of itself comes first, so that one that fails still names it.
+    xmlNode* signedProperties = firstDescendant(signature, isXades, "SignedProperties");
+    if (signedProperties)
+        if (xmlNode* time = firstDescendant(signedProperties, isXades, "SigningTime"))
+            r.signingTime = readDateTime(text(time));
+    const Certificates certs = certificatesOf(signature);
+    if (certs.signer) {
+        r.signerSubject = subjectOf(certs.signer);
+        r.notBefore = fromAsn1(X509_get0_notBefore(certs.signer));
+        r.notAfter = fromAsn1(X509_get0_notAfter(certs.signer));
+    }
+    if (parsed.duplicateId)
+        return fail(QStringLiteral("Dwa elementy dokumentu mają ten sam identyfikator (Id)."));
 
     // Every reference must stay inside the document (or name the detached package) before anything
     // is followed.
     bool signedPropertiesReferenced = false;
-    xmlNode* signedProperties = firstDescendant(signature, isXades, "SignedProperties");
     const QString propertiesId = signedProperties ? attribute(signedProperties, "Id") : QString();
     for (xmlNode* signedInfo : children(signature, isDsig, "SignedInfo"))
         for (xmlNode* reference : children(signedInfo, isDsig, "Reference")) {
@@ -454,16 +482,8 @@ VerifyResult verify(const QByteArray& document, const VerifyOptions& options,
             if (!propertiesId.isEmpty() && uri == QLatin1Char('#') + propertiesId)
                 signedPropertiesReferenced = true;
         }
-    if (signedProperties)
-        if (xmlNode* time = firstDescendant(signedProperties, isXades, "SigningTime"))
-            r.signingTime = readDateTime(text(time));
-
-    const Certificates certs = certificatesOf(signature);
     if (!certs.signer)
         return fail(QStringLiteral("Podpis nie zawiera certyfikatu podpisującego."));
-    r.signerSubject = subjectOf(certs.signer);
-    r.notBefore = fromAsn1(X509_get0_notBefore(certs.signer));
-    r.notAfter = fromAsn1(X509_get0_notAfter(certs.signer));
 
     QString reason = checkSignatureValue(signature, certs.signer, options);
     if (reason.isEmpty())
@@ -488,28 +508,54 @@ VerifyResult verify(const QByteArray& document, const VerifyOptions& options,
     return r;
 }
 
+VerifyResult verifyChosen(const QByteArray& document, const VerifyOptions& options,
+                          const std::function<xmlNode*(const std::vector<xmlNode*>&)>& choose, const QString& missing)
+{
+    const Parsed parsed = parse(document);
+    VerifyResult r;
+    xmlNode* signature = parsed.refusal.isEmpty() ? choose(parsed.signatures) : nullptr;
+    if (!parsed.refusal.isEmpty())
+        r.reason = parsed.refusal;
+    else if (!signature)
+        r.reason = missing;
+    else
+        r = verifyNode(parsed, signature, options);
+    return r;
+}
+
 } // namespace xmlsig
 
 VerifyResult verifySignature(const QByteArray& document, int index, const VerifyOptions& options)
 {
-    auto byIndex = [](const std::vector<xmlNode*>& all, const void* key) -> xmlNode* {
-        const int i = *static_cast<const int*>(key);
-        return i >= 0 && size_t(i) < all.size() ? all[size_t(i)] : nullptr;
-    };
-    return xmlsig::verify(document, options, byIndex, &index,
-                          QStringLiteral("Dokument nie ma podpisu numer %1.").arg(index + 1));
+    return xmlsig::verifyChosen(
+        document, options,
+        [index](const std::vector<xmlNode*>& all) {
+            return index >= 0 && size_t(index) < all.size() ? all[size_t(index)] : nullptr;
+        },
+        QStringLiteral("Dokument nie ma podpisu numer %1.").arg(index + 1));
 }
 
 VerifyResult verifySignature(const QByteArray& document, const QString& id, const VerifyOptions& options)
 {
-    auto byId = [](const std::vector<xmlNode*>& all, const void* key) -> xmlNode* {
-        for (xmlNode* n : all)
-            if (xmlsig::attribute(n, "Id") == *static_cast<const QString*>(key))
-                return n;
-        return nullptr;
-    };
-    return xmlsig::verify(document, options, byId, &id,
-                          QStringLiteral("Dokument nie ma podpisu o identyfikatorze \"%1\".").arg(id));
+    return xmlsig::verifyChosen(
+        document, options,
+        [&id](const std::vector<xmlNode*>& all) -> xmlNode* {
+            for (xmlNode* n : all)
+                if (xmlsig::attribute(n, "Id") == id)
+                    return n;
+            return nullptr;
+        },
+        QStringLiteral("Dokument nie ma podpisu o identyfikatorze \"%1\".").arg(id));
+}
+
+QList<VerifyResult> verifySignatures(const QByteArray& document, const VerifyOptions& options)
+{
+    const xmlsig::Parsed parsed = xmlsig::parse(document);
+    QList<VerifyResult> out;
+    if (parsed.refusal.isEmpty())
+        for (xmlNode* n : parsed.signatures)
+            out << xmlsig::verifyNode(parsed, n, options);
+    return out;
 }
 
 QString trustSetting(const QString& iniFile)

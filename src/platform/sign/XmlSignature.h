@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace sign {
@@ -48,6 +49,11 @@ struct VerifyResult {
 VerifyResult verifySignature(const QByteArray& document, int index, const VerifyOptions& options);
 // Verifies the `Signature` element whose attribute `Id` is `id`.
 VerifyResult verifySignature(const QByteArray& document, const QString& id, const VerifyOptions& options);
+
+// Verifies every element named `Signature` of the document, parsed once: one result per element,
+// in the order of the index above. Empty when the document itself is refused (it does not parse,
+// or declares a document type); the single-signature calls give the reason.
+QList<VerifyResult> verifySignatures(const QByteArray& document, const VerifyOptions& options);
 
 // The trust setting: `Zaufane` in section `Weryfikacja` of the INI file (by default podpis.ini in
 // the folder of WIN.INI, as the INI layer resolves names without a folder). A relative path is taken

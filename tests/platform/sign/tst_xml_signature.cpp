@@ -250,7 +250,6 @@ private slots:
         QCOMPARE(r.signerSubject, QStringLiteral("CN=Jan Kowalski,O=Gmina Testowa"));
         QVERIFY(r.notBefore <= r.signingTime && r.notAfter > r.signingTime.addDays(360));
 
-        // The signing time of one that fails is still given.
         const sign::VerifyResult poza = sign::verifySignature(m_dok.value(QStringLiteral("czas poza certyfikatem")), 0, Opcje());
         QCOMPARE(poza.signingTime, QDateTime(QDate(2001, 5, 1), QTime(10, 0), QTimeZone::utc()));
         QVERIFY(!poza.verified);
@@ -260,6 +259,17 @@ private slots:
         const QByteArray dwa = QByteArray(m_dok.value(QStringLiteral("dobry"))).replace("<Podpisy>", "<Podpisy><Signature/>");
         QVERIFY(sign::verifySignature(dwa, 0, Opcje()).reason.contains(QStringLiteral("przestrzeni nazw")));
         QVERIFY(sign::verifySignature(dwa, 1, Opcje()).verified);
+        const QList<sign::VerifyResult> wszystkie = sign::verifySignatures(dwa, Opcje());
+        QCOMPARE(wszystkie.size(), 2);
+        QVERIFY(!wszystkie[0].verified && wszystkie[1].verified);
+        QCOMPARE(wszystkie[1].signingTime, r.signingTime);
+        QVERIFY(sign::verifySignatures(m_dok.value(QStringLiteral("deklaracja typu")), Opcje()).isEmpty());
+
+        // One that fails still names its signer and time.
+        const sign::VerifyResult dubel = sign::verifySignature(m_dok.value(QStringLiteral("zdublowany Id")), 0, Opcje());
+        QVERIFY(!dubel.verified);
+        QCOMPARE(dubel.signerSubject, r.signerSubject);
+        QCOMPARE(dubel.signingTime, r.signingTime);
         QVERIFY(!sign::verifySignature(m_dok.value(QStringLiteral("dobry")), QStringLiteral("R1"), Opcje()).verified);
     }
 
