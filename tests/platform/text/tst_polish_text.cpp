@@ -12,7 +12,7 @@
 
 namespace {
 
-int sign(int value)
+int signOf(int value)
 {
     return (value > 0) - (value < 0);
 }
@@ -59,8 +59,8 @@ void TestPolishText::comparison()
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(int, expected);
-    QCOMPARE(sign(text::compareCollated(a, b)), expected);
-    QCOMPARE(sign(text::compareCollated(b, a)), -expected);
+    QCOMPARE(signOf(text::compareCollated(a, b)), expected);
+    QCOMPARE(signOf(text::compareCollated(b, a)), -expected);
     QCOMPARE(text::equalsCollated(a, b), expected == 0);
 }
 
