@@ -26,7 +26,47 @@ void PiszPozycje(QXmlStreamWriter& w, const RaportKodowany& r)
     w.writeEndElement();
 }
 
+const QString kDs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+const QString kXades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
+
+void PiszPodpis(QXmlStreamWriter& w, const PodpisKodowany& p)
+{
+    w.writeStartElement(kDs, QStringLiteral("Signature"));
+    w.writeStartElement(kDs, QStringLiteral("SignedInfo"));
+    w.writeStartElement(kDs, QStringLiteral("Reference"));
+    w.writeAttribute(QStringLiteral("URI"), p.uri);
+    w.writeTextElement(kDs, QStringLiteral("DigestValue"), QStringLiteral("AAAA"));
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeTextElement(kDs, QStringLiteral("SignatureValue"), QStringLiteral("AAAA"));
+    if (!p.czas.isEmpty()) {
+        w.writeStartElement(kDs, QStringLiteral("Object"));
+        w.writeStartElement(kXades, QStringLiteral("QualifyingProperties"));
+        w.writeStartElement(kXades, QStringLiteral("SignedProperties"));
+        w.writeTextElement(kXades, QStringLiteral("SigningTime"), p.czas);
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+}
+
 } // namespace
+
+QByteArray TrescXades(const QList<PodpisKodowany>& podpisy)
+{
+    QByteArray tresc;
+    QXmlStreamWriter w(&tresc);
+    w.writeStartDocument();
+    w.writeNamespace(kDs, QStringLiteral("ds"));
+    w.writeNamespace(kXades, QStringLiteral("xades"));
+    if (podpisy.size() > 1)
+        w.writeStartElement(kDs, QStringLiteral("Signatures"));
+    for (const PodpisKodowany& p : podpisy)
+        PiszPodpis(w, p);
+    w.writeEndDocument();
+    return tresc;
+}
 
 QByteArray TrescPaczkiKodowanej(const PaczkaKodowana& p)
 {
@@ -36,6 +76,8 @@ QByteArray TrescPaczkiKodowanej(const PaczkaKodowana& p)
     w.writeStartDocument();
     if (p.komentarz)
         w.writeComment(QStringLiteral(" wygenerowano "));
+    w.writeNamespace(kDs, QStringLiteral("ds"));
+    w.writeNamespace(kXades, QStringLiteral("xades"));
     w.writeStartElement(p.korzen);
     w.writeStartElement(QStringLiteral("Okres"));
     Pisz(w, {{QStringLiteral("Rok"), p.rok}, {QStringLiteral("TypOkresu"), p.typOkresu}, {QStringLiteral("Okres"), p.okres}});
@@ -62,6 +104,22 @@ QByteArray TrescPaczkiKodowanej(const PaczkaKodowana& p)
             w.writeEndElement();
         }
         w.writeEndElement();
+        if (!j.podpisy.isEmpty()) {
+            w.writeStartElement(QStringLiteral("Podpisy"));
+            if (j.podpisyWSignatures)
+                w.writeStartElement(kDs, QStringLiteral("Signatures"));
+            for (const PodpisKodowany& p : j.podpisy) {
+                PiszPodpis(w, p);
+                if (!p.podpisujacy.isEmpty() || !p.rola.isEmpty()) {
+                    w.writeStartElement(QStringLiteral("SignatureRozwiniecie"));
+                    Pisz(w, {{QStringLiteral("Podpisujacy"), p.podpisujacy}, {QStringLiteral("Rola"), p.rola}});
+                    w.writeEndElement();
+                }
+            }
+            if (j.podpisyWSignatures)
+                w.writeEndElement();
+            w.writeEndElement();
+        }
         if (!j.rozwiniecie.isEmpty()) {
             w.writeStartElement(QStringLiteral("SprawozdaniaRozwiniecie"));
             for (const RozwiniecieKodowane& r : j.rozwiniecie) {

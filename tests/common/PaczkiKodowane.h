@@ -25,6 +25,15 @@ struct RozwiniecieKodowane {
     Pola pola;
 };
 
+// An enveloped signature as the sender's system lays it out, unsigned: the reference, the
+// signing time of its XAdES properties, and the signer's details that follow it.
+struct PodpisKodowany {
+    QString uri;          // "#" + the report's Id
+    QString czas;         // xades:SigningTime; none when empty
+    QString podpisujacy;  // SignatureRozwiniecie; none when both are empty
+    QString rola;
+};
+
 struct JednostkaKodowana {
     QString typ = QStringLiteral("QV");
     QString nazwa = QStringLiteral("Szkoła Podstawowa");
@@ -33,6 +42,8 @@ struct JednostkaKodowana {
     QString regon = QStringLiteral("12345678900012");
     QList<RaportKodowany> raporty;
     QList<RozwiniecieKodowane> rozwiniecie;
+    QList<PodpisKodowany> podpisy;
+    bool podpisyWSignatures = false;  // inside a ds:Signatures element
 };
 
 struct PaczkaKodowana {
@@ -45,6 +56,8 @@ struct PaczkaKodowana {
 };
 
 QByteArray TrescPaczkiKodowanej(const PaczkaKodowana& paczka);
+// A detached signature file: a ds:Signature per reference, in ds:Signatures when more than one.
+QByteArray TrescXades(const QList<PodpisKodowany>& podpisy);
 // Writes the package to the path; returns the path.
 QString ZapiszPaczkeKodowana(const PaczkaKodowana& paczka, const QString& sciezka);
 

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -286,6 +287,77 @@ private slots:
         QCOMPARE(st.Wiersz("SELECT NAZWA, WARTOSC FROM BUF_QVSPRAWOZDPARAMS WHERE BUF_ID = ?", {st.Moj()}), (QVariantList{"Inny", "wartość"}));
         QCOMPARE(st.Ile("BUF_QVSPRAWOZDPARAMS"), 1);
     }
+
+    // Enveloped signatures: the XML row marked signed, one row per signature with the signer's
+    // details; unchecked ones are not qualified, a verified one takes the verifier's time; one of
+    // nothing read is dropped. A detached signature beside the package keeps the package's text.
+    void signatures_data() { testdb::addEngineRows(); }
+    void signatures()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        for (bool wSignatures : {false, true}) {
+            Stanowisko st(engine);
+            JednostkaKodowana j = Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "R1", {kDochod}), Raport("Rb-28s", "R2", {})});
+            j.podpisyWSignatures = wSignatures;
+            j.podpisy = {{"#R1", "2011-04-20T10:00:00", "Jan Kowalski", "Główny księgowy"}, {"#R2", "20.04.2011", "", ""},
+                         {"#BRAK", "2011-04-21", "Anna Nowak", "Kierownik"}};
+            QList<int> numery;
+            st.imp.WeryfikujPodpis = [&](const QByteArray& dokument, int numer, QDateTime* czas) {
+                numery << numer;
+                if (!dokument.contains("<Rb-27s Id=\"R1\">") || numer != 1)
+                    return false;
+                *czas = QDateTime(QDate(2011, 4, 25), QTime(8, 0));
+                return true;
+            };
+            const QString nazwa = QStringLiteral("QV__1_11123456789.XML");
+            const QList<fixtury::PodpisKodowany> odlaczone{{"QV__1_11123456789.XML", "2011-05-02T12:00:00", "", ""}};
+            QFile xades(st.dir.filePath(nazwa + QStringLiteral(".xades")));
+            QVERIFY(xades.open(QIODevice::WriteOnly));
+            xades.write(fixtury::TrescXades(odlaczone));
+            xades.close();
+            QVERIFY(st.Wczytaj(Paczka({j}), nazwa));
+            QCOMPARE(numery, (QList<int>{0, 1}));
+
+            QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML", " AND CZY_EPODPISANE = 1 AND TYPPODPISU = 0"), 2);
+            QSqlQuery q = st.Bufor()->exec(QStringLiteral("SELECT x.XMLELEMENTID, p.CZY_KWALIFIKOWANY, p.DATA_WAZNOSCI, COALESCE(p.PODPISUJACY, ''), "
+                                                          "COALESCE(p.ROLA, ''), p.IDSPRAW - x.IDSPRAW FROM BUF_QVSPRAWOZDEPODPIS p "
+                                                          "JOIN BUF_QVSPRAWOZDXML x ON x.ID_SPRAWXML = p.ID_SPRAWXML WHERE p.BUF_ID = ? "
+                                                          "ORDER BY p.ID_EPODPIS"),
+                                           {st.Moj()});
+            QStringList podpisy;
+            while (q.next())
+                podpisy << QStringLiteral("%1 %2 %3 %4/%5 %6")
+                               .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toDate().toString(Qt::ISODate), q.value(3).toString(),
+                                    q.value(4).toString(), q.value(5).toString());
+            q.finish();
+            QCOMPARE(podpisy, (QStringList{"R1 0 2011-04-20 Jan Kowalski/Główny księgowy 0", "R2 1 2011-04-25 / 0",
+                                           "QV__1_11123456789.XML 0 2011-05-02 / 0"}));
+            const QVariantList odl = st.Wiersz("SELECT WYEKSPORTOWANY_XML, CZY_EPODPISANE, IDSPRAW FROM BUF_QVSPRAWOZDXML WHERE BUF_ID = ? "
+                                               "AND TYPPODPISU = 1",
+                                               {st.Moj()});
+            QCOMPARE(odl.value(0).toString().toUtf8(), fixtury::TrescPaczkiKodowanej(Paczka({j})));
+            QCOMPARE(odl.value(1).toInt(), 1);
+            QCOMPARE(odl.value(2), st.Wiersz("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? AND TYPSPR = 'W'", {st.Moj()}).value(0));
+        }
+    }
+
+    // A package without a report element skips the detached signature beside it.
+    void detachedWithoutReport_data() { testdb::addEngineRows(); }
+    void detachedWithoutReport()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        const QString nazwa = QStringLiteral("pusty.xml");
+        QFile xades(st.dir.filePath(nazwa + QStringLiteral(".xades")));
+        QVERIFY(xades.open(QIODevice::WriteOnly));
+        xades.write(fixtury::TrescXades({{nazwa, "2011-05-02", "", ""}}));
+        xades.close();
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {})}), nazwa));
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML") + st.Ile("BUF_QVSPRAWOZDEPODPIS"), 0);
+    }
+
 };
 
 TERAVO_TEST_MAIN(TestCodedPackages, Widgets);

@@ -14,6 +14,8 @@
 #include "platform/xml/Reader.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -27,6 +29,56 @@ const QString kNaglowek = QStringLiteral("Naglowek");
 struct Odrzucona {
     QString komunikat;
 };
+
+bool JestPodpisem(const xml::Element& e)
+{
+    return e.name() == QLatin1String("Signature") || e.name() == QLatin1String("ds:Signature");
+}
+
+// The Signature elements in and below the element.
+int IlePodpisow(const xml::Element& e)
+{
+    int ile = JestPodpisem(e) ? 1 : 0;
+    for (const xml::Element& c : e.children())
+        ile += IlePodpisow(c);
+    return ile;
+}
+
+// The Signature elements before cel in and below e, in document order, added to ile; true once
+// cel is met.
+bool PodpisyPrzed(const xml::Element& e, const xml::Element* cel, int& ile)
+{
+    if (&e == cel)
+        return true;
+    if (JestPodpisem(e))
+        ++ile;
+    for (const xml::Element& c : e.children())
+        if (PodpisyPrzed(c, cel, ile))
+            return true;
+    return false;
+}
+
+// The children of a signatures element, or of its Signatures (ds:Signatures) child.
+const std::vector<xml::Element>& ListaPodpisow(const xml::Element& e)
+{
+    if (const xml::Element* lista = e.firstChild(u"Signatures"))
+        return lista->children();
+    if (const xml::Element* lista = e.firstChild(u"ds:Signatures"))
+        return lista->children();
+    return e.children();
+}
+
+// The URI of the signature's reference.
+QString Odwolanie(const xml::Element& podpis)
+{
+    const xml::Element* info = podpis.firstChild(u"SignedInfo");
+    if (!info)
+        info = podpis.firstChild(u"ds:SignedInfo");
+    const xml::Element* ref = info ? info->firstChild(u"Reference") : nullptr;
+    if (info && !ref)
+        ref = info->firstChild(u"ds:Reference");
+    return ref ? ref->attribute(u"URI") : QString();
+}
 
 QString KomunikatPaczki(const QString& plik)
 {
@@ -47,6 +99,10 @@ struct TdtmImport::Stan {
     QVariant biezacy;                // the last header created
     QSet<QString> raporty;           // unit|type|part of each report read
     QVariant podpis;                 // the signature row written last
+    QString sciezka;                 // the package file
+    QString kodowanie;               // as its declaration names it
+    QByteArray tresc;                // its bytes, read when a signature is checked
+    int podpisy = 0;                 // Signature elements met so far in the package
 };
 
 void TTabelaXml::DodajPary(const QStringList& pary)
@@ -145,6 +201,7 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
     m_pominiete.clear();
     m_stan = std::make_unique<Stan>();
     m_stan->plik = QFileInfo(sciezka).fileName();
+    m_stan->sciezka = sciezka;
 
     QString blad;
     try {
@@ -152,6 +209,7 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
         db::Transaction transakcja(Bufor());
         try {
             xml::Reader paczka(sciezka);
+            m_stan->kodowanie = paczka.encoding();
             CzytajPaczke(paczka, wymusJednostkeBudzetowa);
         } catch (const xml::Error& e) {
             if (e.kind() == xml::Error::Kind::EncodingMismatch)
@@ -159,6 +217,7 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
                                     .arg(m_stan->plik, e.encoding())};
             throw Odrzucona{KomunikatPaczki(m_stan->plik)};
         }
+        ImportujXades();
         transakcja.commit();
     } catch (const Odrzucona& o) {
         blad = o.komunikat;
@@ -318,6 +377,7 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
                                                   {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s}};
     while (sprawozdania.readNextStartElement()) {
         const xml::Element raport = sprawozdania.readElement();
+        m_stan->podpisy += IlePodpisow(raport);
         const Czytnik czytnik = czytniki.value(raport.name());
         if (czytnik) {
             m_stan->raport = QVariant();
@@ -513,7 +573,127 @@ QDate TdtmImport::DataPodpisu(const xml::Element& podpis)
     return DataZWezla(czas);
 }
 
+QByteArray TdtmImport::TrescPaczki()
+{
+    if (m_stan->tresc.isEmpty()) {
+        QFile f(m_stan->sciezka);
+        if (f.open(QIODevice::ReadOnly))
+            m_stan->tresc = f.readAll();
+    }
+    return m_stan->tresc;
+}
+
+QVariant TdtmImport::DodajPodpis(const QVariant& idSprawXml, const QVariant& idSpraw, const xml::Element& podpis, bool zweryfikowany,
+                                 const QDateTime& czas, bool dzisiaj)
+{
+    QDate data = czas.isValid() ? czas.date() : DataPodpisu(podpis);
+    if (!data.isValid() && dzisiaj)
+        data = QDate::currentDate();
+    Bufor()->exec(QStringLiteral("UPDATE %1 SET CZY_EPODPISANE = 1 WHERE ID_SPRAWXML = ? AND BUF_ID = ?").arg(Tabela(QStringLiteral("SPRAWOZDXML"))),
+                  {idSprawXml, m_sr.BufId()});
+    Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZDEPODPIS")));
+    w.Ustaw(QStringLiteral("CZY_KWALIFIKOWANY"), zweryfikowany ? 1 : 0);
+    w.Ustaw(QStringLiteral("DANE"), podpis.sourceText());
+    w.Ustaw(QStringLiteral("ID_SPRAWXML"), idSprawXml);
+    w.Ustaw(kIdSpraw, idSpraw);
+    w.Ustaw(kBufId, m_sr.BufId());
+    w.Ustaw(QStringLiteral("DATA_WAZNOSCI"), data.isValid() ? QVariant(data) : QVariant());
+    return w.Wstaw(QStringLiteral("ID_EPODPIS"));
+}
+
 void TdtmImport::ImportujPodpisy(const xml::Element& podpisy)
 {
-    Q_UNUSED(podpisy);
+    const int bufId = m_sr.BufId();
+    const int pierwszy = m_stan->podpisy;
+    m_stan->podpisy += IlePodpisow(podpisy);
+    for (const xml::Element& p : ListaPodpisow(podpisy)) {
+        if (p.name() == QLatin1String("SignatureRozwiniecie")) {
+            if (m_stan->podpis.isNull())
+                continue;
+            const xml::Element* kto = p.firstDescendant(u"Podpisujacy");
+            const xml::Element* rola = p.firstDescendant(u"Rola");
+            Bufor()->exec(QStringLiteral("UPDATE %1 SET PODPISUJACY = ?, ROLA = ? WHERE ID_EPODPIS = ? AND BUF_ID = ?")
+                              .arg(Tabela(QStringLiteral("SPRAWOZDEPODPIS"))),
+                          {Na1250(kto ? kto->text().trimmed() : QString()), Na1250(rola ? rola->text().trimmed() : QString()), m_stan->podpis,
+                           bufId});
+            continue;
+        }
+        if (!JestPodpisem(p))
+            continue;
+        // Its place among the package's signatures, for the verifier.
+        int numer = pierwszy;
+        PodpisyPrzed(podpisy, &p, numer);
+        QString ref = Odwolanie(p);
+        if (ref.startsWith(u'#'))
+            ref.remove(0, 1);
+        QSqlQuery q = Bufor()->exec(QStringLiteral("SELECT ID_SPRAWXML, IDSPRAW FROM %1 WHERE XMLELEMENTID = ? AND BUF_ID = ? ORDER BY ID_SPRAWXML")
+                                        .arg(Tabela(QStringLiteral("SPRAWOZDXML"))),
+                                    {ref, bufId});
+        if (!q.next()) {
+            // A signature of nothing read: its signer's details that follow go nowhere.
+            m_stan->podpis = QVariant();
+            continue;
+        }
+        const QVariant idXml = q.value(0), idSpraw = q.value(1);
+        q.finish();
+        QDateTime czas;
+        const bool zweryfikowany = WeryfikujPodpis && WeryfikujPodpis(TrescPaczki(), numer, &czas);
+        m_stan->podpis = DodajPodpis(idXml, idSpraw, p, zweryfikowany, zweryfikowany ? czas : QDateTime(), false);
+    }
+}
+
+void TdtmImport::ImportujXades()
+{
+    const QString sciezka = m_stan->sciezka + QStringLiteral(".xades");
+    // A package without a report has nothing for a detached signature to sign.
+    if (m_stan->biezacy.isNull() || !QFileInfo(sciezka).isFile())
+        return;
+    xml::Element dokument;
+    try {
+        xml::Reader r(sciezka);
+        if (!r.readNextStartElement())
+            return;
+        dokument = r.readElement();
+        r.finish();
+    } catch (const xml::Error&) {
+        return;  // a file that cannot be read signs nothing
+    }
+    QFile plikXades(sciezka);
+    const QByteArray xades = plikXades.open(QIODevice::ReadOnly) ? plikXades.readAll() : QByteArray();
+    QStringDecoder dekoder(m_stan->kodowanie.toLatin1().constData());
+    const QByteArray paczka = TrescPaczki();
+    const QString tekst = dekoder.isValid() ? dekoder.decode(paczka) : QString::fromUtf8(paczka);
+
+    std::vector<const xml::Element*> podpisy;
+    if (JestPodpisem(dokument))
+        podpisy.push_back(&dokument);
+    else
+        for (const xml::Element& e : ListaPodpisow(dokument))
+            if (JestPodpisem(e))
+                podpisy.push_back(&e);
+    const QString tabelaXml = Tabela(QStringLiteral("SPRAWOZDXML"));
+    for (const xml::Element* p : podpisy) {
+        Wiersz w(Bufor(), tabelaXml);
+        w.Ustaw(QStringLiteral("XMLELEMENTID"), Odwolanie(*p));
+        w.Ustaw(QStringLiteral("WYEKSPORTOWANY_XML"), tekst);
+        w.Ustaw(kBufId, m_sr.BufId());
+        w.Ustaw(QStringLiteral("TYPPODPISU"), 1);
+        w.Ustaw(QStringLiteral("CZY_EPODPISANE"), 0);
+        w.Ustaw(kIdSpraw, m_stan->biezacy);
+        w.Wstaw();
+        QSqlQuery q = Bufor()->exec(
+            QStringLiteral("SELECT ID_SPRAWXML FROM %1 WHERE IDSPRAW = ? AND BUF_ID = ? AND TYPPODPISU = 1 ORDER BY ID_SPRAWXML").arg(tabelaXml),
+            {m_stan->biezacy, m_sr.BufId()});
+        if (!q.next())
+            continue;
+        const QVariant idXml = q.value(0);
+        q.finish();
+        // Its place among the file's signatures, for the verifier.
+        int numer = 0;
+        PodpisyPrzed(dokument, p, numer);
+        QDateTime czas;
+        const bool zweryfikowany =
+            WeryfikujPodpisOdlaczony && WeryfikujPodpisOdlaczony(xades, numer, m_stan->plik, paczka, &czas);
+        DodajPodpis(idXml, m_stan->biezacy, *p, zweryfikowany, zweryfikowany ? czas : QDateTime(), true);
+    }
 }

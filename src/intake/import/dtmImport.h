@@ -80,9 +80,15 @@ public:
     // The supervising unit's kind, set by the caller: "P" or "G".
     QString TypVekNadrzednej = QStringLiteral("G");
 
-    // Checks signature numer (0-based, in document order) of the document: true when it, its
-    // certificate chain and digests verify, with the signing time. Unset: nothing verifies.
+    // Checks signature numerPodpisu of the document (0-based, among its elements named Signature
+    // or ds:Signature in document order): true when it, its certificate chain and digests verify,
+    // with the signing time. Unset: no signature verifies (CZY_KWALIFIKOWANY 0).
     std::function<bool(const QByteArray& dokument, int numerPodpisu, QDateTime* czasPodpisu)> WeryfikujPodpis;
+    // The same for signature numerPodpisu of a ".xades" file beside the package, whose references
+    // may name the package by its file name.
+    std::function<bool(const QByteArray& xades, int numerPodpisu, const QString& nazwaPaczki, const QByteArray& paczka,
+                       QDateTime* czasPodpisu)>
+        WeryfikujPodpisOdlaczony;
 
     // The element map of a key (built on first use).
     const TTabelaXml& MapaElementow(const QString& klucz);
@@ -92,6 +98,8 @@ public:
     void ImportujSprawozdania(xml::Reader& sprawozdania);
     void ZapiszXmlSprawozdania(const xml::Element& raport, const QVariant& idSpraw);
     void ImportujPodpisy(const xml::Element& podpisy);
+    // The detached signatures of the ".xades" file beside the package, for its report.
+    void ImportujXades();
     static QDate DataPodpisu(const xml::Element& podpis);
     void ImportujRozwiniecie(const xml::Element& rozwiniecie);
 
@@ -109,6 +117,9 @@ private:
     void CzytajPaczke(xml::Reader& r, bool wymus);
     void CzytajJednostke(xml::Reader& r, bool wymus);
     void CzytajDochodyWydatki(const xml::Element& raport, const QString& typ, const QString& kod);
+    QByteArray TrescPaczki();
+    QVariant DodajPodpis(const QVariant& idSprawXml, const QVariant& idSpraw, const xml::Element& podpis, bool zweryfikowany,
+                         const QDateTime& czas, bool dzisiaj);
     QVariant DodajNaglowek(const xml::Element& naglowek, const QString& typ, int czast);
     bool SprawdzRaport(const xml::Element& raport, const QString& typ, int czast);
     QString Tabela(const QString& kod) const;  // BUF_ or BUF_QV + code, by the unit
