@@ -10,12 +10,14 @@
 #include "StanowiskoImportu.h"
 
 #include "intake/import/dtmImport.h"
+#include "intake/import/dtmImportWiersz.h"
 #include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -96,6 +98,32 @@ private slots:
     {
         QVERIFY(m_rejestr.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+    }
+
+    // The shared conversions and maps, which need no package.
+    void routines()
+    {
+        struct Koniec {
+            const char *rok, *kod;
+            QDate dzien;
+        };
+        for (const Koniec& c : {Koniec{"24", "B", QDate(2024, 2, 29)}, Koniec{"23", "B", QDate(2023, 2, 28)}, Koniec{"11", "1", QDate(2011, 3, 31)},
+                                Koniec{"11", "F", QDate(2011, 6, 30)}, Koniec{"11", "L", QDate(2011, 12, 31)}, Koniec{"11", "K", QDate(2011, 11, 30)},
+                                Koniec{"11", "5", QDate()}, Koniec{"1x", "A", QDate()}})
+            QCOMPARE(TdtmImport::KoniecOkresuPaczki(QLatin1String(c.rok), QLatin1String(c.kod)), c.dzien);
+        for (const char* t : {"15.03.2011", "2011-03-15", "2011-03-15T10:20:00"})
+            QCOMPARE(TdtmImport::DataZTekstu(QLatin1String(t)), QDate(2011, 3, 15));
+        for (const char* t : {"", "2011/03/15", "31.02.2011"})
+            QVERIFY(!TdtmImport::DataZTekstu(QLatin1String(t)).isValid());
+
+        TTabelaXml mapa;
+        mapa.DodajPary({"WW", "R4", "Z", "", "WW", "R9", "nieparzysty"});
+        QCOMPARE(mapa.Kolumna(QStringLiteral("WW")), QStringLiteral("R4"));
+        QCOMPARE(mapa.Kolumna(QStringLiteral("ww")), QString());
+        QCOMPARE(mapa.Kolumna(QStringLiteral("nieparzysty")), QString());
+        QCOMPARE(int(mapa.Rekordy().size()), 3);
+        QCOMPARE(paczka_kodowana::MapaPar(QStringLiteral("W")).mid(4, 2), (QStringList{"Grupa", "KOD_GRPAR"}));
+        QCOMPARE(paczka_kodowana::Na1250(QStringLiteral("Łódź € ☃")), QStringLiteral("Łódź € ?"));
     }
 
     // The root after a declaration and a comment; another root refuses the file, keeping nothing.
@@ -256,6 +284,13 @@ private slots:
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         Stanowisko st(engine);
+        // The decimal comma of the workstation changes nothing.
+        const QLocale dawny;
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        const struct Przywroc {
+            QLocale l;
+            ~Przywroc() { QLocale::setDefault(l); }
+        } przywroc{dawny};
         const fixtury::Pola czesc{{"DataSprawozdania", "15.04.2011"}, {"CZAST", "2"}};
         QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"),
                                              {Raport("Rb-27s", "D1", {kDochod, kDochod}, czesc),
