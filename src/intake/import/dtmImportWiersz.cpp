@@ -59,8 +59,16 @@ Wiersz::Wiersz(db::Connection* baza, const QString& tabela) : m_baza(baza), m_ta
 {
     if (!m_tabela)
         throw std::logic_error("no buffer table " + tabela.toStdString());
-    for (int i = 0; i < m_tabela->kolumny.size(); ++i)
-        m_indeks.insert(m_tabela->kolumny.at(i).nazwa.toUpper(), i);
+    // The catalogue's tables live as long as the program: their column indexes are made once.
+    static QHash<const schema::Tabela*, QHash<QString, int>> indeksy;
+    auto it = indeksy.find(m_tabela);
+    if (it == indeksy.end()) {
+        QHash<QString, int> indeks;
+        for (int i = 0; i < m_tabela->kolumny.size(); ++i)
+            indeks.insert(m_tabela->kolumny.at(i).nazwa.toUpper(), i);
+        it = indeksy.insert(m_tabela, indeks);
+    }
+    m_indeks = *it;
 }
 
 bool Wiersz::Generowana(const QString& kolumna) const
