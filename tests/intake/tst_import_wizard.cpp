@@ -19,6 +19,7 @@
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "registers/addressees/fmWyborCz.h"
 
+#include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
 #include "core/services/Konfiguracja.h"
 #include "core/services/RejestrOtwieraczy.h"
@@ -224,10 +225,6 @@ void ZmienIdRejestru(db::Connection* baza, int zId, int naId)
     for (const char* t : {"QVOBS", "QVDOP"})
         baza->exec(QStringLiteral("UPDATE %1 SET ID_QV = ? WHERE ID_QV = ?").arg(QLatin1String(t)), {naId, zId});
 }
-
-} // namespace kreator_testy
-
-using namespace kreator_testy;
 
 class TestImportWizard : public QObject {
     Q_OBJECT
@@ -675,4 +672,7 @@ private slots:
 };
 
 TERAVO_TEST_MAIN(TestImportWizard, Widgets);
+
+} // namespace kreator_testy
+
 #include "tst_import_wizard.moc"

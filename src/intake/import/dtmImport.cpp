@@ -1,4 +1,130 @@
+// The coded package frame: the walk over the package, the unit, the dispatch, the raw XML, the
+// extension data, the shared copiers, and the transaction and boxes around one package.
+
 #include "dtmImport.h"
+#include "dtmImportWiersz.h"
+#include "dtmUnARchSr.h"
+
+#include "core/data/dmMainQV.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlTable.h"
+#include "platform/xml/Reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace paczka_kodowana {
+
+const QString kBufId = QStringLiteral("BUF_ID");
+const QString kIdSpraw = QStringLiteral("IDSPRAW");
+const QString kNaglowek = QStringLiteral("Naglowek");
+
+// The package is not read: the box says why.
+struct Odrzucona {
+    QString komunikat;
+};
+
+bool JestPodpisem(const xml::Element& e)
+{
+    return e.name() == QLatin1String("Signature") || e.name() == QLatin1String("ds:Signature");
+}
+
+// The Signature elements in and below the element.
+int IlePodpisow(const xml::Element& e)
+{
+    int ile = JestPodpisem(e) ? 1 : 0;
+    for (const xml::Element& c : e.children())
+        ile += IlePodpisow(c);
+    return ile;
+}
+
+// The Signature elements before cel in and below e, in document order, added to ile; true once
+// cel is met.
+bool PodpisyPrzed(const xml::Element& e, const xml::Element* cel, int& ile)
+{
+    if (&e == cel)
+        return true;
+    if (JestPodpisem(e))
+        ++ile;
+    for (const xml::Element& c : e.children())
+        if (PodpisyPrzed(c, cel, ile))
+            return true;
+    return false;
+}
+
+// The children of a signatures element, or of its Signatures (ds:Signatures) child.
+const std::vector<xml::Element>& ListaPodpisow(const xml::Element& e)
+{
+    if (const xml::Element* lista = e.firstChild(u"Signatures"))
+        return lista->children();
+    if (const xml::Element* lista = e.firstChild(u"ds:Signatures"))
+        return lista->children();
+    return e.children();
+}
+
+// The URI of the signature's reference.
+QString Odwolanie(const xml::Element& podpis)
+{
+    const xml::Element* info = podpis.firstChild(u"SignedInfo");
+    if (!info)
+        info = podpis.firstChild(u"ds:SignedInfo");
+    const xml::Element* ref = info ? info->firstChild(u"Reference") : nullptr;
+    if (info && !ref)
+        ref = info->firstChild(u"ds:Reference");
+    return ref ? ref->attribute(u"URI") : QString();
+}
+
+QString KomunikatPaczki(const QString& plik)
+{
+    return QStringLiteral("Plik \"%1\" nie jest poprawnym pakietem sprawozdań XML.").arg(plik);
+}
+
+} // namespace paczka_kodowana
+
+using namespace paczka_kodowana;
+
+struct TdtmImport::Stan {
+    QString plik;
+    QString typOkresu;
+    QString typ, nazwa, wk, pk, gk, gt, pt, regon, regon2;
+    int idVek = 0;
+    int idJednostki = 0;
+    QVariant raport;                 // the header of the report element being read
+    QVariant biezacy;                // the last header created
+    QSet<QString> raporty;           // unit|type|part of each report read
+    QVariant podpis;                 // the signature row written last
+    QString sciezka;                 // the package file
+    QString kodowanie;               // as its declaration names it
+    QByteArray tresc;                // its bytes, read when a signature is checked
+    int podpisy = 0;                 // Signature elements met so far in the package
+};
+
+void TTabelaXml::DodajPary(const QStringList& pary)
+{
+    for (qsizetype i = 0; i + 1 < pary.size(); i += 2)
+        m_rekordy.push_back({pary.at(i), pary.at(i + 1)});
+}
+
+QString TTabelaXml::Kolumna(const QString& element) const
+{
+    for (const TTabelaXmlRec& r : m_rekordy)
+        if (r.element == element)
+            return r.kolumna;
+    return {};
+}
+
+TdtmImport::TdtmImport(TdtmUnARchSr& sr, QObject* parent) : QObject(parent), m_sr(sr)
+{
+    setObjectName(QStringLiteral("dtmImport"));
+}
+
+TdtmImport::~TdtmImport() = default;
 
 QString TdtmImport::KodOkresuPaczki(const QString& typOkresu, const QString& wartosc)
 {
@@ -14,4 +140,560 @@ QString TdtmImport::KodOkresuPaczki(const QString& typOkresu, const QString& war
         return n == 5 ? QStringLiteral("L") : QString();
     }
     return {};
+}
+
+QDate TdtmImport::KoniecOkresuPaczki(const QString& rok, const QString& okres)
+{
+    bool liczba = false;
+    const int r = rok.toInt(&liczba);
+    if (!liczba || rok.size() != 2 || okres.size() != 1)
+        return {};
+    const int lata = 2000 + r;
+    static const QString kody = QStringLiteral("ABCDEFGHIJKL");
+    int miesiac = kody.indexOf(okres.at(0)) + 1;
+    if (miesiac == 0 && okres.at(0) >= u'1' && okres.at(0) <= u'4')
+        miesiac = (okres.at(0).unicode() - '0') * 3;
+    if (miesiac == 0)
+        return {};
+    const QDate pierwszy(lata, miesiac, 1);
+    return QDate(lata, miesiac, pierwszy.daysInMonth());
+}
+
+QDate TdtmImport::DataZTekstu(const QString& tekst)
+{
+    const QDate d(tekst.mid(6, 4).toInt(), tekst.mid(3, 2).toInt(), tekst.left(2).toInt());
+    if (d.isValid() && tekst.mid(2, 1) == QLatin1String(".") && tekst.mid(5, 1) == QLatin1String("."))
+        return d;
+    const QDate iso(tekst.left(4).toInt(), tekst.mid(5, 2).toInt(), tekst.mid(8, 2).toInt());
+    return iso.isValid() && tekst.mid(4, 1) == QLatin1String("-") && tekst.mid(7, 1) == QLatin1String("-") ? iso : QDate();
+}
+
+QDate TdtmImport::DataZWezla(const xml::Element* element)
+{
+    return element ? DataZTekstu(element->text().trimmed()) : QDate();
+}
+
+db::Connection* TdtmImport::Bufor() const
+{
+    return m_sr.DBi_QV();
+}
+
+QString TdtmImport::Tabela(const QString& kod) const
+{
+    return (m_stan && m_stan->idJednostki < 0 ? QStringLiteral("BUF_QV") : QStringLiteral("BUF_")) + kod;
+}
+
+const TTabelaXml& TdtmImport::MapaElementow(const QString& klucz)
+{
+    auto it = m_mapy.find(klucz);
+    if (it == m_mapy.end()) {
+        it = m_mapy.insert(klucz, TTabelaXml());
+        it->DodajPary(MapaPar(klucz));
+    }
+    return *it;
+}
+
+bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bool wymusJednostkeBudzetowa)
+{
+    const QString sciezka = katalog.isEmpty() ? nazwa : QDir(katalog).filePath(nazwa);
+    m_rok.clear();
+    m_okres.clear();
+    m_pominiete.clear();
+    m_stan = std::make_unique<Stan>();
+    m_stan->plik = QFileInfo(sciezka).fileName();
+    m_stan->sciezka = sciezka;
+
+    QString blad;
+    try {
+        // Every row of the package, or none.
+        db::Transaction transakcja(Bufor());
+        try {
+            xml::Reader paczka(sciezka);
+            m_stan->kodowanie = paczka.encoding();
+            CzytajPaczke(paczka, wymusJednostkeBudzetowa);
+        } catch (const xml::Error& e) {
+            if (e.kind() == xml::Error::Kind::EncodingMismatch)
+                throw Odrzucona{QStringLiteral("Plik \"%1\" ma zadeklarowane kodowanie znaków (%2) niezgodne z zawartością. Plik nie został wczytany.")
+                                    .arg(m_stan->plik, e.encoding())};
+            throw Odrzucona{KomunikatPaczki(m_stan->plik)};
+        }
+        ImportujXades();
+        transakcja.commit();
+    } catch (const Odrzucona& o) {
+        blad = o.komunikat;
+    } catch (const NiepoprawnaWartosc& n) {
+        blad = QStringLiteral("W pliku \"%1\" element %2 ma niepoprawną wartość \"%3\".").arg(m_stan->plik, n.element, n.tekst);
+    } catch (...) {
+        blad = QStringLiteral("Pakiet \"%1\" nie został wczytany.\n%2").arg(m_stan->plik, TekstWyjatku(std::current_exception()));
+    }
+    m_stan.reset();
+    if (!blad.isEmpty()) {
+        m_pominiete.clear();
+        PokazKomunikat(blad, 0x2 | 0x10);
+        return false;
+    }
+    if (!m_pominiete.isEmpty())
+        PokazKomunikat(QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: ") + m_pominiete.join(QStringLiteral(", ")),
+                       0x1 | 0x10);
+    return true;
+}
+
+void TdtmImport::CzytajPaczke(xml::Reader& r, bool wymus)
+{
+    if (!r.readNextStartElement() || r.name() != QLatin1String("PaczkaSprawozdan"))
+        throw Odrzucona{KomunikatPaczki(m_stan->plik)};
+    while (r.readNextStartElement()) {
+        if (r.name() == QLatin1String("Okres")) {
+            const xml::Element okres = r.readElement();
+            for (const xml::Element& c : okres.children()) {
+                if (c.name() == QLatin1String("Rok"))
+                    m_rok = c.text().trimmed().mid(2, 2);
+                else if (c.name() == QLatin1String("TypOkresu"))
+                    m_stan->typOkresu = c.text().trimmed();
+                else if (c.name() == QLatin1String("Okres"))
+                    m_okres = KodOkresuPaczki(m_stan->typOkresu, c.text());
+            }
+            if (m_okres.isEmpty())
+                throw Odrzucona{QStringLiteral("Pakiet \"%1\" ma nieznany okres sprawozdawczy.").arg(m_stan->plik)};
+        } else if (r.name() == QLatin1String("Jednostki")) {
+            while (r.readNextStartElement()) {
+                if (r.name() == QLatin1String("Jednostka"))
+                    CzytajJednostke(r, wymus);
+                else
+                    r.skipCurrentElement();
+            }
+        } else {
+            r.skipCurrentElement();
+        }
+    }
+    r.finish();
+}
+
+void TdtmImport::CzytajJednostke(xml::Reader& r, bool wymus)
+{
+    Stan& s = *m_stan;
+    s.typ = wymus ? QStringLiteral("QV") : QString();
+    s.nazwa.clear();
+    s.wk.clear();
+    s.pk.clear();
+    s.gk.clear();
+    s.gt.clear();
+    s.pt.clear();
+    s.regon.clear();
+    const QHash<QString, QString*> dane{{QStringLiteral("Nazwa"), &s.nazwa}, {QStringLiteral("WK"), &s.wk}, {QStringLiteral("PK"), &s.pk},
+                                        {QStringLiteral("GK"), &s.gk},       {QStringLiteral("GT"), &s.gt}, {QStringLiteral("PT"), &s.pt},
+                                        {QStringLiteral("Regon"), &s.regon}};
+    while (r.readNextStartElement()) {
+        const QString nazwa = r.name();
+        if (nazwa == QLatin1String("Typ")) {
+            const QString typ = r.readElement().text().trimmed();
+            if (!wymus)
+                s.typ = typ;
+        } else if (QString* pole = dane.value(nazwa)) {
+            *pole = Na1250(r.readElement().text().trimmed());
+        } else if (nazwa == QLatin1String("Sprawozdania")) {
+            ImportujSprawozdania(r);
+        } else if (nazwa == QLatin1String("Podpisy")) {
+            ImportujPodpisy(r.readElement());
+        } else if (nazwa == QLatin1String("SprawozdaniaRozwiniecie")) {
+            ImportujRozwiniecie(r.readElement());
+        } else {
+            r.skipCurrentElement();
+        }
+    }
+}
+
+void TdtmImport::UstalJednostke()
+{
+    Stan& s = *m_stan;
+    if (m_okres.isEmpty())
+        throw Odrzucona{QStringLiteral("Pakiet \"%1\" ma nieznany okres sprawozdawczy.").arg(s.plik)};
+    s.regon2 = s.regon.size() > 9 ? s.regon.mid(9, 5) : QString();
+    const QString regon = s.regon.left(9);
+
+    // Registers are the main database's in both modes.
+    db::Connection* baza = dtmMainQV->DB_QV();
+    QSqlQuery q = baza->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ? AND GT = ? "
+                                            "AND PT = ? ORDER BY ID_VEK"),
+                             {m_rok, m_okres, s.wk, s.pk, s.gk, s.gt, s.pt});
+    s.idVek = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    if (s.idVek == 0) {
+        q = baza->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE ROK = ? AND OKRES = ? ORDER BY ID_VEK"), {m_rok, m_okres});
+        s.idVek = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+    }
+
+    if (!(s.typ.isEmpty() || s.typ == QLatin1String("WRSJO") || s.typ == QLatin1String("QV"))) {
+        s.idJednostki = 0;
+        return;
+    }
+    const int bufId = m_sr.BufId();
+    q = Bufor()->exec(QStringLiteral("SELECT ID_QV FROM BUF_QVOBS WHERE BUF_ID = ? AND COALESCE(WK, '') = ? AND COALESCE(PK, '') = ? "
+                                     "AND COALESCE(GK, '') = ? AND COALESCE(GT, '') = ? AND COALESCE(PT, '') = ? "
+                                     "AND COALESCE(REGON, '') = ? AND COALESCE(REGON_2, '') = ? ORDER BY ID_QV DESC"),
+                      {bufId, s.wk, s.pk, s.gk, s.gt, s.pt, regon, s.regon2});
+    if (q.next()) {
+        s.idJednostki = q.value(0).toInt();
+        return;
+    }
+    q.finish();
+    q = Bufor()->exec(QStringLiteral("SELECT MIN(ID_QV) FROM BUF_QVOBS WHERE BUF_ID = ?"), {bufId});
+    const int najnizszy = q.next() ? qMin(0, q.value(0).toInt()) : 0;
+    q.finish();
+    s.idJednostki = najnizszy - 1;
+    Wiersz w(Bufor(), QStringLiteral("BUF_QVOBS"));
+    w.Ustaw(QStringLiteral("ID_QV"), s.idJednostki);
+    w.Ustaw(QStringLiteral("ID_VEK"), 0);
+    w.Ustaw(QStringLiteral("ROK"), m_rok);
+    w.Ustaw(QStringLiteral("OKRES"), m_okres);
+    w.Ustaw(QStringLiteral("OKRES2"), 0);
+    w.Ustaw(QStringLiteral("WK"), s.wk);
+    w.Ustaw(QStringLiteral("PK"), s.pk);
+    w.Ustaw(QStringLiteral("GK"), s.gk);
+    w.Ustaw(QStringLiteral("GT"), s.gt);
+    w.Ustaw(QStringLiteral("PT"), s.pt);
+    w.Ustaw(QStringLiteral("REGON"), regon);
+    w.Ustaw(QStringLiteral("REGON_2"), s.regon2);
+    w.UstawTekst(QStringLiteral("NAZWA"), s.nazwa);
+    w.Ustaw(kBufId, bufId);
+    w.Wstaw();
+}
+
+void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
+{
+    UstalJednostke();
+    // The module's tables follow the unit's family; the wizard opens them after the import.
+    m_sr.TblSzczegol->Close();
+    m_sr.TblSprawozd->Close();
+    m_sr.TblSprawPlan->Close();
+    m_sr.TblSprawozdParams->Close();
+    m_sr.TblSprawozd->SetTableName(Tabela(QStringLiteral("SPRAWOZD")));
+    m_sr.TblSprawPlan->SetTableName(Tabela(QStringLiteral("SPRAWPLAN")));
+    m_sr.TblSprawozdParams->SetTableName(Tabela(QStringLiteral("SPRAWOZDPARAMS")));
+
+    using Czytnik = void (TdtmImport::*)(const xml::Element&);
+    static const QHash<QString, Czytnik> czytniki{{QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s},
+                                                  {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s}};
+    while (sprawozdania.readNextStartElement()) {
+        const xml::Element raport = sprawozdania.readElement();
+        m_stan->podpisy += IlePodpisow(raport);
+        const Czytnik czytnik = czytniki.value(raport.name());
+        if (czytnik) {
+            m_stan->raport = QVariant();
+            (this->*czytnik)(raport);
+            if (m_stan->raport.isNull())
+                continue;  // skipped: none of its rows, nor its XML
+        }
+        ZapiszXmlSprawozdania(raport, m_stan->biezacy);
+    }
+}
+
+void TdtmImport::ZapiszXmlSprawozdania(const xml::Element& raport, const QVariant& idSpraw)
+{
+    const QString id = raport.attribute(u"Id");
+    if (id.isEmpty())
+        return;
+    // A row the buffer refuses costs the package nothing.
+    try {
+        db::Savepoint punkt(Bufor());
+        Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZDXML")));
+        w.Ustaw(QStringLiteral("XMLELEMENTID"), id);
+        w.Ustaw(QStringLiteral("WYEKSPORTOWANY_XML"), raport.sourceText());
+        w.Ustaw(kBufId, m_sr.BufId());
+        w.Ustaw(QStringLiteral("TYPPODPISU"), 0);
+        w.Ustaw(QStringLiteral("CZY_EPODPISANE"), 0);
+        w.Ustaw(kIdSpraw, idSpraw);
+        w.Wstaw();
+        punkt.release();
+    } catch (const std::exception&) {
+    }
+}
+
+void TdtmImport::ImportujRozwiniecie(const xml::Element& rozwiniecie)
+{
+    const int bufId = m_sr.BufId();
+    const QString naglowki = Tabela(QStringLiteral("SPRAWOZD"));
+    for (const xml::Element& e : rozwiniecie.children()) {
+        const QString ref = e.attribute(u"Sprawozdanie");
+        QString k1 = ref, k2 = ref, k3 = ref;
+        if (ref.mid(4, 2) == QLatin1String("50")) {
+            k1 = ref.left(6) + QStringLiteral("D--") + ref.mid(6);
+            k2 = k1.left(7) + QStringLiteral("-P-") + k1.mid(9);
+            k3 = k1.left(7) + QStringLiteral("-G-") + k1.mid(9);
+        }
+        QSqlQuery q = Bufor()->exec(QStringLiteral("SELECT IDSPRAW FROM %1 WHERE BUF_ID = ? AND XMLELEMENTID IN (?, ?, ?) AND IDSPRAW IS NOT NULL")
+                                        .arg(Tabela(QStringLiteral("SPRAWOZDXML"))),
+                                    {bufId, k1.mid(1), k2.mid(1), k3.mid(1)});
+        if (!q.next())
+            continue;
+        const QVariant idSpraw = q.value(0);
+        q.finish();
+        q = Bufor()->exec(QStringLiteral("SELECT TYPSPR FROM %1 WHERE IDSPRAW = ? AND BUF_ID = ?").arg(naglowki), {idSpraw, bufId});
+        const QString typ = q.next() ? q.value(0).toString() : QString();
+        q.finish();
+        for (const xml::Element& c : e.children()) {
+            const QString n = c.name();
+            if (n == QLatin1String("STAMP") || n == QLatin1String("UWAGI") || n == QLatin1String("DATAWYSLANIA")) {
+                ZmienWiersze(Bufor(), naglowki, n, c.text(), {{kIdSpraw, idSpraw}, {kBufId, bufId}});
+            } else if (n == QLatin1String("DATAZAK")) {
+                const QDate d = DataZWezla(&c);
+                Bufor()->exec(QStringLiteral("UPDATE %1 SET DATAZAK = ? WHERE IDSPRAW = ? AND BUF_ID = ?").arg(naglowki),
+                              {d.isValid() ? QVariant(d) : QVariant(), idSpraw, bufId});
+            } else if (n == QLatin1String("INFORMACJE_DODATKOWE")) {
+                const QString uwagi = QStringLiteral("UWAGI");
+                const QVector<QPair<QString, QVariant>> klucz{{kIdSpraw, idSpraw}, {kBufId, bufId}};
+                if (typ == QLatin1String("Z") || typ == QLatin1String("ST")) {
+                    ZmienWiersze(Bufor(), Tabela(typ == QLatin1String("Z") ? QStringLiteral("Z2") : QStringLiteral("RBST")), uwagi, c.text(), klucz);
+                } else if (typ == QLatin1String("UN") || typ == QLatin1String("UZ") || typ == QLatin1String("N")) {
+                    const auto& dzieci = c.children();
+                    for (size_t i = 1; i < dzieci.size(); ++i) {
+                        const xml::Element& d = dzieci[i];
+                        if (typ == QLatin1String("N")) {
+                            bool liczba = false;
+                            const int id = d.name().mid(8).toInt(&liczba);
+                            if (!liczba)
+                                continue;
+                            auto k = klucz;
+                            k.append({QStringLiteral("ID_S_SPRPO"), id});
+                            if (ZmienWiersze(Bufor(), Tabela(QStringLiteral("N21")), uwagi, d.text(), k) == 0)
+                                ZmienWiersze(Bufor(), Tabela(QStringLiteral("N21B")), uwagi, d.text(), k);
+                        } else {
+                            auto k = klucz;
+                            k.append({QStringLiteral("KOD"), d.name()});
+                            ZmienWiersze(Bufor(), Tabela(typ), uwagi, d.text(), k);
+                        }
+                    }
+                }
+            } else {
+                Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZDPARAMS")));
+                w.Ustaw(kBufId, bufId);
+                w.Ustaw(kIdSpraw, idSpraw);
+                w.UstawTekst(QStringLiteral("NAZWA"), n);
+                w.UstawTekst(QStringLiteral("WARTOSC"), c.text());
+                w.Wstaw();
+            }
+        }
+    }
+}
+
+void TdtmImport::KopiujWgMapy(const TTabelaXml& mapa, const xml::Element& element, Wiersz& wiersz)
+{
+    for (const xml::Element& c : element.children()) {
+        const QString kolumna = mapa.Kolumna(c.name());
+        if (!kolumna.isEmpty())
+            wiersz.UstawTekst(kolumna, c.text(), c.name());
+    }
+}
+
+void TdtmImport::KopiujWgNazw(const xml::Element& element, Wiersz& wiersz, const QString& pomijany)
+{
+    static const QStringList nigdy{kBufId, kIdSpraw, QStringLiteral("IDD"), QStringLiteral("ZDARZIMP")};
+    for (const xml::Element& c : element.children()) {
+        const QString n = c.name();
+        if (n.compare(pomijany, Qt::CaseInsensitive) == 0 || nigdy.contains(n, Qt::CaseInsensitive) || wiersz.Generowana(n))
+            continue;
+        wiersz.UstawTekst(n, c.text(), n);
+    }
+}
+
+void TdtmImport::UstawPole(const xml::Element* element, const QString& kolumna, Wiersz& wiersz)
+{
+    if (element && !kolumna.isEmpty())
+        wiersz.UstawTekst(kolumna, element->text(), element->name());
+}
+
+void TdtmImport::WypelnijMetryke(Wiersz& w)
+{
+    const Stan& s = *m_stan;
+    w.Ustaw(QStringLiteral("AUTOSUM"), QStringLiteral("T"));
+    if (s.idJednostki < 0)
+        w.Ustaw(QStringLiteral("ID_QV"), s.idJednostki);
+    w.Ustaw(QStringLiteral("ID_VEK"), s.idVek);
+    w.Ustaw(QStringLiteral("ROK"), m_rok);
+    const QVector<QPair<QString, QVariant>> dalej{{kBufId, m_sr.BufId()},         {QStringLiteral("REGON"), s.regon.left(9)},
+                                                  {QStringLiteral("REGON_2"), s.regon2}, {QStringLiteral("KWARTAL"), m_okres},
+                                                  {QStringLiteral("WK"), s.wk},       {QStringLiteral("GK"), s.gk},
+                                                  {QStringLiteral("GT"), s.gt},       {QStringLiteral("PT"), s.pt},
+                                                  {QStringLiteral("PK"), s.pk}};
+    for (const auto& [kolumna, wartosc] : dalej) {
+        if (kolumna == QLatin1String("REGON_2") && s.idJednostki >= 0)
+            continue;
+        if (!w.Ma(kolumna)) {
+            // A header: OKRES in place of KWARTAL.
+            w.Ustaw(QStringLiteral("OKRES"), m_okres);
+            w.Ustaw(QStringLiteral("OKRES2"), 0);
+            return;
+        }
+        w.Ustaw(kolumna, wartosc);
+    }
+}
+
+// A report is read when its first child is its Naglowek and no report of its kind came for the
+// unit before: else its rows would hang on another header, or the buffer's keys refuse them.
+bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, int czast)
+{
+    Stan& s = *m_stan;
+    const QString klucz = QStringLiteral("%1|%2|%3|%4").arg(s.idJednostki).arg(s.idVek).arg(typ).arg(czast);
+    const bool czytany = !raport.children().empty() && raport.children().front().name() == kNaglowek && !s.raporty.contains(klucz);
+    if (czytany) {
+        s.raporty.insert(klucz);
+        return true;
+    }
+    const QString id = raport.attribute(u"Id");
+    const QString nazwa = id.isEmpty() ? raport.name() : id;
+    if (!m_pominiete.contains(nazwa))
+        m_pominiete << nazwa;
+    return false;
+}
+
+QVariant TdtmImport::DodajNaglowek(const xml::Element& naglowek, const QString& typ, int czast)
+{
+    Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZD")));
+    w.Ustaw(kBufId, m_sr.BufId());
+    if (const QDate d = DataZWezla(naglowek.firstDescendant(u"DataSprawozdania")); d.isValid())
+        w.Ustaw(QStringLiteral("DAT_SKW"), d);
+    KopiujWgNazw(naglowek, w, kIdSpraw);
+    w.Ustaw(QStringLiteral("TYPSPR"), typ);
+    w.Ustaw(QStringLiteral("CZAST"), czast);
+    // This program's own import marker: a sender's value would reopen or bar the report.
+    w.Ustaw(QStringLiteral("ZDARZIMP"), 0);
+    WypelnijMetryke(w);
+    const QVariant id = w.Wstaw(kIdSpraw);
+    m_stan->raport = id;
+    m_stan->biezacy = id;
+    return id;
+}
+
+QDate TdtmImport::DataPodpisu(const xml::Element& podpis)
+{
+    const xml::Element* czas = podpis.firstDescendant(u"xades:SigningTime");
+    if (!czas)
+        czas = podpis.firstDescendant(u"SigningTime");
+    return DataZWezla(czas);
+}
+
+QByteArray TdtmImport::TrescPaczki()
+{
+    if (m_stan->tresc.isEmpty()) {
+        QFile f(m_stan->sciezka);
+        if (f.open(QIODevice::ReadOnly))
+            m_stan->tresc = f.readAll();
+    }
+    return m_stan->tresc;
+}
+
+QVariant TdtmImport::DodajPodpis(const QVariant& idSprawXml, const QVariant& idSpraw, const xml::Element& podpis, bool zweryfikowany,
+                                 const QDateTime& czas, bool dzisiaj)
+{
+    QDate data = czas.isValid() ? czas.date() : DataPodpisu(podpis);
+    if (!data.isValid() && dzisiaj)
+        data = QDate::currentDate();
+    Bufor()->exec(QStringLiteral("UPDATE %1 SET CZY_EPODPISANE = 1 WHERE ID_SPRAWXML = ? AND BUF_ID = ?").arg(Tabela(QStringLiteral("SPRAWOZDXML"))),
+                  {idSprawXml, m_sr.BufId()});
+    Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZDEPODPIS")));
+    w.Ustaw(QStringLiteral("CZY_KWALIFIKOWANY"), zweryfikowany ? 1 : 0);
+    w.Ustaw(QStringLiteral("DANE"), podpis.sourceText());
+    w.Ustaw(QStringLiteral("ID_SPRAWXML"), idSprawXml);
+    w.Ustaw(kIdSpraw, idSpraw);
+    w.Ustaw(kBufId, m_sr.BufId());
+    w.Ustaw(QStringLiteral("DATA_WAZNOSCI"), data.isValid() ? QVariant(data) : QVariant());
+    return w.Wstaw(QStringLiteral("ID_EPODPIS"));
+}
+
+void TdtmImport::ImportujPodpisy(const xml::Element& podpisy)
+{
+    const int bufId = m_sr.BufId();
+    const int pierwszy = m_stan->podpisy;
+    m_stan->podpisy += IlePodpisow(podpisy);
+    for (const xml::Element& p : ListaPodpisow(podpisy)) {
+        if (p.name() == QLatin1String("SignatureRozwiniecie")) {
+            if (m_stan->podpis.isNull())
+                continue;
+            const xml::Element* kto = p.firstDescendant(u"Podpisujacy");
+            const xml::Element* rola = p.firstDescendant(u"Rola");
+            Bufor()->exec(QStringLiteral("UPDATE %1 SET PODPISUJACY = ?, ROLA = ? WHERE ID_EPODPIS = ? AND BUF_ID = ?")
+                              .arg(Tabela(QStringLiteral("SPRAWOZDEPODPIS"))),
+                          {Na1250(kto ? kto->text().trimmed() : QString()), Na1250(rola ? rola->text().trimmed() : QString()), m_stan->podpis,
+                           bufId});
+            continue;
+        }
+        if (!JestPodpisem(p))
+            continue;
+        // Its place among the package's signatures, for the verifier.
+        int numer = pierwszy;
+        PodpisyPrzed(podpisy, &p, numer);
+        QString ref = Odwolanie(p);
+        if (ref.startsWith(u'#'))
+            ref.remove(0, 1);
+        QSqlQuery q = Bufor()->exec(QStringLiteral("SELECT ID_SPRAWXML, IDSPRAW FROM %1 WHERE XMLELEMENTID = ? AND BUF_ID = ? ORDER BY ID_SPRAWXML")
+                                        .arg(Tabela(QStringLiteral("SPRAWOZDXML"))),
+                                    {ref, bufId});
+        if (!q.next()) {
+            // A signature of nothing read: its signer's details that follow go nowhere.
+            m_stan->podpis = QVariant();
+            continue;
+        }
+        const QVariant idXml = q.value(0), idSpraw = q.value(1);
+        q.finish();
+        QDateTime czas;
+        const bool zweryfikowany = WeryfikujPodpis && WeryfikujPodpis(TrescPaczki(), numer, &czas);
+        m_stan->podpis = DodajPodpis(idXml, idSpraw, p, zweryfikowany, zweryfikowany ? czas : QDateTime(), false);
+    }
+}
+
+void TdtmImport::ImportujXades()
+{
+    const QString sciezka = m_stan->sciezka + QStringLiteral(".xades");
+    // A package without a report has nothing for a detached signature to sign.
+    if (m_stan->biezacy.isNull() || !QFileInfo(sciezka).isFile())
+        return;
+    xml::Element dokument;
+    try {
+        xml::Reader r(sciezka);
+        if (!r.readNextStartElement())
+            return;
+        dokument = r.readElement();
+        r.finish();
+    } catch (const xml::Error&) {
+        return;  // a file that cannot be read signs nothing
+    }
+    QFile plikXades(sciezka);
+    const QByteArray xades = plikXades.open(QIODevice::ReadOnly) ? plikXades.readAll() : QByteArray();
+    QStringDecoder dekoder(m_stan->kodowanie.toLatin1().constData());
+    const QByteArray paczka = TrescPaczki();
+    const QString tekst = dekoder.isValid() ? dekoder.decode(paczka) : QString::fromUtf8(paczka);
+
+    std::vector<const xml::Element*> podpisy;
+    if (JestPodpisem(dokument))
+        podpisy.push_back(&dokument);
+    else
+        for (const xml::Element& e : ListaPodpisow(dokument))
+            if (JestPodpisem(e))
+                podpisy.push_back(&e);
+    const QString tabelaXml = Tabela(QStringLiteral("SPRAWOZDXML"));
+    for (const xml::Element* p : podpisy) {
+        Wiersz w(Bufor(), tabelaXml);
+        w.Ustaw(QStringLiteral("XMLELEMENTID"), Odwolanie(*p));
+        w.Ustaw(QStringLiteral("WYEKSPORTOWANY_XML"), tekst);
+        w.Ustaw(kBufId, m_sr.BufId());
+        w.Ustaw(QStringLiteral("TYPPODPISU"), 1);
+        w.Ustaw(QStringLiteral("CZY_EPODPISANE"), 0);
+        w.Ustaw(kIdSpraw, m_stan->biezacy);
+        w.Wstaw();
+        QSqlQuery q = Bufor()->exec(
+            QStringLiteral("SELECT ID_SPRAWXML FROM %1 WHERE IDSPRAW = ? AND BUF_ID = ? AND TYPPODPISU = 1 ORDER BY ID_SPRAWXML").arg(tabelaXml),
+            {m_stan->biezacy, m_sr.BufId()});
+        if (!q.next())
+            continue;
+        const QVariant idXml = q.value(0);
+        q.finish();
+        // Its place among the file's signatures, for the verifier.
+        int numer = 0;
+        PodpisyPrzed(dokument, p, numer);
+        QDateTime czas;
+        const bool zweryfikowany =
+            WeryfikujPodpisOdlaczony && WeryfikujPodpisOdlaczony(xades, numer, m_stan->plik, paczka, &czas);
+        DodajPodpis(idXml, m_stan->biezacy, *p, zweryfikowany, zweryfikowany ? czas : QDateTime(), true);
+    }
 }

@@ -1,0 +1,61 @@
+#pragma once
+// Rows of the coded package import: a buffer table's row built column by column (names in any
+// letter case, columns the table lacks passed over), texts converted as the package's values are.
+
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace db {
+class Connection;
+}
+namespace schema {
+struct Tabela;
+}
+
+namespace paczka_kodowana {
+
+// A date or amount text no layout reads: the package stops.
+struct NiepoprawnaWartosc {
+    QString element;
+    QString tekst;
+};
+
+// The text as the workstation's code page holds it: other characters become "?".
+QString Na1250(const QString& tekst);
+
+// The element pairs of a map key (element, column, ...).
+QStringList MapaPar(const QString& klucz);
+
+class Wiersz {
+public:
+    Wiersz(db::Connection* baza, const QString& tabela);
+
+    bool Ma(const QString& kolumna) const { return m_indeks.contains(kolumna.toUpper()); }
+    bool Generowana(const QString& kolumna) const;
+    // Sets a column the table has; others are passed over.
+    void Ustaw(const QString& kolumna, const QVariant& wartosc);
+    // A text into a column: text (cut to "?" outside the code page), whole numbers, amounts with
+    // "," or ".", dates "dd.mm.yyyy" or "yyyy-mm-dd". A date or amount it cannot read throws
+    // NiepoprawnaWartosc naming the element; other texts the column cannot take leave it as it was.
+    void UstawTekst(const QString& kolumna, const QString& tekst, const QString& element = QString());
+    // A new position row: its numeric columns from the eleventh on (but KOD_GRPAR, PAR4, PAR) 0.
+    void ZerujKwoty();
+    // Inserts the row; with klucz, the key the buffer generated.
+    QVariant Wstaw(const QString& klucz = QString());
+
+private:
+    db::Connection* m_baza;
+    const schema::Tabela* m_tabela;
+    QHash<QString, int> m_indeks;
+    QHash<int, QVariant> m_wartosci;
+};
+
+// UPDATE tabela SET kolumna = the converted text WHERE each key column = its value; the rows changed.
+int ZmienWiersze(db::Connection* baza, const QString& tabela, const QString& kolumna, const QString& tekst,
+                 const QVector<QPair<QString, QVariant>>& klucz);
+
+} // namespace paczka_kodowana

@@ -1,0 +1,64 @@
+#pragma once
+// Coded XML report packages as the ministry's system writes them (root PaczkaSprawozdan), made on
+// QXmlStreamWriter for the importer's tests.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace fixtury {
+
+using Pola = QList<QPair<QString, QString>>;  // child elements in order: name, text
+
+struct RaportKodowany {
+    QString element = QStringLiteral("Rb-27s");
+    QString id;                // the Id attribute; none when empty
+    Pola naglowek;             // Naglowek's children
+    bool bezNaglowka = false;  // no Naglowek at all
+    bool pozycjePrzed = false; // Pozycje before Naglowek
+    QList<Pola> pozycje;       // the Pozycja elements of Pozycje
+};
+
+struct RozwiniecieKodowane {
+    QString sprawozdanie;  // the Sprawozdanie attribute: "#" + Id
+    Pola pola;
+};
+
+// An enveloped signature as the sender's system lays it out, unsigned: the reference, the
+// signing time of its XAdES properties, and the signer's details that follow it.
+struct PodpisKodowany {
+    QString uri;          // "#" + the report's Id
+    QString czas;         // xades:SigningTime; none when empty
+    QString podpisujacy;  // SignatureRozwiniecie; none when both are empty
+    QString rola;
+};
+
+struct JednostkaKodowana {
+    QString typ = QStringLiteral("QV");
+    QString nazwa = QStringLiteral("Szkoła Podstawowa");
+    QString wk = QStringLiteral("10"), pk = QStringLiteral("01"), gk = QStringLiteral("01"), gt = QStringLiteral("1"),
+            pt = QStringLiteral("0");
+    QString regon = QStringLiteral("12345678900012");
+    QList<RaportKodowany> raporty;
+    QList<RozwiniecieKodowane> rozwiniecie;
+    QList<PodpisKodowany> podpisy;
+    bool podpisyWSignatures = false;  // inside a ds:Signatures element
+};
+
+struct PaczkaKodowana {
+    QString rok = QStringLiteral("2011");
+    QString typOkresu = QStringLiteral("Kwartal");
+    QString okres = QStringLiteral("1");
+    QString korzen = QStringLiteral("PaczkaSprawozdan");
+    bool komentarz = false;  // a comment between the declaration and the root
+    QList<JednostkaKodowana> jednostki;
+};
+
+QByteArray TrescPaczkiKodowanej(const PaczkaKodowana& paczka);
+// A detached signature file: a ds:Signature per reference, in ds:Signatures when more than one.
+QByteArray TrescXades(const QList<PodpisKodowany>& podpisy);
+// Writes the package to the path; returns the path.
+QString ZapiszPaczkeKodowana(const PaczkaKodowana& paczka, const QString& sciezka);
+
+} // namespace fixtury

@@ -1,0 +1,401 @@
+// Coded XML report packages read into the workstation's slice, in both storage modes, from
+// packages the fixture writes: the frame (root, period, units, families, raw XML, skipped reports,
+// a package that stops leaving nothing, extension data) and the Rb-27s and Rb-28s readers.
+
+#include "TestMain.h"
+#include "TestDatabases.h"
+
+#include "PaczkiKodowane.h"
+#include "ScriptedResponder.h"
+#include "StanowiskoImportu.h"
+
+#include "intake/import/dtmImport.h"
+#include "intake/import/dtmImportWiersz.h"
+#include "intake/import/dtmUnARchSr.h"
+
+#include "platform/db/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace paczki_kodowane_testy {
+
+using fixtury::JednostkaKodowana;
+using fixtury::PaczkaKodowana;
+using fixtury::RaportKodowany;
+
+RaportKodowany Raport(const QString& element, const QString& id, const QList<fixtury::Pola>& pozycje, const fixtury::Pola& naglowek = {})
+{
+    RaportKodowany r;
+    r.element = element;
+    r.id = id;
+    r.pozycje = pozycje;
+    r.naglowek = naglowek;
+    return r;
+}
+
+const fixtury::Pola kDochod{{"Dzial", "801"}, {"Rozdzial", "80101"}, {"Paragraf", "083"}, {"P4", "0"}, {"PL", "1234,56"}, {"DW", "10.5"}};
+
+PaczkaKodowana Paczka(const QList<JednostkaKodowana>& jednostki)
+{
+    PaczkaKodowana p;
+    p.jednostki = jednostki;
+    return p;
+}
+
+JednostkaKodowana Jednostka(const QString& regon, const QList<RaportKodowany>& raporty)
+{
+    JednostkaKodowana j;
+    j.regon = regon;
+    j.raporty = raporty;
+    return j;
+}
+
+struct Stanowisko {
+    StanowiskoImportu s;
+    QTemporaryDir dir;
+    ScriptedResponder odpowiedzi;
+    TdtmUnARchSr sr;
+    TdtmImport imp{sr};
+
+    explicit Stanowisko(const QString& engine) : s(engine) {}
+    db::Connection* Bufor() const { return sr.DBi_QV(); }
+    int Moj() const { return sr.BufId(); }
+    bool Wczytaj(const PaczkaKodowana& p, const QString& nazwa = QStringLiteral("QV__1_11123456789.XML"), bool wymus = false)
+    {
+        fixtury::ZapiszPaczkeKodowana(p, dir.filePath(nazwa));
+        return imp.ImportujPaczke(nazwa, dir.path(), wymus);
+    }
+    int Ile(const QString& tabela, const QString& warunek = QString(), const QVariantList& wartosci = {}) const
+    {
+        return testdb::count(Bufor(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?%2").arg(tabela, warunek), QVariantList{Moj()} + wartosci);
+    }
+    QVariantList Wiersz(const QString& sql, const QVariantList& wartosci = {}) const
+    {
+        QSqlQuery q = Bufor()->exec(sql, wartosci);
+        QVariantList out;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                out << q.value(i);
+        return out;
+    }
+};
+
+
+class TestCodedPackages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_rejestr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_rejestr.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+    }
+
+    // The shared conversions and maps, which need no package.
+    void routines()
+    {
+        struct Koniec {
+            const char *rok, *kod;
+            QDate dzien;
+        };
+        for (const Koniec& c : {Koniec{"24", "B", QDate(2024, 2, 29)}, Koniec{"23", "B", QDate(2023, 2, 28)}, Koniec{"11", "1", QDate(2011, 3, 31)},
+                                Koniec{"11", "F", QDate(2011, 6, 30)}, Koniec{"11", "L", QDate(2011, 12, 31)}, Koniec{"11", "K", QDate(2011, 11, 30)},
+                                Koniec{"11", "5", QDate()}, Koniec{"1x", "A", QDate()}})
+            QCOMPARE(TdtmImport::KoniecOkresuPaczki(QLatin1String(c.rok), QLatin1String(c.kod)), c.dzien);
+        for (const char* t : {"15.03.2011", "2011-03-15", "2011-03-15T10:20:00"})
+            QCOMPARE(TdtmImport::DataZTekstu(QLatin1String(t)), QDate(2011, 3, 15));
+        for (const char* t : {"", "2011/03/15", "31.02.2011"})
+            QVERIFY(!TdtmImport::DataZTekstu(QLatin1String(t)).isValid());
+
+        TTabelaXml mapa;
+        mapa.DodajPary({"WW", "R4", "Z", "", "WW", "R9", "nieparzysty"});
+        QCOMPARE(mapa.Kolumna(QStringLiteral("WW")), QStringLiteral("R4"));
+        QCOMPARE(mapa.Kolumna(QStringLiteral("ww")), QString());
+        QCOMPARE(mapa.Kolumna(QStringLiteral("nieparzysty")), QString());
+        QCOMPARE(int(mapa.Rekordy().size()), 3);
+        QCOMPARE(paczka_kodowana::MapaPar(QStringLiteral("W")).mid(4, 2), (QStringList{"Grupa", "KOD_GRPAR"}));
+        QCOMPARE(paczka_kodowana::Na1250(QStringLiteral("Łódź € ☃")), QStringLiteral("Łódź € ?"));
+    }
+
+    // The root after a declaration and a comment; another root refuses the file, keeping nothing.
+    void root_data() { testdb::addEngineRows(); }
+    void root()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        PaczkaKodowana p = Paczka({Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "R1", {kDochod})})});
+        p.komentarz = true;
+        QVERIFY(st.Wczytaj(p));
+        QCOMPARE(st.Ile("BUF_QVD2"), 1);
+        QCOMPARE(st.odpowiedzi.count(), 0);
+
+        p.korzen = QStringLiteral("InnyKorzen");
+        Stanowisko drugie(engine);
+        QVERIFY(!drugie.Wczytaj(p, QStringLiteral("inny.xml")));
+        QCOMPARE(drugie.odpowiedzi.texts(), QStringList{QStringLiteral("Plik \"inny.xml\" nie jest poprawnym pakietem sprawozdań XML.")});
+        QCOMPARE(drugie.Ile("BUF_QVOBS") + drugie.Ile("BUF_QVSPRAWOZD") + drugie.Ile("BUF_QVD2"), 0);
+    }
+
+    void period_data() { testdb::addEngineRows(); }
+    void period()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        struct Przypadek {
+            const char *rok, *typ, *okres, *kodRoku, *kod;
+        };
+        for (const Przypadek& c : {Przypadek{"2011", "Miesiac", "12", "11", "L"}, Przypadek{"2011", "Kwartal", "5", "11", "L"},
+                                   Przypadek{"2024", "Kwartal", "3", "24", "3"}, Przypadek{"2011", "Rok", "1", "", ""},
+                                   Przypadek{"2011", "Miesiac", "13", "", ""}}) {
+            PaczkaKodowana p = Paczka({Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "R1", {kDochod})})});
+            p.rok = QLatin1String(c.rok);
+            p.typOkresu = QLatin1String(c.typ);
+            p.okres = QLatin1String(c.okres);
+            st.odpowiedzi.clear();
+            const bool znany = *c.kod != 0;
+            QCOMPARE(st.Wczytaj(p, QStringLiteral("p.xml")), znany);
+            if (!znany) {
+                QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("Pakiet \"p.xml\" ma nieznany okres sprawozdawczy.")});
+                continue;
+            }
+            QCOMPARE(st.imp.Rok(), QLatin1String(c.kodRoku));
+            QCOMPARE(st.imp.Okres(), QLatin1String(c.kod));
+            QCOMPARE(st.Wiersz("SELECT ROK, OKRES FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? AND ROK = ?", {st.Moj(), c.kodRoku}),
+                     (QVariantList{c.kodRoku, c.kod}));
+        }
+    }
+
+    // Three units in one package, each with its own reports and unit row; REGON split in every row;
+    // a second package of the first unit adds no unit.
+    void units_data() { testdb::addEngineRows(); }
+    void units()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        JednostkaKodowana a = Jednostka(QStringLiteral("12345678900012"), {Raport("Rb-27s", "A", {kDochod, kDochod})});
+        JednostkaKodowana b = Jednostka(QStringLiteral("987654321"), {Raport("Rb-27s", "B", {kDochod})});
+        JednostkaKodowana c = Jednostka(QStringLiteral("555555555"), {Raport("Rb-28s", "C", {{{"Dzial", "801"}, {"WW", "5"}}})});
+        QVERIFY(st.Wczytaj(Paczka({a, b, c})));
+        a.raporty = {Raport("Rb-28s", "A2", {{{"Dzial", "801"}, {"WW", "7"}}})};
+        QVERIFY(st.Wczytaj(Paczka({a}), QStringLiteral("druga.xml")));
+
+        QSqlQuery q = st.Bufor()->exec(QStringLiteral("SELECT ID_QV, REGON, COALESCE(REGON_2, '') FROM BUF_QVOBS WHERE BUF_ID = ? ORDER BY ID_QV DESC"),
+                                       {st.Moj()});
+        QStringList jednostki;
+        while (q.next())
+            jednostki << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        q.finish();
+        QCOMPARE(jednostki, (QStringList{"-1 123456789 00012", "-2 987654321 ", "-3 555555555 "}));
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZD"), 4);
+        QCOMPARE(st.Ile("BUF_QVD2", " AND ID_QV = -1 AND REGON = ? AND REGON_2 = ?", {"123456789", "00012"}), 2);
+        QCOMPARE(st.Ile("BUF_QVW2", " AND ID_QV = -1 AND REGON = ? AND REGON_2 = ?", {"123456789", "00012"}), 1);
+        QCOMPARE(st.Ile("BUF_QVD2", " AND ID_QV = -2 AND COALESCE(REGON_2, '') = ''"), 1);
+        QCOMPARE(st.Ile("BUF_QVW2", " AND ID_QV = -3"), 1);
+        // Each report's rows under its own header.
+        QCOMPARE(st.Ile("BUF_QVD2 d", " AND d.IDSPRAW <> (SELECT IDSPRAW FROM BUF_QVSPRAWOZD h WHERE h.BUF_ID = d.BUF_ID AND h.ID_QV = d.ID_QV "
+                                      "AND h.TYPSPR = 'D')"),
+                 0);
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML", " AND XMLELEMENTID IN ('A', 'B', 'C', 'A2') AND TYPPODPISU = 0"), 4);
+    }
+
+    // The force flag sends another unit type to the budget-unit tables; without it the report is
+    // the local-government unit's; an element without reader keeps its raw XML.
+    void families_data() { testdb::addEngineRows(); }
+    void families()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        JednostkaKodowana j = Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "R1", {kDochod}), Raport("Rb-XYZ", "X1", {kDochod})});
+        j.typ = QStringLiteral("G");
+        QVERIFY(st.Wczytaj(Paczka({j}), QStringLiteral("a.xml"), true));
+        QCOMPARE(st.Ile("BUF_QVD2"), 1);
+        QCOMPARE(st.Ile("BUF_D2"), 0);
+        const QVariantList xml = st.Wiersz("SELECT WYEKSPORTOWANY_XML FROM BUF_QVSPRAWOZDXML WHERE BUF_ID = ? AND XMLELEMENTID = 'X1'", {st.Moj()});
+        QVERIFY(!xml.isEmpty());
+        QVERIFY(xml.at(0).toString().startsWith(QLatin1String("<Rb-XYZ Id=\"X1\">")));
+        QVERIFY(xml.at(0).toString().endsWith(QLatin1String("</Rb-XYZ>")));
+
+        Stanowisko vek(engine);
+        QVERIFY(vek.Wczytaj(Paczka({j}), QStringLiteral("b.xml"), false));
+        QCOMPARE(vek.Ile("BUF_D2"), 1);
+        QCOMPARE(vek.Ile("BUF_QVOBS") + vek.Ile("BUF_QVSPRAWOZD"), 0);
+        QCOMPARE(vek.Ile("BUF_SPRAWOZDXML", " AND XMLELEMENTID IN ('R1', 'X1')"), 2);
+    }
+
+    // Reports with no header first, and a second report of a kind, are skipped and named in one box.
+    void skipped_data() { testdb::addEngineRows(); }
+    void skipped()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        RaportKodowany bez = Raport("Rb-28s", "BEZ", {kDochod});
+        bez.bezNaglowka = true;
+        RaportKodowany przed = Raport("Rb-27s", "", {kDochod});
+        przed.pozycjePrzed = true;
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"),
+                                             {przed, Raport("Rb-27s", "D1", {kDochod}), Raport("Rb-27s", "D2", {kDochod, kDochod}), bez})})));
+        QCOMPARE(st.odpowiedzi.texts(),
+                 QStringList{QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: Rb-27s, D2, BEZ")});
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZD"), 1);
+        QCOMPARE(st.Ile("BUF_QVD2"), 1);
+        QCOMPARE(st.Ile("BUF_QVW2"), 0);
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML"), 1);
+    }
+
+    // A value no layout reads stops the package: none of its rows stay; generated keys and the
+    // import marker never come from the file.
+    void stops_data() { testdb::addEngineRows(); }
+    void stops()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        QVERIFY(!st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "D1", {kDochod}),
+                                                                            Raport("Rb-28s", "W1", {{{"WW", "12,3,4"}}})})}),
+                            QStringLiteral("zla.xml")));
+        QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("W pliku \"zla.xml\" element WW ma niepoprawną wartość \"12,3,4\".")});
+        QCOMPARE(st.Ile("BUF_QVOBS") + st.Ile("BUF_QVSPRAWOZD") + st.Ile("BUF_QVD2") + st.Ile("BUF_QVSPRAWOZDXML"), 0);
+
+        const fixtury::Pola obce{{"IDSPRAW", "999999"}, {"ZDARZIMP", "7"}, {"BUF_ID", "4242"}, {"DataSprawozdania", "2011-04-15"}};
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "D1", {{{"IDD", "888888"}, {"PL", "1"}}}, obce)})})));
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZD", " AND IDSPRAW <> 999999 AND ZDARZIMP = 0 AND DAT_SKW = ?", {QDate(2011, 4, 15)}), 1);
+        QCOMPARE(st.Ile("BUF_QVD2", " AND IDD <> 888888"), 1);
+    }
+
+    // Rb-27s: a descendant CZAST gives the header's part, its rows under it; Rb-28s: the group and
+    // an amount with a comma; amounts with either mark are one number.
+    void readers_data() { testdb::addEngineRows(); }
+    void readers()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        // The decimal comma of the workstation changes nothing.
+        const QLocale dawny;
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        const struct Przywroc {
+            QLocale l;
+            ~Przywroc() { QLocale::setDefault(l); }
+        } przywroc{dawny};
+        const fixtury::Pola czesc{{"DataSprawozdania", "15.04.2011"}, {"CZAST", "2"}};
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"),
+                                             {Raport("Rb-27s", "D1", {kDochod, kDochod}, czesc),
+                                              Raport("Rb-28s", "W1", {{{"Dzial", "801"}, {"Grupa", "1"}, {"WW", "100,00"}, {"PL", "100.00"}}})})})));
+        const QVariantList d = st.Wiersz("SELECT IDSPRAW, CZAST, DAT_SKW FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? AND TYPSPR = 'D'", {st.Moj()});
+        QCOMPARE(d.value(1).toInt(), 2);
+        QCOMPARE(d.value(2).toDate(), QDate(2011, 4, 15));
+        QCOMPARE(st.Ile("BUF_QVD2", " AND IDSPRAW = ? AND R1 = 1234.56 AND R4 = 10.5 AND PAR = '083' AND STATUS = '0'", {d.value(0)}), 2);
+        const QVariantList w = st.Wiersz("SELECT w.KOD_GRPAR, w.R4, w.R1, h.CZAST FROM BUF_QVW2 w JOIN BUF_QVSPRAWOZD h ON h.IDSPRAW = w.IDSPRAW "
+                                         "WHERE w.BUF_ID = ?",
+                                         {st.Moj()});
+        QCOMPARE(w.value(0).toInt(), 1);
+        QCOMPARE(w.value(1).toDouble(), 100.0);
+        QCOMPARE(w.value(2).toDouble(), 100.0);
+        QCOMPARE(w.value(3).toInt(), 0);
+    }
+
+    // Extension data: STAMP into the header, an unknown child as a parameter, Rb-50 references.
+    void extension_data() { testdb::addEngineRows(); }
+    void extension()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        JednostkaKodowana j = Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "R1", {kDochod})});
+        j.rozwiniecie = {{QStringLiteral("#R1"), {{"STAMP", "KOD123"}, {"Inny", "wartość"}}}, {QStringLiteral("#BRAK"), {{"Inny", "x"}}}};
+        QVERIFY(st.Wczytaj(Paczka({j})));
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZD", " AND Stamp = 'KOD123'"), 1);
+        QCOMPARE(st.Wiersz("SELECT NAZWA, WARTOSC FROM BUF_QVSPRAWOZDPARAMS WHERE BUF_ID = ?", {st.Moj()}), (QVariantList{"Inny", "wartość"}));
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZDPARAMS"), 1);
+    }
+
+    // Enveloped signatures: the XML row marked signed, one row per signature with the signer's
+    // details; unchecked ones are not qualified, a verified one takes the verifier's time; one of
+    // nothing read is dropped. A detached signature beside the package keeps the package's text.
+    void signatures_data() { testdb::addEngineRows(); }
+    void signatures()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        for (bool wSignatures : {false, true}) {
+            Stanowisko st(engine);
+            JednostkaKodowana j = Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "R1", {kDochod}), Raport("Rb-28s", "R2", {})});
+            j.podpisyWSignatures = wSignatures;
+            j.podpisy = {{"#R1", "2011-04-20T10:00:00", "Jan Kowalski", "Główny księgowy"}, {"#R2", "20.04.2011", "", ""},
+                         {"#BRAK", "2011-04-21", "Anna Nowak", "Kierownik"}};
+            QList<int> numery;
+            st.imp.WeryfikujPodpis = [&](const QByteArray& dokument, int numer, QDateTime* czas) {
+                numery << numer;
+                if (!dokument.contains("<Rb-27s Id=\"R1\">") || numer != 1)
+                    return false;
+                *czas = QDateTime(QDate(2011, 4, 25), QTime(8, 0));
+                return true;
+            };
+            const QString nazwa = QStringLiteral("QV__1_11123456789.XML");
+            const QList<fixtury::PodpisKodowany> odlaczone{{"QV__1_11123456789.XML", "2011-05-02T12:00:00", "", ""}};
+            QFile xades(st.dir.filePath(nazwa + QStringLiteral(".xades")));
+            QVERIFY(xades.open(QIODevice::WriteOnly));
+            xades.write(fixtury::TrescXades(odlaczone));
+            xades.close();
+            QVERIFY(st.Wczytaj(Paczka({j}), nazwa));
+            QCOMPARE(numery, (QList<int>{0, 1}));
+
+            QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML", " AND CZY_EPODPISANE = 1 AND TYPPODPISU = 0"), 2);
+            QSqlQuery q = st.Bufor()->exec(QStringLiteral("SELECT x.XMLELEMENTID, p.CZY_KWALIFIKOWANY, p.DATA_WAZNOSCI, COALESCE(p.PODPISUJACY, ''), "
+                                                          "COALESCE(p.ROLA, ''), p.IDSPRAW - x.IDSPRAW FROM BUF_QVSPRAWOZDEPODPIS p "
+                                                          "JOIN BUF_QVSPRAWOZDXML x ON x.ID_SPRAWXML = p.ID_SPRAWXML WHERE p.BUF_ID = ? "
+                                                          "ORDER BY p.ID_EPODPIS"),
+                                           {st.Moj()});
+            QStringList podpisy;
+            while (q.next())
+                podpisy << QStringLiteral("%1 %2 %3 %4/%5 %6")
+                               .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toDate().toString(Qt::ISODate), q.value(3).toString(),
+                                    q.value(4).toString(), q.value(5).toString());
+            q.finish();
+            QCOMPARE(podpisy, (QStringList{"R1 0 2011-04-20 Jan Kowalski/Główny księgowy 0", "R2 1 2011-04-25 / 0",
+                                           "QV__1_11123456789.XML 0 2011-05-02 / 0"}));
+            const QVariantList odl = st.Wiersz("SELECT WYEKSPORTOWANY_XML, CZY_EPODPISANE, IDSPRAW FROM BUF_QVSPRAWOZDXML WHERE BUF_ID = ? "
+                                               "AND TYPPODPISU = 1",
+                                               {st.Moj()});
+            QCOMPARE(odl.value(0).toString().toUtf8(), fixtury::TrescPaczkiKodowanej(Paczka({j})));
+            QCOMPARE(odl.value(1).toInt(), 1);
+            QCOMPARE(odl.value(2), st.Wiersz("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? AND TYPSPR = 'W'", {st.Moj()}).value(0));
+        }
+    }
+
+    // A package without a report element skips the detached signature beside it.
+    void detachedWithoutReport_data() { testdb::addEngineRows(); }
+    void detachedWithoutReport()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        const QString nazwa = QStringLiteral("pusty.xml");
+        QFile xades(st.dir.filePath(nazwa + QStringLiteral(".xades")));
+        QVERIFY(xades.open(QIODevice::WriteOnly));
+        xades.write(fixtury::TrescXades({{nazwa, "2011-05-02", "", ""}}));
+        xades.close();
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {})}), nazwa));
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML") + st.Ile("BUF_QVSPRAWOZDEPODPIS"), 0);
+    }
+
+};
+
+TERAVO_TEST_MAIN(TestCodedPackages, Widgets);
+
+} // namespace paczki_kodowane_testy
+#include "tst_coded_packages.moc"
