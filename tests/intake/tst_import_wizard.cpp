@@ -6,6 +6,7 @@
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
+#include "PaczkiKodowane.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 
@@ -30,6 +31,7 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/db/SqlTable.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/zip/Zip.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -419,21 +421,67 @@ private slots:
                  qPrintable(k.forma->MemoBledu->toPlainText()));
     }
 
-    // Without the coded-package importer a coded package, plain or zipped, says so and stays on
-    // page 0.
-    void codedPackageWithoutImporter()
+    // A ZIP of three coded packages, the second with an amount no layout reads: the first and
+    // third are buffered, the second is named, the matching page has their units, and the loads
+    // keep the packages' source mark.
+    void codedPackages_data() { testdb::addEngineRows(); }
+    void codedPackages()
     {
-        Kreator k(QStringLiteral("sqlite"));
-        const fixtury::Opis o = Archiwum();
-        for (bool spakowana : {false, true}) {
-            k.Otworz(fixtury::ZapiszPaczkeXml(o, fixtury::PaczkaXml(), k.dir.filePath(QStringLiteral("kodowana")), spakowana));
-            QVERIFY(k.forma->btnNext->isEnabled());
-            k.odpowiedzi.clear();
-            k.Dalej();
-            QCOMPARE(k.Strona(), int(S::WyborZbioru));
-            QCOMPARE(k.Teksty(), QStringList{TekstFunkcjiNiedostepnej()});
-            QVERIFY(k.forma->btnNext->isEnabled());
-        }
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Kreator k(engine);
+        fixtury::Opis o;
+        o.rok = QStringLiteral("11");
+        o.okres = QStringLiteral("1");
+        o.jednaJednostka = false;
+        for (int id : {7, 8, 9})
+            o.jednostki << JednostkaTestu(id, QStringLiteral("Przedszkole nr %1").arg(id));
+        fixtury::WypelnijRejestry(o, k.Baza());
+        const auto paczka = [](const fixtury::Jednostka& j, const QString& element, const QString& kwota) {
+            fixtury::RaportKodowany r;
+            r.element = element;
+            r.id = element + j.regon2;
+            r.pozycje = {{{"Dzial", "801"}, {"Rozdzial", "80101"}, {"Paragraf", element == QLatin1String("Rb-27s") ? "083" : "421"},
+                          {"P4", "0"}, {"PL", kwota}, {"DW", "10.5"}, {"WW", kwota}}};
+            fixtury::JednostkaKodowana u;
+            u.regon = j.regon + j.regon2;
+            u.raporty = {r};
+            fixtury::PaczkaKodowana p;
+            p.rok = QStringLiteral("2011");
+            p.jednostki = {u};
+            return fixtury::TrescPaczkiKodowanej(p);
+        };
+        const QString folder = k.dir.filePath(QStringLiteral("kodowane"));
+        QDir().mkpath(folder);
+        const QString plik = QDir(folder).filePath(fixtury::NazwaPaczkiXml(o, fixtury::PaczkaXml(), true));
+        zip::Writer zapis(plik);
+        QVERIFY(zapis.add(QStringLiteral("a.xml"), paczka(o.jednostki[0], QStringLiteral("Rb-27s"), QStringLiteral("1234,56"))));
+        QVERIFY(zapis.add(QStringLiteral("b.xml"), paczka(o.jednostki[1], QStringLiteral("Rb-27s"), QStringLiteral("12,3,4"))));
+        QVERIFY(zapis.add(QStringLiteral("c.xml"), paczka(o.jednostki[2], QStringLiteral("Rb-28s"), QStringLiteral("5"))));
+        QVERIFY(zapis.commit());
+
+        k.Otworz(plik);
+        QVERIFY(k.forma->btnNext->isEnabled());
+        k.odpowiedzi.clear();
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Dopasowanie));
+        QVERIFY2(k.Teksty().join(u'|').contains(QStringLiteral("12,3,4")), qPrintable(k.Teksty().join(u'|')));
+        QStringList nowe;
+        db::MemTable& m = *k.Modul().MemQV;
+        for (int r = 0; r < m.RecordCount(); ++r)
+            nowe << m.valueAt(r, m.fieldIndex(QStringLiteral("ID_QV_New"))).toString();
+        nowe.sort();
+        QCOMPARE(nowe, (QStringList{QStringLiteral("7"), QStringLiteral("9")}));
+        QCOMPARE(PoleMemMain("ROK"), QStringLiteral("11"));
+
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Sprawozdania));
+        k.forma->rbWszystkie->setChecked(true);
+        k.Dalej();
+        k.odpowiedzi.clear();
+        k.Dalej();
+        QCOMPARE(k.Wiersze(QStringLiteral("SELECT TYPSPR, ID_QV, ZRODLODAN FROM QVSPRAWOZD ORDER BY TYPSPR")),
+                 (QStringList{QStringLiteral("D/7/X"), QStringLiteral("W/9/X")}));
     }
 
     // A package that is not one stays on page 0 with its message.

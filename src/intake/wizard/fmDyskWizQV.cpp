@@ -7,6 +7,8 @@
 
 #include "intake/import/RozpoznaniePliku.h"
 #include "intake/import/dtmUnArchQV.h"
+#include "intake/import/dtmImport.h"
+#include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnArchXQV.h"
 
 #include "core/data/dmMainQV.h"
@@ -46,12 +48,6 @@ TfrmDyskWizQV* frmDyskWizQV = nullptr;
 
 namespace kreator_importu {
 namespace {
-
-ImportPaczkiKodowanej& ImportKodowanych()
-{
-    static ImportPaczkiKodowanej import;
-    return import;
-}
 
 // A step's buttons off, a progress window with its caption, the hourglass; all back at the end,
 // also when the step raises.
@@ -96,11 +92,6 @@ bool OkresPoprawny(const QString& rok, const QString& okres)
 } // namespace kreator_importu
 
 using namespace kreator_importu;
-
-void UstawImportPaczkiKodowanej(ImportPaczkiKodowanej import)
-{
-    ImportKodowanych() = std::move(import);
-}
 
 TfrmDyskWizQV::TfrmDyskWizQV(QWidget* parent) : QDialog(parent), m_modul(std::make_unique<TdtmUnArchQV>())
 {
@@ -538,18 +529,6 @@ bool TfrmDyskWizQV::WczytajDoBazy()
     if (m_biezacyNaglowek && (!t->Active() || !t->Locate(QStringLiteral("IDSPRAW"), m_biezacyNaglowek)))
         return false;
     return m_modul->WczytajSprawozdanieDoBazy(false);
-}
-
-void TfrmDyskWizQV::Pobierzbezporednio1Click()
-{
-    // Nothing imported keeps the wizard on its first page (the step ends in a silent abort).
-    if (!ImportKodowanych()) {
-        PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4);
-        RaiseAbort(QString());
-    }
-    if (!ImportKodowanych()(*this, m_nazwaRzeczywista, KatalogPlikow()))
-        RaiseAbort(QString());
-    m_modul->Dopas_PrzepiszQVDoMem();
 }
 
 void TfrmDyskWizQV::PrzeliczBledy()

@@ -25,6 +25,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeView;
+class TdtmImport;
+class TdtmUnARchSr;
 class TdtmUnArchQV;
 class TWizardNotebook;
 class TMiejscaPlikow;
@@ -82,8 +84,9 @@ public:
     void FileEditChange();
     // A page was shown.
     void wzrdImportPageChanged(int strona);
-    // The coded package import of the chosen file; ends in a silent abort when nothing was
-    // imported (the importer is not there, or it said so).
+    // The coded package import of the chosen file (a plain package, or every entry of a ZIP of
+    // them), each imported package's headers completed; ends in a silent abort when no package
+    // was imported.
     void Pobierzbezporednio1Click();
 
     // ---- Controls, for the tests -------------------------------------------------------------
@@ -148,6 +151,9 @@ private:
     void WczytajPaczkeWlasna();
 
     std::unique_ptr<TdtmUnArchQV> m_modul;
+    // The coded import's buffer access and importer, made on first use.
+    std::unique_ptr<TdtmUnARchSr> m_dostepBufora;
+    std::unique_ptr<TdtmImport> m_importer;
     TWczytywanyPlik m_plik;
     QFileSystemModel* m_katalogi = nullptr;
     QFileSystemModel* m_pliki = nullptr;
@@ -180,9 +186,3 @@ extern TfrmDyskWizQV* frmDyskWizQV;
 
 // Opens the wizard modally, on the file when one is given; true unless it was cancelled.
 bool OtworzDyskWiz(const QString& plik = QString());
-
-// How the coded packages of the ministry's system are imported into the buffer (set by their
-// importer): the file's name and folder; false when nothing was imported. Without one the wizard
-// tells the user the function is not available yet.
-using ImportPaczkiKodowanej = std::function<bool(TfrmDyskWizQV& kreator, const QString& nazwa, const QString& katalog)>;
-void UstawImportPaczkiKodowanej(ImportPaczkiKodowanej import);
