@@ -11,19 +11,33 @@ namespace {
 
 void Pisz(QXmlStreamWriter& w, const Pola& pola)
 {
-    for (const auto& [nazwa, tekst] : pola)
-        w.writeTextElement(nazwa, tekst);
+    for (const auto& [nazwa, tekst] : pola) {
+        const QStringList sciezka = nazwa.split(u'/');
+        for (qsizetype i = 0; i + 1 < sciezka.size(); ++i)
+            w.writeStartElement(sciezka.at(i));
+        w.writeTextElement(sciezka.last(), tekst);
+        for (qsizetype i = 0; i + 1 < sciezka.size(); ++i)
+            w.writeEndElement();
+    }
 }
 
-void PiszPozycje(QXmlStreamWriter& w, const RaportKodowany& r)
+void PiszSekcje(QXmlStreamWriter& w, const QString& nazwa, const QList<Pola>& pozycje)
 {
-    w.writeStartElement(QStringLiteral("Pozycje"));
-    for (const Pola& p : r.pozycje) {
+    w.writeStartElement(nazwa);
+    for (const Pola& p : pozycje) {
         w.writeStartElement(QStringLiteral("Pozycja"));
         Pisz(w, p);
         w.writeEndElement();
     }
     w.writeEndElement();
+}
+
+void PiszPozycje(QXmlStreamWriter& w, const RaportKodowany& r)
+{
+    if (!r.pozycje.isEmpty() || r.sekcje.isEmpty())
+        PiszSekcje(w, QStringLiteral("Pozycje"), r.pozycje);
+    for (const SekcjaKodowana& s : r.sekcje)
+        PiszSekcje(w, s.nazwa, s.pozycje);
 }
 
 const QString kDs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");

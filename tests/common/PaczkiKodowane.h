@@ -9,7 +9,14 @@
 
 namespace fixtury {
 
-using Pola = QList<QPair<QString, QString>>;  // child elements in order: name, text
+// Child elements in order: name, text. A name "A/B" writes <A><B>text</B></A>.
+using Pola = QList<QPair<QString, QString>>;
+
+// A section of a report: its Pozycja elements.
+struct SekcjaKodowana {
+    QString nazwa;
+    QList<Pola> pozycje;
+};
 
 struct RaportKodowany {
     QString element = QStringLiteral("Rb-27s");
@@ -18,6 +25,8 @@ struct RaportKodowany {
     bool bezNaglowka = false;  // no Naglowek at all
     bool pozycjePrzed = false; // Pozycje before Naglowek
     QList<Pola> pozycje;       // the Pozycja elements of Pozycje
+    // Further sections, after Pozycje (which is left out when it is empty and these are given).
+    QList<SekcjaKodowana> sekcje;
 };
 
 struct RozwiniecieKodowane {

@@ -103,6 +103,8 @@ struct TdtmImport::Stan {
     QString kodowanie;               // as its declaration names it
     QByteArray tresc;                // its bytes, read when a signature is checked
     int podpisy = 0;                 // Signature elements met so far in the package
+    // The current report's single rows of row-per-report tables, in the order first asked for.
+    std::vector<std::pair<QString, std::unique_ptr<Wiersz>>> wierszeRaportu;
 };
 
 void TTabelaXml::DodajPary(const QStringList& pary)
@@ -373,20 +375,107 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
     m_sr.TblSprawozdParams->SetTableName(Tabela(QStringLiteral("SPRAWOZDPARAMS")));
 
     using Czytnik = void (TdtmImport::*)(const xml::Element&);
-    static const QHash<QString, Czytnik> czytniki{{QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s},
-                                                  {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s}};
+    static const QHash<QString, Czytnik> czytniki{
+        {QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s},   {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s},
+        {QStringLiteral("Rb-28nws"), &TdtmImport::CzytajRb28nws}, {QStringLiteral("Rb-NDS"), &TdtmImport::CzytajRbNDS},
+        {QStringLiteral("Rb-PDP"), &TdtmImport::CzytajRbPDP},   {QStringLiteral("Rb-ST"), &TdtmImport::CzytajRbST},
+        {QStringLiteral("Rb-WS"), &TdtmImport::CzytajRbWS},     {QStringLiteral("F-Zzf"), &TdtmImport::CzytajFZzf},
+        {QStringLiteral("F-Rzs"), &TdtmImport::CzytajFRzs},     {QStringLiteral("Rb-Z"), &TdtmImport::CzytajRbZ},
+        {QStringLiteral("Rb-N"), &TdtmImport::CzytajRbN},       {QStringLiteral("Rb-ZN"), &TdtmImport::CzytajRbZN},
+        {QStringLiteral("Rb-UN"), &TdtmImport::CzytajRbUN},     {QStringLiteral("Rb-UZ"), &TdtmImport::CzytajRbUZ},
+        {QStringLiteral("Rb-27ZZ"), &TdtmImport::CzytajRb27ZZ}, {QStringLiteral("B-Jed"), &TdtmImport::CzytajBJed},
+        {QStringLiteral("B-Skon"), &TdtmImport::CzytajBSkon},   {QStringLiteral("B-Wyk"), &TdtmImport::CzytajBWyk}};
     while (sprawozdania.readNextStartElement()) {
         const xml::Element raport = sprawozdania.readElement();
         m_stan->podpisy += IlePodpisow(raport);
-        const Czytnik czytnik = czytniki.value(raport.name());
+        const QString nazwa = raport.name();
+        Czytnik czytnik = czytniki.value(nazwa);
+        if (!czytnik && nazwa.startsWith(QLatin1String("Rb-50")))
+            czytnik = &TdtmImport::CzytajRb50;
+        else if (!czytnik && nazwa.startsWith(QLatin1String("Rb-3")))
+            czytnik = &TdtmImport::CzytajRb3x;
         if (czytnik) {
             m_stan->raport = QVariant();
+            m_stan->wierszeRaportu.clear();
             (this->*czytnik)(raport);
             if (m_stan->raport.isNull())
                 continue;  // skipped: none of its rows, nor its XML
+            ZapiszWierszeRaportu();
         }
         ZapiszXmlSprawozdania(raport, m_stan->biezacy);
     }
+}
+
+void TdtmImport::ZapiszWierszeRaportu()
+{
+    for (auto& [tabela, wiersz] : m_stan->wierszeRaportu)
+        wiersz->Wstaw();
+    m_stan->wierszeRaportu.clear();
+}
+
+Wiersz& TdtmImport::WierszRaportu(const QString& tabela)
+{
+    for (auto& [nazwa, wiersz] : m_stan->wierszeRaportu)
+        if (nazwa == tabela)
+            return *wiersz;
+    auto wiersz = std::make_unique<Wiersz>(NowyWiersz(tabela));
+    wiersz->Ustaw(kIdSpraw, m_stan->biezacy);
+    WypelnijMetryke(*wiersz);
+    m_stan->wierszeRaportu.emplace_back(tabela, std::move(wiersz));
+    return *m_stan->wierszeRaportu.back().second;
+}
+
+Wiersz TdtmImport::NowyWiersz(const QString& tabela)
+{
+    Wiersz w(Bufor(), tabela);
+    w.ZerujKwoty();
+    w.Ustaw(kBufId, m_sr.BufId());
+    return w;
+}
+
+void TdtmImport::DopiszWiersz(Wiersz& w)
+{
+    w.Ustaw(kIdSpraw, m_stan->biezacy);
+    WypelnijMetryke(w);
+    w.Wstaw();
+}
+
+QVariant TdtmImport::DodajPlan(const QString& typ, const QString& dzial, const QString& rozdzial, const QString& val1, const QVariant& val3)
+{
+    Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWPLAN")));
+    w.Ustaw(QStringLiteral("TYPSPR"), typ);
+    w.UstawTekst(QStringLiteral("DZIAL"), dzial);
+    w.UstawTekst(QStringLiteral("ROZDZIAL"), rozdzial);
+    w.UstawTekst(QStringLiteral("VAL1"), val1);
+    w.Ustaw(QStringLiteral("VAL3"), val3);
+    WypelnijMetryke(w);
+    const QVariant podtyp = w.Wstaw(QStringLiteral("PODTYP"));
+    Bufor()->exec(QStringLiteral("UPDATE %1 SET PODTYP = ? WHERE IDSPRAW = ? AND BUF_ID = ?").arg(Tabela(QStringLiteral("SPRAWOZD"))),
+                  {podtyp, m_stan->biezacy, m_sr.BufId()});
+    return podtyp;
+}
+
+QVariant TdtmImport::BiezacyRaport() const
+{
+    return m_stan ? m_stan->biezacy : QVariant();
+}
+
+QString TdtmImport::SymbolPozycji(const xml::Element& pozycja)
+{
+    const xml::Element* s = pozycja.firstDescendant(u"Symbol");
+    return s ? s->text() : QString();
+}
+
+QString TdtmImport::TypJednostki() const { return m_stan ? m_stan->typ : QString(); }
+int TdtmImport::IdJednostki() const { return m_stan ? m_stan->idJednostki : 0; }
+QString TdtmImport::RegonJednostki() const { return m_stan ? m_stan->regon : QString(); }
+int TdtmImport::IdVek() const { return m_stan ? m_stan->idVek : 0; }
+QDate TdtmImport::KoniecOkresu() const { return KoniecOkresuPaczki(m_rok, m_okres); }
+
+bool TdtmImport::OkresOd2019() const
+{
+    const QDate koniec = KoniecOkresu();
+    return koniec.isValid() && koniec >= QDate(2019, 1, 1);
 }
 
 void TdtmImport::ZapiszXmlSprawozdania(const xml::Element& raport, const QVariant& idSpraw)
@@ -497,6 +586,13 @@ void TdtmImport::KopiujWgNazw(const xml::Element& element, Wiersz& wiersz, const
     }
 }
 
+void TdtmImport::KopiujWgMapyZPrefiksem(const TTabelaXml& mapa, const QString& prefiks, Wiersz& wiersz, const xml::Element& element)
+{
+    const auto& dzieci = element.children();
+    for (size_t i = 1; i < dzieci.size(); ++i)
+        wiersz.UstawTekst(prefiks + mapa.Kolumna(dzieci[i].name()), dzieci[i].text(), dzieci[i].name());
+}
+
 void TdtmImport::UstawPole(const xml::Element* element, const QString& kolumna, Wiersz& wiersz)
 {
     if (element && !kolumna.isEmpty())
@@ -531,10 +627,10 @@ void TdtmImport::WypelnijMetryke(Wiersz& w)
 
 // A report is read when its first child is its Naglowek and no report of its kind came for the
 // unit before: else its rows would hang on another header, or the buffer's keys refuse them.
-bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, int czast)
+bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, int czast, const QString& wyroznik)
 {
     Stan& s = *m_stan;
-    const QString klucz = QStringLiteral("%1|%2|%3|%4").arg(s.idJednostki).arg(s.idVek).arg(typ).arg(czast);
+    const QString klucz = QStringLiteral("%1|%2|%3|%4|%5").arg(s.idJednostki).arg(s.idVek).arg(typ).arg(czast).arg(wyroznik);
     const bool czytany = !raport.children().empty() && raport.children().front().name() == kNaglowek && !s.raporty.contains(klucz);
     if (czytany) {
         s.raporty.insert(klucz);
@@ -547,7 +643,7 @@ bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, i
     return false;
 }
 
-QVariant TdtmImport::DodajNaglowek(const xml::Element& naglowek, const QString& typ, int czast)
+QVariant TdtmImport::DodajNaglowek(const xml::Element& naglowek, const QString& typ, int czast, bool jawny)
 {
     Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZD")));
     w.Ustaw(kBufId, m_sr.BufId());
@@ -558,7 +654,16 @@ QVariant TdtmImport::DodajNaglowek(const xml::Element& naglowek, const QString& 
     w.Ustaw(QStringLiteral("CZAST"), czast);
     // This program's own import marker: a sender's value would reopen or bar the report.
     w.Ustaw(QStringLiteral("ZDARZIMP"), 0);
-    WypelnijMetryke(w);
+    if (jawny) {
+        w.Ustaw(QStringLiteral("ROK"), m_rok);
+        w.Ustaw(QStringLiteral("OKRES"), m_okres);
+        w.Ustaw(QStringLiteral("OKRES2"), 0);
+        if (m_stan->idJednostki < 0)
+            w.Ustaw(QStringLiteral("ID_QV"), m_stan->idJednostki);
+        w.Ustaw(QStringLiteral("ID_VEK"), m_stan->idVek);
+    } else {
+        WypelnijMetryke(w);
+    }
     const QVariant id = w.Wstaw(kIdSpraw);
     m_stan->raport = id;
     m_stan->biezacy = id;

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantHash>
 
 #include <functional>
 #include <memory>
@@ -32,6 +34,14 @@ class Wiersz;
 struct TTabelaXmlRec {
     QString element;
     QString kolumna;
+};
+
+// Rows of a dictionary or of the balance-position query, read whole in the dictionary's order
+// (column names upper-case); the matching routines leave biezacy on the row they found.
+struct TPozycjeSlownika {
+    std::vector<QVariantHash> wiersze;
+    int biezacy = -1;
+    const QVariantHash* Biezacy() const { return biezacy >= 0 && biezacy < int(wiersze.size()) ? &wiersze[biezacy] : nullptr; }
 };
 
 // An element map: element name -> column name, in order.
@@ -108,22 +118,102 @@ public:
     void UstawPole(const xml::Element* element, const QString& kolumna, paczka_kodowana::Wiersz& wiersz);
     void WypelnijMetryke(paczka_kodowana::Wiersz& wiersz);
 
+    // The section map of a report type (every type beginning with "RB3" shares one set) and a
+    // section name: empty when none.
+    const TTabelaXml& MapaSekcji(const QString& typ, const QString& sekcja);
+    // From the element's second child on: the child's text into prefiks + the map's column (a name
+    // the map does not know: the prefix alone).
+    void KopiujWgMapyZPrefiksem(const TTabelaXml& mapa, const QString& prefiks, paczka_kodowana::Wiersz& wiersz, const xml::Element& element);
+
+    // The dictionaries, read from the main database, valid on the last day of the package's period.
+    // S_SPRPOZ of a type ("FJ": every type beginning with "FJ") into qrySprPoz.
+    void OtworzPozycjeSlownika(const QString& typ);
+    // S_UNZPOZ of a type into qrySprUN.
+    void OtworzPozycjeUNZ(const QString& typ);
+    // ID_S_POZ, KOLEJ, NAZWA and PARENT of the qrySprUN row with the row's KOD; POGRUB and
+    // MNOZNIKSUM emptied. Nothing when the code is unknown.
+    void UzupelnijPozycjeUNZ(paczka_kodowana::Wiersz& wiersz);
+    // CZB_ID of the budget part of that number; 0 when unknown.
+    int IdCzesciBudzetu(const QString& czesc);
+    // The position rows of BILPOZ (BILJ: QVBILPOZ) with the ministry's SYMBOL of a balance type
+    // into qryBilPoz.
+    void OtworzPozycjeBilansu(const QString& typ);
+    TPozycjeSlownika qrySprPoz, qrySprUN, qryBilPoz;
+
+    // Position matching on qrySprPoz, from its first row; true when a row matched (then current).
+    bool ZnajdzPozycjeWgSymbolu(const QString& symbol);
+    bool ZnajdzPozycjeWgPrefiksu(const QString& symbol);
+    bool ZnajdzPozycjeFJ(const QString& symbol);
+    bool ZnajdzPozycjeZS(const QString& symbol);
+
     // The readers, each on its report element.
     void CzytajRb27s(const xml::Element& raport);
     void CzytajRb28s(const xml::Element& raport);
+    void CzytajRb28nws(const xml::Element& raport);
+    void CzytajRbNDS(const xml::Element& raport);
+    void CzytajRbPDP(const xml::Element& raport);
+    void CzytajRbST(const xml::Element& raport);
+    void CzytajRbWS(const xml::Element& raport);
+    void CzytajFZzf(const xml::Element& raport);
+    void CzytajFRzs(const xml::Element& raport);
+    void CzytajRbZ(const xml::Element& raport);
+    void CzytajRbN(const xml::Element& raport);
+    void CzytajRbZN(const xml::Element& raport);
+    void CzytajRbUN(const xml::Element& raport);
+    void CzytajRbUZ(const xml::Element& raport);
+    void CzytajRb3x(const xml::Element& raport);
+    void CzytajRb50(const xml::Element& raport);
+    void CzytajRb27ZZ(const xml::Element& raport);
+    void CzytajBJed(const xml::Element& raport);
+    void CzytajBSkon(const xml::Element& raport);
+    void CzytajBWyk(const xml::Element& raport);
+
+    // What the readers build on.
+    // The table of a code: BUF_ + code, or BUF_QV + code for a unit of the buffer's own register.
+    QString Tabela(const QString& kod) const;
+    db::Connection* Bufor() const;
+    // True when the report is read: its first child is its Naglowek and no report of the same
+    // type, part and wyroznik (Rb-3x: section, chapter and symbol; Rb-50, Rb-27ZZ: budget part)
+    // came for the unit in this package; else it is named among the skipped.
+    bool SprawdzRaport(const xml::Element& raport, const QString& typ, int czast, const QString& wyroznik = QString());
+    // Appends the report's header from Naglowek; it becomes the current report. Common filling:
+    // the metadata of every row with OKRES; explicit (jawny): ROK, OKRES, OKRES2 0, CZAST, ID_QV
+    // (units of the buffer's register), ID_VEK only.
+    QVariant DodajNaglowek(const xml::Element& naglowek, const QString& typ, int czast, bool jawny = false);
+    // The plan row of the current report (TYPSPR, DZIAL, ROZDZIAL, VAL1, VAL3 and the unit's
+    // columns); its generated PODTYP is written into the header and returned.
+    QVariant DodajPlan(const QString& typ, const QString& dzial, const QString& rozdzial, const QString& val1, const QVariant& val3);
+    // A new position row of a table: BUF_ID, its amounts 0.
+    paczka_kodowana::Wiersz NowyWiersz(const QString& tabela);
+    // IDSPRAW := the current report, the common filling, insert.
+    void DopiszWiersz(paczka_kodowana::Wiersz& wiersz);
+    // The current report's single row of a table (row-per-report tables), made on first use with
+    // BUF_ID, IDSPRAW, amounts 0 and the common filling; written after the reader returns.
+    paczka_kodowana::Wiersz& WierszRaportu(const QString& tabela);
+    // The current report (the header appended last).
+    QVariant BiezacyRaport() const;
+    // The text of the first descendant Symbol; empty when none.
+    static QString SymbolPozycji(const xml::Element& pozycja);
+    // The package's unit: its type as read (or "QV" when forced), the unit id (negative: the
+    // buffer's own register), the Regon as written.
+    QString TypJednostki() const;
+    int IdJednostki() const;
+    QString RegonJednostki() const;
+    int IdVek() const;
+    // The Rb-NDS layout of 2019: the package's own period ends on or after 2019-01-01.
+    bool OkresOd2019() const;
+    // The last day of the package's period.
+    QDate KoniecOkresu() const;
 
 private:
     struct Stan;
     void CzytajPaczke(xml::Reader& r, bool wymus);
     void CzytajJednostke(xml::Reader& r, bool wymus);
     void CzytajDochodyWydatki(const xml::Element& raport, const QString& typ, const QString& kod);
+    void ZapiszWierszeRaportu();
     QByteArray TrescPaczki();
     QVariant DodajPodpis(const QVariant& idSprawXml, const QVariant& idSpraw, const xml::Element& podpis, bool zweryfikowany,
                          const QDateTime& czas, bool dzisiaj);
-    QVariant DodajNaglowek(const xml::Element& naglowek, const QString& typ, int czast);
-    bool SprawdzRaport(const xml::Element& raport, const QString& typ, int czast);
-    QString Tabela(const QString& kod) const;  // BUF_ or BUF_QV + code, by the unit
-    db::Connection* Bufor() const;
 
     TdtmUnARchSr& m_sr;
     QHash<QString, TTabelaXml> m_mapy;

@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
-#include <map>
 #include <stdexcept>
 
 namespace paczka_kodowana {
@@ -40,21 +39,6 @@ QString Na1250(const QString& tekst)
     return wynik;
 }
 
-QStringList MapaPar(const QString& klucz)
-{
-    // The element maps of the readers, by key.
-    static const std::map<QString, QStringList> mapy{
-        {QStringLiteral("D"),
-         {"Dzial", "DZIAL", "Rozdzial", "ROZDZIAL", "Paragraf", "PAR", "P4", "Par4", "PL", "R1", "NA", "R2", "PO", "R3", "DW", "R4",
-          "DO", "R9", "NO", "R10", "NZ", "R5", "NP", "R6", "SO", "R7", "SU", "R8", "UZ", "R11Z", "OT", "R11R", "Uwagi", "UWAGI"}},
-        {QStringLiteral("W"),
-         {"Dzial", "DZIAL", "Rozdzial", "ROZDZIAL", "Grupa", "KOD_GRPAR", "Paragraf", "PAR", "P4", "Par4", "PL", "R1", "ZA", "R10", "WW",
-          "R4", "ZO", "R11", "WN", "R9", "LU", "R12U", "RB", "R12B", "WFS", "R14", "Uwagi", "UWAGI"}},
-    };
-    const auto it = mapy.find(klucz);
-    return it == mapy.end() ? QStringList() : it->second;
-}
-
 Wiersz::Wiersz(db::Connection* baza, const QString& tabela) : m_baza(baza), m_tabela(schema::Katalog::Biezacy().TabelaONazwie(tabela))
 {
     if (!m_tabela)
@@ -77,6 +61,16 @@ bool Wiersz::Generowana(const QString& kolumna) const
     return i >= 0 && m_tabela->kolumny.at(i).generowana;
 }
 
+QVariant Wiersz::Wartosc(const QString& kolumna) const
+{
+    return m_wartosci.value(m_indeks.value(kolumna.toUpper(), -1));
+}
+
+QString Wiersz::Tabela() const
+{
+    return m_tabela->nazwa;
+}
+
 void Wiersz::Ustaw(const QString& kolumna, const QVariant& wartosc)
 {
     const int i = m_indeks.value(kolumna.toUpper(), -1);
@@ -87,7 +81,7 @@ void Wiersz::Ustaw(const QString& kolumna, const QVariant& wartosc)
 namespace {
 
 // The value of a text in a column; nullopt when a conversion leaves the column as it was.
-std::optional<QVariant> Wartosc(const schema::Kolumna& k, const QString& tekst, const QString& element)
+std::optional<QVariant> WartoscTekstu(const schema::Kolumna& k, const QString& tekst, const QString& element)
 {
     using schema::Typ;
     if (k.typ == Typ::Blob)
@@ -107,7 +101,7 @@ void Wiersz::UstawTekst(const QString& kolumna, const QString& tekst, const QStr
     const int i = m_indeks.value(kolumna.toUpper(), -1);
     if (i < 0)
         return;
-    if (std::optional<QVariant> w = Wartosc(m_tabela->kolumny.at(i), tekst, element))
+    if (std::optional<QVariant> w = WartoscTekstu(m_tabela->kolumny.at(i), tekst, element))
         m_wartosci.insert(i, *w);
 }
 
@@ -152,7 +146,7 @@ int ZmienWiersze(db::Connection* baza, const QString& tabela, const QString& kol
     for (const schema::Kolumna& k : t->kolumny) {
         if (k.nazwa.compare(kolumna, Qt::CaseInsensitive) != 0)
             continue;
-        const std::optional<QVariant> w = Wartosc(k, tekst, kolumna);
+        const std::optional<QVariant> w = WartoscTekstu(k, tekst, kolumna);
         if (!w)
             return 0;
         QStringList warunki;

@@ -27,8 +27,13 @@ struct NiepoprawnaWartosc {
 // The text as the workstation's code page holds it: other characters become "?".
 QString Na1250(const QString& tekst);
 
-// The element pairs of a map key (element, column, ...).
+// The element pairs of a map key (element, column, ...); section maps under KluczSekcji.
 QStringList MapaPar(const QString& klucz);
+// The map key of a report type's section: "RB3/" (Dochody read as Przychody, Wydatki as Koszty,
+// RozliczenieWyniku as inne), "UZ/StrukturaTerminowa" for its four sections, else type/section.
+QString KluczSekcji(const QString& typ, const QString& sekcja);
+// The codes of Rb-UN and Rb-UZ, each with the element whose text it holds, in order.
+const QList<QPair<QString, QString>>& KodyUNZ();
 
 class Wiersz {
 public:
@@ -36,6 +41,9 @@ public:
 
     bool Ma(const QString& kolumna) const { return m_indeks.contains(kolumna.toUpper()); }
     bool Generowana(const QString& kolumna) const;
+    // The value set in a column (null when none); the table's name.
+    QVariant Wartosc(const QString& kolumna) const;
+    QString Tabela() const;
     // Sets a column the table has; others are passed over.
     void Ustaw(const QString& kolumna, const QVariant& wartosc);
     // A text into a column: text (cut to "?" outside the code page), whole numbers, amounts with
