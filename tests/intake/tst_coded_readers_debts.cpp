@@ -221,6 +221,14 @@ private slots:
         QCOMPARE(st.Ile(bufor + "Z2JEDNOSTKI", " AND LP = '1' AND QVREGON = '987654321' AND QVREGON_2 = '00017' AND URZAD = ?", {"Urząd Skarbowy"}), 1);
         QCOMPARE(st.Ile(bufor + "Z2JEDNOSTKI", " AND LP = '2' AND QVREGON = '111111111' AND COALESCE(QVREGON_2, '') = '' AND URZAD IS NULL"), 1);
         QCOMPARE(st.Ile(bufor + "SPRAWOZDXML", " AND XMLELEMENTID = 'Z1' AND IDSPRAW = ?", {idSpraw}), 1);
+
+        // Debt titles and credits make the report's single rows even without a position.
+        Stanowisko puste(engine);
+        QVERIFY(puste.Wczytaj(Paczka({Raport("Rb-Z", "Z2", {{"TytulyDluzne", {}}, {"KredytyPozyczki", {}}, {"ZawarteUmowy", {}}})}, typ)));
+        const QVariant idPuste = puste.Wiersz(bufor + "SPRAWOZD", {"IDSPRAW"}, " AND TYPSPR = 'Z'").value("IDSPRAW");
+        QCOMPARE(puste.Ile(bufor + "Z2", " AND IDSPRAW = ? AND E1 = 0 AND ROK = '11'", {idPuste}), 1);
+        QCOMPARE(puste.Ile(bufor + "Z2KP", " AND IDSPRAW = ? AND KPB = 0", {idPuste}), 1);
+        QCOMPARE(puste.Ile(bufor + "Z2ZB"), 0);
     }
 
     // Rb-N: rows linked to the dictionary, the positions the package leaves out completed with
@@ -360,6 +368,9 @@ private slots:
             {"StrukturaWalutowa",
              {{{"Symbol", "B"}, {"O", "10"}, {"PLZ", "9"}},
               {{"Symbol", "B3"}, {"O", "5"}, {"EUR", "1"}, {"PWASA", "7"}, {"Uwagi", "depozyty"}},
+              {{"Symbol", "B1"}, {"O", "21"}},
+              {{"Symbol", "B2"}, {"O", "22"}},
+              {{"Symbol", "B4"}, {"O", "24"}},
               {{"Symbol", "B9"}, {"O", "1"}},
               {{"O", "2"}}}},
             {"StrukturaTerminowaC2", {{{"Symbol", "3"}, {"KWL", "11"}, {"K15", "3"}, {"KP5", "4"}}}},
@@ -384,7 +395,7 @@ private slots:
         QCOMPARE(st.Ile(bufor + "UN", " AND KOD = 'A03' AND COALESCE(NAZWA, '') = '' AND ID_S_POZ = 0"), 1);
 
         const QString tuz = bufor + "UZ";
-        QCOMPARE(st.Ile(tuz, " AND IDSPRAW = ?", {idUZ}), 16 + 4 + 2);
+        QCOMPARE(st.Ile(tuz, " AND IDSPRAW = ?", {idUZ}), 16 + 7 + 2);
         QCOMPARE(st.Ile(tuz, " AND KOD = 'A05' AND KWOTA1 = 0 AND ID_S_POZ = 802"), 1);
         QCOMPARE(st.Ile(tuz, " AND KOD = 'A17' AND KWOTA1 = 16"), 1);
         struct Struktura {
@@ -392,6 +403,8 @@ private slots:
             double kwoty[7];
         };
         for (const Struktura& w : {Struktura{"B02", {10, 9, 0, 0, 0, 0, 0}}, Struktura{"B05", {5, 0, 1, 0, 0, 0, 7}},
+                                   Struktura{"B03", {21, 0, 0, 0, 0, 0, 0}},
+                                   Struktura{"B04", {22, 0, 0, 0, 0, 0, 0}}, Struktura{"B06", {24, 0, 0, 0, 0, 0, 0}},
                                    Struktura{"B9", {1, 0, 0, 0, 0, 0, 0}}, Struktura{"C203", {11, 0, 3, 4, 0, 0, 0}},
                                    Struktura{"C412", {0, 2, 0, 0, 0, 0, 0}}}) {
             const QVariantHash r = st.Wiersz(tuz, {"KWOTA1", "KWOTA2", "KWOTA3", "KWOTA4", "KWOTA5", "KWOTA6", "KWOTA7"}, " AND KOD = ?",

@@ -210,12 +210,13 @@ void TdtmImport::CzytajRbZ(const xml::Element& raport)
                 WierszRaportu(z2);
             const TTabelaXml& mapa = MapaElementow(tytuly ? QStringLiteral("Z") : QStringLiteral("ZF"));
             for (const xml::Element* p : cz::Pozycje(sekcja)) {
-                QString symbol = cz::Symbol(*p);
-                if (const qsizetype kropka = symbol.indexOf(u'.'); tytuly && kropka >= 0)
-                    symbol.remove(kropka, 1);
-                else if (!tytuly)
-                    symbol = cz::SymbolePoreczen().value(symbol, symbol);
-                cz::KopiujZPrefiksem(mapa, symbol, WierszRaportu(z2), *p);
+                // E.1 leads the columns E1...; sureties are renamed.
+                QString prefiks = cz::Symbol(*p);
+                if (!tytuly)
+                    prefiks = cz::SymbolePoreczen().value(prefiks, prefiks);
+                else if (const qsizetype kropka = prefiks.indexOf(u'.'); kropka >= 0)
+                    prefiks.remove(kropka, 1);
+                cz::KopiujZPrefiksem(mapa, prefiks, WierszRaportu(z2), *p);
             }
         } else if (cz::SekcjaKredytow(nazwa)) {
             if (nazwa == QLatin1String("KredytyPozyczki"))
