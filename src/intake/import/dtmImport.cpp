@@ -588,9 +588,15 @@ void TdtmImport::KopiujWgNazw(const xml::Element& element, Wiersz& wiersz, const
 
 void TdtmImport::KopiujWgMapyZPrefiksem(const TTabelaXml& mapa, const QString& prefiks, Wiersz& wiersz, const xml::Element& element)
 {
+    // The prefix is the sender's symbol: one naming a key or metadata column must not reach it.
+    static const QSet<QString> metryka{"IDD", "IDSPRAW", "BUF_ID", "ID_QV", "ID_VEK", "REGON", "REGON_2", "WK", "PK",
+                                       "GK",  "GT",      "PT",     "ROK",   "KWARTAL", "AUTOSUM", "OKRES", "OKRES2"};
     const auto& dzieci = element.children();
-    for (size_t i = 1; i < dzieci.size(); ++i)
-        wiersz.UstawTekst(prefiks + mapa.Kolumna(dzieci[i].name()), dzieci[i].text(), dzieci[i].name());
+    for (size_t i = 1; i < dzieci.size(); ++i) {
+        const QString kolumna = prefiks + mapa.Kolumna(dzieci[i].name());
+        if (!kolumna.isEmpty() && !metryka.contains(kolumna.toUpper()) && !wiersz.Generowana(kolumna))
+            wiersz.UstawTekst(kolumna, dzieci[i].text(), dzieci[i].name());
+    }
 }
 
 void TdtmImport::UstawPole(const xml::Element* element, const QString& kolumna, Wiersz& wiersz)

@@ -94,27 +94,6 @@ bool SekcjaKredytow(const QString& sekcja)
     return false;
 }
 
-// The columns every row's metadata and keys hold: a symbol naming one of them must not reach it.
-bool KolumnaMetryki(const Wiersz& w, const QString& kolumna)
-{
-    static const QSet<QString> metryka{"IDD",  "IDSPRAW", "BUF_ID", "ID_QV", "ID_VEK", "REGON",   "REGON_2", "WK",
-                                       "PK",   "GK",      "GT",     "PT",    "ROK",    "KWARTAL", "AUTOSUM", "OKRES",
-                                       "OKRES2"};
-    return metryka.contains(kolumna.toUpper()) || w.Generowana(kolumna);
-}
-
-// The prefixed copy of a Z2 position (from the second child on: prefix + the map's column, the
-// prefix alone for a name the map does not know), never into the row's keys or metadata.
-void KopiujZPrefiksem(const TTabelaXml& mapa, const QString& prefiks, Wiersz& w, const xml::Element& pozycja)
-{
-    const auto& dzieci = pozycja.children();
-    for (size_t i = 1; i < dzieci.size(); ++i) {
-        const QString kolumna = prefiks + mapa.Kolumna(dzieci[i].name());
-        if (!kolumna.isEmpty() && !KolumnaMetryki(w, kolumna))
-            w.UstawTekst(kolumna, dzieci[i].text(), dzieci[i].name());
-    }
-}
-
 // The dictionary data of the position that qrySprPoz stands on.
 void UstawPozycjeSlownika(Wiersz& w, const QVariantHash& p)
 {
@@ -216,7 +195,7 @@ void TdtmImport::CzytajRbZ(const xml::Element& raport)
                     prefiks = cz::SymbolePoreczen().value(prefiks, prefiks);
                 else if (const qsizetype kropka = prefiks.indexOf(u'.'); kropka >= 0)
                     prefiks.remove(kropka, 1);
-                cz::KopiujZPrefiksem(mapa, prefiks, WierszRaportu(z2), *p);
+                KopiujWgMapyZPrefiksem(mapa, prefiks, WierszRaportu(z2), *p);
             }
         } else if (cz::SekcjaKredytow(nazwa)) {
             if (nazwa == QLatin1String("KredytyPozyczki"))
