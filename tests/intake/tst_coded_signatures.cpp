@@ -215,6 +215,8 @@ private slots:
             {"kwota zmieniona po podpisaniu", "1234,56", "1234,57", false, "0"},
             {"klucz innego wystawcy", {}, {}, true, "0"},
             {"zdublowany Id", "</Sprawozdania>", "<Inny Id=\"R1\"/></Sprawozdania>", false, "0"},
+            // A signature element the reader passes over still counts among the document's.
+            {"inny podpis przed jednostkami", "<Jednostki>", "<ds:Signature Id=\"Paczka\"/><Jednostki>", false, "1"},
         };
         for (const char* engine : {"sqlite", "firebird"})
             for (const Przypadek& p : przypadki)
@@ -246,6 +248,27 @@ private slots:
                                            "ON h.IDSPRAW = x.IDSPRAW WHERE x.BUF_ID = ? ORDER BY x.ID_SPRAWXML")),
                  z.startsWith("</") ? (QStringList{QStringLiteral("R1/1"), QStringLiteral("R1/0")}) : QStringList{QStringLiteral("R1/1")});
         QCOMPARE(st.Wiersze(QStringLiteral("SELECT COUNT(*) FROM BUF_QVD2 WHERE BUF_ID = ?")), QStringList{QStringLiteral("1")});
+    }
+
+    // Two signed reports, the second changed after signing: each signature is checked as itself.
+    void twoReports_data() { testdb::addEngineRows(); }
+    void twoReports()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        PaczkaKodowana p = Paczka(QStringLiteral("123456789"), Podpis(QStringLiteral("#R1")) + Podpis(QStringLiteral("#R2")), m_zaufane.skrot);
+        RaportKodowany r2 = p.jednostki[0].raporty[0];
+        r2.element = QStringLiteral("Rb-28s");
+        r2.id = QStringLiteral("R2");
+        r2.pozycje = {{{"Dzial", "801"}, {"Rozdzial", "80101"}, {"Paragraf", "421"}, {"P4", "0"}, {"PL", "77,00"}, {"WW", "77,00"}}};
+        p.jednostki[0].raporty << r2;
+        QByteArray tresc = Podpisana(p, st.Sciezka(kNazwa), m_zaufane);
+        QCOMPARE(tresc.count("77,00"), 2);
+        Zapisz(st.Sciezka(kNazwa), tresc.replace("77,00", "78,00"));
+        QVERIFY(st.imp.ImportujPaczke(kNazwa, st.dir.path()));
+        const QString wiersz = QStringLiteral("%1/") + m_dzien + QStringLiteral("/Jan Kowalski/Główny księgowy/%2/0/1");
+        QCOMPARE(st.Wiersze(QString::fromLatin1(kPodpisy)), (QStringList{wiersz.arg("1", "R1"), wiersz.arg("0", "R2")}));
     }
 
     // A ".xades" file beside the package: referencing the package by its name it verifies and
