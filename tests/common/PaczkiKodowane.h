@@ -53,6 +53,9 @@ struct JednostkaKodowana {
     QList<RozwiniecieKodowane> rozwiniecie;
     QList<PodpisKodowany> podpisy;
     bool podpisyWSignatures = false;  // inside a ds:Signatures element
+    // When given (SHA-256 of the signer's certificate), each signature is a XAdES template for
+    // PodpiszSzablony, whose SigningCertificate holds this digest.
+    QByteArray skrotCertyfikatu;
 };
 
 struct PaczkaKodowana {
@@ -69,5 +72,22 @@ QByteArray TrescPaczkiKodowanej(const PaczkaKodowana& paczka);
 QByteArray TrescXades(const QList<PodpisKodowany>& podpisy);
 // Writes the package to the path; returns the path.
 QString ZapiszPaczkeKodowana(const PaczkaKodowana& paczka, const QString& sciezka);
+
+// Real signatures. A certification authority of the test and one signer's key and certificate it
+// issued (valid from now for a year), made by the openssl program in a folder.
+struct CentrumTestowe {
+    QString ca;             // the authority's certificate (PEM), the root to trust
+    QString klucz;          // the signer's private key (PEM)
+    QString certyfikat;     // the signer's certificate (PEM)
+    QByteArray skrot;       // SHA-256 of the signer's certificate (DER)
+};
+// Files named after nazwa in the folder; the signer's subject is "/O=Gmina Testowa/CN=" + podpisujacy.
+CentrumTestowe UtworzCentrumTestowe(const QString& katalog, const QString& nazwa, const QString& podpisujacy);
+// A detached signature file of XAdES templates (TrescXades with templates).
+QByteArray TrescXades(const QList<PodpisKodowany>& podpisy, const QByteArray& skrotCertyfikatu);
+// Signs every signature template of the file in place with the xmlsec1 program and the signer's
+// key, one by one in document order. Every attribute Id of the file is an ID. xmlsec1 runs in the
+// file's folder, so a reference by file name (a detached one) is the file beside it.
+void PodpiszSzablony(const QString& plik, const CentrumTestowe& centrum);
 
 } // namespace fixtury

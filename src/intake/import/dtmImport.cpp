@@ -19,6 +19,9 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <optional>
+
 namespace paczka_kodowana {
 
 const QString kBufId = QStringLiteral("BUF_ID");
@@ -44,18 +47,38 @@ int IlePodpisow(const xml::Element& e)
     return ile;
 }
 
-// The Signature elements before cel in and below e, in document order, added to ile; true once
-// cel is met.
-bool PodpisyPrzed(const xml::Element& e, const xml::Element* cel, int& ile)
+// The verifier counts every element named Signature, whatever its prefix, in document order, also
+// those the reader passes over: a signature is known to it by its place among them, found by its
+// start in the decoded text.
+bool NazwaPodpisu(const QString& nazwa)
 {
-    if (&e == cel)
-        return true;
-    if (JestPodpisem(e))
-        ++ile;
+    return nazwa == QLatin1String("Signature") || nazwa.endsWith(QLatin1String(":Signature"));
+}
+
+void MiejscaPodpisow(const xml::Element& e, std::vector<qint64>& miejsca)
+{
+    if (NazwaPodpisu(e.name()))
+        miejsca.push_back(e.startOffset());
     for (const xml::Element& c : e.children())
-        if (PodpisyPrzed(c, cel, ile))
-            return true;
-    return false;
+        MiejscaPodpisow(c, miejsca);
+}
+
+// Over the rest of the element the reader is in; only signatures are built whole.
+void MiejscaPodpisow(xml::Reader& r, std::vector<qint64>& miejsca)
+{
+    while (r.readNextStartElement()) {
+        if (NazwaPodpisu(r.name()))
+            MiejscaPodpisow(r.readElement(), miejsca);
+        else
+            MiejscaPodpisow(r, miejsca);
+    }
+}
+
+// The place of the signature among them; -1 when it is none of them.
+int NumerPodpisu(const std::vector<qint64>& miejsca, const xml::Element& podpis)
+{
+    const auto it = std::lower_bound(miejsca.begin(), miejsca.end(), podpis.startOffset());
+    return it != miejsca.end() && *it == podpis.startOffset() ? int(it - miejsca.begin()) : -1;
 }
 
 // The children of a signatures element, or of its Signatures (ds:Signatures) child.
@@ -102,6 +125,7 @@ struct TdtmImport::Stan {
     QString sciezka;                 // the package file
     QString kodowanie;               // as its declaration names it
     QByteArray tresc;                // its bytes, read when a signature is checked
+    std::optional<std::vector<qint64>> miejscaPodpisow;  // of every Signature of the file, when asked
     int podpisy = 0;                 // Signature elements met so far in the package
     // The current report's single rows of row-per-report tables, in the order first asked for.
     std::vector<std::pair<QString, std::unique_ptr<Wiersz>>> wierszeRaportu;
@@ -715,8 +739,6 @@ QVariant TdtmImport::DodajPodpis(const QVariant& idSprawXml, const QVariant& idS
 void TdtmImport::ImportujPodpisy(const xml::Element& podpisy)
 {
     const int bufId = m_sr.BufId();
-    const int pierwszy = m_stan->podpisy;
-    m_stan->podpisy += IlePodpisow(podpisy);
     for (const xml::Element& p : ListaPodpisow(podpisy)) {
         if (p.name() == QLatin1String("SignatureRozwiniecie")) {
             if (m_stan->podpis.isNull())
@@ -731,9 +753,6 @@ void TdtmImport::ImportujPodpisy(const xml::Element& podpisy)
         }
         if (!JestPodpisem(p))
             continue;
-        // Its place among the package's signatures, for the verifier.
-        int numer = pierwszy;
-        PodpisyPrzed(podpisy, &p, numer);
         QString ref = Odwolanie(p);
         if (ref.startsWith(u'#'))
             ref.remove(0, 1);
@@ -747,8 +766,19 @@ void TdtmImport::ImportujPodpisy(const xml::Element& podpisy)
         }
         const QVariant idXml = q.value(0), idSpraw = q.value(1);
         q.finish();
+        // Its place among the package's signatures, for the verifier.
+        if (!m_stan->miejscaPodpisow) {
+            m_stan->miejscaPodpisow.emplace();
+            try {
+                xml::Reader r(m_stan->sciezka);
+                MiejscaPodpisow(r, *m_stan->miejscaPodpisow);
+            } catch (const xml::Error&) {
+                m_stan->miejscaPodpisow->clear();  // the read itself reports the file
+            }
+        }
+        const int numer = NumerPodpisu(*m_stan->miejscaPodpisow, p);
         QDateTime czas;
-        const bool zweryfikowany = WeryfikujPodpis && WeryfikujPodpis(TrescPaczki(), numer, &czas);
+        const bool zweryfikowany = numer >= 0 && WeryfikujPodpis && WeryfikujPodpis(TrescPaczki(), numer, &czas);
         m_stan->podpis = DodajPodpis(idXml, idSpraw, p, zweryfikowany, zweryfikowany ? czas : QDateTime(), false);
     }
 }
@@ -782,6 +812,8 @@ void TdtmImport::ImportujXades()
         for (const xml::Element& e : ListaPodpisow(dokument))
             if (JestPodpisem(e))
                 podpisy.push_back(&e);
+    std::vector<qint64> miejsca;
+    MiejscaPodpisow(dokument, miejsca);
     const QString tabelaXml = Tabela(QStringLiteral("SPRAWOZDXML"));
     for (const xml::Element* p : podpisy) {
         Wiersz w(Bufor(), tabelaXml);
@@ -800,11 +832,10 @@ void TdtmImport::ImportujXades()
         const QVariant idXml = q.value(0);
         q.finish();
         // Its place among the file's signatures, for the verifier.
-        int numer = 0;
-        PodpisyPrzed(dokument, p, numer);
+        const int numer = NumerPodpisu(miejsca, *p);
         QDateTime czas;
         const bool zweryfikowany =
-            WeryfikujPodpisOdlaczony && WeryfikujPodpisOdlaczony(xades, numer, m_stan->plik, paczka, &czas);
+            numer >= 0 && WeryfikujPodpisOdlaczony && WeryfikujPodpisOdlaczony(xades, numer, m_stan->plik, paczka, &czas);
         DodajPodpis(idXml, m_stan->biezacy, *p, zweryfikowany, zweryfikowany ? czas : QDateTime(), true);
     }
 }

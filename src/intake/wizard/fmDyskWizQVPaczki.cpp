@@ -2,6 +2,7 @@
 // by the package importer, each imported package's headers completed, then the matching list.
 
 #include "fmDyskWizQV.h"
+#include "WeryfikacjaPodpisowPaczki.h"
 
 #include "intake/import/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
@@ -13,39 +14,12 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlTable.h"
-#include "platform/sign/XmlSignature.h"
 #include "platform/zip/Zip.h"
 
-#include <QDateTime>
 #include <QDir>
 
 namespace kreator_importu {
 namespace {
-
-// The program's one verifier of electronic signatures, against the trusted roots of its setting.
-bool Zweryfikowany(const sign::VerifyResult& wynik, QDateTime* czasPodpisu)
-{
-    if (czasPodpisu && wynik.signingTime.isValid())
-        *czasPodpisu = wynik.signingTime;
-    return wynik.verified;
-}
-
-void UstawWeryfikacje(TdtmImport& importer)
-{
-    importer.WeryfikujPodpis = [](const QByteArray& dokument, int numer, QDateTime* czas) {
-        sign::VerifyOptions opcje;
-        opcje.trusted = sign::trustSetting();
-        return Zweryfikowany(sign::verifySignature(dokument, numer, opcje), czas);
-    };
-    importer.WeryfikujPodpisOdlaczony = [](const QByteArray& xades, int numer, const QString& nazwaPaczki, const QByteArray& paczka,
-                                           QDateTime* czas) {
-        sign::VerifyOptions opcje;
-        opcje.trusted = sign::trustSetting();
-        opcje.detachedName = nazwaPaczki;
-        opcje.detachedData = paczka;
-        return Zweryfikowany(sign::verifySignature(xades, numer, opcje), czas);
-    };
-}
 
 // The files of an unpacked ZIP of packages, in archive order (folders left out).
 QStringList WpisyArchiwum(const QString& archiwum)
