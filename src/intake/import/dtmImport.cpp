@@ -38,15 +38,6 @@ bool JestPodpisem(const xml::Element& e)
     return e.name() == QLatin1String("Signature") || e.name() == QLatin1String("ds:Signature");
 }
 
-// The Signature elements in and below the element.
-int IlePodpisow(const xml::Element& e)
-{
-    int ile = JestPodpisem(e) ? 1 : 0;
-    for (const xml::Element& c : e.children())
-        ile += IlePodpisow(c);
-    return ile;
-}
-
 // The verifier counts every element named Signature, whatever its prefix, in document order, also
 // those the reader passes over: a signature is known to it by its place among them, found by its
 // start in the decoded text.
@@ -126,7 +117,6 @@ struct TdtmImport::Stan {
     QString kodowanie;               // as its declaration names it
     QByteArray tresc;                // its bytes, read when a signature is checked
     std::optional<std::vector<qint64>> miejscaPodpisow;  // of every Signature of the file, when asked
-    int podpisy = 0;                 // Signature elements met so far in the package
     // The current report's single rows of row-per-report tables, in the order first asked for.
     std::vector<std::pair<QString, std::unique_ptr<Wiersz>>> wierszeRaportu;
 };
@@ -411,7 +401,6 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
         {QStringLiteral("B-Skon"), &TdtmImport::CzytajBSkon},   {QStringLiteral("B-Wyk"), &TdtmImport::CzytajBWyk}};
     while (sprawozdania.readNextStartElement()) {
         const xml::Element raport = sprawozdania.readElement();
-        m_stan->podpisy += IlePodpisow(raport);
         const QString nazwa = raport.name();
         Czytnik czytnik = czytniki.value(nazwa);
         if (!czytnik && nazwa.startsWith(QLatin1String("Rb-50")))
