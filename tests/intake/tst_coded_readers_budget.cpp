@@ -154,12 +154,22 @@ private slots:
             QCOMPARE(PrefiksZS(QLatin1String(s)), QString::fromUtf8(p));
     }
 
-    // Every form in one package: each header of its type, once, with its rows under it; the
-    // explicit header has no AUTOSUM, the common one does; a second report of a kind is skipped.
-    void forms_data() { testdb::addEngineRows(); }
+    // Every form in one package, in both families of tables: each header of its type, once, with
+    // its rows under it; the explicit header has no AUTOSUM, the common one does; a second report
+    // of a kind is skipped.
+    void forms_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("typJednostki");
+        for (const QString& e : {QStringLiteral("sqlite"), QStringLiteral("firebird")}) {
+            QTest::newRow(qPrintable(e + QStringLiteral(" unit"))) << e << "QV";
+            QTest::newRow(qPrintable(e + QStringLiteral(" local-government"))) << e << "G";
+        }
+    }
     void forms()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, typJednostki);
         TESTDB_SKIP_UNAVAILABLE(engine);
         Stanowisko st(engine);
         st.Slownik({});
@@ -171,26 +181,34 @@ private slots:
                                    Raport("Rb-NDS", "F1", {jedna}), Raport("Rb-PDP", "P1", {jedna}),
                                    Raport("Rb-ST", "S1", {{"Stan", {{{"K", "1"}}}}}), Raport("Rb-WS", "WS1", {jedna}),
                                    Raport("F-Zzf", "FJ1", {jedna}), Raport("F-Rzs", "ZS1", {jedna}),
-                                   Raport("Rb-ST", "S2", {{"Stan", {{{"K", "2"}}}}})})));
+                                   Raport("Rb-ST", "S2", {{"Stan", {{{"K", "2"}}}}})},
+                                  QStringLiteral("2011"), typJednostki)));
         QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: S2")});
-        QCOMPARE(st.Wiersze("SELECT TYPSPR, CZAST, ID_QV, ROK, OKRES, COALESCE(AutoSum, '-') FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? "
-                            "ORDER BY IDSPRAW"),
-                 (QStringList{"NWS/0/-1/11/4/-", "F/0/-1/11/4/-", "P/0/-1/11/4/-", "ST/0/-1/11/4/-", "WS/0/-1/11/4/T",
-                              "FJ/0/-1/11/4/T", "ZS/0/-1/11/4/T"}));
-        QCOMPARE(st.Wiersze("SELECT DZIAL, ROZDZIAL, PAR, PAR4, R1, R4, KWARTAL, ID_QV FROM BUF_QVNWS WHERE BUF_ID = ? ORDER BY IDD"),
-                 (QStringList{"801/80101/421/0/12.5/10/4/-1", "900/null/null/null/3/0/4/-1"}));
+        const bool qv = typJednostki == QLatin1String("QV");
+        const QString b = qv ? QStringLiteral("BUF_QV") : QStringLiteral("BUF_");
+        const QString jednostka = qv ? QStringLiteral("ID_QV") : QStringLiteral("'-'");
+        const QString j = qv ? QStringLiteral("-1") : QStringLiteral("-");
+        QCOMPARE(st.Wiersze(QStringLiteral("SELECT TYPSPR, CZAST, %1, ROK, OKRES, COALESCE(AutoSum, '-') FROM %2SPRAWOZD WHERE BUF_ID = ? "
+                                           "ORDER BY IDSPRAW")
+                                .arg(jednostka, b)),
+                 (QStringList{"NWS/0/" + j + "/11/4/-", "F/0/" + j + "/11/4/-", "P/0/" + j + "/11/4/-", "ST/0/" + j + "/11/4/-",
+                              "WS/0/" + j + "/11/4/T", "FJ/0/" + j + "/11/4/T", "ZS/0/" + j + "/11/4/T"}));
+        QCOMPARE(st.Wiersze(QStringLiteral("SELECT DZIAL, ROZDZIAL, PAR, PAR4, R1, R4, KWARTAL, %1 FROM %2NWS WHERE BUF_ID = ? ORDER BY IDD")
+                                .arg(jednostka, b)),
+                 (QStringList{"801/80101/421/0/12.5/10/4/" + j, "900/null/null/null/3/0/4/" + j}));
         // Each row under the header of its own type.
-        for (const auto& [tabela, typ] : QList<std::pair<const char*, const char*>>{
-                 {"BUF_QVNWS", "NWS"}, {"BUF_QVF2", "F"}, {"BUF_QVP2", "P"}, {"BUF_QVRBST", "ST"}, {"BUF_QVWS", "WS"}, {"BUF_QVFJ", "FJ"}, {"BUF_QVZS", "ZS"}}) {
-            const QString t = QLatin1String(tabela);
-            QVERIFY2(st.Ile(t) > 0, tabela);
-            QCOMPARE(st.Ile(t + QStringLiteral(" r"), QStringLiteral(" AND r.IDSPRAW = (SELECT h.IDSPRAW FROM BUF_QVSPRAWOZD h "
-                                                                    "WHERE h.BUF_ID = r.BUF_ID AND h.TYPSPR = '%1')")
-                                                            .arg(QLatin1String(typ))),
+        for (const auto& [kod, typ] : QList<std::pair<const char*, const char*>>{
+                 {"NWS", "NWS"}, {"F2", "F"}, {"P2", "P"}, {"RBST", "ST"}, {"WS", "WS"}, {"FJ", "FJ"}, {"ZS", "ZS"}}) {
+            const QString t = b + QLatin1String(kod);
+            QVERIFY2(st.Ile(t) > 0, kod);
+            QCOMPARE(st.Ile(t + QStringLiteral(" r"), QStringLiteral(" AND r.IDSPRAW = (SELECT h.IDSPRAW FROM %1SPRAWOZD h "
+                                                                    "WHERE h.BUF_ID = r.BUF_ID AND h.TYPSPR = '%2')")
+                                                            .arg(b, QLatin1String(typ))),
                      st.Ile(t));
         }
-        QCOMPARE(st.Wiersze("SELECT RVEK, RN FROM BUF_QVRBST WHERE BUF_ID = ?"), QStringList{"1/0"});
-        QCOMPARE(st.Ile("BUF_QVF2UZUPELNIENIE"), 0);
+        QCOMPARE(st.Wiersze(QStringLiteral("SELECT RVEK, RN FROM %1RBST WHERE BUF_ID = ?").arg(b)), QStringList{"1/0"});
+        QCOMPARE(st.Wiersze(QStringLiteral("SELECT A1W, A1P FROM %1F2 WHERE BUF_ID = ?").arg(b)), QStringList{"1/0"});
+        QCOMPARE(st.Ile(b + QStringLiteral("F2UZUPELNIENIE")), 0);
     }
 
     // Rb-NDS by the package's own period, whatever the program's: before 2019 the symbols are
