@@ -146,7 +146,7 @@ bool ZnajdzNazwe(TPozycjeSlownika& slownik, const QString& prefiks, bool dokladn
     return false;
 }
 
-// The Pozycja children of the report's sections of that name.
+// Each Pozycja child of a section.
 template <typename F>
 void ZaKazdaPozycja(const xml::Element& sekcja, F&& f)
 {
