@@ -97,7 +97,7 @@ void TdtmImport::CzytajRb3x(const xml::Element& raport)
         symbol = planu::TekstPotomka(*naglowek, u"SymbolPozabudzetowy");
     }
     if (rb34) {
-        // Rb-34 without a classification or symbol is the unit's one summary report.
+        // Rb-34 writes a missing classification or symbol as "0", in its plan row and its rows.
         for (QString* t : {&dzial, &rozdzial, &symbol})
             if (t->isEmpty())
                 *t = QStringLiteral("0");
