@@ -461,6 +461,8 @@ QVariant TdtmImport::DodajPlan(const QString& typ, const QString& dzial, const Q
     w.UstawTekst(QStringLiteral("ROZDZIAL"), rozdzial);
     w.UstawTekst(QStringLiteral("VAL1"), val1);
     w.Ustaw(QStringLiteral("VAL3"), val3);
+    // The loader finds a report's plan row with OKRES2 0, as the archive readers write it.
+    w.Ustaw(QStringLiteral("OKRES2"), 0);
     WypelnijMetryke(w);
     const QVariant podtyp = w.Wstaw(QStringLiteral("PODTYP"));
     Bufor()->exec(QStringLiteral("UPDATE %1 SET PODTYP = ? WHERE IDSPRAW = ? AND BUF_ID = ?").arg(Tabela(QStringLiteral("SPRAWOZD"))),
