@@ -201,8 +201,9 @@ private slots:
         QCOMPARE(st.Ile("BUF_QVBILJ", " AND ID_BILPOZ IS NULL"), 5);
     }
 
-    // Positions the unit named: under the standard position, ordered by tens after its existing
-    // sub-positions, a new one for each report that names it; the row points at its own.
+    // Positions the unit named: under the standard position (added first when the named one
+    // comes before it), ordered by tens after its existing sub-positions, a new one for each
+    // report that names it; the row points at its own.
     void namedPositions_data() { testdb::addEngineRows(); }
     void namedPositions()
     {

@@ -215,34 +215,32 @@ void WskazTabele(TdtmUnARchSr& sr, const TabeleBilansu& t)
     sr.TblUwagi->SetTableName(t.uwagi);
 }
 
+// One balance sheet: skipped as SprawdzRaport says, else read into the reader's tables.
+void CzytajBilans(TdtmImport& imp, TdtmUnARchSr& sr, const xml::Element& raport, const QString& typ, const QString& czytnik,
+                  const TabeleBilansu& t)
+{
+    if (!imp.SprawdzRaport(raport, typ, 0))
+        return;
+    WskazTabele(sr, t);
+    CzytnikBilansu(imp, sr.BufId(), typ, czytnik, t).Czytaj(raport);
+}
+
 } // namespace dtm_import_czytniki_bilansu
 
 void TdtmImport::CzytajBJed(const xml::Element& raport)
 {
-    const QString typ = QStringLiteral("BILJ");
-    if (!SprawdzRaport(raport, typ, 0))
-        return;
-    const dtm_import_czytniki_bilansu::TabeleBilansu t{QStringLiteral("BUF_QVBILPOZ"), QStringLiteral("BUF_QVBILJ"), QStringLiteral("BUF_QVUWAGI")};
-    dtm_import_czytniki_bilansu::WskazTabele(m_sr, t);
-    dtm_import_czytniki_bilansu::CzytnikBilansu(*this, m_sr.BufId(), typ, QStringLiteral("B-Jed"), t).Czytaj(raport);
+    dtm_import_czytniki_bilansu::CzytajBilans(*this, m_sr, raport, QStringLiteral("BILJ"), QStringLiteral("B-Jed"),
+                                              {QStringLiteral("BUF_QVBILPOZ"), QStringLiteral("BUF_QVBILJ"), QStringLiteral("BUF_QVUWAGI")});
 }
 
 void TdtmImport::CzytajBSkon(const xml::Element& raport)
 {
-    const QString typ = QStringLiteral("BILS");
-    if (!SprawdzRaport(raport, typ, 0))
-        return;
-    const dtm_import_czytniki_bilansu::TabeleBilansu t{QStringLiteral("BUF_BILPOZ"), QStringLiteral("BUF_BILS"), QStringLiteral("BUF_UWAGI")};
-    dtm_import_czytniki_bilansu::WskazTabele(m_sr, t);
-    dtm_import_czytniki_bilansu::CzytnikBilansu(*this, m_sr.BufId(), typ, QStringLiteral("B-Skon"), t).Czytaj(raport);
+    dtm_import_czytniki_bilansu::CzytajBilans(*this, m_sr, raport, QStringLiteral("BILS"), QStringLiteral("B-Skon"),
+                                              {QStringLiteral("BUF_BILPOZ"), QStringLiteral("BUF_BILS"), QStringLiteral("BUF_UWAGI")});
 }
 
 void TdtmImport::CzytajBWyk(const xml::Element& raport)
 {
-    const QString typ = QStringLiteral("BILB");
-    if (!SprawdzRaport(raport, typ, 0))
-        return;
-    const dtm_import_czytniki_bilansu::TabeleBilansu t{QStringLiteral("BUF_BILPOZ"), QStringLiteral("BUF_BILB"), QStringLiteral("BUF_UWAGI")};
-    dtm_import_czytniki_bilansu::WskazTabele(m_sr, t);
-    dtm_import_czytniki_bilansu::CzytnikBilansu(*this, m_sr.BufId(), typ, QStringLiteral("B-Wyk"), t).Czytaj(raport);
+    dtm_import_czytniki_bilansu::CzytajBilans(*this, m_sr, raport, QStringLiteral("BILB"), QStringLiteral("B-Wyk"),
+                                              {QStringLiteral("BUF_BILPOZ"), QStringLiteral("BUF_BILB"), QStringLiteral("BUF_UWAGI")});
 }
