@@ -177,7 +177,7 @@ private slots:
     }
 
     // Three units in one package, each with its own reports and unit row; REGON split in every row;
-    // a second package of the first unit adds no unit.
+    // later packages of a unit add no unit, and a report read before is not read again.
     void units_data() { testdb::addEngineRows(); }
     void units()
     {
@@ -187,9 +187,17 @@ private slots:
         JednostkaKodowana a = Jednostka(QStringLiteral("12345678900012"), {Raport("Rb-27s", "A", {kDochod, kDochod})});
         JednostkaKodowana b = Jednostka(QStringLiteral("987654321"), {Raport("Rb-27s", "B", {kDochod})});
         JednostkaKodowana c = Jednostka(QStringLiteral("555555555"), {Raport("Rb-28s", "C", {{{"Dzial", "801"}, {"WW", "5"}}})});
+        b.pt.clear();
         QVERIFY(st.Wczytaj(Paczka({a, b, c})));
         a.raporty = {Raport("Rb-28s", "A2", {{{"Dzial", "801"}, {"WW", "7"}}})};
         QVERIFY(st.Wczytaj(Paczka({a}), QStringLiteral("druga.xml")));
+        // A nine-character Regon (no REGON_2) and a missing code are found again too.
+        b.raporty = {Raport("Rb-28s", "B2", {{{"Dzial", "801"}, {"WW", "7"}}})};
+        QVERIFY(st.Wczytaj(Paczka({b}), QStringLiteral("trzecia.xml")));
+        // The same report again in a later package is skipped and named, on both engines.
+        st.odpowiedzi.clear();
+        QVERIFY(st.Wczytaj(Paczka({b}), QStringLiteral("czwarta.xml")));
+        QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: B2")});
 
         QSqlQuery q = st.Bufor()->exec(QStringLiteral("SELECT ID_QV, REGON, COALESCE(REGON_2, '') FROM BUF_QVOBS WHERE BUF_ID = ? ORDER BY ID_QV DESC"),
                                        {st.Moj()});
@@ -198,7 +206,7 @@ private slots:
             jednostki << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
         q.finish();
         QCOMPARE(jednostki, (QStringList{"-1 123456789 00012", "-2 987654321 ", "-3 555555555 "}));
-        QCOMPARE(st.Ile("BUF_QVSPRAWOZD"), 4);
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZD"), 5);
         QCOMPARE(st.Ile("BUF_QVD2", " AND ID_QV = -1 AND REGON = ? AND REGON_2 = ?", {"123456789", "00012"}), 2);
         QCOMPARE(st.Ile("BUF_QVW2", " AND ID_QV = -1 AND REGON = ? AND REGON_2 = ?", {"123456789", "00012"}), 1);
         QCOMPARE(st.Ile("BUF_QVD2", " AND ID_QV = -2 AND COALESCE(REGON_2, '') = ''"), 1);
@@ -207,7 +215,8 @@ private slots:
         QCOMPARE(st.Ile("BUF_QVD2 d", " AND d.IDSPRAW <> (SELECT IDSPRAW FROM BUF_QVSPRAWOZD h WHERE h.BUF_ID = d.BUF_ID AND h.ID_QV = d.ID_QV "
                                       "AND h.TYPSPR = 'D')"),
                  0);
-        QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML", " AND XMLELEMENTID IN ('A', 'B', 'C', 'A2') AND TYPPODPISU = 0"), 4);
+        QCOMPARE(st.Ile("BUF_QVW2", " AND ID_QV = -2"), 1);
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML", " AND XMLELEMENTID IN ('A', 'B', 'C', 'A2', 'B2') AND TYPPODPISU = 0"), 5);
     }
 
     // The force flag sends another unit type to the budget-unit tables; without it the report is

@@ -94,6 +94,13 @@ QString Odwolanie(const xml::Element& podpis)
     return ref ? ref->attribute(u"URI") : QString();
 }
 
+// A missing text compared with COALESCE(column, ''): bound as '' rather than NULL, which
+// matches nothing.
+QString TekstNiepusty(const QString& tekst)
+{
+    return tekst.isNull() ? QStringLiteral("") : tekst;
+}
+
 QString KomunikatPaczki(const QString& plik)
 {
     return QStringLiteral("Plik \"%1\" nie jest poprawnym pakietem sprawozdań XML.").arg(plik);
@@ -348,7 +355,8 @@ void TdtmImport::UstalJednostke()
     q = Bufor()->exec(QStringLiteral("SELECT ID_QV FROM BUF_QVOBS WHERE BUF_ID = ? AND COALESCE(WK, '') = ? AND COALESCE(PK, '') = ? "
                                      "AND COALESCE(GK, '') = ? AND COALESCE(GT, '') = ? AND COALESCE(PT, '') = ? "
                                      "AND COALESCE(REGON, '') = ? AND COALESCE(REGON_2, '') = ? ORDER BY ID_QV DESC"),
-                      {bufId, s.wk, s.pk, s.gk, s.gt, s.pt, regon, s.regon2});
+                      {bufId, TekstNiepusty(s.wk), TekstNiepusty(s.pk), TekstNiepusty(s.gk), TekstNiepusty(s.gt), TekstNiepusty(s.pt),
+                       TekstNiepusty(regon), TekstNiepusty(s.regon2)});
     if (q.next()) {
         s.idJednostki = q.value(0).toInt();
         return;
@@ -652,7 +660,19 @@ bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, i
 {
     Stan& s = *m_stan;
     const QString klucz = QStringLiteral("%1|%2|%3|%4|%5").arg(s.idJednostki).arg(s.idVek).arg(typ).arg(czast).arg(wyroznik);
-    const bool czytany = !raport.children().empty() && raport.children().front().name() == kNaglowek && !s.raporty.contains(klucz);
+    bool czytany = !raport.children().empty() && raport.children().front().name() == kNaglowek && !s.raporty.contains(klucz);
+    if (czytany && wyroznik.isEmpty()) {
+        // The same report from an earlier package of this run: the buffer's keys would refuse it
+        // on one engine and keep two copies on the other. Reports told apart by a plan row are
+        // guarded by the plan's own keys.
+        const bool qv = s.idJednostki < 0;
+        QSqlQuery q = Bufor()->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ? AND ROK = ? AND OKRES = ? AND ID_VEK = ? "
+                                                   "AND TYPSPR = ? AND CZAST = ?%2")
+                                        .arg(Tabela(QStringLiteral("SPRAWOZD")), qv ? QStringLiteral(" AND ID_QV = ?") : QString()),
+                                    qv ? QVariantList{m_sr.BufId(), m_rok, m_okres, s.idVek, typ, czast, s.idJednostki}
+                                       : QVariantList{m_sr.BufId(), m_rok, m_okres, s.idVek, typ, czast});
+        czytany = q.next() && q.value(0).toInt() == 0;
+    }
     if (czytany) {
         s.raporty.insert(klucz);
         return true;
