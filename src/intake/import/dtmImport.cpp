@@ -124,6 +124,7 @@ struct TdtmImport::Stan {
     QString kodowanie;               // as its declaration names it
     QByteArray tresc;                // its bytes, read when a signature is checked
     std::optional<std::vector<qint64>> miejscaPodpisow;  // of every Signature of the file, when asked
+    Wstawienia* wstawienia = nullptr;  // the prepared inserts of the rows readers append
     // The current report's single rows of row-per-report tables, in the order first asked for.
     std::vector<std::pair<QString, std::unique_ptr<Wiersz>>> wierszeRaportu;
 };
@@ -230,17 +231,23 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
     try {
         // Every row of the package, or none.
         db::Transaction transakcja(Bufor());
-        try {
-            xml::Reader paczka(sciezka);
-            m_stan->kodowanie = paczka.encoding();
-            CzytajPaczke(paczka, wymusJednostkeBudzetowa);
-        } catch (const xml::Error& e) {
-            if (e.kind() == xml::Error::Kind::EncodingMismatch)
-                throw Odrzucona{QStringLiteral("Plik \"%1\" ma zadeklarowane kodowanie znaków (%2) niezgodne z zawartością. Plik nie został wczytany.")
-                                    .arg(m_stan->plik, e.encoding())};
-            throw Odrzucona{KomunikatPaczki(m_stan->plik)};
+        {
+            // The statements end before the transaction does, whichever way it ends.
+            Wstawienia wstawienia(Bufor());
+            m_stan->wstawienia = &wstawienia;
+            try {
+                xml::Reader paczka(sciezka);
+                m_stan->kodowanie = paczka.encoding();
+                CzytajPaczke(paczka, wymusJednostkeBudzetowa);
+            } catch (const xml::Error& e) {
+                if (e.kind() == xml::Error::Kind::EncodingMismatch)
+                    throw Odrzucona{QStringLiteral("Plik \"%1\" ma zadeklarowane kodowanie znaków (%2) niezgodne z zawartością. Plik nie został wczytany.")
+                                        .arg(m_stan->plik, e.encoding())};
+                throw Odrzucona{KomunikatPaczki(m_stan->plik)};
+            }
+            ImportujXades();
+            m_stan->wstawienia = nullptr;
         }
-        ImportujXades();
         transakcja.commit();
     } catch (const Odrzucona& o) {
         blad = o.komunikat;
@@ -451,6 +458,8 @@ Wiersz TdtmImport::NowyWiersz(const QString& tabela)
     Wiersz w(Bufor(), tabela);
     w.ZerujKwoty();
     w.Ustaw(kBufId, m_sr.BufId());
+    if (m_stan)
+        w.UzyjWstawien(m_stan->wstawienia);
     return w;
 }
 
@@ -630,27 +639,30 @@ void TdtmImport::UstawPole(const xml::Element* element, const QString& kolumna, 
 
 void TdtmImport::WypelnijMetryke(Wiersz& w)
 {
+    static const QString kAutosum = QStringLiteral("AUTOSUM"), kIdQv = QStringLiteral("ID_QV"), kIdVek = QStringLiteral("ID_VEK"),
+                         kRok = QStringLiteral("ROK"), kOkres = QStringLiteral("OKRES"), kOkres2 = QStringLiteral("OKRES2"),
+                         kRegon = QStringLiteral("REGON"), kRegon2 = QStringLiteral("REGON_2"), kKwartal = QStringLiteral("KWARTAL"),
+                         kWk = QStringLiteral("WK"), kGk = QStringLiteral("GK"), kGt = QStringLiteral("GT"), kPt = QStringLiteral("PT"),
+                         kPk = QStringLiteral("PK"), kTak = QStringLiteral("T");
     const Stan& s = *m_stan;
-    w.Ustaw(QStringLiteral("AUTOSUM"), QStringLiteral("T"));
+    w.Ustaw(kAutosum, kTak);
     if (s.idJednostki < 0)
-        w.Ustaw(QStringLiteral("ID_QV"), s.idJednostki);
-    w.Ustaw(QStringLiteral("ID_VEK"), s.idVek);
-    w.Ustaw(QStringLiteral("ROK"), m_rok);
-    const QVector<QPair<QString, QVariant>> dalej{{kBufId, m_sr.BufId()},         {QStringLiteral("REGON"), s.regon.left(9)},
-                                                  {QStringLiteral("REGON_2"), s.regon2}, {QStringLiteral("KWARTAL"), m_okres},
-                                                  {QStringLiteral("WK"), s.wk},       {QStringLiteral("GK"), s.gk},
-                                                  {QStringLiteral("GT"), s.gt},       {QStringLiteral("PT"), s.pt},
-                                                  {QStringLiteral("PK"), s.pk}};
+        w.Ustaw(kIdQv, s.idJednostki);
+    w.Ustaw(kIdVek, s.idVek);
+    w.Ustaw(kRok, m_rok);
+    const std::pair<const QString*, QVariant> dalej[] = {{&kBufId, m_sr.BufId()}, {&kRegon, s.regon.left(9)}, {&kRegon2, s.regon2},
+                                                         {&kKwartal, m_okres},    {&kWk, s.wk},                {&kGk, s.gk},
+                                                         {&kGt, s.gt},            {&kPt, s.pt},                {&kPk, s.pk}};
     for (const auto& [kolumna, wartosc] : dalej) {
-        if (kolumna == QLatin1String("REGON_2") && s.idJednostki >= 0)
+        if (kolumna == &kRegon2 && s.idJednostki >= 0)
             continue;
-        if (!w.Ma(kolumna)) {
+        if (!w.Ma(*kolumna)) {
             // A header: OKRES in place of KWARTAL.
-            w.Ustaw(QStringLiteral("OKRES"), m_okres);
-            w.Ustaw(QStringLiteral("OKRES2"), 0);
+            w.Ustaw(kOkres, m_okres);
+            w.Ustaw(kOkres2, 0);
             return;
         }
-        w.Ustaw(kolumna, wartosc);
+        w.Ustaw(*kolumna, wartosc);
     }
 }
 

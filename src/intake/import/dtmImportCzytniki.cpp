@@ -6,8 +6,6 @@
 
 #include "platform/xml/Element.h"
 
-
-
 namespace paczka_kodowana {
 const QString kPozycje = QStringLiteral("Pozycje");
 const QString kPozycja = QStringLiteral("Pozycja");
@@ -34,7 +32,8 @@ void TdtmImport::CzytajDochodyWydatki(const xml::Element& raport, const QString&
     const int czast = czesc ? czesc->text().trimmed().toInt() : 0;
     if (!SprawdzRaport(raport, typ, czast))
         return;
-    const QVariant idSpraw = DodajNaglowek(naglowek, typ, czast);
+    DodajNaglowek(naglowek, typ, czast);
+    static const QString kStatus = QStringLiteral("STATUS"), kZero = QStringLiteral("0");
     const TTabelaXml& mapa = MapaElementow(typ);
     const QString tabela = Tabela(kod);
     for (const xml::Element& sekcja : raport.children()) {
@@ -43,14 +42,10 @@ void TdtmImport::CzytajDochodyWydatki(const xml::Element& raport, const QString&
         for (const xml::Element& p : sekcja.children()) {
             if (p.name() != kPozycja)
                 continue;
-            Wiersz w(Bufor(), tabela);
-            w.ZerujKwoty();
-            w.Ustaw(QStringLiteral("BUF_ID"), m_sr.BufId());
+            Wiersz w = NowyWiersz(tabela);
             KopiujWgMapy(mapa, p, w);
-            w.Ustaw(QStringLiteral("IDSPRAW"), idSpraw);
-            WypelnijMetryke(w);
-            w.Ustaw(QStringLiteral("STATUS"), QStringLiteral("0"));
-            w.Wstaw();
+            w.Ustaw(kStatus, kZero);
+            DopiszWiersz(w);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "schema/catalogue/Katalog.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowInserter.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -32,50 +33,146 @@ QString Na1250(const QString& tekst)
     }();
     if (znaki.isEmpty())
         return tekst;
+    // Most texts hold nothing to change: they are passed on without a copy.
+    qsizetype i = 0;
+    while (i < tekst.size() && (tekst.at(i).unicode() < 0x80 || znaki.contains(tekst.at(i))))
+        ++i;
+    if (i == tekst.size())
+        return tekst;
     QString wynik = tekst;
-    for (QChar& c : wynik)
-        if (c.unicode() >= 0x80 && !znaki.contains(c))
-            c = u'?';
+    for (; i < wynik.size(); ++i)
+        if (wynik.at(i).unicode() >= 0x80 && !znaki.contains(wynik.at(i)))
+            wynik[i] = u'?';
     return wynik;
 }
 
-Wiersz::Wiersz(db::Connection* baza, const QString& tabela) : m_baza(baza), m_tabela(schema::Katalog::Biezacy().TabelaONazwie(tabela))
+// The catalogue lives as long as the program: what its tables' rows share is made once per table.
+struct Wiersz::Opis {
+    const schema::Tabela* tabela = nullptr;
+    // Column names (upper-case, and as callers wrote them) -> index; -1 for a name the table lacks.
+    mutable QHash<QString, int> indeks;
+    std::vector<int> kwoty;  // the columns ZerujKwoty sets
+};
+
+namespace wiersz_importu {
+
+// Names as callers wrote them are remembered up to this many per table: a package's element
+// names must not make the cache grow without end.
+constexpr qsizetype kNazwyZapamietane = 2048;
+
+const Wiersz::Opis* OpisTabeli(const QString& nazwa)
 {
-    if (!m_tabela)
-        throw std::logic_error("no buffer table " + tabela.toStdString());
-    // The catalogue's tables live as long as the program: their column indexes are made once.
-    static QHash<const schema::Tabela*, QHash<QString, int>> indeksy;
-    auto it = indeksy.find(m_tabela);
-    if (it == indeksy.end()) {
-        QHash<QString, int> indeks;
-        for (int i = 0; i < m_tabela->kolumny.size(); ++i)
-            indeks.insert(m_tabela->kolumny.at(i).nazwa.toUpper(), i);
-        it = indeksy.insert(m_tabela, indeks);
+    static QHash<QString, const Wiersz::Opis*> poNazwie;
+    static std::vector<std::unique_ptr<Wiersz::Opis>> opisy;
+    if (const Wiersz::Opis* o = poNazwie.value(nazwa))
+        return o;
+    const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(nazwa);
+    if (!t)
+        throw std::logic_error("no buffer table " + nazwa.toStdString());
+    const Wiersz::Opis* opis = nullptr;
+    for (const auto& o : opisy)
+        if (o->tabela == t)
+            opis = o.get();
+    if (!opis) {
+        using schema::Typ;
+        auto o = std::make_unique<Wiersz::Opis>();
+        o->tabela = t;
+        for (int i = 0; i < t->kolumny.size(); ++i)
+            o->indeks.insert(t->kolumny.at(i).nazwa.toUpper(), i);
+        for (int i = 10; i < t->kolumny.size(); ++i) {
+            const schema::Kolumna& k = t->kolumny.at(i);
+            const QString n = k.nazwa.toUpper();
+            if (n == QLatin1String("KOD_GRPAR") || n == QLatin1String("PAR4") || n == QLatin1String("PAR") || k.generowana)
+                continue;
+            if (k.typ == Typ::Integer || k.typ == Typ::SmallInt || k.typ == Typ::BigInt || k.typ == Typ::Numeric || k.typ == Typ::Double)
+                o->kwoty.push_back(i);
+        }
+        opis = o.get();
+        opisy.push_back(std::move(o));
     }
-    m_indeks = *it;
+    if (poNazwie.size() < kNazwyZapamietane)
+        poNazwie.insert(nazwa, opis);
+    return opis;
+}
+
+// An amount written the common way, digits with at most one "," or "." and up to fifteen digits
+// in all: n / 10^k is the double nearest the decimal, as the general reading gives it, without its
+// copies of the text. nullopt for anything else (signs, blanks, exponents), left to that reading.
+std::optional<double> ProstaKwota(const QString& tekst)
+{
+    const qsizetype n = tekst.size();
+    qsizetype i = 0;
+    const bool ujemna = n > 0 && tekst.at(0) == u'-';
+    if (ujemna)
+        ++i;
+    qint64 liczba = 0;
+    int cyfry = 0, poPrzecinku = -1;
+    for (; i < n; ++i) {
+        const char16_t c = tekst.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++cyfry > 15)
+                return std::nullopt;
+            liczba = liczba * 10 + (c - u'0');
+            if (poPrzecinku >= 0)
+                ++poPrzecinku;
+        } else if ((c == u',' || c == u'.') && poPrzecinku < 0) {
+            poPrzecinku = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (cyfry == 0 || poPrzecinku == 0)
+        return std::nullopt;
+    static constexpr double kPotegi[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Both operands are exact, so the one rounding of the division is the decimal's own.
+    const double v = double(liczba) / kPotegi[poPrzecinku < 0 ? 0 : poPrzecinku];
+    return ujemna ? -v : v;
+}
+
+} // namespace wiersz_importu
+
+Wiersz::Wiersz(db::Connection* baza, const QString& tabela) : m_baza(baza), m_opis(wiersz_importu::OpisTabeli(tabela))
+{
+    const size_t n = size_t(m_opis->tabela->kolumny.size());
+    m_wartosci.resize(n);
+    m_ustawione.assign(n, false);
+}
+
+int Wiersz::Indeks(const QString& kolumna) const
+{
+    const auto it = m_opis->indeks.constFind(kolumna);
+    if (it != m_opis->indeks.cend())
+        return *it;
+    const int i = m_opis->indeks.value(kolumna.toUpper(), -1);
+    if (m_opis->indeks.size() < wiersz_importu::kNazwyZapamietane)
+        m_opis->indeks.insert(kolumna, i);
+    return i;
 }
 
 bool Wiersz::Generowana(const QString& kolumna) const
 {
-    const int i = m_indeks.value(kolumna.toUpper(), -1);
-    return i >= 0 && m_tabela->kolumny.at(i).generowana;
+    const int i = Indeks(kolumna);
+    return i >= 0 && m_opis->tabela->kolumny.at(i).generowana;
 }
 
 QVariant Wiersz::Wartosc(const QString& kolumna) const
 {
-    return m_wartosci.value(m_indeks.value(kolumna.toUpper(), -1));
+    const int i = Indeks(kolumna);
+    return i >= 0 ? m_wartosci[size_t(i)] : QVariant();
 }
 
 QString Wiersz::Tabela() const
 {
-    return m_tabela->nazwa;
+    return m_opis->tabela->nazwa;
 }
 
 void Wiersz::Ustaw(const QString& kolumna, const QVariant& wartosc)
 {
-    const int i = m_indeks.value(kolumna.toUpper(), -1);
-    if (i >= 0)
-        m_wartosci.insert(i, wartosc);
+    const int i = Indeks(kolumna);
+    if (i < 0)
+        return;
+    m_wartosci[size_t(i)] = wartosc;
+    m_ustawione[size_t(i)] = true;
 }
 
 namespace {
@@ -86,9 +183,11 @@ std::optional<QVariant> WartoscTekstu(const schema::Kolumna& k, const QString& t
     using schema::Typ;
     if (k.typ == Typ::Blob)
         return std::nullopt;
+    if (k.typ == Typ::Numeric || k.typ == Typ::Double)
+        if (const std::optional<double> kwota = wiersz_importu::ProstaKwota(tekst))
+            return QVariant(*kwota);
     const bool tekstowa = k.typ == Typ::VarChar || k.typ == Typ::Memo || k.typ == Typ::TakNie;
-    const QString t = tekstowa ? Na1250(tekst) : tekst;
-    std::optional<QVariant> w = paczka_xml::WartoscKolumny(k, t);
+    std::optional<QVariant> w = paczka_xml::WartoscKolumny(k, tekstowa ? Na1250(tekst) : tekst);
     if (!w && (k.typ == Typ::Numeric || k.typ == Typ::Double || k.typ == Typ::Date || k.typ == Typ::Timestamp))
         throw NiepoprawnaWartosc{element.isEmpty() ? k.nazwa : element, tekst};
     return w;
@@ -98,43 +197,80 @@ std::optional<QVariant> WartoscTekstu(const schema::Kolumna& k, const QString& t
 
 void Wiersz::UstawTekst(const QString& kolumna, const QString& tekst, const QString& element)
 {
-    const int i = m_indeks.value(kolumna.toUpper(), -1);
+    const int i = Indeks(kolumna);
     if (i < 0)
         return;
-    if (std::optional<QVariant> w = WartoscTekstu(m_tabela->kolumny.at(i), tekst, element))
-        m_wartosci.insert(i, *w);
+    if (std::optional<QVariant> w = WartoscTekstu(m_opis->tabela->kolumny.at(i), tekst, element)) {
+        m_wartosci[size_t(i)] = std::move(*w);
+        m_ustawione[size_t(i)] = true;
+    }
 }
 
 void Wiersz::ZerujKwoty()
 {
-    using schema::Typ;
-    for (int i = 10; i < m_tabela->kolumny.size(); ++i) {
-        const schema::Kolumna& k = m_tabela->kolumny.at(i);
-        const QString n = k.nazwa.toUpper();
-        if (n == QLatin1String("KOD_GRPAR") || n == QLatin1String("PAR4") || n == QLatin1String("PAR") || k.generowana)
-            continue;
-        if (k.typ == Typ::Integer || k.typ == Typ::SmallInt || k.typ == Typ::BigInt || k.typ == Typ::Numeric || k.typ == Typ::Double)
-            m_wartosci.insert(i, 0);
+    for (const int i : m_opis->kwoty) {
+        m_wartosci[size_t(i)] = 0;
+        m_ustawione[size_t(i)] = true;
     }
 }
 
 QVariant Wiersz::Wstaw(const QString& klucz)
 {
+    if (klucz.isEmpty() && m_wstawienia && m_wstawienia->Baza() == m_baza) {
+        m_wstawienia->Wstaw(*this);
+        return QVariant();
+    }
     QStringList kolumny, znaki;
     QVariantList dane;
-    for (auto it = m_wartosci.cbegin(); it != m_wartosci.cend(); ++it) {
-        const schema::Kolumna& k = m_tabela->kolumny.at(it.key());
-        if (it.value().isNull() && k.wymagana && !k.domyslna.isEmpty())
+    for (size_t i = 0; i < m_wartosci.size(); ++i) {
+        if (!m_ustawione[i])
+            continue;
+        const schema::Kolumna& k = m_opis->tabela->kolumny.at(qsizetype(i));
+        if (m_wartosci[i].isNull() && k.wymagana && !k.domyslna.isEmpty())
             continue;
         kolumny << k.nazwa;
         znaki << QStringLiteral("?");
-        dane << it.value();
+        dane << m_wartosci[i];
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_tabela->nazwa, kolumny.join(u','), znaki.join(u','));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_opis->tabela->nazwa, kolumny.join(u','), znaki.join(u','));
     if (!klucz.isEmpty())
         return WstawZKluczem(m_baza, sql, dane, klucz);
     m_baza->exec(sql, dane);
     return QVariant();
+}
+
+Wstawienia::Wstawienia(db::Connection* baza) : m_baza(baza) {}
+
+Wstawienia::~Wstawienia() = default;
+
+void Wstawienia::Wstaw(const Wiersz& w)
+{
+    // The statement's key: the table, then the index of each column given, in the table's order.
+    const schema::Tabela& t = *w.m_opis->tabela;
+    m_klucz.resize(0);
+    m_klucz.append(reinterpret_cast<const char*>(&w.m_opis), sizeof(w.m_opis));
+    m_kolumny.resize(0);
+    for (size_t i = 0; i < w.m_wartosci.size(); ++i) {
+        if (!w.m_ustawione[i])
+            continue;
+        const schema::Kolumna& k = t.kolumny.at(qsizetype(i));
+        // A required column with a default takes the default rather than a NULL.
+        if (w.m_wartosci[i].isNull() && k.wymagana && !k.domyslna.isEmpty())
+            continue;
+        m_kolumny.append(int(i));
+        m_klucz.append(char(i & 0xFF)).append(char(i >> 8));
+    }
+    std::shared_ptr<db::RowInserter>& wstaw = m_instrukcje[m_klucz];
+    if (!wstaw) {
+        QStringList nazwy;
+        for (const int i : std::as_const(m_kolumny))
+            nazwy << t.kolumny.at(i).nazwa;
+        wstaw = std::make_shared<db::RowInserter>(
+            m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(t.nazwa, nazwy.join(QStringLiteral(", ")), nazwy.join(QStringLiteral(", :"))));
+    }
+    for (qsizetype p = 0; p < m_kolumny.size(); ++p)
+        wstaw->setValue(int(p), w.m_wartosci[size_t(m_kolumny[p])]);
+    wstaw->exec();
 }
 
 int ZmienWiersze(db::Connection* baza, const QString& tabela, const QString& kolumna, const QString& tekst,

@@ -9,12 +9,13 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+#include <vector>
+
 namespace db {
 class Connection;
-}
-namespace schema {
-struct Tabela;
-}
+class RowInserter;
+} // namespace db
 
 namespace paczka_kodowana {
 
@@ -35,11 +36,13 @@ QString KluczSekcji(const QString& typ, const QString& sekcja);
 // The codes of Rb-UN and Rb-UZ, each with the element whose text it holds, in order.
 const QList<QPair<QString, QString>>& KodyUNZ();
 
+class Wstawienia;
+
 class Wiersz {
 public:
     Wiersz(db::Connection* baza, const QString& tabela);
 
-    bool Ma(const QString& kolumna) const { return m_indeks.contains(kolumna.toUpper()); }
+    bool Ma(const QString& kolumna) const { return Indeks(kolumna) >= 0; }
     bool Generowana(const QString& kolumna) const;
     // The value set in a column (null when none); the table's name.
     QVariant Wartosc(const QString& kolumna) const;
@@ -54,12 +57,40 @@ public:
     void ZerujKwoty();
     // Inserts the row; with klucz, the key the buffer generated.
     QVariant Wstaw(const QString& klucz = QString());
+    // Later inserts without a key run the statements of wstawienia (on the same connection), which
+    // must outlive them.
+    void UzyjWstawien(Wstawienia* wstawienia) { m_wstawienia = wstawienia; }
+
+    struct Opis;  // what every row of a table shares
+
+private:
+    friend class Wstawienia;
+    int Indeks(const QString& kolumna) const;
+
+    db::Connection* m_baza;
+    const Opis* m_opis;
+    std::vector<QVariant> m_wartosci;  // by column
+    std::vector<bool> m_ustawione;
+    Wstawienia* m_wstawienia = nullptr;
+};
+
+// The inserts of many rows (a package's): one statement per table and set of columns, prepared
+// for its first row and run again for the next ones.
+class Wstawienia {
+public:
+    explicit Wstawienia(db::Connection* baza);
+    ~Wstawienia();
+    Wstawienia(const Wstawienia&) = delete;
+    Wstawienia& operator=(const Wstawienia&) = delete;
+
+    db::Connection* Baza() const { return m_baza; }
+    void Wstaw(const Wiersz& wiersz);
 
 private:
     db::Connection* m_baza;
-    const schema::Tabela* m_tabela;
-    QHash<QString, int> m_indeks;
-    QHash<int, QVariant> m_wartosci;
+    QHash<QByteArray, std::shared_ptr<db::RowInserter>> m_instrukcje;  // by table and columns
+    QByteArray m_klucz;
+    QVector<int> m_kolumny;
 };
 
 // UPDATE tabela SET kolumna = the converted text WHERE each key column = its value; the rows changed.

@@ -1,0 +1,169 @@
+// Reading a large coded report package into the buffer: one package of 500 units, each with an
+// Rb-27s of 250 positions and an Rb-28s of 750 (the positions the archive corpus gives its units),
+// written once and not timed, is read through ImportujPaczke; beside it a bare QXmlStreamReader
+// loop reads every token of the same file. One run in each storage mode (the server one when
+// TERAVO_TEST_FIREBIRD names the test server); prints both times and the ratio (goal on SQLite:
+// at most 2).
+
+#include "ArchiwaJednostek.h"
+#include "PaczkiKodowane.h"
+#include "ScriptedResponder.h"
+#include "StanowiskoImportu.h"
+#include "TestDatabases.h"
+
+#include "intake/import/dtmImport.h"
+#include "intake/import/dtmUnARchSr.h"
+
+#include "platform/db/Connection.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <cstdio>
+
+namespace bench_coded_import {
+
+// 500 units; a smaller number as the first argument (for a profiler's run).
+int kJednostki = 500;
+constexpr int kDochody = 250;
+constexpr int kWydatki = 750;
+
+// An amount as the sender's system writes it: a decimal comma.
+QString Kwota(const QVariant& v)
+{
+    return QString::number(v.toDouble(), 'f', 2).replace(u'.', u',');
+}
+
+// The positions of a report from the corpus's typical rows: the element of each filled column.
+QList<fixtury::Pola> Pozycje(const QList<QVariantMap>& wiersze, bool dochody)
+{
+    const QList<QPair<QString, QString>> kwoty = dochody
+        ? QList<QPair<QString, QString>>{{"R1", "PL"}, {"R4", "DW"}, {"R9", "DO"}}
+        : QList<QPair<QString, QString>>{{"R1", "PL"}, {"R4", "WW"}, {"R11", "ZO"}};
+    QList<fixtury::Pola> out;
+    for (const QVariantMap& w : wiersze) {
+        fixtury::Pola p{{QStringLiteral("Dzial"), w.value("DZIAL").toString()}};
+        if (!w.value("ROZDZIAL").toString().isEmpty())
+            p.append({QStringLiteral("Rozdzial"), w.value("ROZDZIAL").toString()});
+        if (!w.value("PAR").toString().isEmpty())
+            p.append({QStringLiteral("Paragraf"), w.value("PAR").toString()});
+        if (!w.value("PAR4").toString().isEmpty())
+            p.append({QStringLiteral("P4"), w.value("PAR4").toString()});
+        for (const auto& [kolumna, element] : kwoty)
+            if (w.contains(kolumna))
+                p.append({element, Kwota(w.value(kolumna))});
+        out << p;
+    }
+    return out;
+}
+
+fixtury::PaczkaKodowana Paczka()
+{
+    const fixtury::Opis opis = fixtury::OpisKorpusu(0, true);
+    fixtury::PaczkaKodowana p;
+    p.rok = QStringLiteral("20") + opis.rok;
+    p.typOkresu = QStringLiteral("Kwartal");
+    p.okres = opis.okres;
+    for (int i = 1; i <= kJednostki; ++i) {
+        fixtury::JednostkaKodowana j;
+        j.nazwa = QStringLiteral("Jednostka budżetowa nr %1").arg(i);
+        j.regon = QStringLiteral("%1%2").arg(100000000 + i, 9, 10, QLatin1Char('0')).arg(i % 100000, 5, 10, QLatin1Char('0'));
+        const fixtury::Pola naglowek{{QStringLiteral("DataSprawozdania"), QStringLiteral("2024-07-10")}};
+        fixtury::RaportKodowany d;
+        d.element = QStringLiteral("Rb-27s");
+        d.id = QStringLiteral("Rb-27s-%1").arg(i);
+        d.naglowek = naglowek;
+        d.pozycje = Pozycje(fixtury::WierszeTypowe(opis, QStringLiteral("D"), kDochody, i), true);
+        fixtury::RaportKodowany w = d;
+        w.element = QStringLiteral("Rb-28s");
+        w.id = QStringLiteral("Rb-28s-%1").arg(i);
+        w.pozycje = Pozycje(fixtury::WierszeTypowe(opis, QStringLiteral("W"), kWydatki, i), false);
+        j.raporty = {d, w};
+        p.jednostki << j;
+    }
+    return p;
+}
+
+// Every token of the file, as a bare stream reader gives them.
+qint64 CzytajTokeny(const QString& sciezka)
+{
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    QXmlStreamReader r(&f);
+    qint64 ile = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        ++ile;
+    }
+    return r.hasError() ? -1 : ile;
+}
+
+qint64 Ile(db::Connection* baza, const QString& tabela, int bufId)
+{
+    QSqlQuery q = baza->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?").arg(tabela), {bufId});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+int Pomiar(const QString& engine, const QString& sciezka)
+{
+    std::printf("\n%s\n", qPrintable(engine));
+    if (engine == QLatin1String("firebird") && !testdb::firebirdConfigured()) {
+        std::printf("  skipped (TERAVO_TEST_FIREBIRD not set)\n");
+        return 0;
+    }
+    StanowiskoImportu s(engine);
+    ScriptedResponder odpowiedzi;
+    TdtmUnARchSr sr;
+    TdtmImport imp(sr);
+
+    QElapsedTimer zegar;
+    zegar.start();
+    const qint64 tokeny = CzytajTokeny(sciezka);
+    const qint64 wprost = zegar.nsecsElapsed();
+
+    zegar.restart();
+    const bool wczytana = imp.ImportujPaczke(QFileInfo(sciezka).fileName(), QFileInfo(sciezka).path());
+    const qint64 import = zegar.nsecsElapsed();
+
+    db::Connection* bufor = sr.DBi_QV();
+    const qint64 naglowki = Ile(bufor, QStringLiteral("BUF_QVSPRAWOZD"), sr.BufId());
+    const qint64 dochody = Ile(bufor, QStringLiteral("BUF_QVD2"), sr.BufId());
+    const qint64 wydatki = Ile(bufor, QStringLiteral("BUF_QVW2"), sr.BufId());
+    std::printf("  %lld headers, %lld Rb-27s rows, %lld Rb-28s rows\n", naglowki, dochody, wydatki);
+    std::printf("  ImportujPaczke:   %.3f s\n  QXmlStreamReader: %.3f s (%lld tokens)\n  ratio:            %.2f%s\n", import / 1e9,
+                wprost / 1e9, tokeny, double(import) / double(wprost), engine == QLatin1String("sqlite") ? " (goal: at most 2)" : "");
+    if (!odpowiedzi.asked().isEmpty())
+        std::printf("  boxes shown: %lld, the last: %s\n", qint64(odpowiedzi.count()), qPrintable(odpowiedzi.last().tekst));
+    const bool pelna = wczytana && naglowki == 2 * kJednostki && dochody == qint64(kJednostki) * kDochody && wydatki == qint64(kJednostki) * kWydatki;
+    return pelna && tokeny > 0 ? 0 : 2;
+}
+
+} // namespace bench_coded_import
+
+int main(int argc, char* argv[])
+{
+    using namespace bench_coded_import;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1)
+        kJednostki = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("rejestr")));
+    std::printf("writing the package of %d units...\n", kJednostki);
+    const QString sciezka = fixtury::ZapiszPaczkeKodowana(Paczka(), folder.filePath(QStringLiteral("QV__1_24123456789.XML")));
+    std::printf("  %.1f MB\n", QFileInfo(sciezka).size() / 1e6);
+    // Read once untimed, so that both timed reads find the file in the page cache.
+    CzytajTokeny(sciezka);
+    int wynik = 0;
+    for (const char* engine : {"sqlite", "firebird"})
+        wynik = std::max(wynik, Pomiar(QLatin1String(engine), sciezka));
+    return wynik;
+}
