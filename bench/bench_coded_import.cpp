@@ -11,7 +11,7 @@
 #include "StanowiskoImportu.h"
 #include "TestDatabases.h"
 
-#include "intake/import/dtmImport.h"
+#include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"

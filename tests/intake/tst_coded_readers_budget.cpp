@@ -9,8 +9,8 @@
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 
-#include "intake/import/dtmImport.h"
-#include "intake/import/dtmImportCzytnikiProste.h"
+#include "intake/import/coded/dtmImport.h"
+#include "intake/import/coded/dtmImportCzytnikiProste.h"
 #include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"

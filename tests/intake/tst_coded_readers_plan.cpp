@@ -9,7 +9,7 @@
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 
-#include "intake/import/dtmImport.h"
+#include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"

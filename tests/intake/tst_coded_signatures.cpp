@@ -11,7 +11,7 @@
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 
-#include "intake/import/dtmImport.h"
+#include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/wizard/WeryfikacjaPodpisowPaczki.h"

@@ -9,7 +9,7 @@
 
 #include "intake/import/CofnijWBuforze.h"
 #include "intake/import/IdentyfikatorBufora.h"
-#include "intake/import/dtmImport.h"
+#include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/uBufor.h"

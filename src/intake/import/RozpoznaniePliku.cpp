@@ -6,7 +6,7 @@
 
 #include "RozpoznaniePliku.h"
 
-#include "dtmImport.h"
+#include "coded/dtmImport.h"
 #include "dtmUnArchQV.h"
 
 #include "core/data/dmMainQV.h"

@@ -1,6 +1,6 @@
 #include "WeryfikacjaPodpisowPaczki.h"
 
-#include "intake/import/dtmImport.h"
+#include "intake/import/coded/dtmImport.h"
 
 #include "platform/sign/XmlSignature.h"
 

@@ -7,7 +7,7 @@
 
 #include "intake/import/RozpoznaniePliku.h"
 #include "intake/import/dtmUnArchQV.h"
-#include "intake/import/dtmImport.h"
+#include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnArchXQV.h"
 

@@ -4,7 +4,7 @@
 #include "fmDyskWizQV.h"
 #include "WeryfikacjaPodpisowPaczki.h"
 
-#include "intake/import/dtmImport.h"
+#include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnARchSrNaglowki.h"
 #include "intake/import/dtmUnArchQV.h"

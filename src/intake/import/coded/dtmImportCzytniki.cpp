@@ -2,7 +2,7 @@
 
 #include "dtmImport.h"
 #include "dtmImportWiersz.h"
-#include "dtmUnARchSr.h"
+#include "intake/import/dtmUnARchSr.h"
 
 #include "platform/xml/Element.h"
 

@@ -1,6 +1,6 @@
 #include "dtmImportWiersz.h"
-#include "WierszBuforaXml.h"
-#include "WstawZKluczem.h"
+#include "intake/import/WierszBuforaXml.h"
+#include "intake/import/WstawZKluczem.h"
 
 #include "schema/catalogue/Katalog.h"
 

@@ -3,7 +3,7 @@
 
 #include "dtmImport.h"
 #include "dtmImportWiersz.h"
-#include "dtmUnARchSr.h"
+#include "intake/import/dtmUnARchSr.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"

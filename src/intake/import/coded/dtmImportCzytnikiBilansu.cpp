@@ -6,7 +6,7 @@
 
 #include "dtmImport.h"
 #include "dtmImportWiersz.h"
-#include "dtmUnARchSr.h"
+#include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlTable.h"
