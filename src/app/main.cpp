@@ -13,6 +13,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/wizard/RejestracjaKreatoraImportu.h"
+#include "summaries/RejestracjaZestawien.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
 #include "registers/RejestracjaRejestrow.h"
@@ -103,6 +104,7 @@ int main(int argc, char* argv[])
     ZarejestrujDochodyWydatki();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
+    ZarejestrujZestawienia();
     // The print templates call the program's rounding, percentage and null functions.
     RejestrujFunkcjeFR();
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));

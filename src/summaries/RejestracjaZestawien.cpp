@@ -1,0 +1,7 @@
+#include "RejestracjaZestawien.h"
+
+#include "core/services/RejestrOtwieraczy.h"
+
+void ZarejestrujZestawienia()
+{
+}
