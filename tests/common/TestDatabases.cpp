@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,6 +27,34 @@ QTemporaryDir& sqliteFolder()
 QString env(const char* name)
 {
     return qEnvironmentVariable(name);
+}
+
+// The Firebird files this process made. Every test case copies its fixture, so a whole run makes
+// thousands of them and would fill the disk if they stayed: they go when the process ends. Not
+// sooner: tests and the program under test open a copy again by its path after the connection
+// that made it has closed.
+class FirebirdFiles {
+public:
+    ~FirebirdFiles()
+    {
+        for (const QString& path : std::as_const(m_paths))
+            QFile::remove(path);
+    }
+    void add(const QString& path)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_paths << path;
+    }
+
+private:
+    QMutex m_mutex;
+    QStringList m_paths;
+};
+
+FirebirdFiles& firebirdFiles()
+{
+    static FirebirdFiles files;
+    return files;
 }
 
 } // namespace
@@ -89,6 +118,7 @@ QString createFirebirdDatabase(const QString& name)
     gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("localhost:") + path});
     if (!gfix.waitForStarted(10000) || !gfix.waitForFinished(60000) || gfix.exitCode() != 0)
         qFatal("cannot set the Firebird test database's writes: %s", gfix.readAllStandardError().constData());
+    firebirdFiles().add(path);
     return path;
 }
 
@@ -125,10 +155,12 @@ std::unique_ptr<db::Connection> openCopy(const QString& engine, const QString& f
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                     QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
     auto connection = std::make_unique<db::Connection>(alias);
-    if (server)
+    if (server) {
+        firebirdFiles().add(copy);
         connection->openFirebird(firebirdSettings(copy));
-    else
+    } else {
         connection->openSqlite(copy);
+    }
     return connection;
 }
 

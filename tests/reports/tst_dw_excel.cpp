@@ -8,6 +8,7 @@
 #include "ScriptedResponder.h"
 #include "OknaTestowe.h"
 #include "../platform/xlsx/Openpyxl.h"
+#include "TestDatabases.h"
 
 #include "reports/income_expenditure/FrmInpDW2QV.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
@@ -236,6 +237,7 @@ void TestDwExcel::eksport()
     QFETCH(bool, czwartaCyfra);
     QFETCH(QString, koniec);
     QFETCH(QString, oswiata);
+    TESTDB_SKIP_UNAVAILABLE(engine);
     if (!openpyxl::available())
         QSKIP("python3-openpyxl is not installed");
     Okno o(engine, typ, rok, okres, czwartaCyfra, oswiata);
@@ -329,6 +331,7 @@ void TestDwExcel::anulowanieIBlad()
     QFETCH(QString, engine);
     QFETCH(QString, typ);
     QFETCH(bool, anulowany);
+    TESTDB_SKIP_UNAVAILABLE(engine);
     Okno o(engine, typ, QStringLiteral("19"), QStringLiteral("1"), true, QString());
     const QString plik = o.folder.filePath(QStringLiteral("brak/raport.xlsx"));
     ScriptedFileChooser pliki({anulowany ? QString() : plik});
