@@ -70,7 +70,7 @@ QString columnsTemplate(const QString& extraBand = QString())
                "<text x=\"0\" y=\"0\" width=\"190\" align=\"right\">Strona [PAGE#] z [TOTALPAGES]</text>"
                "<text x=\"0\" y=\"6\" width=\"30\">Dział</text>"
                "<columns dataSet=\"fsrP\" x=\"30\" width=\"40\">"
-               "<text x=\"0\" y=\"6\" width=\"40\" frame=\"all\">§ [fsrP.\"PAR\"]</text></columns>"
+               "<text name=\"NaglowekParagrafu\" x=\"0\" y=\"6\" width=\"40\" frame=\"all\">§ [fsrP.\"PAR\"]</text></columns>"
                "<text x=\"70\" y=\"6\" width=\"30\">Razem</text>"
                "</band>"
                "<band type=\"masterData\" name=\"D\" dataSet=\"fsrD\" height=\"6\">"
@@ -138,6 +138,7 @@ void TestReportColumns::headerAndDataLineUp()
     f.p->SetRecNo(2);
     report::Report r;
     QVERIFY2(r.loadTemplateText(columnsTemplate()), qPrintable(r.templateError().toString()));
+    QVERIFY(r.hasObject(QStringLiteral("NaglowekParagrafu")));
     f.attach(r);
     QVERIFY2(r.prepare(), qPrintable(r.error()));
     QCOMPARE(r.prepared().pageCount(), 1);
