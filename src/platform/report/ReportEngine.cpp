@@ -28,11 +28,26 @@ struct CompiledObject {
     double lineHeight = 0;
 };
 
+struct CompiledColumns {
+    const ColumnGroup* group = nullptr;
+    std::vector<CompiledObject> objects;
+    QString key;        // groups of one key (data set, x, width) share their slices of columns
+    double tail = 0;    // mm the band's objects right of the group reach past its first column
+};
+
 struct CompiledBand {
     const Band* band = nullptr;
     std::vector<CompiledObject> objects;
     Expression printIf;
     Expression condition;
+    std::unique_ptr<CompiledColumns> columns;
+    std::vector<bool> rightOfColumns;   // per object: it follows the group's last column
+};
+
+// The columns of one key on each slice of a page: slice s holds records [bounds[s], bounds[s + 1]).
+struct ColumnSlices {
+    std::vector<int> bounds;
+    int slices() const { return int(bounds.size()) - 1; }
 };
 
 struct DataNode {
@@ -72,9 +87,13 @@ constexpr double kLeastCut = 1e-3;
 
 struct Cursor {
     db::DataSet* dataSet = nullptr;
-    int row = -1;
+    int row = -1;                // the record being printed (view row); -1: the data set's own current one
     QHash<QString, int> fields;
 };
+
+// Bounds of a group of columns: the objects' horizontal extent.
+double leftOf(const ReportObject& o) { return std::min(o.rect.left(), o.rect.right()); }
+double rightOf(const ReportObject& o) { return std::max(o.rect.left(), o.rect.right()); }
 
 QString where(const Band& band)
 {
@@ -116,13 +135,24 @@ public:
         // The total of pages is known only after a first pass.
         const bool needsTotal = std::any_of(m_allExpressions.begin(), m_allExpressions.end(),
                                             [](const ExprNode* n) { return mentions(n, QStringLiteral("TOTALPAGES")); });
-        PreparedReport out = pass();
-        if (needsTotal) {
-            m_totalPages = out.pageCount();
-            out = pass();
+        // The data sets stood on the printed records: the program finds them where they were, also
+        // after a failure.
+        try {
+            PreparedReport out = pass();
+            if (needsTotal) {
+                m_totalPages = out.pageCount();
+                out = pass();
+            }
+            restorePositions();
+            return out;
+        } catch (...) {
+            try {
+                restorePositions();
+            } catch (...) {
+                // The first failure is the one to report.
+            }
+            throw;
         }
-        restorePositions();
-        return out;
     }
 
     // ExpressionContext
@@ -237,24 +267,52 @@ private:
         collectSums(cb->condition.root(), sums);
         if (!sums.empty())
             throw PrepareError{QStringLiteral("SUM nie może stać w warunku grupy") + where(band)};
-        for (const ReportObject& o : band.objects) {
-            CompiledObject co;
-            co.object = &o;
-            co.printIf = compileExpression(o.printIf, band);
-            if (o.kind == ObjectKind::Text) {
-                co.lineHeight = TextLayout::lineHeight(o.font);
-                try {
-                    co.segments = parseText(o.text);
-                } catch (const ExpressionError& e) {
-                    throw PrepareError{e.message + where(band)};
-                }
-                for (const TextSegment& s : co.segments)
-                    if (!s.expression.isEmpty())
-                        m_allExpressions.push_back(s.expression.root());
+        for (const ReportObject& o : band.objects)
+            cb->objects.push_back(compileObject(o, band));
+        if (band.columns) {
+            const ColumnGroup& g = *band.columns;
+            auto cc = std::make_unique<CompiledColumns>();
+            cc->group = &g;
+            cc->key = QStringLiteral("%1|%2|%3").arg(g.dataSet.toUpper()).arg(g.x).arg(g.width);
+            for (const ReportObject& o : g.objects) {
+                cc->objects.push_back(compileObject(o, band));
+                // One total would mix the records of every column.
+                std::vector<ExprNode*> sums;
+                for (const TextSegment& s : cc->objects.back().segments)
+                    collectSums(s.expression.root(), sums);
+                collectSums(cc->objects.back().printIf.root(), sums);
+                if (!sums.empty())
+                    throw PrepareError{QStringLiteral("SUM nie może stać w grupie kolumn") + where(band)};
             }
-            cb->objects.push_back(std::move(co));
+            // Objects from the group's left edge on stand right of it and move with its last column.
+            for (const ReportObject& o : band.objects) {
+                const bool right = leftOf(o) >= g.x - kPlaceSlack;
+                cb->rightOfColumns.push_back(right);
+                if (right)
+                    cc->tail = std::max(cc->tail, rightOf(o) - (g.x + g.width));
+            }
+            cb->columns = std::move(cc);
         }
         return cb;
+    }
+
+    CompiledObject compileObject(const ReportObject& o, const Band& band)
+    {
+        CompiledObject co;
+        co.object = &o;
+        co.printIf = compileExpression(o.printIf, band);
+        if (o.kind == ObjectKind::Text) {
+            co.lineHeight = TextLayout::lineHeight(o.font);
+            try {
+                co.segments = parseText(o.text);
+            } catch (const ExpressionError& e) {
+                throw PrepareError{e.message + where(band)};
+            }
+            for (const TextSegment& s : co.segments)
+                if (!s.expression.isEmpty())
+                    m_allExpressions.push_back(s.expression.root());
+        }
+        return co;
     }
 
     std::unique_ptr<CompiledPage> compilePage(const PageSetup& setup)
@@ -383,23 +441,85 @@ private:
         dropShares();
         for (const auto& page : m_pages) {
             m_page = page.get();
-            m_pageOpen = false;
-            m_needNewPage = false;
-            m_titlePending = m_page->title != nullptr;
-            startPage();
-            for (const auto& master : m_page->masters) {
-                Cursor& c = cursor(master->dataSet);
-                QVector<int> rows(c.dataSet->RecordCount());
-                std::iota(rows.begin(), rows.end(), 0);
-                runNode(*master, rows, nullptr);
+            const int slices = sliceColumns();
+            // Columns that do not fit across print the whole page again, slice by slice; the totals
+            // count each record once, as if the page printed once.
+            std::vector<double> totals;
+            for (const Accumulator& a : m_accumulators)
+                totals.push_back(a.value);
+            for (m_slice = 0; m_slice < slices; ++m_slice) {
+                if (m_slice > 0)
+                    for (size_t i = 0; i < totals.size(); ++i)
+                        m_accumulators[i].value = totals[i];
+                printPage();
             }
-            if (m_page->summary)
-                emitBand(m_page->summary);
-            if (!m_pageOpen)
-                startPage();
-            endPage();
+            m_slice = 0;
         }
         return std::move(m_out);
+    }
+
+    void printPage()
+    {
+        m_pageOpen = false;
+        m_needNewPage = false;
+        m_titlePending = m_page->title != nullptr;
+        startPage();
+        for (const auto& master : m_page->masters) {
+            Cursor& c = cursor(master->dataSet);
+            QVector<int> rows(c.dataSet->RecordCount());
+            std::iota(rows.begin(), rows.end(), 0);
+            runNode(*master, rows, nullptr);
+        }
+        if (m_page->summary)
+            emitBand(m_page->summary);
+        if (!m_pageOpen)
+            startPage();
+        endPage();
+    }
+
+    // Splits each key's columns into the slices that fit across the printable width; the last slice
+    // also leaves room for the objects right of the group when it can. Returns how many times the
+    // page prints.
+    int sliceColumns()
+    {
+        m_columnSlices.clear();
+        const PageSetup& setup = *m_page->setup;
+        const double printable = setup.paperSizeMm().width() - setup.marginLeft - setup.marginRight;
+        QHash<QString, double> tails;
+        for (const auto& cb : m_page->bands)
+            if (cb->columns)
+                tails[cb->columns->key] = std::max(tails.value(cb->columns->key), cb->columns->tail);
+        int slices = 1;
+        for (const auto& cb : m_page->bands) {
+            if (!cb->columns || m_columnSlices.contains(cb->columns->key))
+                continue;
+            const ColumnGroup& g = *cb->columns->group;
+            const double room = printable - g.x;
+            if (g.width > room + kPlaceSlack)
+                throw PrepareError{QStringLiteral("Kolumna grupy kolumn nie mieści się na szerokości wydruku") + where(*cb->band)};
+            const int perSheet = std::max(1, int((room + kPlaceSlack) / g.width));
+            int n = 0;
+            try {
+                n = cursor(g.dataSet).dataSet->RecordCount();
+            } catch (const ExpressionError& e) {
+                throw PrepareError{e.message + where(*cb->band)};
+            }
+            // Full sheets from the left; the last one takes as many as leave room for the objects
+            // right of the group (at least one column: when not even one fits beside them, they
+            // overrun the margin rather than stand alone).
+            const double tail = tails.value(cb->columns->key);
+            int lastSheet = perSheet;
+            if (tail > 0 && g.width + tail <= room + kPlaceSlack)
+                lastSheet = std::min(perSheet, int((room - tail + kPlaceSlack) / g.width));
+            ColumnSlices cs;
+            cs.bounds.push_back(0);
+            while (n - cs.bounds.back() > lastSheet)
+                cs.bounds.push_back(cs.bounds.back() + std::min(perSheet, n - cs.bounds.back() - 1));
+            cs.bounds.push_back(n);
+            slices = std::max(slices, cs.slices());
+            m_columnSlices.insert(cb->columns->key, cs);
+        }
+        return slices;
     }
 
     QVector<int> detailRows(DataNode& detail, DataNode& master, int masterRow)
@@ -451,6 +571,12 @@ private:
     {
         Q_UNUSED(master);
         Cursor& c = cursor(n.dataSet);
+        // The data set stands on each record while it prints (below its masters, which stand too).
+        m_standing.push_back(&c);
+        struct Unstand {
+            std::vector<Cursor*>& standing;
+            ~Unstand() { standing.pop_back(); }
+        } unstand{m_standing};
         const int levels = int(n.headers.size());
         std::vector<QStringList> keys(static_cast<size_t>(levels));
         for (int l = 0; l < levels; ++l) {
@@ -469,6 +595,7 @@ private:
         const int savedLine = m_lineNo;
         for (int i = 0; i < rows.size(); ++i) {
             c.row = rows[i];
+            showPrintedRecords();
             const int opening = i == 0 ? 0 : firstChange(i - 1, i);
             keepWithFirstRecord(n, opening, i + 1);
             for (int l = opening; l < levels; ++l)
@@ -479,6 +606,7 @@ private:
             for (const auto& d : n.details) {
                 runNode(*d, detailRows(*d, n, rows[i]), &n);
                 c.row = rows[i];
+                showPrintedRecords();
             }
             m_lineNo = i + 1;
             const int closing = i + 1 == rows.size() ? 0 : firstChange(i, i + 1);
@@ -595,41 +723,29 @@ private:
             Laid laid;
             laid.height = band.height;
             std::vector<size_t> stretched;
-            for (const CompiledObject& co : cb->objects) {
-                const ReportObject& o = *co.object;
-                if (!co.printIf.isEmpty() && !isTrue(co.printIf.evaluate(*this)))
-                    continue;
-                Primitive p;
-                p.kind = o.kind;
-                p.rect = o.rect;
-                p.frame = o.frame;
-                p.frameWidth = o.frameWidth;
-                p.color = o.color;
-                p.fill = o.fill;
-                if (o.kind == ObjectKind::Picture)
-                    p.picture = o.picture;
-                if (o.kind == ObjectKind::Text) {
-                    QString text;
-                    for (const TextSegment& s : co.segments)
-                        text += s.expression.isEmpty() ? s.literal : displayText(s.expression.evaluate(*this), o.format);
-                    p.font = o.font;
-                    p.align = o.align;
-                    p.valign = o.valign;
-                    p.lineHeight = co.lineHeight;
-                    const QStringList lines =
-                        TextLayout::lines(o.font, text, o.rect.width() - 2 * kTextPadding, o.wordWrap);
-                    p.text = lines.join(QLatin1Char('\n'));
-                    if (o.stretch) {
-                        const double needed = lines.size() * p.lineHeight;
-                        if (needed > p.rect.height())
-                            p.rect.setHeight(needed);
-                        laid.height = std::max(laid.height, p.rect.bottom());
-                        stretched.push_back(laid.items.size());
-                    }
+            // This slice's columns of the group, and whether it is the group's last slice.
+            int first = 0, end = 0;
+            bool lastSlice = true;
+            if (cb->columns) {
+                const ColumnSlices& cs = m_columnSlices[cb->columns->key];
+                if (m_slice < cs.slices()) {
+                    first = cs.bounds[size_t(m_slice)];
+                    end = cs.bounds[size_t(m_slice) + 1];
                 }
-                laid.items.push_back(std::move(p));
-                laid.sources.push_back(&o);
+                lastSlice = m_slice == cs.slices() - 1;
             }
+            for (size_t i = 0; i < cb->objects.size(); ++i) {
+                double dx = 0;
+                if (cb->columns && cb->rightOfColumns[i]) {
+                    if (!lastSlice)
+                        continue;
+                    // With no columns the objects keep the place of the group's one written column.
+                    dx = std::max(end - first, 1) * cb->columns->group->width - cb->columns->group->width;
+                }
+                layObject(cb->objects[i], dx, laid, stretched);
+            }
+            if (cb->columns && end > first)
+                layColumns(*cb->columns, first, end, laid, stretched);
             // Stretching cells of a row keep their bottom edges together, so ruled tables stay closed.
             const double growth = laid.height - band.height;
             if (growth > 0)
@@ -642,6 +758,73 @@ private:
         } catch (const ExpressionError& e) {
             throw PrepareError{e.message + where(band)};
         }
+    }
+
+    // Each copy of the group is evaluated with its record current, as the program reads it.
+    void layColumns(const CompiledColumns& cc, int first, int end, Laid& laid, std::vector<size_t>& stretched)
+    {
+        const ColumnGroup& g = *cc.group;
+        Cursor& c = cursor(g.dataSet);
+        const int savedRow = c.row;
+        const int savedRecNo = c.dataSet->RecNo();
+        m_standing.push_back(&c);
+        try {
+            for (int r = first; r < end; ++r) {
+                c.row = r;
+                showPrintedRecords();
+                const double dx = g.x + (r - first) * g.width;
+                for (const CompiledObject& co : cc.objects)
+                    layObject(co, dx, laid, stretched);
+            }
+        } catch (...) {
+            m_standing.pop_back();
+            c.row = savedRow;
+            throw;
+        }
+        m_standing.pop_back();
+        c.row = savedRow;
+        if (savedRow >= 0)
+            showPrintedRecords();
+        else if (c.dataSet->Active() && c.dataSet->RecNo() != savedRecNo)
+            c.dataSet->SetRecNo(savedRecNo);
+    }
+
+    // One object, shifted right by dx mm.
+    void layObject(const CompiledObject& co, double dx, Laid& laid, std::vector<size_t>& stretched)
+    {
+        const ReportObject& o = *co.object;
+        if (!co.printIf.isEmpty() && !isTrue(co.printIf.evaluate(*this)))
+            return;
+        Primitive p;
+        p.kind = o.kind;
+        p.rect = o.rect.translated(dx, 0);
+        p.frame = o.frame;
+        p.frameWidth = o.frameWidth;
+        p.color = o.color;
+        p.fill = o.fill;
+        if (o.kind == ObjectKind::Picture)
+            p.picture = o.picture;
+        if (o.kind == ObjectKind::Text) {
+            QString text;
+            for (const TextSegment& s : co.segments)
+                text += s.expression.isEmpty() ? s.literal : displayText(s.expression.evaluate(*this), o.format);
+            p.font = o.font;
+            p.align = o.align;
+            p.valign = o.valign;
+            p.lineHeight = co.lineHeight;
+            const QStringList lines =
+                TextLayout::lines(o.font, text, o.rect.width() - 2 * kTextPadding, o.wordWrap);
+            p.text = lines.join(QLatin1Char('\n'));
+            if (o.stretch) {
+                const double needed = lines.size() * p.lineHeight;
+                if (needed > p.rect.height())
+                    p.rect.setHeight(needed);
+                laid.height = std::max(laid.height, p.rect.bottom());
+                stretched.push_back(laid.items.size());
+            }
+        }
+        laid.items.push_back(std::move(p));
+        laid.sources.push_back(&o);
     }
 
     void put(Laid& laid, double top, bool data)
@@ -760,20 +943,31 @@ private:
             m_needNewPage = true;
     }
 
-    // The program's functions read the current record of a data set (R4vsR1only, JestNull): each
-    // data set a band is printing stands on the record being printed.
+    // The program's variables, functions and filters read the current record of a data set
+    // (R4vsR1only, a detail filtered by its master's record): each data set a band or a group of
+    // columns is printing stands on the record being printed, masters first, so that a detail the
+    // program links to its master is moved after it.
     void showPrintedRecords()
     {
-        for (const auto& c : std::as_const(m_cursors))
-            if (c->row >= 0 && c->dataSet && c->dataSet->Active() && c->dataSet->RecNo() != c->row + 1)
+        for (Cursor* c : m_standing)
+            if (c->row >= 0 && c->dataSet->Active() && c->dataSet->RecNo() != c->row + 1)
                 c->dataSet->SetRecNo(c->row + 1);
     }
 
+    // Moving a master re-selects or re-filters its details: the positions are put back until they
+    // all hold (a chain of links needs one round per level).
     void restorePositions()
     {
-        for (auto it = m_positions.rbegin(); it != m_positions.rend(); ++it)
-            if (it->first && it->first->Active() && it->second > 0 && it->second <= it->first->RecordCount())
-                it->first->SetRecNo(it->second);
+        for (int round = 0; round <= m_positions.size(); ++round) {
+            bool moved = false;
+            for (const auto& [ds, recNo] : std::as_const(m_positions))
+                if (ds && ds->Active() && recNo > 0 && recNo <= ds->RecordCount() && ds->RecNo() != recNo) {
+                    ds->SetRecNo(recNo);
+                    moved = true;
+                }
+            if (!moved)
+                break;
+        }
     }
 
     Report& m_report;
@@ -785,6 +979,9 @@ private:
     std::vector<Accumulator> m_accumulators;
     QHash<DataNode*, QVector<int>> m_sumsOf;
     QHash<QString, std::shared_ptr<Cursor>> m_cursors;   // stable references
+    std::vector<Cursor*> m_standing;                     // printing records, outermost first
+    QHash<QString, ColumnSlices> m_columnSlices;         // of the page being printed, by group key
+    int m_slice = 0;                                     // which slice of its columns the page prints
     QVector<QPair<db::DataSet*, int>> m_positions;
 
     PreparedReport m_out;

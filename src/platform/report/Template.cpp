@@ -242,9 +242,39 @@ private:
             fail(QStringLiteral("masterFields i detailFields muszą mieć tyle samo pól"));
         checkExpression(band.condition, true);
         checkExpression(band.printIf, true);
-        while (childElement())
-            band.objects.push_back(readObject());
+        while (childElement()) {
+            if (m_xml.name() != QLatin1String("columns")) {
+                band.objects.push_back(readObject());
+                continue;
+            }
+            if (band.columns)
+                fail(QStringLiteral("Pasmo może mieć tylko jedną grupę <columns>"));
+            band.columns = readColumns();
+        }
         return band;
+    }
+
+    ColumnGroup readColumns()
+    {
+        allow({"dataSet", "x", "width"});
+        ColumnGroup group;
+        group.line = m_line;
+        group.column = m_column;
+        group.dataSet = attr("dataSet");
+        if (group.dataSet.isEmpty())
+            fail(QStringLiteral("Grupa kolumn wymaga atrybutu dataSet"));
+        group.x = mmAttr("x", 0);
+        if (attr("width").isEmpty())
+            fail(QStringLiteral("Grupa kolumn wymaga atrybutu width"));
+        group.width = mmAttr("width", 10);
+        if (group.width <= 0)
+            fail(QStringLiteral("width: szerokość kolumny musi być większa od 0"));
+        while (childElement()) {
+            if (m_xml.name() == QLatin1String("columns"))
+                fail(QStringLiteral("Grupa kolumn nie może zawierać innej grupy <columns>"));
+            group.objects.push_back(readObject());
+        }
+        return group;
     }
 
     ReportObject readObject()
@@ -400,6 +430,10 @@ T* findIn(std::vector<PageSetup>& pages, Fn fn)
                 for (ReportObject& o : b.objects)
                     if (fn(o))
                         return &o;
+                if (b.columns)
+                    for (ReportObject& o : b.columns->objects)
+                        if (fn(o))
+                            return &o;
             }
         }
     return nullptr;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -52,6 +53,17 @@ struct ReportObject {
     int column = 0;
 };
 
+// Objects repeated across a band, once per record of a data set (one column of amounts per
+// paragraph): copy i stands at x + i * width, with that record current while it is evaluated.
+struct ColumnGroup {
+    QString dataSet;
+    double x = 0;                        // mm from the band's left edge: the first copy's left edge
+    double width = 10;                   // mm between the left edges of neighbouring copies
+    std::vector<ReportObject> objects;   // positions relative to the copy's left edge
+    int line = 0;
+    int column = 0;
+};
+
 struct Band {
     BandKind kind = BandKind::MasterData;
     QString name;
@@ -64,6 +76,7 @@ struct Band {
     bool stretch = false;
     bool newPageAfter = false;
     std::vector<ReportObject> objects;
+    std::optional<ColumnGroup> columns;   // at most one group per band
     int line = 0;
     int column = 0;
 };
