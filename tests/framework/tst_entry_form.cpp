@@ -181,7 +181,7 @@ private slots:
         // k correction possible, o reopening option, c partial reports on, l last version;
         // then DATAZAK, DATAWYSLANIA, WERSJA.
         const char* pelne = "usun:tak korekta:nie zatwierdz:tak nawigator:tak Weryfikacja etykieta:- otworz:ukryty";
-        QTest::newRow("otwarta") << "uzmjl||0" << pelne;
+        QTest::newRow("otwarta") << "uzmjl|||0" << pelne;
         QTest::newRow("otwarta przed 1999") << "uzmjl|1998-12-31||0" << pelne;
         QTest::newRow("zatwierdzona")
             << "uzmjkl|2011-04-10||0" << "usun:tak korekta:tak zatwierdz:nie nawigator:nie Błędy etykieta:- otworz:ukryty";
@@ -209,6 +209,7 @@ private slots:
         QFETCH(QString, stan);
         QFETCH(QString, oczekiwane);
         const QStringList czesci = stan.split(u'|');
+        QCOMPARE(czesci.size(), 4);
         const QString f = czesci[0];
         auto data = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(QDate::fromString(t, Qt::ISODate)); };
         StanPrzyciskow s;
