@@ -7,12 +7,9 @@
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
-#include "PaczkiKodowane.h"
-#include "ScriptedResponder.h"
-#include "StanowiskoImportu.h"
+#include "RejestrTestowy.h"
+#include "StanowiskoPaczek.h"
 
-#include "intake/import/coded/dtmImport.h"
-#include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/wizard/WeryfikacjaPodpisowPaczki.h"
 #include "intake/wizard/fmDyskWizQV.h"
@@ -35,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTcpServer>
@@ -53,7 +49,7 @@ using fixtury::JednostkaKodowana;
 using fixtury::PaczkaKodowana;
 using fixtury::RaportKodowany;
 
-const QString kNazwa = QStringLiteral("QV__1_11123456789.XML");
+const QString kNazwa = stanowisko_paczek::NazwaPaczki();
 const fixtury::Pola kDochod{{"Dzial", "801"}, {"Rozdzial", "80101"}, {"Paragraf", "083"}, {"P4", "0"}, {"PL", "1234,56"}, {"DW", "10.5"}};
 
 QByteArray Czytaj(const QString& sciezka)
@@ -143,17 +139,8 @@ QStringList Wiersze(db::Connection* baza, const QString& sql, const QVariantList
 }
 
 // A workstation with the importer as the wizard sets it up.
-struct Stanowisko {
-    StanowiskoImportu s;
-    QTemporaryDir dir;
-    ScriptedResponder odpowiedzi;
-    TdtmUnARchSr sr;
-    TdtmImport imp{sr};
-
-    explicit Stanowisko(const QString& engine) : s(engine) { UstawWeryfikacje(imp); }
-    db::Connection* Bufor() const { return sr.DBi_QV(); }
-    int Moj() const { return sr.BufId(); }
-    QString Sciezka(const QString& nazwa) const { return dir.filePath(nazwa); }
+struct Stanowisko : stanowisko_paczek::Stanowisko {
+    explicit Stanowisko(const QString& engine) : stanowisko_paczek::Stanowisko(engine) { UstawWeryfikacje(imp); }
     QStringList Wiersze(const QString& sql) const { return podpisy_kodowane_testy::Wiersze(Bufor(), sql, {Moj()}); }
 };
 
@@ -167,7 +154,7 @@ const char* const kPodpisy =
 class TestCodedSignatures : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
     QTemporaryDir m_pki;
     CentrumTestowe m_zaufane, m_obce;
     QString m_czas;  // the signing time: within the certificates, and not today
@@ -181,8 +168,7 @@ class TestCodedSignatures : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid() && m_pki.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw() && m_pki.isValid());
         ZarejestrujDochodyWydatki();
         m_zaufane = fixtury::UtworzCentrumTestowe(m_pki.path(), QStringLiteral("zaufane"), QStringLiteral("Jan Kowalski"));
         m_obce = fixtury::UtworzCentrumTestowe(m_pki.path(), QStringLiteral("obce"), QStringLiteral("Jan Kowalski"));

@@ -7,6 +7,7 @@
 
 #include "ArchiwaJednostek.h"
 #include "PaczkiKodowane.h"
+#include "RejestrTestowy.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 
@@ -43,7 +44,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -231,13 +231,12 @@ void ZmienIdRejestru(db::Connection* baza, int zId, int naId)
 class TestImportWizard : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
         ZarejestrujDochodyWydatki();
     }
 
