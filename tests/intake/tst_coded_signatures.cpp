@@ -8,6 +8,7 @@
 
 #include "ArchiwaJednostek.h"
 #include "RejestrTestowy.h"
+#include "StanowiskoKreatora.h"
 #include "StanowiskoPaczek.h"
 
 #include "intake/import/dtmUnArchQV.h"
@@ -17,13 +18,9 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 
-#include "core/data/ListyJednostek.h"
-#include "core/data/dmMainQV.h"
-#include "core/services/Konfiguracja.h"
 #include "core/ui/WizardNotebook.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
 #include "platform/sign/XmlSignature.h"
 #include "platform/zip/Zip.h"
 
@@ -324,22 +321,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        StanowiskoImportu s(engine);
-        QTemporaryDir dir;
-        TKonfiguracja konfiguracja;
-        konfiguracja.PathTemp = dir.filePath(QStringLiteral("temp"));
-        konfiguracja.PathArchZIP = dir.filePath(QStringLiteral("ArchZIP"));
-        QDir().mkpath(konfiguracja.PathTemp);
-        UstawKonfiguracjeSzkieletu(&konfiguracja);
-        ScriptedResponder odpowiedzi{{}, mrTak};
-        db::MemTable& m = *s.modul->MemMain();
-        m.Edit();
-        m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(QStringLiteral("G"));
-        m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(1);
-        m.Post();
-        s.modul->PodlaczBufor();
-        dtmMainQV->Listy()->UstawUzytkownika(QStringLiteral("TEST"), [](const QString&, const QString&) { return true; });
-        s.UstawOkres(QStringLiteral("23"), QStringLiteral("1"));
+        stanowisko_kreatora::Stanowisko k(engine);
 
         fixtury::Opis o;
         o.rok = QStringLiteral("11");
@@ -353,16 +335,16 @@ private slots:
             j.nazwa = QStringLiteral("Przedszkole nr %1").arg(id);
             o.jednostki << j;
         }
-        fixtury::WypelnijRejestry(o, s.Baza());
+        fixtury::WypelnijRejestry(o, k.Baza());
         QByteArray pakiety[2];
         for (int i : {0, 1}) {
             const fixtury::Jednostka& j = o.jednostki[i];
             const QString id = QStringLiteral("R%1").arg(j.idQv);
             pakiety[i] = Podpisana(Paczka(j.regon + j.regon2, Podpis(u'#' + id), m_zaufane.skrot, QStringLiteral("1234,56"), id),
-                                   dir.filePath(id + QStringLiteral(".xml")), m_zaufane);
+                                   k.dir.filePath(id + QStringLiteral(".xml")), m_zaufane);
         }
         pakiety[1].replace("1234,56", "1234,57");
-        const QString folder = dir.filePath(QStringLiteral("kodowane"));
+        const QString folder = k.dir.filePath(QStringLiteral("kodowane"));
         QDir().mkpath(folder);
         const QString plik = QDir(folder).filePath(fixtury::NazwaPaczkiXml(o, fixtury::PaczkaXml(), true));
         zip::Writer zapis(plik);
@@ -386,15 +368,15 @@ private slots:
             QCOMPARE(forma->wzrdImport->currentIndex(), int(S::Sprawozdania));
             forma->rbWszystkie->setChecked(true);
             forma->btnNext->click();
-            odpowiedzi.clear();
+            k.odpowiedzi.clear();
             forma->btnNext->click();
-            QVERIFY2(odpowiedzi.texts().contains(QStringLiteral("Wczytywanie zakończone")), qPrintable(odpowiedzi.texts().join(u'|')));
+            QVERIFY2(k.odpowiedzi.texts().contains(QStringLiteral("Wczytywanie zakończone")), qPrintable(k.odpowiedzi.texts().join(u'|')));
             forma.reset();
             frmDyskWizQV = nullptr;
         }
         UstawKonfiguracjeSzkieletu(nullptr);
 
-        QCOMPARE(Wiersze(s.Baza(),
+        QCOMPARE(Wiersze(k.Baza(),
                          QStringLiteral("SELECT h.ID_QV, h.ZRODLODAN, h.DATAZAK, p.CZY_KWALIFIKOWANY, p.DATA_WAZNOSCI, p.PODPISUJACY "
                                         "FROM QVSPRAWOZD h JOIN QVSPRAWOZDEPODPIS p ON p.IDSPRAW = h.IDSPRAW ORDER BY h.ID_QV"),
                          {}),
