@@ -8,6 +8,7 @@
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
+#include "RejestrTestowy.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 
@@ -23,7 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -202,13 +202,12 @@ using namespace odczyt_archiwum_testy;
 class TestArchiveRead : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
     }
 
     // A whole archive of two units beside another workstation's slice.

@@ -5,23 +5,18 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "PaczkiKodowane.h"
-#include "ScriptedResponder.h"
-#include "StanowiskoImportu.h"
+#include "RejestrTestowy.h"
+#include "StanowiskoPaczek.h"
 
-#include "intake/import/coded/dtmImport.h"
 #include "intake/import/coded/dtmImportWiersz.h"
-#include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace paczki_kodowane_testy {
@@ -30,52 +25,18 @@ using fixtury::JednostkaKodowana;
 using fixtury::PaczkaKodowana;
 using fixtury::RaportKodowany;
 
+using stanowisko_paczek::Jednostka;
+using stanowisko_paczek::Paczka;
+
 RaportKodowany Raport(const QString& element, const QString& id, const QList<fixtury::Pola>& pozycje, const fixtury::Pola& naglowek = {})
 {
-    RaportKodowany r;
-    r.element = element;
-    r.id = id;
-    r.pozycje = pozycje;
-    r.naglowek = naglowek;
-    return r;
+    return stanowisko_paczek::Raport(element, id, naglowek, {}, pozycje);
 }
 
 const fixtury::Pola kDochod{{"Dzial", "801"}, {"Rozdzial", "80101"}, {"Paragraf", "083"}, {"P4", "0"}, {"PL", "1234,56"}, {"DW", "10.5"}};
 
-PaczkaKodowana Paczka(const QList<JednostkaKodowana>& jednostki)
-{
-    PaczkaKodowana p;
-    p.jednostki = jednostki;
-    return p;
-}
-
-JednostkaKodowana Jednostka(const QString& regon, const QList<RaportKodowany>& raporty)
-{
-    JednostkaKodowana j;
-    j.regon = regon;
-    j.raporty = raporty;
-    return j;
-}
-
-struct Stanowisko {
-    StanowiskoImportu s;
-    QTemporaryDir dir;
-    ScriptedResponder odpowiedzi;
-    TdtmUnARchSr sr;
-    TdtmImport imp{sr};
-
-    explicit Stanowisko(const QString& engine) : s(engine) {}
-    db::Connection* Bufor() const { return sr.DBi_QV(); }
-    int Moj() const { return sr.BufId(); }
-    bool Wczytaj(const PaczkaKodowana& p, const QString& nazwa = QStringLiteral("QV__1_11123456789.XML"), bool wymus = false)
-    {
-        fixtury::ZapiszPaczkeKodowana(p, dir.filePath(nazwa));
-        return imp.ImportujPaczke(nazwa, dir.path(), wymus);
-    }
-    int Ile(const QString& tabela, const QString& warunek = QString(), const QVariantList& wartosci = {}) const
-    {
-        return testdb::count(Bufor(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?%2").arg(tabela, warunek), QVariantList{Moj()} + wartosci);
-    }
+struct Stanowisko : stanowisko_paczek::Stanowisko {
+    using stanowisko_paczek::Stanowisko::Stanowisko;
     QVariantList Wiersz(const QString& sql, const QVariantList& wartosci = {}) const
     {
         QSqlQuery q = Bufor()->exec(sql, wartosci);
@@ -91,13 +52,12 @@ struct Stanowisko {
 class TestCodedPackages : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
     }
 
     // The shared conversions and maps, which need no package.

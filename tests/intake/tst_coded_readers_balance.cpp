@@ -5,20 +5,15 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "PaczkiKodowane.h"
-#include "ScriptedResponder.h"
-#include "StanowiskoImportu.h"
+#include "RejestrTestowy.h"
+#include "StanowiskoPaczek.h"
 
-#include "intake/import/coded/dtmImport.h"
 #include "intake/import/coded/dtmImportCzytnikiBilansu.h"
-#include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"
 
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace bilanse_kodowane_testy {
@@ -82,21 +77,10 @@ Pola Poz(const QString& symbol, const QString& p, const QString& nazwa = QString
 
 RaportKodowany Bilans(const QString& element, const QString& id, const QList<SekcjaKodowana>& sekcje)
 {
-    RaportKodowany r;
-    r.element = element;
-    r.id = id;
-    r.sekcje = sekcje;
-    return r;
+    return stanowisko_paczek::Raport(element, id, {}, sekcje);
 }
 
-JednostkaKodowana Jednostka(const QString& regon, const QList<RaportKodowany>& raporty, const QString& typ = QStringLiteral("QV"))
-{
-    JednostkaKodowana j;
-    j.typ = typ;
-    j.regon = regon;
-    j.raporty = raporty;
-    return j;
-}
+using stanowisko_paczek::Jednostka;
 
 // The unit of the tests that read two balance sheets of it, of two quarters (the buffer holds one
 // report of a kind per unit and period).
@@ -104,34 +88,16 @@ const QString kRegon = QStringLiteral("12345678900012");
 
 PaczkaKodowana Paczka(const QList<JednostkaKodowana>& jednostki, const QString& kwartal = QStringLiteral("1"))
 {
-    PaczkaKodowana p;
+    PaczkaKodowana p = stanowisko_paczek::Paczka(jednostki);
     p.okres = kwartal;
-    p.jednostki = jednostki;
     return p;
 }
 
-struct Stanowisko {
-    StanowiskoImportu s;
-    QTemporaryDir dir;
-    ScriptedResponder odpowiedzi;
-    TdtmUnARchSr sr;
-    TdtmImport imp{sr};
-
-    explicit Stanowisko(const QString& engine) : s(engine)
+struct Stanowisko : stanowisko_paczek::Stanowisko {
+    explicit Stanowisko(const QString& engine) : stanowisko_paczek::Stanowisko(engine)
     {
         for (const PozycjaGlowna& p : kPozycje)
             DodajPozycje(s.Baza(), p);
-    }
-    db::Connection* Bufor() const { return sr.DBi_QV(); }
-    int Moj() const { return sr.BufId(); }
-    bool Wczytaj(const PaczkaKodowana& p, const QString& nazwa)
-    {
-        fixtury::ZapiszPaczkeKodowana(p, dir.filePath(nazwa));
-        return imp.ImportujPaczke(nazwa, dir.path());
-    }
-    int Ile(const QString& tabela, const QString& warunek = QString(), const QVariantList& wartosci = {}) const
-    {
-        return testdb::count(Bufor(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?%2").arg(tabela, warunek), QVariantList{Moj()} + wartosci);
     }
     // Every row of the query, its values joined by blanks (null as "-").
     QStringList Wiersze(const QString& sql, const QVariantList& wartosci = {}) const
@@ -157,13 +123,12 @@ struct Stanowisko {
 class TestCodedReadersBalance : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
     }
 
     // Two B-Jed of one unit: each standard position is buffered once, copied from the tree with

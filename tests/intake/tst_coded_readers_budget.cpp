@@ -5,19 +5,14 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "PaczkiKodowane.h"
-#include "ScriptedResponder.h"
-#include "StanowiskoImportu.h"
+#include "RejestrTestowy.h"
+#include "StanowiskoPaczek.h"
 
-#include "intake/import/coded/dtmImport.h"
 #include "intake/import/coded/dtmImportCzytnikiProste.h"
-#include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"
 #include "schema/catalogue/Katalog.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace czytniki_budzetowe_testy {
@@ -30,25 +25,15 @@ using fixtury::SekcjaKodowana;
 
 RaportKodowany Raport(const QString& element, const QString& id, const QList<SekcjaKodowana>& sekcje)
 {
-    RaportKodowany r;
-    r.element = element;
-    r.id = id;
-    r.naglowek = {{"DataSprawozdania", "2011-04-15"}};
-    r.sekcje = sekcje;
-    return r;
+    return stanowisko_paczek::Raport(element, id, {{"DataSprawozdania", "2011-04-15"}}, sekcje);
 }
 
 PaczkaKodowana Paczka(const QList<RaportKodowany>& raporty, const QString& rok = QStringLiteral("2011"),
                       const QString& typJednostki = QStringLiteral("QV"))
 {
-    JednostkaKodowana j;
-    j.typ = typJednostki;
-    j.regon = QStringLiteral("123456789");
-    j.raporty = raporty;
-    PaczkaKodowana p;
+    PaczkaKodowana p = stanowisko_paczek::Paczka(raporty, typJednostki);
     p.rok = rok;
     p.okres = QStringLiteral("4");
-    p.jednostki = {j};
     return p;
 }
 
@@ -63,22 +48,8 @@ struct Pozycja {
     double mnoznik = 1;
 };
 
-struct Stanowisko {
-    StanowiskoImportu s;
-    QTemporaryDir dir;
-    ScriptedResponder odpowiedzi;
-    TdtmUnARchSr sr;
-    TdtmImport imp{sr};
-
-    explicit Stanowisko(const QString& engine) : s(engine) {}
-    db::Connection* Bufor() const { return sr.DBi_QV(); }
-    int Moj() const { return sr.BufId(); }
-    bool Wczytaj(const PaczkaKodowana& p)
-    {
-        const QString nazwa = QStringLiteral("QV__1_11123456789.XML");
-        fixtury::ZapiszPaczkeKodowana(p, dir.filePath(nazwa));
-        return imp.ImportujPaczke(nazwa, dir.path());
-    }
+struct Stanowisko : stanowisko_paczek::Stanowisko {
+    using stanowisko_paczek::Stanowisko::Stanowisko;
     // The dictionary of the forms read here holds exactly these rows.
     void Slownik(const QList<Pozycja>& pozycje)
     {
@@ -91,10 +62,6 @@ struct Stanowisko {
                                QDate(2080, 12, 31), QString::fromLatin1(p.pogrub ? "T" : "N"), p.mnoznik});
     }
     QStringList Wiersze(const QString& sql) const { return testdb::rows(Bufor(), sql, {Moj()}); }
-    int Ile(const QString& tabela, const QString& warunek = QString()) const
-    {
-        return testdb::count(Bufor(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?%2").arg(tabela, warunek), {Moj()});
-    }
 };
 
 // An amount column of a buffer table.
@@ -108,13 +75,12 @@ bool Kwota(const QString& tabela, const QString& kolumna)
 class TestCodedReadersBudget : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
     }
 
     // The symbol tables: every column they name is an amount of both families' buffer tables.

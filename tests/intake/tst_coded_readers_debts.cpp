@@ -5,20 +5,15 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "PaczkiKodowane.h"
-#include "ScriptedResponder.h"
-#include "StanowiskoImportu.h"
+#include "RejestrTestowy.h"
+#include "StanowiskoPaczek.h"
 
-#include "intake/import/coded/dtmImport.h"
-#include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"
 
 #include <QMap>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace czytniki_zobowiazan_testy {
@@ -31,45 +26,13 @@ using fixtury::SekcjaKodowana;
 
 RaportKodowany Raport(const QString& element, const QString& id, const QList<SekcjaKodowana>& sekcje, const Pola& naglowek = {})
 {
-    RaportKodowany r;
-    r.element = element;
-    r.id = id;
-    r.naglowek = naglowek.isEmpty() ? Pola{{"DataSprawozdania", "2011-04-15"}} : naglowek;
-    r.sekcje = sekcje;
-    return r;
+    return stanowisko_paczek::Raport(element, id, naglowek.isEmpty() ? Pola{{"DataSprawozdania", "2011-04-15"}} : naglowek, sekcje);
 }
 
-PaczkaKodowana Paczka(const QList<RaportKodowany>& raporty, const QString& typJednostki = QStringLiteral("QV"))
-{
-    JednostkaKodowana j;
-    j.typ = typJednostki;
-    j.regon = QStringLiteral("123456789");
-    j.raporty = raporty;
-    PaczkaKodowana p;
-    p.jednostki = {j};
-    return p;
-}
+using stanowisko_paczek::Paczka;
 
-struct Stanowisko {
-    StanowiskoImportu s;
-    QTemporaryDir dir;
-    ScriptedResponder odpowiedzi;
-    TdtmUnARchSr sr;
-    TdtmImport imp{sr};
-
-    explicit Stanowisko(const QString& engine) : s(engine) {}
-    db::Connection* Bufor() const { return sr.DBi_QV(); }
-    db::Connection* Baza() const { return s.Baza(); }
-    int Moj() const { return sr.BufId(); }
-    bool Wczytaj(const PaczkaKodowana& p, const QString& nazwa = QStringLiteral("QV__1_11123456789.XML"))
-    {
-        fixtury::ZapiszPaczkeKodowana(p, dir.filePath(nazwa));
-        return imp.ImportujPaczke(nazwa, dir.path());
-    }
-    int Ile(const QString& tabela, const QString& warunek = QString(), const QVariantList& wartosci = {}) const
-    {
-        return testdb::count(Bufor(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?%2").arg(tabela, warunek), QVariantList{Moj()} + wartosci);
-    }
+struct Stanowisko : stanowisko_paczek::Stanowisko {
+    using stanowisko_paczek::Stanowisko::Stanowisko;
     // The values of the columns of this workstation's first row of a table matching the condition.
     QVariantHash Wiersz(const QString& tabela, const QStringList& kolumny, const QString& warunek = QString(),
                         const QVariantList& wartosci = {}) const
@@ -109,13 +72,12 @@ void Rodziny()
 class TestCodedReadersDebts : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
     }
 
     // Rb-Z: every section into its table; the single rows of Z2 and Z2KP gather every position.

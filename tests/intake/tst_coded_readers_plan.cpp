@@ -5,18 +5,13 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "PaczkiKodowane.h"
-#include "ScriptedResponder.h"
-#include "StanowiskoImportu.h"
+#include "RejestrTestowy.h"
+#include "StanowiskoPaczek.h"
 
-#include "intake/import/coded/dtmImport.h"
-#include "intake/import/dtmUnARchSr.h"
 
 #include "platform/db/Connection.h"
 
 #include <QDebug>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -29,44 +24,9 @@ using fixtury::Pola;
 using fixtury::RaportKodowany;
 using fixtury::SekcjaKodowana;
 
-struct Stanowisko {
-    StanowiskoImportu s;
-    QTemporaryDir dir;
-    ScriptedResponder odpowiedzi;
-    TdtmUnARchSr sr;
-    TdtmImport imp{sr};
-
-    explicit Stanowisko(const QString& engine) : s(engine) {}
-    bool Wczytaj(const PaczkaKodowana& p)
-    {
-        const QString nazwa = QStringLiteral("QV__1_11123456789.XML");
-        fixtury::ZapiszPaczkeKodowana(p, dir.filePath(nazwa));
-        return imp.ImportujPaczke(nazwa, dir.path());
-    }
-};
-
-RaportKodowany Raport(const QString& element, const QString& id, const Pola& naglowek, const QList<SekcjaKodowana>& sekcje,
-                      const QList<Pola>& pozycje = {})
-{
-    RaportKodowany r;
-    r.element = element;
-    r.id = id;
-    r.naglowek = naglowek;
-    r.sekcje = sekcje;
-    r.pozycje = pozycje;
-    return r;
-}
-
-PaczkaKodowana Paczka(const QList<RaportKodowany>& raporty, const QString& typJednostki = QStringLiteral("QV"))
-{
-    JednostkaKodowana j;
-    j.typ = typJednostki;
-    j.regon = QStringLiteral("123456789");
-    j.raporty = raporty;
-    PaczkaKodowana p;
-    p.jednostki = {j};
-    return p;
-}
+using stanowisko_paczek::Paczka;
+using stanowisko_paczek::Raport;
+using stanowisko_paczek::Stanowisko;
 
 // A query on the buffer (its one parameter the workstation's BUF_ID) and its rows as
 // testdb::rows gives them; "{X77}" stands for the CZB_ID of the budget part X77.
@@ -215,13 +175,12 @@ QList<Przypadek> Przypadki()
 class TestCodedReadersPlan : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
     }
 
     void readers_data()

@@ -7,12 +7,10 @@
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
-#include "PaczkiKodowane.h"
-#include "ScriptedResponder.h"
-#include "StanowiskoImportu.h"
+#include "RejestrTestowy.h"
+#include "StanowiskoKreatora.h"
+#include "StanowiskoPaczek.h"
 
-#include "intake/import/coded/dtmImport.h"
-#include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/wizard/WeryfikacjaPodpisowPaczki.h"
 #include "intake/wizard/fmDyskWizQV.h"
@@ -20,13 +18,9 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 
-#include "core/data/ListyJednostek.h"
-#include "core/data/dmMainQV.h"
-#include "core/services/Konfiguracja.h"
 #include "core/ui/WizardNotebook.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
 #include "platform/sign/XmlSignature.h"
 #include "platform/zip/Zip.h"
 
@@ -35,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTcpServer>
@@ -53,7 +46,7 @@ using fixtury::JednostkaKodowana;
 using fixtury::PaczkaKodowana;
 using fixtury::RaportKodowany;
 
-const QString kNazwa = QStringLiteral("QV__1_11123456789.XML");
+const QString kNazwa = stanowisko_paczek::NazwaPaczki();
 const fixtury::Pola kDochod{{"Dzial", "801"}, {"Rozdzial", "80101"}, {"Paragraf", "083"}, {"P4", "0"}, {"PL", "1234,56"}, {"DW", "10.5"}};
 
 QByteArray Czytaj(const QString& sciezka)
@@ -143,17 +136,8 @@ QStringList Wiersze(db::Connection* baza, const QString& sql, const QVariantList
 }
 
 // A workstation with the importer as the wizard sets it up.
-struct Stanowisko {
-    StanowiskoImportu s;
-    QTemporaryDir dir;
-    ScriptedResponder odpowiedzi;
-    TdtmUnARchSr sr;
-    TdtmImport imp{sr};
-
-    explicit Stanowisko(const QString& engine) : s(engine) { UstawWeryfikacje(imp); }
-    db::Connection* Bufor() const { return sr.DBi_QV(); }
-    int Moj() const { return sr.BufId(); }
-    QString Sciezka(const QString& nazwa) const { return dir.filePath(nazwa); }
+struct Stanowisko : stanowisko_paczek::Stanowisko {
+    explicit Stanowisko(const QString& engine) : stanowisko_paczek::Stanowisko(engine) { UstawWeryfikacje(imp); }
     QStringList Wiersze(const QString& sql) const { return podpisy_kodowane_testy::Wiersze(Bufor(), sql, {Moj()}); }
 };
 
@@ -167,7 +151,7 @@ const char* const kPodpisy =
 class TestCodedSignatures : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
     QTemporaryDir m_pki;
     CentrumTestowe m_zaufane, m_obce;
     QString m_czas;  // the signing time: within the certificates, and not today
@@ -181,8 +165,7 @@ class TestCodedSignatures : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid() && m_pki.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw() && m_pki.isValid());
         ZarejestrujDochodyWydatki();
         m_zaufane = fixtury::UtworzCentrumTestowe(m_pki.path(), QStringLiteral("zaufane"), QStringLiteral("Jan Kowalski"));
         m_obce = fixtury::UtworzCentrumTestowe(m_pki.path(), QStringLiteral("obce"), QStringLiteral("Jan Kowalski"));
@@ -338,22 +321,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        StanowiskoImportu s(engine);
-        QTemporaryDir dir;
-        TKonfiguracja konfiguracja;
-        konfiguracja.PathTemp = dir.filePath(QStringLiteral("temp"));
-        konfiguracja.PathArchZIP = dir.filePath(QStringLiteral("ArchZIP"));
-        QDir().mkpath(konfiguracja.PathTemp);
-        UstawKonfiguracjeSzkieletu(&konfiguracja);
-        ScriptedResponder odpowiedzi{{}, mrTak};
-        db::MemTable& m = *s.modul->MemMain();
-        m.Edit();
-        m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(QStringLiteral("G"));
-        m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(1);
-        m.Post();
-        s.modul->PodlaczBufor();
-        dtmMainQV->Listy()->UstawUzytkownika(QStringLiteral("TEST"), [](const QString&, const QString&) { return true; });
-        s.UstawOkres(QStringLiteral("23"), QStringLiteral("1"));
+        stanowisko_kreatora::Stanowisko k(engine);
 
         fixtury::Opis o;
         o.rok = QStringLiteral("11");
@@ -367,16 +335,16 @@ private slots:
             j.nazwa = QStringLiteral("Przedszkole nr %1").arg(id);
             o.jednostki << j;
         }
-        fixtury::WypelnijRejestry(o, s.Baza());
+        fixtury::WypelnijRejestry(o, k.Baza());
         QByteArray pakiety[2];
         for (int i : {0, 1}) {
             const fixtury::Jednostka& j = o.jednostki[i];
             const QString id = QStringLiteral("R%1").arg(j.idQv);
             pakiety[i] = Podpisana(Paczka(j.regon + j.regon2, Podpis(u'#' + id), m_zaufane.skrot, QStringLiteral("1234,56"), id),
-                                   dir.filePath(id + QStringLiteral(".xml")), m_zaufane);
+                                   k.dir.filePath(id + QStringLiteral(".xml")), m_zaufane);
         }
         pakiety[1].replace("1234,56", "1234,57");
-        const QString folder = dir.filePath(QStringLiteral("kodowane"));
+        const QString folder = k.dir.filePath(QStringLiteral("kodowane"));
         QDir().mkpath(folder);
         const QString plik = QDir(folder).filePath(fixtury::NazwaPaczkiXml(o, fixtury::PaczkaXml(), true));
         zip::Writer zapis(plik);
@@ -400,15 +368,15 @@ private slots:
             QCOMPARE(forma->wzrdImport->currentIndex(), int(S::Sprawozdania));
             forma->rbWszystkie->setChecked(true);
             forma->btnNext->click();
-            odpowiedzi.clear();
+            k.odpowiedzi.clear();
             forma->btnNext->click();
-            QVERIFY2(odpowiedzi.texts().contains(QStringLiteral("Wczytywanie zakończone")), qPrintable(odpowiedzi.texts().join(u'|')));
+            QVERIFY2(k.odpowiedzi.texts().contains(QStringLiteral("Wczytywanie zakończone")), qPrintable(k.odpowiedzi.texts().join(u'|')));
             forma.reset();
             frmDyskWizQV = nullptr;
         }
         UstawKonfiguracjeSzkieletu(nullptr);
 
-        QCOMPARE(Wiersze(s.Baza(),
+        QCOMPARE(Wiersze(k.Baza(),
                          QStringLiteral("SELECT h.ID_QV, h.ZRODLODAN, h.DATAZAK, p.CZY_KWALIFIKOWANY, p.DATA_WAZNOSCI, p.PODPISUJACY "
                                         "FROM QVSPRAWOZD h JOIN QVSPRAWOZDEPODPIS p ON p.IDSPRAW = h.IDSPRAW ORDER BY h.ID_QV"),
                          {}),

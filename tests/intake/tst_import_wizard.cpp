@@ -7,8 +7,9 @@
 
 #include "ArchiwaJednostek.h"
 #include "PaczkiKodowane.h"
+#include "RejestrTestowy.h"
 #include "ScriptedResponder.h"
-#include "StanowiskoImportu.h"
+#include "StanowiskoKreatora.h"
 
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/wizard/fmDyskWizQV.h"
@@ -20,9 +21,7 @@
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "registers/addressees/fmWyborCz.h"
 
-#include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
-#include "core/services/Konfiguracja.h"
 #include "core/services/RejestrOtwieraczy.h"
 #include "core/ui/WizardNotebook.h"
 
@@ -43,7 +42,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -111,39 +109,13 @@ fixtury::Opis Archiwum()
     return o;
 }
 
-struct Kreator {
-    StanowiskoImportu s;
-    QTemporaryDir dir;
-    TKonfiguracja konfiguracja;
-    ScriptedResponder odpowiedzi{{}, mrTak};
+struct Kreator : stanowisko_kreatora::Stanowisko {
     std::unique_ptr<TfrmDyskWizQV> forma;
     int numer = 0;
 
-    explicit Kreator(const QString& engine) : s(engine)
-    {
-        konfiguracja.PathTemp = dir.filePath(QStringLiteral("temp"));
-        konfiguracja.PathArchZIP = dir.filePath(QStringLiteral("ArchZIP"));
-        QDir().mkpath(konfiguracja.PathTemp);
-        UstawKonfiguracjeSzkieletu(&konfiguracja);
-        db::MemTable& m = *s.modul->MemMain();
-        m.Edit();
-        m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(QStringLiteral("G"));
-        m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(1);
-        m.Post();
-        // Entry forms read the workstation's buffer through the program's connection.
-        s.modul->PodlaczBufor();
-        // The clerk sees every unit in the main window's list.
-        dtmMainQV->Listy()->UstawUzytkownika(QStringLiteral("TEST"), [](const QString&, const QString&) { return true; });
-        // The year digit of a name is read near the current year: "4" from 2023 is 2024.
-        s.UstawOkres(QStringLiteral("23"), QStringLiteral("1"));
-    }
-    ~Kreator()
-    {
-        Zamknij();
-        UstawKonfiguracjeSzkieletu(nullptr);
-    }
+    using stanowisko_kreatora::Stanowisko::Stanowisko;
+    ~Kreator() { Zamknij(); }
 
-    db::Connection* Baza() const { return s.Baza(); }
     TdtmUnArchQV& Modul() const { return forma->Modul(); }
     int Strona() const { return forma->wzrdImport->currentIndex(); }
     void Dalej() { forma->btnNext->click(); }
@@ -231,13 +203,12 @@ void ZmienIdRejestru(db::Connection* baza, int zId, int naId)
 class TestImportWizard : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
         ZarejestrujDochodyWydatki();
     }
 

@@ -7,6 +7,7 @@
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
+#include "RejestrTestowy.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 
@@ -21,7 +22,6 @@
 #include "platform/zip/Zip.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -242,13 +242,12 @@ using namespace ladowanie_testy;
 class TestLoading : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
     }
 
     // A whole archive loaded as originals: headers, current versions, parameters, chapter sums,

@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "TestDatabases.h"
+#include "RejestrTestowy.h"
 #include "StanowiskoImportu.h"
 
 #include "intake/import/dtmUnARchSr.h"
@@ -14,10 +15,8 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlTable.h"
 
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace naglowki_paczki {
@@ -51,13 +50,12 @@ using namespace naglowki_paczki;
 class TestPackageHeaders : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_rejestr;
+    rejestr_testowy::Rejestr m_rejestr;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_rejestr.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_rejestr.path());
+        QVERIFY(m_rejestr.Ustaw());
     }
 
     void completedHeaders_data() { testdb::addEngineRows(); }
