@@ -522,32 +522,37 @@ void TMorvikDane::UkryjStronyWydruku()
     }
 }
 
+bool TMorvikDane::PrzygotujWydruk()
+{
+    PleaseWait2PokazKomentarz(QStringLiteral("Tworzenie zestawu danych dla wydruku..."));
+    if (!Otworz(false))
+        return false;
+    PleaseWait2PokazKomentarz(QStringLiteral("Przygotowanie podglądu wydruku..."));
+    RejestrujFunkcjeFR();
+    for (db::SqlQuery* q : m_zapytania)
+        m_raport.registerDataSet(q->Name(), q);
+    for (db::SqlQuery* q : {S_DZIAL, S_ROZDZ, QVDOP})
+        m_raport.registerDataSet(q->Name(), q);
+    // The line datasets as the template's data links reach them.
+    const std::vector<std::pair<const char*, db::SqlQuery*>> linki{{"fsrP", P},   {"fsrD", D},   {"fsrDR", DR},  {"fsrDRJ", DRJ},
+                                                                    {"fsrJ", J},   {"fsrJD", JD}, {"fsrJDR", JDR}};
+    for (const auto& [nazwa, q] : linki)
+        m_raport.registerDataSet(QLatin1String(nazwa), q);
+    m_raport.setOwner(this);
+    m_raport.setVariableHandler([this](const QString& nazwa) { return WydrukGetValue(nazwa); });
+    if (!InicjujRaport(m_raport, QStringLiteral("qv_WEK.frf")))
+        return false;
+    UkryjStronyWydruku();
+    return true;
+}
+
 void TMorvikDane::Drukuj(bool projekt)
 {
     try {
-        PleaseWait2PokazKomentarz(QStringLiteral("Tworzenie zestawu danych dla wydruku..."));
-        if (!Otworz(false)) {
+        if (!PrzygotujWydruk()) {
             Zamknij();
             return;
         }
-        PleaseWait2PokazKomentarz(QStringLiteral("Przygotowanie podglądu wydruku..."));
-        RejestrujFunkcjeFR();
-        for (db::SqlQuery* q : m_zapytania)
-            m_raport.registerDataSet(q->Name(), q);
-        for (db::SqlQuery* q : {S_DZIAL, S_ROZDZ, QVDOP})
-            m_raport.registerDataSet(q->Name(), q);
-        // The line datasets as the template's data links reach them.
-        const std::vector<std::pair<const char*, db::SqlQuery*>> linki{{"fsrP", P},   {"fsrD", D},   {"fsrDR", DR},  {"fsrDRJ", DRJ},
-                                                                        {"fsrJ", J},   {"fsrJD", JD}, {"fsrJDR", JDR}};
-        for (const auto& [nazwa, q] : linki)
-            m_raport.registerDataSet(QLatin1String(nazwa), q);
-        m_raport.setOwner(this);
-        m_raport.setVariableHandler([this](const QString& nazwa) { return WydrukGetValue(nazwa); });
-        if (!InicjujRaport(m_raport, QStringLiteral("qv_WEK.frf"))) {
-            Zamknij();
-            return;
-        }
-        UkryjStronyWydruku();
         PleaseWait2Ukryj();
         PokazRaport(m_raport, false, projekt ? 1 : 0, 0, false);
         Zamknij();

@@ -37,6 +37,9 @@ public:
     virtual void SkopiujDoSchowka();
 
     void Drukuj(bool projekt);
+    // The print up to its preview: the layout opened, the template loaded with the layout's page
+    // alone shown. false when it stopped (the failure reported); the caller closes the layout.
+    bool PrzygotujWydruk();
     void ZapisDoXLS();
     void ZapisDoXLS_JDR();
 

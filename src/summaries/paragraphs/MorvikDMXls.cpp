@@ -1,17 +1,16 @@
-// The workbook output of the paragraph summaries. Not built yet: the command tells the user so
-// instead of ending as if a workbook had been written.
+// The module's two workbook commands: layouts 1 and 2, and layout 0.
 
 #include "MorvikDM.h"
-
-#include "core/services/RejestrOtwieraczy.h"
-#include "core/ui/PokazKomunikat.h"
+#include "MorvikZapisXls.h"
 
 void TMorvikDane::ZapisDoXLS()
 {
-    PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4 | 0x10);
+    TMorvikZapisXls zapis(*this);
+    zapis.Zapisz(QStringLiteral("TMorvikDane.ZapisDoXLS"));
 }
 
 void TMorvikDane::ZapisDoXLS_JDR()
 {
-    PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4 | 0x10);
+    TMorvikZapisXls zapis(*this);
+    zapis.Zapisz(QStringLiteral("TMorvikDane.ZapisDoXLS_JDR"));
 }
