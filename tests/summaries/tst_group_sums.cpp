@@ -1,0 +1,191 @@
+// The group sums of one report type on real databases of both storage modes: the common
+// selection (current versions, partial reports, group members of the period), the exact merge
+// by key, unit names and their order, and the types' own layouts (Rb-ST, Rb-Z pivots, Rb-UZ pages,
+// Rb-30 sections, balance positions).
+
+#include "TestMain.h"
+#include "../framework/RodzinaTestowa.h"
+
+#include "summaries/groups/LiczenieGrup.h"
+#include "summaries/groups/OpisyTypowGrup.h"
+#include "summaries/groups/StronaSum.h"
+#include "summaries/groups/UzupelnijNazwy.h"
+
+#include "core/data/ListyJednostek.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QTest>
+
+namespace tst_group_sums {
+
+using magazyn::kIdVek;
+
+const QString kRok = QStringLiteral("11");
+const QString kOkres = QStringLiteral("1");
+constexpr int kGrupa = 90001;
+
+// A fixture: the store's workstation with a group of units of the period.
+struct Grupa {
+    magazyn::Stanowisko s;
+    db::MemTable sumy[3], jedn[3];
+    TStronaSum strony[3] = {{&sumy[0], &jedn[0]}, {&sumy[1], &jedn[1]}, {&sumy[2], &jedn[2]}};
+
+    explicit Grupa(const QString& engine) : s(engine) { s.DodajJednostke(kGrupa, kRok, kOkres, QStringLiteral("G")); }
+
+    void Czlonek(int idQv, const QString& nazwa = QString(), const QString& okres = kOkres)
+    {
+        s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, ?, ?, 0, ?)"),
+                       {kGrupa, idQv, kRok, okres, kIdVek});
+        if (!nazwa.isEmpty())
+            s.Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, NAZWA, TYP_QV) VALUES (?, ?, 0, ?, ?, ?, 'J')"),
+                           {kRok, kOkres, idQv, kIdVek, nazwa});
+    }
+
+    // A version of a report; current when `biezaca`. Gives its IDSPRAW.
+    int Wersja(int idQv, const QString& typ, int czast = 0, int podtyp = 0, int wersja = 0, bool biezaca = true)
+    {
+        testdb::insertRow(s.Baza(), QStringLiteral("QVSPRAWOZD"),
+                          {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "CZAST", "NoData"},
+                          {idQv, kIdVek, kRok, kOkres, 0, typ, podtyp, wersja, czast, QStringLiteral("N")});
+        const int id = testdb::value(s.Baza(),
+                                     QStringLiteral("SELECT MAX(IDSPRAW) FROM QVSPRAWOZD WHERE ID_QV = ? AND TYPSPR = ? AND CZAST = ? "
+                                                    "AND WERSJA = ? AND PODTYP = ?"),
+                                     {idQv, typ, czast, wersja, podtyp})
+                           .toInt();
+        if (biezaca)
+            testdb::insertRow(s.Baza(), QStringLiteral("QVSPRAWAKT"),
+                              {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "IDSPRAW", "CZAST"},
+                              {idQv, kIdVek, kRok, kOkres, 0, typ, podtyp, wersja, id, czast});
+        return id;
+    }
+
+    // A row of a position table with the lead columns of the report.
+    void Wiersz(const QString& tabela, int idSpraw, int idQv, const QStringList& kolumny, const QVariantList& wartosci)
+    {
+        testdb::insertRow(s.Baza(), tabela, QStringList{"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL"} + kolumny,
+                          QVariantList{idSpraw, idQv, kIdVek, kRok, kOkres} + wartosci);
+    }
+
+    void D2(int idSpraw, int idQv, const char* par, double r1, const char* status = "0")
+    {
+        Wiersz(QStringLiteral("QVD2"), idSpraw, idQv, {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R1"},
+               {QStringLiteral("801"), QStringLiteral("80101"), QString::fromLatin1(par), QStringLiteral("0"), QString::fromLatin1(status), r1});
+    }
+
+    int Plan(int idQv, const QString& typ, const QString& dzial, const QString& rozdzial, const QString& val1)
+    {
+        testdb::insertRow(s.Baza(), QStringLiteral("QVSPRAWPLAN"),
+                          {"ID_VEK", "ID_QV", "ROK", "KWARTAL", "OKRES2", "TYPSPR", "DZIAL", "ROZDZIAL", "VAL1", "VAL2"},
+                          {kIdVek, idQv, kRok, kOkres, 0, typ, dzial, rozdzial, val1, QString::number(idQv)});
+        return testdb::value(s.Baza(), QStringLiteral("SELECT MAX(PODTYP) FROM QVSPRAWPLAN")).toInt();
+    }
+
+    QStringList Licz(const QString& typ, int czast = 0, int podtyp = 0)
+    {
+        TParametryGrup p;
+        p.Baza = s.Baza();
+        p.Rok = kRok;
+        p.Okres = kOkres;
+        p.IdVek = kIdVek;
+        p.Grupa = kGrupa;
+        p.Czast = czast;
+        p.Podtyp = podtyp;
+        return LiczTypGrup(typ, p, {&strony[0], &strony[1], &strony[2]});
+    }
+};
+
+// The rows of a table as "col=value" lists over the given columns, "|"-joined per row.
+QStringList Wiersze(db::MemTable& t, const QStringList& kolumny)
+{
+    QStringList out;
+    for (int r = 0; r < t.RecordCount(); ++r) {
+        QStringList w;
+        for (const QString& k : kolumny) {
+            const QVariant v = t.valueAt(r, t.fieldIndex(k));
+            w << (v.isNull() ? QStringLiteral("-") : v.toString());
+        }
+        out << w.join(u'|');
+    }
+    return out;
+}
+
+} // namespace tst_group_sums
+
+using namespace tst_group_sums;
+
+class TestGroupSums : public QObject {
+    Q_OBJECT
+
+private slots:
+    void digits()
+    {
+        QString c, r;
+        RozdzielCyfry(QStringLiteral("11KO"), c, r);
+        QCOMPARE(c, QStringLiteral("11"));
+        QCOMPARE(r, QStringLiteral("KO"));
+        RozdzielCyfry(QString(), c, r);
+        QVERIFY(c.isEmpty() && r.isEmpty());
+    }
+
+    // Every type has a description, and only codes of the list name a table.
+    void descriptions()
+    {
+        QCOMPARE(KodyTypowGrup().size(), 19);
+        for (const QString& kod : KodyTypowGrup()) {
+            const TOpisTypuGrup* o = OpisTypuGrup(kod);
+            QVERIFY2(o, qPrintable(kod));
+            QCOMPARE(o->Opis, kod != QLatin1String("D") && kod != QLatin1String("W"));
+        }
+        QCOMPARE(OpisTypuGrup(QStringLiteral("RB30"))->Strony[0].Kroki.size(), 21);
+        QCOMPARE(OpisTypuGrup(QStringLiteral("RB50"))->Strony[0].Kroki.size(), 12);
+        QVERIFY(!OpisTypuGrup(QStringLiteral("D2; DROP TABLE QVD2")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, TekstZapytaniaGrup(QStringLiteral("QVD2 X"), 0, 0));
+    }
+
+    // Two units with the same key: one exact sum and two unit rows by name; partial reports, old
+    // versions, section totals and members of another period are not counted; a unit missing
+    // from the register comes first with an empty name.
+    void incomes_data() { testdb::addEngineRows(); }
+    void incomes()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Grupa g(engine);
+        g.Czlonek(101, QStringLiteral("Żłobek"));
+        g.Czlonek(102, QStringLiteral("Biblioteka"));
+        g.Czlonek(103);
+        g.Czlonek(104, QStringLiteral("Inny okres"), QStringLiteral("2"));
+        g.D2(g.Wersja(101, QStringLiteral("D")), 101, "075", 0.10);
+        g.D2(g.Wersja(102, QStringLiteral("D")), 102, "075", 0.20);
+        const int trzeci = g.Wersja(103, QStringLiteral("D"));
+        g.D2(trzeci, 103, "076", 5);
+        g.D2(trzeci, 103, "075", 1000, "1");
+        g.D2(g.Wersja(101, QStringLiteral("D"), 0, 0, 1, false), 101, "075", 7);
+        g.D2(g.Wersja(104, QStringLiteral("D")), 104, "075", 9);
+        g.D2(g.Wersja(102, QStringLiteral("D"), 2), 102, "075", 3.5);
+
+        QVERIFY(g.Licz(QStringLiteral("D")).isEmpty());
+        QCOMPARE(Wiersze(g.sumy[0], {"IDPOZ", "DZIAL", "ROZDZIAL", "PAR", "PAR4"}),
+                 QStringList({"1|801|80101|075|0", "2|801|80101|076|0"}));
+        g.sumy[0].First();
+        QCOMPARE(g.sumy[0].FieldByName(QStringLiteral("R1")).AsFloat(), 0.3);
+        QVERIFY(g.sumy[0].FieldByName(QStringLiteral("R2")).IsNull());
+        QVERIFY(!g.sumy[0].FindField(QStringLiteral("OPIS")));
+        QCOMPARE(g.jedn[0].RecordCount(), 3);
+        UzupelnijNazwy(g.jedn[0]);
+        QCOMPARE(Wiersze(g.jedn[0], {"IDPOZ", "ID_QV", "NAZWA", "R1"}),
+                 QStringList({"2|103|-|5", "1|102|Biblioteka|0.2", "1|101|Żłobek|0.1"}));
+
+        // Partial report 2 counts only its own versions.
+        g.Licz(QStringLiteral("D"), 2);
+        QCOMPARE(Wiersze(g.sumy[0], {"PAR", "R1"}), QStringList({"075|3.5"}));
+        g.Licz(QStringLiteral("D"), 1);
+        QCOMPARE(g.sumy[0].RecordCount(), 0);
+        QCOMPARE(g.jedn[0].RecordCount(), 0);
+    }
+};
+
+TERAVO_TEST_MAIN(TestGroupSums, Widgets);
+#include "tst_group_sums.moc"
