@@ -185,6 +185,94 @@ private slots:
         QCOMPARE(g.sumy[0].RecordCount(), 0);
         QCOMPARE(g.jedn[0].RecordCount(), 0);
     }
+    // The types' own layouts over three units.
+    void types_data() { testdb::addEngineRows(); }
+    void types()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Grupa g(engine);
+        for (int q : {201, 202, 203})
+            g.Czlonek(q, QStringLiteral("Jednostka %1").arg(q));
+
+        // Rb-ST: four positions of every row.
+        for (int q : {201, 202, 203})
+            g.Wiersz(QStringLiteral("QVRBST"), g.Wersja(q, QStringLiteral("ST")), q, {"RVEK", "RN", "RD", "RFP"}, {1.0, 2.0, 3.0, 4.25});
+        g.Licz(QStringLiteral("RBST"));
+        QCOMPARE(Wiersze(g.sumy[0], {"KOD", "ILE"}), QStringList({"RVEK|3", "RN|6", "RD|9", "RFP|12.75"}));
+        g.sumy[0].First();
+        QVERIFY(g.sumy[0].FieldByName(QStringLiteral("OPIS")).AsString().startsWith(QStringLiteral(" Stan środków")));
+        QCOMPARE(g.jedn[0].RecordCount(), 12);
+
+        // Rb-Z: fixed rows even without a report, then the pivot of the E block; credits summed.
+        QCOMPARE(g.Licz(QStringLiteral("Z")).size(), 3);
+        QCOMPARE(g.sumy[0].RecordCount(), 11);
+        QCOMPARE(g.sumy[1].RecordCount(), 3);
+        QCOMPARE(g.sumy[2].RecordCount(), 1);
+        QCOMPARE(g.jedn[0].RecordCount(), 0);
+        QCOMPARE(Wiersze(g.sumy[0], {"KOD", "OPIS"})[2], QStringLiteral("11|E 1.1 krótkotermionowe"));
+        const int z = g.Wersja(201, QStringLiteral("Z"));
+        g.Wiersz(QStringLiteral("QVZ2"), z, 201, {"E", "E11KO", "F8P", "F9P"}, {10.0, 2.5, 4.0, 100.0});
+        g.Wiersz(QStringLiteral("QVZ2KP"), z, 201, {"LP", "KP_D2", "KPB"}, {1, 0.1, 5.0});
+        g.Wiersz(QStringLiteral("QVZ2KP"), z, 201, {"LP", "KP_D2"}, {2, 0.2});
+        g.Licz(QStringLiteral("Z"));
+        QCOMPARE(Wiersze(g.sumy[0], {"KOD", "E", "EKO"}).mid(0, 3), QStringList({"-|10|-", "1|-|-", "11|-|2.5"}));
+        QCOMPARE(g.jedn[0].RecordCount(), 11);
+        QCOMPARE(Wiersze(g.sumy[1], {"KOD", "FP"}), QStringList({"2|-", "8|4", "12|-"}));
+        QCOMPARE(Wiersze(g.sumy[2], {"KP_D2", "KPB"}), QStringList({"0.3|5"}));
+        QCOMPARE(Wiersze(g.jedn[2], {"ID_QV", "KP_D2"}), QStringList({"201|0.3"}));
+
+        // Rb-UZ: the first letter of KOD picks the page; another letter is on no page.
+        const int uz = g.Wersja(202, QStringLiteral("UZ"));
+        int kolej = 0;
+        for (const char* kod : {"A01", "B01", "C01", "D01"})
+            g.Wiersz(QStringLiteral("QVUZ"), uz, 202, {"KOD", "NAZWA", "KOLEJ", "KWOTA1"},
+                     {QString::fromLatin1(kod), QStringLiteral("poz. ") + QString::fromLatin1(kod), ++kolej, 1.0});
+        g.Licz(QStringLiteral("UZ"));
+        QCOMPARE(Wiersze(g.sumy[0], {"KOD", "OPIS"}), QStringList({"A01|poz. A01"}));
+        QCOMPARE(Wiersze(g.sumy[1], {"KOD"}), QStringList({"B01"}));
+        QCOMPARE(Wiersze(g.sumy[2], {"KOD"}), QStringList({"C01"}));
+
+        // Rb-30 of one plan entry: only its reports and chapter; sections filtered and keyed.
+        const int plan = g.Plan(201, QStringLiteral("RB30"), QStringLiteral("801"), QStringLiteral("80101"), QStringLiteral("1"));
+        const int inny = g.Plan(202, QStringLiteral("RB30"), QStringLiteral("801"), QStringLiteral("80101"), QStringLiteral("2"));
+        const int rb = g.Wersja(201, QStringLiteral("RB30"), 0, plan);
+        const int rb2 = g.Wersja(202, QStringLiteral("RB30"), 0, inny);
+        auto rb30 = [&](int id, int q, const char* rozdzial, const char* kod, const char* par, double r1) {
+            g.Wiersz(QStringLiteral("QVRB30"), id, q, {"DZIAL", "ROZDZIAL", "KOD", "PAR", "PAR4", "R1"},
+                     {QStringLiteral("801"), QString::fromLatin1(rozdzial), QString::fromLatin1(kod), QString::fromLatin1(par),
+                      QStringLiteral("0"), r1});
+        };
+        rb30(rb, 201, "80101", "I", "120", 1);
+        rb30(rb, 201, "80101", "P", "099", 1);
+        rb30(rb, 201, "80101", "P", "101", 2);
+        rb30(rb, 201, "80101", "H", "1234", 3);
+        rb30(rb, 201, "80101", "H", "999", 4);
+        rb30(rb, 201, "80101", "W", "010", 5);
+        rb30(rb, 201, "80102", "W", "010", 50);
+        rb30(rb2, 202, "80101", "W", "010", 500);
+        g.Licz(QStringLiteral("RB30"), 0, plan);
+        QCOMPARE(Wiersze(g.sumy[0], {"KOD", "PAR", "R1"}), QStringList({"H|-|7", "P|101|2", "W|010|5"}));
+        QCOMPARE(Wiersze(g.sumy[0], {"OPIS"}).last(), QStringLiteral("Środki pieniężne (w tym środki w kasie)"));
+        QCOMPARE(g.jedn[0].RecordCount(), 4);
+        g.Licz(QStringLiteral("RB30"));
+        QCOMPARE(g.sumy[0].RecordCount(), 0);
+
+        // Balance positions: a shared one adds up, a unit's own stays apart.
+        const QStringList pozycja{"ID_BILPOZ", "ID_VEK", "ID_QV", "ROK", "OKRES", "OKRES2", "TYP", "NAZWA", "KOLEJ"};
+        testdb::insertRow(g.s.Baza(), QStringLiteral("QVBILPOZ"), pozycja,
+                          {7001, kIdVek, 0, kRok, kOkres, 0, QStringLiteral("A"), QStringLiteral("Aktywa trwałe"), 1});
+        testdb::insertRow(g.s.Baza(), QStringLiteral("QVBILPOZ"), pozycja,
+                          {7002, kIdVek, 203, kRok, kOkres, 0, QStringLiteral("A"), QStringLiteral("Własna"), 2});
+        for (int q : {201, 202, 203}) {
+            const int b = g.Wersja(q, QStringLiteral("BILJ"));
+            g.Wiersz(QStringLiteral("QVBILJ"), b, q, {"ID_BILPOZ", "SPOCZ", "SKON"}, {7001, 1.0, 2.0});
+            if (q == 203)
+                g.Wiersz(QStringLiteral("QVBILJ"), b, q, {"ID_BILPOZ", "SPOCZ", "SKON"}, {7002, 1.0, 2.0});
+        }
+        g.Licz(QStringLiteral("BILJ"));
+        QCOMPARE(Wiersze(g.sumy[0], {"TYP", "ID_BILPOZ", "OPIS", "SKON"}), QStringList({"A|7001|Aktywa trwałe|6", "A|7002|Własna|2"}));
+    }
 };
 
 TERAVO_TEST_MAIN(TestGroupSums, Widgets);
