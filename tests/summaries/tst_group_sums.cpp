@@ -111,9 +111,6 @@ QStringList Wiersze(db::MemTable& t, const QStringList& kolumny)
     return out;
 }
 
-} // namespace tst_group_sums
-
-using namespace tst_group_sums;
 
 class TestGroupSums : public QObject {
     Q_OBJECT
@@ -276,4 +273,6 @@ private slots:
 };
 
 TERAVO_TEST_MAIN(TestGroupSums, Widgets);
+} // namespace tst_group_sums
+
 #include "tst_group_sums.moc"
