@@ -9,6 +9,7 @@
 #include "summaries/groups/LiczenieGrup.h"
 #include "summaries/groups/OpisyTypowGrup.h"
 #include "summaries/groups/StronaSum.h"
+#include "summaries/groups/TabelaJednostek.h"
 #include "summaries/groups/UzupelnijNazwy.h"
 
 #include "core/data/ListyJednostek.h"
@@ -29,7 +30,8 @@ constexpr int kGrupa = 90001;
 // A fixture: the store's workstation with a group of units of the period.
 struct Grupa {
     magazyn::Stanowisko s;
-    db::MemTable sumy[3], jedn[3];
+    db::MemTable sumy[3];
+    TTabelaJednostek jedn[3];
     TStronaSum strony[3] = {{&sumy[0], &jedn[0]}, {&sumy[1], &jedn[1]}, {&sumy[2], &jedn[2]}};
 
     explicit Grupa(const QString& engine) : s(engine) { s.DodajJednostke(kGrupa, kRok, kOkres, QStringLiteral("G")); }

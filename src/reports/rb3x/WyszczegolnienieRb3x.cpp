@@ -79,6 +79,47 @@ const Wiersz kRb30D[] = {
     {"Z", "102", "Podatek VAT od otrzymanych dotacji przedmiotowych"},
 };
 
+// Rb-31: sections C to F; the 2005 layout adds rows and changes two texts.
+const Wiersz kRb31[] = {
+    {"S", "100", "Wynik finansowy brutto  (H - N)"},
+    {"Q", "110", "Podatek dochodowy od osób prawnych (ustalony)"},
+    {"Q", "111", "  kwota zwolnienia od podatku dochodowego"},
+    {"Q", "120", "Inne obciążenia wyniku finansowego"},
+    {"R", "200", "Zysk do podziału  (S100-Q110-Q120)"},
+    {"R", "210", "  wpłata  do budżetu"},
+    {"R", "100", "zysk pozostający w gospodarstwie pomocniczym"},
+    {"R", "110", "Strata  -  ze znakiem minus"},
+    {"T", "100", " - zysk"},
+    {"T", "200", " - strata"},
+    {"T", "120", "Zwiększenie środków obrotowych"},
+    {"T", "130", "Dofinansowanie inwestycji"},
+    {"T", "140", "Inne cele"},
+    {"T", "210", "Zmniejszenie środków obrotowych na pokrycie ujemnego wyniku finansowego"},
+    {"W", "010", "Środki pieniężne (w tym środki w kasie)"},
+    {"W", "030", "Pozostałe środki obrotowe"},
+    {"W", "040", "Zobowiązania"},
+    {"Z", "100", "Podatek dochodowy od osób prawnych"},
+    {"Z", "101", "Wpłata z zysku do budżetu"},
+};
+const Wiersz kRb31Postac2005[] = {
+    {"W", "020", "Należności netto"},
+    {"W", "021", "Kwota odpisu aktualizującego należności"},
+    {"W", "022", "Kwota odsetek od należności niezapłaconych w terminie"},
+    {"W", "070", "Stan środków obrotowych netto (W010+W020+W030-W040)"},
+    {"W", "080", "Należności od pracowników"},
+    {"W", "081", "Należności z tytułu sprzedaży dóbr i usług"},
+    {"W", "090", "Zobowiązania z tytułu wynagrodzeń"},
+    {"W", "091", "Zobowiązania z tytułu składek na ubezpieczenia społeczne"},
+    {"W", "092", "w tym z tytułu: składek na FUS"},
+    {"W", "093", "    składek na Fundusz Pracy"},
+    {"W", "094", "Zobowiązania z tytułu zakupu dóbr i usług"},
+    {"Z", "102", "Podatek VAT od otrzymanych dotacji przedmiotowych"},
+};
+const Wiersz kRb31Dawny[] = {
+    {"W", "020", "Należności"},
+    {"W", "070", "Stan środków obrotowych netto"},
+};
+
 const Wiersz kRb33C2005[] = {
     {"W", "010", "Środki pieniężne (w tym środki w kasie)"},
     {"W", "020", "Należności netto"},
@@ -88,6 +129,29 @@ const Wiersz kRb33C2005[] = {
 const Wiersz kRb33CDawny[] = {
     {"W", "010", "Środki pieniężne (w tym środki w kasie)"},
     {"W", "020", "Należności"},
+};
+const Wiersz kRb33CWspolne[] = {
+    {"W", "030", "Pozostałe środki obrotowe"},
+    {"W", "040", "Zobowiązania"},
+    {"W", "070", "Stan środków obrotowych netto (W010+W020+W030-W040)"},
+};
+
+// Rb-34 section C by the end of the period: from 2014, from 2006-06-01, before.
+const Wiersz kRb34C2014[] = {
+    {"W", "020", "Należności netto"},
+    {"W", "021", "Kwota odpisu aktualizującego należności"},
+    {"W", "022", "Odsetki od należności niezapłaconych w terminie (nieobjęte odpisem aktualizującym)"},
+    {"W", "040", "Zobowiązania"},
+};
+const Wiersz kRb34C2006[] = {
+    {"W", "020", "Należności"},
+    {"W", "021", "Kwota odpisu aktualizującego należności"},
+    {"W", "022", "Kwota odsetek od należności niezapłaconych w terminie"},
+    {"W", "040", "Zobowiązania"},
+};
+const Wiersz kRb34CDawny[] = {
+    {"W", "020", "Należności"},
+    {"W", "040", "Zobowiązania"},
 };
 
 } // namespace WyszczegolnienieRb3xPomocnicze
@@ -111,14 +175,20 @@ void PodajWyszczegolnienieRB30(const QString& kod, const QString& par, QString& 
 
 void PodajWyszczegolnienieRB31(const QString& kod, const QString& par, QString& wynik)
 {
-    Q_UNUSED(kod);
-    Q_UNUSED(par);
-    Q_UNUSED(wynik);
+    using namespace WyszczegolnienieRb3xPomocnicze;
+    if (Szukaj(kRb31, kod, par, wynik))
+        return;
+    if (CzyPostac2005(QString()))
+        Szukaj(kRb31Postac2005, kod, par, wynik);
+    else
+        Szukaj(kRb31Dawny, kod, par, wynik);
 }
 
 void PodajWyszczegolnienieRB33(const QString& kod, const QString& par, QString& wynik)
 {
     using namespace WyszczegolnienieRb3xPomocnicze;
+    if (Szukaj(kRb33CWspolne, kod, par, wynik))
+        return;
     if (CzyPostac2005(QString()))
         Szukaj(kRb33C2005, kod, par, wynik);
     else
@@ -127,7 +197,11 @@ void PodajWyszczegolnienieRB33(const QString& kod, const QString& par, QString& 
 
 void PodajWyszczegolnienieRB34(const QString& kod, const QString& par, QString& wynik)
 {
-    Q_UNUSED(kod);
-    Q_UNUSED(par);
-    Q_UNUSED(wynik);
+    using namespace WyszczegolnienieRb3xPomocnicze;
+    if (CzyOkresOd20140101())
+        Szukaj(kRb34C2014, kod, par, wynik);
+    else if (CzyOkresOd20060601())
+        Szukaj(kRb34C2006, kod, par, wynik);
+    else
+        Szukaj(kRb34CDawny, kod, par, wynik);
 }

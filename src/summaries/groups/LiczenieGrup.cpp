@@ -185,8 +185,10 @@ QString TekstZapytaniaGrup(const QString& typ, int strona, int krok)
     if (!o || strona < 0 || strona >= o->Strony.size() || krok < 0 || krok >= o->Strony[strona].Kroki.size())
         throw db::Error(QStringLiteral("Nieznany typ sprawozdania: %1").arg(typ));
     const TKrokGrup& k = o->Strony[strona].Kroki[krok];
-    QStringList sql{QStringLiteral("SELECT ") + k.Kolumny, QStringLiteral("FROM ") + k.Tabela + QStringLiteral(" T"),
-                    QStringLiteral("JOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW"), WarunekGrupy()};
+    // The members first, then their current-version pointers by unit and the rows by version: the
+    // order in which both engines find every row through an index.
+    QStringList sql{QStringLiteral("SELECT ") + k.Kolumny, QStringLiteral("FROM ") + k.Tabela + QStringLiteral(" T"), WarunekGrupy(),
+                    QStringLiteral("JOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW AND A.ID_QV = G.ID_QV")};
     if (o->Plan)
         sql << QStringLiteral("JOIN QVSPRAWPLAN P ON P.PODTYP = A.PODTYP");
     if (!o->Zlaczenie.isEmpty())
@@ -268,9 +270,13 @@ QStringList LiczTypGrup(const QString& typ, const TParametryGrup& p, const QList
                     db::RowStream zapytanie(p.Baza, TekstZapytaniaGrup(typ, n, k), parametry);
                     switch (krok.Scalanie) {
                     case TScalanie::Kluczem:
-                    case TScalanie::KluczemZOpisem:
+                    case TScalanie::KluczemZOpisem: {
+                        const int poczatek = strona.IleSum();
                         SumujZapytanie(strona, zapytanie, krok.Klucz, krok.PierwszaKwota, krok.Scalanie == TScalanie::KluczemZOpisem);
+                        if (!krok.PorzadekSum.isEmpty())
+                            strona.Uporzadkuj(poczatek, krok.PorzadekSum);
                         break;
+                    }
                     case TScalanie::Rbst: Rbst(strona, zapytanie); break;
                     case TScalanie::PivotZE: Pivot(strona, zapytanie, true); break;
                     case TScalanie::PivotZF: Pivot(strona, zapytanie, false); break;

@@ -21,7 +21,6 @@ QString Kolumny(const QStringList& nazwy)
 }
 
 const QList<TKolumnaKlucza> kKlasyfikacja{Tekst("DZIAL", 3), Tekst("ROZDZIAL", 5), Tekst("PAR", 3), Tekst("PAR4", 1)};
-const QString kPorzadekKlasyfikacji = QStringLiteral("T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4");
 
 TKrokGrup Krok(const QString& tabela, const QString& kolumny, int pierwszaKwota, const QStringList& klucz,
                const QString& kolejnosc = QString(), TScalanie scalanie = TScalanie::Kluczem, const QString& warunek = QString())
@@ -54,8 +53,9 @@ TOpisTypuGrup Klasyfikacja(const char* kod, const char* tabela, const char* kwot
         ++pierwsza;
     }
     kolumny += QStringLiteral("T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4, ") + Kolumny(a);
-    o.Strony = {{QString(), kKlasyfikacja, a,
-                 {Krok(QString::fromLatin1(tabela), kolumny, pierwsza, Lista("DZIAL ROZDZIAL PAR PAR4"), kPorzadekKlasyfikacji)}}};
+    TKrokGrup krok = Krok(QString::fromLatin1(tabela), kolumny, pierwsza, Lista("DZIAL ROZDZIAL PAR PAR4"));
+    krok.PorzadekSum = Lista("DZIAL ROZDZIAL PAR PAR4");
+    o.Strony = {{QString(), kKlasyfikacja, a, {krok}}};
     return o;
 }
 
@@ -102,10 +102,13 @@ TOpisTypuGrup Rb3x(const char* kod)
                                  : QStringLiteral("T.ID_QV, T.RODZ, T.KOD, T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4, T.R1, T.R4, T.R5");
     TStronaTypu s{QString(), {Tekst("KOD", 1), Tekst("DZIAL", 3), Tekst("ROZDZIAL", 5), Tekst("PAR", 4), Tekst("PAR4", 1)},
                   Lista("R1 R4"), {}};
-    for (const SekcjaRb3x& k : kSekcjeRb3x)
+    for (const SekcjaRb3x& k : kSekcjeRb3x) {
         s.Kroki << Krok(QStringLiteral("QV") + o.Kod, kolumny, 7,
-                        k.krotki ? Lista("DZIAL ROZDZIAL KOD") : Lista("DZIAL ROZDZIAL PAR PAR4 KOD"),
-                        k.wgPar ? QStringLiteral("T.PAR") : QString(), TScalanie::Kluczem, QString::fromLatin1(k.warunek));
+                        k.krotki ? Lista("DZIAL ROZDZIAL KOD") : Lista("DZIAL ROZDZIAL PAR PAR4 KOD"), QString(), TScalanie::Kluczem,
+                        QString::fromLatin1(k.warunek));
+        if (k.wgPar)
+            s.Kroki.last().PorzadekSum = Lista("PAR");
+    }
     o.Strony = {s};
     return o;
 }
@@ -126,9 +129,10 @@ TOpisTypuGrup Rb50()
     for (const auto& k : kroki)
         s.Kroki << Krok(QStringLiteral("QVRB50"),
                         QStringLiteral("T.ID_QV, T.CZESC, T.KODN, T.SYMBOL, T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4, T.KOD, T.KW1, T.KW2"), 9,
-                        Lista("DZIAL ROZDZIAL PAR PAR4 KODN SYMBOL KOD"),
-                        QStringLiteral("T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4, T.KODN, T.SYMBOL, T.KOD"), TScalanie::Kluczem,
+                        Lista("DZIAL ROZDZIAL PAR PAR4 KODN SYMBOL KOD"), QString(), TScalanie::Kluczem,
                         QStringLiteral("T.KODN = '%1' AND T.SYMBOL = '%2'").arg(QLatin1String(k[0]), QLatin1String(k[1])));
+    for (TKrokGrup& k : s.Kroki)
+        k.PorzadekSum = Lista("DZIAL ROZDZIAL PAR PAR4 KODN SYMBOL KOD");
     o.Strony = {s};
     return o;
 }
@@ -145,11 +149,15 @@ TOpisTypuGrup Rbzz()
     s.Kroki << Krok(QStringLiteral("QVRBZZ"),
                     QStringLiteral("T.ID_QV, T.CZESC, '' AS DU, T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4, T.R1, T.R2, T.R4, T.R11, T.R10, "
                                    "T.R5, T.R6"),
-                    7, klucz, kPorzadekKlasyfikacji);
+                    7, klucz);
+    s.Kroki.last().PorzadekSum = Lista("DZIAL ROZDZIAL PAR PAR4");
     for (const char* du : {"A", "B"})
         s.Kroki << Krok(QStringLiteral("QVRBZZDU"),
                         QStringLiteral("T.ID_QV, T.CZESC, T.DU, T.DZIAL, T.ROZDZIAL, '' AS PAR, '' AS PAR4, T.R2, T.R5, T.R6"), 7, klucz,
-                        QStringLiteral("T.DZIAL, T.ROZDZIAL"), TScalanie::Kluczem, QStringLiteral("T.DU = '%1'").arg(QLatin1String(du)));
+                        QString(), TScalanie::Kluczem, QStringLiteral("T.DU = '%1'").arg(QLatin1String(du)));
+    for (TKrokGrup& k : s.Kroki)
+        if (k.PorzadekSum.isEmpty())
+            k.PorzadekSum = Lista("DZIAL ROZDZIAL");
     o.Strony = {s};
     return o;
 }

@@ -24,6 +24,7 @@ struct TKrokGrup {
     QString Kolumny;         // select list, first ID_QV
     QString Warunek;         // fixed further condition ("" none)
     QString Kolejnosc;       // ORDER BY list ("" none)
+    QStringList PorzadekSum; // key columns the step's new sum rows are ordered by, in memory
     QStringList Klucz;       // the step's key columns
     int PierwszaKwota = 0;   // position of the first amount column in the select list
     TScalanie Scalanie = TScalanie::Kluczem;

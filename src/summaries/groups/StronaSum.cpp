@@ -2,7 +2,12 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/RowStream.h"
+#include "summaries/groups/TabelaJednostek.h"
 #include "summaries/groups/ZbiorWierszy.h"
+
+#include "platform/text/PolishText.h"
+
+#include <algorithm>
 
 namespace StronaSumPomocnicze {
 
@@ -30,6 +35,8 @@ void TStronaSum::Zdefiniuj(bool opis, const QList<TKolumnaKlucza>& klucze, const
     m_kwoty = kwoty;
     m_sumyW.clear();
     m_jednostkiW.clear();
+    m_kwotyJ.clear();
+    m_jestJ.clear();
     m_indeks.clear();
     m_indeksJednostek.clear();
 
@@ -155,12 +162,9 @@ void TStronaSum::DodajDoSumy(int suma, int kwota, const QVariant& wartosc)
 
 int TStronaSum::NowaJednostka(int suma, int idQv)
 {
-    WierszJednostki w;
-    w.suma = suma;
-    w.idQv = idQv;
-    w.k.kwoty.assign(size_t(m_kwoty.size()), 0);
-    w.k.jest.assign(size_t(m_kwoty.size()), false);
-    m_jednostkiW.push_back(std::move(w));
+    m_jednostkiW.push_back({suma, idQv});
+    m_kwotyJ.resize(m_kwotyJ.size() + size_t(m_kwoty.size()), 0);
+    m_jestJ.resize(m_jestJ.size() + size_t(m_kwoty.size()), 0);
     return int(m_jednostkiW.size()) - 1;
 }
 
@@ -175,9 +179,71 @@ int TStronaSum::Jednostka(int suma, int idQv)
     return j;
 }
 
+void TStronaSum::DodajKwote(qint64& suma, char& jest, const QVariant& wartosc)
+{
+    if (!wartosc.isNull())
+        suma += Kwota::ZLiczby(static_cast<long double>(wartosc.toDouble())).Dziesieciotysieczne();
+    else if (!jest)
+        return;
+    jest = 1;
+}
+
 void TStronaSum::DodajDoJednostki(int jednostka, int kwota, const QVariant& wartosc)
 {
-    Dodaj(m_jednostkiW[size_t(jednostka)].k, kwota, wartosc);
+    if (kwota < 0)
+        return;
+    const size_t i = size_t(jednostka) * size_t(m_kwoty.size()) + size_t(kwota);
+    DodajKwote(m_kwotyJ[i], m_jestJ[i], wartosc);
+}
+
+void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
+{
+    const int ile = int(m_sumyW.size());
+    if (poczatek >= ile - 1)
+        return;
+    std::vector<int> pola;
+    for (const QString& k : kolumny)
+        if (const int i = IndeksKlucza(k); i >= 0)
+            pola.push_back(i);
+    std::vector<int> porzadek;
+    for (int i = poczatek; i < ile; ++i)
+        porzadek.push_back(i);
+    std::stable_sort(porzadek.begin(), porzadek.end(), [&](int a, int b) {
+        for (int p : pola) {
+            const QVariant& x = m_sumyW[size_t(a)].klucz[p];
+            const QVariant& y = m_sumyW[size_t(b)].klucz[p];
+            if (x.isNull() != y.isNull())
+                return x.isNull();
+            if (x.isNull())
+                continue;
+            const int c = m_klucze[p].Typ == db::FieldType::Integer
+                              ? (x.toLongLong() < y.toLongLong() ? -1 : x.toLongLong() > y.toLongLong() ? 1 : 0)
+                              : text::compareCollated(x.toString(), y.toString());
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<int> nowe(static_cast<size_t>(ile));
+    for (int i = 0; i < poczatek; ++i)
+        nowe[size_t(i)] = i;
+    std::vector<WierszSumy> sumy;
+    sumy.reserve(size_t(ile));
+    for (int i = 0; i < poczatek; ++i)
+        sumy.push_back(std::move(m_sumyW[size_t(i)]));
+    for (int stara : porzadek) {
+        nowe[size_t(stara)] = int(sumy.size());
+        sumy.push_back(std::move(m_sumyW[size_t(stara)]));
+    }
+    m_sumyW = std::move(sumy);
+    for (auto it = m_indeks.begin(); it != m_indeks.end(); ++it)
+        it.value() = nowe[size_t(it.value())];
+    m_indeksJednostek.clear();
+    for (size_t j = 0; j < m_jednostkiW.size(); ++j) {
+        WierszJednostki& w = m_jednostkiW[j];
+        w.suma = nowe[size_t(w.suma)];
+        m_indeksJednostek.insert((qint64(w.suma) << 32) ^ quint32(w.idQv), int(j));
+    }
 }
 
 void TStronaSum::Zapisz()
@@ -202,22 +268,23 @@ void TStronaSum::Zapisz()
             r->values[pierwszyKluczS + kluczy + int(a)] = Kwota2Wariant(w.k.kwoty, w.k.jest, a);
         sumy.push_back(std::move(r));
     }
-    std::vector<db::RecordPtr> jednostki;
-    jednostki.reserve(m_jednostkiW.size());
-    for (const WierszJednostki& w : m_jednostkiW) {
-        auto r = std::make_shared<db::Record>();
-        r->values.resize(m_jednostki->FieldCount());
-        r->values[0] = w.suma + 1;
-        r->values[1] = w.idQv;
+    const size_t kwot = size_t(m_kwoty.size());
+    const auto wypelnij = [&](size_t j, QVector<QVariant>& r) {
+        const WierszJednostki& w = m_jednostkiW[j];
+        r[0] = w.suma + 1;
+        r[1] = w.idQv;
         const WierszSumy& s = m_sumyW[size_t(w.suma)];
         for (int k = 0; k < kluczy; ++k)
-            r->values[pierwszyKluczJ + k] = s.klucz[k];
-        for (size_t a = 0; a < w.k.kwoty.size(); ++a)
-            r->values[pierwszyKluczJ + kluczy + int(a)] = Kwota2Wariant(w.k.kwoty, w.k.jest, a);
-        jednostki.push_back(std::move(r));
-    }
+            r[pierwszyKluczJ + k] = s.klucz[k];
+        for (size_t a = 0; a < kwot; ++a) {
+            const size_t i = j * kwot + a;
+            if (m_jestJ[i])
+                r[pierwszyKluczJ + kluczy + int(a)] = Kwota::ZDziesieciotysiecznych(m_kwotyJ[i]).NaDouble();
+        }
+    };
     ZastapWiersze(*m_sumy, std::move(sumy));
-    ZastapWiersze(*m_jednostki, std::move(jednostki));
+    m_jednostki->EmptyTable();
+    m_jednostki->DodajWiersze(m_jednostkiW.size(), wypelnij);
 }
 
 int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota, bool opisZNazwy)

@@ -18,6 +18,7 @@ namespace db {
 class MemTable;
 class RowStream;
 } // namespace db
+class TTabelaJednostek;
 
 struct TKolumnaKlucza {
     QString Nazwa;
@@ -27,10 +28,10 @@ struct TKolumnaKlucza {
 
 class TStronaSum {
 public:
-    TStronaSum(db::MemTable* sumy, db::MemTable* jednostki) : m_sumy(sumy), m_jednostki(jednostki) {}
+    TStronaSum(db::MemTable* sumy, TTabelaJednostek* jednostki) : m_sumy(sumy), m_jednostki(jednostki) {}
 
     db::MemTable* Sumy() const { return m_sumy; }
-    db::MemTable* Jednostki() const { return m_jednostki; }
+    TTabelaJednostek* Jednostki() const { return m_jednostki; }
     const QList<TKolumnaKlucza>& Klucze() const { return m_klucze; }
     const QStringList& Kwoty() const { return m_kwoty; }
     bool MaOpis() const { return m_opis; }
@@ -58,6 +59,11 @@ public:
     QString OpisSumy(int suma) const { return m_sumyW[size_t(suma)].opis; }
     QVariant KluczSumy(int suma, int kolumna) const { return m_sumyW[size_t(suma)].klucz[kolumna]; }
 
+    // Stands the sum rows from `poczatek` on in the order of the key columns (texts in the Polish
+    // collation, no value first), equal keys as they came: the order the rows would have come in
+    // had the query sorted them, without the engine sorting every row.
+    void Uporzadkuj(int poczatek, const QStringList& kolumny);
+
     // Writes the merged rows into the tables (sum rows in the order their keys first came).
     void Zapisz();
 
@@ -74,19 +80,22 @@ private:
     struct WierszJednostki {
         int suma = 0;
         int idQv = 0;
-        WierszKwot k;
     };
     QVariant Normalny(int kolumna, const QVariant& wartosc) const;
     QString Tekst(const QVariantList& klucz) const;
+    void DodajKwote(qint64& suma, char& jest, const QVariant& wartosc);
     void Dodaj(WierszKwot& w, int kwota, const QVariant& wartosc);
 
     db::MemTable* m_sumy;
-    db::MemTable* m_jednostki;
+    TTabelaJednostek* m_jednostki;
     bool m_opis = false;
     QList<TKolumnaKlucza> m_klucze;
     QStringList m_kwoty;
     std::vector<WierszSumy> m_sumyW;
     std::vector<WierszJednostki> m_jednostkiW;
+    // The unit rows' amounts, row after row, and whether anything was added to each.
+    std::vector<qint64> m_kwotyJ;
+    std::vector<char> m_jestJ;
     QHash<QString, int> m_indeks;
     QHash<qint64, int> m_indeksJednostek;
 };

@@ -1,6 +1,6 @@
 #include "UzupelnijNazwy.h"
 
-#include "summaries/groups/ZbiorWierszy.h"
+#include "summaries/groups/TabelaJednostek.h"
 
 #include "core/data/ListyJednostek.h"
 #include "core/data/MemMain.h"
@@ -12,7 +12,7 @@
 
 #include <QHash>
 
-void UzupelnijNazwy(db::MemTable& jednostki)
+void UzupelnijNazwy(TTabelaJednostek& jednostki)
 {
     if (!jednostki.Active() || !dtmMainQV)
         return;
@@ -32,25 +32,5 @@ void UzupelnijNazwy(db::MemTable& jednostki)
             nazwaVek = vek->FieldByName(QStringLiteral("NAZWA")).AsString();
     }
     jednostki.SetMasterSource(nullptr, QString(), QString());
-    jednostki.SetIndexFieldNames(QString());
-    const int fIdQv = jednostki.fieldIndex(QStringLiteral("ID_QV"));
-    const int fNazwa = jednostki.fieldIndex(QStringLiteral("NAZWA"));
-    const int pol = jednostki.FieldCount();
-    const bool filtr = jednostki.Filtered();
-    jednostki.SetFiltered(false);
-    std::vector<db::RecordPtr> wiersze;
-    wiersze.reserve(size_t(jednostki.RecordCount()));
-    for (int r = 0; r < jednostki.RecordCount(); ++r) {
-        auto w = std::make_shared<db::Record>();
-        w->values.resize(pol);
-        for (int f = 0; f < pol; ++f)
-            w->values[f] = jednostki.valueAt(r, f);
-        const int idQv = w->values[fIdQv].toInt();
-        const QString nazwa = idQv == 0 ? nazwaVek : nazwy.value(idQv);
-        w->values[fNazwa] = nazwa.isEmpty() ? QVariant() : QVariant(nazwa);
-        wiersze.push_back(std::move(w));
-    }
-    ZastapWiersze(jednostki, std::move(wiersze));
-    jednostki.SetFiltered(filtr);
-    jednostki.SetIndexFieldNames(QStringLiteral("NAZWA"));
+    jednostki.UstawNazwy([&](int idQv) { return idQv == 0 ? nazwaVek : nazwy.value(idQv); });
 }

@@ -3,6 +3,7 @@
 #include "summaries/groups/LiczenieGrup.h"
 #include "summaries/groups/OpisyTypowGrup.h"
 #include "summaries/groups/StronaSum.h"
+#include "summaries/groups/TabelaJednostek.h"
 #include "summaries/groups/UzupelnijNazwy.h"
 
 #include "core/data/ListyJednostek.h"
@@ -35,9 +36,10 @@ namespace fmGrupySprPomocnicze {
 const char* const kTypy[] = {"RB27s - Dochody", "RB28 - Wydatki", "RB30", "RB31", "RB33", "RB34", "RB50", "RBZZ", "RBST", "WS",
                              "NWS", "BILJ", "FJ", "ZS", "Z", "N", "ZN", "UN", "UZ"};
 
-db::MemTable* Tabela(QObject* wlasciciel, const char* nazwa)
+template <typename T = db::MemTable>
+T* Tabela(QObject* wlasciciel, const char* nazwa)
 {
-    auto* t = new db::MemTable(wlasciciel);
+    auto* t = new T(wlasciciel);
     t->SetName(QString::fromLatin1(nazwa));
     return t;
 }
@@ -52,11 +54,11 @@ TfrmGrupySpr::TfrmGrupySpr(QWidget* parent) : QDialog(parent)
     resize(1000, 650);
 
     tblSprS = Tabela(this, "tblSprS");
-    TblSprJed = Tabela(this, "TblSprJed");
+    TblSprJed = Tabela<TTabelaJednostek>(this, "TblSprJed");
     TblSprS1 = Tabela(this, "TblSprS1");
-    TblSprJed1 = Tabela(this, "TblSprJed1");
+    TblSprJed1 = Tabela<TTabelaJednostek>(this, "TblSprJed1");
     TblSprS2 = Tabela(this, "TblSprS2");
-    TblSprJed2 = Tabela(this, "TblSprJed2");
+    TblSprJed2 = Tabela<TTabelaJednostek>(this, "TblSprJed2");
     dsSprS = new db::DataSource(tblSprS, this);
     dsSprS->setObjectName(QStringLiteral("dsSprS"));
     dsSprS1 = new db::DataSource(TblSprS1, this);
@@ -68,7 +70,7 @@ TfrmGrupySpr::TfrmGrupySpr(QWidget* parent) : QDialog(parent)
     m_strony[0] = new TStronaSum(tblSprS, TblSprJed);
     m_strony[1] = new TStronaSum(TblSprS1, TblSprJed1);
     m_strony[2] = new TStronaSum(TblSprS2, TblSprJed2);
-    for (db::MemTable* t : {TblSprJed, TblSprJed1, TblSprJed2})
+    for (TTabelaJednostek* t : {TblSprJed, TblSprJed1, TblSprJed2})
         t->SetOnFilterRecord([this, t](db::DataSet&) { return mtbSprJedFilterRecord(*t); });
 
     auto* uklad = new QVBoxLayout(this);
@@ -171,7 +173,7 @@ TfrmGrupySpr::TfrmGrupySpr(QWidget* parent) : QDialog(parent)
 
 TfrmGrupySpr::~TfrmGrupySpr()
 {
-    for (db::MemTable* t : {TblSprJed, TblSprJed1, TblSprJed2})
+    for (TTabelaJednostek* t : {TblSprJed, TblSprJed1, TblSprJed2})
         t->SetMasterSource(nullptr, QString(), QString());
     for (TStronaSum* s : m_strony)
         delete s;
@@ -326,7 +328,7 @@ void TfrmGrupySpr::LiczSumy()
             cmbStronaChange();
             cmbStrona->setVisible(true);
         }
-        for (db::MemTable* t : {TblSprJed, TblSprJed1, TblSprJed2})
+        for (TTabelaJednostek* t : {TblSprJed, TblSprJed1, TblSprJed2})
             if (t->Active())
                 UzupelnijNazwy(*t);
         policzone = true;
@@ -338,7 +340,7 @@ void TfrmGrupySpr::LiczSumy()
     dsSprS->setDataSet(tblSprS);
     dsSprS1->setDataSet(TblSprS1);
     dsSprS2->setDataSet(TblSprS2);
-    const std::pair<db::MemTable*, db::MemTable*> pary[] = {{TblSprJed, tblSprS}, {TblSprJed1, TblSprS1}, {TblSprJed2, TblSprS2}};
+    const std::pair<TTabelaJednostek*, db::MemTable*> pary[] = {{TblSprJed, tblSprS}, {TblSprJed1, TblSprS1}, {TblSprJed2, TblSprS2}};
     for (const auto& [jednostki, sumy] : pary)
         if (jednostki->Active() && sumy->Active())
             jednostki->SetMasterSource(sumy, QStringLiteral("IDPOZ"), QStringLiteral("IDPOZ"));
@@ -373,7 +375,7 @@ void TfrmGrupySpr::cmbStronaChange()
     PokazStrone(n);
 }
 
-db::MemTable* TfrmGrupySpr::JednostkiNaEkranie() const { return m_strony[m_strona]->Jednostki(); }
+TTabelaJednostek* TfrmGrupySpr::JednostkiNaEkranie() const { return m_strony[m_strona]->Jednostki(); }
 db::MemTable* TfrmGrupySpr::SumyNaEkranie() const { return m_strony[m_strona]->Sumy(); }
 
 bool TfrmGrupySpr::mtbSprJedFilterRecord(db::MemTable& jednostki) const
@@ -386,7 +388,7 @@ bool TfrmGrupySpr::mtbSprJedFilterRecord(db::MemTable& jednostki) const
 void TfrmGrupySpr::edNazwaChange()
 {
     m_filtr = edNazwa->text();
-    db::MemTable* t = JednostkiNaEkranie();
+    TTabelaJednostek* t = JednostkiNaEkranie();
     if (!t->Active())
         return;
     if (t->Filtered())
@@ -409,7 +411,7 @@ void TfrmGrupySpr::btnFiltrujClick()
 
 void TfrmGrupySpr::WylaczFiltr()
 {
-    db::MemTable* t = JednostkiNaEkranie();
+    TTabelaJednostek* t = JednostkiNaEkranie();
     if (t->Active())
         t->SetFiltered(false);
     if (btnFiltruj->isChecked())

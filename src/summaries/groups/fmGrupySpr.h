@@ -14,6 +14,7 @@ class QPushButton;
 class QToolButton;
 class TEksportXlsx;
 class TStronaSum;
+class TTabelaJednostek;
 namespace report {
 class Report;
 }
@@ -82,11 +83,11 @@ public:
 
     // The pages: sums and unit rows.
     db::MemTable* tblSprS = nullptr;
-    db::MemTable* TblSprJed = nullptr;
+    TTabelaJednostek* TblSprJed = nullptr;
     db::MemTable* TblSprS1 = nullptr;
-    db::MemTable* TblSprJed1 = nullptr;
+    TTabelaJednostek* TblSprJed1 = nullptr;
     db::MemTable* TblSprS2 = nullptr;
-    db::MemTable* TblSprJed2 = nullptr;
+    TTabelaJednostek* TblSprJed2 = nullptr;
     db::DataSource* dsSprS = nullptr;
     db::DataSource* dsSprS1 = nullptr;
     db::DataSource* dsSprS2 = nullptr;
@@ -97,7 +98,7 @@ private:
     void UstawWygladPol(db::MemTable* jednostki, db::MemTable* sumy);
     void PokazStrone(int strona);
     void UstawRozwin(bool wartosc);
-    db::MemTable* JednostkiNaEkranie() const;
+    TTabelaJednostek* JednostkiNaEkranie() const;
     db::MemTable* SumyNaEkranie() const;
 
     QString m_rok;

@@ -1,5 +1,7 @@
 #include "fmGrupySpr.h"
 
+#include "summaries/groups/TabelaJednostek.h"
+
 #include "framework/export/uXlsx.h"
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/SzablonyWydrukow.h"
