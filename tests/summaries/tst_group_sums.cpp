@@ -156,7 +156,10 @@ private slots:
         g.Czlonek(102, QStringLiteral("Biblioteka"));
         g.Czlonek(103);
         g.Czlonek(104, QStringLiteral("Inny okres"), QStringLiteral("2"));
-        g.D2(g.Wersja(101, QStringLiteral("D")), 101, "075", 0.10);
+        const int pierwszy = g.Wersja(101, QStringLiteral("D"));
+        g.D2(pierwszy, 101, "075", 0.10);
+        // Sums stand in the order of their keys, however the rows come.
+        g.D2(pierwszy, 101, "099", 1);
         g.D2(g.Wersja(102, QStringLiteral("D")), 102, "075", 0.20);
         const int trzeci = g.Wersja(103, QStringLiteral("D"));
         g.D2(trzeci, 103, "076", 5);
@@ -167,15 +170,15 @@ private slots:
 
         QVERIFY(g.Licz(QStringLiteral("D")).isEmpty());
         QCOMPARE(Wiersze(g.sumy[0], {"IDPOZ", "DZIAL", "ROZDZIAL", "PAR", "PAR4"}),
-                 QStringList({"1|801|80101|075|0", "2|801|80101|076|0"}));
+                 QStringList({"1|801|80101|075|0", "2|801|80101|076|0", "3|801|80101|099|0"}));
         g.sumy[0].First();
         QCOMPARE(g.sumy[0].FieldByName(QStringLiteral("R1")).AsFloat(), 0.3);
         QVERIFY(g.sumy[0].FieldByName(QStringLiteral("R2")).IsNull());
         QVERIFY(!g.sumy[0].FindField(QStringLiteral("OPIS")));
-        QCOMPARE(g.jedn[0].RecordCount(), 3);
+        QCOMPARE(g.jedn[0].RecordCount(), 4);
         UzupelnijNazwy(g.jedn[0]);
         QCOMPARE(Wiersze(g.jedn[0], {"IDPOZ", "ID_QV", "NAZWA", "R1"}),
-                 QStringList({"2|103|-|5", "1|102|Biblioteka|0.2", "1|101|Żłobek|0.1"}));
+                 QStringList({"2|103|-|5", "1|102|Biblioteka|0.2", "1|101|Żłobek|0.1", "3|101|Żłobek|1"}));
 
         // Partial report 2 counts only its own versions.
         g.Licz(QStringLiteral("D"), 2);

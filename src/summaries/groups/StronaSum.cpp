@@ -115,17 +115,42 @@ QString TStronaSum::Tekst(const QVariantList& klucz) const
 
 int TStronaSum::Suma(const QVariantList& klucz, bool* nowa)
 {
-    QVariantList k;
-    k.reserve(m_klucze.size());
-    for (int i = 0; i < m_klucze.size(); ++i)
-        k << Normalny(i, klucz.value(i));
-    const QString tekst = Tekst(k);
+    // The key's text straight from the values (as Tekst gives it for their normal forms), so that
+    // a row of a known key makes nothing else.
+    QString tekst;
+    tekst.reserve(40);
+    for (int i = 0; i < m_klucze.size(); ++i) {
+        const QVariant& v = i < klucz.size() ? klucz[i] : QVariant();
+        if (v.isNull()) {
+            tekst += QLatin1Char('0');
+        } else if (m_klucze[i].Typ == db::FieldType::Integer) {
+            tekst += QLatin1Char('s');
+            tekst += QString::number(v.toLongLong());
+        } else {
+            const QString t = v.toString();
+            qsizetype n = t.size();
+            while (n > 0 && t[n - 1] == u' ')
+                --n;
+            if (n == 0) {
+                tekst += QLatin1Char('0');
+            } else {
+                tekst += QLatin1Char('s');
+                tekst += QStringView(t).left(n);
+            }
+        }
+        tekst += QChar(0x1f);
+    }
     const auto it = m_indeks.constFind(tekst);
     if (it != m_indeks.constEnd()) {
         if (nowa)
             *nowa = false;
         return it.value();
     }
+    QVariantList k;
+    k.reserve(m_klucze.size());
+    for (int i = 0; i < m_klucze.size(); ++i)
+        k << Normalny(i, klucz.value(i));
+    Q_ASSERT(Tekst(k) == tekst);
     WierszSumy w;
     w.klucz = k;
     w.k.kwoty.assign(size_t(m_kwoty.size()), 0);
