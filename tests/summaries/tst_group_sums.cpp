@@ -128,6 +128,21 @@ private slots:
         QVERIFY(c.isEmpty() && r.isEmpty());
     }
 
+    // The amounts read as Kwota takes them, near a half and beyond the plain range too.
+    void amountValues()
+    {
+        QList<double> liczby{0.1, 0.2, -0.3, 1000000000.07, 0.00005, 0.00015, -0.00025, 12.34565, 1e12 + 0.01, 123456789012.345, 9e14};
+        for (int i = 0; i < 2000; ++i)
+            liczby << (i * 7919 % 100003) / 100.0 - 300.0;
+        for (double x : liczby) {
+            qint64 d = 0;
+            QVERIFY(WartoscKwoty(x, d));
+            QCOMPARE(d, Kwota::ZLiczby(static_cast<long double>(x)).Dziesieciotysieczne());
+        }
+        qint64 d = 0;
+        QVERIFY(!WartoscKwoty(QVariant(), d));
+    }
+
     // Every type has a description, and only codes of the list name a table.
     void descriptions()
     {
@@ -274,6 +289,28 @@ private slots:
         }
         g.Licz(QStringLiteral("BILJ"));
         QCOMPARE(Wiersze(g.sumy[0], {"TYP", "ID_BILPOZ", "OPIS", "SKON"}), QStringList({"A|7001|Aktywa trwałe|6", "A|7002|Własna|2"}));
+    }
+    // Every type's statements run on both engines (a plan entry chosen, so that the plan types
+    // query too), and Rb-27ZZ keeps its main rows before its supplements.
+    void everyType_data() { testdb::addEngineRows(); }
+    void everyType()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Grupa g(engine);
+        g.Czlonek(401, QStringLiteral("Jednostka"));
+        const int plan = g.Plan(401, QStringLiteral("RBZZ"), QStringLiteral("756"), QStringLiteral("75601"), QStringLiteral("27"));
+        for (const QString& typ : KodyTypowGrup())
+            g.Licz(typ, 0, plan);
+        const int id = g.Wersja(401, QStringLiteral("RBZZ"), 0, plan);
+        g.Wiersz(QStringLiteral("QVRBZZ"), id, 401, {"DZIAL", "ROZDZIAL", "STATUS", "PAR", "PAR4", "R1"},
+                 {QStringLiteral("756"), QStringLiteral("75601"), QStringLiteral("0"), QStringLiteral("035"), QStringLiteral("0"), 4.0});
+        g.Wiersz(QStringLiteral("QVRBZZDU"), id, 401, {"DU", "DZIAL", "ROZDZIAL", "STATUS", "R2"},
+                 {QStringLiteral("B"), QStringLiteral("756"), QStringLiteral("75601"), QStringLiteral("0"), 1.5});
+        g.Wiersz(QStringLiteral("QVRBZZDU"), id, 401, {"DU", "DZIAL", "ROZDZIAL", "STATUS", "R2"},
+                 {QStringLiteral("A"), QStringLiteral("756"), QStringLiteral("75601"), QStringLiteral("0"), 2.5});
+        g.Licz(QStringLiteral("RBZZ"), 0, plan);
+        QCOMPARE(Wiersze(g.sumy[0], {"DU", "PAR", "R1", "R2"}), QStringList({"-|035|4|-", "A|-|-|2.5", "B|-|-|1.5"}));
     }
 };
 

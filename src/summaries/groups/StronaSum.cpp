@@ -8,6 +8,7 @@
 #include "platform/text/PolishText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace StronaSumPomocnicze {
 
@@ -173,8 +174,9 @@ void TStronaSum::Dodaj(WierszKwot& w, int kwota, const QVariant& wartosc)
     if (kwota < 0)
         return;
     const size_t i = size_t(kwota);
-    if (!wartosc.isNull())
-        w.kwoty[i] += Kwota::ZLiczby(static_cast<long double>(wartosc.toDouble())).Dziesieciotysieczne();
+    qint64 d = 0;
+    if (WartoscKwoty(wartosc, d))
+        w.kwoty[i] += d;
     else if (!w.jest[i])
         return;
     w.jest[i] = true;
@@ -204,10 +206,52 @@ int TStronaSum::Jednostka(int suma, int idQv)
     return j;
 }
 
+bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne)
+{
+    if (wartosc.isNull())
+        return false;
+    const double x = wartosc.toDouble();
+    // Far from a half, the nearest ten-thousandth is the same however the tie would be broken:
+    // Kwota's own rounding is needed only near one (and out of the plain range).
+    const double y = x * 10000.0;
+    if (std::fabs(y) < 1e15) {
+        const double r = std::nearbyint(y);
+        if (std::fabs(y - r) < 0.25) {
+            dziesieciotysieczne = static_cast<qint64>(r);
+            return true;
+        }
+    }
+    dziesieciotysieczne = Kwota::ZLiczby(static_cast<long double>(x)).Dziesieciotysieczne();
+    return true;
+}
+
+void TStronaSum::DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc)
+{
+    if (kwota < 0)
+        return;
+    WierszKwot& w = m_sumyW[size_t(suma)].k;
+    if (jest)
+        w.kwoty[size_t(kwota)] += wartosc;
+    if (jest || w.jest[size_t(kwota)])
+        w.jest[size_t(kwota)] = true;
+}
+
+void TStronaSum::DodajDoJednostki(int jednostka, int kwota, bool jest, qint64 wartosc)
+{
+    if (kwota < 0)
+        return;
+    const size_t i = size_t(jednostka) * size_t(m_kwoty.size()) + size_t(kwota);
+    if (jest)
+        m_kwotyJ[i] += wartosc;
+    if (jest || m_jestJ[i])
+        m_jestJ[i] = 1;
+}
+
 void TStronaSum::DodajKwote(qint64& suma, char& jest, const QVariant& wartosc)
 {
-    if (!wartosc.isNull())
-        suma += Kwota::ZLiczby(static_cast<long double>(wartosc.toDouble())).Dziesieciotysieczne();
+    qint64 d = 0;
+    if (WartoscKwoty(wartosc, d))
+        suma += d;
     else if (!jest)
         return;
     jest = 1;
@@ -351,9 +395,10 @@ int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringLi
             strona.UstawOpis(s, zapytanie.value(nazwa).toString().trimmed());
         const int j = strona.NowaJednostka(s, zapytanie.value(0).toInt());
         for (const auto& [c, a] : kwoty) {
-            const QVariant v = zapytanie.value(c);
-            strona.DodajDoSumy(s, a, v);
-            strona.DodajDoJednostki(j, a, v);
+            qint64 d = 0;
+            const bool jest = WartoscKwoty(zapytanie.value(c), d);
+            strona.DodajDoSumy(s, a, jest, d);
+            strona.DodajDoJednostki(j, a, jest, d);
         }
     }
     return wierszy;

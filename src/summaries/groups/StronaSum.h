@@ -54,6 +54,9 @@ public:
     // The unit row of the unit under the sum row, appended when missing (pivoted pages).
     int Jednostka(int suma, int idQv);
     void DodajDoJednostki(int jednostka, int kwota, const QVariant& wartosc);
+    // The same with the value already in ten-thousandths (`jest` false: an empty value).
+    void DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc);
+    void DodajDoJednostki(int jednostka, int kwota, bool jest, qint64 wartosc);
 
     int IleSum() const { return int(m_sumyW.size()); }
     QString OpisSumy(int suma) const { return m_sumyW[size_t(suma)].opis; }
@@ -99,6 +102,9 @@ private:
     QHash<QString, int> m_indeks;
     QHash<qint64, int> m_indeksJednostek;
 };
+
+// A value read as an amount in ten-thousandths, as Kwota takes it (false: empty).
+bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne);
 
 // The merge shared by the types: for every row of the open query, in the order it returns them,
 // the sum row of its key (the named key columns; the others of the page stay empty) takes its
