@@ -284,6 +284,10 @@ void TfrmGrupySpr::UstawWygladPol(db::MemTable* jednostki, db::MemTable* sumy)
             // Only the expand flag is typed in the sums.
             f.SetReadOnly(f.FieldName() != QLatin1String("ROZWIN"));
         }
+        for (db::MemTable* t : {jednostki, sumy})
+            for (int i = 0; i < t->FieldCount(); ++i)
+                if (t->Fields(i).DataType() == db::FieldType::Float)
+                    t->Fields(i).SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0.00"));
         sumy->FieldByName(QStringLiteral("ROZWIN")).SetDisplayLabel(QStringLiteral("ROZWIŃ"));
         jednostki->FieldByName(QStringLiteral("ID_QV")).SetDisplayLabel(QStringLiteral("ID QV"));
     } catch (...) {
