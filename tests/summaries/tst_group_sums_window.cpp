@@ -229,8 +229,6 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        if (engine == QLatin1String("firebird"))
-            QSKIP("the templates do not depend on the engine");
         Okno o(engine);
         for (int i = 0; i < o.f->cmbWybierzTypspr->count(); ++i) {
             o.f->cmbWybierzTypspr->setCurrentIndex(i);
