@@ -1,10 +1,15 @@
 #include "RejestracjaZestawien.h"
 
 #include "summaries/paragraphs/MorvikFM.h"
+#include "summaries/groups/fmGrupySpr.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 
 void ZarejestrujZestawienia()
 {
     ZarejestrujOtwieracz(QStringLiteral("MorvikWE"), [](const ArgumentyOtwieracza&) { MorvikWE(); return true; });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzGrupySpr"), [](const ArgumentyOtwieracza& a) {
+        OtworzGrupySpr(a.Typ);
+        return true;
+    });
 }

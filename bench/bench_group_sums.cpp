@@ -1,0 +1,185 @@
+// The group sums of Rb-27S against a bare aggregate: a group of 1,000 member units, each with a
+// current report of 200 rows (5 chapters of 40 paragraphs, 200,000 QVD2 rows). Times
+// TfrmGrupySpr.LiczSumy for D (queries, merge by key, unit names, order by name, links) against
+// one statement summing the same rows by DZIAL, ROZDZIAL, PAR, PAR4 run through QSqlQuery with every
+// row read; best of five alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a
+// server. Goal: ratio at most 1.5.
+
+#include "BenchFirebird.h"
+#include "BenchStanowisko.h"
+
+#include "summaries/groups/LiczenieGrup.h"
+#include "summaries/groups/TabelaJednostek.h"
+#include "summaries/groups/fmGrupySpr.h"
+
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace bench_group_sums {
+
+constexpr int kGrupa = 90001;
+constexpr int kCzlonkow = 1000;
+constexpr int kWierszy = 200;
+const char* const kKwoty[] = {"R1", "R2", "R3", "R4", "R9", "R10", "R5", "R6", "R7", "R8", "R11Z", "R11R"};
+
+class Cisza : public ResponderKomunikatow {
+public:
+    int Odpowiedz(const ZapytanieKomunikatu& z) override
+    {
+        if (z.rodzaj == 0x2)
+            std::printf("error box: %s\n", qPrintable(z.tekst));
+        return mrOK;
+    }
+};
+
+void Wypelnij(db::Connection* c)
+{
+    c->startTransaction();
+    QSqlQuery rows(c->database());
+    rows.prepare(QStringLiteral("INSERT INTO QVD2 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1, R2, R4, "
+                                "R9, R10) VALUES (?, ?, 1, '11', '1', ?, ?, '0', ?, '0', ?, ?, ?, ?, ?)"));
+    QSqlQuery akt(c->database());
+    akt.prepare(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, WERSJA, IDSPRAW, CZAST) "
+                               "VALUES (?, 1, '11', '1', 0, 'D', 0, 0, ?, 0)"));
+    QSqlQuery grupy(c->database());
+    grupy.prepare(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, '11', '1', 0, 1)"));
+    QSqlQuery obs(c->database());
+    obs.prepare(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, NAZWA, TYP_QV) VALUES ('11', '1', 0, ?, 1, ?, ?)"));
+    obs.addBindValue(kGrupa);
+    obs.addBindValue(QStringLiteral("Grupa szkół"));
+    obs.addBindValue(QStringLiteral("G"));
+    obs.exec();
+    for (int i = 0; i < kCzlonkow; ++i) {
+        const int idQv = 1000 + i;
+        const int idSpraw = 100001 + i;
+        grupy.addBindValue(kGrupa);
+        grupy.addBindValue(idQv);
+        grupy.exec();
+        akt.addBindValue(idQv);
+        akt.addBindValue(idSpraw);
+        akt.exec();
+        obs.addBindValue(idQv);
+        obs.addBindValue(QStringLiteral("Jednostka %1 %2").arg(QChar(u'A' + (i * 7) % 26)).arg(i));
+        obs.addBindValue(QStringLiteral("J"));
+        obs.exec();
+        for (int w = 0; w < kWierszy; ++w) {
+            const QString dzial = QString::number(750 + (w / 40) * 4);
+            const QString rozdzial = dzial + QStringLiteral("%1").arg(w / 40 + 1, 2, 10, QLatin1Char('0'));
+            const QString par = QStringLiteral("%1").arg(1 + (w % 40) * 2 + i % 3, 3, 10, QLatin1Char('0'));
+            for (const QVariant& v : QVariantList{idSpraw, idQv, dzial, rozdzial, par, 100.07 + w, 3.5, 12.25, 0.01 * w, 1.0})
+                rows.addBindValue(v);
+            if (!rows.exec())
+                std::printf("insert: %s\n", qPrintable(rows.lastError().text()));
+        }
+    }
+    c->commit();
+}
+
+// The bare aggregate read whole: every column of every row.
+int Surowo(db::Connection* c)
+{
+    QStringList sumy;
+    for (const char* k : kKwoty)
+        sumy << QStringLiteral("SUM(T.%1) AS %1").arg(QLatin1String(k));
+    QString sql = QStringLiteral("SELECT T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4, ") + sumy.join(QStringLiteral(", ")) +
+                  QStringLiteral("\nFROM QVD2 T\n") + WarunekGrupy() +
+                  QStringLiteral("\nJOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW AND A.ID_QV = G.ID_QV\nWHERE T.ID_VEK = :IdVek AND T.ROK = :Rok AND T.KWARTAL = :Kwartal AND T.STATUS = '0' AND A.CZAST = "
+                                 ":Czast\nGROUP BY T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4");
+    QSqlQuery q(c->database());
+    q.setForwardOnly(true);
+    // Bound by position, in the order the names stand in the text.
+    const QList<std::pair<QString, QVariant>> nazwy{{":GrupaRok", QStringLiteral("11")}, {":GrupaOkres", QStringLiteral("1")},
+                                                    {":Grupa", kGrupa},                  {":IdVek", 1},
+                                                    {":Rok", QStringLiteral("11")},     {":Kwartal", QStringLiteral("1")},
+                                                    {":Czast", 0}};
+    QMap<int, QVariant> wgMiejsca;
+    for (const auto& [nazwa, wartosc] : nazwy) {
+        const int miejsce = int(sql.indexOf(nazwa));
+        wgMiejsca.insert(miejsce, wartosc);
+        sql.replace(miejsce, nazwa.size(), QString(nazwa.size(), u' ').replace(0, 1, u'?'));
+    }
+    q.prepare(sql);
+    for (const QVariant& v : wgMiejsca.values())
+        q.addBindValue(v);
+    if (!q.exec()) {
+        std::printf("bare: %s\n", qPrintable(q.lastError().text()));
+        return 0;
+    }
+    int n = 0;
+    const int kolumn = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < kolumn; ++i)
+            (void)q.value(i);
+        ++n;
+    }
+    return n;
+}
+
+void Najlepszy(const std::function<void()>& krok, double* najlepszy)
+{
+    QElapsedTimer t;
+    t.start();
+    krok();
+    *najlepszy = std::min(*najlepszy, t.nsecsElapsed() / 1e9);
+}
+
+void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
+{
+    StanowiskoPomiaru st(plik, serwer, ustawienia);
+    db::Connection* c = st.Baza();
+    QElapsedTimer t;
+    t.start();
+    Wypelnij(c);
+    std::printf("%s: %d QVD2 rows made in %.1f s\n", qPrintable(nazwa), kCzlonkow * kWierszy, t.nsecsElapsed() / 1e9);
+
+    TfrmGrupySpr okno;
+    okno.WypelnijListy();
+    okno.cmbWybierzTypspr->setCurrentIndex(0);
+    okno.cmbWybierzTypsprChange();
+    okno.cmbGrupy->setCurrentIndex(okno.cmbGrupy->findData(kGrupa));
+    double tLicz = 1e9, tSurowe = 1e9;
+    int sum = 0, jednostek = 0, surowych = 0;
+    for (int proba = 0; proba < 5; ++proba) {
+        Najlepszy([&] { surowych = Surowo(c); }, &tSurowe);
+        Najlepszy([&] {
+            okno.LiczSumy();
+            sum = okno.tblSprS->RecordCount();
+            jednostek = okno.TblSprJed->RecordCount();
+        }, &tLicz);
+    }
+    okno.TblSprJed->SetMasterSource(nullptr, QString(), QString());
+    std::printf("%s LiczSumy D: %d sums, %d unit rows in all, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
+                qPrintable(nazwa), sum, okno.TblSprJed->RecordCount(), tLicz, surowych, tSurowe, tLicz / tSurowe);
+    Q_UNUSED(jednostek);
+}
+
+} // namespace bench_group_sums
+
+int main(int argc, char** argv)
+{
+    using namespace bench_group_sums;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    Cisza cisza;
+    UstawResponderKomunikatow(&cisza);
+    QTemporaryDir dir;
+    Pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
+    if (const auto fb = PustaBazaFirebird(QStringLiteral("bench_group_sums.fdb")))
+        Pomiar(QStringLiteral("Firebird"), fb->path, true, *fb);
+    UstawResponderKomunikatow(nullptr);
+    return 0;
+}

@@ -1,0 +1,405 @@
+#include "StronaSum.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/db/RowStream.h"
+#include "summaries/groups/TabelaJednostek.h"
+#include "summaries/groups/ZbiorWierszy.h"
+
+#include "platform/text/PolishText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace StronaSumPomocnicze {
+
+db::FieldDef Pole(const QString& nazwa, db::FieldType typ, int rozmiar = 0, bool wymagane = false)
+{
+    db::FieldDef d;
+    d.name = nazwa;
+    d.type = typ;
+    d.size = rozmiar;
+    d.required = wymagane;
+    return d;
+}
+
+QVariant Kwota2Wariant(const std::vector<qint64>& kwoty, const std::vector<bool>& jest, size_t i)
+{
+    return jest[i] ? QVariant(Kwota::ZDziesieciotysiecznych(kwoty[i]).NaDouble()) : QVariant();
+}
+
+} // namespace StronaSumPomocnicze
+
+void TStronaSum::Zdefiniuj(bool opis, const QList<TKolumnaKlucza>& klucze, const QStringList& kwoty)
+{
+    m_opis = opis;
+    m_klucze = klucze;
+    m_kwoty = kwoty;
+    m_sumyW.clear();
+    m_jednostkiW.clear();
+    m_kwotyJ.clear();
+    m_jestJ.clear();
+    m_indeks.clear();
+    m_indeksJednostek.clear();
+
+    m_jednostki->SetMasterSource(nullptr, QString(), QString());
+    m_jednostki->SetFiltered(false);
+    m_sumy->SetFiltered(false);
+    m_jednostki->Close();
+    m_sumy->Close();
+    m_sumy->ClearFields();
+    m_jednostki->ClearFields();
+    m_sumy->DeleteIndex(QStringLiteral("Klucz"));
+    m_jednostki->SetIndexFieldNames(QString());
+
+    m_sumy->AddField(QStringLiteral("IDPOZ"), db::FieldType::AutoInc, 0, true);
+    m_sumy->AddField(QStringLiteral("ROZWIN"), db::FieldType::Boolean);
+    if (opis)
+        m_sumy->AddField(QStringLiteral("OPIS"), db::FieldType::String, 250);
+    m_jednostki->AddField(QStringLiteral("IDPOZ"), db::FieldType::Integer, 0, true);
+    m_jednostki->AddField(QStringLiteral("ID_QV"), db::FieldType::Integer, 0, true);
+    m_jednostki->AddField(QStringLiteral("NAZWA"), db::FieldType::String, 250);
+    QStringList nazwyKlucza;
+    for (const TKolumnaKlucza& k : klucze) {
+        m_sumy->AddField(k.Nazwa, k.Typ, k.Rozmiar);
+        m_jednostki->AddField(k.Nazwa, k.Typ, k.Rozmiar);
+        nazwyKlucza << k.Nazwa;
+    }
+    for (const QString& k : kwoty) {
+        m_sumy->AddField(k, db::FieldType::Float);
+        m_jednostki->AddField(k, db::FieldType::Float);
+    }
+    if (!nazwyKlucza.isEmpty())
+        m_sumy->AddIndex(QStringLiteral("Klucz"), nazwyKlucza.join(u';'), db::UniqueIndex);
+    m_sumy->CreateTable();
+    m_jednostki->CreateTable();
+}
+
+int TStronaSum::IndeksKlucza(const QString& nazwa) const
+{
+    for (int i = 0; i < m_klucze.size(); ++i)
+        if (m_klucze[i].Nazwa.compare(nazwa, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int TStronaSum::IndeksKwoty(const QString& nazwa) const
+{
+    for (int i = 0; i < m_kwoty.size(); ++i)
+        if (m_kwoty[i].compare(nazwa, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Key texts without trailing blanks, an empty text as no value, whole numbers as such: the forms
+// in which the two engines hand the same key compare equal.
+QVariant TStronaSum::Normalny(int kolumna, const QVariant& wartosc) const
+{
+    if (wartosc.isNull())
+        return {};
+    if (m_klucze[kolumna].Typ == db::FieldType::Integer)
+        return QVariant(wartosc.toLongLong());
+    QString t = wartosc.toString();
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QString TStronaSum::Tekst(const QVariantList& klucz) const
+{
+    QString t;
+    for (const QVariant& v : klucz) {
+        t += v.isNull() ? QStringLiteral("0") : QLatin1Char('s') + v.toString();
+        t += QChar(0x1f);
+    }
+    return t;
+}
+
+int TStronaSum::Suma(const QVariantList& klucz, bool* nowa)
+{
+    // The key's text straight from the values (as Tekst gives it for their normal forms), so that
+    // a row of a known key makes nothing else.
+    QString tekst;
+    tekst.reserve(40);
+    for (int i = 0; i < m_klucze.size(); ++i) {
+        const QVariant& v = i < klucz.size() ? klucz[i] : QVariant();
+        if (v.isNull()) {
+            tekst += QLatin1Char('0');
+        } else if (m_klucze[i].Typ == db::FieldType::Integer) {
+            tekst += QLatin1Char('s');
+            tekst += QString::number(v.toLongLong());
+        } else {
+            const QString t = v.toString();
+            qsizetype n = t.size();
+            while (n > 0 && t[n - 1] == u' ')
+                --n;
+            if (n == 0) {
+                tekst += QLatin1Char('0');
+            } else {
+                tekst += QLatin1Char('s');
+                tekst += QStringView(t).left(n);
+            }
+        }
+        tekst += QChar(0x1f);
+    }
+    const auto it = m_indeks.constFind(tekst);
+    if (it != m_indeks.constEnd()) {
+        if (nowa)
+            *nowa = false;
+        return it.value();
+    }
+    QVariantList k;
+    k.reserve(m_klucze.size());
+    for (int i = 0; i < m_klucze.size(); ++i)
+        k << Normalny(i, klucz.value(i));
+    Q_ASSERT(Tekst(k) == tekst);
+    WierszSumy w;
+    w.klucz = k;
+    w.k.kwoty.assign(size_t(m_kwoty.size()), 0);
+    w.k.jest.assign(size_t(m_kwoty.size()), false);
+    m_sumyW.push_back(std::move(w));
+    const int indeks = int(m_sumyW.size()) - 1;
+    m_indeks.insert(tekst, indeks);
+    if (nowa)
+        *nowa = true;
+    return indeks;
+}
+
+void TStronaSum::UstawOpis(int suma, const QString& opis)
+{
+    m_sumyW[size_t(suma)].opis = opis;
+}
+
+void TStronaSum::Dodaj(WierszKwot& w, int kwota, const QVariant& wartosc)
+{
+    if (kwota < 0)
+        return;
+    const size_t i = size_t(kwota);
+    qint64 d = 0;
+    if (WartoscKwoty(wartosc, d))
+        w.kwoty[i] += d;
+    else if (!w.jest[i])
+        return;
+    w.jest[i] = true;
+}
+
+void TStronaSum::DodajDoSumy(int suma, int kwota, const QVariant& wartosc)
+{
+    Dodaj(m_sumyW[size_t(suma)].k, kwota, wartosc);
+}
+
+int TStronaSum::NowaJednostka(int suma, int idQv)
+{
+    m_jednostkiW.push_back({suma, idQv});
+    m_kwotyJ.resize(m_kwotyJ.size() + size_t(m_kwoty.size()), 0);
+    m_jestJ.resize(m_jestJ.size() + size_t(m_kwoty.size()), 0);
+    return int(m_jednostkiW.size()) - 1;
+}
+
+int TStronaSum::Jednostka(int suma, int idQv)
+{
+    const qint64 klucz = (qint64(suma) << 32) ^ quint32(idQv);
+    const auto it = m_indeksJednostek.constFind(klucz);
+    if (it != m_indeksJednostek.constEnd())
+        return it.value();
+    const int j = NowaJednostka(suma, idQv);
+    m_indeksJednostek.insert(klucz, j);
+    return j;
+}
+
+bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne)
+{
+    if (wartosc.isNull())
+        return false;
+    const double x = wartosc.toDouble();
+    // Far from a half, the nearest ten-thousandth is the same however the tie would be broken:
+    // Kwota's own rounding is needed only near one (and out of the plain range).
+    const double y = x * 10000.0;
+    if (std::fabs(y) < 1e15) {
+        const double r = std::nearbyint(y);
+        if (std::fabs(y - r) < 0.25) {
+            dziesieciotysieczne = static_cast<qint64>(r);
+            return true;
+        }
+    }
+    dziesieciotysieczne = Kwota::ZLiczby(static_cast<long double>(x)).Dziesieciotysieczne();
+    return true;
+}
+
+void TStronaSum::DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc)
+{
+    if (kwota < 0)
+        return;
+    WierszKwot& w = m_sumyW[size_t(suma)].k;
+    if (jest)
+        w.kwoty[size_t(kwota)] += wartosc;
+    if (jest || w.jest[size_t(kwota)])
+        w.jest[size_t(kwota)] = true;
+}
+
+void TStronaSum::DodajDoJednostki(int jednostka, int kwota, bool jest, qint64 wartosc)
+{
+    if (kwota < 0)
+        return;
+    const size_t i = size_t(jednostka) * size_t(m_kwoty.size()) + size_t(kwota);
+    if (jest)
+        m_kwotyJ[i] += wartosc;
+    if (jest || m_jestJ[i])
+        m_jestJ[i] = 1;
+}
+
+void TStronaSum::DodajKwote(qint64& suma, char& jest, const QVariant& wartosc)
+{
+    qint64 d = 0;
+    if (WartoscKwoty(wartosc, d))
+        suma += d;
+    else if (!jest)
+        return;
+    jest = 1;
+}
+
+void TStronaSum::DodajDoJednostki(int jednostka, int kwota, const QVariant& wartosc)
+{
+    if (kwota < 0)
+        return;
+    const size_t i = size_t(jednostka) * size_t(m_kwoty.size()) + size_t(kwota);
+    DodajKwote(m_kwotyJ[i], m_jestJ[i], wartosc);
+}
+
+void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
+{
+    const int ile = int(m_sumyW.size());
+    if (poczatek >= ile - 1)
+        return;
+    std::vector<int> pola;
+    for (const QString& k : kolumny)
+        if (const int i = IndeksKlucza(k); i >= 0)
+            pola.push_back(i);
+    std::vector<int> porzadek;
+    for (int i = poczatek; i < ile; ++i)
+        porzadek.push_back(i);
+    std::stable_sort(porzadek.begin(), porzadek.end(), [&](int a, int b) {
+        for (int p : pola) {
+            const QVariant& x = m_sumyW[size_t(a)].klucz[p];
+            const QVariant& y = m_sumyW[size_t(b)].klucz[p];
+            if (x.isNull() != y.isNull())
+                return x.isNull();
+            if (x.isNull())
+                continue;
+            const int c = m_klucze[p].Typ == db::FieldType::Integer
+                              ? (x.toLongLong() < y.toLongLong() ? -1 : x.toLongLong() > y.toLongLong() ? 1 : 0)
+                              : text::compareCollated(x.toString(), y.toString());
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<int> nowe(static_cast<size_t>(ile));
+    for (int i = 0; i < poczatek; ++i)
+        nowe[size_t(i)] = i;
+    std::vector<WierszSumy> sumy;
+    sumy.reserve(size_t(ile));
+    for (int i = 0; i < poczatek; ++i)
+        sumy.push_back(std::move(m_sumyW[size_t(i)]));
+    for (int stara : porzadek) {
+        nowe[size_t(stara)] = int(sumy.size());
+        sumy.push_back(std::move(m_sumyW[size_t(stara)]));
+    }
+    m_sumyW = std::move(sumy);
+    for (auto it = m_indeks.begin(); it != m_indeks.end(); ++it)
+        it.value() = nowe[size_t(it.value())];
+    m_indeksJednostek.clear();
+    for (size_t j = 0; j < m_jednostkiW.size(); ++j) {
+        WierszJednostki& w = m_jednostkiW[j];
+        w.suma = nowe[size_t(w.suma)];
+        m_indeksJednostek.insert((qint64(w.suma) << 32) ^ quint32(w.idQv), int(j));
+    }
+}
+
+void TStronaSum::Zapisz()
+{
+    using namespace StronaSumPomocnicze;
+    const int pierwszyKluczS = m_opis ? 3 : 2;
+    const int pierwszyKluczJ = 3;
+    const int kluczy = int(m_klucze.size());
+    std::vector<db::RecordPtr> sumy;
+    sumy.reserve(m_sumyW.size());
+    for (size_t s = 0; s < m_sumyW.size(); ++s) {
+        const WierszSumy& w = m_sumyW[s];
+        auto r = std::make_shared<db::Record>();
+        r->values.resize(m_sumy->FieldCount());
+        r->values[0] = int(s) + 1;
+        r->values[1] = false;
+        if (m_opis)
+            r->values[2] = w.opis.isEmpty() ? QVariant() : QVariant(w.opis);
+        for (int k = 0; k < kluczy; ++k)
+            r->values[pierwszyKluczS + k] = w.klucz[k];
+        for (size_t a = 0; a < w.k.kwoty.size(); ++a)
+            r->values[pierwszyKluczS + kluczy + int(a)] = Kwota2Wariant(w.k.kwoty, w.k.jest, a);
+        sumy.push_back(std::move(r));
+    }
+    const size_t kwot = size_t(m_kwoty.size());
+    const auto wypelnij = [&](size_t j, QVector<QVariant>& r) {
+        const WierszJednostki& w = m_jednostkiW[j];
+        r[0] = w.suma + 1;
+        r[1] = w.idQv;
+        const WierszSumy& s = m_sumyW[size_t(w.suma)];
+        for (int k = 0; k < kluczy; ++k)
+            r[pierwszyKluczJ + k] = s.klucz[k];
+        for (size_t a = 0; a < kwot; ++a) {
+            const size_t i = j * kwot + a;
+            if (m_jestJ[i])
+                r[pierwszyKluczJ + kluczy + int(a)] = Kwota::ZDziesieciotysiecznych(m_kwotyJ[i]).NaDouble();
+        }
+    };
+    ZastapWiersze(*m_sumy, std::move(sumy));
+    m_jednostki->EmptyTable();
+    m_jednostki->DodajWiersze(m_jednostkiW.size(), wypelnij);
+}
+
+int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota, bool opisZNazwy)
+{
+    const QStringList kolumny = zapytanie.columnNames();
+    // Where each key column of the page comes from (-1: not in this step's key).
+    std::vector<int> zKlucza(size_t(strona.Klucze().size()), -1);
+    for (const QString& k : klucze) {
+        const int i = strona.IndeksKlucza(k);
+        int z = -1;
+        for (int c = 0; c < kolumny.size(); ++c)
+            if (kolumny[c].compare(k, Qt::CaseInsensitive) == 0)
+                z = c;
+        if (i < 0 || z < 0)
+            throw db::Error(QStringLiteral("SumujZapytanie: brak kolumny klucza %1").arg(k));
+        zKlucza[size_t(i)] = z;
+    }
+    std::vector<std::pair<int, int>> kwoty;
+    for (int c = pierwszaKwota; c < kolumny.size(); ++c) {
+        const int a = strona.IndeksKwoty(kolumny[c]);
+        if (a >= 0)
+            kwoty.emplace_back(c, a);
+    }
+    int nazwa = -1;
+    if (opisZNazwy)
+        for (int c = 0; c < kolumny.size(); ++c)
+            if (kolumny[c].compare(QLatin1String("NAZWA"), Qt::CaseInsensitive) == 0)
+                nazwa = c;
+    int wierszy = 0;
+    QVariantList klucz;
+    while (zapytanie.next()) {
+        ++wierszy;
+        klucz.clear();
+        for (int z : zKlucza)
+            klucz << (z >= 0 ? zapytanie.value(z) : QVariant());
+        bool nowa = false;
+        const int s = strona.Suma(klucz, &nowa);
+        if (nowa && nazwa >= 0)
+            strona.UstawOpis(s, zapytanie.value(nazwa).toString().trimmed());
+        const int j = strona.NowaJednostka(s, zapytanie.value(0).toInt());
+        for (const auto& [c, a] : kwoty) {
+            qint64 d = 0;
+            const bool jest = WartoscKwoty(zapytanie.value(c), d);
+            strona.DodajDoSumy(s, a, jest, d);
+            strona.DodajDoJednostki(j, a, jest, d);
+        }
+    }
+    return wierszy;
+}

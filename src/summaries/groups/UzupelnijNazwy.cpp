@@ -1,0 +1,36 @@
+#include "UzupelnijNazwy.h"
+
+#include "summaries/groups/TabelaJednostek.h"
+
+#include "core/data/ListyJednostek.h"
+#include "core/data/MemMain.h"
+#include "core/data/dmMainQV.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QHash>
+
+void UzupelnijNazwy(TTabelaJednostek& jednostki)
+{
+    if (!jednostki.Active() || !dtmMainQV)
+        return;
+    const db::MemTable* memMain = BiezacyMemMain();
+    QHash<int, QString> nazwy;
+    {
+        db::RowStream q(dtmMainQV->DBi_QV(), QStringLiteral("SELECT ID_QV, NAZWA FROM QVOBS WHERE ROK = :Rok AND OKRES = :Okres ORDER BY ID_QV"),
+                        {{QStringLiteral("Rok"), memMain ? memMain->FieldByName(QStringLiteral("ROK")).AsString() : QString()},
+                         {QStringLiteral("Okres"), memMain ? memMain->FieldByName(QStringLiteral("OKRES")).AsString() : QString()}});
+        while (q.next())
+            nazwy.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    QString nazwaVek;
+    if (dtmMainQV->Listy()) {
+        db::SqlQuery* vek = dtmMainQV->Listy()->rxqrVekObs();
+        if (vek && vek->Active() && !vek->IsEmpty())
+            nazwaVek = vek->FieldByName(QStringLiteral("NAZWA")).AsString();
+    }
+    jednostki.SetMasterSource(nullptr, QString(), QString());
+    jednostki.UstawNazwy([&](int idQv) { return idQv == 0 ? nazwaVek : nazwy.value(idQv); });
+}

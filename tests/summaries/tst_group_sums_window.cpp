@@ -1,0 +1,310 @@
+// The window of the group sums, offscreen over real databases of both storage modes: the choices
+// it checks, the description line, the name filter, the expand flags, the printout of the computed
+// type (rendered to PDF and read back) and the workbook (read back with openpyxl).
+
+#include "TestMain.h"
+#include "ScriptedFileChooser.h"
+#include "ScriptedResponder.h"
+#include "TekstPdf.h"
+#include "../framework/RodzinaTestowa.h"
+#include "../platform/xlsx/Openpyxl.h"
+
+#include "summaries/RejestracjaZestawien.h"
+#include "summaries/groups/fmGrupySpr.h"
+
+#include "core/services/Konfiguracja.h"
+#include "core/services/RejestrOtwieraczy.h"
+#include "framework/printing/SzablonyWydrukow.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
+#include "schema/creation/DaneStartowe.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace tst_group_sums_window {
+
+using magazyn::kIdVek;
+
+const QString kRok = QStringLiteral("11");
+const QString kOkres = QStringLiteral("1");
+constexpr int kGrupa = 90001;
+
+struct Okno {
+    magazyn::Stanowisko s;
+    ScriptedResponder odp{{}, mrOK};
+    QTemporaryDir folder;
+    TKonfiguracja konfiguracja;
+    std::unique_ptr<TfrmGrupySpr> f;
+
+    explicit Okno(const QString& engine) : s(engine)
+    {
+        konfiguracja.PathTemp = folder.path();
+        UstawKonfiguracjeSzkieletu(&konfiguracja);
+        UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
+        s.DodajJednostke(kGrupa, kRok, kOkres, QStringLiteral("G"));
+        s.Baza()->exec(QStringLiteral("UPDATE QVOBS SET NAZWA = ? WHERE ID_QV = ?"), {QStringLiteral("Szkoły gminy"), kGrupa});
+        int n = 0;
+        for (const char* nazwa : {"Szkoła ŁĄCZNA", "Przedszkole Białą", "Biblioteka"}) {
+            const int idQv = 301 + n++;
+            s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, ?, ?, 0, ?)"),
+                           {kGrupa, idQv, kRok, kOkres, kIdVek});
+            s.Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, NAZWA, TYP_QV) VALUES (?, ?, 0, ?, ?, ?, 'J')"),
+                           {kRok, kOkres, idQv, kIdVek, QString::fromUtf8(nazwa)});
+        }
+        f = std::make_unique<TfrmGrupySpr>();
+        f->WypelnijListy();
+        f->UstawTypSpr(QString());
+    }
+    ~Okno()
+    {
+        f.reset();
+        UstawKatalogSzablonow(QString());
+        UstawKonfiguracjeSzkieletu(nullptr);
+    }
+
+    int Wersja(int idQv, const QString& typ)
+    {
+        testdb::insertRow(s.Baza(), QStringLiteral("QVSPRAWOZD"),
+                          {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "CZAST", "NoData"},
+                          {idQv, kIdVek, kRok, kOkres, 0, typ, 0, 0, 0, QStringLiteral("N")});
+        const int id = testdb::value(s.Baza(), QStringLiteral("SELECT MAX(IDSPRAW) FROM QVSPRAWOZD")).toInt();
+        testdb::insertRow(s.Baza(), QStringLiteral("QVSPRAWAKT"),
+                          {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "IDSPRAW", "CZAST"},
+                          {idQv, kIdVek, kRok, kOkres, 0, typ, 0, 0, id, 0});
+        return id;
+    }
+    void Wiersz(const QString& tabela, int idSpraw, int idQv, const QStringList& kolumny, const QVariantList& wartosci)
+    {
+        testdb::insertRow(s.Baza(), tabela, QStringList{"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL"} + kolumny,
+                          QVariantList{idSpraw, idQv, kIdVek, kRok, kOkres} + wartosci);
+    }
+    // Every unit of the fixture reports Rb-27S paragraph 075 (R1 0,10, 0,20, 0,30).
+    void Dochody()
+    {
+        for (int i = 0; i < 3; ++i)
+            Wiersz(QStringLiteral("QVD2"), Wersja(301 + i, QStringLiteral("D")), 301 + i,
+                   {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R1"},
+                   {QStringLiteral("801"), QStringLiteral("80101"), QStringLiteral("075"), QStringLiteral("0"), QStringLiteral("0"),
+                    0.1 * (i + 1)});
+    }
+    void Wybierz(const QString& typ)
+    {
+        const int i = typ == QLatin1String("D") ? 0 : typ == QLatin1String("W") ? 1 : f->cmbWybierzTypspr->findText(typ);
+        f->cmbWybierzTypspr->setCurrentIndex(i);
+        f->cmbWybierzTypsprChange();
+        f->cmbGrupy->setCurrentIndex(f->cmbGrupy->findData(kGrupa));
+    }
+    QStringList Nazwy() const
+    {
+        QStringList out;
+        db::DataSet* t = f->dbgSprJed->dataSet();
+        for (int r = 0; r < t->RecordCount(); ++r)
+            out << t->valueAt(r, t->fieldIndex(QStringLiteral("NAZWA"))).toString();
+        return out;
+    }
+};
+
+
+class TestGroupSumsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opener()
+    {
+        ZarejestrujZestawienia();
+        QVERIFY(CzyOtwieraczZarejestrowany(QStringLiteral("OtworzGrupySpr")));
+    }
+
+    // Without a type or a group nothing is computed; a computation names its type and group,
+    // merges the units under one sum and enables the outputs.
+    void compute_data() { testdb::addEngineRows(); }
+    void compute()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Okno o(engine);
+        o.Dochody();
+        QCOMPARE(o.f->TypBiezacy(), QStringLiteral("W"));
+        QVERIFY(o.f->cmbWybierzCzastkowe->isVisibleTo(o.f.get()));
+        QCOMPARE(o.f->cmbWybierzCzastkowe->itemText(0), QStringLiteral("SUMARYCZNE"));
+        QVERIFY(!o.f->BtnDruk->isEnabled());
+        o.f->cmbWybierzTypspr->setCurrentIndex(-1);
+        o.f->cmbGrupy->setCurrentIndex(-1);
+        o.f->btnPoliczSumeGropowegoClick();
+        QCOMPARE(o.odp.texts(), QStringList({"Wybierz typ sprawozdania", "Wybierz grupę"}));
+        QVERIFY(o.f->edOpis->text().isEmpty());
+        QVERIFY(!o.f->tblSprS->Active());
+        QVERIFY(o.f->TypPoliczony().isEmpty());
+
+        o.odp.clear();
+        o.Wybierz(QStringLiteral("D"));
+        o.f->btnPoliczSumeGropowegoClick();
+        QCOMPARE(o.odp.count(), 0);
+        QCOMPARE(o.f->edOpis->text(), QStringLiteral("Rok 2011 Okres 1 Sprawozdanie D Grupa jednostek Szkoły gminy"));
+        QCOMPARE(o.f->tblSprS->RecordCount(), 1);
+        QCOMPARE(o.f->tblSprS->FieldByName(QStringLiteral("R1")).AsFloat(), 0.6);
+        QCOMPARE(o.Nazwy(), QStringList({"Biblioteka", "Przedszkole Białą", "Szkoła ŁĄCZNA"}));
+        QVERIFY(o.f->BtnDruk->isEnabled() && o.f->btnXlsx->isEnabled());
+        QVERIFY(!o.f->cmbStrona->isVisibleTo(o.f.get()));
+
+        // Only the expand flag may be typed in the sums.
+        QVERIFY(o.f->tblSprS->FieldByName(QStringLiteral("R1")).ReadOnly());
+        QVERIFY(!o.f->tblSprS->FieldByName(QStringLiteral("ROZWIN")).ReadOnly());
+        o.f->Zaznaczwszystkie1Click();
+        QVERIFY(o.f->tblSprS->FieldByName(QStringLiteral("ROZWIN")).AsBoolean());
+        o.f->Odznaczwszystkie1Click();
+        QVERIFY(!o.f->tblSprS->FieldByName(QStringLiteral("ROZWIN")).AsBoolean());
+
+        // The name filter, upper-cased the Polish way, with the toggle down; a new computation shows all.
+        o.f->btnFiltruj->setChecked(true);
+        o.f->edNazwa->setText(QStringLiteral("łą"));
+        o.f->edNazwaChange();
+        QCOMPARE(o.Nazwy(), QStringList({"Przedszkole Białą", "Szkoła ŁĄCZNA"}));
+        o.f->btnFiltruj->setChecked(false);
+        o.f->btnFiltrujClick();
+        QCOMPARE(o.Nazwy().size(), 3);
+        o.f->btnFiltruj->setChecked(true);
+        o.f->btnFiltrujClick();
+        QCOMPARE(o.Nazwy().size(), 2);
+        o.f->btnPoliczSumeGropowegoClick();
+        QCOMPARE(o.Nazwy().size(), 3);
+
+        // A group without reports of the type: empty tables, the line still written.
+        o.Wybierz(QStringLiteral("NWS"));
+        o.f->btnPoliczSumeGropowegoClick();
+        QCOMPARE(o.f->tblSprS->RecordCount(), 0);
+        QVERIFY(o.f->edOpis->text().contains(QStringLiteral("Sprawozdanie NWS")));
+    }
+
+    // The printout names the computed type, not the one chosen since; a missing template is told
+    // with its path; the sum prints its units only when expanded.
+    void print_data() { testdb::addEngineRows(); }
+    void print()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Okno o(engine);
+        o.Dochody();
+        o.Wybierz(QStringLiteral("D"));
+        o.f->LiczSumy();
+        o.Wybierz(QStringLiteral("RB30"));
+        QCOMPARE(o.f->TypBiezacy(), QStringLiteral("RB30"));
+        {
+            report::Report r;
+            QVERIFY(o.f->PrzygotujWydruk(r));
+            const QString t = testpdf::TekstPdf(r);
+            QVERIFY2(t.contains(QStringLiteral("SUMA")) && t.contains(QStringLiteral("0,60")), qPrintable(t));
+            QVERIFY2(t.contains(QStringLiteral("Sprawozdanie D Grupa jednostek Szkoły gminy")), qPrintable(t));
+            QVERIFY(!t.contains(QStringLiteral("Biblioteka")));
+        }
+        o.f->Zaznaczwszystkie1Click();
+        {
+            report::Report r;
+            QVERIFY(o.f->PrzygotujWydruk(r));
+            const QString t = testpdf::TekstPdf(r);
+            QVERIFY2(t.contains(QStringLiteral("Biblioteka")) && t.contains(QStringLiteral("Szkoła ŁĄCZNA")) &&
+                         t.contains(QStringLiteral("0,30")),
+                     qPrintable(t));
+        }
+        QTemporaryDir pusty;
+        UstawKatalogSzablonow(pusty.path());
+        report::Report r;
+        QVERIFY(!o.f->PrzygotujWydruk(r));
+        QCOMPARE(o.odp.texts().last(), QStringLiteral("Brak pliku definiującego wydruk \r") + QDir(pusty.path()).filePath("sumyjedD.frf"));
+    }
+
+    // Every type's template loads and prints its pages over empty tables.
+    void templates_data() { testdb::addEngineRows(); }
+    void templates()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Okno o(engine);
+        for (int i = 0; i < o.f->cmbWybierzTypspr->count(); ++i) {
+            o.f->cmbWybierzTypspr->setCurrentIndex(i);
+            o.f->cmbWybierzTypsprChange();
+            o.f->cmbGrupy->setCurrentIndex(o.f->cmbGrupy->findData(kGrupa));
+            o.f->LiczSumy();
+            report::Report r;
+            QVERIFY2(o.f->PrzygotujWydruk(r), qPrintable(o.f->TypPoliczony()));
+            QVERIFY2(r.prepare(), qPrintable(o.f->TypPoliczony() + QStringLiteral(": ") + r.error()));
+            const int stron = o.f->TypPoliczony() == QLatin1String("Z") || o.f->TypPoliczony() == QLatin1String("UZ") ? 3
+                              : o.f->TypPoliczony() == QLatin1String("N")                                               ? 2
+                                                                                                                          : 1;
+            QCOMPARE(r.prepared().pages().size(), stron);
+        }
+    }
+
+    // The workbook: the head rows, one SUMA row per sum in the accounting style, the unit rows
+    // under it; Z writes its first two pages, UZ only the first.
+    void workbook_data() { testdb::addEngineRows(); }
+    void workbook()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        Okno o(engine);
+        const int ws = o.Wersja(301, QStringLiteral("WS"));
+        o.Wiersz(QStringLiteral("QVWS"), ws, 301, {"ID_S_SPRPO", "NAZWA", "CURR", "KOLEJ"}, {11, QStringLiteral("Środki"), 2.5, 1});
+        struct Przypadek {
+            const char* typ;
+            QStringList arkusze;
+        };
+        for (const Przypadek& p : {Przypadek{"WS", {"WS"}}, Przypadek{"Z", {"Z", "ZB"}}, Przypadek{"N", {"N", "NB"}},
+                                   Przypadek{"UZ", {"UZ"}}}) {
+            const QString typ = QString::fromLatin1(p.typ);
+            o.Wybierz(typ);
+            o.f->LiczSumy();
+            const QString plik = o.folder.filePath(typ + QStringLiteral(".xlsx"));
+            ScriptedFileChooser pliki({plik});
+            o.f->btnXlsxClick();
+            bool ok = false;
+            const QString out = openpyxl::run(
+                QStringLiteral("import json\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                               "print(json.dumps({ws.title: [[[c.value, c.number_format] for c in r] for r in ws.iter_rows()] "
+                               "for ws in wb.worksheets}, default=str))\n"),
+                {plik}, &ok);
+            QVERIFY2(ok, qPrintable(out));
+            const QJsonObject a = QJsonDocument::fromJson(out.toUtf8()).object();
+            QCOMPARE(a.keys(), p.arkusze);
+            const QJsonArray w = a.value(typ).toArray();
+            auto komorka = [&](int r, int c) { return w.at(r).toArray().at(c).toArray().at(0).toVariant(); };
+            QCOMPARE(komorka(0, 0).toString(), QStringLiteral("Rok"));
+            QCOMPARE(komorka(0, 1).toString(), QStringLiteral("2011"));
+            QCOMPARE(komorka(1, 1).toString(), QStringLiteral("I kwartał"));
+            QCOMPARE(komorka(2, 1).toString(), typ);
+            QCOMPARE(komorka(3, 0).toString(), QStringLiteral("Grupa jednostek"));
+            QCOMPARE(komorka(3, 1).toString(), QStringLiteral("Szkoły gminy"));
+            QCOMPARE(komorka(5, 0).toString(), QStringLiteral("ID QV"));
+            // N and UZ without reports have no sums: the headings only.
+            QCOMPARE(komorka(6, 1).toString(), typ == QLatin1String("WS") || typ == QLatin1String("Z") ? QStringLiteral("SUMA") : QString());
+            if (typ == QLatin1String("WS")) {
+                // SUMA, OPIS, ID_S_SPRPO, CURR; then the unit with an empty OPIS cell.
+                QCOMPARE(komorka(6, 2).toString(), QStringLiteral("Środki"));
+                QCOMPARE(komorka(6, 4).toDouble(), 2.5);
+                QVERIFY(w.at(6).toArray().at(4).toArray().at(1).toString().contains(QStringLiteral("# ##0.00")));
+                QCOMPARE(komorka(7, 0).toInt(), 301);
+                QCOMPARE(komorka(7, 1).toString(), QStringLiteral("Szkoła ŁĄCZNA"));
+                QVERIFY(komorka(7, 2).isNull());
+                QCOMPARE(komorka(7, 3).toInt(), 11);
+                QCOMPARE(komorka(7, 4).toDouble(), 2.5);
+            }
+        }
+    }
+};
+
+TERAVO_TEST_MAIN(TestGroupSumsWindow, Widgets);
+} // namespace tst_group_sums_window
+
+#include "tst_group_sums_window.moc"
