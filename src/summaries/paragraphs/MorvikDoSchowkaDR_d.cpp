@@ -17,28 +17,17 @@ const char* const kIdZamknij = "{2B7F0C94-5E18-4A3D-B6C2-8E1F4A7D9B26}";
 const char* const kIdKwotyDzialu = "{2B7F0C94-5E18-4A3D-B6C2-8E1F4A7D9B27}";
 const char* const kIdKwotyRozdzialu = "{2B7F0C94-5E18-4A3D-B6C2-8E1F4A7D9B28}";
 
-OpisZapytaniaParagrafow Opis(QStringList klucze, bool sumowane, QStringList nazwy = {}, QString zlaczenie = {}, QStringList porzadek = {})
-{
-    OpisZapytaniaParagrafow o;
-    o.Klucze = std::move(klucze);
-    o.Sumowane = sumowane;
-    o.Nazwy = std::move(nazwy);
-    o.Zlaczenie = std::move(zlaczenie);
-    o.Porzadek = std::move(porzadek);
-    return o;
-}
-
 } // namespace morvik_do_schowka_dr
 
 TMorvikDoSchowkaDR::TMorvikDoSchowkaDR(TMorvikDane* dane) : TMorvikDoSchowka(dane)
 {
     using namespace morvik_do_schowka_dr;
     const QString dz = QStringLiteral("B.DZIAL"), rz = QStringLiteral("B.ROZDZIAL"), par = QStringLiteral("B.PAR"), par4 = QStringLiteral("B.PAR4");
-    D = NoweZapytanie(QStringLiteral("D"), Opis({dz}, false, {QStringLiteral("SD.NAZWA")}, ZlaczenieNazwyDzialu(), {dz, QStringLiteral("SD.NAZWA")}));
-    DPs = NoweZapytanie(QStringLiteral("DPs"), Opis({dz, par, par4}, true));
+    D = NoweZapytanie(QStringLiteral("D"), OpisZapytania({dz}, false, {QStringLiteral("SD.NAZWA")}, ZlaczenieNazwyDzialu(), {dz, QStringLiteral("SD.NAZWA")}));
+    DPs = NoweZapytanie(QStringLiteral("DPs"), OpisZapytania({dz, par, par4}, true));
     DR = NoweZapytanie(QStringLiteral("DR"),
-                       Opis({dz, rz}, false, {QStringLiteral("SR.NAZWA")}, ZlaczenieNazwyRozdzialu(), {dz, rz, QStringLiteral("SR.NAZWA")}));
-    DRPs = NoweZapytanie(QStringLiteral("DRPs"), Opis({dz, rz, par, par4}, true));
+                       OpisZapytania({dz, rz}, false, {QStringLiteral("SR.NAZWA")}, ZlaczenieNazwyRozdzialu(), {dz, rz, QStringLiteral("SR.NAZWA")}));
+    DRPs = NoweZapytanie(QStringLiteral("DRPs"), OpisZapytania({dz, rz, par, par4}, true));
 }
 
 void TMorvikDoSchowkaDR::UstawParametry()

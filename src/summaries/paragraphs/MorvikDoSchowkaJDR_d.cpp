@@ -18,17 +18,6 @@ const char* const kIdKwotyJednostki = "{5F0D2C83-9A41-4B67-8E3D-C2A6B1F07D47}";
 const char* const kIdKwotyDzialu = "{5F0D2C83-9A41-4B67-8E3D-C2A6B1F07D48}";
 const char* const kIdKwotyRozdzialu = "{5F0D2C83-9A41-4B67-8E3D-C2A6B1F07D49}";
 
-OpisZapytaniaParagrafow Opis(QStringList klucze, bool sumowane, QStringList nazwy = {}, QString zlaczenie = {}, QStringList porzadek = {})
-{
-    OpisZapytaniaParagrafow o;
-    o.Klucze = std::move(klucze);
-    o.Sumowane = sumowane;
-    o.Nazwy = std::move(nazwy);
-    o.Zlaczenie = std::move(zlaczenie);
-    o.Porzadek = std::move(porzadek);
-    return o;
-}
-
 } // namespace morvik_do_schowka_jdr
 
 TMorvikDoSchowkaJDR::TMorvikDoSchowkaJDR(TMorvikDane* dane) : TMorvikDoSchowka(dane)
@@ -37,13 +26,13 @@ TMorvikDoSchowkaJDR::TMorvikDoSchowkaJDR(TMorvikDane* dane) : TMorvikDoSchowka(d
     const QString id = QStringLiteral("B.ID_QV"), dz = QStringLiteral("B.DZIAL"), rz = QStringLiteral("B.ROZDZIAL");
     const QString par = QStringLiteral("B.PAR"), par4 = QStringLiteral("B.PAR4");
     // Units come in the order of their names here, unlike the print and the workbook.
-    J = NoweZapytanie(QStringLiteral("J"), Opis({id}, false, {QStringLiteral("DP.URZAD")}, ZlaczenieNazwyJednostki(), {QStringLiteral("DP.URZAD"), id}));
-    JPs = NoweZapytanie(QStringLiteral("JPs"), Opis({id, par, par4}, true));
-    JD = NoweZapytanie(QStringLiteral("JD"), Opis({id, dz}, false, {QStringLiteral("SD.NAZWA")}, ZlaczenieNazwyDzialu(), {id, dz, QStringLiteral("SD.NAZWA")}));
-    JDPs = NoweZapytanie(QStringLiteral("JDPs"), Opis({id, dz, par, par4}, true));
+    J = NoweZapytanie(QStringLiteral("J"), OpisZapytania({id}, false, {QStringLiteral("DP.URZAD")}, ZlaczenieNazwyJednostki(), {QStringLiteral("DP.URZAD"), id}));
+    JPs = NoweZapytanie(QStringLiteral("JPs"), OpisZapytania({id, par, par4}, true));
+    JD = NoweZapytanie(QStringLiteral("JD"), OpisZapytania({id, dz}, false, {QStringLiteral("SD.NAZWA")}, ZlaczenieNazwyDzialu(), {id, dz, QStringLiteral("SD.NAZWA")}));
+    JDPs = NoweZapytanie(QStringLiteral("JDPs"), OpisZapytania({id, dz, par, par4}, true));
     JDR = NoweZapytanie(QStringLiteral("JDR"),
-                        Opis({id, dz, rz}, false, {QStringLiteral("SR.NAZWA")}, ZlaczenieNazwyRozdzialu(), {id, dz, rz, QStringLiteral("SR.NAZWA")}));
-    JDRPs = NoweZapytanie(QStringLiteral("JDRPs"), Opis({id, dz, rz, par, par4}, true));
+                        OpisZapytania({id, dz, rz}, false, {QStringLiteral("SR.NAZWA")}, ZlaczenieNazwyRozdzialu(), {id, dz, rz, QStringLiteral("SR.NAZWA")}));
+    JDRPs = NoweZapytanie(QStringLiteral("JDRPs"), OpisZapytania({id, dz, rz, par, par4}, true));
 }
 
 void TMorvikDoSchowkaJDR::UstawParametry()

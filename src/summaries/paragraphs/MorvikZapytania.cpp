@@ -83,6 +83,17 @@ QString SumaKwotyZestawienia(const db::Connection& baza, const QString& kolumna)
     return QStringLiteral("SUM(CAST(ROUND(%1 * 100) AS INTEGER)) / 100.0").arg(kolumna);
 }
 
+OpisZapytaniaParagrafow OpisZapytania(QStringList klucze, bool sumowane, QStringList nazwy, QString zlaczenie, QStringList porzadek)
+{
+    OpisZapytaniaParagrafow o;
+    o.Klucze = std::move(klucze);
+    o.Sumowane = sumowane;
+    o.Nazwy = std::move(nazwy);
+    o.Zlaczenie = std::move(zlaczenie);
+    o.Porzadek = std::move(porzadek);
+    return o;
+}
+
 QString TekstZapytaniaParagrafow(const db::Connection& baza, const OpisZapytaniaParagrafow& opis)
 {
     QStringList kolumny;

@@ -59,6 +59,10 @@ struct OpisZapytaniaParagrafow {
     QStringList Porzadek;    // empty: the keys
 };
 
+// A description from its parts, for the copiers' tables of queries.
+OpisZapytaniaParagrafow OpisZapytania(QStringList klucze, bool sumowane, QStringList nazwy = {}, QString zlaczenie = {},
+                                      QStringList porzadek = {});
+
 // The text of the dataset for the connection's mode.
 QString TekstZapytaniaParagrafow(const db::Connection& baza, const OpisZapytaniaParagrafow& opis);
 
