@@ -78,9 +78,7 @@ void TestParagraphSummariesPrint::strony()
     QCOMPARE(Linie(t, QStringLiteral("Przedszkole nr 2")), QStringList{QStringLiteral("1 Przedszkole nr 2 200,00 100,00 50,00 50,10 50,10 100,00")});
     QCOMPARE(Linie(t, QStringLiteral("80104")), QStringList{QStringLiteral("80104 Przedszkola 200,00 100,00 50,00 50,10 50,10 100,00")});
     QCOMPARE(Linie(t, QStringLiteral("RAZEM PARAGRAF:")).size(), 1);
-    // The engine reads a detail band once per record of the master band only: the units of a
-    // section are printed only under the chapter's last section.
-    QEXPECT_FAIL("", "the print engine nests no detail band under another", Continue);
+    // Each section prints its own units, not only the chapter's last section.
     QCOMPARE(Linie(t, QStringLiteral("Szkoła nr 1")), QStringList{QStringLiteral("1 Szkoła nr 1 1 000,00 951,20 95,12 0,00 12,50 0,00")});
 
     // Layout 0: each unit, its chapter and sections.

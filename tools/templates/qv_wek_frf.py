@@ -2,7 +2,9 @@
 """Writes data/FRM/qv_WEK.frf: the print of the paragraph summaries, one page per layout.
 
 Each page has its leading columns, then one <columns> block over P (the paragraph code, plan,
-execution and the ratio), one band per line kind and a totals line. The amounts of a paragraph
+execution and the ratio), one band per line kind and a totals line. A page of three levels reads
+its third level once per line of the second (a sub-detail band), the module keeping each line data
+set filtered by its parent line. The amounts of a paragraph
 come from the line's amount data set after its "USTAW_" variable has positioned it; a paragraph
 without a row at the line prints empty cells."""
 import sys
@@ -69,7 +71,7 @@ def main(plik):
                  [pasmo("masterData", "Jednostki", "fsrJ", [t(0, 95, '[QVDOP."URZAD"]', bold="true")], "USTAW_JPS", "JPs"),
                   pasmo("detailData", "DzialyJednostki", "fsrJD", [t(0, 45, ""), t(45, 10, '[fsrJD."DZIAL"]'), t(55, 40, '[S_DZIAL."NAZWA"]')],
                         "USTAW_JDPS", "JDPs"),
-                  pasmo("detailData", "RozdzialyJednostki", "fsrJDR",
+                  pasmo("subDetailData", "RozdzialyJednostki", "fsrJDR",
                         [t(0, 10, "[LINE#]"), t(10, 45, ""), t(55, 12, '[fsrJDR."ROZDZIAL"]'), t(67, 28, '[S_ROZDZ."NAZWA"]')],
                         "USTAW_JDRPS", "JDRPs")], 95)
     drj = strona("DzialRozdzialJednostka",
@@ -78,7 +80,7 @@ def main(plik):
                         "USTAW_DPS", "DPs"),
                   pasmo("detailData", "Rozdzialy", "fsrDR", [t(0, 10, ""), t(10, 55, '[fsrDR."ROZDZIAL"]'), t(65, 30, '[S_ROZDZ."NAZWA"]')],
                         "USTAW_DRPS", "DRPs"),
-                  pasmo("detailData", "Jednostki", "fsrDRJ", [t(0, 10, "[LINE#]"), t(10, 55, '[QVDOP."URZAD"]'), t(65, 30, "")],
+                  pasmo("subDetailData", "Jednostki", "fsrDRJ", [t(0, 10, "[LINE#]"), t(10, 55, '[QVDOP."URZAD"]'), t(65, 30, "")],
                         "USTAW_DRJP", "DRJP")], 95)
     dr = strona("DzialRozdzial",
                 [(0, 0, 10, "Lp."), (0, 10, 55, "Wyszczególnienie"), (0, 65, 30, "Opis")],

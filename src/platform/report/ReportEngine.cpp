@@ -57,6 +57,7 @@ struct DataNode {
     std::vector<CompiledBand*> footers;      // the closing band of each level (may be null)
     std::vector<CompiledBand*> dataFooters;  // printed once after the band's records
     std::vector<std::unique_ptr<DataNode>> details;
+    DataNode* master = nullptr;              // the band this one is read under (null: a master band)
     QStringList masterFields, detailFields;
     QHash<QString, QVector<int>> linkIndex;  // detail rows by the link's key
     bool indexed = false;
@@ -138,6 +139,7 @@ public:
         // The data sets stood on the printed records: the program finds them where they were, also
         // after a failure.
         try {
+            notePositions();
             PreparedReport out = pass();
             if (needsTotal) {
                 m_totalPages = out.pageCount();
@@ -320,7 +322,7 @@ private:
         auto page = std::make_unique<CompiledPage>();
         page->setup = &setup;
         std::vector<CompiledBand*> pending;
-        std::vector<DataNode*> open;   // the master and its detail being read
+        std::vector<DataNode*> open;   // the master, its detail and the detail's sub-detail being read
         for (const Band& band : setup.bands) {
             page->bands.push_back(compileBand(band));
             CompiledBand* cb = page->bands.back().get();
@@ -332,7 +334,8 @@ private:
             case BandKind::ReportSummary: page->summary = cb; break;
             case BandKind::GroupHeader: pending.push_back(cb); break;
             case BandKind::MasterData:
-            case BandKind::DetailData: {
+            case BandKind::DetailData:
+            case BandKind::SubDetailData: {
                 auto node = std::make_unique<DataNode>();
                 node->band = cb;
                 node->dataSet = band.dataSet;
@@ -344,14 +347,19 @@ private:
                     node->detailFields = band.detailFields.split(QLatin1Char(';'));
                 }
                 m_nodeByBand.insert(cb, node.get());
-                if (band.kind == BandKind::MasterData) {
-                    open = {node.get()};
+                // Each data band hangs on the last band of the level above it.
+                const size_t level = band.kind == BandKind::MasterData ? 0 : band.kind == BandKind::DetailData ? 1 : 2;
+                if (open.size() < level)
+                    throw PrepareError{QStringLiteral("Pasmo danych bez pasma nadrzędnego") + where(band)};
+                open.resize(level);
+                DataNode* raw = node.get();
+                if (level == 0) {
                     page->masters.push_back(std::move(node));
                 } else {
-                    open.resize(1);
-                    open.push_back(node.get());
-                    open.front()->details.push_back(std::move(node));
+                    node->master = open.back();
+                    open.back()->details.push_back(std::move(node));
                 }
+                open.push_back(raw);
                 break;
             }
             case BandKind::GroupFooter: {
@@ -551,7 +559,11 @@ private:
             }
             return detail.linkIndex.value(key(mc.dataSet, masterRow, mf));
         }
-        if (dc.dataSet->MasterSource() == mc.dataSet)
+        // A master linked by the program re-selects its detail when it scrolls. A detail re-selected
+        // for its own master's new record stands on its first record without having scrolled, so
+        // what the program hangs on it (a sub-detail) may still follow its previous record: a
+        // detail is scrolled onto its record even when it stands there.
+        if (dc.dataSet->MasterSource() == mc.dataSet || master.master)
             mc.dataSet->SetRecNo(masterRow + 1);
         QVector<int> rows(dc.dataSet->RecordCount());
         std::iota(rows.begin(), rows.end(), 0);
@@ -954,14 +966,35 @@ private:
                 c->dataSet->SetRecNo(c->row + 1);
     }
 
+    // The program's positions of the data bands' data sets, taken before any of them moves, masters
+    // before their details (the order they are put back in).
+    void notePositions()
+    {
+        std::function<void(DataNode&)> note = [&](DataNode& n) {
+            try {
+                cursor(n.dataSet);
+            } catch (const ExpressionError& e) {
+                throw PrepareError{e.message + where(*n.band->band)};
+            }
+            for (const auto& d : n.details)
+                note(*d);
+        };
+        for (const auto& page : m_pages)
+            for (const auto& master : page->masters)
+                note(*master);
+    }
+
     // Moving a master re-selects or re-filters its details: the positions are put back until they
-    // all hold (a chain of links needs one round per level).
+    // all hold (a chain of links needs one round per level). The first round scrolls every data set
+    // onto its record even where it already stands: a detail re-selected by its master's move stands
+    // on its first record without having scrolled, and what the program hangs on it would still
+    // follow the record printed last.
     void restorePositions()
     {
         for (int round = 0; round <= m_positions.size(); ++round) {
             bool moved = false;
             for (const auto& [ds, recNo] : std::as_const(m_positions))
-                if (ds && ds->Active() && recNo > 0 && recNo <= ds->RecordCount() && ds->RecNo() != recNo) {
+                if (ds && ds->Active() && recNo > 0 && recNo <= ds->RecordCount() && (round == 0 || ds->RecNo() != recNo)) {
                     ds->SetRecNo(recNo);
                     moved = true;
                 }

@@ -195,14 +195,21 @@ private:
         page.marginBottom = mmAttr("bottom", 10);
         page.visible = boolAttr("visible", true);
         bool haveMaster = false;
+        bool haveDetail = false;   // of the last master: sub-details hang on it
         while (childElement()) {
             if (m_xml.name() != QLatin1String("band"))
                 fail(QStringLiteral("Oczekiwano elementu <band>, jest <%1>").arg(m_xml.name()));
             Band band = readBand();
-            if (band.kind == BandKind::MasterData)
+            if (band.kind == BandKind::MasterData) {
                 haveMaster = true;
+                haveDetail = false;
+            }
             if (band.kind == BandKind::DetailData && !haveMaster)
                 fail(QStringLiteral("Pasmo detailData musi stać po paśmie masterData"), band.line, band.column);
+            if (band.kind == BandKind::DetailData)
+                haveDetail = true;
+            if (band.kind == BandKind::SubDetailData && !haveDetail)
+                fail(QStringLiteral("Pasmo subDetailData musi stać po paśmie detailData"), band.line, band.column);
             page.bands.push_back(std::move(band));
         }
         return page;
@@ -215,6 +222,7 @@ private:
         static const QHash<QString, BandKind> kinds{
             {QStringLiteral("title"), BandKind::ReportTitle}, {QStringLiteral("pageHeader"), BandKind::PageHeader},
             {QStringLiteral("masterData"), BandKind::MasterData}, {QStringLiteral("detailData"), BandKind::DetailData},
+            {QStringLiteral("subDetailData"), BandKind::SubDetailData},
             {QStringLiteral("groupHeader"), BandKind::GroupHeader}, {QStringLiteral("groupFooter"), BandKind::GroupFooter},
             {QStringLiteral("pageFooter"), BandKind::PageFooter}, {QStringLiteral("summary"), BandKind::ReportSummary}};
         Band band;
@@ -233,7 +241,8 @@ private:
         band.printIf = attr("printIf");
         band.stretch = boolAttr("stretch", false);
         band.newPageAfter = boolAttr("newPageAfter", false);
-        const bool data = band.kind == BandKind::MasterData || band.kind == BandKind::DetailData;
+        const bool data = band.kind == BandKind::MasterData || band.kind == BandKind::DetailData ||
+                          band.kind == BandKind::SubDetailData;
         if (data && band.dataSet.isEmpty())
             fail(QStringLiteral("Pasmo danych wymaga atrybutu dataSet"));
         if (band.kind == BandKind::GroupHeader && band.condition.isEmpty())

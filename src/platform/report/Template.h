@@ -14,7 +14,8 @@
 
 namespace report {
 
-enum class BandKind { ReportTitle, PageHeader, MasterData, DetailData, GroupHeader, GroupFooter, PageFooter, ReportSummary };
+enum class BandKind { ReportTitle, PageHeader, MasterData, DetailData, SubDetailData, GroupHeader, GroupFooter, PageFooter,
+                      ReportSummary };
 enum class ObjectKind { Text, Line, Rectangle, Picture };
 enum class HAlign { Left, Center, Right, Justify };
 enum class VAlign { Top, Center, Bottom };
@@ -68,8 +69,8 @@ struct Band {
     BandKind kind = BandKind::MasterData;
     QString name;
     double height = 5;           // mm
-    QString dataSet;             // MasterData, DetailData: the registered data set's name
-    QString masterFields;        // DetailData: ";"-separated link to the master band's data set
+    QString dataSet;             // MasterData, DetailData, SubDetailData: the registered data set's name
+    QString masterFields;        // DetailData, SubDetailData: ";"-separated link to the band above's data set
     QString detailFields;        //   (empty: the data sets are linked by the program, or not at all)
     QString condition;           // GroupHeader, GroupFooter: expression whose change starts a new group
     QString printIf;
