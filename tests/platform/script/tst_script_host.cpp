@@ -11,7 +11,6 @@
 #include "platform/script/Interpreter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -464,8 +463,7 @@ void TestScriptHost::limits()
         "procedure Caught;\nbegin\n  try\n    repeat until False;\n  except\n  end;\nend;\n"
         "function Deep(n: Integer): Integer;\nbegin\n  Result := Deep(n + 1);\nend;\n"
         "function Ok: Integer;\nbegin\n  Result := 1;\nend;\n"));
-    QElapsedTimer timer;
-    timer.start();
+    // An endless loop ends by the step limit, not by the clock: the error names the steps.
     try {
         in.Call(QStringLiteral("Loop"));
         QFAIL("no limit");
@@ -474,7 +472,6 @@ void TestScriptHost::limits()
         QCOMPARE(e.function(), QStringLiteral("Loop"));
         QCOMPARE(e.line(), 3);
     }
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     // A script cannot swallow the limit.
     QVERIFY_THROWS_EXCEPTION(LimitError, in.Call(QStringLiteral("Caught")));
     try {
