@@ -23,6 +23,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -223,12 +224,24 @@ private slots:
         QCOMPARE(o.odp.texts().last(), QStringLiteral("Brak pliku definiującego wydruk \r") + QDir(pusty.path()).filePath("sumyjedD.frf"));
     }
 
-    // Every type's template loads and prints its pages over empty tables.
+    // Every type's template loads and prints its pages over empty tables; the amount columns carry
+    // the headings of the type's entry form, with its column numbers and group headings.
     void templates_data() { testdb::addEngineRows(); }
     void templates()
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
+        const QHash<QString, QStringList> naglowki{
+            {QStringLiteral("D"), {QStringLiteral("4 (R1)"), QStringLiteral("Potrącenia"), QStringLiteral("15 (R11R)")}},
+            {QStringLiteral("W"), {QStringLiteral("Zaangażowanie"), QStringLiteral("9 (R12U)"), QStringLiteral("12 (R9)")}},
+            {QStringLiteral("NWS"), {QStringLiteral("PLAN"), QStringLiteral("WYKONANIE")}},
+            {QStringLiteral("RB30"), {QStringLiteral("Plan (R1)"), QStringLiteral("Wykonanie (R4)")}},
+            {QStringLiteral("BILJ"), {QStringLiteral("Stan na koniec roku")}},
+            {QStringLiteral("WS"), {QStringLiteral("Kwota wydatków")}},
+            {QStringLiteral("N"), {QStringLiteral("dłużnicy krajowi"), QStringLiteral("grupa IV"), QStringLiteral("centralny")}},
+            {QStringLiteral("Z"), {QStringLiteral("wierzyciele zagraniczni"), QStringLiteral("grupa III"), QStringLiteral("C2. Dodatkowe dane")}},
+            {QStringLiteral("UZ"), {QStringLiteral("papiery wartościowe"), QStringLiteral("4. EUR"), QStringLiteral("(0;1>")}},
+        };
         Okno o(engine);
         for (int i = 0; i < o.f->cmbWybierzTypspr->count(); ++i) {
             o.f->cmbWybierzTypspr->setCurrentIndex(i);
@@ -242,6 +255,12 @@ private slots:
                               : o.f->TypPoliczony() == QLatin1String("N")                                               ? 2
                                                                                                                           : 1;
             QCOMPARE(r.prepared().pages().size(), stron);
+            const QStringList oczekiwane = naglowki.value(o.f->TypPoliczony());
+            if (oczekiwane.isEmpty())
+                continue;
+            const QString t = testpdf::TekstPdf(r);
+            for (const QString& n : oczekiwane)
+                QVERIFY2(t.contains(n), qPrintable(o.f->TypPoliczony() + QStringLiteral(": ") + n + QStringLiteral("\n") + t));
         }
     }
 
