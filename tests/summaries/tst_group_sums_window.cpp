@@ -23,6 +23,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tst_group_sums_window {
 
@@ -185,6 +188,28 @@ private slots:
         o.f->btnPoliczSumeGropowegoClick();
         QCOMPARE(o.f->tblSprS->RecordCount(), 0);
         QVERIFY(o.f->edOpis->text().contains(QStringLiteral("Sprawozdanie NWS")));
+
+        // The expand flag, the captions and the names stand at their display widths (3, 80 and 80
+        // characters, the flag no narrower than its title), on every page shown.
+        const auto szerokosc = [](const ui::DataGrid* g, const QString& pole) {
+            for (int i = 0; i < g->columnCount(); ++i)
+                if (g->column(i).fieldName == pole)
+                    return g->columnWidth(i);
+            return -1;
+        };
+        const QFontMetrics fm = o.f->dbgSprS->fontMetrics();
+        const int cyfra = fm.horizontalAdvance(QLatin1Char('0'));
+        o.Wybierz(QStringLiteral("Z"));
+        o.f->btnPoliczSumeGropowegoClick();
+        for (int strona : {0, 1, 2}) {
+            o.f->cmbStrona->setCurrentIndex(strona);
+            o.f->cmbStronaChange();
+            QCOMPARE(szerokosc(o.f->dbgSprS, QStringLiteral("OPIS")), 80 * cyfra + 8);
+            QCOMPARE(szerokosc(o.f->dbgSprS, QStringLiteral("ROZWIN")),
+                     std::max(3 * cyfra + 8, fm.horizontalAdvance(QStringLiteral("ROZWIŃ")) + 16));
+            QCOMPARE(szerokosc(o.f->dbgSprJed, QStringLiteral("NAZWA")), 80 * cyfra + 8);
+            QCOMPARE(szerokosc(o.f->dbgSprJed, QStringLiteral("IDPOZ")), -1);
+        }
     }
 
     // The printout names the computed type, not the one chosen since; a missing template is told
