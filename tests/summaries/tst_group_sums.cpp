@@ -156,6 +156,17 @@ private slots:
         QCOMPARE(OpisTypuGrup(QStringLiteral("RB50"))->Strony[0].Kroki.size(), 12);
         QVERIFY(!OpisTypuGrup(QStringLiteral("D2; DROP TABLE QVD2")));
         QVERIFY_THROWS_EXCEPTION(db::Error, TekstZapytaniaGrup(QStringLiteral("QVD2 X"), 0, 0));
+
+        // The server reads the NUMERIC amounts of the classification types as whole grosze; the
+        // embedded file and the other types read them as they are.
+        const QString d = TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, true);
+        QVERIFY2(d.startsWith(QStringLiteral("SELECT T.ID_QV, T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4, CAST(T.R1 * 100 AS BIGINT) AS R1, ")) &&
+                     d.contains(QStringLiteral("CAST(T.R11R * 100 AS BIGINT) AS R11R\nFROM QVD2 T")),
+                 qPrintable(d));
+        QVERIFY(TekstZapytaniaGrup(QStringLiteral("NWS"), 0, 0, true).contains(QStringLiteral("'' AS PUSTE, T.DZIAL")));
+        QVERIFY(!TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, false).contains(QStringLiteral("CAST")));
+        QVERIFY(!TekstZapytaniaGrup(QStringLiteral("RB30"), 0, 0, true).contains(QStringLiteral("CAST")));
+        QVERIFY(KwotyWGroszach(QStringLiteral("W"), 0, 0, true) && !KwotyWGroszach(QStringLiteral("W"), 0, 0, false));
     }
 
     // Two units with the same key: one exact sum and two unit rows by name; partial reports, old

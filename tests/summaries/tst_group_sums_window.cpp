@@ -23,6 +23,8 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +32,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tst_group_sums_window {
 
@@ -184,6 +188,28 @@ private slots:
         o.f->btnPoliczSumeGropowegoClick();
         QCOMPARE(o.f->tblSprS->RecordCount(), 0);
         QVERIFY(o.f->edOpis->text().contains(QStringLiteral("Sprawozdanie NWS")));
+
+        // The expand flag, the captions and the names stand at their display widths (3, 80 and 80
+        // characters, the flag no narrower than its title), on every page shown.
+        const auto szerokosc = [](const ui::DataGrid* g, const QString& pole) {
+            for (int i = 0; i < g->columnCount(); ++i)
+                if (g->column(i).fieldName == pole)
+                    return g->columnWidth(i);
+            return -1;
+        };
+        const QFontMetrics fm = o.f->dbgSprS->fontMetrics();
+        const int cyfra = fm.horizontalAdvance(QLatin1Char('0'));
+        o.Wybierz(QStringLiteral("Z"));
+        o.f->btnPoliczSumeGropowegoClick();
+        for (int strona : {0, 1, 2}) {
+            o.f->cmbStrona->setCurrentIndex(strona);
+            o.f->cmbStronaChange();
+            QCOMPARE(szerokosc(o.f->dbgSprS, QStringLiteral("OPIS")), 80 * cyfra + 8);
+            QCOMPARE(szerokosc(o.f->dbgSprS, QStringLiteral("ROZWIN")),
+                     std::max(3 * cyfra + 8, fm.horizontalAdvance(QStringLiteral("ROZWIŃ")) + 16));
+            QCOMPARE(szerokosc(o.f->dbgSprJed, QStringLiteral("NAZWA")), 80 * cyfra + 8);
+            QCOMPARE(szerokosc(o.f->dbgSprJed, QStringLiteral("IDPOZ")), -1);
+        }
     }
 
     // The printout names the computed type, not the one chosen since; a missing template is told
@@ -223,12 +249,24 @@ private slots:
         QCOMPARE(o.odp.texts().last(), QStringLiteral("Brak pliku definiującego wydruk \r") + QDir(pusty.path()).filePath("sumyjedD.frf"));
     }
 
-    // Every type's template loads and prints its pages over empty tables.
+    // Every type's template loads and prints its pages over empty tables; the amount columns carry
+    // the headings of the type's entry form, with its column numbers and group headings.
     void templates_data() { testdb::addEngineRows(); }
     void templates()
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
+        const QHash<QString, QStringList> naglowki{
+            {QStringLiteral("D"), {QStringLiteral("4 (R1)"), QStringLiteral("Potrącenia"), QStringLiteral("15 (R11R)")}},
+            {QStringLiteral("W"), {QStringLiteral("Zaangażowanie"), QStringLiteral("9 (R12U)"), QStringLiteral("12 (R9)")}},
+            {QStringLiteral("NWS"), {QStringLiteral("PLAN"), QStringLiteral("WYKONANIE")}},
+            {QStringLiteral("RB30"), {QStringLiteral("Plan (R1)"), QStringLiteral("Wykonanie (R4)")}},
+            {QStringLiteral("BILJ"), {QStringLiteral("Stan na koniec roku")}},
+            {QStringLiteral("WS"), {QStringLiteral("Kwota wydatków")}},
+            {QStringLiteral("N"), {QStringLiteral("dłużnicy krajowi"), QStringLiteral("grupa IV"), QStringLiteral("centralny")}},
+            {QStringLiteral("Z"), {QStringLiteral("wierzyciele zagraniczni"), QStringLiteral("grupa III"), QStringLiteral("C2. Dodatkowe dane")}},
+            {QStringLiteral("UZ"), {QStringLiteral("papiery wartościowe"), QStringLiteral("4. EUR"), QStringLiteral("(0;1>")}},
+        };
         Okno o(engine);
         for (int i = 0; i < o.f->cmbWybierzTypspr->count(); ++i) {
             o.f->cmbWybierzTypspr->setCurrentIndex(i);
@@ -242,6 +280,12 @@ private slots:
                               : o.f->TypPoliczony() == QLatin1String("N")                                               ? 2
                                                                                                                           : 1;
             QCOMPARE(r.prepared().pages().size(), stron);
+            const QStringList oczekiwane = naglowki.value(o.f->TypPoliczony());
+            if (oczekiwane.isEmpty())
+                continue;
+            const QString t = testpdf::TekstPdf(r);
+            for (const QString& n : oczekiwane)
+                QVERIFY2(t.contains(n), qPrintable(o.f->TypPoliczony() + QStringLiteral(": ") + n + QStringLiteral("\n") + t));
         }
     }
 

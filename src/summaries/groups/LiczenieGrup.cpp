@@ -179,15 +179,37 @@ QString WarunekGrupy()
                           ":GrupaOkres) G ON G.ID_QV = T.ID_QV");
 }
 
-QString TekstZapytaniaGrup(const QString& typ, int strona, int krok)
+bool KwotyWGroszach(const QString& typ, int strona, int krok, bool serwer)
+{
+    const TOpisTypuGrup* o = OpisTypuGrup(typ);
+    if (!serwer || !o || !o->GroszeNaSerwerze || strona < 0 || strona >= o->Strony.size() || krok < 0 ||
+        krok >= o->Strony[strona].Kroki.size())
+        return false;
+    const TScalanie s = o->Strony[strona].Kroki[krok].Scalanie;
+    return s == TScalanie::Kluczem || s == TScalanie::KluczemZOpisem;
+}
+
+QString TekstZapytaniaGrup(const QString& typ, int strona, int krok, bool serwer)
 {
     const TOpisTypuGrup* o = OpisTypuGrup(typ);
     if (!o || strona < 0 || strona >= o->Strony.size() || krok < 0 || krok >= o->Strony[strona].Kroki.size())
         throw db::Error(QStringLiteral("Nieznany typ sprawozdania: %1").arg(typ));
     const TKrokGrup& k = o->Strony[strona].Kroki[krok];
+    QString kolumny = k.Kolumny;
+    if (KwotyWGroszach(typ, strona, krok, serwer)) {
+        // NUMERIC(15,2) times 100 is whole: the cast is exact, and an empty amount stays empty.
+        QStringList lista = kolumny.split(QStringLiteral(", "));
+        static const QRegularExpression kolumna(QStringLiteral("^T\\.(\\w+)$"));
+        for (int i = k.PierwszaKwota; i < lista.size(); ++i) {
+            const QRegularExpressionMatch m = kolumna.match(lista[i]);
+            if (m.hasMatch())
+                lista[i] = QStringLiteral("CAST(T.%1 * 100 AS BIGINT) AS %1").arg(m.captured(1));
+        }
+        kolumny = lista.join(QStringLiteral(", "));
+    }
     // The members first, then their current-version pointers by unit and the rows by version: the
     // order in which both engines find every row through an index.
-    QStringList sql{QStringLiteral("SELECT ") + k.Kolumny, QStringLiteral("FROM ") + k.Tabela + QStringLiteral(" T"), WarunekGrupy(),
+    QStringList sql{QStringLiteral("SELECT ") + kolumny, QStringLiteral("FROM ") + k.Tabela + QStringLiteral(" T"), WarunekGrupy(),
                     QStringLiteral("JOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW AND A.ID_QV = G.ID_QV")};
     if (o->Plan)
         sql << QStringLiteral("JOIN QVSPRAWPLAN P ON P.PODTYP = A.PODTYP");
@@ -267,12 +289,14 @@ QStringList LiczTypGrup(const QString& typ, const TParametryGrup& p, const QList
             if (!o->Plan || plan.jest) {
                 for (int k = 0; k < opis.Kroki.size(); ++k) {
                     const TKrokGrup& krok = opis.Kroki[k];
-                    db::RowStream zapytanie(p.Baza, TekstZapytaniaGrup(typ, n, k), parametry);
+                    const bool serwer = p.Baza && p.Baza->isServer();
+                    db::RowStream zapytanie(p.Baza, TekstZapytaniaGrup(typ, n, k, serwer), parametry);
                     switch (krok.Scalanie) {
                     case TScalanie::Kluczem:
                     case TScalanie::KluczemZOpisem: {
                         const int poczatek = strona.IleSum();
-                        SumujZapytanie(strona, zapytanie, krok.Klucz, krok.PierwszaKwota, krok.Scalanie == TScalanie::KluczemZOpisem);
+                        SumujZapytanie(strona, zapytanie, krok.Klucz, krok.PierwszaKwota, krok.Scalanie == TScalanie::KluczemZOpisem,
+                                       KwotyWGroszach(typ, n, k, serwer));
                         if (!krok.PorzadekSum.isEmpty())
                             strona.Uporzadkuj(poczatek, krok.PorzadekSum);
                         break;

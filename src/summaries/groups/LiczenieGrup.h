@@ -25,8 +25,12 @@ struct TParametryGrup {
 // The join that keeps the rows of the group's members in the period (QVGRUPS).
 QString WarunekGrupy();
 
-// The query text of one step of a type (position table from the fixed list only).
-QString TekstZapytaniaGrup(const QString& typ, int strona, int krok);
+// The query text of one step of a type (position table from the fixed list only). For the server,
+// a type whose amounts are kept there in grosze reads them as whole grosze (BIGINT).
+QString TekstZapytaniaGrup(const QString& typ, int strona, int krok, bool serwer = false);
+
+// Whether a step's amounts come as whole grosze from the database of that mode.
+bool KwotyWGroszach(const QString& typ, int strona, int krok, bool serwer);
 
 // Runs the type's computation into the pages (as many as the type has, at most three): each page
 // is redefined, merged and written, also when a query fails (the rows merged before the failure

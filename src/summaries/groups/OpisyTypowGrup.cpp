@@ -45,6 +45,7 @@ TOpisTypuGrup Klasyfikacja(const char* kod, const char* tabela, const char* kwot
     o.Opis = opis;
     o.Czastkowe = czastkowe;
     o.WarunekTypu = warunek;
+    o.GroszeNaSerwerze = true;
     const QStringList a = Lista(kwoty);
     QString kolumny = QStringLiteral("T.ID_QV, ");
     int pierwsza = 5;

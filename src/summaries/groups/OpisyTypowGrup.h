@@ -45,6 +45,9 @@ struct TOpisTypuGrup {
     QString WarunekTypu;           // conditions of every query of the type
     QString Zlaczenie;             // a further join of every query ("" none)
     bool OpisyRb3x = false;        // captions from the Rb-3x row texts
+    // The amounts are NUMERIC(15,2) on the server: read there as whole grosze, which the driver
+    // hands over as they are instead of converting every cell to a double.
+    bool GroszeNaSerwerze = false;
     QList<TStronaTypu> Strony;
 };
 

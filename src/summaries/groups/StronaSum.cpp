@@ -356,7 +356,8 @@ void TStronaSum::Zapisz()
     m_jednostki->DodajWiersze(m_jednostkiW.size(), wypelnij);
 }
 
-int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota, bool opisZNazwy)
+int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota, bool opisZNazwy,
+                   bool wGroszach)
 {
     const QStringList kolumny = zapytanie.columnNames();
     // Where each key column of the page comes from (-1: not in this step's key).
@@ -396,7 +397,15 @@ int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringLi
         const int j = strona.NowaJednostka(s, zapytanie.value(0).toInt());
         for (const auto& [c, a] : kwoty) {
             qint64 d = 0;
-            const bool jest = WartoscKwoty(zapytanie.value(c), d);
+            bool jest;
+            if (wGroszach) {
+                const QVariant v = zapytanie.value(c);
+                jest = !v.isNull();
+                if (jest)
+                    d = v.toLongLong() * 100;
+            } else {
+                jest = WartoscKwoty(zapytanie.value(c), d);
+            }
             strona.DodajDoSumy(s, a, jest, d);
             strona.DodajDoJednostki(j, a, jest, d);
         }

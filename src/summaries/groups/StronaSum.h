@@ -109,6 +109,7 @@ bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne);
 // The merge shared by the types: for every row of the open query, in the order it returns them,
 // the sum row of its key (the named key columns; the others of the page stay empty) takes its
 // amounts (the columns from `pierwszaKwota` on, matched by name) and one unit row follows. With
-// `opisZNazwy` a new sum row takes OPIS from the row's NAZWA. Gives the number of rows read.
+// `opisZNazwy` a new sum row takes OPIS from the row's NAZWA; with `wGroszach` the amounts come as
+// whole grosze. Gives the number of rows read.
 int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota,
-                   bool opisZNazwy = false);
+                   bool opisZNazwy = false, bool wGroszach = false);

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fmGrupySprPomocnicze {
 
@@ -42,6 +45,32 @@ T* Tabela(QObject* wlasciciel, const char* nazwa)
     auto* t = new T(wlasciciel);
     t->SetName(QString::fromLatin1(nazwa));
     return t;
+}
+
+// Display widths, in characters, of the columns that have one: the expand flag, the caption of a
+// sum and the unit's name.
+int SzerokoscZnakow(const QString& pole)
+{
+    if (pole == QLatin1String("ROZWIN"))
+        return 3;
+    if (pole == QLatin1String("OPIS") || pole == QLatin1String("NAZWA"))
+        return 80;
+    return 0;
+}
+
+// A display width in pixels as the grid measures its columns: the width of that many digits, never
+// narrower than the column's title.
+void UstawSzerokosci(ui::DataGrid& siatka)
+{
+    const QFontMetrics fm = siatka.fontMetrics();
+    for (int i = 0; i < siatka.columnCount(); ++i) {
+        const ui::GridColumn& k = siatka.column(i);
+        const int znakow = SzerokoscZnakow(k.fieldName);
+        if (znakow <= 0)
+            continue;
+        const QString tytul = siatka.model() ? siatka.model()->headerData(i, Qt::Horizontal).toString() : QString();
+        siatka.setColumnWidthPx(i, std::max(fm.horizontalAdvance(QLatin1Char('0')) * znakow + 8, fm.horizontalAdvance(tytul) + 16));
+    }
 }
 
 } // namespace fmGrupySprPomocnicze
@@ -369,6 +398,8 @@ void TfrmGrupySpr::PokazStrone(int strona)
     db::DataSource* zrodla[] = {dsSprS, dsSprS1, dsSprS2};
     dbgSprS->setDataSource(zrodla[strona]);
     dsSprJed->setDataSet(m_strony[strona]->Jednostki());
+    fmGrupySprPomocnicze::UstawSzerokosci(*dbgSprS);
+    fmGrupySprPomocnicze::UstawSzerokosci(*dbgSprJed);
 }
 
 void TfrmGrupySpr::cmbStronaChange()
