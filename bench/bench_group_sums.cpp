@@ -16,6 +16,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/RowStream.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -129,6 +130,25 @@ int Surowo(db::Connection* c)
     return n;
 }
 
+// LiczSumy's own statement for D run bare through the data layer, every column of every row read:
+// what fetching the unit rows costs before any merge.
+int SamoZapytanie(db::Connection* c)
+{
+    const QVariantMap parametry{{QStringLiteral("IdVek"), 1},          {QStringLiteral("Rok"), QStringLiteral("11")},
+                                {QStringLiteral("Kwartal"), QStringLiteral("1")}, {QStringLiteral("Grupa"), kGrupa},
+                                {QStringLiteral("GrupaRok"), QStringLiteral("11")}, {QStringLiteral("GrupaOkres"), QStringLiteral("1")},
+                                {QStringLiteral("Czast"), 0}};
+    db::RowStream q(c, TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, c->isServer()), parametry);
+    int n = 0;
+    const int kolumn = int(q.columnNames().size());
+    while (q.next()) {
+        for (int i = 0; i < kolumn; ++i)
+            (void)q.value(i);
+        ++n;
+    }
+    return n;
+}
+
 void Najlepszy(const std::function<void()>& krok, double* najlepszy)
 {
     QElapsedTimer t;
@@ -151,10 +171,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     okno.cmbWybierzTypspr->setCurrentIndex(0);
     okno.cmbWybierzTypsprChange();
     okno.cmbGrupy->setCurrentIndex(okno.cmbGrupy->findData(kGrupa));
-    double tLicz = 1e9, tSurowe = 1e9;
-    int sum = 0, jednostek = 0, surowych = 0;
+    double tLicz = 1e9, tSurowe = 1e9, tWiersze = 1e9;
+    int sum = 0, jednostek = 0, surowych = 0, wierszy = 0;
     for (int proba = 0; proba < 5; ++proba) {
         Najlepszy([&] { surowych = Surowo(c); }, &tSurowe);
+        Najlepszy([&] { wierszy = SamoZapytanie(c); }, &tWiersze);
         Najlepszy([&] {
             okno.LiczSumy();
             sum = okno.tblSprS->RecordCount();
@@ -164,6 +185,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     okno.TblSprJed->SetMasterSource(nullptr, QString(), QString());
     std::printf("%s LiczSumy D: %d sums, %d unit rows in all, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
                 qPrintable(nazwa), sum, okno.TblSprJed->RecordCount(), tLicz, surowych, tSurowe, tLicz / tSurowe);
+    std::printf("%s LiczSumy's statement alone: %d rows, %.3f s (%.2f of the bare aggregate)\n", qPrintable(nazwa), wierszy, tWiersze,
+                tWiersze / tSurowe);
     Q_UNUSED(jednostek);
 }
 
