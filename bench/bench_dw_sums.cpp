@@ -6,6 +6,7 @@
 // TERAVO_TEST_FIREBIRD names a server. Goal: each ratio at most 1.5.
 
 #include "BenchFirebird.h"
+#include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 
 #include "reports/income_expenditure/dmSprawQV_DW.h"
@@ -99,37 +100,8 @@ void Wypelnij(db::Connection* c)
     c->commit();
 }
 
-// The bare statement read whole: every column of every row.
-int Surowo(db::Connection* c, const QString& sql, const QVariantList& wartosci)
-{
-    QSqlQuery q(c->database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : wartosci)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        std::printf("bare: %s\n", qPrintable(q.lastError().text()));
-        return 0;
-    }
-    int n = 0;
-    const int kolumn = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < kolumn; ++i)
-            (void)q.value(i);
-        ++n;
-    }
-    return n;
-}
-
-double Najlepszy(const std::function<void()>& krok, double* najlepszy)
-{
-    QElapsedTimer t;
-    t.start();
-    krok();
-    const double s = t.nsecsElapsed() / 1e9;
-    *najlepszy = std::min(*najlepszy, s);
-    return s;
-}
+using bench_pomiar::Najlepszy;
+using bench_pomiar::Surowo;
 
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
 {

@@ -6,6 +6,7 @@
 // server. Goal: ratio at most 1.5.
 
 #include "BenchFirebird.h"
+#include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 
 #include "summaries/groups/LiczenieGrup.h"
@@ -100,8 +101,6 @@ int Surowo(db::Connection* c)
                   QStringLiteral("\nFROM QVD2 T\n") + WarunekGrupy() +
                   QStringLiteral("\nJOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW AND A.ID_QV = G.ID_QV\nWHERE T.ID_VEK = :IdVek AND T.ROK = :Rok AND T.KWARTAL = :Kwartal AND T.STATUS = '0' AND A.CZAST = "
                                  ":Czast\nGROUP BY T.DZIAL, T.ROZDZIAL, T.PAR, T.PAR4");
-    QSqlQuery q(c->database());
-    q.setForwardOnly(true);
     // Bound by position, in the order the names stand in the text.
     const QList<std::pair<QString, QVariant>> nazwy{{":GrupaRok", QStringLiteral("11")}, {":GrupaOkres", QStringLiteral("1")},
                                                     {":Grupa", kGrupa},                  {":IdVek", 1},
@@ -113,21 +112,7 @@ int Surowo(db::Connection* c)
         wgMiejsca.insert(miejsce, wartosc);
         sql.replace(miejsce, nazwa.size(), QString(nazwa.size(), u' ').replace(0, 1, u'?'));
     }
-    q.prepare(sql);
-    for (const QVariant& v : wgMiejsca.values())
-        q.addBindValue(v);
-    if (!q.exec()) {
-        std::printf("bare: %s\n", qPrintable(q.lastError().text()));
-        return 0;
-    }
-    int n = 0;
-    const int kolumn = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < kolumn; ++i)
-            (void)q.value(i);
-        ++n;
-    }
-    return n;
+    return bench_pomiar::Surowo(c, sql, wgMiejsca.values());
 }
 
 // LiczSumy's own statement for D run bare through the data layer, every column of every row read:
@@ -149,13 +134,7 @@ int SamoZapytanie(db::Connection* c)
     return n;
 }
 
-void Najlepszy(const std::function<void()>& krok, double* najlepszy)
-{
-    QElapsedTimer t;
-    t.start();
-    krok();
-    *najlepszy = std::min(*najlepszy, t.nsecsElapsed() / 1e9);
-}
+using bench_pomiar::Najlepszy;
 
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
 {

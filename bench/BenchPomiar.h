@@ -1,0 +1,53 @@
+#pragma once
+// Timing steps the benchmarks share: the best of several runs of a step, and a bare statement read
+// whole through QSqlQuery (every column of every row), the yardstick the program's reads are set
+// against.
+
+#include "platform/db/Connection.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantList>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace bench_pomiar {
+
+// Runs the step once; keeps the shorter of its time and *najlepszy (seconds); returns its time.
+inline double Najlepszy(const std::function<void()>& krok, double* najlepszy)
+{
+    QElapsedTimer t;
+    t.start();
+    krok();
+    const double s = t.nsecsElapsed() / 1e9;
+    *najlepszy = std::min(*najlepszy, s);
+    return s;
+}
+
+// The statement with its values bound by position, read whole; the number of rows.
+inline int Surowo(db::Connection* c, const QString& sql, const QVariantList& wartosci)
+{
+    QSqlQuery q(c->database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& v : wartosci)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        std::printf("bare: %s\n", qPrintable(q.lastError().text()));
+        return 0;
+    }
+    int n = 0;
+    const int kolumn = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < kolumn; ++i)
+            (void)q.value(i);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace bench_pomiar
