@@ -4,6 +4,7 @@
 // wizard's load of a signed report (approval date, stored signature) beside an unverified one.
 
 #include "TestMain.h"
+#include "NadzorPliku.h"
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
@@ -35,9 +36,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace podpisy_kodowane_testy {
 
@@ -91,27 +89,6 @@ QByteArray Podpisana(const PaczkaKodowana& p, const QString& sciezka, const Cent
     fixtury::PodpiszSzablony(sciezka, centrum);
     return Czytaj(sciezka);
 }
-
-// Counts the opens and reads of one file from now on.
-class Obserwator {
-public:
-    explicit Obserwator(const QString& sciezka) : m_fd(inotify_init1(IN_NONBLOCK))
-    {
-        if (m_fd < 0 || inotify_add_watch(m_fd, QFile::encodeName(sciezka).constData(), IN_OPEN | IN_ACCESS) < 0)
-            qFatal("inotify failed for %s", qPrintable(sciezka));
-    }
-    ~Obserwator() { close(m_fd); }
-    Obserwator(const Obserwator&) = delete;
-    Obserwator& operator=(const Obserwator&) = delete;
-    bool Dotkniety() const
-    {
-        char bufor[4096];
-        return read(m_fd, bufor, sizeof bufor) > 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // The rows of a query, columns joined by "/"; a date (also one a database hands back as text or
 // with a time) as its day, an empty value as "-".
@@ -293,7 +270,7 @@ private slots:
             zapisane = QStringLiteral("http://127.0.0.1:%1/").arg(serwer.serverPort());
             Zapisz(xades, Czytaj(xades).replace("URI=\"" + kNazwa.toUtf8() + '"', "URI=\"" + zapisane.toUtf8() + '"'));
         }
-        const Obserwator obserwator(inny);
+        const NadzorPliku obserwator(inny);
         const QString biezacy = QDir::currentPath();
         QVERIFY(QDir::setCurrent(katalog));  // where a relative reference would be looked for
         const bool wczytana = st.imp.ImportujPaczke(kNazwa, katalog);
@@ -309,7 +286,7 @@ private slots:
         QCOMPARE(q.value(0).toString(), QString::fromUtf8(Czytaj(paczka)));
         QVERIFY(!q.next());
         q.finish();
-        QVERIFY(!obserwator.Dotkniety());
+        QVERIFY(!obserwator.Otwarty());
         QVERIFY(!serwer.waitForNewConnection(200));
     }
 

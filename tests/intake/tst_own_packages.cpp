@@ -5,6 +5,7 @@
 // input checks, each with its message and an empty slice.
 
 #include "TestMain.h"
+#include "NadzorPliku.h"
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
@@ -31,10 +32,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-
-#include <fcntl.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -272,27 +269,6 @@ const QList<Przypadek>& Przypadki()
     };
     return p;
 }
-
-// Tells whether a file was opened (or read) between the start and the question.
-class NadzorPliku {
-public:
-    explicit NadzorPliku(const QString& sciezka) : m_fd(inotify_init1(IN_NONBLOCK))
-    {
-        if (m_fd < 0 || inotify_add_watch(m_fd, QFile::encodeName(sciezka).constData(), IN_OPEN | IN_ACCESS) < 0)
-            qFatal("cannot watch %s", qPrintable(sciezka));
-    }
-    ~NadzorPliku() { close(m_fd); }
-    NadzorPliku(const NadzorPliku&) = delete;
-    NadzorPliku& operator=(const NadzorPliku&) = delete;
-    bool Otwarty() const
-    {
-        char bufor[4096];
-        return read(m_fd, bufor, sizeof bufor) > 0;
-    }
-
-private:
-    int m_fd;
-};
 
 class TestOwnPackages : public QObject {
     Q_OBJECT

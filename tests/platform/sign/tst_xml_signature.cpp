@@ -4,6 +4,7 @@
 
 #include "platform/sign/XmlSignature.h"
 
+#include "NadzorPliku.h"
 #include "TestMain.h"
 
 #include <QCryptographicHash>
@@ -14,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace tstsign {
 
@@ -84,25 +82,6 @@ QString Paczka(const QString& podpis)
                           "</PaczkaSprawozdan>\n")
         .arg(podpis);
 }
-
-// Counts the opens and reads of one file from now on.
-class Obserwator {
-public:
-    explicit Obserwator(const QString& sciezka) : m_fd(inotify_init1(IN_NONBLOCK))
-    {
-        if (m_fd < 0 || inotify_add_watch(m_fd, QFile::encodeName(sciezka).constData(), IN_OPEN | IN_ACCESS) < 0)
-            qFatal("inotify failed for %s", qPrintable(sciezka));
-    }
-    ~Obserwator() { close(m_fd); }
-    bool dotkniety() const
-    {
-        char bufor[4096];
-        return read(m_fd, bufor, sizeof bufor) > 0;
-    }
-
-private:
-    int m_fd;
-};
 
 } // namespace tstsign
 
@@ -282,7 +261,7 @@ private slots:
                                              "URI=\"http://127.0.0.1:" + QByteArray::number(serwer.serverPort()) + "/\"");
         const QString katalog = QDir::currentPath();
         QVERIFY(QDir::setCurrent(P(QStringLiteral("pakiety"))));
-        const Obserwator inny(P(QStringLiteral("inny.xml")));
+        const NadzorPliku inny(P(QStringLiteral("inny.xml")));
         sign::VerifyOptions o = Opcje();
         o.detachedName = QStringLiteral("pakiet.xml");
         o.detachedData = Czytaj(P(QStringLiteral("pakiet.xml")));
@@ -294,7 +273,7 @@ private slots:
         QVERIFY2(rInny.reason.contains(QStringLiteral("\"../inny.xml\"")), qPrintable(rInny.reason));
         QVERIFY(!rHttp.verified);
         QVERIFY2(rHttp.reason.contains(QStringLiteral("spoza dokumentu")), qPrintable(rHttp.reason));
-        QVERIFY(!inny.dotkniety());
+        QVERIFY(!inny.Otwarty());
         QVERIFY(!serwer.waitForNewConnection(200));
     }
 
