@@ -5,6 +5,7 @@
 
 #include "TestMain.h"
 #include "NadzorPliku.h"
+#include "PlikiTestowe.h"
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
@@ -47,20 +48,8 @@ using fixtury::RaportKodowany;
 const QString kNazwa = stanowisko_paczek::NazwaPaczki();
 const fixtury::Pola kDochod{{"Dzial", "801"}, {"Rozdzial", "80101"}, {"Paragraf", "083"}, {"P4", "0"}, {"PL", "1234,56"}, {"DW", "10.5"}};
 
-QByteArray Czytaj(const QString& sciezka)
-{
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(sciezka));
-    return f.readAll();
-}
-
-void Zapisz(const QString& sciezka, const QByteArray& dane)
-{
-    QFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dane) != dane.size())
-        qFatal("cannot write %s", qPrintable(sciezka));
-}
+using pliki_testowe::Czytaj;
+using pliki_testowe::Zapisz;
 
 // One unit's Rb-27s "R1" with one position; signed by `podpisy` (templates for the centre's
 // certificate when a digest is given).

@@ -5,6 +5,7 @@
 #include "platform/sign/XmlSignature.h"
 
 #include "NadzorPliku.h"
+#include "PlikiTestowe.h"
 #include "TestMain.h"
 
 #include <QCryptographicHash>
@@ -18,20 +19,8 @@
 
 namespace tstsign {
 
-QByteArray Czytaj(const QString& sciezka)
-{
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(sciezka));
-    return f.readAll();
-}
-
-void Zapisz(const QString& sciezka, const QByteArray& dane)
-{
-    QFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dane) != dane.size())
-        qFatal("cannot write %s", qPrintable(sciezka));
-}
+using pliki_testowe::Czytaj;
+using pliki_testowe::Zapisz;
 
 void Uruchom(const QString& katalog, const QString& program, const QStringList& argumenty)
 {
