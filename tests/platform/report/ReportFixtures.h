@@ -4,9 +4,33 @@
 #include "platform/db/MemTable.h"
 
 #include <QFile>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+
+// A table of the given rows, written as texts: every field is a text of 40, except those named in
+// `numbers`, which are numbers. It stands on its first row.
+inline std::unique_ptr<db::MemTable> tableOf(const QStringList& fields, const QList<QStringList>& rows,
+                                             const QStringList& numbers = {})
+{
+    auto t = std::make_unique<db::MemTable>();
+    for (const QString& f : fields)
+        if (numbers.contains(f))
+            t->AddField(f, db::FieldType::Float);
+        else
+            t->AddField(f, db::FieldType::String, 40);
+    t->CreateTable();
+    for (const QStringList& row : rows) {
+        t->Append();
+        for (int i = 0; i < fields.size(); ++i)
+            t->FieldByName(fields.at(i)).SetAsString(row.at(i));
+        t->Post();
+    }
+    t->First();
+    return t;
+}
 
 struct BudgetFixture {
     std::unique_ptr<db::MemTable> sums = std::make_unique<db::MemTable>();

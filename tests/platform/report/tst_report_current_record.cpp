@@ -2,6 +2,7 @@
 // its master's current record, a dictionary linked to the detail, and the program's variables read
 // the printed records of both levels; the program's positions come back afterwards.
 
+#include "ReportFixtures.h"
 #include "TestMain.h"
 
 #include "platform/db/MemTable.h"
@@ -14,36 +15,20 @@
 
 namespace tst_report_current_record {
 
-std::unique_ptr<db::MemTable> table(const QStringList& fields, const QList<QStringList>& rows)
-{
-    auto t = std::make_unique<db::MemTable>();
-    for (const QString& f : fields)
-        t->AddField(f, db::FieldType::String, 40);
-    t->CreateTable();
-    for (const QStringList& row : rows) {
-        t->Append();
-        for (int i = 0; i < fields.size(); ++i)
-            t->FieldByName(fields.at(i)).SetAsString(row.at(i));
-        t->Post();
-    }
-    t->First();
-    return t;
-}
-
 // Units (J), their chapters (JD: filtered by the program to the current unit) and chapter names
 // (S_DZIAL: linked by the program to the current JD row).
 struct Units {
-    std::unique_ptr<db::MemTable> j = table({QStringLiteral("ID_QV"), QStringLiteral("URZAD")},
+    std::unique_ptr<db::MemTable> j = tableOf({QStringLiteral("ID_QV"), QStringLiteral("URZAD")},
                                             {{QStringLiteral("1"), QStringLiteral("Alfa")},
                                              {QStringLiteral("2"), QStringLiteral("Beta")},
                                              {QStringLiteral("3"), QStringLiteral("Gamma")}});
-    std::unique_ptr<db::MemTable> jd = table({QStringLiteral("ID_QV"), QStringLiteral("DZIAL")},
+    std::unique_ptr<db::MemTable> jd = tableOf({QStringLiteral("ID_QV"), QStringLiteral("DZIAL")},
                                              {{QStringLiteral("1"), QStringLiteral("801")},
                                               {QStringLiteral("1"), QStringLiteral("852")},
                                               {QStringLiteral("2"), QStringLiteral("600")},
                                               {QStringLiteral("3"), QStringLiteral("801")},
                                               {QStringLiteral("3"), QStringLiteral("900")}});
-    std::unique_ptr<db::MemTable> names = table({QStringLiteral("DZIAL"), QStringLiteral("NAZWA")},
+    std::unique_ptr<db::MemTable> names = tableOf({QStringLiteral("DZIAL"), QStringLiteral("NAZWA")},
                                                 {{QStringLiteral("600"), QStringLiteral("Transport")},
                                                  {QStringLiteral("801"), QStringLiteral("Oświata")},
                                                  {QStringLiteral("852"), QStringLiteral("Pomoc społeczna")},

@@ -2,6 +2,7 @@
 // each level filtered by the program from its parent's current record; group headers and footers
 // around the third level, its link fields, its totals and a group of columns in it.
 
+#include "ReportFixtures.h"
 #include "TestMain.h"
 
 #include "platform/db/MemTable.h"
@@ -17,21 +18,7 @@ namespace tst_report_sub_detail {
 // Text fields; KWOTA is a number.
 std::unique_ptr<db::MemTable> table(const QStringList& fields, const QList<QStringList>& rows)
 {
-    auto t = std::make_unique<db::MemTable>();
-    for (const QString& f : fields)
-        if (f == QLatin1String("KWOTA"))
-            t->AddField(f, db::FieldType::Float);
-        else
-            t->AddField(f, db::FieldType::String, 40);
-    t->CreateTable();
-    for (const QStringList& row : rows) {
-        t->Append();
-        for (int i = 0; i < fields.size(); ++i)
-            t->FieldByName(fields.at(i)).SetAsString(row.at(i));
-        t->Post();
-    }
-    t->First();
-    return t;
+    return tableOf(fields, rows, {QStringLiteral("KWOTA")});
 }
 
 QString value(db::DataSet& ds, const char* field) { return ds.FieldByName(QString::fromLatin1(field)).AsString(); }
