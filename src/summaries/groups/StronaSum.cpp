@@ -8,7 +8,6 @@
 #include "platform/text/PolishText.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace StronaSumPomocnicze {
 
@@ -210,18 +209,7 @@ bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne)
 {
     if (wartosc.isNull())
         return false;
-    const double x = wartosc.toDouble();
-    // Far from a half, the nearest ten-thousandth is the same however the tie would be broken:
-    // Kwota's own rounding is needed only near one (and out of the plain range).
-    const double y = x * 10000.0;
-    if (std::fabs(y) < 1e15) {
-        const double r = std::nearbyint(y);
-        if (std::fabs(y - r) < 0.25) {
-            dziesieciotysieczne = static_cast<qint64>(r);
-            return true;
-        }
-    }
-    dziesieciotysieczne = Kwota::ZLiczby(static_cast<long double>(x)).Dziesieciotysieczne();
+    dziesieciotysieczne = Kwota::ZLiczby(static_cast<long double>(wartosc.toDouble())).Dziesieciotysieczne();
     return true;
 }
 
