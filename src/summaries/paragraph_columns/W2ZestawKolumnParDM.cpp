@@ -1,0 +1,10 @@
+#include "W2ZestawKolumnParDM.h"
+
+bool UtworzW2ZestawKolumnPar()
+{
+    return true;
+}
+
+void ZniszczW2ZestawKolumnPar()
+{
+}

@@ -1,0 +1,6 @@
+#include "ZakladkaKolumnPar.h"
+
+TZakladkaKolumnPar::TZakladkaKolumnPar(QWidget* parent)
+    : QWidget(parent)
+{
+}
