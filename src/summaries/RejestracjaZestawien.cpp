@@ -2,6 +2,7 @@
 
 #include "summaries/paragraphs/MorvikFM.h"
 #include "summaries/groups/fmGrupySpr.h"
+#include "summaries/comparisons/fmPorownajOkresy.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 
@@ -10,6 +11,10 @@ void ZarejestrujZestawienia()
     ZarejestrujOtwieracz(QStringLiteral("MorvikWE"), [](const ArgumentyOtwieracza&) { MorvikWE(); return true; });
     ZarejestrujOtwieracz(QStringLiteral("OtworzGrupySpr"), [](const ArgumentyOtwieracza& a) {
         OtworzGrupySpr(a.Typ);
+        return true;
+    });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzPorownajOkresy"), [](const ArgumentyOtwieracza&) {
+        OtworzPorownajOkresy();
         return true;
     });
 }
