@@ -11,10 +11,13 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/services/RejestrOtwieraczy.h"
+#include "framework/printing/FastReportPreview.h"
+#include "platform/report/PreviewWidget.h"
 
 #include "platform/db/MemTable.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -58,6 +61,8 @@ private slots:
     void tekstyOkresow();
     void sumyParagrafow_data() { testdb::addEngineRows(); }
     void sumyParagrafow();
+    void przyciski_data() { testdb::addEngineRows(); }
+    void przyciski();
     void otwieracz_data() { testdb::addEngineRows(); }
     void otwieracz();
 };
@@ -325,6 +330,47 @@ void TestPeriodComparison::sumyParagrafow()
                                       QStringLiteral("756 75615 0311 0.20/2.00/0.00 9.00/9.00/0.00 0.30/3.00/0.00 -"),
                                       QStringLiteral("756 75616 0350 7.00/7.00/0.00 - - -")}));
     QCOMPARE(p.odp.count(), 0);
+}
+
+// "&Dochody" previews the comparison and closes its queries afterwards; a type without a position
+// table fails the build, told, with nothing left open.
+void TestPeriodComparison::przyciski()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Porownanie p(engine);
+    p.ListaJednostek();
+    p.Okres(QStringLiteral("10"), QStringLiteral("4"));
+    p.Okres(QStringLiteral("11"), QStringLiteral("1"));
+    p.Sprawozdanie(QStringLiteral("D"), QStringLiteral("10"), QStringLiteral("4"), {{"756", "75615", "031", "0", 10.0, 8.0}});
+    p.Sprawozdanie(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"), {{"756", "75615", "031", "0", 12.0, 3.0}});
+    TPorownajOkresyForm f;
+    int strony = -1;
+    bool daneOtwarte = false;
+    QTimer::singleShot(0, [&] {
+        auto* podglad = qobject_cast<TFastReportPreviewForm*>(QApplication::activeModalWidget());
+        if (!podglad)
+            return;
+        strony = podglad->Podglad()->pageCount();
+        daneOtwarte = f.qryParagrafy->Active();
+        podglad->accept();
+    });
+    f.btnDochody->click();
+    QCOMPARE(strony, 1);
+    QVERIFY(daneOtwarte);
+    QCOMPARE(f.Typ(), QStringLiteral("D"));
+    QVERIFY(!f.qryParagrafy->Active());
+    QVERIFY(!f.qryRxLeft->Active());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(p.odp.count(), 0);
+
+    f.UstawTypPorownania(QStringLiteral("X"));
+    QVERIFY(f.SprawdzOkresy());
+    QVERIFY(!f.OtworzDane());
+    QCOMPARE(p.odp.texts(), QStringList{QStringLiteral("Błąd otwarcia tabel danych.")});
+    QCOMPARE(p.odp.last().tytul, QStringLiteral("Teravo"));
+    QVERIFY(!f.qryParagrafy->Active());
+    QVERIFY(!f.qrySprawAkt->Active());
 }
 
 // The registered opener holds the report module while the window is shown and releases it after.
