@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace tst_period_comparison {
 
 using namespace porownanietest;
@@ -45,6 +47,18 @@ QStringList Wiersze(TPorownajOkresyForm& f)
                  kwoty(f.qryRxRight) + u' ' + kwoty(f.qryRxLeft_1) + u' ' + kwoty(f.qryRxRight_1);
     return w;
 }
+
+// Runs `co` from the event loop of the next modal window; the timer goes with its scope, so a window
+// that never comes leaves nothing behind.
+struct WOknieModalnym {
+    QTimer zegar;
+    explicit WOknieModalnym(std::function<void()> co)
+    {
+        zegar.setSingleShot(true);
+        QObject::connect(&zegar, &QTimer::timeout, std::move(co));
+        zegar.start(0);
+    }
+};
 
 class TestPeriodComparison : public QObject {
     Q_OBJECT
@@ -347,21 +361,51 @@ void TestPeriodComparison::przyciski()
     TPorownajOkresyForm f;
     int strony = -1;
     bool daneOtwarte = false;
-    QTimer::singleShot(0, [&] {
-        auto* podglad = qobject_cast<TFastReportPreviewForm*>(QApplication::activeModalWidget());
-        if (!podglad)
-            return;
-        strony = podglad->Podglad()->pageCount();
-        daneOtwarte = f.qryParagrafy->Active();
-        podglad->accept();
-    });
-    f.btnDochody->click();
+    {
+        WOknieModalnym podglad([&] {
+            auto* okno = qobject_cast<TFastReportPreviewForm*>(QApplication::activeModalWidget());
+            if (!okno)
+                return;
+            strony = okno->Podglad()->pageCount();
+            daneOtwarte = f.qryParagrafy->Active();
+            okno->accept();
+        });
+        f.btnDochody->click();
+    }
     QCOMPARE(strony, 1);
     QVERIFY(daneOtwarte);
     QCOMPARE(f.Typ(), QStringLiteral("D"));
     QVERIFY(!f.qryParagrafy->Active());
     QVERIFY(!f.qryRxLeft->Active());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(p.odp.count(), 0);
+
+    // No to the question for "początkowy": no preview.
+    f.qryOkresLeft->Last();
+    p.odp.queue(mrNie);
+    strony = -1;
+    {
+        WOknieModalnym podglad([&] {
+            if (auto* okno = qobject_cast<TFastReportPreviewForm*>(QApplication::activeModalWidget())) {
+                strony = okno->Podglad()->pageCount();
+                okno->accept();
+            }
+        });
+        f.btnDochody->click();
+    }
+    QCOMPARE(p.odp.count(), 1);
+    QCOMPARE(strony, -1);
+    QVERIFY(!f.qrySprawAkt->Active());
+    p.odp.clear();
+
+    // The partial reports: equal periods are refused before the module is asked.
+    QVERIFY(Wybierz(f, QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1")));
+    f.PorCzast_Wydatki_btn->click();
+    QCOMPARE(f.Typ(), QStringLiteral("W"));
+    QCOMPARE(p.odp.texts(), QStringList{QStringLiteral("Proszę wybrać różne okresy sprawozdawcze do analizy porównawczej.")});
+    p.odp.clear();
+    QVERIFY(Wybierz(f, QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("11"), QStringLiteral("1")));
+    f.PorCzast_Dochody_btn->click();
     QCOMPARE(p.odp.count(), 0);
 
     f.UstawTypPorownania(QStringLiteral("X"));
@@ -381,21 +425,26 @@ void TestPeriodComparison::otwieracz()
     Porownanie p(engine);
     p.Okres(QStringLiteral("11"), QStringLiteral("1"));
     ZarejestrujZestawienia();
+    // Without the fixture's own hold the module lives exactly as long as the window.
+    QVERIFY(ZwolnijModulDW());
+    p.modul = false;
+    QVERIFY(dtmSprawQV_DW == nullptr);
     TdtmSprawQV_DW* wOknie = nullptr;
     bool pokazane = false;
-    QTimer::singleShot(0, [&] {
-        auto* okno = qobject_cast<TPorownajOkresyForm*>(QApplication::activeModalWidget());
-        pokazane = okno != nullptr;
-        wOknie = dtmSprawQV_DW;
-        if (okno)
-            okno->reject();
-    });
-    QVERIFY(UruchomOtwieracz(QStringLiteral("OtworzPorownajOkresy")));
+    {
+        WOknieModalnym zamknij([&] {
+            auto* okno = qobject_cast<TPorownajOkresyForm*>(QApplication::activeModalWidget());
+            pokazane = okno != nullptr;
+            wOknie = dtmSprawQV_DW;
+            if (okno)
+                okno->reject();
+        });
+        QVERIFY(UruchomOtwieracz(QStringLiteral("OtworzPorownajOkresy")));
+    }
     QVERIFY(pokazane);
     QVERIFY(wOknie != nullptr);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    // The fixture's own hold is the one left.
-    QVERIFY(dtmSprawQV_DW != nullptr);
+    QVERIFY(dtmSprawQV_DW == nullptr);
 }
 
 } // namespace tst_period_comparison
