@@ -2,6 +2,7 @@
 
 #include "summaries/paragraphs/MorvikFM.h"
 #include "summaries/groups/fmGrupySpr.h"
+#include "summaries/paragraph_groups/fmGrPZestaw.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 
@@ -12,4 +13,5 @@ void ZarejestrujZestawienia()
         OtworzGrupySpr(a.Typ);
         return true;
     });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzGrPZestaw"), [](const ArgumentyOtwieracza&) { OtworzGrPZestaw(); return true; });
 }
