@@ -7,9 +7,11 @@
 #include "TestMain.h"
 #include "tst_paragraph_groups_fixture.h"
 
+#include "summaries/RejestracjaZestawien.h"
 #include "summaries/paragraph_columns/ZakladkaKolumnPar.h"
 #include "summaries/paragraph_groups/fmGrPZestaw.h"
 
+#include "core/services/RejestrOtwieraczy.h"
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 #include "schema/creation/DaneStartowe.h"
@@ -21,9 +23,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -77,6 +81,8 @@ private slots:
     void nieudanaBudowa_data() { testdb::addEngineRows(); }
     void nieudanaBudowa();
     void licznikModulu();
+    void otwieracz_data() { testdb::addEngineRows(); }
+    void otwieracz();
 };
 
 void TestParagraphGroupsWindow::nazwyWartosci_data()
@@ -271,6 +277,31 @@ void TestParagraphGroupsWindow::licznikModulu()
     QCOMPARE(dtmGrPZestaw, m);
     FreeDmGrPZestaw();
     QVERIFY(!dtmGrPZestaw);
+}
+
+// The main window's button runs the opener by name: the modal window shows the period, and its
+// close frees the module.
+void TestParagraphGroupsWindow::otwieracz()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Zestaw z(engine);
+    ZarejestrujZestawienia();
+    QString naglowek;
+    bool byl = false;
+    QTimer::singleShot(0, [&] {
+        byl = frmGrPZestaw && frmGrPZestaw->isVisible() && dtmGrPZestaw;
+        if (frmGrPZestaw) {
+            naglowek = frmGrPZestaw->NaglowekOkresu()->text();
+            frmGrPZestaw->reject();
+        }
+    });
+    QVERIFY(UruchomOtwieracz(QStringLiteral("OtworzGrPZestaw")));
+    QVERIFY(byl);
+    QVERIFY(naglowek.startsWith(QStringLiteral("Okres sprawozdawczy: 2011")));
+    QVERIFY(!frmGrPZestaw);
+    QVERIFY(!dtmGrPZestaw);
+    QCOMPARE(LicznikDmGrPZestaw(), 0);
 }
 
 } // namespace tst_paragraph_groups_window
