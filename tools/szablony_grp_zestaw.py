@@ -12,6 +12,7 @@ Each template has twelve pages, shown by the program per order and column choice
 The level data sets hold their own sums; lower levels follow their masters by key (masterFields).
 Names come from the look-ups the program links to the printed rows (S_DZIAL, S_ROZDZ, QVDOP1 ...)
 and the fourth digit's name from the variables S_PAR4_NAZWA, DGP_S_PAR4_NAZWA, JGP_S_PAR4_NAZWA.
+The description cells are named "Opis<n>": the program gives them the font size chosen in the window.
 A one-query order prints its paragraph lines as group headers (printIf "Drukuj paragrafy") over
 thin data lines, so that the totals count every row whether the lines print or not."""
 import os
@@ -37,6 +38,15 @@ KOLEJNOSCI = ['dział - rozdział - jednostka - paragraf', 'dział - rozdział -
 
 def attrs(a):
     return " ".join(f'{k}="{escape(str(v), {chr(34): "&quot;"})}"' for k, v in a.items())
+
+
+LICZNIK = [0]
+
+
+def opis():
+    """A description cell's name: the program sets these to the font size the clerk chose."""
+    LICZNIK[0] += 1
+    return f'Opis{LICZNIK[0]}'
 
 
 def txt(x, w, tekst, h=4.5, y=0, size=7, **a):
@@ -80,7 +90,7 @@ def nazwa_par(ds_par, zmienna):
 
 
 def wiersz(nr, kol, lewe, x_txt, sz_txt, tekst, ds, bold=False, h=4.5, suma=None, fill=None):
-    a = {'bold': str(bold).lower(), 'wrap': 'true', 'stretch': 'true'}
+    a = {'name': opis(), 'bold': str(bold).lower(), 'wrap': 'true', 'stretch': 'true'}
     if fill:
         a['fill'] = fill
     x0 = SZER - len(kol) * W_KW
@@ -104,9 +114,9 @@ def strona_0(nr, kol, L, tytul, zrodlo):
     m = 'Wiersze' + str(nr)
     out = [f'  <page name="Strona{nr}" paper="A4" orientation="landscape" left="10" top="10" right="10" bottom="10">']
     out += naglowek(kol, tytul, zrodlo, KOLEJNOSCI[0], sz, nr)
-    out += band('groupHeader', f'GH_D{nr}', 5, [txt(0, SZER, f'Dział [{q}."DZIAL"] [S_DZIAL."NAZWA"]', h=5, bold='true', fill='#e0e0e0', wrap='true', stretch='true')], condition=klucz_d)
-    out += band('groupHeader', f'GH_R{nr}', 5, [txt(W_DZ, SZER - W_DZ, f'Rozdział [{q}."ROZDZIAL"] [S_ROZDZ."NAZWA"]', h=5, bold='true', wrap='true', stretch='true')], condition=klucz_r)
-    out += band('groupHeader', f'GH_J{nr}', 4.5, [txt(W_DZ + W_RO, SZER - W_DZ - W_RO, '[QVDOP1."URZAD"]', bold='true', wrap='true', stretch='true')], condition=klucz_j)
+    out += band('groupHeader', f'GH_D{nr}', 5, [txt(0, SZER, f'Dział [{q}."DZIAL"] [S_DZIAL."NAZWA"]', h=5, bold='true', fill='#e0e0e0', wrap='true', stretch='true', name=opis())], condition=klucz_d)
+    out += band('groupHeader', f'GH_R{nr}', 5, [txt(W_DZ, SZER - W_DZ, f'Rozdział [{q}."ROZDZIAL"] [S_ROZDZ."NAZWA"]', h=5, bold='true', wrap='true', stretch='true', name=opis())], condition=klucz_r)
+    out += band('groupHeader', f'GH_J{nr}', 4.5, [txt(W_DZ + W_RO, SZER - W_DZ - W_RO, '[QVDOP1."URZAD"]', bold='true', wrap='true', stretch='true', name=opis())], condition=klucz_j)
     out += band('groupHeader', f'GH_P{nr}', 4.5,
                 wiersz(nr, kol, ['', ''], x + 8, sz - 8, f'§ [{q}."PAR"][{q}."PAR4"] ' + nazwa_par('S_PAR', 'S_PAR4_NAZWA'), q),
                 condition=klucz_p, printIf='PARAGRAFY_DW')
@@ -128,9 +138,9 @@ def strona_3poziomy(nr, kol, tytul, zrodlo, m, d, s, dop, grp, par, par4, klucze
     out = [f'  <page name="Strona{nr}" paper="A4" orientation="landscape" left="10" top="10" right="10" bottom="10">']
     out += naglowek(kol, tytul, zrodlo, KOLEJNOSCI[1] + ('' if z_rozdz else (' (rekapitulacja wg działów i jednostek)' if dzial_slownik else ' (rekapitulacja wg jednostek)')), sz, nr)
     if dzial_slownik:
-        out += band('groupHeader', f'GH_D{nr}', 5, [txt(0, SZER, f'Dział [{m}."DZIAL"] [{dzial_slownik}."NAZWA"]', h=5, bold='true', fill='#e0e0e0', wrap='true', stretch='true')], condition=f'{m}."DZIAL"')
+        out += band('groupHeader', f'GH_D{nr}', 5, [txt(0, SZER, f'Dział [{m}."DZIAL"] [{dzial_slownik}."NAZWA"]', h=5, bold='true', fill='#e0e0e0', wrap='true', stretch='true', name=opis())], condition=f'{m}."DZIAL"')
     if z_rozdz:
-        out += band('groupHeader', f'GH_R{nr}', 5, [txt(W_DZ, SZER - W_DZ, f'Rozdział [{m}."ROZDZIAL"] [S_ROZDZ."NAZWA"]', h=5, bold='true', wrap='true', stretch='true')], condition=f'{m}."DZIAL" + \'/\' + {m}."ROZDZIAL"')
+        out += band('groupHeader', f'GH_R{nr}', 5, [txt(W_DZ, SZER - W_DZ, f'Rozdział [{m}."ROZDZIAL"] [S_ROZDZ."NAZWA"]', h=5, bold='true', wrap='true', stretch='true', name=opis())], condition=f'{m}."DZIAL" + \'/\' + {m}."ROZDZIAL"')
     lewe = [f'[{m}."DZIAL"]' if dzial_slownik else '', f'[{m}."ROZDZIAL"]' if z_rozdz else '']
     out += band('masterData', mb, 4.5, wiersz(nr, kol, lewe, x, sz, f'[{dop}."URZAD"]', m, bold=True), dataSet=m)
     out += band('detailData', db, 4.5, wiersz(nr, kol, ['', ''], x + 4, sz - 4, f'Grupa [{d}."KOD_GRP"] [{grp}."NAZWA"]', d),
@@ -154,7 +164,7 @@ def strona_2(nr, kol, L, tytul, zrodlo):
     mb = f'M{nr}'
     out = [f'  <page name="Strona{nr}" paper="A4" orientation="landscape" left="10" top="10" right="10" bottom="10">']
     out += naglowek(kol, tytul, zrodlo, KOLEJNOSCI[2], sz, nr)
-    out += band('groupHeader', f'GH_D{nr}', 5, [txt(0, SZER, f'Dział [{q1}."DZIAL"] [S_DZIAL."NAZWA"]', h=5, bold='true', fill='#e0e0e0', wrap='true', stretch='true')], condition=f'{q1}."DZIAL"')
+    out += band('groupHeader', f'GH_D{nr}', 5, [txt(0, SZER, f'Dział [{q1}."DZIAL"] [S_DZIAL."NAZWA"]', h=5, bold='true', fill='#e0e0e0', wrap='true', stretch='true', name=opis())], condition=f'{q1}."DZIAL"')
     out += band('masterData', mb, 4.5, wiersz(nr, kol, [f'[{q1}."DZIAL"]', ''], x, sz, '[QVDOP1."URZAD"]', q1, bold=True), dataSet=q1)
     out += band('detailData', f'G{nr}', 4.5, wiersz(nr, kol, ['', ''], x + 4, sz - 4, f'Grupa [{q2}."KOD_GRP"] [S_GRPAR."NAZWA"]', q2),
                 dataSet=q2, masterFields='DZIAL;ID_QV', detailFields='DZIAL;ID_QV')
@@ -172,8 +182,8 @@ def strona_3(nr, kol, L, tytul, zrodlo):
     m = f'M{nr}'
     out = [f'  <page name="Strona{nr}" paper="A4" orientation="landscape" left="10" top="10" right="10" bottom="10">']
     out += naglowek(kol, tytul, zrodlo, KOLEJNOSCI[3], sz, nr)
-    out += band('groupHeader', f'GH_D{nr}', 5, [txt(0, SZER, f'Dział [{q}."DZIAL"] [S_DZIAL."NAZWA"]', h=5, bold='true', fill='#e0e0e0', wrap='true', stretch='true')], condition=f'{q}."DZIAL"')
-    out += band('groupHeader', f'GH_J{nr}', 4.5, [txt(W_DZ + W_RO, SZER - W_DZ - W_RO, '[QVDOP1."URZAD"]', bold='true', wrap='true', stretch='true')], condition=f'{q}."DZIAL" + \'/\' + STR({q}."ID_QV")')
+    out += band('groupHeader', f'GH_D{nr}', 5, [txt(0, SZER, f'Dział [{q}."DZIAL"] [S_DZIAL."NAZWA"]', h=5, bold='true', fill='#e0e0e0', wrap='true', stretch='true', name=opis())], condition=f'{q}."DZIAL"')
+    out += band('groupHeader', f'GH_J{nr}', 4.5, [txt(W_DZ + W_RO, SZER - W_DZ - W_RO, '[QVDOP1."URZAD"]', bold='true', wrap='true', stretch='true', name=opis())], condition=f'{q}."DZIAL" + \'/\' + STR({q}."ID_QV")')
     out += band('masterData', m, 4.5, wiersz(nr, kol, ['', ''], x + 8, sz - 8, f'4 cyfra [{q}."PAR4"] [S_PAR4_NAZWA]', q), dataSet=q)
     out += band('groupFooter', f'GF_J{nr}', 4.5, wiersz(nr, kol, ['', ''], x, sz, 'Razem jednostka: [QVDOP1."URZAD"]', q, bold=True, suma=m))
     out += band('groupFooter', f'GF_D{nr}', 4.5, wiersz(nr, kol, [f'[{q}."DZIAL"]', ''], x, sz, 'Razem dział', q, bold=True, suma=m, fill='#e0e0e0'))
@@ -183,6 +193,7 @@ def strona_3(nr, kol, L, tytul, zrodlo):
 
 
 def szablon(L, kol_pelne, tytul, zrodlo):
+    LICZNIK[0] = 0
     strony = []
     for nr0, kol in ((0, kol_pelne), (1, PW)):
         strony += strona_0(nr0, kol, L, tytul, zrodlo)

@@ -55,6 +55,8 @@ private slots:
     void cleanupTestCase() { UstawKatalogSzablonow(QString()); }
     void szablony_data();
     void szablony();
+    void wszystkieStrony_data();
+    void wszystkieStrony();
     void kolejnosc1_data() { testdb::addEngineRows(); }
     void kolejnosc1();
     void czwartaCyfraDrugiegoWydruku_data() { testdb::addEngineRows(); }
@@ -117,6 +119,65 @@ void TestParagraphGroupsPrint::szablony()
         QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral("\n---\n") + t));
     QCOMPARE(arkusze, 1);
     QCOMPARE(t.count(QStringLiteral("Kolejność:")), 1);
+    QCOMPARE(z.odp.texts(), QStringList{});
+}
+
+void TestParagraphGroupsPrint::wszystkieStrony_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<bool>("rb50");
+    QTest::addColumn<bool>("plan");
+    for (const QString& e : {QStringLiteral("sqlite"), QStringLiteral("firebird")})
+        for (const QString& st : {QStringLiteral("D"), QStringLiteral("W")})
+            for (int zrodlo = 0; zrodlo < 3; ++zrodlo)
+                QTest::addRow("%s %s %s", qPrintable(e), qPrintable(st), zrodlo == 0 ? "full" : zrodlo == 1 ? "plan" : "Rb-50")
+                    << e << st << (zrodlo == 2) << (zrodlo == 1);
+}
+
+// Every page of every template renders on the fixture: the order's pages alone, each with the
+// unit's name and the total, the descriptions in the font size chosen.
+void TestParagraphGroupsPrint::wszystkieStrony()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, strona);
+    QFETCH(bool, rb50);
+    QFETCH(bool, plan);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Zestaw z(engine);
+    Dane(z);
+    TdtmGrPZestaw dm;
+    WyborStronyGrPZestaw& w = dm.Wybor(strona);
+    w.Rb50 = rb50;
+    w.Gmina = rb50;
+    w.PlanIWykonanie = plan;
+    w.Czcionka = plan ? QStringLiteral("9") : QString();
+    const QString razem = rb50 ? (strona == QLatin1String("D") ? QStringLiteral("RAZEM 44,40 22,20") : QStringLiteral("RAZEM 9,00 9,00"))
+                               : (strona == QLatin1String("D") ? QStringLiteral("RAZEM 123,30 63,05") : QStringLiteral("RAZEM 710,00 660,50"));
+    const char* kolejnosci[] = {"dział - rozdział - jednostka - paragraf", "dział - rozdział - jednostka - grupa - paragraf",
+                                "dział - jednostka - grupa", "dział - jednostka - 4 cyfra paragrafu"};
+    for (int k = 0; k < 4; ++k) {
+        w.Kolejnosc = k;
+        QVERIFY(dm.PrzygotujWydruk(strona));
+        int opisy = 0;
+        for (const report::PageSetup& p : dm.Raport().templ().pages())
+            for (const report::Band& b : p.bands)
+                for (const report::ReportObject& o : b.objects)
+                    if (o.name.startsWith(QLatin1String("Opis"))) {
+                        ++opisy;
+                        QCOMPARE(o.font.size, plan ? 9.0 : 7.0);
+                    }
+        QVERIFY(opisy > 0);
+        const QString t = testpdf::TekstPdf(dm.Raport());
+        const int arkusze = dm.Raport().prepared().pageCount();
+        dm.ZamknijQry();
+        const int stron = k == 1 ? 3 : 1;
+        QCOMPARE(arkusze, stron);
+        QCOMPARE(t.count(QStringLiteral("Kolejność: ") + QString::fromUtf8(kolejnosci[k])), stron);
+        QCOMPARE(t.count(QStringLiteral("Kolejność:")), stron);
+        QVERIFY2(t.contains(QStringLiteral("Szkoła nr 1")), qPrintable(t));
+        QVERIFY2(t.count(razem) == stron, qPrintable(razem + u'\n' + t));
+    }
     QCOMPARE(z.odp.texts(), QStringList{});
 }
 

@@ -12,7 +12,7 @@
 
 #include <QTest>
 
-namespace tst_paragraph_groups {
+namespace tst_paragraph_groups_sums {
 
 using grptest::Wiersz;
 using grptest::Zestaw;
@@ -346,9 +346,9 @@ void TestParagraphGroups::polskieNazwy()
     dm.ZamknijQry();
 }
 
-} // namespace tst_paragraph_groups
+} // namespace tst_paragraph_groups_sums
 
-using tst_paragraph_groups::TestParagraphGroups;
+using tst_paragraph_groups_sums::TestParagraphGroups;
 
 TERAVO_TEST_MAIN(TestParagraphGroups, Widgets);
 

@@ -492,7 +492,22 @@ bool TdtmGrPZestaw::PrzygotujWydruk(const QString& strona)
     if (ZapiszCzcionke)
         ZapiszCzcionke(m_ostatniaStrona);
     RejestrujFunkcjeFR();
-    return WczytajSzablonWydruku(m_raport, NazwaSzablonu(m_ostatniaStrona)) && UkryjStronyWydruku(m_ostatniaStrona);
+    if (!WczytajSzablonWydruku(m_raport, NazwaSzablonu(m_ostatniaStrona)) || !UkryjStronyWydruku(m_ostatniaStrona))
+        return false;
+    UstawCzcionkeOpisow(Czcionka(m_ostatniaStrona));
+    return true;
+}
+
+void TdtmGrPZestaw::UstawCzcionkeOpisow(int rozmiar)
+{
+    // The template's own size stays for 0; the description cells are those named "Opis...".
+    if (rozmiar <= 0)
+        return;
+    for (report::PageSetup& strona : m_raport.templ().pages())
+        for (report::Band& pasmo : strona.bands)
+            for (report::ReportObject& o : pasmo.objects)
+                if (o.name.startsWith(QLatin1String("Opis"), Qt::CaseInsensitive))
+                    o.font.size = rozmiar;
 }
 
 void TdtmGrPZestaw::DrukujZestawienie(const QString& strona, bool projekt)

@@ -67,6 +67,8 @@ public:
     bool UkryjStronyWydruku(const QString& strona = QString());
     // The template's variables; invalid for a name the module does not answer.
     QVariant frGrpZestawGetValue(const QString& nazwa);
+    // Gives the template's description cells the font size chosen (0: the template's own).
+    void UstawCzcionkeOpisow(int rozmiar);
     void ZamknijQry();
     void WyczyscQry();
     void OdlaczSlowniki();
