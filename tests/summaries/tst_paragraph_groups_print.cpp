@@ -182,7 +182,8 @@ void TestParagraphGroupsPrint::wszystkieStrony()
 }
 
 // Order 1 prints its three pages (units with groups, recapitulations per chapter and unit and per
-// unit), and runs each of its nine statements once for the whole print.
+// unit), and runs each of its nine statements once for the whole print; without the paragraph
+// lines the sums stay.
 void TestParagraphGroupsPrint::kolejnosc1()
 {
     QFETCH(QString, engine);
@@ -211,6 +212,12 @@ void TestParagraphGroupsPrint::kolejnosc1()
     QVERIFY(!bez.contains(QStringLiteral("§ 0750")));
     QCOMPARE(Linie(bez, QStringLiteral("RAZEM 123,30 63,05")).size(), 3);
     QCOMPARE(dm.LiczbaWykonanychZapytan(), 18);
+    // Order 0 leaves its paragraph lines out too, and its totals still count every row.
+    dm.WyborD.Kolejnosc = 0;
+    const QString bez0 = Tekst(dm, QStringLiteral("D"));
+    QVERIFY(!bez0.contains(QStringLiteral("§ 0750")));
+    QVERIFY2(bez0.contains(QStringLiteral("Razem jednostka: Szkoła nr 1 120,30 60,05")), qPrintable(bez0));
+    QVERIFY(bez0.contains(QStringLiteral("RAZEM 123,30 63,05")));
 }
 
 // The fourth digit's name is that of the row printed, also on the first row of a following print

@@ -235,7 +235,7 @@ bool TdtmGrPZestaw::Otworz(db::DataSet* ds, bool slownik, TBladOtwarcia* blad)
 }
 
 // The relation follows the fourth digit of the dataset's rows.
-void TdtmGrPZestaw::Relacja(db::SqlQuery* zbior, int ktora)
+void TdtmGrPZestaw::PodepnijRelacje(db::SqlQuery* zbior, int ktora)
 {
     m_zbioryRelacji[size_t(ktora)] = zbior;
     TRelacjaS_PAR4* r = m_relacje[size_t(ktora)].get();
@@ -305,7 +305,7 @@ bool TdtmGrPZestaw::OtworzQry(const QString& strona, db::SqlQuery* q1, db::SqlQu
         case 0:
             if (!otworz({S_PAR4}, true))
                 break;
-            Relacja(q1, 0);
+            PodepnijRelacje(q1, 0);
             if (!otworz({q1}, false))
                 break;
             powiaz(S_DZIAL, q1, "DZIAL");
@@ -317,13 +317,13 @@ bool TdtmGrPZestaw::OtworzQry(const QString& strona, db::SqlQuery* q1, db::SqlQu
         case 1:
             if (!otworz({q1, q2}, false) || !otworz({S_PAR4}, true))
                 break;
-            Relacja(q3, 0);
+            PodepnijRelacje(q3, 0);
             if (!otworz({q3, qryJ, qryJG}, false) || !otworz({qryJGP_S_PAR4}, true))
                 break;
-            Relacja(qryJGP, 2);
+            PodepnijRelacje(qryJGP, 2);
             if (!otworz({qryJGP, qryD, qryDG}, false) || !otworz({qryDGP_S_PAR4}, true))
                 break;
-            Relacja(qryDGP, 1);
+            PodepnijRelacje(qryDGP, 1);
             if (!otworz({qryDGP}, false))
                 break;
             powiaz(S_DZIAL, q1, "DZIAL");
@@ -353,7 +353,7 @@ bool TdtmGrPZestaw::OtworzQry(const QString& strona, db::SqlQuery* q1, db::SqlQu
         case 3:
             if (!otworz({S_PAR4}, true))
                 break;
-            Relacja(q1, 0);
+            PodepnijRelacje(q1, 0);
             if (!otworz({q1}, false))
                 break;
             powiaz(S_DZIAL, q1, "DZIAL");
@@ -532,7 +532,6 @@ void TdtmGrPZestaw::DrukujZestawienie(const QString& strona, bool projekt)
 bool CreateDmGrPZestaw()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = true;
     try {
         if (!dtmGrPZestaw) {
             dmgrpzestaw::gLicznik = 0;
@@ -540,14 +539,13 @@ bool CreateDmGrPZestaw()
         }
         ++dmgrpzestaw::gLicznik;
     } catch (...) {
-        ok = false;
         QApplication::restoreOverrideCursor();
         ZglosBlad(QStringLiteral("CreateDmGrPZestaw"), QStringLiteral("Błąd w trakcie tworzenia modułu dostępu do danych."), true, QString(),
                   true);
         return false;
     }
     QApplication::restoreOverrideCursor();
-    return ok;
+    return true;
 }
 
 void FreeDmGrPZestaw()

@@ -102,7 +102,7 @@ private:
     void UstawSlowniki(const QString& strona);
     void UstawParametry(db::SqlQuery* q) const;
     bool Otworz(db::DataSet* ds, bool slownik, class TBladOtwarcia* blad);
-    void Relacja(db::SqlQuery* zbior, int ktora);
+    void PodepnijRelacje(db::SqlQuery* zbior, int ktora);
     UstawieniaSQLGrPZestaw Ustawienia(const QString& strona) const;
     int Czcionka(const QString& strona) const;
 
