@@ -10,6 +10,7 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "schema/creation/DaneStartowe.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tst_paragraph_groups_print {
@@ -59,6 +60,8 @@ private slots:
     void wszystkieStrony();
     void kolejnosc1_data() { testdb::addEngineRows(); }
     void kolejnosc1();
+    void brakSzablonu_data() { testdb::addEngineRows(); }
+    void brakSzablonu();
     void czwartaCyfraDrugiegoWydruku_data() { testdb::addEngineRows(); }
     void czwartaCyfraDrugiegoWydruku();
 };
@@ -238,6 +241,24 @@ void TestParagraphGroupsPrint::czwartaCyfraDrugiegoWydruku()
     const QString w = Tekst(dm, QStringLiteral("W"));
     QVERIFY2(Linie(w, QStringLiteral("§ 0751")).first().contains(QStringLiteral("Cyfra jeden wydatków")), qPrintable(w));
     QVERIFY(!w.contains(QStringLiteral("dochodów")));
+}
+
+// A missing template is told by its name and nothing is prepared.
+void TestParagraphGroupsPrint::brakSzablonu()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Zestaw z(engine);
+    Dane(z);
+    QTemporaryDir pusty;
+    UstawKatalogSzablonow(pusty.path());
+    TdtmGrPZestaw dm;
+    const bool ok = dm.PrzygotujWydruk(QStringLiteral("W"));
+    UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
+    QVERIFY(!ok);
+    QVERIFY2(z.odp.texts().join(u'|').contains(QStringLiteral("qv_ZestawGrP_W.frf")), qPrintable(z.odp.texts().join(u'|')));
+    QVERIFY(dm.Raport().templ().isEmpty());
+    dm.ZamknijQry();
 }
 
 } // namespace tst_paragraph_groups_print

@@ -8,6 +8,7 @@
 
 #include "summaries/paragraph_groups/GrPZestawSQL.h"
 
+#include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QTest>
@@ -67,6 +68,7 @@ private slots:
     void zloteTeksty_data();
     void zloteTeksty();
     void literyKolejnosci();
+    void relacjaCzwartejCyfry();
     void rb50Warunki();
     void zestawyOtwierajaSie_data();
     void zestawyOtwierajaSie();
@@ -154,6 +156,52 @@ void TestParagraphGroups::literyKolejnosci()
     QCOMPARE(int(ZapytaniaKolejnosci(1).size()), 9);
     QCOMPARE(int(ZapytaniaKolejnosci(2).size()), 2);
     QCOMPARE(int(ZapytaniaKolejnosci(3).size()), 1);
+}
+
+// The relation looks a name up only when the row's fourth digit changed; an unknown digit names
+// nothing.
+void TestParagraphGroups::relacjaCzwartejCyfry()
+{
+    db::MemTable slownik;
+    slownik.AddField(QStringLiteral("PAR4"), db::FieldType::String, 1);
+    slownik.AddField(QStringLiteral("NAZWA"), db::FieldType::String, 300);
+    slownik.CreateTable();
+    const auto dodaj = [&](const QString& cyfra, const QString& nazwa) {
+        slownik.Append();
+        slownik.FieldByName(QStringLiteral("PAR4")).SetAsString(cyfra);
+        slownik.FieldByName(QStringLiteral("NAZWA")).SetAsString(nazwa);
+        slownik.Post();
+    };
+    dodaj(QStringLiteral("1"), QStringLiteral("jeden"));
+    dodaj(QStringLiteral("2"), QString(260, u'x'));
+    db::MemTable wiersze;
+    wiersze.AddField(QStringLiteral("PAR4"), db::FieldType::String, 1);
+    wiersze.CreateTable();
+    for (const char* c : {"1", "1", "2", "7"}) {
+        wiersze.Append();
+        wiersze.FieldByName(QStringLiteral("PAR4")).SetAsString(QLatin1String(c));
+        wiersze.Post();
+    }
+    TRelacjaS_PAR4 r(&slownik);
+    QCOMPARE(r.Nazwa(), QString());
+    wiersze.First();
+    QVERIFY(r.Synchronizuj(wiersze));
+    QCOMPARE(r.Nazwa(), QStringLiteral("jeden"));
+    // The same digit again: the kept name, even though the dictionary changed meanwhile.
+    slownik.First();
+    slownik.Edit();
+    slownik.FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("inna"));
+    slownik.Post();
+    wiersze.Next();
+    QVERIFY(r.Synchronizuj(wiersze));
+    QCOMPARE(r.Nazwa(), QStringLiteral("jeden"));
+    wiersze.Next();
+    QVERIFY(r.Synchronizuj(wiersze));
+    QCOMPARE(r.Nazwa().size(), 252);
+    wiersze.Next();
+    QVERIFY(!r.Synchronizuj(wiersze));
+    QCOMPARE(r.Klucz(), QStringLiteral("7"));
+    QCOMPARE(r.Nazwa(), QString());
 }
 
 void TestParagraphGroups::rb50Warunki()
