@@ -19,10 +19,12 @@ using grptest::Wiersz;
 using grptest::Zestaw;
 
 const QString kGrupyD = QStringLiteral(
-    "left join GRUPYPARS_GRPAR_D GP on (D.PAR = GP.PAR\n"
-    "and GP.PRZEPLYW = 'D' \n"
-    "and (((GP.DPOCZ is null) or (GP.DPOCZ <= :DKON)) and\n"
-    "((GP.DKON is null)  or (GP.DKON >= :DPOCZ)))\n"
+    "left join (select distinct GPW.PAR, GPW.ID_GRPAR, GPW.KOD_GRPAR, GPW.NAZWA, GPW.PAR4_0, GPW.PAR4_1, GPW.PAR4_2, GPW.PAR4_3, "
+    "GPW.PAR4_4, GPW.PAR4_5, GPW.PAR4_6, GPW.PAR4_7, GPW.PAR4_8, GPW.PAR4_9\n"
+    "from GRUPYPARS_GRPAR_D GPW\n"
+    "where GPW.PRZEPLYW = 'D' \n"
+    "and (((GPW.DPOCZ is null) or (GPW.DPOCZ <= :DKON)) and\n"
+    "((GPW.DKON is null)  or (GPW.DKON >= :DPOCZ)))) GP on (D.PAR = GP.PAR\n"
     "and ((D.PAR4 = '0' and GP.PAR4_0 = 'T') or\n"
     "(D.PAR4 = '1' and GP.PAR4_1 = 'T') or\n(D.PAR4 = '2' and GP.PAR4_2 = 'T') or\n(D.PAR4 = '3' and GP.PAR4_3 = 'T') or\n"
     "(D.PAR4 = '4' and GP.PAR4_4 = 'T') or\n(D.PAR4 = '5' and GP.PAR4_5 = 'T') or\n(D.PAR4 = '6' and GP.PAR4_6 = 'T') or\n"
@@ -42,10 +44,11 @@ const QString kKoniec = QStringLiteral(
     "and D.STATUS = '0' \n");
 
 const QString kJednostki = QStringLiteral(
-    "left join QVDOP QV on (D.ID_QV = QV.ID_QV\n"
-    "and ((QV.ID_VEK is null) or (QV.ID_VEK = :ID_VEK))\n"
-    "and (((QV.DPOCZ is null) or (QV.DPOCZ <= :DKON)) and\n"
-    "((QV.DKON is null)  or (QV.DKON >= :DPOCZ))))\n");
+    "left join (select QVD.ID_QV, MIN(QVD.URZAD) URZAD from QVDOP QVD\n"
+    "where ((QVD.ID_VEK is null) or (QVD.ID_VEK = :ID_VEK)) and\n"
+    "(((QVD.DPOCZ is null) or (QVD.DPOCZ <= :DKON)) and\n"
+    "((QVD.DKON is null)  or (QVD.DKON >= :DPOCZ)))\n"
+    "group by QVD.ID_QV) QV on (D.ID_QV = QV.ID_QV)\n");
 
 // The rows of a dataset as "key|key|...|R1|R4" with the amounts to the grosz.
 QStringList Wiersze(db::DataSet* ds, const QStringList& pola)
@@ -76,6 +79,8 @@ private slots:
     void sumyGrup();
     void jednostkaBezWaznejNazwy_data() { testdb::addEngineRows(); }
     void jednostkaBezWaznejNazwy();
+    void wersjeWOkresie_data() { testdb::addEngineRows(); }
+    void wersjeWOkresie();
     void rb50Strona_data() { testdb::addEngineRows(); }
     void rb50Strona();
     void polskieNazwy_data() { testdb::addEngineRows(); }
@@ -342,6 +347,32 @@ void TestParagraphGroups::jednostkaBezWaznejNazwy()
             QCOMPARE(dm.Widok(QStringLiteral("QVDOP1"))->FieldByName(QStringLiteral("URZAD")).AsString(), QStringLiteral("Szkoła nr 1"));
         }
     }
+}
+
+// A unit renamed within the period and a paragraph whose two versions both belong to a group and
+// are both valid in the period count each row once.
+void TestParagraphGroups::wersjeWOkresie()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Zestaw z(engine);
+    z.Podstawa();
+    z.Baza()->exec(QStringLiteral("UPDATE QVDOP SET DKON = ? WHERE ID_QV = 101"), {QDate(2011, 2, 15)});
+    z.Jednostka(101, QStringLiteral("Szkoła Podstawowa nr 1"), QDate(2011, 2, 16), QDate(2099, 12, 31), 1);
+    z.Baza()->exec(QStringLiteral("UPDATE S_PARD SET DKON = ? WHERE PAR = '075'"), {QDate(2011, 1, 31)});
+    z.Baza()->exec(QStringLiteral("INSERT INTO S_PARD (PAR, HIST, NAZWA, DPOCZ, DKON) VALUES ('075', 1, 'Najem', ?, ?)"),
+                   {QDate(2011, 2, 1), QDate(2099, 12, 31)});
+    z.Baza()->exec(QStringLiteral("INSERT INTO GRUPYPAR (PAR, HIST, ID_GRPAR) VALUES ('075', 1, 1)"));
+    z.Sprawozdanie(QStringLiteral("D2"), 101, {{"801", "80101", "075", "0", 10, 5}});
+    TdtmGrPZestaw dm;
+    dm.WyborD.Kolejnosc = 1;
+    QVERIFY(dm.OtworzQry(QStringLiteral("D"), dm.qryD1, dm.qryD2, dm.qryD3));
+    QCOMPARE(Wiersze(dm.qryD1, {QStringLiteral("ID_QV"), QStringLiteral("sNAZWA_QV")}),
+             QStringList{QStringLiteral("101|Szkoła nr 1|10.00|5.00")});
+    QCOMPARE(Wiersze(dm.qryD2, {QStringLiteral("ID_GRPAR")}), QStringList{QStringLiteral("1|10.00|5.00")});
+    QCOMPARE(Wiersze(dm.qryJG, {QStringLiteral("ID_GRPAR"), QStringLiteral("sNAZWA_QV")}),
+             QStringList{QStringLiteral("1|Szkoła nr 1|10.00|5.00")});
+    dm.ZamknijQry();
 }
 
 // Rb-50 counts only the rows of the side's symbol and of the parts chosen.

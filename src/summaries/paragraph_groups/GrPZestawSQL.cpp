@@ -2,11 +2,11 @@
 
 namespace grpzestawsql {
 
-// A dictionary row valid in the period; the two lines of the validity test of alias `a`.
+// The validity of a dictionary row of alias `a` in the period, as the condition of a derived table.
 QStringList Waznosc(const QString& a)
 {
-    return {QStringLiteral("and (((%1.DPOCZ is null) or (%1.DPOCZ <= :DKON)) and").arg(a),
-            QStringLiteral("((%1.DKON is null)  or (%1.DKON >= :DPOCZ))))").arg(a)};
+    return {QStringLiteral("(((%1.DPOCZ is null) or (%1.DPOCZ <= :DKON)) and").arg(a),
+            QStringLiteral("((%1.DKON is null)  or (%1.DKON >= :DPOCZ)))").arg(a)};
 }
 
 QString Suma(const UstawieniaSQLGrPZestaw& u, const QString& kolumna, const QString& nazwa)
@@ -141,18 +141,26 @@ QString TekstSQLGrPZestaw(const UstawieniaSQLGrPZestaw& u, const QString& wybor,
     l << QStringLiteral("from");
     l << (u.Rb50 ? QStringLiteral("QVRB50 ") : a == QLatin1String("D") ? QStringLiteral("QVD2 ") : QStringLiteral("QVW2 ")) + a;
     const auto laczy = [&](QChar c) { return zlacz.contains(c); };
-    // A name look-up never drops amounts: the validity of a name row is part of its join, so a row
-    // without a valid name row sums with an empty name.
+    // A name look-up never drops amounts and never counts a row twice: each dictionary is joined as
+    // the set of its entries valid in the period, one per key (a unit renamed within the period has
+    // two valid rows, a paragraph two versions in the same group), so a row without a valid entry
+    // sums with an empty name.
     if (laczy(u'D'))
-        l << QStringLiteral("left join S_DZIAL SD on (%1.DZIAL = SD.DZIAL").arg(a) << Waznosc(QStringLiteral("SD"));
+        l << QStringLiteral("left join (select SDD.DZIAL, MIN(SDD.NAZWA) NAZWA from S_DZIAL SDD where")
+          << Waznosc(QStringLiteral("SDD")) << QStringLiteral("group by SDD.DZIAL) SD on (%1.DZIAL = SD.DZIAL)").arg(a);
     if (laczy(u'R'))
-        l << QStringLiteral("left join S_ROZDZ SR on (%1.DZIAL = SR.DZIAL and %1.ROZDZIAL = SR.ROZDZIAL").arg(a)
-          << Waznosc(QStringLiteral("SR"));
+        l << QStringLiteral("left join (select SRR.DZIAL, SRR.ROZDZIAL, MIN(SRR.NAZWA) NAZWA from S_ROZDZ SRR where")
+          << Waznosc(QStringLiteral("SRR"))
+          << QStringLiteral("group by SRR.DZIAL, SRR.ROZDZIAL) SR on (%1.DZIAL = SR.DZIAL and %1.ROZDZIAL = SR.ROZDZIAL)").arg(a);
     if (laczy(u'G')) {
-        l << QStringLiteral("left join GRUPYPARS_GRPAR_%1 GP on (%1.PAR = GP.PAR").arg(a);
-        l << QStringLiteral("and GP.PRZEPLYW = '%1' ").arg(a);
-        l << QStringLiteral("and (((GP.DPOCZ is null) or (GP.DPOCZ <= :DKON)) and");
-        l << QStringLiteral("((GP.DKON is null)  or (GP.DKON >= :DPOCZ)))");
+        QStringList flagi;
+        for (int c = 0; c <= 9; ++c)
+            flagi << QStringLiteral("GPW.PAR4_%1").arg(c);
+        l << QStringLiteral("left join (select distinct GPW.PAR, GPW.ID_GRPAR, GPW.KOD_GRPAR, GPW.NAZWA, ") + flagi.join(QStringLiteral(", "));
+        l << QStringLiteral("from GRUPYPARS_GRPAR_%1 GPW").arg(a);
+        l << QStringLiteral("where GPW.PRZEPLYW = '%1' ").arg(a);
+        l << QStringLiteral("and (((GPW.DPOCZ is null) or (GPW.DPOCZ <= :DKON)) and");
+        l << QStringLiteral("((GPW.DKON is null)  or (GPW.DKON >= :DPOCZ)))) GP on (%1.PAR = GP.PAR").arg(a);
         l << QStringLiteral("and ((%1.PAR4 = '0' and GP.PAR4_0 = 'T') or").arg(a);
         for (int c = 1; c <= 8; ++c)
             l << QStringLiteral("(%1.PAR4 = '%2' and GP.PAR4_%2 = 'T') or").arg(a).arg(c);
@@ -162,8 +170,9 @@ QString TekstSQLGrPZestaw(const UstawieniaSQLGrPZestaw& u, const QString& wybor,
     if (laczy(u'4'))
         l << QStringLiteral("left join S_PAR") + a + QStringLiteral("4 SP4 on (%1.PAR4 = SP4.PAR4)").arg(a);
     if (laczy(u'J'))
-        l << QStringLiteral("left join QVDOP QV on (%1.ID_QV = QV.ID_QV").arg(a)
-          << QStringLiteral("and ((QV.ID_VEK is null) or (QV.ID_VEK = :ID_VEK))") << Waznosc(QStringLiteral("QV"));
+        l << QStringLiteral("left join (select QVD.ID_QV, MIN(QVD.URZAD) URZAD from QVDOP QVD")
+          << QStringLiteral("where ((QVD.ID_VEK is null) or (QVD.ID_VEK = :ID_VEK)) and") << Waznosc(QStringLiteral("QVD"))
+          << QStringLiteral("group by QVD.ID_QV) QV on (%1.ID_QV = QV.ID_QV)").arg(a);
     l << QStringLiteral("inner join QVSPRAWOZD S on (%1.IDSPRAW = S.IDSPRAW)").arg(a);
     l << QStringLiteral("inner join QVSPRAWAKT SA on (S.IDSPRAW = SA.IDSPRAW)");
     if (laczy(u'P'))
