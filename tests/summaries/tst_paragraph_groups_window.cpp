@@ -12,6 +12,7 @@
 #include "summaries/paragraph_groups/fmGrPZestaw.h"
 
 #include "core/services/RejestrOtwieraczy.h"
+#include "framework/printing/PokazRaport.h"
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 #include "schema/creation/DaneStartowe.h"
@@ -183,6 +184,18 @@ void TestParagraphGroupsWindow::zrodlo()
     p.cbPar->click();
     QCOMPARE(p.Kolejnosci->button(1)->text(), QStringLiteral("dział - rozdział - jednostka - grupa"));
     QVERIFY(!p.rgNazwaPar->isEnabled());
+
+    // The speed options and the design buttons stay hidden without the switch "frf".
+    QVERIFY(p.OpcjeSzybkosci->isHidden() && p.Projekt->isHidden());
+    {
+        const QStringList parametry{QStringLiteral("/frf")};
+        UstawParametryWywolaniaPodgladu(&parametry);
+        TfrmGrPZestaw zPrzelacznikiem;
+        UstawParametryWywolaniaPodgladu(nullptr);
+        for (const QString& s : {QStringLiteral("D"), QStringLiteral("W")})
+            QVERIFY(!zPrzelacznikiem.Strona(s).OpcjeSzybkosci->isHidden() && !zPrzelacznikiem.Strona(s).Projekt->isHidden());
+        QVERIFY(CreateDmGrPZestaw());   // the window's close leaves the module as it found it
+    }
 
     // The paragraph columns' tab stands on the expenditures half only.
     QVERIFY(qobject_cast<TZakladkaKolumnPar*>(o.W().Zakladki->widget(1)));
