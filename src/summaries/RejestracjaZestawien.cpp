@@ -3,6 +3,7 @@
 #include "summaries/paragraphs/MorvikFM.h"
 #include "summaries/groups/fmGrupySpr.h"
 #include "summaries/comparisons/fmPorownajOkresy.h"
+#include "summaries/paragraph_groups/fmGrPZestaw.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 
@@ -17,4 +18,5 @@ void ZarejestrujZestawienia()
         OtworzPorownajOkresy();
         return true;
     });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzGrPZestaw"), [](const ArgumentyOtwieracza&) { OtworzGrPZestaw(); return true; });
 }
