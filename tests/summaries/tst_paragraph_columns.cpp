@@ -29,7 +29,7 @@ namespace kolumnyparagrafowtest {
 using paragrafytest::Zestawienie;
 
 struct PozycjaW {
-    const char* rozdzial;
+    const char* rozdzial;   // its first three digits are the chapter
     const char* par;
     double r1, r10, r4, r11;
 };
@@ -79,8 +79,8 @@ struct Kolumny : Zestawienie {
         const int id = Sprawozdanie(QStringLiteral("W"), idQv, {}, czast);
         for (const PozycjaW& w : wiersze)
             Baza()->exec(QStringLiteral("INSERT INTO QVW2 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, "
-                                        "R1, R10, R4, R11) VALUES (?, ?, ?, '19', '1', '801', ?, '0', ?, '0', ?, ?, ?, ?)"),
-                         {id, idQv, magazyn::kIdVek, QString::fromLatin1(w.rozdzial), QString::fromLatin1(w.par), w.r1, w.r10, w.r4, w.r11});
+                                        "R1, R10, R4, R11) VALUES (?, ?, ?, '19', '1', ?, ?, '0', ?, '0', ?, ?, ?, ?)"),
+                         {id, idQv, magazyn::kIdVek, QString::fromLatin1(w.rozdzial).left(3), QString::fromLatin1(w.rozdzial), QString::fromLatin1(w.par), w.r1, w.r10, w.r4, w.r11});
     }
 };
 
@@ -122,6 +122,8 @@ private slots:
     void cleanup() { ZniszczW2ZestawKolumnPar(); }
     void wyborJednostek_data() { testdb::addEngineRows(); }
     void wyborJednostek();
+    void nazwyNieGubiaKwot_data() { testdb::addEngineRows(); }
+    void nazwyNieGubiaKwot();
     void bezGrup_data() { testdb::addEngineRows(); }
     void bezGrup();
     void wydruk_data() { testdb::addEngineRows(); }
@@ -182,6 +184,36 @@ void TestParagraphColumns::wyborJednostek()
     QCOMPARE(m->qryDRJP->FieldByName(QStringLiteral("R11")).AsFloat(), 5.00);
 }
 
+// A chapter or section without a name valid in the period still counts, with an empty name; a
+// name row of another time neither names nor doubles a chapter.
+void TestParagraphColumns::nazwyNieGubiaKwot()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Kolumny z(engine);
+    z.Dzial(QStringLiteral("801"), QStringLiteral("Dawna oświata"), 1, QDate(1990, 1, 1), QDate(1999, 12, 31));
+    z.Dzial(QStringLiteral("851"), QStringLiteral("Ochrona zdrowia"), 0, QDate(2000, 1, 1), QDate(2010, 12, 31));
+    z.Raport(102, {{"85195", "421", 40.00, 0, 30.00, 0}}, 2);
+    z.Baza()->exec(QStringLiteral("DELETE FROM S_ROZDZ WHERE ROZDZIAL = '85195'"));
+    z.Baza()->exec(QStringLiteral("INSERT INTO S_ROZDZ (DZIAL, ROZDZIAL, HIST, NAZWA, DPOCZ, DKON) VALUES ('851', '85195', 0, ?, ?, ?)"),
+                   {QStringLiteral("Pozostała działalność"), QDate(2000, 1, 1), QDate(2010, 12, 31)});
+    QVERIFY(UtworzW2ZestawKolumnPar());
+    TW2ZestawKolumnParDM* m = W2ZestawKolumnParDM();
+    QVERIFY(m->OtworzZapytania(nullptr));
+
+    QStringList dzialy;
+    for (m->qryD->First(); !m->qryD->Eof(); m->qryD->Next())
+        dzialy << m->qryD->FieldByName(QStringLiteral("DZIAL")).AsString() + u'|' +
+                      m->qryD->FieldByName(QStringLiteral("NAZWA_DZIAL")).AsString() + u'|' +
+                      QString::number(m->qryD->FieldByName(QStringLiteral("R1")).AsFloat(), 'f', 2);
+    QCOMPARE(dzialy, (QStringList{QStringLiteral("801|Oświata i wychowanie|1500.35"), QStringLiteral("851||40.00")}));
+    QVERIFY(m->qryDR->Locate(QStringLiteral("ROZDZIAL"), QStringLiteral("85195")));
+    QVERIFY(m->qryDR->FieldByName(QStringLiteral("NAZWA_ROZDZ")).AsString().isEmpty());
+    QVERIFY(m->qryDR->FieldByName(QStringLiteral("NAZWA_DZIAL")).AsString().isEmpty());
+    QCOMPARE(m->qryDR->RecordCount(), 3);
+    QCOMPARE(Jednostki(m->qryDRJ), (QList<int>{101, 102, 102}));
+}
+
 void TestParagraphColumns::bezGrup()
 {
     QFETCH(QString, engine);
@@ -236,6 +268,7 @@ void TestParagraphColumns::zakladka()
     Kolumny z(engine);
     QVERIFY(UtworzW2ZestawKolumnPar());
     TZakladkaKolumnPar t;
+    t.resize(700, 400);
     t.show();
     QVERIFY(!t.dbgKolParPrawyGrupyQV->isEnabled());
     QVERIFY(!t.edKolParPrawyGrupyQV->isEnabled());
@@ -262,6 +295,12 @@ void TestParagraphColumns::zakladka()
     t.GridKeyDown(klawisz);
     QCOMPARE(klawisz, int(Qt::Key_Down));
 
+    // A click with Ctrl adds a row; the edit box reads the selection the click made.
+    ui::DataGrid* g = t.dbgKolParPrawyGrupyQV;
+    const QRect komorka = g->visualRect(g->model()->index(1, 0));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, komorka.center());
+    QTRY_COMPARE(t.edKolParPrawyGrupyQV->text(), QStringLiteral("90001, 90002"));
+
     // Group management goes through the opener registry.
     int otwarto = 0;
     ZarejestrujOtwieracz(QStringLiteral("OtworzZarzGrp"), [&](const ArgumentyOtwieracza&) { ++otwarto; return true; });
@@ -269,6 +308,13 @@ void TestParagraphColumns::zakladka()
     t.btnZarzGrp->click();
     WyrejestrujOtwieracz(QStringLiteral("OtworzZarzGrp"));
     QCOMPARE(otwarto, 1);
+
+    // The window frees the module on closing, before its tab goes: the tab then does nothing.
+    ZniszczW2ZestawKolumnPar();
+    z.odp.clear();
+    t.btnKolumnParW->click();
+    t.cbKolParPrawyGrupyQV->click();
+    QCOMPARE(z.odp.count(), 0);
 }
 
 } // namespace kolumnyparagrafowtest

@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -136,6 +137,14 @@ void TZakladkaKolumnPar::btnZarzGrpClick()
 
 bool TZakladkaKolumnPar::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
+    // Ctrl with a click adds the row to the chosen groups or takes it out, as Enter does.
+    if (obiekt == dbgKolParPrawyGrupyQV->viewport() && zdarzenie->type() == QEvent::MouseButtonPress) {
+        const auto* mysz = static_cast<QMouseEvent*>(zdarzenie);
+        const QModelIndex indeks = dbgKolParPrawyGrupyQV->indexAt(mysz->position().toPoint());
+        if (mysz->button() == Qt::LeftButton && mysz->modifiers().testFlag(Qt::ControlModifier) && indeks.isValid() &&
+            dbgKolParPrawyGrupyQV->selectionModel())
+            dbgKolParPrawyGrupyQV->selectionModel()->select(indeks, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    }
     // After the grid has handled the release, so that the selection it made is read.
     if (obiekt == dbgKolParPrawyGrupyQV && zdarzenie->type() == QEvent::KeyRelease)
         QMetaObject::invokeMethod(this, [this] { dbgKolParPrawyGrupyQVKeyUp(); }, Qt::QueuedConnection);
