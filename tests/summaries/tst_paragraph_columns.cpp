@@ -259,6 +259,16 @@ void TestParagraphColumns::wydruk()
     // The chapter's heading, its sections, then its total.
     QVERIFY(t.indexOf(QStringLiteral("Oświata i wychowanie")) < t.indexOf(QStringLiteral("Przedszkola")));
     QVERIFY(t.indexOf(QStringLiteral("Przedszkole nr 2")) < t.indexOf(QStringLiteral("Razem dział")));
+
+    // Limited to the group of 102: the title says so, and only its paragraph and unit print.
+    TZakladkaKolumnPar zakladka;
+    Zaznacz(zakladka, {90002});
+    QVERIFY(m->PrzygotujWydruk(zakladka.dbgKolParPrawyGrupyQV));
+    t = testpdf::TekstPdf(m->frGrpZestaw());
+    QVERIFY2(t.contains(QStringLiteral("Zestawienie ograniczone do jednostek wybranych grup")), qPrintable(t));
+    QCOMPARE(Linie(t, QStringLiteral("Kwota")), QStringList{QStringLiteral("Rozdział Nazwa Kwota § 4010")});
+    QVERIFY(!t.contains(QStringLiteral("Szkoła nr 1")));
+    QCOMPARE(Linie(t, QStringLiteral("Razem dział")), QStringList{QStringLiteral("Razem dział 801 Plan 200,00")});
 }
 
 void TestParagraphColumns::zakladka()
@@ -301,13 +311,18 @@ void TestParagraphColumns::zakladka()
     QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, komorka.center());
     QTRY_COMPARE(t.edKolParPrawyGrupyQV->text(), QStringLiteral("90001, 90002"));
 
-    // Group management goes through the opener registry.
+    // Group management goes through the opener registry; a group made there is offered at once.
     int otwarto = 0;
-    ZarejestrujOtwieracz(QStringLiteral("OtworzZarzGrp"), [&](const ArgumentyOtwieracza&) { ++otwarto; return true; });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzZarzGrp"), [&](const ArgumentyOtwieracza&) {
+        ++otwarto;
+        z.Jednostka(90003, QStringLiteral("Grupa nowa"), QStringLiteral("G"));
+        return true;
+    });
     QVERIFY(t.btnZarzGrp->isEnabled());
     t.btnZarzGrp->click();
     WyrejestrujOtwieracz(QStringLiteral("OtworzZarzGrp"));
     QCOMPARE(otwarto, 1);
+    QCOMPARE(Jednostki(g->dataSet()), (QList<int>{90001, 90002, 90003}));
 
     // The window frees the module on closing, before its tab goes: the tab then does nothing.
     ZniszczW2ZestawKolumnPar();

@@ -133,6 +133,12 @@ void TZakladkaKolumnPar::GridKeyDown(int& key)
 void TZakladkaKolumnPar::btnZarzGrpClick()
 {
     UruchomOtwieracz(QStringLiteral("OtworzZarzGrp"));
+    // Groups made or removed there are offered at once.
+    if (TW2ZestawKolumnParDM* modul = W2ZestawKolumnParDM()) {
+        modul->tblQVDop->Close();
+        modul->tblQVDop->Open();
+    }
+    MultiselectDoEdit(dbgKolParPrawyGrupyQV, edKolParPrawyGrupyQV, zakladka_kolumn_par::kPole);
 }
 
 bool TZakladkaKolumnPar::eventFilter(QObject* obiekt, QEvent* zdarzenie)
