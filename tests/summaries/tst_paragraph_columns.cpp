@@ -128,6 +128,8 @@ private slots:
     void bezGrup();
     void wydruk_data() { testdb::addEngineRows(); }
     void wydruk();
+    void wieleParagrafow_data() { testdb::addEngineRows(); }
+    void wieleParagrafow();
     void zakladka_data() { testdb::addEngineRows(); }
     void zakladka();
 };
@@ -269,6 +271,33 @@ void TestParagraphColumns::wydruk()
     QCOMPARE(Linie(t, QStringLiteral("Kwota")), QStringList{QStringLiteral("Rozdział Nazwa Kwota § 4010")});
     QVERIFY(!t.contains(QStringLiteral("Szkoła nr 1")));
     QCOMPARE(Linie(t, QStringLiteral("Razem dział")), QStringList{QStringLiteral("Razem dział 801 Plan 200,00")});
+}
+
+// Twelve paragraphs do not fit across one sheet: the rest go on a second, the sections, units and
+// the chapter's total repeated beside them.
+void TestParagraphColumns::wieleParagrafow()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Kolumny z(engine, false);
+    QList<QByteArray> kody;
+    QList<PozycjaW> wiersze;
+    for (int i = 0; i < 12; ++i)
+        kody << QByteArray::number(430 + i);
+    for (const QByteArray& k : kody)
+        wiersze << PozycjaW{"80101", k.constData(), 1.00, 0, 1.00, 0};
+    z.Raport(101, wiersze, 3);
+    QVERIFY(UtworzW2ZestawKolumnPar());
+    TW2ZestawKolumnParDM* m = W2ZestawKolumnParDM();
+    QVERIFY(m->PrzygotujWydruk(nullptr));
+    const QStringList arkusze = testpdf::TekstPdf(m->frGrpZestaw()).split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(arkusze.size(), 2);
+    QVERIFY2(Linie(arkusze.at(0), QStringLiteral("Kwota")).value(0).endsWith(QStringLiteral("§ 4350")), qPrintable(arkusze.at(0)));
+    QCOMPARE(Linie(arkusze.at(1), QStringLiteral("Kwota")), QStringList{QStringLiteral("Rozdział Nazwa Kwota § 4360 § 4370 § 4380 § 4390 § 4400 § 4410")});
+    for (const QString& a : arkusze) {
+        QCOMPARE(Linie(a, QStringLiteral("Szkoła nr 1")).size(), 1);
+        QCOMPARE(Linie(a, QStringLiteral("Razem dział")), QStringList{QStringLiteral("Razem dział 801 Plan 1 512,35")});
+    }
 }
 
 void TestParagraphColumns::zakladka()
