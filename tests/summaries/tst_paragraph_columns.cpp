@@ -11,6 +11,9 @@
 #include "summaries/paragraph_columns/ZakladkaKolumnPar.h"
 
 #include "core/services/RejestrOtwieraczy.h"
+#include "core/ui/PleaseWait2.h"
+#include "framework/printing/FastReportPreview.h"
+#include "framework/printing/PokazRaport.h"
 #include "framework/printing/SzablonyWydrukow.h"
 #include "schema/creation/DaneStartowe.h"
 
@@ -22,7 +25,9 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace kolumnyparagrafowtest {
 
@@ -128,6 +133,8 @@ private slots:
     void bezGrup();
     void wydruk_data() { testdb::addEngineRows(); }
     void wydruk();
+    void przyciskWydruku_data() { testdb::addEngineRows(); }
+    void przyciskWydruku();
     void wieleParagrafow_data() { testdb::addEngineRows(); }
     void wieleParagrafow();
     void zakladka_data() { testdb::addEngineRows(); }
@@ -271,6 +278,42 @@ void TestParagraphColumns::wydruk()
     QCOMPARE(Linie(t, QStringLiteral("Kwota")), QStringList{QStringLiteral("Rozdział Nazwa Kwota § 4010")});
     QVERIFY(!t.contains(QStringLiteral("Szkoła nr 1")));
     QCOMPARE(Linie(t, QStringLiteral("Razem dział")), QStringList{QStringLiteral("Razem dział 801 Plan 200,00")});
+}
+
+// The tab's button shows the print in the preview at page width, with the progress window gone
+// and the plain cursor.
+void TestParagraphColumns::przyciskWydruku()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Kolumny z(engine);
+    const QStringList bezFrf;
+    UstawParametryWywolaniaPodgladu(&bezFrf);
+    QVERIFY(UtworzW2ZestawKolumnPar());
+    TZakladkaKolumnPar t;
+    int stron = -1;
+    bool czekanie = true, klepsydra = true;
+    // Waits for the preview: the progress window comes and goes before it.
+    QTimer zegar;
+    zegar.setInterval(20);
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        auto* podglad = qobject_cast<TFastReportPreviewForm*>(QApplication::activeModalWidget());
+        if (!podglad)
+            return;
+        zegar.stop();
+        stron = W2ZestawKolumnParDM()->frGrpZestaw().prepared().pageCount();
+        czekanie = PleaseWait2Frm() != nullptr;
+        klepsydra = QApplication::overrideCursor() != nullptr;
+        podglad->accept();
+    });
+    zegar.start();
+    t.btnKolumnParW->click();
+    UstawParametryWywolaniaPodgladu(nullptr);
+    QCOMPARE(stron, 1);
+    QVERIFY(!czekanie);
+    QVERIFY(!klepsydra);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(z.odp.count(), 0);
 }
 
 // Twelve paragraphs do not fit across one sheet: the rest go on a second, the sections, units and

@@ -337,14 +337,19 @@ bool TW2ZestawKolumnParDM::PrzygotujWydruk(QTableView* grupy)
 
 void TW2ZestawKolumnParDM::DrukujKolumny(QTableView* grupy, bool wlasnyPodglad)
 {
-    Kursor kursor;
     try {
-        PleaseWait2Utworz();
-        PleaseWait2SchowajCzyPrzerwac();
-        PleaseWait2SchowajPaski();
-        PleaseWait2UstawKomentarz(QStringLiteral("Przygotowanie wydruku..."));
-        PleaseWait2Wyswietl();
-        if (PrzygotujWydruk(grupy))
+        bool gotowy = false;
+        {
+            // The hourglass while the data are read; the preview shows with the plain cursor.
+            Kursor kursor;
+            PleaseWait2Utworz();
+            PleaseWait2SchowajCzyPrzerwac();
+            PleaseWait2SchowajPaski();
+            PleaseWait2UstawKomentarz(QStringLiteral("Przygotowanie wydruku..."));
+            PleaseWait2Wyswietl();
+            gotowy = PrzygotujWydruk(grupy);
+        }
+        if (gotowy)
             PokazRaport(m_raport, wlasnyPodglad, 2, WidokSzerokoscStrony, false);
     } catch (...) {
         PleaseWait2Zamknij();
