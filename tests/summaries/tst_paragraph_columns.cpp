@@ -125,6 +125,7 @@ private slots:
     void initTestCase() { UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM")); }
     void cleanupTestCase() { UstawKatalogSzablonow(QString()); }
     void cleanup() { ZniszczW2ZestawKolumnPar(); }
+    void bezPolaczenia();
     void wyborJednostek_data() { testdb::addEngineRows(); }
     void wyborJednostek();
     void nazwyNieGubiaKwot_data() { testdb::addEngineRows(); }
@@ -140,6 +141,17 @@ private slots:
     void zakladka_data() { testdb::addEngineRows(); }
     void zakladka();
 };
+
+// Without the store the module is not made, and the clerk is told.
+void TestParagraphColumns::bezPolaczenia()
+{
+    QVERIFY(!dtmMainQV);
+    ScriptedResponder odp{{}, mrOK};
+    QVERIFY(!UtworzW2ZestawKolumnPar());
+    QVERIFY(!W2ZestawKolumnParDM());
+    QVERIFY2(odp.texts().join(u'\n').contains(QStringLiteral("Błąd w trakcie tworzenia modułu dostępu do danych kolumnowego zestawienia paragrafów.")),
+             qPrintable(odp.texts().join(u'\n')));
+}
 
 void TestParagraphColumns::wyborJednostek()
 {

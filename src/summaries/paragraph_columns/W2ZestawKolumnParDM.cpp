@@ -19,7 +19,6 @@
 #include "platform/db/SqlTable.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QTableView>
 
 namespace w2_zestaw_kolumn_par_dm {
@@ -152,6 +151,8 @@ QString TW2ZestawKolumnParDM::TekstD(bool serwer)
 TW2ZestawKolumnParDM::TW2ZestawKolumnParDM(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("W2ZestawKolumnParDM"));
+    if (!dtmMainQV || !dtmMainQV->DB_QV())
+        throw Exception(QStringLiteral("Brak połączenia z bazą danych."));
     db::Connection* baza = dtmMainQV->DB_QV();
     const bool serwer = baza->isServer();
 

@@ -43,8 +43,6 @@ public:
 
     // Whether the last print is limited to groups.
     bool OgraniczoneDoGrup() const { return m_ograniczone; }
-    // The macro text and its parameters set by the last OtworzZapytania.
-    const QString& TekstMakra() const { return m_makro; }
 
     db::SqlTable* tblQVDop;
     db::SqlQuery* qryPAR;
