@@ -2,6 +2,7 @@
 
 #include "summaries/paragraphs/MorvikFM.h"
 #include "summaries/groups/fmGrupySpr.h"
+#include "summaries/rb3x_collective/fmRBZestawQV.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 
@@ -10,6 +11,10 @@ void ZarejestrujZestawienia()
     ZarejestrujOtwieracz(QStringLiteral("MorvikWE"), [](const ArgumentyOtwieracza&) { MorvikWE(); return true; });
     ZarejestrujOtwieracz(QStringLiteral("OtworzGrupySpr"), [](const ArgumentyOtwieracza& a) {
         OtworzGrupySpr(a.Typ);
+        return true;
+    });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzRBZestaw"), [](const ArgumentyOtwieracza&) {
+        OtworzRBZestaw();
         return true;
     });
 }
