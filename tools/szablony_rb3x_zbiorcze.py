@@ -145,8 +145,11 @@ def zapytania(typ):
 
 def wiersz_staly(y, k, typ, w, r5, przez_funkcje):
     kod, par = w[0], w[1:]
-    out = [txt(k[0][0], y, k[0][1] + k[1][1] + k[2][1], w, frame="all", align="center"),
-           txt(k[3][0], y, k[3][1], f"[WYSZCZEGOLNIENIE('{kod}', '{par}')]", frame="all")]
+    # A long wording takes two lines of the smaller type within the row.
+    out = [txt(k[0][0], y, k[0][1], kod, frame="all", align="center"),
+           txt(k[1][0], y, k[1][1], par, frame="all", align="center"),
+           txt(k[2][0], y, k[2][1], "", frame="all"),
+           txt(k[3][0], y, k[3][1], f"[WYSZCZEGOLNIENIE('{kod}', '{par}')]", size=6, frame="all", wrap="true", valign="center")]
     if przez_funkcje:
         out += wiersz_kwot(y, k, kwoty_funkcji(f"KODPAR('{kod}', '{par}')", "KodParSum", r5))
     else:
