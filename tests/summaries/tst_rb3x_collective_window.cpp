@@ -10,6 +10,8 @@
 #include "summaries/rb3x_collective/fmRBZestawQV.h"
 #include "summaries/rb3x_collective/fmWybSprQV.h"
 
+#include "mainform/MainForm.h"
+
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/store/dmSprawQV.h"
 #include "core/services/RejestrOtwieraczy.h"
@@ -32,6 +34,8 @@ private slots:
     void cleanupTestCase() { UstawKatalogSzablonow(QString()); }
     void otwieraczIModul_data() { testdb::addEngineRows(); }
     void otwieraczIModul();
+    void zOknaGlownego_data() { testdb::addEngineRows(); }
+    void zOknaGlownego();
     void przyciskRb33_data() { testdb::addEngineRows(); }
     void przyciskRb33();
 };
@@ -70,6 +74,38 @@ void TestRb3xCollectiveWindow::otwieraczIModul()
     QVERIFY(UruchomOtwieracz(QStringLiteral("OtworzRBZestaw")));
     QVERIFY(!dtmRBZestawQV);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// The main window's "Wydruk zbiorówek" opens the window; its Rb-30 to Rb-33 buttons follow the main
+// window's entry buttons, the Rb-34 button stays enabled.
+void TestRb3xCollectiveWindow::zOknaGlownego()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Zbiorowki z(engine);
+    ZarejestrujZestawienia();
+    dtmMainQV->Listy()->OtworzRejestr();
+    TMainForm glowne(DaneModuluGlownego());
+    for (const char* nazwa : {"BtnInpRb30", "BtnInpRb31", "BtnInpRb32", "BtnInpRb33", "BtnInpRb34"})
+        glowne.findChild<QPushButton*>(QString::fromLatin1(nazwa))->setEnabled(true);
+    glowne.findChild<QPushButton*>(QStringLiteral("BtnInpRb31"))->setEnabled(false);
+    glowne.findChild<QPushButton*>(QStringLiteral("BtnInpRb34"))->setEnabled(false);
+    QStringList wlaczone;
+    QTimer::singleShot(0, [&wlaczone] {
+        auto* okno = qobject_cast<TfrmRBZestawQV*>(QApplication::activeModalWidget());
+        if (!okno)
+            return;
+        for (const char* typ : {"RB30", "RB31", "RB32", "RB33", "RB34"})
+            if (okno->Przycisk(QString::fromLatin1(typ))->isEnabled())
+                wlaczone << QString::fromLatin1(typ);
+        okno->btnZamknij()->click();
+    });
+    QPushButton* przycisk = glowne.findChild<QPushButton*>(QStringLiteral("btnDrukZbiorowek"));
+    QVERIFY(przycisk);
+    przycisk->setEnabled(true);
+    przycisk->click();
+    QCOMPARE(wlaczone, (QStringList{QStringLiteral("RB30"), QStringLiteral("RB32"), QStringLiteral("RB33"), QStringLiteral("RB34")}));
+    QVERIFY(!dtmRBZestawQV);
 }
 
 // "RB-3&3": the dialog offers the unit's two funds; the second chosen, the printout sums its report
