@@ -12,6 +12,8 @@
 #include "summaries/rb3x_collective/fmWybSprQV.h"
 
 #include "framework/printing/SzablonyWydrukow.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
+#include "core/services/Konfiguracja.h"
 #include "schema/creation/DaneStartowe.h"
 
 #include "platform/db/SqlQuery.h"
@@ -330,6 +332,21 @@ void TestRb3xCollective::zmienne()
     for (const auto& [nazwa, wartosc] : przypadki)
         QVERIFY2(dm.frRBzestawGetValue(QString::fromLatin1(nazwa)) == wartosc,
                  qPrintable(QString::fromLatin1(nazwa) + QStringLiteral(": ") + dm.frRBzestawGetValue(QString::fromLatin1(nazwa)).toString()));
+
+    // The telephone of the unit's details valid at the period's end, with the print option on.
+    z.Baza()->exec(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, TELEFON, DPOCZ, DKON) VALUES (?, ?, 0, ?, ?, ?, ?)"),
+                   {magazyn::kIdQv, magazyn::kIdVek, QStringLiteral("ZGK"), QStringLiteral("12 345 67 89"), QDate(2000, 1, 1),
+                    QDate(2010, 12, 31)});
+    z.Baza()->exec(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, TELEFON, DPOCZ, DKON) VALUES (?, ?, 1, ?, ?, ?, ?)"),
+                   {magazyn::kIdQv, magazyn::kIdVek, QStringLiteral("ZGK"), QStringLiteral("99 999 99 99"), QDate(2011, 1, 1),
+                    QDate(2099, 12, 31)});
+    QCOMPARE(dm.frRBzestawGetValue(QStringLiteral("telefon")).toString(), QString());
+    TKonfiguracja konfiguracja;
+    konfiguracja.IsTel = true;
+    UstawKonfiguracjeSzkieletu(&konfiguracja);
+    const QString telefon = dm.frRBzestawGetValue(QStringLiteral("telefon")).toString();
+    UstawKonfiguracjeSzkieletu(nullptr);
+    QCOMPARE(telefon, QStringLiteral("12 345 67 89"));
     dm.ZamknijZbiory();
 }
 

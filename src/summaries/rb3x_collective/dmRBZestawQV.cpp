@@ -271,6 +271,9 @@ QVariant TdtmRBZestawQV::frRBzestawGetValue(const QString& nazwa) const
         const bool byl = dop->Active();
         if (!byl) {
             try {
+                // The details of the unit chosen in the main window.
+                dop->ParamByName(QStringLiteral("ID_QV")).SetValue(stan ? stan->FieldByName(QStringLiteral("ID_QV")).Value() : QVariant());
+                dop->ParamByName(QStringLiteral("ID_VEK")).SetValue(stan ? stan->FieldByName(QStringLiteral("ID_VEK")).Value() : QVariant());
                 dop->Open();
             } catch (...) {
                 return QString();
