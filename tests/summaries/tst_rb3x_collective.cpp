@@ -137,7 +137,8 @@ void TestRb3xCollective::rb34NaWlasnejTabeli()
 }
 
 // Two funds of the unit: every Rb-33 sum counts only the reports of the chosen symbol; KODPAR and
-// KOD position the sums the 2010 pages read; the X and Y rows leave out line 100.
+// KOD position the sums the 2010 pages read; the X and Y rows leave out line 100 and rows without a
+// line number.
 void TestRb3xCollective::rb33WgSymbolu()
 {
     QFETCH(QString, engine);
@@ -147,7 +148,8 @@ void TestRb3xCollective::rb33WgSymbolu()
     const int a2 = z.Plan(QStringLiteral("RB33"), QStringLiteral("A1"), QStringLiteral("900"), QStringLiteral("90002"));
     const int b = z.Plan(QStringLiteral("RB33"), QStringLiteral("B2"), QStringLiteral("900"), QStringLiteral("90001"));
     z.Sprawozdanie(QStringLiteral("RB33"), a1,
-                   {{"H", "1", "", 10, 9, 1}, {"W", "010", "", 3, 4, 0}, {"X", "100", "", 50, 50, 0}, {"X", "201", "0", 1.25, 2, 0}});
+                   {{"H", "1", "", 10, 9, 1}, {"W", "010", "", 3, 4, 0}, {"X", "100", "", 50, 50, 0}, {"X", "201", "0", 1.25, 2, 0},
+                    {"X", "", "", 9, 9, 0}});
     z.Sprawozdanie(QStringLiteral("RB33"), a2, {{"H", "1", "", 0.5, 0.25, 0}, {"W", "010", "", 1, 1, 0}, {"X", "201", "0", 0.75, 1, 0}});
     z.Sprawozdanie(QStringLiteral("RB33"), b, {{"H", "1", "", 500, 500, 5}, {"W", "010", "", 300, 300, 0}, {"Y", "300", "0", 7, 7, 0}});
 
@@ -172,7 +174,7 @@ void TestRb3xCollective::rb33WgSymbolu()
     QCOMPARE((*kodPar)({QStringLiteral("Y"), QStringLiteral("300")}).toInt(), 1);
     const report::ReportFunction* kod = dm.Raport().function(QStringLiteral("KOD"));
     QCOMPARE((*kod)({QStringLiteral("X")}).toInt(), 0);
-    QCOMPARE(modul.KodSum->FieldByName(QStringLiteral("R1")).AsFloat(), 52.0);
+    QCOMPARE(modul.KodSum->FieldByName(QStringLiteral("R1")).AsFloat(), 61.0);
 
     QCOMPARE(Wiersze(modul.KodXparSum, {QStringLiteral("PAR"), QStringLiteral("R1"), QStringLiteral("R4")}),
              QStringList{QStringLiteral("201/2.00/3.00")});

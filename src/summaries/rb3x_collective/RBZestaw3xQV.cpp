@@ -44,6 +44,11 @@ void Wiaz(db::SqlQuery* q, const QString& symbol)
     q->ParamByName(QStringLiteral("ID_VEK")).SetValue(pole("ID_VEK"));
     q->ParamByName(QStringLiteral("ID_QV")).SetValue(pole("ID_QV"));
     q->ParamByName(QStringLiteral("VAL1")).SetValue(symbol);
+    // The paragraph sums of one row code: the code is kept on the query.
+    if (db::Param* p = q->FindParam(QStringLiteral("KOD")))
+        p->SetValue(q->property("KOD").toString());
+    if (db::Param* p = q->FindParam(QStringLiteral("PAR_SUMY")))
+        p->SetValue(QStringLiteral("100"));
 }
 
 } // namespace RBZestaw3xQVPomocnicze
@@ -59,10 +64,11 @@ TRBZestaw3xQV::TRBZestaw3xQV(QObject* owner, report::Report* raport, const QStri
     KodSum = NoweZapytanie(QStringLiteral("KodSum"), QStringLiteral("SELECT db.KOD, ") + Sumy(baza) + Zrodlo(tabela) +
                                                          QStringLiteral("\r\nGROUP BY db.KOD\r\nORDER BY db.KOD"));
     auto paragrafy = [&](const char* nazwa, const char* kod) {
-        return NoweZapytanie(QString::fromLatin1(nazwa),
-                             QStringLiteral("SELECT db.PAR, db.PAR4, ") + Sumy(baza) +
-                                 Zrodlo(tabela, QStringLiteral(" AND db.KOD = '%1'").arg(QLatin1String(kod))) +
-                                 QStringLiteral("\r\nGROUP BY db.PAR, db.PAR4\r\nORDER BY db.PAR, db.PAR4"));
+        db::SqlQuery* q = NoweZapytanie(QString::fromLatin1(nazwa), QStringLiteral("SELECT db.PAR, db.PAR4, ") + Sumy(baza) +
+                                                                     Zrodlo(tabela, QStringLiteral(" AND db.KOD = :KOD")) +
+                                                                     QStringLiteral("\r\nGROUP BY db.PAR, db.PAR4\r\nORDER BY db.PAR, db.PAR4"));
+        q->setProperty("KOD", QString::fromLatin1(kod));
+        return q;
     };
     KodGparSum = paragrafy("KodGparSum", "G");
     KodMparSum = paragrafy("KodMparSum", "M");
@@ -193,12 +199,15 @@ TRBZestaw33QV::TRBZestaw33QV(QObject* owner, report::Report* raport, const QStri
 {
     using namespace RBZestaw3xQVPomocnicze;
     const db::Connection& baza = *Baza();
+    // Line 100 is the section's total, and a row without a line number (empty or NULL) belongs to none.
     auto paragrafy = [&](const char* nazwa, const char* kod) {
-        return NoweZapytanie(QString::fromLatin1(nazwa),
-                             QStringLiteral("SELECT db.PAR, db.PAR4, ") + Sumy(baza) +
-                                 Zrodlo(QStringLiteral("QVRB33"),
-                                        QStringLiteral(" AND db.KOD = '%1' AND db.PAR <> '100' AND db.PAR <> ''").arg(QLatin1String(kod))) +
-                                 QStringLiteral("\r\nGROUP BY db.PAR, db.PAR4\r\nORDER BY db.PAR, db.PAR4"));
+        db::SqlQuery* q = NoweZapytanie(
+            QString::fromLatin1(nazwa),
+            QStringLiteral("SELECT db.PAR, db.PAR4, ") + Sumy(baza) +
+                Zrodlo(QStringLiteral("QVRB33"), QStringLiteral(" AND db.KOD = :KOD AND db.PAR <> :PAR_SUMY AND db.PAR <> ''")) +
+                QStringLiteral("\r\nGROUP BY db.PAR, db.PAR4\r\nORDER BY db.PAR, db.PAR4"));
+        q->setProperty("KOD", QString::fromLatin1(kod));
+        return q;
     };
     KodXparSum = paragrafy("KodXparSum", "X");
     KodYparSum = paragrafy("KodYparSum", "Y");

@@ -94,10 +94,9 @@ QString TekstZapytaniaRBZestaw(const db::Connection& baza, const TGrupaRBZestaw&
                   QStringLiteral(" db\r\nJOIN QVSPRAWAKT A ON A.IDSPRAW = db.IDSPRAW"
                                  "\r\nJOIN QVSPRAWPLAN P ON P.PODTYP = A.PODTYP"
                                  "\r\nWHERE db.ID_VEK = :ID_VEK AND db.ID_QV = :ID_QV AND db.ROK = :ROK AND db.KWARTAL = :OKRES"
-                                 " AND db.KOD = '") +
-                  grupa.Kod + u'\'';
+                                 " AND db.KOD = :KOD");
     if (grupa.Rodzaj == TRodzajGrupyRB::Wiersz)
-        sql += QStringLiteral(" AND db.PAR = '") + grupa.Par + u'\'';
+        sql += QStringLiteral(" AND db.PAR = :PAR");
     // A summary report holds the sums of the others: it would count them twice.
     sql += QStringLiteral(" AND COALESCE(P.IVAL4, 0) <> -1");
     if (grupa.Typ == QLatin1String("RB33"))

@@ -29,8 +29,9 @@ struct TGrupaRBZestaw {
 // The 124 groups, type by type in the order Rb-30, Rb-31, Rb-32, Rb-33.
 const QList<TGrupaRBZestaw>& GrupyRBZestaw();
 
-// The statement of a group for the connection's mode. Parameters ROK, OKRES, ID_VEK, ID_QV (and VAL1
-// for Rb-33); the Rb-32 statements read the table of the macro %baza32.
+// The statement of a group for the connection's mode. Parameters ROK, OKRES, ID_VEK, ID_QV, the
+// group's KOD (and PAR of a one-row group, VAL1 for Rb-33); the Rb-32 statements read the table of
+// the macro %baza32.
 QString TekstZapytaniaRBZestaw(const db::Connection& baza, const TGrupaRBZestaw& grupa);
 
 // The table the macro baza32 may name: QVRB32 or QVRB34 (TabelaSprawozdania of RB32 or RB34); empty

@@ -133,7 +133,12 @@ void TdtmRBZestawQV::UstawParametry(const QString& typ)
     const db::MemTable* stan = BiezacyMemMain();
     auto pole = [stan](const char* nazwa) { return stan ? stan->FieldByName(QString::fromLatin1(nazwa)).Value() : QVariant(); };
     const QString baza32 = TabelaBaza32(typ);
-    for (db::SqlQuery* q : ZapytaniaTypu(typ)) {
+    const QString typZapytan = dmRBZestawQVPomocnicze::TypZapytan(typ);
+    for (int i = 0; i < m_lista.size(); ++i) {
+        const TGrupaRBZestaw& g = GrupyRBZestaw()[i];
+        if (g.Typ != typZapytan)
+            continue;
+        db::SqlQuery* q = m_lista[i];
         q->Close();
         if (!baza32.isEmpty() && q->objectName().toUpper().startsWith(QLatin1String("QRYRB32")))
             q->MacroByName(QStringLiteral("baza32")).SetValue(baza32);
@@ -141,6 +146,9 @@ void TdtmRBZestawQV::UstawParametry(const QString& typ)
         q->ParamByName(QStringLiteral("OKRES")).SetValue(pole("OKRES").toString().trimmed());
         q->ParamByName(QStringLiteral("ID_VEK")).SetValue(pole("ID_VEK"));
         q->ParamByName(QStringLiteral("ID_QV")).SetValue(pole("ID_QV"));
+        q->ParamByName(QStringLiteral("KOD")).SetValue(g.Kod);
+        if (db::Param* p = q->FindParam(QStringLiteral("PAR")))
+            p->SetValue(g.Par);
         if (db::Param* p = q->FindParam(QStringLiteral("VAL1")))
             p->SetValue(Czesc);
     }
