@@ -8,6 +8,7 @@
 #include "core/data/dmMainQV.h"
 #include "core/services/BramkiOkresow.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
@@ -57,6 +58,8 @@ TRBZestaw3xQV::TRBZestaw3xQV(QObject* owner, report::Report* raport, const QStri
     : QObject(owner), m_raport(raport), m_symbol(symbol)
 {
     using namespace RBZestaw3xQVPomocnicze;
+    if (!Baza())
+        throw db::Error(QStringLiteral("TRBZestaw3xQV: brak połączenia z bazą danych"));
     const db::Connection& baza = *Baza();
     const QString tabela = QStringLiteral("QV%tabela");
     KodParSum = NoweZapytanie(QStringLiteral("KodParSum"), QStringLiteral("SELECT db.KOD, db.PAR, ") + Sumy(baza) + Zrodlo(tabela) +
