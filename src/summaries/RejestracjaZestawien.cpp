@@ -4,6 +4,7 @@
 #include "summaries/groups/fmGrupySpr.h"
 #include "summaries/comparisons/fmPorownajOkresy.h"
 #include "summaries/paragraph_groups/fmGrPZestaw.h"
+#include "summaries/rb3x_collective/fmRBZestawQV.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 
@@ -19,4 +20,8 @@ void ZarejestrujZestawienia()
         return true;
     });
     ZarejestrujOtwieracz(QStringLiteral("OtworzGrPZestaw"), [](const ArgumentyOtwieracza&) { OtworzGrPZestaw(); return true; });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzRBZestaw"), [](const ArgumentyOtwieracza&) {
+        OtworzRBZestaw();
+        return true;
+    });
 }

@@ -120,6 +120,12 @@ const Wiersz kRb31Dawny[] = {
     {"W", "070", "Stan środków obrotowych netto"},
 };
 
+// Rb-32 section C: the same in every period.
+const Wiersz kRb32C[] = {
+    {"W", "020", "Należności"},
+    {"W", "040", "Zobowiązania"},
+};
+
 const Wiersz kRb33C2005[] = {
     {"W", "010", "Środki pieniężne (w tym środki w kasie)"},
     {"W", "020", "Należności netto"},
@@ -182,6 +188,12 @@ void PodajWyszczegolnienieRB31(const QString& kod, const QString& par, QString& 
         Szukaj(kRb31Postac2005, kod, par, wynik);
     else
         Szukaj(kRb31Dawny, kod, par, wynik);
+}
+
+void PodajWyszczegolnienieRB32(const QString& kod, const QString& par, QString& wynik)
+{
+    using namespace WyszczegolnienieRb3xPomocnicze;
+    Szukaj(kRb32C, kod, par, wynik);
 }
 
 void PodajWyszczegolnienieRB33(const QString& kod, const QString& par, QString& wynik)

@@ -1,5 +1,5 @@
 #pragma once
-// The wording of the fixed rows of Rb-30, Rb-31, Rb-33 and Rb-34 valid in the current period: for
+// The wording of the fixed rows of Rb-30, Rb-31, Rb-32, Rb-33 and Rb-34 valid in the current period: for
 // a section code KOD and a row code PAR of such a row the result becomes its text; any other pair
 // leaves the result as it was.
 
@@ -7,5 +7,6 @@
 
 void PodajWyszczegolnienieRB30(const QString& kod, const QString& par, QString& wynik);
 void PodajWyszczegolnienieRB31(const QString& kod, const QString& par, QString& wynik);
+void PodajWyszczegolnienieRB32(const QString& kod, const QString& par, QString& wynik);
 void PodajWyszczegolnienieRB33(const QString& kod, const QString& par, QString& wynik);
 void PodajWyszczegolnienieRB34(const QString& kod, const QString& par, QString& wynik);
