@@ -311,7 +311,7 @@ void TestParagraphGroupsWindow::otwieracz()
     });
     QVERIFY(UruchomOtwieracz(QStringLiteral("OtworzGrPZestaw")));
     QVERIFY(byl);
-    QVERIFY(naglowek.startsWith(QStringLiteral("Okres sprawozdawczy: 2011")));
+    QCOMPARE(naglowek, QStringLiteral("Okres sprawozdawczy: 2011 I kwartał"));
     QVERIFY(!frmGrPZestaw);
     QVERIFY(!dtmGrPZestaw);
     QCOMPARE(LicznikDmGrPZestaw(), 0);

@@ -7,6 +7,7 @@
 #include "core/data/FQutilsEdycja.h"
 #include "core/data/FQutilsSiatki.h"
 #include "core/services/RejestrOtwieraczy.h"
+#include "core/services/TekstyKwoty.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/SqlTable.h"
@@ -34,7 +35,7 @@ TZakladkaKolumnPar::TZakladkaKolumnPar(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("tsKolumnyParagrafow"));
     TW2ZestawKolumnParDM* modul = W2ZestawKolumnParDM();
 
-    btnKolumnParW = new QPushButton(QStringLiteral("Rozdział - jednostka - kolumny paragrafów"), this);
+    btnKolumnParW = new QPushButton(PodzielNaDwieLinie(QStringLiteral("Rozdział - jednostka - kolumny paragrafów"), true), this);
     btnKolumnParW->setObjectName(QStringLiteral("btnKolumnParW"));
     btnKolumnParW->setToolTip(QStringLiteral("Wydatki - wydruk paragrafów w kolumnach dla danego rozdziału \nz podziałem na jednostki"));
 

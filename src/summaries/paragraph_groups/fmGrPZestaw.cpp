@@ -12,6 +12,7 @@
 #include "core/services/TekstyKwoty.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/win/Registry.h"
 
 #include <QApplication>
@@ -78,7 +79,11 @@ TfrmGrPZestaw::TfrmGrPZestaw(QWidget* parent) : QDialog(parent)
     QString rok, okres;
     if (db::MemTable* m = dtmMainQV ? dtmMainQV->MemMain() : nullptr; m && m->Active()) {
         rok = QStringLiteral("20") + m->FieldByName(QStringLiteral("ROK")).AsString().trimmed();
-        okres = OkresTekstOkresuD(m->FieldByName(QStringLiteral("OKRES")).AsString().trimmed(), m->FieldByName(QStringLiteral("OKRES2")).AsInteger());
+        // MemMain keeps the joined period code; the text is the one the main window's period list shows.
+        db::SqlQuery* okresy = dtmMainQV->rxqrOkresD();
+        okres = okresy && okresy->Active() && !okresy->IsEmpty()
+                    ? okresy->FieldByName(QStringLiteral("OkresTekst")).AsString()
+                    : NazwaOkresuMemMain(m->FieldByName(QStringLiteral("OKRES")).AsString().trimmed());
     }
     m_okres->setText(QStringLiteral("Okres sprawozdawczy: ") + rok + u' ' + okres);
     uklad->addWidget(m_okres);
