@@ -27,4 +27,14 @@ inline QString TekstPdf(report::Report& raport)
     return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
 }
 
+// The lines of the text holding `co`, trimmed.
+inline QStringList Linie(const QString& tekst, const QString& co)
+{
+    QStringList w;
+    for (const QString& l : tekst.split(u'\n'))
+        if (l.contains(co))
+            w << l.trimmed();
+    return w;
+}
+
 } // namespace testpdf

@@ -109,15 +109,7 @@ void Zaznacz(TZakladkaKolumnPar& t, const QList<int>& grupy)
     }
 }
 
-// The lines of the text holding `co`, blanks squeezed.
-QStringList Linie(const QString& tekst, const QString& co)
-{
-    QStringList w;
-    for (const QString& l : tekst.split(u'\n'))
-        if (l.contains(co))
-            w << l.trimmed();
-    return w;
-}
+using testpdf::Linie;
 
 class TestParagraphColumns : public QObject {
     Q_OBJECT

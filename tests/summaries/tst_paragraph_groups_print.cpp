@@ -17,15 +17,7 @@ namespace tst_paragraph_groups_print {
 
 using grptest::Zestaw;
 
-// The lines of the text holding `co`, blanks squeezed.
-QStringList Linie(const QString& tekst, const QString& co)
-{
-    QStringList w;
-    for (const QString& l : tekst.split(u'\n'))
-        if (l.contains(co))
-            w << l.trimmed();
-    return w;
-}
+using testpdf::Linie;
 
 QString Tekst(TdtmGrPZestaw& dm, const QString& strona, int* arkusze = nullptr)
 {

@@ -18,15 +18,7 @@ namespace paragrafywydruktest {
 
 using paragrafytest::Zestawienie;
 
-// The lines of the text holding `co`.
-QStringList Linie(const QString& tekst, const QString& co)
-{
-    QStringList w;
-    for (const QString& l : tekst.split(u'\n'))
-        if (l.contains(co))
-            w << l.trimmed();
-    return w;
-}
+using testpdf::Linie;
 
 QString Tekst(TMorvikDane& dane, int uklad)
 {

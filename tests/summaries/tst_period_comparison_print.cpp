@@ -16,14 +16,7 @@ namespace tst_period_comparison_print {
 
 using namespace porownanietest;
 
-QStringList Linie(const QString& tekst, const QString& co)
-{
-    QStringList w;
-    for (const QString& l : tekst.split(u'\n'))
-        if (l.contains(co))
-            w << l.trimmed();
-    return w;
-}
+using testpdf::Linie;
 
 class TestPeriodComparisonPrint : public QObject {
     Q_OBJECT

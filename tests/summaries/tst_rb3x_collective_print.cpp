@@ -20,15 +20,7 @@ namespace zbiorowkiwydruktest {
 
 using zbiorowkitest::Zbiorowki;
 
-// The lines of the text holding `co`, trimmed.
-QStringList Linie(const QString& tekst, const QString& co)
-{
-    QStringList w;
-    for (const QString& l : tekst.split(u'\n'))
-        if (l.contains(co))
-            w << l.trimmed();
-    return w;
-}
+using testpdf::Linie;
 
 // The printout of a type as pdftotext reads it, and the number of sheets.
 QString Wydruk(Zbiorowki& z, const QString& typ, const QString& czesc, int* arkusze = nullptr)
