@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
-#include <QSet>
 
 #include <algorithm>
 
@@ -30,18 +29,7 @@ namespace porownaj_okresy_dm {
 const QStringList kPolaKlucza{QStringLiteral("CZAST"), QStringLiteral("DZIAL"), QStringLiteral("ROZDZIAL"),
                               QStringLiteral("PAR"),   QStringLiteral("PAR4"),  QStringLiteral("ID_QV")};
 
-// A key of one level: the fields the level does not group by stay empty.
-struct Klucz {
-    int czast = 0;
-    QString dzial, rozdzial, par, par4;
-    int idQv = 0;
-    bool operator==(const Klucz&) const = default;
-};
-
-size_t qHash(const Klucz& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.czast, k.dzial, k.rozdzial, k.par, k.par4, k.idQv);
-}
+using Klucz = KluczPorownania;
 
 struct Maska {
     bool dzial = false, rozdzial = false, par = false, par4 = false, idQv = false;
@@ -50,20 +38,21 @@ struct Maska {
           par(pola.contains(QStringLiteral("PAR"))), par4(pola.contains(QStringLiteral("PAR4"))), idQv(pola.contains(QStringLiteral("ID_QV")))
     {
     }
-    Klucz Z(const WierszSumCzastek& w) const
+    template <typename W>
+    Klucz Z(const W& w) const
     {
         Klucz k;
-        k.czast = w.Czast;
+        k.Czast = w.Czast;
         if (dzial)
-            k.dzial = w.Dzial;
+            k.Dzial = w.Dzial;
         if (rozdzial)
-            k.rozdzial = w.Rozdzial;
+            k.Rozdzial = w.Rozdzial;
         if (par)
-            k.par = w.Par;
+            k.Par = w.Par;
         if (par4)
-            k.par4 = w.Par4;
+            k.Par4 = w.Par4;
         if (idQv)
-            k.idQv = w.IdQv;
+            k.IdQv = w.IdQv;
         return k;
     }
 };
@@ -79,19 +68,30 @@ struct Suma {
     }
 };
 
-QVariant Wartosc(const Klucz& k, const QString& pole)
+enum class PoleKlucza { Czast, Dzial, Rozdzial, Par, Par4, IdQv };
+
+PoleKlucza RodzajPola(const QString& pole)
 {
-    if (pole == QLatin1String("CZAST"))
-        return k.czast;
-    if (pole == QLatin1String("DZIAL"))
-        return k.dzial;
-    if (pole == QLatin1String("ROZDZIAL"))
-        return k.rozdzial;
-    if (pole == QLatin1String("PAR"))
-        return k.par;
-    if (pole == QLatin1String("PAR4"))
-        return k.par4;
-    return k.idQv;
+    return PoleKlucza(std::max(0, int(kPolaKlucza.indexOf(pole))));
+}
+
+QVariant Wartosc(const Klucz& k, PoleKlucza pole)
+{
+    switch (pole) {
+    case PoleKlucza::Czast:
+        return k.Czast;
+    case PoleKlucza::Dzial:
+        return k.Dzial;
+    case PoleKlucza::Rozdzial:
+        return k.Rozdzial;
+    case PoleKlucza::Par:
+        return k.Par;
+    case PoleKlucza::Par4:
+        return k.Par4;
+    case PoleKlucza::IdQv:
+        break;
+    }
+    return k.IdQv;
 }
 
 QVariant Kwota(const std::optional<qint64>& grosze)
@@ -101,7 +101,7 @@ QVariant Kwota(const std::optional<qint64>& grosze)
 
 bool PrzedKluczem(const Klucz& a, const Klucz& b)
 {
-    return std::tie(a.czast, a.dzial, a.rozdzial, a.par, a.par4, a.idQv) < std::tie(b.czast, b.dzial, b.rozdzial, b.par, b.par4, b.idQv);
+    return std::tie(a.Czast, a.Dzial, a.Rozdzial, a.Par, a.Par4, a.IdQv) < std::tie(b.Czast, b.Dzial, b.Rozdzial, b.Par, b.Par4, b.IdQv);
 }
 
 void DodajPolaKlucza(TZbiorWgKlucza* t, const QStringList& klucz)
@@ -124,6 +124,11 @@ std::optional<qint64> Grosze(const QVariant& v)
 } // namespace porownaj_okresy_dm
 
 using namespace porownaj_okresy_dm;
+
+size_t qHash(const KluczPorownania& k, size_t seed)
+{
+    return qHashMulti(seed, k.Czast, k.Dzial, k.Rozdzial, k.Par, k.Par4, k.IdQv);
+}
 
 TPorownajOkresyBazowa::TPorownajOkresyBazowa(QObject* owner) : TDataModuleVEK(owner)
 {
@@ -273,89 +278,130 @@ void TPorownajOkresyBazowa::WczytajNazwy(db::SqlQuery* qvdop)
         if (!h.contains(nazwa))
             h << nazwa;
     }
+    QStringList nazwy{QString()};
+    for (const QStringList& h : std::as_const(m_nazwyHistorii))
+        nazwy << h;
+    nazwy.removeDuplicates();
+    std::sort(nazwy.begin(), nazwy.end(), [](const QString& a, const QString& b) { return text::compareCollated(a, b) < 0; });
+    m_rangaNazwy.clear();
+    for (int i = 0; i < nazwy.size(); ++i)
+        m_rangaNazwy.insert(nazwy.at(i), i);
     m_nazwyWczytane = true;
 }
 
-void TPorownajOkresyBazowa::ZbudujPoziom(const Poziom& p)
+void TPorownajOkresyBazowa::ZbudujPoziom(Poziom& p)
 {
     const Maska maska(p.klucz);
-    QHash<Klucz, Suma> lewe, prawe;
-    std::vector<Klucz> klucze;
-    QSet<Klucz> znane;
-    for (auto [wiersze, sumy] : {std::pair{&m_sumyL, &lewe}, std::pair{&m_sumyP, &prawe}}) {
-        sumy->reserve(int(wiersze->size()));
-        for (const WierszSumCzastek& w : *wiersze) {
+    // One entry per key of the level, in the order first met, with both periods' sums.
+    struct Pozycja {
+        Klucz klucz;
+        Suma lewa, prawa;
+        bool zLewej = false, zPrawej = false;
+    };
+    std::vector<Pozycja> pozycje;
+    QHash<Klucz, int> indeks;
+    indeks.reserve(int(m_sumyL.size()));
+    for (const bool lewa : {true, false}) {
+        for (const WierszSumCzastek& w : lewa ? m_sumyL : m_sumyP) {
             const Klucz k = maska.Z(w);
-            auto it = sumy->find(k);
-            if (it == sumy->end())
-                it = sumy->insert(k, Suma());
-            it->Dodaj(w);
-            if (p.lista && !znane.contains(k)) {
-                znane.insert(k);
-                klucze.push_back(k);
+            auto it = indeks.constFind(k);
+            if (it == indeks.constEnd()) {
+                it = indeks.insert(k, int(pozycje.size()));
+                pozycje.push_back({k, {}, {}});
             }
+            Pozycja& poz = pozycje[size_t(*it)];
+            (lewa ? poz.lewa : poz.prawa).Dodaj(w);
+            (lewa ? poz.zLewej : poz.zPrawej) = true;
         }
     }
-    const auto wypelnijSumy = [&](TZbiorWgKlucza* t, const QHash<Klucz, Suma>& sumy) {
-        t->Otworz();
-        for (auto it = sumy.cbegin(); it != sumy.cend(); ++it) {
-            QVector<QVariant> v;
-            v.reserve(p.klucz.size() + 2);
-            for (const QString& pole : p.klucz)
-                v << Wartosc(it.key(), pole);
-            v << Kwota(it->r1) << Kwota(it->r4);
-            t->DodajWiersz(v);
-        }
+    std::vector<PoleKlucza> pola;
+    for (const QString& pole : p.klucz)
+        pola.push_back(RodzajPola(pole));
+    const auto wartosci = [&](const Klucz& k, int dodatkowe) {
+        QVector<QVariant> v;
+        v.reserve(int(pola.size()) + dodatkowe);
+        for (PoleKlucza pole : pola)
+            v << Wartosc(k, pole);
+        return v;
     };
-    if (p.lista) {
+    p.sumyL->Otworz();
+    p.sumyP->Otworz();
+    p.idRekordow.clear();
+    std::vector<db::RecordPtr> lewe(pozycje.size()), prawe(pozycje.size());
+    for (size_t i = 0; i < pozycje.size(); ++i) {
+        const Pozycja& poz = pozycje[i];
+        if (poz.zLewej)
+            lewe[i] = p.sumyL->NowyWiersz(wartosci(poz.klucz, 2) << Kwota(poz.lewa.r1) << Kwota(poz.lewa.r4));
+        if (poz.zPrawej)
+            prawe[i] = p.sumyP->NowyWiersz(wartosci(poz.klucz, 2) << Kwota(poz.prawa.r1) << Kwota(poz.prawa.r4));
+    }
+    const auto podListe = [&](size_t i, quint64 idListy) {
+        if (lewe[i])
+            p.sumyL->DodajWiersz(lewe[i], idListy);
+        if (prawe[i])
+            p.sumyP->DodajWiersz(prawe[i], idListy);
+    };
+    if (!p.lista) {
+        for (size_t i = 0; i < pozycje.size(); ++i)
+            podListe(i, m_idCzastek.value(pozycje[i].klucz.Czast));
+    } else {
+        const Maska maskaMastera(p.polaMastera);
+        const auto idMastera = [&](const Klucz& k) {
+            return p.masterPoziom ? p.masterPoziom->idRekordow.value(maskaMastera.Z(k)) : m_idCzastek.value(k.Czast);
+        };
+        // The list's rows: positions with the name they print under.
+        struct Wiersz {
+            size_t pozycja;
+            QString nazwa;
+            int ranga = 0;
+        };
+        std::vector<Wiersz> wiersze;
+        wiersze.reserve(pozycje.size());
+        for (size_t i = 0; i < pozycje.size(); ++i) {
+            if (!p.nazwy) {
+                wiersze.push_back({i, QString(), 0});
+                continue;
+            }
+            const int idQv = pozycje[i].klucz.IdQv;
+            const auto h = p.wgHistorii ? m_nazwyHistorii.constFind(idQv) : m_nazwyHistorii.constEnd();
+            if (h != m_nazwyHistorii.constEnd()) {
+                for (const QString& n : *h)
+                    wiersze.push_back({i, n, m_rangaNazwy.value(n)});
+            } else {
+                const QString n = m_najnowszaNazwa.value(idQv);
+                wiersze.push_back({i, n, m_rangaNazwy.value(n)});
+            }
+        }
+        // Units by name in the Polish order, classification rows by their codes.
+        std::sort(wiersze.begin(), wiersze.end(), [&](const Wiersz& a, const Wiersz& b) {
+            return a.ranga != b.ranga ? a.ranga < b.ranga : PrzedKluczem(pozycje[a.pozycja].klucz, pozycje[b.pozycja].klucz);
+        });
         p.lista->Otworz();
-        if (!p.nazwy) {
-            std::sort(klucze.begin(), klucze.end(), PrzedKluczem);
-            for (const Klucz& k : klucze) {
-                QVector<QVariant> v;
-                for (const QString& pole : p.klucz)
-                    v << Wartosc(k, pole);
-                p.lista->DodajWiersz(v);
-            }
-        } else {
-            // Units by name in the Polish order; per name of the history when asked.
-            std::vector<std::pair<QString, Klucz>> wiersze;
-            wiersze.reserve(klucze.size());
-            for (const Klucz& k : klucze) {
-                if (p.wgHistorii && m_nazwyHistorii.contains(k.idQv)) {
-                    for (const QString& n : m_nazwyHistorii.value(k.idQv))
-                        wiersze.emplace_back(n, k);
-                } else {
-                    wiersze.emplace_back(m_najnowszaNazwa.value(k.idQv), k);
-                }
-            }
-            std::sort(wiersze.begin(), wiersze.end(), [](const auto& a, const auto& b) {
-                const int c = text::compareCollated(a.first, b.first);
-                return c != 0 ? c < 0 : PrzedKluczem(a.second, b.second);
-            });
-            for (const auto& [nazwa, k] : wiersze) {
-                QVector<QVariant> v;
-                for (const QString& pole : p.klucz)
-                    v << Wartosc(k, pole);
-                v << (m_najnowszaNazwa.contains(k.idQv) ? QVariant(nazwa) : QVariant(QMetaType(QMetaType::QString)));
-                p.lista->DodajWiersz(v);
-            }
+        for (const Wiersz& w : wiersze) {
+            const Klucz& k = pozycje[w.pozycja].klucz;
+            QVector<QVariant> v = wartosci(k, 1);
+            if (p.nazwy)
+                v << (m_najnowszaNazwa.contains(k.IdQv) ? QVariant(w.nazwa) : QVariant(QMetaType(QMetaType::QString)));
+            const db::RecordPtr r = p.lista->NowyWiersz(v);
+            p.lista->DodajWiersz(r, idMastera(k));
+            if (!p.idRekordow.contains(k))
+                p.idRekordow.insert(k, r->id);
+            podListe(w.pozycja, r->id);
         }
         p.lista->Powiaz(p.master, p.polaMastera);
     }
     db::DataSet* listaSum = p.lista ? static_cast<db::DataSet*>(p.lista) : p.master;
-    wypelnijSumy(p.sumyL, lewe);
-    wypelnijSumy(p.sumyP, prawe);
     p.sumyL->Powiaz(listaSum, p.klucz);
     p.sumyP->Powiaz(listaSum, p.klucz);
 }
 
-void TPorownajOkresyBazowa::ZamknijPoziom(const Poziom& p)
+void TPorownajOkresyBazowa::ZamknijPoziom(Poziom& p)
 {
     p.sumyP->Zamknij();
     p.sumyL->Zamknij();
     if (p.lista)
         p.lista->Zamknij();
+    p.idRekordow.clear();
 }
 
 bool TPorownajOkresyBazowa::StronaWybrana(int strona) const
@@ -465,6 +511,9 @@ bool TPorownajOkresyBazowa::OtworzQuery()
             ListaCzastek->ParamByName(QStringLiteral("CZAST")).SetAsInteger(Opcje->WybranaCzast);
         if (!OtworzZbior(ListaCzastek))
             return false;
+        m_idCzastek.clear();
+        for (ListaCzastek->First(); !ListaCzastek->Eof(); ListaCzastek->Next())
+            m_idCzastek.insert(ListaCzastek->FieldByName(QStringLiteral("CZAST")).AsInteger(), ListaCzastek->GetBookmark().id);
         if (!CzytajSumy(QStringLiteral("L"), m_sumyL) || !CzytajSumy(QStringLiteral("P"), m_sumyP))
             return false;
         ZbudujPoziom(m_czastki);
@@ -486,7 +535,7 @@ bool TPorownajOkresyBazowa::OtworzQuery()
 void TPorownajOkresyBazowa::ZamknijQuery()
 {
     try {
-        for (const Poziom* p : {&m_paragrafyD, &m_paragrafyDR, &m_paragrafy, &m_czastki})
+        for (Poziom* p : {&m_paragrafyD, &m_paragrafyDR, &m_paragrafy, &m_czastki})
             ZamknijPoziom(*p);
         ListaCzastek->Close();
         m_sumyL.clear();

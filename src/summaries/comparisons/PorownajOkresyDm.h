@@ -46,6 +46,15 @@ struct WierszSumCzastek {
     std::optional<qint64> R4;
 };
 
+// The key of a sum at one level: the fields the level does not group by stay empty.
+struct KluczPorownania {
+    int Czast = 0;
+    QString Dzial, Rozdzial, Par, Par4;
+    int IdQv = 0;
+    bool operator==(const KluczPorownania&) const = default;
+};
+size_t qHash(const KluczPorownania& k, size_t seed = 0);
+
 class TPorownajOkresyBazowa : public TDataModuleVEK {
     Q_OBJECT
 public:
@@ -126,16 +135,22 @@ protected:
         QStringList polaMastera;
         bool nazwy = false;
         bool wgHistorii = false;
+        // The level whose list is the master; none: the list of partial reports.
+        const Poziom* masterPoziom = nullptr;
+        // The list's record of each key, once built (the first one where a key has several names).
+        QHash<KluczPorownania, quint64> idRekordow;
     };
     // Makes the three tables of a level with their fields.
     Poziom NowyPoziom(const QString& lista, const QString& sumyL, const QString& sumyP, const QStringList& klucz, bool nazwy = false);
     // Fills a level from the finest sums of both periods and links it.
-    void ZbudujPoziom(const Poziom& p);
-    void ZamknijPoziom(const Poziom& p);
+    void ZbudujPoziom(Poziom& p);
+    void ZamknijPoziom(Poziom& p);
     bool StronaWybrana(int strona) const;
     // The unit names: the newest details row's and every name of the history, per ID_QV.
     QHash<int, QString> m_najnowszaNazwa;
     QHash<int, QStringList> m_nazwyHistorii;
+    // Each name's place in the Polish order: the unit lists sort by it, not by comparing texts.
+    QHash<QString, int> m_rangaNazwy;
     bool m_nazwyWczytane = false;
     void WczytajNazwy(db::SqlQuery* qvdop);
 
@@ -146,6 +161,8 @@ protected:
 
 private:
     bool CzytajSumy(const QString& strona, std::vector<WierszSumCzastek>& wynik);
+    // The record of each partial report in its list.
+    QHash<int, quint64> m_idCzastek;
 
     std::vector<WierszSumCzastek> m_sumyL;
     std::vector<WierszSumCzastek> m_sumyP;

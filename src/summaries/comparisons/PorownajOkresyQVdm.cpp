@@ -20,15 +20,18 @@ TPorownajOkresyQVdtm::TPorownajOkresyQVdtm(QObject* owner) : TPorownajOkresyBazo
     m_jednostki = NowyPoziom(QStringLiteral("ListaJednostek"), QStringLiteral("SumyJednostekL"), QStringLiteral("SumyJednostekP"),
                              k + QStringList{idQv}, true);
     m_jednostki.master = m_paragrafy.lista;
+    m_jednostki.masterPoziom = &m_paragrafy;
     m_jednostki.polaMastera = k;
     m_jednostkiDR = NowyPoziom(QStringLiteral("ListaJednostek_DR"), QStringLiteral("SumyJednostekL_DR"), QStringLiteral("SumyJednostekP_DR"),
                                k.mid(0, 3) + QStringList{idQv}, true);
     m_jednostkiDR.master = m_paragrafyDR.lista;
+    m_jednostkiDR.masterPoziom = &m_paragrafyDR;
     m_jednostkiDR.polaMastera = k.mid(0, 3);
     m_jednostkiDR.wgHistorii = true;
     m_jednostkiD = NowyPoziom(QStringLiteral("ListaJednostek_D"), QStringLiteral("SumyJednostekL_D"), QStringLiteral("SumyJednostekP_D"),
                               k.mid(0, 2) + QStringList{idQv}, true);
     m_jednostkiD.master = m_paragrafyD.lista;
+    m_jednostkiD.masterPoziom = &m_paragrafyD;
     m_jednostkiD.polaMastera = k.mid(0, 2);
     m_jednostkiQV = NowyPoziom(QStringLiteral("ListaJednostek_QV"), QStringLiteral("SumyJednostekL_QV"), QStringLiteral("SumyJednostekP_QV"),
                                {k.at(0), idQv}, true);
@@ -83,7 +86,7 @@ bool TPorownajOkresyQVdtm::OtworzQuery()
         if (!OtworzZbior(rxqrQVDop))
             return false;
         WczytajNazwy(rxqrQVDop);
-        const std::pair<int, const Poziom*> poziomy[] = {{0, &m_jednostki}, {1, &m_jednostkiDR}, {2, &m_jednostkiD}, {3, &m_jednostkiQV}};
+        const std::pair<int, Poziom*> poziomy[] = {{0, &m_jednostki}, {1, &m_jednostkiDR}, {2, &m_jednostkiD}, {3, &m_jednostkiQV}};
         for (const auto& [strona, p] : poziomy)
             if (StronaWybrana(strona))
                 ZbudujPoziom(*p);
@@ -99,7 +102,7 @@ bool TPorownajOkresyQVdtm::OtworzQuery()
 void TPorownajOkresyQVdtm::ZamknijQuery()
 {
     try {
-        for (const Poziom* p : {&m_jednostkiQV, &m_jednostkiD, &m_jednostkiDR, &m_jednostki})
+        for (Poziom* p : {&m_jednostkiQV, &m_jednostkiD, &m_jednostkiDR, &m_jednostki})
             ZamknijPoziom(*p);
         rxqrQVDop->Close();
     } catch (...) {

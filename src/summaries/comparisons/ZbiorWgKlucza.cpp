@@ -1,19 +1,5 @@
 #include "ZbiorWgKlucza.h"
 
-namespace zbior_wg_klucza {
-
-QString Klucz(const QVector<QVariant>& wartosci)
-{
-    QString k;
-    for (const QVariant& v : wartosci) {
-        k += v.isNull() ? QString() : v.toString().trimmed();
-        k += QChar(0x1f);
-    }
-    return k;
-}
-
-} // namespace zbior_wg_klucza
-
 TZbiorWgKlucza::TZbiorWgKlucza(const QString& nazwa, QObject* parent) : db::MemTable(parent)
 {
     SetName(nazwa);
@@ -25,34 +11,29 @@ void TZbiorWgKlucza::Otworz()
     CreateTable();
 }
 
-void TZbiorWgKlucza::DodajWiersz(const QVector<QVariant>& wartosci)
+db::RecordPtr TZbiorWgKlucza::NowyWiersz(const QVector<QVariant>& wartosci)
 {
     auto r = std::make_shared<db::Record>();
     r->id = nextRecordId();
     r->values = wartosci;
     r->values.resize(FieldCount());
-    m_wszystkie.push_back(std::move(r));
+    return r;
+}
+
+void TZbiorWgKlucza::DodajWiersz(const db::RecordPtr& wiersz, quint64 idMastera)
+{
+    m_wszystkie.push_back(wiersz);
+    m_grupy[idMastera].push_back(wiersz);
 }
 
 void TZbiorWgKlucza::Powiaz(db::DataSet* master, const QStringList& pola)
 {
     m_master = master;
-    m_pola = pola;
-    m_grupy.clear();
     if (!master) {
-        allRecords() = m_wszystkie;
         SetMasterSource(nullptr, QString(), QString());
+        allRecords() = m_wszystkie;
         reselect();
         return;
-    }
-    QList<int> indeksy;
-    for (const QString& p : pola)
-        indeksy << FieldByName(p).Index();
-    QVector<QVariant> klucz(indeksy.size());
-    for (const db::RecordPtr& r : m_wszystkie) {
-        for (int i = 0; i < indeksy.size(); ++i)
-            klucz[i] = r->values.at(indeksy.at(i));
-        m_grupy[zbior_wg_klucza::Klucz(klucz)].push_back(r);
     }
     SetMasterSource(master, pola.join(u';'), pola.join(u';'));
     if (Active())
@@ -72,22 +53,10 @@ void TZbiorWgKlucza::Zamknij()
     allRecords().clear();
 }
 
-QString TZbiorWgKlucza::KluczMastera() const
-{
-    if (!m_master || !m_master->Active() || m_master->IsEmpty())
-        return QString();
-    QVector<QVariant> klucz;
-    klucz.reserve(m_pola.size());
-    for (const QString& p : m_pola)
-        klucz << m_master->FieldByName(p).Value();
-    return zbior_wg_klucza::Klucz(klucz);
-}
-
 void TZbiorWgKlucza::masterChanged()
 {
     if (m_master) {
-        const QString k = KluczMastera();
-        const auto it = k.isEmpty() ? m_grupy.constEnd() : m_grupy.constFind(k);
+        const auto it = m_master->Active() && !m_master->IsEmpty() ? m_grupy.constFind(m_master->GetBookmark().id) : m_grupy.constEnd();
         allRecords() = it == m_grupy.constEnd() ? std::vector<db::RecordPtr>() : it.value();
     }
     db::MemTable::masterChanged();

@@ -1,13 +1,13 @@
 #pragma once
-// A memory table filled in one pass and linked to a master by key: its records are kept grouped by
-// the key, so following the master's current record swaps in that record's group instead of
-// scanning every record. The print walks lists of many thousand rows under their masters, and the
-// sums under their lists, through these links.
+// A memory table filled in one pass and linked to a master record by record: each record is put
+// in the group of the master record it belongs to when it is added, so following the master's
+// current record swaps in that record's group instead of scanning or keying every record. The
+// print walks lists of many thousand rows under their masters, and the sums under their lists,
+// through these links.
 
 #include "platform/db/MemTable.h"
 
 #include <QHash>
-#include <QStringList>
 #include <QVector>
 
 #include <vector>
@@ -19,10 +19,12 @@ public:
 
     // Opens the table empty with its fields (defined by AddField while closed).
     void Otworz();
-    // Appends a record with these values (in field order) without any event.
-    void DodajWiersz(const QVector<QVariant>& wartosci);
-    // After the last record: with a master, the table follows its current record by the fields of
-    // equal names `pola`; without one, every record is shown.
+    // A record with these values (in field order), not yet in the table.
+    db::RecordPtr NowyWiersz(const QVector<QVariant>& wartosci);
+    // Puts the record in the table, under the master record `idMastera` (ignored without a master).
+    void DodajWiersz(const db::RecordPtr& wiersz, quint64 idMastera = 0);
+    // After the last record: with a master, the table shows the group of the master's current
+    // record (`pola`: the fields the two share); without one, every record.
     void Powiaz(db::DataSet* master, const QStringList& pola);
     void Zamknij();
 
@@ -31,15 +33,7 @@ protected:
     bool acceptRecord(const db::Record& record) const override;
 
 private:
-    QString KluczMastera() const;
-
     std::vector<db::RecordPtr> m_wszystkie;
-    QHash<QString, std::vector<db::RecordPtr>> m_grupy;
-    QStringList m_pola;
+    QHash<quint64, std::vector<db::RecordPtr>> m_grupy;
     db::DataSet* m_master = nullptr;
 };
-
-namespace zbior_wg_klucza {
-// The key of a set of values: their trimmed texts joined by a separator no code holds.
-QString Klucz(const QVector<QVariant>& wartosci);
-} // namespace zbior_wg_klucza
