@@ -17,6 +17,7 @@
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QApplication>
@@ -131,6 +132,24 @@ int Przejdz(TPorownajOkresyQVdtm& m, double* suma)
     return n;
 }
 
+// The module's own two statements read bare through the data layer: what fetching the finest
+// sums costs before any list is built.
+int SameZapytania(TPorownajOkresyQVdtm& m, db::Connection* c)
+{
+    int n = 0;
+    m.CZASTwhere = QStringLiteral("A.CZAST > 0 and");
+    m.UstawTabelePozycji();
+    for (const QString& strona : {QStringLiteral("L"), QStringLiteral("P")}) {
+        db::RowStream q(c, m.Rozwin(TPorownajOkresyBazowa::TekstSumOkresu(c->isServer(), strona)), m.ParametrySumOkresu(strona));
+        while (q.next()) {
+            for (int i = 0; i < 8; ++i)
+                (void)q.value(i);
+            ++n;
+        }
+    }
+    return n;
+}
+
 using bench_pomiar::Najlepszy;
 
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
@@ -148,10 +167,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     m.Opcje->WyborCzastCheckBox->setChecked(false);
     for (int i = 0; i < 4; ++i)
         m.Opcje->Strona(i)->setChecked(i == 0 || i == 3);
-    double tModul = 1e9, tSurowe = 1e9, tOtworz = 1e9, suma = 0;
+    double tModul = 1e9, tSurowe = 1e9, tOtworz = 1e9, tZapytania = 1e9, suma = 0;
     int surowych = 0, wierszy = 0;
     for (int proba = 0; proba < 5; ++proba) {
         Najlepszy([&] { surowych = Surowo(c, QStringLiteral("1")) + Surowo(c, QStringLiteral("2")); }, &tSurowe);
+        Najlepszy([&] { (void)SameZapytania(m, c); }, &tZapytania);
         Najlepszy([&] {
             QElapsedTimer o;
             o.start();
@@ -166,7 +186,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     std::printf("%s comparison data, pages 0 and 3: %d unit rows walked (check %.2f), %.3f s; bare aggregates: %d rows, %.3f s; "
                 "ratio %.2f (goal: at most 2)\n",
                 qPrintable(nazwa), wierszy, suma, tModul, surowych, tSurowe, tModul / tSurowe);
-    std::printf("%s of which reading and linking (OtworzQuery): %.3f s\n", qPrintable(nazwa), tOtworz);
+    std::printf("%s of which reading and linking (OtworzQuery): %.3f s; the module's two statements alone: %.3f s\n", qPrintable(nazwa),
+                tOtworz, tZapytania);
 }
 
 } // namespace bench_partial_comparison

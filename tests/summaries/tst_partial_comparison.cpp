@@ -14,6 +14,7 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "schema/creation/DaneStartowe.h"
 
+#include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QCheckBox>
@@ -139,6 +140,7 @@ private slots:
     void strony();
     void wydruk_data() { testdb::addEngineRows(); }
     void wydruk();
+    void powiazanie();
 };
 
 void TestPartialComparison::listyISumy()
@@ -313,11 +315,64 @@ void TestPartialComparison::wydruk()
     QVERIFY2(!tekst.contains(QStringLiteral("756 75615 0310")), qPrintable(tekst));
     QVERIFY(tekst.contains(QStringLiteral("756 75615 0340 12,00 11,00")));
 
+    // The section and chapter pages, with the renamed unit once per name on the section page.
+    m.Opcje->UkryjZeroweCheckBox->setChecked(false);
+    m.PokazOpcje = [&](TPorownajOkresyCzastForm& o) {
+        mod.Strony({1, 2});
+        o.buttonOKClick();
+        return o.result() == QDialog::Accepted;
+    };
+    m.PodgladWydrukuCzastkowych();
+    QVERIFY2(tekst.contains(QStringLiteral("Sumarycznie wg rozdziałów: okres I kwartał 2019")), qPrintable(tekst));
+    QVERIFY(tekst.contains(QStringLiteral("Sumarycznie wg działów")));
+    QVERIFY(!tekst.contains(QStringLiteral("wg paragrafów")));
+    QVERIFY(!tekst.contains(QStringLiteral("bez podziałki")));
+    QVERIFY(tekst.contains(QStringLiteral("801 80101 120,30 50,35 300,00 150,25 99,90")));
+    QVERIFY(tekst.contains(QStringLiteral("Przedszkole dawne 0,20 0,30 -0,30")));
+    QVERIFY(tekst.contains(QStringLiteral("801 127,30 57,35 300,00 150,25 92,90")));
+    QCOMPARE(tekst.count(QStringLiteral("Zestawienie sporządzono")), 1);
+
     // Cancelled: nothing prints.
     tekst.clear();
     m.PokazOpcje = [](TPorownajOkresyCzastForm&) { return false; };
     m.PodgladWydrukuCzastkowych();
     QVERIFY(tekst.isEmpty());
+}
+
+// The linked table follows its master record by record, also where a master's records were
+// added apart from one another, and shows nothing on a master record without any.
+void TestPartialComparison::powiazanie()
+{
+    db::MemTable master;
+    master.AddField(QStringLiteral("K"), db::FieldType::Integer);
+    master.CreateTable();
+    QList<quint64> id;
+    for (int k = 1; k <= 3; ++k) {
+        master.Append();
+        master.FieldByName(QStringLiteral("K")).SetAsInteger(k);
+        master.Post();
+        id << master.GetBookmark().id;
+    }
+    TZbiorWgKlucza t(QStringLiteral("T"));
+    t.AddField(QStringLiteral("W"), db::FieldType::String, 5);
+    t.Otworz();
+    // Master 1: a, b together; master 3: c, then d after master 1's e.
+    const QList<std::pair<int, const char*>> wiersze{{0, "a"}, {0, "b"}, {2, "c"}, {0, "e"}, {2, "d"}};
+    for (const auto& [m, w] : wiersze)
+        t.DodajWiersz(t.NowyWiersz({QString::fromLatin1(w)}), id.at(m));
+    t.Powiaz(&master, {QStringLiteral("K")});
+    const auto widok = [&] {
+        QStringList w;
+        for (t.First(); !t.Eof(); t.Next())
+            w << t.FieldByName(QStringLiteral("W")).AsString();
+        return w.join(u',');
+    };
+    QStringList wyniki;
+    for (master.First(); !master.Eof(); master.Next())
+        wyniki << widok();
+    QCOMPARE(wyniki, (QStringList{QStringLiteral("a,b,e"), QString(), QStringLiteral("c,d")}));
+    t.Zamknij();
+    QVERIFY(!t.Active());
 }
 
 } // namespace porownanieczastektest

@@ -59,6 +59,13 @@ struct Maska {
 
 struct Suma {
     std::optional<qint64> r1, r4;
+    void Dodaj(const Suma& s)
+    {
+        if (s.r1)
+            r1 = r1.value_or(0) + *s.r1;
+        if (s.r4)
+            r4 = r4.value_or(0) + *s.r4;
+    }
     void Dodaj(const WierszSumCzastek& w)
     {
         if (w.R1)
@@ -124,6 +131,13 @@ std::optional<qint64> Grosze(const QVariant& v)
 } // namespace porownaj_okresy_dm
 
 using namespace porownaj_okresy_dm;
+
+// One key of a level with both periods' sums.
+struct PozycjaPorownania {
+    KluczPorownania klucz;
+    Suma lewa, prawa;
+    bool zLewej = false, zPrawej = false;
+};
 
 size_t qHash(const KluczPorownania& k, size_t seed)
 {
@@ -253,9 +267,9 @@ TPorownajOkresyBazowa::Poziom TPorownajOkresyBazowa::NowyPoziom(const QString& l
         if (nazwy)
             p.lista->AddField(QStringLiteral("URZAD"), db::FieldType::String, 252);
     }
+    // The sums hold the amounts alone: the link to their list's record is their key.
     for (TZbiorWgKlucza** s : {&p.sumyL, &p.sumyP}) {
         *s = new TZbiorWgKlucza(s == &p.sumyL ? sumyL : sumyP, this);
-        DodajPolaKlucza(*s, klucz);
         (*s)->AddField(QStringLiteral("R1"), db::FieldType::Float);
         (*s)->AddField(QStringLiteral("R4"), db::FieldType::Float);
     }
@@ -292,28 +306,27 @@ void TPorownajOkresyBazowa::WczytajNazwy(db::SqlQuery* qvdop)
 void TPorownajOkresyBazowa::ZbudujPoziom(Poziom& p)
 {
     const Maska maska(p.klucz);
-    // One entry per key of the level, in the order first met, with both periods' sums.
-    struct Pozycja {
-        Klucz klucz;
-        Suma lewa, prawa;
-        bool zLewej = false, zPrawej = false;
-    };
-    std::vector<Pozycja> pozycje;
-    QHash<Klucz, int> indeks;
-    indeks.reserve(int(m_sumyL.size()));
-    for (const bool lewa : {true, false}) {
-        for (const WierszSumCzastek& w : lewa ? m_sumyL : m_sumyP) {
-            const Klucz k = maska.Z(w);
+    using Pozycja = PozycjaPorownania;
+    // One entry per key of the level, in the order first met, summed from the finest ones.
+    const std::vector<Pozycja>& najdrobniejsze = Najdrobniejsze();
+    std::vector<Pozycja> zsumowane;
+    if (p.klucz.size() < kPolaKlucza.size()) {
+        QHash<Klucz, int> indeks;
+        for (const Pozycja& f : najdrobniejsze) {
+            const Klucz k = maska.Z(f.klucz);
             auto it = indeks.constFind(k);
             if (it == indeks.constEnd()) {
-                it = indeks.insert(k, int(pozycje.size()));
-                pozycje.push_back({k, {}, {}});
+                it = indeks.insert(k, int(zsumowane.size()));
+                zsumowane.push_back({k, {}, {}});
             }
-            Pozycja& poz = pozycje[size_t(*it)];
-            (lewa ? poz.lewa : poz.prawa).Dodaj(w);
-            (lewa ? poz.zLewej : poz.zPrawej) = true;
+            Pozycja& poz = zsumowane[size_t(*it)];
+            poz.lewa.Dodaj(f.lewa);
+            poz.prawa.Dodaj(f.prawa);
+            poz.zLewej = poz.zLewej || f.zLewej;
+            poz.zPrawej = poz.zPrawej || f.zPrawej;
         }
     }
+    const std::vector<Pozycja>& pozycje = p.klucz.size() < kPolaKlucza.size() ? zsumowane : najdrobniejsze;
     std::vector<PoleKlucza> pola;
     for (const QString& pole : p.klucz)
         pola.push_back(RodzajPola(pole));
@@ -331,9 +344,9 @@ void TPorownajOkresyBazowa::ZbudujPoziom(Poziom& p)
     for (size_t i = 0; i < pozycje.size(); ++i) {
         const Pozycja& poz = pozycje[i];
         if (poz.zLewej)
-            lewe[i] = p.sumyL->NowyWiersz(wartosci(poz.klucz, 2) << Kwota(poz.lewa.r1) << Kwota(poz.lewa.r4));
+            lewe[i] = p.sumyL->NowyWiersz({Kwota(poz.lewa.r1), Kwota(poz.lewa.r4)});
         if (poz.zPrawej)
-            prawe[i] = p.sumyP->NowyWiersz(wartosci(poz.klucz, 2) << Kwota(poz.prawa.r1) << Kwota(poz.prawa.r4));
+            prawe[i] = p.sumyP->NowyWiersz({Kwota(poz.prawa.r1), Kwota(poz.prawa.r4)});
     }
     const auto podListe = [&](size_t i, quint64 idListy) {
         if (lewe[i])
@@ -354,27 +367,37 @@ void TPorownajOkresyBazowa::ZbudujPoziom(Poziom& p)
             size_t pozycja;
             QString nazwa;
             int ranga = 0;
+            quint64 master = 0;
         };
         std::vector<Wiersz> wiersze;
         wiersze.reserve(pozycje.size());
         for (size_t i = 0; i < pozycje.size(); ++i) {
+            const quint64 master = idMastera(pozycje[i].klucz);
             if (!p.nazwy) {
-                wiersze.push_back({i, QString(), 0});
+                wiersze.push_back({i, QString(), 0, master});
                 continue;
             }
             const int idQv = pozycje[i].klucz.IdQv;
             const auto h = p.wgHistorii ? m_nazwyHistorii.constFind(idQv) : m_nazwyHistorii.constEnd();
             if (h != m_nazwyHistorii.constEnd()) {
                 for (const QString& n : *h)
-                    wiersze.push_back({i, n, m_rangaNazwy.value(n)});
+                    wiersze.push_back({i, n, m_rangaNazwy.value(n), master});
             } else {
                 const QString n = m_najnowszaNazwa.value(idQv);
-                wiersze.push_back({i, n, m_rangaNazwy.value(n)});
+                wiersze.push_back({i, n, m_rangaNazwy.value(n), master});
             }
         }
         // Units by name in the Polish order, classification rows by their codes.
+        // Each master's rows together; within them a unit stands once per name, so rank and unit
+        // order units there.
         std::sort(wiersze.begin(), wiersze.end(), [&](const Wiersz& a, const Wiersz& b) {
-            return a.ranga != b.ranga ? a.ranga < b.ranga : PrzedKluczem(pozycje[a.pozycja].klucz, pozycje[b.pozycja].klucz);
+            if (a.master != b.master)
+                return a.master < b.master;
+            if (!p.nazwy)
+                return PrzedKluczem(pozycje[a.pozycja].klucz, pozycje[b.pozycja].klucz);
+            if (a.ranga != b.ranga)
+                return a.ranga < b.ranga;
+            return pozycje[a.pozycja].klucz.IdQv < pozycje[b.pozycja].klucz.IdQv;
         });
         p.lista->Otworz();
         for (const Wiersz& w : wiersze) {
@@ -383,8 +406,9 @@ void TPorownajOkresyBazowa::ZbudujPoziom(Poziom& p)
             if (p.nazwy)
                 v << (m_najnowszaNazwa.contains(k.IdQv) ? QVariant(w.nazwa) : QVariant(QMetaType(QMetaType::QString)));
             const db::RecordPtr r = p.lista->NowyWiersz(v);
-            p.lista->DodajWiersz(r, idMastera(k));
-            if (!p.idRekordow.contains(k))
+            p.lista->DodajWiersz(r, w.master);
+            // Only the classification lists are masters of other lists.
+            if (!p.nazwy && !p.idRekordow.contains(k))
                 p.idRekordow.insert(k, r->id);
             podListe(w.pozycja, r->id);
         }
@@ -393,6 +417,32 @@ void TPorownajOkresyBazowa::ZbudujPoziom(Poziom& p)
     db::DataSet* listaSum = p.lista ? static_cast<db::DataSet*>(p.lista) : p.master;
     p.sumyL->Powiaz(listaSum, p.klucz);
     p.sumyP->Powiaz(listaSum, p.klucz);
+}
+
+const std::vector<PozycjaPorownania>& TPorownajOkresyBazowa::Najdrobniejsze()
+{
+    if (m_najdrobniejszeGotowe)
+        return m_najdrobniejsze;
+    const Maska maska(kPolaKlucza);
+    QHash<Klucz, int> indeks;
+    indeks.reserve(int(std::max(m_sumyL.size(), m_sumyP.size())));
+    m_najdrobniejsze.clear();
+    m_najdrobniejsze.reserve(m_sumyL.size());
+    for (const bool lewa : {true, false}) {
+        for (const WierszSumCzastek& w : lewa ? m_sumyL : m_sumyP) {
+            const Klucz k = maska.Z(w);
+            auto it = indeks.constFind(k);
+            if (it == indeks.constEnd()) {
+                it = indeks.insert(k, int(m_najdrobniejsze.size()));
+                m_najdrobniejsze.push_back({k, {}, {}});
+            }
+            PozycjaPorownania& poz = m_najdrobniejsze[size_t(*it)];
+            (lewa ? poz.lewa : poz.prawa).Dodaj(w);
+            (lewa ? poz.zLewej : poz.zPrawej) = true;
+        }
+    }
+    m_najdrobniejszeGotowe = true;
+    return m_najdrobniejsze;
 }
 
 void TPorownajOkresyBazowa::ZamknijPoziom(Poziom& p)
@@ -540,6 +590,8 @@ void TPorownajOkresyBazowa::ZamknijQuery()
         ListaCzastek->Close();
         m_sumyL.clear();
         m_sumyP.clear();
+        m_najdrobniejsze.clear();
+        m_najdrobniejszeGotowe = false;
     } catch (...) {
         ZglosBlad(QStringLiteral("TPorownajOkresyBazowa.ZamknijQuery"),
                   QStringLiteral("Błąd w trakcie dostępu do danych dla porównania sprawozdań cząstkowych."), true, QString(), true);

@@ -55,6 +55,8 @@ struct KluczPorownania {
 };
 size_t qHash(const KluczPorownania& k, size_t seed = 0);
 
+struct PozycjaPorownania;
+
 class TPorownajOkresyBazowa : public TDataModuleVEK {
     Q_OBJECT
 public:
@@ -163,6 +165,10 @@ private:
     bool CzytajSumy(const QString& strona, std::vector<WierszSumCzastek>& wynik);
     // The record of each partial report in its list.
     QHash<int, quint64> m_idCzastek;
+    // Both periods' finest sums joined by key, made once per print for every level.
+    const std::vector<PozycjaPorownania>& Najdrobniejsze();
+    std::vector<PozycjaPorownania> m_najdrobniejsze;
+    bool m_najdrobniejszeGotowe = false;
 
     std::vector<WierszSumCzastek> m_sumyL;
     std::vector<WierszSumCzastek> m_sumyP;

@@ -3,7 +3,8 @@
 // in the group of the master record it belongs to when it is added, so following the master's
 // current record swaps in that record's group instead of scanning or keying every record. The
 // print walks lists of many thousand rows under their masters, and the sums under their lists,
-// through these links.
+// through these links. Records of one master are best added one after another: the group is then
+// a stretch of the table's records.
 
 #include "platform/db/MemTable.h"
 
@@ -34,6 +35,11 @@ protected:
 
 private:
     std::vector<db::RecordPtr> m_wszystkie;
-    QHash<quint64, std::vector<db::RecordPtr>> m_grupy;
+    // A master's records as a stretch of m_wszystkie (first, count), or, when they were not added
+    // together, a list of their own.
+    QHash<quint64, std::pair<size_t, size_t>> m_zakresy;
+    QHash<quint64, std::vector<db::RecordPtr>> m_rozproszone;
+    quint64 m_ostatniMaster = 0;
+    bool m_saRekordy = false;
     db::DataSet* m_master = nullptr;
 };
