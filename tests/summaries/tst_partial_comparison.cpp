@@ -141,6 +141,8 @@ private slots:
     void wydruk_data() { testdb::addEngineRows(); }
     void wydruk();
     void powiazanie();
+    void bledy_data() { testdb::addEngineRows(); }
+    void bledy();
 };
 
 void TestPartialComparison::listyISumy()
@@ -337,6 +339,42 @@ void TestPartialComparison::wydruk()
     m.PokazOpcje = [](TPorownajOkresyCzastForm&) { return false; };
     m.PodgladWydrukuCzastkowych();
     QVERIFY(tekst.isEmpty());
+}
+
+// A list that cannot be read stops the print before anything is shown, and leaves nothing open.
+void TestPartialComparison::bledy()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Czastki z(engine);
+    Modul mod;
+    TPorownajOkresyQVdtm& m = mod.m;
+    int opcji = 0, podgladow = 0;
+    m.PokazOpcje = [&](TPorownajOkresyCzastForm& o) {
+        ++opcji;
+        mod.Strony({0, 3});
+        o.WyborCzastCheckBox->setChecked(false);
+        o.buttonOKClick();
+        return o.result() == QDialog::Accepted;
+    };
+    m.PokazPodglad = [&](report::Report&) { ++podgladow; };
+
+    // The unit details cannot be read: reported, nothing shown, all closed.
+    z.Baza()->exec(QStringLiteral("DROP TABLE QVDOP"));
+    z.odp.clear();
+    m.PodgladWydrukuCzastkowych();
+    QCOMPARE(opcji, 1);
+    QCOMPARE(podgladow, 0);
+    QVERIFY2(z.odp.texts().join(u'|').contains(QStringLiteral("rxqrQVDop")), qPrintable(z.odp.texts().join(u'|')));
+    QVERIFY(!m.ListaCzastek->Active() && !m.ListaParagrafow->Active() && !m.SumyCzastekL->Active());
+
+    // The programme list cannot be opened: the dialog is not shown and nothing prints.
+    z.Baza()->exec(QStringLiteral("DROP TABLE S_SPRCZAST"));
+    z.odp.clear();
+    m.PodgladWydrukuCzastkowych();
+    QCOMPARE(opcji, 1);
+    QCOMPARE(podgladow, 0);
+    QVERIFY2(z.odp.texts().join(u'|').contains(QStringLiteral("WyborCzastQuery")), qPrintable(z.odp.texts().join(u'|')));
 }
 
 // The linked table follows its master record by record, also where a master's records were
