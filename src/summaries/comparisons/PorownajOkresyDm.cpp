@@ -300,7 +300,6 @@ void TPorownajOkresyBazowa::WczytajNazwy(db::SqlQuery* qvdop)
     m_rangaNazwy.clear();
     for (int i = 0; i < nazwy.size(); ++i)
         m_rangaNazwy.insert(nazwy.at(i), i);
-    m_nazwyWczytane = true;
 }
 
 void TPorownajOkresyBazowa::ZbudujPoziom(Poziom& p)
@@ -387,9 +386,8 @@ void TPorownajOkresyBazowa::ZbudujPoziom(Poziom& p)
                 wiersze.push_back({i, n, m_rangaNazwy.value(n), master});
             }
         }
-        // Units by name in the Polish order, classification rows by their codes.
-        // Each master's rows together; within them a unit stands once per name, so rank and unit
-        // order units there.
+        // Each master's rows together: classification rows by their codes, units by name in the
+        // Polish order (within one master a unit stands once per name, so rank and unit order them).
         std::sort(wiersze.begin(), wiersze.end(), [&](const Wiersz& a, const Wiersz& b) {
             if (a.master != b.master)
                 return a.master < b.master;

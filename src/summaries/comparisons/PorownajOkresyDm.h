@@ -119,9 +119,6 @@ public:
     TZbiorWgKlucza* SumyParagrafowL_D;
     TZbiorWgKlucza* SumyParagrafowP_D;
 
-    // The finest sums of both periods, read once per print.
-    const std::vector<WierszSumCzastek>& SumyLewe() const { return m_sumyL; }
-    const std::vector<WierszSumCzastek>& SumyPrawe() const { return m_sumyP; }
     // How often each period's finest sums were read since the module was made.
     int OdczytySum() const { return m_odczytySum; }
 
@@ -153,7 +150,6 @@ protected:
     QHash<int, QStringList> m_nazwyHistorii;
     // Each name's place in the Polish order: the unit lists sort by it, not by comparing texts.
     QHash<QString, int> m_rangaNazwy;
-    bool m_nazwyWczytane = false;
     void WczytajNazwy(db::SqlQuery* qvdop);
 
     Poziom m_czastki;
