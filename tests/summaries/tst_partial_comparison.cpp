@@ -134,6 +134,8 @@ private slots:
     void cleanupTestCase() { UstawKatalogSzablonow(QString()); }
     void listyISumy_data() { testdb::addEngineRows(); }
     void listyISumy();
+    void poczatkowy_data() { testdb::addEngineRows(); }
+    void poczatkowy();
     void wybranyProgram_data() { testdb::addEngineRows(); }
     void wybranyProgram();
     void strony_data();
@@ -188,6 +190,31 @@ void TestPartialComparison::listyISumy()
     QVERIFY(mod.Otworz());
     QCOMPARE(Wszystko(m), dane);
     QVERIFY(dane.contains(QStringLiteral("756 L - P 12.00/11.00")));
+    m.ZamknijQuery();
+
+    // Expenditures read their own table.
+    Modul wydatki(QStringLiteral("W"));
+    wydatki.Strony({3});
+    QVERIFY(wydatki.Otworz());
+    QCOMPARE(Wiersze(wydatki.m.ListaCzastek, wydatki.m.SumyCzastekL, wydatki.m.SumyCzastekP, {QStringLiteral("NAZWA")}),
+             QStringList{QStringLiteral("Zorza L 1000.00/1000.00 P -")});
+}
+
+// The left list's "initial" row has no year and no period: nothing on the left, the right side
+// in full, and the programmes valid in the right period offered.
+void TestPartialComparison::poczatkowy()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Czastki z(engine);
+    Modul mod;
+    mod.m.UstawOkresy({QString(), QStringLiteral("19"), QString(), QStringLiteral("2")});
+    mod.m.Opcje->UstawOkresy(QString(), QString(), QStringLiteral("19"), QStringLiteral("2"));
+    mod.Strony({3});
+    QVERIFY(mod.Otworz());
+    QCOMPARE(mod.m.Opcje->WyborCzastQuery->RecordCount(), 4);
+    QCOMPARE(Wiersze(mod.m.ListaCzastek, mod.m.SumyCzastekL, mod.m.SumyCzastekP, {QStringLiteral("NAZWA")}),
+             (QStringList{QStringLiteral("Lipa L - P 12.00/11.00"), QStringLiteral("Zorza L - P 300.00/150.25")}));
 }
 
 void TestPartialComparison::wybranyProgram()
