@@ -281,7 +281,7 @@ void TestPartialComparison::strony()
 {
     QFETCH(QList<int>, strony);
     QFETCH(int, stronazrazem);
-    paragrafytest::Zestawienie z(QStringLiteral("sqlite"));
+    // No database: the pages are the dialog's and the template's alone.
     TPorownajOkresyQVdtm m;
     QVERIFY(m.PorownanieCzastek.loadTemplate(KatalogDanychProgramu() + QStringLiteral("/FRM/qv_PorownanieCzast.frf")));
     QCOMPARE(m.PorownanieCzastek.templ().pageCount(), 4);

@@ -81,9 +81,10 @@ TPorownajOkresyCzastForm::TPorownajOkresyCzastForm(QWidget* parent) : QDialog(pa
     WyborCzastSource = new db::DataSource(WyborCzastQuery, this);
     try {
         WyborCzastQuery->Close();
-        db::Connection* baza = dtmMainQV->DB_QV();
-        WyborCzastQuery->SetConnection(baza);
-        WyborCzastQuery->SetSQL(porownaj_okresy_czast_fm::TekstWyboruCzast(baza->isServer()));
+        if (db::Connection* baza = dtmMainQV ? dtmMainQV->DB_QV() : nullptr) {
+            WyborCzastQuery->SetConnection(baza);
+            WyborCzastQuery->SetSQL(porownaj_okresy_czast_fm::TekstWyboruCzast(baza->isServer()));
+        }
     } catch (...) {
         ZglosBlad(QStringLiteral("TPorownajOkresyCzastForm.Create"), QStringLiteral("Błąd w trakcie tworzenia okna opcji wydruku."), true,
                   QString(), true);
