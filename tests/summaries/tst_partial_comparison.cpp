@@ -60,7 +60,7 @@ struct Czastki : paragrafytest::Zestawienie {
     }
 };
 
-// A module on the two periods with the dialog answered by `opcje`.
+// A module of the type on the two periods; its dialog is driven without being shown.
 struct Modul {
     TPorownajOkresyQVdtm m;
     explicit Modul(const QString& typ = QStringLiteral("D"))
@@ -82,6 +82,7 @@ struct Modul {
             return false;
         if (!program.isEmpty() && !m.Opcje->WyborCzastQuery->Locate(QStringLiteral("NAZWA"), program))
             return false;
+        m.Opcje->setResult(QDialog::Rejected);
         m.Opcje->buttonOKClick();
         return m.Opcje->result() == QDialog::Accepted && m.OtworzQuery();
     }
