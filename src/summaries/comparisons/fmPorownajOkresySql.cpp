@@ -70,9 +70,9 @@ void PiszLiniePorownania(TLinieSql& linie, ZapytaniePorownania zapytanie, int tr
         break;
     case ZapytaniePorownania::RxLeft:
     case ZapytaniePorownania::RxRight:
-        linie.Ustaw(0, tryb == 1 ? QStringLiteral("select DZIAL, ROZDZIAL, PAR, ") + Suma(QStringLiteral("R1"), serwer) +
-                                       QStringLiteral(", ") + Suma(QStringLiteral("R4"), serwer) + QStringLiteral(", ") +
-                                       Suma(QStringLiteral("R9"), serwer)
+        linie.Ustaw(0, tryb == 1 ? QStringLiteral("select DZIAL, ROZDZIAL, PAR, ") + fmPorownajOkresySql::Suma(QStringLiteral("R1"), serwer) +
+                                       QStringLiteral(", ") + fmPorownajOkresySql::Suma(QStringLiteral("R4"), serwer) + QStringLiteral(", ") +
+                                       fmPorownajOkresySql::Suma(QStringLiteral("R9"), serwer)
                                  : QStringLiteral("select *"));
         linie.Ustaw(1, zTabeli);
         linie.Ustaw(2, QStringLiteral("where (STATUS = '0') and"));
