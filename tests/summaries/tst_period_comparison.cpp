@@ -7,6 +7,7 @@
 #include "tst_period_comparison_fixture.h"
 
 #include "summaries/RejestracjaZestawien.h"
+#include "summaries/comparisons/PorownajOkresyQVdm.h"
 #include "summaries/comparisons/fmPorownajOkresySql.h"
 
 #include "core/errors/Wyjatki.h"
@@ -404,8 +405,18 @@ void TestPeriodComparison::przyciski()
     QCOMPARE(f.Typ(), QStringLiteral("W"));
     QCOMPARE(p.odp.texts(), QStringList{QStringLiteral("Proszę wybrać różne okresy sprawozdawcze do analizy porównawczej.")});
     p.odp.clear();
+    // Different periods reach the module with the type, both periods and the window's variables;
+    // its options dialog is cancelled here.
     QVERIFY(Wybierz(f, QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("11"), QStringLiteral("1")));
+    TPorownajOkresyQVdtm* modul = f.ModulPorownania();
+    QString przekazane;
+    modul->PokazOpcje = [&](TPorownajOkresyCzastForm&) {
+        przekazane = modul->TypSpr + u' ' + modul->Okresy.RokL + modul->Okresy.OkresL + u' ' + modul->Okresy.RokP +
+                     modul->Okresy.OkresP + u' ' + modul->PorownanieCzastekGetValue(QStringLiteral("ROkres")).toString();
+        return false;
+    };
     f.PorCzast_Dochody_btn->click();
+    QCOMPARE(przekazane, QStringLiteral("D 104 111 I kwartał 2011"));
     QCOMPARE(p.odp.count(), 0);
 
     f.UstawTypPorownania(QStringLiteral("X"));
