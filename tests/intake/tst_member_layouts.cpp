@@ -188,11 +188,12 @@ private slots:
                                      << QStringList{"E", "L", "QVZ2Jednostki.dbf", "5", "_", "O"};
         QTest::newRow("R of 2024") << R << "24" << QDate(2024, 6, 30)
                                    << QStringList{"E=QVZ2KP", "L=QVZ2ZB", "QVZ2Jednostki.dbf=QVZ2JEDNOSTKI", "N=QVN21",
-                                                  "5=QVN21B", "QVNWS.dbf=QVNWS", "conf.dbf=CONF", "QvSprawozdParams.dbf=QVSPRAWOZDPARAMS"}
-                                   << QStringList{"_", "O", "1", "2", "3"};
+                                                  "5=QVN21B", "QVNWS.dbf=QVNWS", "conf.dbf=CONF", "QvSprawozdParams.dbf=QVSPRAWOZDPARAMS",
+                                                  "1=QVUWAGI", "T=QVRBST"}
+                                   << QStringList{"_", "O", "2", "3"};
         QTest::newRow("M before June 2006") << M << "06" << QDate(2006, 3, 31) << QStringList{"E=QVRB50", "L=QVRBZZ", "N=QVN2"}
                                             << QStringList{"_", "QVZ2Jednostki.dbf", "5"};
-        QTest::newRow("M of 2024") << M << "24" << QDate(2024, 6, 30) << QStringList{"_=QVRBZZDU", "E=QVRB50", "5=QVN21B"}
+        QTest::newRow("M of 2024") << M << "24" << QDate(2024, 6, 30) << QStringList{"_=QVRBZZDU", "E=QVRB50", "5=QVN21B", "1=QVUWAGI"}
                                    << QStringList{"QVZ2Jednostki.dbf"};
         QTest::newRow("B") << B << "24" << QDate(2024, 12, 31)
                            << QStringList{"M=QVBILPOZ", "O=QVBILJ", "1=QVUWAGI", "2=QVZS", "3=QVFJ", "Y=QVBLEDY", "J=QVOBS"}

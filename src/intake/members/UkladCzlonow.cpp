@@ -257,6 +257,9 @@ QList<CzlonArchiwum> CzlonyArchiwum(RodzajArchiwum rodzaj, const QString& rok, c
         dodaj("P", "QVP2");
         dodaj("U", "QVU2");
         dodaj("T", "QVRBST");
+        // Remarks travel in every kind of archive, not only B: staged for every type that has them,
+        // they would otherwise be lost from R and M shipments. Readers tell "1" from "T" by RR.
+        dodaj("1", "QVUWAGI");
         dodaj("4", "QVWS");
         dodaj("6", "QVUN");
         dodaj("7", "QVUZ");

@@ -50,7 +50,8 @@ struct CzlonArchiwum {
     bool StalaNazwa() const { return nazwa.size() > 1 && !nazwa.startsWith(QLatin1String("PRB")); }
 };
 
-// The members an archive of the kind holds for a period: rok two digits, koniecOkresu its last day.
+// The members an archive of the kind holds for a period, in packing order: rok two digits,
+// koniecOkresu its last day. The remarks member "1" is in R, M and B archives alike.
 QList<CzlonArchiwum> CzlonyArchiwum(RodzajArchiwum rodzaj, const QString& rok, const QDate& koniecOkresu);
 
 // The member's file name in the archive named (its name alone, "R4256101QV.ZIP" or
