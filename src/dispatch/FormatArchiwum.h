@@ -7,8 +7,6 @@
 #include "intake/members/UkladCzlonow.h"
 
 #include <QChar>
-#include <QDate>
-#include <QList>
 #include <QString>
 
 // What the names are built from: the supervising unit's PARAMS (its type, codes) and the current

@@ -257,8 +257,9 @@ QList<CzlonArchiwum> CzlonyArchiwum(RodzajArchiwum rodzaj, const QString& rok, c
         dodaj("P", "QVP2");
         dodaj("U", "QVU2");
         dodaj("T", "QVRBST");
-        // Remarks travel in every kind of archive, not only B: staged for every type that has them,
-        // they would otherwise be lost from R and M shipments. Readers tell "1" from "T" by RR.
+        // Deliberately packed into R and M archives too, not only B: remarks are staged for every
+        // type that has them and would otherwise be lost from R and M shipments. Readers tell "1"
+        // from "T" by RR.
         dodaj("1", "QVUWAGI");
         dodaj("4", "QVWS");
         dodaj("6", "QVUN");
