@@ -4,6 +4,7 @@
 // against.
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowStream.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -16,6 +17,19 @@
 #include <functional>
 
 namespace bench_pomiar {
+
+// Reads the stream to its end, every column of every row; the number of rows.
+inline int PrzeczytajWszystko(db::RowStream& q)
+{
+    const int kolumn = int(q.columnNames().size());
+    int n = 0;
+    while (q.next()) {
+        for (int i = 0; i < kolumn; ++i)
+            (void)q.value(i);
+        ++n;
+    }
+    return n;
+}
 
 // Runs the step once; keeps the shorter of its time and *najlepszy (seconds); returns its time.
 inline double Najlepszy(const std::function<void()>& krok, double* najlepszy)

@@ -7,6 +7,7 @@
 
 #include "BenchFirebird.h"
 #include "BenchPomiar.h"
+#include "BenchUruchomienie.h"
 #include "BenchStanowisko.h"
 
 #include "reports/income_expenditure/dmSprawQV_DW.h"
@@ -36,17 +37,6 @@ constexpr int kGrupa = 90001;
 constexpr int kCzlonkow = 1000;
 constexpr int kWierszy = 200;
 constexpr int kCzastkowych = 20;
-
-class Cisza : public ResponderKomunikatow {
-public:
-    // Boxes are answered at once; an error box is printed, since it means the figures are void.
-    int Odpowiedz(const ZapytanieKomunikatu& z) override
-    {
-        if (z.rodzaj == 0x2)
-            std::printf("error box: %s\n", qPrintable(z.tekst));
-        return mrOK;
-    }
-};
 
 // 200 rows of one version: 20 chapters of 10 paragraphs, shifted a little by the unit so that the
 // members do not all hold the same classifications.
@@ -169,14 +159,5 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
 int main(int argc, char** argv)
 {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    Cisza cisza;
-    UstawResponderKomunikatow(&cisza);
-    QTemporaryDir dir;
-    Pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
-    if (const auto fb = PustaBazaFirebird(QStringLiteral("bench_dw_sums.fdb")))
-        Pomiar(QStringLiteral("Firebird"), fb->path, true, *fb);
-    UstawResponderKomunikatow(nullptr);
-    return 0;
+    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, QStringLiteral("bench_dw_sums.fdb"), Pomiar);
 }

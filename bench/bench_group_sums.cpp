@@ -7,6 +7,7 @@
 
 #include "BenchFirebird.h"
 #include "BenchPomiar.h"
+#include "BenchUruchomienie.h"
 #include "BenchStanowisko.h"
 
 #include "summaries/groups/LiczenieGrup.h"
@@ -37,16 +38,6 @@ constexpr int kGrupa = 90001;
 constexpr int kCzlonkow = 1000;
 constexpr int kWierszy = 200;
 const char* const kKwoty[] = {"R1", "R2", "R3", "R4", "R9", "R10", "R5", "R6", "R7", "R8", "R11Z", "R11R"};
-
-class Cisza : public ResponderKomunikatow {
-public:
-    int Odpowiedz(const ZapytanieKomunikatu& z) override
-    {
-        if (z.rodzaj == 0x2)
-            std::printf("error box: %s\n", qPrintable(z.tekst));
-        return mrOK;
-    }
-};
 
 void Wypelnij(db::Connection* c)
 {
@@ -124,14 +115,7 @@ int SamoZapytanie(db::Connection* c)
                                 {QStringLiteral("GrupaRok"), QStringLiteral("11")}, {QStringLiteral("GrupaOkres"), QStringLiteral("1")},
                                 {QStringLiteral("Czast"), 0}};
     db::RowStream q(c, TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, c->isServer()), parametry);
-    int n = 0;
-    const int kolumn = int(q.columnNames().size());
-    while (q.next()) {
-        for (int i = 0; i < kolumn; ++i)
-            (void)q.value(i);
-        ++n;
-    }
-    return n;
+    return bench_pomiar::PrzeczytajWszystko(q);
 }
 
 using bench_pomiar::Najlepszy;
@@ -173,15 +157,5 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
 int main(int argc, char** argv)
 {
-    using namespace bench_group_sums;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    Cisza cisza;
-    UstawResponderKomunikatow(&cisza);
-    QTemporaryDir dir;
-    Pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
-    if (const auto fb = PustaBazaFirebird(QStringLiteral("bench_group_sums.fdb")))
-        Pomiar(QStringLiteral("Firebird"), fb->path, true, *fb);
-    UstawResponderKomunikatow(nullptr);
-    return 0;
+    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, QStringLiteral("bench_group_sums.fdb"), bench_group_sums::Pomiar);
 }

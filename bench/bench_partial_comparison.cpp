@@ -8,6 +8,7 @@
 
 #include "BenchFirebird.h"
 #include "BenchPomiar.h"
+#include "BenchUruchomienie.h"
 #include "BenchStanowisko.h"
 
 #include "summaries/comparisons/PorownajOkresyCzastFM.h"
@@ -35,15 +36,6 @@ namespace bench_partial_comparison {
 constexpr int kJednostek = 1000;
 constexpr int kWierszy = 200;
 constexpr int kProgramow = 5;
-
-class Cisza : public ResponderKomunikatow {
-public:
-    int Odpowiedz(const ZapytanieKomunikatu& z) override
-    {
-        std::printf("box: %s\n", qPrintable(z.tekst));
-        return mrOK;
-    }
-};
 
 void Wypelnij(db::Connection* c)
 {
@@ -141,11 +133,7 @@ int SameZapytania(TPorownajOkresyQVdtm& m, db::Connection* c)
     m.UstawTabelePozycji();
     for (const QString& strona : {QStringLiteral("L"), QStringLiteral("P")}) {
         db::RowStream q(c, m.Rozwin(TPorownajOkresyBazowa::TekstSumOkresu(c->isServer(), strona)), m.ParametrySumOkresu(strona));
-        while (q.next()) {
-            for (int i = 0; i < 8; ++i)
-                (void)q.value(i);
-            ++n;
-        }
+        n += bench_pomiar::PrzeczytajWszystko(q);
     }
     return n;
 }
@@ -194,15 +182,5 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
 int main(int argc, char** argv)
 {
-    using namespace bench_partial_comparison;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    Cisza cisza;
-    UstawResponderKomunikatow(&cisza);
-    QTemporaryDir dir;
-    Pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
-    if (const auto fb = PustaBazaFirebird(QStringLiteral("bench_partial_comparison.fdb")))
-        Pomiar(QStringLiteral("Firebird"), fb->path, true, *fb);
-    UstawResponderKomunikatow(nullptr);
-    return 0;
+    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, QStringLiteral("bench_partial_comparison.fdb"), bench_partial_comparison::Pomiar, true);
 }

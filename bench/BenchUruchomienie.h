@@ -1,0 +1,52 @@
+#pragma once
+// How a database benchmark starts: message boxes answered at once, the measurement run on an
+// embedded file and, when a test server is named, once more on Firebird.
+
+#include "BenchFirebird.h"
+
+#include "core/ui/PokazKomunikat.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace bench_uruchomienie {
+
+// Answers every box with OK; prints error boxes (they void the figures), or every box when asked.
+class Cisza : public ResponderKomunikatow {
+public:
+    explicit Cisza(bool kazdyKomunikat) : m_kazdy(kazdyKomunikat) {}
+    int Odpowiedz(const ZapytanieKomunikatu& z) override
+    {
+        if (m_kazdy)
+            std::printf("box: %s\n", qPrintable(z.tekst));
+        else if (z.rodzaj == 0x2)
+            std::printf("error box: %s\n", qPrintable(z.tekst));
+        return mrOK;
+    }
+
+private:
+    bool m_kazdy;
+};
+
+using Pomiar = std::function<void(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)>;
+
+// The benchmark's main: SQLite in a temporary folder, then Firebird in plikFirebird when a server is named.
+inline int UruchomNaObuSilnikach(int argc, char** argv, const QString& plikFirebird, const Pomiar& pomiar,
+                                 bool kazdyKomunikat = false)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    Cisza cisza(kazdyKomunikat);
+    UstawResponderKomunikatow(&cisza);
+    QTemporaryDir dir;
+    pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
+    if (const auto fb = PustaBazaFirebird(plikFirebird))
+        pomiar(QStringLiteral("Firebird"), fb->path, true, *fb);
+    UstawResponderKomunikatow(nullptr);
+    return 0;
+}
+
+} // namespace bench_uruchomienie
