@@ -13,6 +13,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/wizard/RejestracjaKreatoraImportu.h"
+#include "dispatch/RejestracjaWysylki.h"
 #include "summaries/RejestracjaZestawien.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
@@ -105,6 +106,7 @@ int main(int argc, char* argv[])
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();
+    ZarejestrujWysylke();
     // The print templates call the program's rounding, percentage and null functions.
     RejestrujFunkcjeFR();
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));

@@ -10,6 +10,7 @@
 // workstation, on DBi_QV.
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -141,6 +142,8 @@ public:
     // file order); closes the members and opens the header group again.
     void UtworzIndeksyDbf();
     void ZamknijTabeleDbf();
+    // The import modules that exist, in the order they were made.
+    static QList<TdtmUnArchQV*>& ModulyImportu();
     // The member table reading a database table ("QVD2", "QVSPRAWOZD", "QVOBS", "QVUWAGI"; "KONTR"
     // for the control-data member V, a chosen V file itself); nullptr when no member is named for it.
     dbf::Table* TabelaCzlonu(const QString& tabela) const;
@@ -545,3 +548,7 @@ private:
     QHash<QString, db::SqlTable*> m_pozycje;
     bool m_modulBledow = false;
 };
+
+// Closes the member tables of every import module that exists, so that the temporary folder they
+// read can be emptied and refilled by a writer.
+void ZamknijTabeleImportu();

@@ -101,10 +101,12 @@ TdtmUnArchQV::TdtmUnArchQV(QObject* parent) : QObject(parent)
 
     UstawBazyBufora();
     m_modulBledow = UtworzModulBledow();
+    ModulyImportu().append(this);
 }
 
 TdtmUnArchQV::~TdtmUnArchQV()
 {
+    ModulyImportu().removeAll(this);
     // The tables go before the connection they read.
     for (db::SqlTable* t : TabeleBufora())
         t->Close();

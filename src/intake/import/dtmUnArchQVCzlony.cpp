@@ -171,6 +171,18 @@ void TdtmUnArchQV::ZamknijTabeleDbf()
         t->Close();
 }
 
+QList<TdtmUnArchQV*>& TdtmUnArchQV::ModulyImportu()
+{
+    static QList<TdtmUnArchQV*> moduly;
+    return moduly;
+}
+
+void ZamknijTabeleImportu()
+{
+    for (TdtmUnArchQV* m : std::as_const(TdtmUnArchQV::ModulyImportu()))
+        m->ZamknijTabeleDbf();
+}
+
 void TdtmUnArchQV::NazwyCzlonow(const QString& nazwaPliku)
 {
     ZamknijTabeleDbf();

@@ -1,0 +1,7 @@
+#include "RejestracjaWysylki.h"
+
+#include "core/services/RejestrOtwieraczy.h"
+
+void ZarejestrujWysylke()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The main window's openers of the report dispatch.
+
+void ZarejestrujWysylke();
