@@ -1,6 +1,8 @@
 #include "ArchiwaJednostek.h"
 #include "KodyKlasyfikacji.h"
 
+#include "dispatch/FormatArchiwum.h"
+
 #include "core/services/HasloArchiwum.h"
 #include "core/services/Okresy.h"
 #include "core/services/TypySprawozdan.h"
@@ -403,38 +405,46 @@ QStringList ZapiszCzlonArchiwum(const Opis& o, const CzlonArchiwum& c, const QSt
 
 } // namespace
 
+namespace {
+
+ParametryNazwyArchiwum ParametryNazwy(const Opis& o)
+{
+    ParametryNazwyArchiwum p;
+    p.rok = o.rok;
+    p.okres = o.okres;
+    p.wk = o.wk;
+    p.typVek = o.typVek;
+    p.pk = o.pk;
+    p.gk = o.gk;
+    p.gt = o.gt;
+    p.zwk = o.zwk;
+    p.jednaJednostka = o.jednaJednostka && !o.jednostki.isEmpty();
+    if (p.jednaJednostka) {
+        p.regon = o.jednostki.first().regon;
+        p.regon2 = o.jednostki.first().regon2;
+    }
+    return p;
+}
+
+} // namespace
+
 QString NazwaBazowa(const Opis& o)
 {
-    if (o.rodzaj == RodzajArchiwum::PRB) {
-        const bool jedna = o.jednaJednostka && !o.jednostki.isEmpty();
-        const QString regon = jedna ? o.jednostki.first().regon : o.regonVek;
-        QString b = regon.size() == 9 ? regon : QStringLiteral("GU") + o.wk + o.pk + o.gk + o.gt;
-        b += QLatin1Char('_') + o.okres + QLatin1Char('_') + o.rok + QStringLiteral("QV") + o.regon2Wybranej;
-        if (jedna)
-            b += o.jednostki.first().regon2;
-        return b.toUpper();
-    }
-    QString b = o.rok.right(1) + o.okres.left(1) + ZnakWojewodztwa(o.wk);
-    switch (o.typVek.isEmpty() ? char16_t(0) : o.typVek.at(0).toUpper().unicode()) {
-    case 'G': b += o.pk + o.gk; break;
-    case 'M':
-    case 'P': b += o.pk + QStringLiteral("00"); break;
-    case 'W': b += QStringLiteral("0000"); break;
-    case 'Z': b += QStringLiteral("Z") + o.zwk.mid(1, 3); break;
-    default: break;
-    }
-    b += QStringLiteral("QV");
-    if (o.jednaJednostka && !o.jednostki.isEmpty())
-        b += o.jednostki.first().regon + o.jednostki.first().regon2;
-    return b.toUpper();
+    const ParametryNazwyArchiwum p = ParametryNazwy(o);
+    if (o.rodzaj != RodzajArchiwum::PRB)
+        return ::NazwaBazowa(p);
+    QString identyfikator;
+    RegonPoprawny(p.jednaJednostka ? p.regon : o.regonVek, p, identyfikator);
+    return NazwaBazowaPRB(identyfikator, o.okres, o.rok, o.regon2Wybranej, p.regon2);
 }
 
 QString NazwaArchiwum(const Opis& o)
 {
-    if (o.rodzaj == RodzajArchiwum::PRB)
-        return ((o.jedenPodkreslnik ? QStringLiteral("PRB_") : QStringLiteral("PRB__")) + NazwaBazowa(o) + QStringLiteral(".ZIP")).toUpper();
-    const char litera = o.rodzaj == RodzajArchiwum::M ? 'M' : o.rodzaj == RodzajArchiwum::B ? 'B' : 'R';
-    return (QLatin1Char(litera) + NazwaBazowa(o) + QStringLiteral(".ZIP")).toUpper();
+    const QString nazwa = ::NazwaArchiwum(o.rodzaj, NazwaBazowa(o));
+    // The older public-debt form with one underscore after "PRB".
+    if (o.rodzaj == RodzajArchiwum::PRB && o.jedenPodkreslnik)
+        return nazwa.mid(0, 4) + nazwa.mid(5);
+    return nazwa;
 }
 
 Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QString& folderArchiwow, Usterka usterka,
