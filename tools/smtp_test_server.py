@@ -63,7 +63,11 @@ class Recorder:
         with open(os.path.join(self.folder, "message-%d.eml" % number), "wb") as f:
             f.write(raw)
         msg = email.message_from_bytes(raw)
-        sender = email.message_from_bytes(raw, policy=email.policy.default)["From"].addresses[0]
+        sender = email.message_from_bytes(raw, policy=email.policy.default)["From"]
+        # A name without an address comes as an empty group.
+        group = sender.groups[0]
+        sender_name = group.display_name or (group.addresses[0].display_name if group.addresses else None)
+        sender_addr = group.addresses[0].addr_spec if group.addresses else ""
         body = None
         attachments = []
         for part in msg.walk():
@@ -77,7 +81,7 @@ class Recorder:
         self.write({"event": "message", "tls": session.ssl is not None,
                     "authenticated": bool(session.authenticated),
                     "mail_from": envelope.mail_from, "rcpt": envelope.rcpt_tos,
-                    "from_name": sender.display_name, "from_addr": sender.addr_spec, "to": decoded(msg["To"]), "subject": decoded(msg["Subject"]),
+                    "from_name": sender_name, "from_addr": sender_addr, "to": decoded(msg["To"]), "subject": decoded(msg["Subject"]),
                     "x_mailer": decoded(msg["X-Mailer"]), "mime": msg.get_content_type(),
                     "date": msg["Date"], "message_id": msg["Message-ID"],
                     "body": body, "attachments": attachments})

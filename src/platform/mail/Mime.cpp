@@ -147,8 +147,12 @@ bool buildMessage(const Message& message, const QDateTime& date, QByteArray* out
         domain = QStringLiteral("teravo.local");
 
     QByteArray m;
-    QByteArray from = message.fromName.isEmpty() ? QByteArray() : displayName(message.fromName) + ' ';
-    from += '<' + message.fromAddress.toUtf8() + '>';
+    // A name without an address is written as an empty group: "<>" is no address in a header.
+    QByteArray from;
+    if (message.fromAddress.isEmpty())
+        from = displayName(message.fromName) + ":;";
+    else
+        from = (message.fromName.isEmpty() ? QByteArray() : displayName(message.fromName) + ' ') + '<' + message.fromAddress.toUtf8() + '>';
     m += "From: " + from + "\r\n";
     QStringList to;
     for (const QString& t : message.to)
