@@ -325,6 +325,17 @@ private slots:
         QVERIFY(!log.log().contains(Wabik));
     }
 
+    // Without the program's database the module cannot be made: its message, and false.
+    void moduleWithoutDatabase()
+    {
+        LogCapture log;
+        QVERIFY(!dtmMainQV);
+        QVERIFY(!UtworzModulPoczta());
+        QVERIFY(!dtmPoczta);
+        QVERIFY(log.boxes().texts().join(QLatin1Char('\n')).contains(QStringLiteral("Niepowodzenie przy dostępie do modułu poczty!")));
+        QVERIFY(ZwolnijModulPoczta());
+    }
+
     // No recipient given and none in ODBIORCA: false before any connection.
     void noRecipient_data() { testdb::addEngineRows(); }
     void noRecipient()

@@ -315,6 +315,24 @@ private slots:
         QVERIFY(s.Wiadomosci()[0].value(QStringLiteral("tls")).toBool());
     }
 
+    // A server that takes the connection and never answers: the reply time-out ends the send, and
+    // the caller's event loop is served meanwhile.
+    void silentServerTimesOut()
+    {
+        QTcpServer cichy;
+        QVERIFY(cichy.listen(QHostAddress::LocalHost, 0));
+        mail::Server u;
+        u.host = QStringLiteral("127.0.0.1");
+        u.port = cichy.serverPort();
+        u.replyTimeoutSeconds = 1;
+        int wywolania = 0;
+        u.whileWaiting = [&] { ++wywolania; };
+        const mail::SendResult r = mail::send(u, Wiadomosc());
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.contains(QStringLiteral("curl 28")));
+        QVERIFY(wywolania > 0);
+    }
+
     void badServerSettings_data()
     {
         QTest::addColumn<QString>("host");

@@ -5,12 +5,14 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Konfiguracja.h"
 #include "core/ui/AskDlg.h"
+#include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/FrmParam.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/users/Poswiadczenia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "platform/db/SqlQuery.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -159,7 +161,13 @@ bool TdtmPoczta::WyslijPliki(const QStringList& pliki, const QString& temat, con
             Zapisz(funkcja, QStringLiteral("Poczta nie została ustawiona"));
             return false;
         }
-        const mail::SendResult wynik = mail::send(m_serwer, m);
+        TZapiszKursor kursor;
+        kursor.UstawKlepsydre();
+        // The window keeps painting while the server answers; no input reaches it meanwhile.
+        mail::Server serwer = m_serwer;
+        serwer.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        const mail::SendResult wynik = mail::send(serwer, m);
+        serwer.password.fill(QChar(0));
         if (!wynik.ok)
             Zapisz(funkcja, wynik.error);
         return wynik.ok;

@@ -28,6 +28,14 @@ size_t readCallback(char* buffer, size_t size, size_t count, void* user)
     return size_t(n);
 }
 
+int progressCallback(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* server = static_cast<const Server*>(user);
+    if (server->whileWaiting)
+        server->whileWaiting();
+    return 0;
+}
+
 void globalInit()
 {
     static std::once_flag once;
@@ -101,6 +109,11 @@ Attempt perform(const Server& server, const QByteArray& text, const Message& mes
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(server.replyTimeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(server.replyTimeoutSeconds));
+    if (server.whileWaiting) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &server);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 
     result.code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.reply);

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace mail {
 
 struct Server {
@@ -20,6 +22,8 @@ struct Server {
     int connectTimeoutSeconds = 30;
     // The longest wait for a server reply, and for a stalled upload.
     int replyTimeoutSeconds = 120;
+    // Called about once a second (and more often while data flows) for the caller's event loop.
+    std::function<void()> whileWaiting;
 };
 
 // The message accepted by the server or not.
