@@ -85,8 +85,13 @@ bool TdtmPoczta::UstawPoczte()
     m_serwer.password.fill(QChar(0));
     m_serwer.password.clear();
     db::SqlQuery params(dtmMainQV->DB_QV());
-    params.SetSQL(QStringLiteral("SELECT * FROM PARAMS"));
-    params.Open();
+    try {
+        params.SetSQL(QStringLiteral("SELECT * FROM PARAMS"));
+        params.Open();
+    } catch (...) {
+        ZglosWyjatek(QStringLiteral("TdtmPoczta.UstawPoczte"));
+        return false;
+    }
     if (Pole(params, "IsPost").toUpper() != QLatin1String("T")) {
         PokazKomunikat(KomunikatPocztaWylaczona(), Informacja);
         return false;
@@ -171,8 +176,8 @@ bool TdtmPoczta::WyslijPliki(const QStringList& pliki, const QString& temat, con
         if (!wynik.ok)
             Zapisz(funkcja, wynik.error);
         return wynik.ok;
-    } catch (const std::exception& e) {
-        Zapisz(funkcja, QString::fromUtf8(e.what()));
+    } catch (...) {
+        Zapisz(funkcja, TekstWyjatku());
         return false;
     }
 }
