@@ -6,6 +6,8 @@
 #include "core/services/HasloArchiwum.h"
 #include "intake/import/dtmUnArchQV.h"
 
+#include "platform/db/SqlQuery.h"
+
 TdtmArchQV* dtmArchQV = nullptr;
 
 namespace dmArchQV {
@@ -22,6 +24,9 @@ const QStringList kTypyBilansowe{"BILJ", "BILL", "ZS", "FJ"};
 TdtmArchQV::TdtmArchQV(QObject* parent) : TdtmArchWspolny(parent)
 {
     setObjectName(QStringLiteral("dmArchQV"));
+    rxqrTypyExp = new db::SqlQuery(Baza(), this);
+    rxqrTypyExp->SetName(QStringLiteral("rxqrTypyExp"));
+    rxqrTypyExp->SetSQL(QStringLiteral("SELECT * FROM S_TYPSPREXP WHERE BESTIA = '1'"));
 }
 
 QString TdtmArchQV::TypZdarzenia(int rodzajSprawozdan) const

@@ -11,6 +11,9 @@ class TdtmArchQV : public TdtmArchWspolny {
 public:
     explicit TdtmArchQV(QObject* parent = nullptr);
 
+    // The report types copied into the BeSTi@ folders (S_TYPSPREXP rows with BESTIA "1").
+    db::SqlQuery* rxqrTypyExp;
+
     // The general base name ("4256101QV"; a one-unit shipment appends REGON + REGON_2).
     QString NazwaBazowa() override;
     // "R", "M" or "B" for the kinds of reports 0, 1 and 4, the base name and ".ZIP"; any other

@@ -100,6 +100,8 @@ public:
     bool ZapiszWysylke();
     void PorzucWysylke();
     const std::optional<TWysylkaOczekujaca>& Wysylka() const { return m_wysylka; }
+    // The staging folder of the last export (empty before one).
+    QString FolderEtapu() const { return m_etap ? m_etap->Folder() : QString(); }
 
     virtual QString NazwaBazowa() = 0;
     virtual QString NazwaArchiwum(int rodzajSprawozdan) = 0;

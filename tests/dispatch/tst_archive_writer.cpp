@@ -455,6 +455,14 @@ private slots:
         QCOMPARE(m.Wysylka()->sprawozdania, QList<int>{201});
         QVERIFY(m.ZapiszWysylke());
         QCOMPARE(st.Wyslane(), QList<int>{201});
+
+        // The staging folder follows the temporary folder the configuration names at each export.
+        QCOMPARE(m.FolderEtapu(), TEtapWysylki::FolderEtapu(st.konf.PathTemp));
+        const QString inny = st.folder.filePath(QStringLiteral("temp2"));
+        QVERIFY(QDir().mkpath(inny));
+        st.konf.PathTemp = inny;
+        QVERIFY(m.Eksportuj(2, 0));
+        QCOMPARE(m.FolderEtapu(), TEtapWysylki::FolderEtapu(inny));
     }
 
     void publicDebtNamesAndLooseFiles_data() { testdb::addEngineRows(); }
