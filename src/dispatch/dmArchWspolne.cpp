@@ -19,6 +19,7 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace dmArchWspolne {
@@ -573,10 +574,16 @@ QString TdtmArchWspolny::UtworzArchiwumWKatalogu(const QString& katalogDocelowy)
     return sciezka;
 }
 
-bool TdtmArchWspolny::KopiujPliki(const QStringList& pliki, const QString& katalogDocelowy)
+bool TdtmArchWspolny::KopiujPliki(const QStringList& pliki, const QString& katalogDocelowy, bool nazwyMalymiLiterami)
 {
-    for (const QString& plik : pliki)
-        KopiujPlik(plik, katalogDocelowy);
+    for (const QString& plik : pliki) {
+        QString nazwa;
+        if (nazwyMalymiLiterami) {
+            nazwa = QFileInfo(plik).fileName();
+            nazwa = nazwa.left(1) + nazwa.mid(1).toLower();
+        }
+        KopiujPlik(plik, katalogDocelowy, nazwa);
+    }
     return true;
 }
 

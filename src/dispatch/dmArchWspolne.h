@@ -110,7 +110,10 @@ public:
     bool SpakujDwieKopie(const QString& nazwaArchiwum, const QString& haslo);
     virtual QString UtworzArchiwum();
     virtual QString UtworzArchiwumWKatalogu(const QString& katalogDocelowy);
-    bool KopiujPliki(const QStringList& pliki, const QString& katalogDocelowy);
+    // Copies each file into the folder under its own name; with nazwyMalymiLiterami (the BeSTi@
+    // folders) every character of the name after the first in lower case. True; a failed copy
+    // shows the copy message and travels on as BladKopiowania.
+    bool KopiujPliki(const QStringList& pliki, const QString& katalogDocelowy, bool nazwyMalymiLiterami = false);
 
     // The flags and counters of the current selection.
     bool JednaJednostka() const { return m_jednaJednostka; }
