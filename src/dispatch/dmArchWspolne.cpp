@@ -498,7 +498,7 @@ bool TdtmArchWspolny::ZapiszWysylke()
         return true;
     }
     db::Connection* baza = Baza();
-    db::Transaction transakcja(baza);
+    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
     const QVariant idZd = WstawZKluczem(
         baza, QStringLiteral("INSERT INTO ZDARZEN (TYP, ROK, OKRES, OKRES2, DATA, TSTAMP, KOMENTARZ) VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {w.typ, w.rok, w.okres, w.okres2, w.znacznik, w.znacznik, w.Komentarz()}, QStringLiteral("ID_ZD"));

@@ -287,6 +287,25 @@ private slots:
         QCOMPARE(st.Stan(), przed);
     }
 
+    void failedStoreStoresNothing_data() { testdb::addEngineRows(); }
+    void failedStoreStoresNothing()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        PiecIDwa(st, QStringLiteral("QV"));
+        TdtmArchQV m;
+        m.WybierzJednostki(1);
+        m.WybierzSprawozdania(1, 0);
+        QVERIFY(m.Eksportuj(1, 0));
+        // The event row goes in, its reports cannot: the whole shipment stays out.
+        st.Baza()->exec(QStringLiteral("DROP TABLE ZDARZSPR"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, m.ZapiszWysylke());
+        QVERIFY(m.Wysylka().has_value());
+        QCOMPARE(testdb::count(st.Baza(), QStringLiteral("SELECT COUNT(*) FROM ZDARZEN")), 0);
+        QCOMPARE(st.Wyslane(), QList<int>{103});
+    }
+
     void repeatAndNotYetSent_data() { testdb::addEngineRows(); }
     void repeatAndNotYetSent()
     {
