@@ -1,0 +1,611 @@
+#include "dmArchWspolne.h"
+
+#include "dispatch/PakowanieArchiwum.h"
+
+#include "core/data/MemMain.h"
+#include "core/data/dmMainQV.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/services/Konfiguracja.h"
+#include "core/services/Okresy.h"
+#include "core/services/TypySprawozdan.h"
+#include "core/ui/PokazKomunikat.h"
+#include "core/users/Uprawnienia.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
+#include "intake/import/WstawZKluczem.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/RowInserter.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace dmArchWspolne {
+
+// The header columns that travel, DATAWYSLANIA under its full name; CZAST stays behind.
+const QString kKolumnyNaglowka = QStringLiteral(
+    "s.IDSPRAW, s.ID_QV, s.ID_VEK, s.ROK, s.OKRES, s.OKRES2, s.TYPSPR, s.PODTYP, s.WERSJA, s.DATAROZP, s.DATAZAK, "
+    "s.DATAWYSLANIA, s.DAT_SKW, s.OPERATOR, s.LastModify, s.LastPrint, s.NoData, s.AutoSum, s.CountB, s.CountO, "
+    "s.CountI, s.Aktualne, s.Stamp, s.ZdarzWysl, s.ZdarzImp, s.Uwagi, s.DOPOPR, s.KTOPOPR, s.DOKIEDY, s.KTO, "
+    "s.ETYKDATA, s.PAPIER, s.PAPIERDATA, s.TESTSTAMP, s.TESTSTDATA, s.ZRODLODAN, s.WERPROG");
+
+// The current reports of the period that are due (PRZEKAZ "1"); the kind 3 also requires an
+// empty sending date.
+QString WarunekAktualnych(int rodzajEksportu)
+{
+    QString w = QStringLiteral("a.ROK = :ROK AND a.OKRES = :OKRES AND a.OKRES2 = :OKRES2 AND a.CZAST = 0 AND a.PRZEKAZ = '1' "
+                               "AND s.CZAST = 0");
+    if (rodzajEksportu == 3)
+        w += QStringLiteral(" AND s.DATAWYSLANIA IS NULL");
+    return w;
+}
+
+QString TekstJednostek(int rodzajEksportu)
+{
+    QString istnieje;
+    if (rodzajEksportu == 0)
+        istnieje = QStringLiteral("SELECT 1 FROM ZDARZSPR z JOIN QVSPRAWOZD s ON s.IDSPRAW = z.IDSPRAWOZD WHERE z.ID_ZD = :ID_ZD "
+                                  "AND s.ID_QV = o.ID_QV AND s.ID_VEK = o.ID_VEK AND s.ROK = o.ROK AND s.OKRES = o.OKRES "
+                                  "AND s.OKRES2 = o.OKRES2 AND s.CZAST = 0");
+    else
+        istnieje = QStringLiteral("SELECT 1 FROM QVSPRAWAKT a JOIN QVSPRAWOZD s ON s.IDSPRAW = a.IDSPRAW "
+                                  "WHERE a.ID_QV = o.ID_QV AND a.ID_VEK = o.ID_VEK AND ") +
+                   WarunekAktualnych(rodzajEksportu);
+    return QStringLiteral("SELECT o.* FROM QVOBS o WHERE o.ROK = :ROK AND o.OKRES = :OKRES AND o.OKRES2 = :OKRES2 "
+                          "AND EXISTS (") +
+           istnieje + QStringLiteral(") ORDER BY o.NAZWA, o.ID_QV");
+}
+
+// The reports of one unit (jednostki true: the parameters ID_VEK and ID_QV) or of the period.
+QString TekstSprawozdan(int rodzajEksportu, bool jednostki)
+{
+    QString sql;
+    if (rodzajEksportu == 0) {
+        sql = QStringLiteral("SELECT ") + kKolumnyNaglowka +
+              QStringLiteral(" FROM QVSPRAWOZD s WHERE s.IDSPRAW IN (SELECT z.IDSPRAWOZD FROM ZDARZSPR z WHERE z.ID_ZD = :ID_ZD) "
+                             "AND s.ROK = :ROK AND s.OKRES = :OKRES AND s.OKRES2 = :OKRES2 AND s.CZAST = 0");
+        if (jednostki)
+            sql += QStringLiteral(" AND s.ID_VEK = :ID_VEK AND s.ID_QV = :ID_QV");
+    } else {
+        sql = QStringLiteral("SELECT ") + kKolumnyNaglowka +
+              QStringLiteral(" FROM QVSPRAWOZD s JOIN QVSPRAWAKT a ON a.IDSPRAW = s.IDSPRAW WHERE ") +
+              WarunekAktualnych(rodzajEksportu);
+        if (jednostki)
+            sql += QStringLiteral(" AND a.ID_VEK = :ID_VEK AND a.ID_QV = :ID_QV");
+    }
+    return sql + QStringLiteral(" ORDER BY s.ID_QV, s.TYPSPR, s.PODTYP, s.IDSPRAW");
+}
+
+void UstawParam(db::SqlQuery* q, const char* nazwa, const QVariant& wartosc)
+{
+    if (db::Param* p = q->FindParam(QString::fromLatin1(nazwa)))
+        p->SetValue(wartosc);
+}
+
+const TKonfiguracja* Konfiguracja()
+{
+    return KonfiguracjaSzkieletu();
+}
+
+} // namespace dmArchWspolne
+
+using namespace dmArchWspolne;
+
+QString TWysylkaOczekujaca::Komentarz() const
+{
+    return QStringLiteral("Eksport sprawozdań. Wysłano ") + QString::number(wyslano) + QStringLiteral(", spr. nie zatw. ") +
+           QString::number(niezatwierdzone) + QStringLiteral(".");
+}
+
+TdtmArchWspolny::TdtmArchWspolny(QObject* parent) : QObject(parent)
+{
+    db::Connection* baza = dtmMainQV ? dtmMainQV->DB_QV() : nullptr;
+    rxqrVekObsEksp = new db::SqlQuery(baza, this);
+    rxqrVekObsEksp->SetName(QStringLiteral("rxqrVekObsEksp"));
+    rxqrVekObsEksp->SetOnFilterRecord(
+        [this](db::DataSet& ds) { return PrawoDoJednostki(ds.FieldByName(QStringLiteral("ID_QV")).AsInteger()); });
+    rxqrVekObsEksp->SetFiltered(true);
+
+    rxqrSprawozdEksp = new db::SqlQuery(baza, this);
+    rxqrSprawozdEksp->SetName(QStringLiteral("rxqrSprawozdEksp"));
+    rxqrSprawozdEksp->AddCalculatedField(QStringLiteral("Typ1"), db::FieldType::String, 50);
+    rxqrSprawozdEksp->AddCalculatedField(QStringLiteral("Nazwa_QV"), db::FieldType::String, 50);
+    rxqrSprawozdEksp->OnCalcFields = [this](db::DataSet& ds) { rxqrSprawozdEkspCalcFields(ds); };
+    rxqrSprawozdEksp->SetOnFilterRecord([this](db::DataSet& ds) { return rxqrSprawozdEkspFilterRecord(ds); });
+
+    rxqrZdarzenEksp = new db::SqlQuery(baza, this);
+    rxqrZdarzenEksp->SetName(QStringLiteral("rxqrZdarzenEksp"));
+    rxqrZdarzenEksp->SetSQL(QStringLiteral("SELECT ID_ZD, DATA, KOMENTARZ FROM ZDARZEN WHERE TYP = :TYP AND ROK = :ROK "
+                                           "AND OKRES = :OKRES AND OKRES2 = :OKRES2 ORDER BY DATA, ID_ZD"));
+    rxqrZdarzenSpr = new db::SqlQuery(baza, this);
+    rxqrZdarzenSpr->SetName(QStringLiteral("rxqrZdarzenSpr"));
+    // A supervising unit may have several register rows over time: one name is enough.
+    rxqrZdarzenSpr->SetSQL(QStringLiteral(
+        "SELECT (SELECT MAX(w.NAZWA) FROM S_VEKWYK w WHERE w.ID_VEK = s.ID_VEK) AS NAZWA, s.TYPSPR, t.NAZWAS, s.WERSJA, "
+        "s.DAT_SKW, s.IDSPRAW FROM ZDARZSPR z JOIN QVSPRAWOZD s ON s.IDSPRAW = z.IDSPRAWOZD "
+        "LEFT JOIN S_TYPSPR t ON t.TYPSPR = s.TYPSPR WHERE z.ID_ZD = :ID_ZD ORDER BY s.ID_QV, s.TYPSPR, s.PODTYP"));
+    rxqrZdarzenSpr->SetMasterSource(rxqrZdarzenEksp, QStringLiteral("ID_ZD"), QStringLiteral("ID_ZD"));
+
+    rxqrSprawPlan = new db::SqlQuery(baza, this);
+    rxqrSprawPlan->SetName(QStringLiteral("rxqrSprawPlan"));
+    rxqrSprawPlan->SetSQL(QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
+                                         "AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 AND (IVAL4 IS NULL OR IVAL4 <= 0) "
+                                         "ORDER BY PODTYP"));
+}
+
+TdtmArchWspolny::~TdtmArchWspolny() = default;
+
+db::Connection* TdtmArchWspolny::Baza() const
+{
+    return rxqrVekObsEksp->connection();
+}
+
+QString TdtmArchWspolny::KatalogTymczasowy()
+{
+    const TKonfiguracja* k = Konfiguracja();
+    return k ? k->PathTemp : QString();
+}
+
+QString TdtmArchWspolny::KatalogArchiwow()
+{
+    const TKonfiguracja* k = Konfiguracja();
+    return k ? k->PathArch : QString();
+}
+
+QString TdtmArchWspolny::WartoscMemMain(const char* pole) const
+{
+    db::MemTable* m = BiezacyMemMain();
+    if (!m || !m->Active())
+        return QString();
+    db::Field* f = m->FindField(QString::fromLatin1(pole));
+    return f ? f->AsString() : QString();
+}
+
+void TdtmArchWspolny::UstawParametryOkresu(db::SqlQuery* q) const
+{
+    UstawParam(q, "ROK", WartoscMemMain("ROK"));
+    UstawParam(q, "OKRES", WartoscMemMain("OKRES"));
+    UstawParam(q, "OKRES2", WartoscMemMain("Okres2").toInt());
+}
+
+ZakresWysylki TdtmArchWspolny::ZakresBiezacy(int rodzajSprawozdan) const
+{
+    ZakresWysylki z;
+    z.rodzaj = Rodzaj(rodzajSprawozdan);
+    z.rok = WartoscMemMain("ROK");
+    z.okres = WartoscMemMain("OKRES");
+    z.okres2 = WartoscMemMain("Okres2").toInt();
+    z.koniecOkresu = KoniecOkresu(z.rok, z.okres);
+    return z;
+}
+
+bool TdtmArchWspolny::PrawoDoJednostki(int idQv)
+{
+    auto it = m_prawaJednostek.constFind(idQv);
+    if (it == m_prawaJednostek.constEnd())
+        it = m_prawaJednostek.insert(idQv, HasUnitRight(idQv));
+    return it.value();
+}
+
+int TdtmArchWspolny::IdZdPowtorki() const
+{
+    if (m_idZdPowtorki > 0)
+        return m_idZdPowtorki;
+    if (rxqrZdarzenEksp->Active() && !rxqrZdarzenEksp->IsEmpty())
+        return rxqrZdarzenEksp->FieldByName(QStringLiteral("ID_ZD")).AsInteger();
+    return 0;
+}
+
+void TdtmArchWspolny::WybierzJednostki(int rodzajEksportu)
+{
+    // The rights of the signed-in user are read afresh for every selection.
+    m_prawaJednostek.clear();
+    m_rodzajEksportu = rodzajEksportu;
+    m_jednaJednostka = rodzajEksportu == 2;
+    rxqrVekObsEksp->Close();
+    rxqrVekObsEksp->SetSQL(TekstJednostek(rodzajEksportu));
+    UstawParametryOkresu(rxqrVekObsEksp);
+    UstawParam(rxqrVekObsEksp, "ID_ZD", IdZdPowtorki());
+    rxqrVekObsEksp->Open();
+}
+
+void TdtmArchWspolny::WybierzSprawozdania(int rodzajEksportu, int rodzajSprawozdan)
+{
+    m_rodzajEksportu = rodzajEksportu;
+    m_rodzajSprawozdan = rodzajSprawozdan;
+    m_planyPodtypow.clear();
+    rxqrSprawozdEksp->Close();
+    rxqrSprawozdEksp->SetMasterSource(nullptr, QString(), QString());
+    rxqrSprawozdEksp->SetSQL(TekstSprawozdan(rodzajEksportu, true));
+    UstawParametryOkresu(rxqrSprawozdEksp);
+    UstawParam(rxqrSprawozdEksp, "ID_ZD", IdZdPowtorki());
+    const bool jest = rxqrVekObsEksp->Active() && !rxqrVekObsEksp->IsEmpty();
+    UstawParam(rxqrSprawozdEksp, "ID_VEK", jest ? rxqrVekObsEksp->FieldByName(QStringLiteral("ID_VEK")).Value() : QVariant(-1));
+    UstawParam(rxqrSprawozdEksp, "ID_QV", jest ? rxqrVekObsEksp->FieldByName(QStringLiteral("ID_QV")).Value() : QVariant(-1));
+    rxqrSprawozdEksp->SetFiltered(true);
+    rxqrSprawozdEksp->Open();
+    rxqrSprawozdEksp->SetMasterSource(rxqrVekObsEksp, QStringLiteral("ID_VEK;ID_QV"), QStringLiteral("ID_VEK;ID_QV"));
+}
+
+void TdtmArchWspolny::WybierzSprawozdaniaOkresu(int rodzajEksportu, int rodzajSprawozdan)
+{
+    m_rodzajEksportu = rodzajEksportu;
+    m_rodzajSprawozdan = rodzajSprawozdan;
+    m_planyPodtypow.clear();
+    rxqrSprawozdEksp->Close();
+    rxqrSprawozdEksp->SetMasterSource(nullptr, QString(), QString());
+    // The kind 2 lists the reports of the unit chosen in the unit list.
+    const bool jednaJednostka = rodzajEksportu == 2;
+    rxqrSprawozdEksp->SetSQL(TekstSprawozdan(rodzajEksportu, jednaJednostka));
+    UstawParametryOkresu(rxqrSprawozdEksp);
+    UstawParam(rxqrSprawozdEksp, "ID_ZD", IdZdPowtorki());
+    if (jednaJednostka) {
+        const bool jest = rxqrVekObsEksp->Active() && !rxqrVekObsEksp->IsEmpty();
+        UstawParam(rxqrSprawozdEksp, "ID_VEK", jest ? rxqrVekObsEksp->FieldByName(QStringLiteral("ID_VEK")).Value() : QVariant(-1));
+        UstawParam(rxqrSprawozdEksp, "ID_QV", jest ? rxqrVekObsEksp->FieldByName(QStringLiteral("ID_QV")).Value() : QVariant(-1));
+    }
+    rxqrSprawozdEksp->SetFiltered(true);
+    rxqrSprawozdEksp->Open();
+}
+
+void TdtmArchWspolny::OtworzPlanOkresu()
+{
+    rxqrSprawPlan->Close();
+    UstawParametryOkresu(rxqrSprawPlan);
+    UstawParam(rxqrSprawPlan, "ID_VEK", WartoscMemMain("ID_VEK").toInt());
+    UstawParam(rxqrSprawPlan, "ID_QV", WartoscMemMain("ID_QV").toInt());
+    rxqrSprawPlan->Open();
+}
+
+void TdtmArchWspolny::WybierzWysylki(int rodzajSprawozdan)
+{
+    rxqrZdarzenSpr->Close();
+    rxqrZdarzenEksp->Close();
+    UstawParametryOkresu(rxqrZdarzenEksp);
+    UstawParam(rxqrZdarzenEksp, "TYP", TypZdarzenia(rodzajSprawozdan));
+    rxqrZdarzenEksp->Open();
+    UstawParam(rxqrZdarzenSpr, "ID_ZD", rxqrZdarzenEksp->IsEmpty() ? 0 : rxqrZdarzenEksp->FieldByName(QStringLiteral("ID_ZD")).AsInteger());
+    rxqrZdarzenSpr->Open();
+}
+
+void TdtmArchWspolny::UstawTylkoZatwierdzone(bool tylko)
+{
+    if (m_tylkoZatwierdzone == tylko)
+        return;
+    m_tylkoZatwierdzone = tylko;
+    // The filter's outcome changed: the list is filtered again.
+    if (rxqrSprawozdEksp->Active()) {
+        rxqrSprawozdEksp->SetFiltered(false);
+        rxqrSprawozdEksp->SetFiltered(true);
+    }
+}
+
+std::optional<TPlanPodtypu> TdtmArchWspolny::PlanPodtypu(int podtyp)
+{
+    if (podtyp <= 0)
+        return std::nullopt;
+    auto it = m_planyPodtypow.constFind(podtyp);
+    if (it != m_planyPodtypow.constEnd())
+        return it.value();
+    std::optional<TPlanPodtypu> plan;
+    QSqlQuery q = Baza()->exec(QStringLiteral("SELECT VAL1, DZIAL, ROZDZIAL, IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = ?"), {podtyp});
+    if (q.next())
+        plan = TPlanPodtypu{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                            q.value(3).toInt()};
+    m_planyPodtypow.insert(podtyp, plan);
+    return plan;
+}
+
+bool TdtmArchWspolny::rxqrSprawozdEkspFilterRecord(db::DataSet& ds)
+{
+    const QString typ = ds.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed().toUpper();
+    if (!TypPrzyjety(typ))
+        return false;
+    if (!PrawoDoJednostki(ds.FieldByName(QStringLiteral("ID_QV")).AsInteger()))
+        return false;
+    // Since 2012 only the summary Rb-34 (VAL1 "0") travels; the plan row is the report's own,
+    // whichever unit it belongs to.
+    if (RegulaRb34() && CzyRB34(typ) && CzyRB34TylkoSumaryczne() && rxqrSprawPlan->Active()) {
+        const std::optional<TPlanPodtypu> plan = PlanPodtypu(ds.FieldByName(QStringLiteral("PODTYP")).AsInteger());
+        if (plan && plan->val1 != QLatin1String("0"))
+            return false;
+    }
+    if (m_tylkoZatwierdzone && ds.FieldByName(QStringLiteral("DATAZAK")).IsNull())
+        return false;
+    return true;
+}
+
+QString TdtmArchWspolny::Typ1ZPlanem(const QString& typ, const QString& nazwa, const TPlanPodtypu& plan) const
+{
+    if (CzyRB30do33(typ))
+        return nazwa + QStringLiteral(" S-") + plan.val1 + QStringLiteral(" D-") + plan.dzial + QStringLiteral(" R-") + plan.rozdzial;
+    if (CzyRB34(typ))
+        return nazwa + QStringLiteral(" D-") + plan.dzial + QStringLiteral(" R-") + plan.rozdzial;
+    return nazwa + QStringLiteral(" Część: ") + plan.val1;
+}
+
+QString TdtmArchWspolny::NazwaTypu(const QString& typ)
+{
+    auto it = m_nazwyTypow.constFind(typ);
+    if (it != m_nazwyTypow.constEnd())
+        return it.value();
+    QSqlQuery q = Baza()->exec(QStringLiteral("SELECT NAZWAS FROM S_TYPSPR WHERE TYPSPR = ?"), {typ});
+    const QString nazwa = q.next() ? q.value(0).toString().trimmed() : QString();
+    m_nazwyTypow.insert(typ, nazwa);
+    return nazwa;
+}
+
+QString TdtmArchWspolny::NazwaJednostki(int idQv)
+{
+    auto it = m_nazwyJednostek.constFind(idQv);
+    if (it != m_nazwyJednostek.constEnd())
+        return it.value();
+    QSqlQuery q = Baza()->exec(QStringLiteral("SELECT NAZWA FROM QVOBS WHERE ROK = ? AND OKRES = ? AND OKRES2 = ? AND ID_QV = ?"),
+                               {WartoscMemMain("ROK"), WartoscMemMain("OKRES"), WartoscMemMain("Okres2").toInt(), idQv});
+    const QString nazwa = q.next() ? q.value(0).toString().trimmed() : QString();
+    m_nazwyJednostek.insert(idQv, nazwa);
+    return nazwa;
+}
+
+void TdtmArchWspolny::rxqrSprawozdEkspCalcFields(db::DataSet& ds)
+{
+    if (!m_wyswietlanie)
+        return;
+    const QString typ = ds.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed();
+    QString typ1 = NazwaTypu(typ);
+    const int podtyp = ds.FieldByName(QStringLiteral("PODTYP")).AsInteger();
+    if (podtyp > 0)
+        if (const std::optional<TPlanPodtypu> plan = PlanPodtypu(podtyp))
+            typ1 = Typ1ZPlanem(typ.toUpper(), typ1, *plan);
+    ds.FieldByName(QStringLiteral("Typ1")).SetAsString(typ1.left(50));
+    ds.FieldByName(QStringLiteral("Nazwa_QV"))
+        .SetAsString(NazwaJednostki(ds.FieldByName(QStringLiteral("ID_QV")).AsInteger()).left(50));
+}
+
+TEtapWysylki& TdtmArchWspolny::Etap()
+{
+    if (!m_etap)
+        m_etap = std::make_unique<TEtapWysylki>(Baza(), ZakresBiezacy(m_rodzajSprawozdan),
+                                                TEtapWysylki::FolderEtapu(KatalogTymczasowy()));
+    return *m_etap;
+}
+
+bool TdtmArchWspolny::Eksportuj(int rodzajEksportu, int rodzajSprawozdan)
+{
+    PorzucWysylke();
+    m_rodzajEksportu = rodzajEksportu;
+    m_rodzajSprawozdan = rodzajSprawozdan;
+    // The loop meets the open reports as well, to count them.
+    UstawTylkoZatwierdzone(false);
+    if (!rxqrVekObsEksp->Active())
+        WybierzJednostki(rodzajEksportu);
+    if (!rxqrSprawozdEksp->Active() || rxqrSprawozdEksp->MasterSource() != rxqrVekObsEksp)
+        WybierzSprawozdania(rodzajEksportu, rodzajSprawozdan);
+    rxqrSprawozdEksp->DisableControls();
+    rxqrVekObsEksp->DisableControls();
+    m_planyPodtypow.clear();
+    OtworzPlanOkresu();
+    // The Rb-34 rule holds while the plan list is open: the list is filtered again under it.
+    rxqrSprawozdEksp->SetFiltered(false);
+    rxqrSprawozdEksp->SetFiltered(true);
+
+    TWysylkaOczekujaca w;
+    w.doZapisu = rodzajEksportu != 0;
+    w.typ = TypZdarzenia(rodzajSprawozdan);
+    w.rok = WartoscMemMain("ROK");
+    w.okres = WartoscMemMain("OKRES");
+    w.okres2 = WartoscMemMain("Okres2").toInt();
+    // Whole seconds: the same moment in every column that keeps it.
+    const QDateTime teraz = QDateTime::currentDateTime();
+    w.znacznik = QDateTime(teraz.date(), QTime(teraz.time().hour(), teraz.time().minute(), teraz.time().second()));
+    m_niezatwierdzone = 0;
+    m_wyslane = 0;
+
+    auto zakoncz = [this] {
+        m_biezaca = nullptr;
+        rxqrVekObsEksp->EnableControls();
+        rxqrSprawozdEksp->EnableControls();
+        rxqrSprawPlan->Close();
+    };
+    m_etap = std::make_unique<TEtapWysylki>(Baza(), ZakresBiezacy(rodzajSprawozdan),
+                                            TEtapWysylki::FolderEtapu(KatalogTymczasowy()));
+    try {
+        m_etap->Otworz();
+        m_biezaca = &w;
+        if (rodzajEksportu == 2) {
+            KopiujSprawozdania();
+        } else {
+            const db::Bookmark b = rxqrVekObsEksp->GetBookmark();
+            for (rxqrVekObsEksp->First(); !rxqrVekObsEksp->Eof(); rxqrVekObsEksp->Next())
+                KopiujSprawozdania();
+            if (rxqrVekObsEksp->BookmarkValid(b))
+                rxqrVekObsEksp->GotoBookmark(b);
+        }
+        m_etap->KopiujKonfiguracje();
+        m_etap->Zamknij();
+    } catch (const BladEtapu& e) {
+        zakoncz();
+        m_etap.reset();
+        PokazKomunikat(e.Tekst(), 2);
+        return false;
+    } catch (...) {
+        zakoncz();
+        m_etap.reset();
+        throw;
+    }
+    zakoncz();
+    w.wyslano = m_wyslane;
+    w.niezatwierdzone = m_niezatwierdzone;
+    m_wysylka = std::move(w);
+    return true;
+}
+
+void TdtmArchWspolny::KopiujSprawozdania()
+{
+    if (!m_biezaca || !m_etap || rxqrVekObsEksp->IsEmpty())
+        return;
+    TWysylkaOczekujaca& w = *m_biezaca;
+    bool wyslanoJednostki = false;
+    for (rxqrSprawozdEksp->First(); !rxqrSprawozdEksp->Eof(); rxqrSprawozdEksp->Next()) {
+        if (rxqrSprawozdEksp->FieldByName(QStringLiteral("DATAZAK")).IsNull()) {
+            ++m_niezatwierdzone;
+            continue;
+        }
+        const int idSpraw = rxqrSprawozdEksp->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        if (w.doZapisu && rxqrSprawozdEksp->FieldByName(QStringLiteral("DATAWYSLANIA")).IsNull()) {
+            w.bezDatyWyslania << idSpraw;
+            const QString typ = rxqrSprawozdEksp->FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed().toUpper();
+            const int podtyp = rxqrSprawozdEksp->FieldByName(QStringLiteral("PODTYP")).AsInteger();
+            // A summary Rb-3x (its plan row's IVAL4 -1) takes its components with it.
+            if (KaskadaPlanu() && CzyRB3x(typ)) {
+                const std::optional<TPlanPodtypu> plan = PlanPodtypu(podtyp);
+                if (plan && plan->ival4 == -1) {
+                    QSqlQuery q = Baza()->exec(
+                        QStringLiteral("SELECT a.IDSPRAW FROM QVSPRAWAKT a JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP "
+                                       "WHERE p.IVAL4 = ? AND a.ROK = ? AND a.OKRES = ? AND a.OKRES2 = ? AND a.CZAST = 0 "
+                                       "AND a.IDSPRAW IS NOT NULL ORDER BY a.IDSPRAW"),
+                        {podtyp, w.rok, w.okres, w.okres2});
+                    while (q.next())
+                        if (!w.kaskada.contains(q.value(0).toInt()))
+                            w.kaskada << q.value(0).toInt();
+                }
+            }
+        }
+        m_etap->KopiujSprawozdanie(idSpraw, w.znacznik);
+        w.sprawozdania << idSpraw;
+        ++m_wyslane;
+        wyslanoJednostki = true;
+    }
+    if (!wyslanoJednostki)
+        return;
+    const int idQv = rxqrVekObsEksp->FieldByName(QStringLiteral("ID_QV")).AsInteger();
+    const int idVek = rxqrVekObsEksp->FieldByName(QStringLiteral("ID_VEK")).AsInteger();
+    m_etap->KopiujJednostke(idQv, idVek);
+    if (Rodzaj(m_rodzajSprawozdan) == RodzajArchiwum::B)
+        m_etap->KopiujPozycjeBilansu(idQv, idVek);
+    w.jednostki << qMakePair(idQv, idVek);
+}
+
+bool TdtmArchWspolny::ZapiszWysylke()
+{
+    if (!m_wysylka)
+        return false;
+    const TWysylkaOczekujaca& w = *m_wysylka;
+    if (!w.doZapisu) {
+        m_wysylka.reset();
+        return true;
+    }
+    db::Connection* baza = Baza();
+    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+    const QVariant idZd = WstawZKluczem(
+        baza, QStringLiteral("INSERT INTO ZDARZEN (TYP, ROK, OKRES, OKRES2, DATA, TSTAMP, KOMENTARZ) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {w.typ, w.rok, w.okres, w.okres2, w.znacznik, w.znacznik, w.Komentarz()}, QStringLiteral("ID_ZD"));
+    if (!w.sprawozdania.isEmpty()) {
+        db::RowInserter zdarzSpr(baza, QStringLiteral("INSERT INTO ZDARZSPR (ID_ZD, IDSPRAWOZD) VALUES (:ID_ZD, :IDSPRAWOZD)"));
+        zdarzSpr.setValue(0, idZd);
+        for (int id : w.sprawozdania) {
+            zdarzSpr.setValue(1, id);
+            zdarzSpr.exec();
+        }
+    }
+    const QDate data = w.znacznik.date();
+    if (!w.bezDatyWyslania.isEmpty()) {
+        // Another workstation may have sent the report meanwhile: its date stays.
+        db::RowInserter dataWysl(baza, QStringLiteral("UPDATE QVSPRAWOZD SET DATAWYSLANIA = :D WHERE IDSPRAW = :ID "
+                                                      "AND DATAWYSLANIA IS NULL"));
+        dataWysl.setValue(0, data);
+        for (int id : w.bezDatyWyslania) {
+            dataWysl.setValue(1, id);
+            dataWysl.exec();
+        }
+    }
+    if (!w.kaskada.isEmpty()) {
+        db::RowInserter skladnik(baza, QStringLiteral("UPDATE QVSPRAWOZD SET DATAWYSLANIA = :D WHERE IDSPRAW = :ID"));
+        skladnik.setValue(0, data);
+        for (int id : w.kaskada) {
+            skladnik.setValue(1, id);
+            skladnik.exec();
+        }
+    }
+    transakcja.commit();
+    m_wysylka.reset();
+    return true;
+}
+
+void TdtmArchWspolny::PorzucWysylke()
+{
+    m_wysylka.reset();
+}
+
+bool TdtmArchWspolny::Spakuj(const QString& katalog, const QString& nazwaArchiwum, const QString& haslo)
+{
+    return ::Spakuj(KatalogTymczasowy(), katalog, nazwaArchiwum, haslo);
+}
+
+bool TdtmArchWspolny::SpakujDwieKopie(const QString& nazwaArchiwum, const QString& haslo)
+{
+    return ::SpakujDwieKopie(KatalogTymczasowy(), KatalogArchiwow(), nazwaArchiwum, haslo);
+}
+
+QString TdtmArchWspolny::UtworzArchiwum()
+{
+    const QString nazwa = PrzygotujPliki();
+    // A shipment that was not packed is never stored.
+    if (nazwa.isEmpty() || !SpakujDwieKopie(nazwa, HasloArchiwum(nazwa))) {
+        PorzucWysylke();
+        return QString();
+    }
+    return QDir(KatalogTymczasowy()).filePath(nazwa);
+}
+
+QString TdtmArchWspolny::UtworzArchiwumWKatalogu(const QString& katalogDocelowy)
+{
+    const QString sciezka = UtworzArchiwum();
+    if (sciezka.isEmpty())
+        return QString();
+    try {
+        KopiujPlik(sciezka, katalogDocelowy);
+    } catch (const BladKopiowania&) {
+        PorzucWysylke();
+        return QString();
+    }
+    return sciezka;
+}
+
+bool TdtmArchWspolny::KopiujPliki(const QStringList& pliki, const QString& katalogDocelowy, bool nazwyMalymiLiterami)
+{
+    for (const QString& plik : pliki) {
+        QString nazwa;
+        if (nazwyMalymiLiterami) {
+            nazwa = QFileInfo(plik).fileName();
+            nazwa = nazwa.left(1) + nazwa.mid(1).toLower();
+        }
+        KopiujPlik(plik, katalogDocelowy, nazwa);
+    }
+    return true;
+}
+
+ParametryNazwyArchiwum TdtmArchWspolny::ParametryNazwy() const
+{
+    ParametryNazwyArchiwum p;
+    p.rok = WartoscMemMain("ROK");
+    p.okres = WartoscMemMain("OKRES");
+    p.wk = WartoscMemMain("WK");
+    p.pk = WartoscMemMain("PK");
+    p.gk = WartoscMemMain("GK");
+    p.gt = WartoscMemMain("GT");
+    p.zwk = WartoscMemMain("ZWK");
+    p.typVek = WartoscMemMain("TYPVEK");
+    // The supervising unit's type as PARAMS holds it, when it holds one.
+    QSqlQuery q = Baza()->exec(QStringLiteral("SELECT typvek FROM PARAMS"));
+    if (q.next() && !q.value(0).toString().trimmed().isEmpty())
+        p.typVek = q.value(0).toString().trimmed();
+    p.jednaJednostka = m_jednaJednostka;
+    if (m_jednaJednostka && rxqrVekObsEksp->Active() && !rxqrVekObsEksp->IsEmpty()) {
+        p.regon = rxqrVekObsEksp->FieldByName(QStringLiteral("REGON")).AsString().trimmed();
+        p.regon2 = rxqrVekObsEksp->FieldByName(QStringLiteral("REGON_2")).AsString().trimmed();
+    }
+    return p;
+}
