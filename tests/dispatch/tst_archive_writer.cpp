@@ -198,7 +198,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, modul);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine);
+        tst_archive_writer::Stanowisko st(engine);
         PiecIDwa(st, modul);
         const bool zn = modul == QLatin1String("ZN");
         const int rodzajSprawozdan = zn ? 2 : 0;
@@ -258,7 +258,7 @@ private slots:
         QFETCH(QString, modul);
         QFETCH(QString, przypadek);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine);
+        tst_archive_writer::Stanowisko st(engine);
         PiecIDwa(st, modul);
         ScriptedResponder odpowiedzi;
         const int rodzajSprawozdan = modul == QLatin1String("ZN") ? 2 : 0;
@@ -292,7 +292,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine);
+        tst_archive_writer::Stanowisko st(engine);
         PiecIDwa(st, QStringLiteral("QV"));
         TdtmArchQV m;
         m.WybierzJednostki(1);
@@ -311,7 +311,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine);
+        tst_archive_writer::Stanowisko st(engine);
         st.Jednostka(1, QStringLiteral("Szkoła Podstawowa nr 1"), QStringLiteral("00001"));
         st.Jednostka(2, QStringLiteral("Żłobek Miejski"), QStringLiteral("00002"));
         st.Sprawozdanie(101, 1, QStringLiteral("D"), 0, true);
@@ -362,7 +362,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine);
+        tst_archive_writer::Stanowisko st(engine);
         st.Jednostka(1, QStringLiteral("Szkoła Podstawowa nr 1"), QStringLiteral("00001"));
         st.Jednostka(2, QStringLiteral("Żłobek Miejski"), QStringLiteral("00002"));
         // Unit 2 is not the main window's: its Rb-34 plan rows are not on the plan list.
@@ -411,7 +411,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, modul);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine);
+        tst_archive_writer::Stanowisko st(engine);
         PiecIDwa(st, modul);
         const bool zn = modul == QLatin1String("ZN");
         st.Sprawozdanie(202, 2, zn ? QStringLiteral("PRBZ") : QStringLiteral("W"), 0, true);
@@ -436,7 +436,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine);
+        tst_archive_writer::Stanowisko st(engine);
         st.Jednostka(1, QStringLiteral("Szkoła Podstawowa nr 1"), QStringLiteral("00001"));
         st.Jednostka(2, QStringLiteral("Żłobek Miejski"), QStringLiteral("00002"));
         st.Sprawozdanie(101, 1, QStringLiteral("D"), 0, true);
@@ -489,7 +489,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine);
+        tst_archive_writer::Stanowisko st(engine);
         st.Jednostka(1, QStringLiteral("Szkoła Podstawowa nr 1"), QStringLiteral("00001"));
         st.Jednostka(2, QStringLiteral("Żłobek Miejski"), QStringLiteral("00002"));
         st.Sprawozdanie(101, 1, QStringLiteral("PRBN"), 0, true);

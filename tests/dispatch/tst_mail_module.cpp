@@ -167,7 +167,7 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        Stanowisko st(engine, serwer.Port());
+        tst_mail_module::Stanowisko st(engine, serwer.Port());
         QVERIFY(st.ZapamietajHaslo(Haslo));
         LogCapture log;
         Podpowiadacz podpowiadacz(QStringLiteral("nie-to"));
@@ -215,7 +215,7 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         serwer_smtp::Serwer serwer(QStringLiteral("nologin"), Konto, Haslo);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        Stanowisko st(engine, serwer.Port(), QStringLiteral("Urząd Gminy"));
+        tst_mail_module::Stanowisko st(engine, serwer.Port(), QStringLiteral("Urząd Gminy"));
         QVERIFY(st.ZapamietajHaslo(Haslo));
         QStringList pliki;
         QList<QByteArray> dane;
@@ -262,7 +262,7 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        Stanowisko st(engine, serwer.Port());
+        tst_mail_module::Stanowisko st(engine, serwer.Port());
         LogCapture log;
         Podpowiadacz podpowiadacz(anuluj ? std::nullopt : std::optional<QString>(Haslo));
         const QString plik = st.Plik(QStringLiteral("R4256101QV.ZIP"), Bajty(100, 1));
@@ -292,7 +292,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        Stanowisko st(engine, 9, QStringLiteral("gmina@example.org"), QStringLiteral("rio@example.org"), QStringLiteral("N"));
+        tst_mail_module::Stanowisko st(engine, 9, QStringLiteral("gmina@example.org"), QStringLiteral("rio@example.org"), QStringLiteral("N"));
         LogCapture log;
         Podpowiadacz podpowiadacz(Haslo);
         QVERIFY(UtworzModulPoczta());
@@ -309,7 +309,7 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        Stanowisko st(engine, serwer.Port());
+        tst_mail_module::Stanowisko st(engine, serwer.Port());
         const QString zle = QStringLiteral("Zle-Haslo-77");
         QVERIFY(st.ZapamietajHaslo(zle));
         LogCapture log;
@@ -344,7 +344,7 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         serwer_smtp::Serwer serwer(QStringLiteral("none"), Konto, Haslo);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        Stanowisko st(engine, serwer.Port(), QStringLiteral("gmina@example.org"), QString());
+        tst_mail_module::Stanowisko st(engine, serwer.Port(), QStringLiteral("gmina@example.org"), QString());
         QVERIFY(st.ZapamietajHaslo(Haslo));
         const QString plik = st.Plik(QStringLiteral("R4256101QV.ZIP"), Bajty(100, 1));
         QVERIFY(UtworzModulPoczta());
