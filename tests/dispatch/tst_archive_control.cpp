@@ -171,21 +171,41 @@ bool WKolejnosci(const QStringList& log, const QStringList& oczekiwane, QString*
     return true;
 }
 
-// A zip of the member files of a sent archive, some left out, none protected.
-QString ArchiwumBez(const fixtury::Wynik& w, const QString& folder, const QString& bez)
+// A zip of the member files of a sent archive, none protected, the members beginning with bez
+// left out and one more entry of any name: the program's writer refuses names leaving the archive,
+// so the entry is written under a placeholder of the same length whose bytes are then replaced.
+QString ArchiwumCzlonow(const fixtury::Wynik& w, const QString& folder, const QString& bez, const QString& dodatkowa = QString())
 {
-    const QString sciezka = QDir(folder).filePath(QStringLiteral("bez/") + w.nazwa);
+    const QString sciezka = QDir(folder).filePath(QStringLiteral("inne/") + w.nazwa);
     QDir().mkpath(QFileInfo(sciezka).absolutePath());
-    zip::Writer z(sciezka);
-    for (const QString& c : w.czlony) {
-        if (c.startsWith(bez, Qt::CaseInsensitive))
-            continue;
-        QFile f(QDir(QFileInfo(w.archiwum).absolutePath()).filePath(c));
-        if (!f.open(QIODevice::ReadOnly))
+    const QByteArray nazwa = dodatkowa.toUtf8();
+    const QByteArray zastepcza(nazwa.size(), 'Q');
+    {
+        zip::Writer z(sciezka);
+        for (const QString& c : w.czlony) {
+            if (!bez.isEmpty() && c.startsWith(bez, Qt::CaseInsensitive))
+                continue;
+            QFile f(QDir(QFileInfo(w.archiwum).absolutePath()).filePath(c));
+            if (!f.open(QIODevice::ReadOnly) || !z.add(c, f.readAll()))
+                return QString();
+        }
+        if (!nazwa.isEmpty() && !z.add(QString::fromLatin1(zastepcza), QByteArray("poza")))
             return QString();
-        z.add(c, f.readAll());
+        if (!z.commit())
+            return QString();
     }
-    return z.commit() ? sciezka : QString();
+    if (nazwa.isEmpty())
+        return sciezka;
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadWrite))
+        return QString();
+    QByteArray dane = f.readAll();
+    if (dane.count(zastepcza) != 2)
+        return QString();
+    dane.replace(zastepcza, nazwa);
+    f.seek(0);
+    f.write(dane);
+    return sciezka;
 }
 
 QString ZmienWielkoscLitery(QString kod)
@@ -209,7 +229,7 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("przypadek");
         const QStringList przypadki{"chroniony", "niechroniony", "inna jednostka nadrzędna", "powtórzone", "rozdzielone",
-                                    "bez nagłówków", "plik tekstowy", "bez J", "PRB", "nazwa z ..", "dowiązanie"};
+                                    "bez nagłówków", "plik tekstowy", "bez J", "PRB", "nazwa z ..", "nazwa bezwzględna", "dowiązanie", "plik .zip"};
         for (const char* engine : {"sqlite", "firebird"})
             for (const QString& p : przypadki)
                 QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(engine), p))) << QString::fromLatin1(engine) << p;
@@ -303,7 +323,7 @@ private slots:
             analizowane = false;
         } else if (przypadek == QStringLiteral("bez J")) {
             const fixtury::Wynik w = s.Archiwum(opis, fixtury::Usterka::BezHasla);
-            archiwum = ArchiwumBez(w, s.dir.path(), QStringLiteral("J"));
+            archiwum = ArchiwumCzlonow(w, s.dir.path(), QStringLiteral("J"));
             QVERIFY(!archiwum.isEmpty());
             linie = QStringList{QStringLiteral("  UWAGA! Plik nie jest chroniony hasłem")} + kLinieNieudanej;
             boksy << kNieudana;
@@ -316,6 +336,24 @@ private slots:
             archiwum = w.archiwum;
             linie = QStringList{QStringLiteral("  UWAGA! Plik nie jest chroniony hasłem"), jednostka,
                                 QStringLiteral("  Sprawozdanie o stanie należności (BP) QV ") + kSzkola, kKoniec};
+        } else if (przypadek == QStringLiteral("nazwa bezwzględna")) {
+            archiwum = ArchiwumCzlonow(s.Archiwum(opis, fixtury::Usterka::BezHasla), s.dir.path(), QString(),
+                                       s.dir.filePath(QStringLiteral("poza.dbf")));
+            zip::Reader czytnik;
+            QVERIFY(czytnik.open(archiwum));
+            QVERIFY(czytnik.names().contains(s.dir.filePath(QStringLiteral("poza.dbf"))));
+            linie = nieudane + kLinieNieudanej;
+            boksy << kNieudana;
+            analizowane = false;
+        } else if (przypadek == QStringLiteral("plik .zip")) {
+            archiwum = s.dir.filePath(QStringLiteral(".zip"));
+            QFile f(archiwum);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("tekst");
+            f.close();
+            linie = nieudane + kLinieNieudanej;
+            boksy << kNieudana;
+            analizowane = false;
         } else {
             const bool link = przypadek == QStringLiteral("dowiązanie");
             archiwum = s.Archiwum(opis, link ? fixtury::Usterka::DowiazanieSymboliczne : fixtury::Usterka::NiebezpiecznaNazwa).archiwum;
@@ -471,6 +509,37 @@ private slots:
         QVERIFY(!s.okno->btnZapisz->isEnabled());
         QCOMPARE(odpowiedzi.count(), 0);
         QCOMPARE(s.StanBazy(), baza);
+    }
+
+    // "Inny plik ZIP" pressed while an analysis runs (the contents window is open) asks for the
+    // file once that analysis has ended, not before.
+    void requestDuringAnalysis_data()
+    {
+        testdb::addEngineRows();
+    }
+
+    void requestDuringAnalysis()
+    {
+        using namespace tst_archive_control;
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko s(engine);
+        ScriptedResponder odpowiedzi;
+        ScriptedFileChooser wybor;
+        qsizetype wTrakcie = -1;
+        OknoZawartosci zawartosc([&](TfrmSpraw&) {
+            s.okno->btnInnyPlik->click();
+            wTrakcie = wybor.count();
+        });
+        s.okno->KontrolujPlik(s.Archiwum(Stanowisko::Opis()).archiwum);
+        QCOMPARE(wTrakcie, 0);
+        QCOMPARE(s.okno->LinieLogu().last(), kKoniec);
+        QTRY_COMPARE(wybor.count(), 1);
+        const QStringList log = s.okno->LinieLogu();
+        const qsizetype koniec = log.indexOf(kKoniec);
+        QCOMPARE(log.mid(koniec + 1, 1), QStringList{QStringLiteral("==================================")});
+        QCOMPARE(log.last(), QStringLiteral("===Nie wybrano pliku do analizy==="));
+        QVERIFY(!s.okno->btnZapisz->isEnabled());
     }
 
     // The help button opens the window's chapter; the two-line button the page on codes that do

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace KontrZipQV {
@@ -226,7 +227,7 @@ void TfrmKontrZip::Aktywacja()
     if (m_poDialogu)
         return;
     if (m_analiza) {
-        m_oczekuje = true;
+        m_oczekuje = std::max(m_oczekuje, 1);
         return;
     }
     WybierzPlik(false);
@@ -253,7 +254,7 @@ QString TfrmKontrZip::KatalogTymczasowy() const
 void TfrmKontrZip::WybierzPlik(bool innyPlik)
 {
     if (m_analiza) {
-        m_oczekuje = true;
+        m_oczekuje = innyPlik ? 2 : std::max(m_oczekuje, 1);
         return;
     }
     if (innyPlik) {
@@ -270,10 +271,14 @@ void TfrmKontrZip::WybierzPlik(bool innyPlik)
                                                                      : KatalogDokumentow();
     }
     m_poDialogu = true;
+    const int wybor = ++m_wybor;
     const QString plik = WybierzPlikDoOtwarcia(this, QStringLiteral("Skompresowany plik z danymi"), katalog,
                                                QStringLiteral("Pliki ZIP (*.zip);;Inne pliki archiwum (*.z*)"));
     // The activation that closing the dialog gives arrives after it has returned.
-    QTimer::singleShot(300, this, [this] { m_poDialogu = false; });
+    QTimer::singleShot(300, this, [this, wybor] {
+        if (wybor == m_wybor)
+            m_poDialogu = false;
+    });
     if (plik.isEmpty()) {
         lblPlik->setText(KontrZipQV::kNieWybrano);
         DodajDoLogu(QStringLiteral("===") + KontrZipQV::kNieWybrano + QStringLiteral("==="));
@@ -315,9 +320,9 @@ void TfrmKontrZip::KontrolujPlik(const QString& archiwum)
         ~Analiza()
         {
             okno->m_analiza = false;
-            if (okno->m_oczekuje) {
-                okno->m_oczekuje = false;
-                QTimer::singleShot(0, okno, [o = okno] { o->Aktywacja(); });
+            if (const int oczekuje = okno->m_oczekuje) {
+                okno->m_oczekuje = 0;
+                QTimer::singleShot(0, okno, [o = okno, oczekuje] { o->WybierzPlik(oczekuje == 2); });
             }
         }
     } analiza(this);

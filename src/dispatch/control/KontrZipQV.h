@@ -55,8 +55,10 @@ private:
     TdtmKontrZip* m_dane;
     QString m_plik;
     bool m_analiza = false;
-    bool m_oczekuje = false;
+    // A file choice asked while an analysis runs: 0 none, 1 an activation, 2 "Inny plik ZIP".
+    int m_oczekuje = 0;
     bool m_poDialogu = false;
+    int m_wybor = 0;  // the open dialogs asked so far
 };
 
 // Opens the window modally (needs ("Uprawnienia", "Przeglądanie")); false when it closed with the

@@ -225,7 +225,7 @@ void TdtmKontrZip::OtworzSprawozd(db::Connection* baza)
     const int typ = dmKontrZipQV::Indeks(w, "TYPSPR");
     std::vector<QVariantList> wyszukane;
     for (const QVariantList& r : w.rekordy)
-        wyszukane.push_back({typ < 0 ? QString() : nazwy.value(r[typ].toString().trimmed().toUpper())});
+        wyszukane.push_back({typ < 0 ? QString() : nazwy.value(r[typ].toString().trimmed().toUpper()).left(32)});
     db::FieldDef look;
     look.name = QStringLiteral("NazwasLook");
     look.type = db::FieldType::String;
