@@ -384,6 +384,34 @@ private slots:
         QCOMPARE(s.StanBazy(), baza);
     }
 
+    // The protected copy a writer left in the temporary folder is on the folder's list; chosen for
+    // the control it is not deleted with the folder's files, and the analysis reads it.
+    void archiveInTheTemporaryFolder_data()
+    {
+        testdb::addEngineRows();
+    }
+
+    void archiveInTheTemporaryFolder()
+    {
+        using namespace tst_archive_control;
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko s(engine);
+        ScriptedResponder odpowiedzi;
+        OknoZawartosci zawartosc;
+        const fixtury::Wynik w = s.Archiwum(Stanowisko::Opis());
+        const QString kopia = QDir(s.konfiguracja.PathTemp).filePath(w.nazwa);
+        QVERIFY(ZarejestrujPlikiTymczasowe(s.konfiguracja.PathTemp, {w.nazwa}));
+        QVERIFY(QFile::copy(w.archiwum, kopia));
+
+        s.okno->KontrolujPlik(kopia);
+        QVERIFY(QFile::exists(kopia));
+        QVERIFY(!JestPlikiemTymczasowym(s.konfiguracja.PathTemp, w.nazwa));
+        QCOMPARE(zawartosc.pokazane, 1);
+        QVERIFY(s.okno->LinieLogu().contains(QStringLiteral("    Plik został rozpakowany po podaniu prawidłowego hasła")));
+        QCOMPARE(odpowiedzi.count(), 0);
+    }
+
     // The contents window: units and names of the reports, a typed code checked against the
     // stored one letter case included, a stored code of another unit, and the typed code cleared
     // when another report is selected.

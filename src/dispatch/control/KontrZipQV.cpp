@@ -168,6 +168,16 @@ bool PlanRozpakowania(const QString& archiwum, const QString& katalog, QStringLi
     return true;
 }
 
+// The chosen archive, when it lies in the temporary folder (the writers leave their protected copy
+// there), is the user's from now on: off the list, so emptying the folder does not delete it.
+void ZachowajWybranyPlik(const QString& katalog, const QString& plik)
+{
+    const QString baza = QFileInfo(katalog).canonicalFilePath();
+    const QString sciezka = QFileInfo(plik).canonicalFilePath();
+    if (!baza.isEmpty() && sciezka.startsWith(baza + u'/'))
+        WyrejestrujPlikiTymczasowe(katalog, {QDir(baza).relativeFilePath(sciezka)});
+}
+
 } // namespace KontrZipQV
 
 
@@ -332,6 +342,7 @@ void TfrmKontrZip::KontrolujPlik(const QString& archiwum)
     m_dane->Zamknij();
 
     DodajDoLogu(QStringLiteral("  Czyszczenie katalogu tymczasowego "));
+    KontrZipQV::ZachowajWybranyPlik(katalog, archiwum);
     UsunPlikiTymczasowe(katalog);
 
     DodajDoLogu(QStringLiteral("  Proba otwarcia pliku zip bez podania hasła"));
