@@ -61,6 +61,7 @@ TfrmSpraw::TfrmSpraw(TdtmKontrZip* dane, std::function<void(const QString&)> log
     btnCoZrobic = new QPushButton(QStringLiteral("Co zrobić,\ngdy znaczniki się nie zgadzają"), this);
     memUwagi = new QPlainTextEdit(this);
     memUwagi->setReadOnly(true);
+    memUwagi->setMaximumHeight(90);
     grdSpraw = new ui::DataGrid(this);
     grdSpraw->setObjectName(QStringLiteral("grdSpraw"));
     grdSpraw->setOptions(ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines | ui::GridOption::RowSelect |
@@ -69,11 +70,11 @@ TfrmSpraw::TfrmSpraw(TdtmKontrZip* dane, std::function<void(const QString&)> log
     grdSpraw->setColumns({ui::GridColumn::of(QStringLiteral("ROK"), QStringLiteral("Rok"), 30, true),
                           ui::GridColumn::of(QStringLiteral("OKRES"), QStringLiteral("Kw."), 27, true),
                           ui::GridColumn::of(QStringLiteral("NazwaFull"), QStringLiteral("Sprawozdanie"), 263, true),
-                          ui::GridColumn::of(QStringLiteral("WERSJA"), QStringLiteral("Wersja"), 37, true),
+                          ui::GridColumn::of(QStringLiteral("WERSJA"), QStringLiteral("Wersja"), 48, true),
                           ui::GridColumn::of(QStringLiteral("DAT_SKW"), QStringLiteral("Data"), 74, true),
                           ui::GridColumn::of(QStringLiteral("DATAZAK"), QStringLiteral("Data zatw."), 74, true),
-                          ui::GridColumn::of(QStringLiteral("COUNTB"), QStringLiteral("Błędy"), 33, true),
-                          ui::GridColumn::of(QStringLiteral("COUNTO"), QStringLiteral("Ostrz."), 34, true)});
+                          ui::GridColumn::of(QStringLiteral("COUNTB"), QStringLiteral("Błędy"), 42, true),
+                          ui::GridColumn::of(QStringLiteral("COUNTO"), QStringLiteral("Ostrz."), 44, true)});
     btnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
 
     auto* uklad = new QVBoxLayout(this);
