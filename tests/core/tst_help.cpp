@@ -61,7 +61,8 @@ private slots:
         QTest::newRow("users") << "3.3 Dodawanie użytkowników i ustawianie uprawnień"
                                << "Dodawanie użytkowników i ustawianie uprawnień";
         QTest::newRow("main window") << "" << "Teravo - pomoc";
-        QTest::newRow("no page yet") << "4.2.5.2 Kontrola pliku Zip" << "Teravo - pomoc";
+        QTest::newRow("archive control") << "4.2.5.2 Kontrola pliku Zip" << "Kontrola pliku Zip";
+        QTest::newRow("no such page") << "9.9.9 Rozdział bez strony" << "Teravo - pomoc";
     }
     void shippedPagesOpen()
     {
