@@ -48,6 +48,9 @@ class TEtapWysylki {
 public:
     // The staging folder of the temporary folder katalogTymczasowy ("<PathTemp>/Wysylka").
     static QString FolderEtapu(const QString& katalogTymczasowy);
+    // The file a member is staged in within the staging folder ("QVD2.dbf", "conf.dbf"); its memo
+    // companion beside it is dbf::memoFileName of it.
+    static QString NazwaPlikuEtapu(const CzlonArchiwum& czlon);
 
     TEtapWysylki(db::Connection* baza, const ZakresWysylki& zakres, const QString& folderEtapu);
     // Members not closed are dropped: nothing half-written stays staged.
