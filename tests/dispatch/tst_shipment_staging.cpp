@@ -498,32 +498,79 @@ private slots:
     }
 
     // Archives of several kinds unpacked and read by the intake give the buffer the rows the
-    // database holds, column by column, keys aside.
-    void roundTrip_data() { testdb::addEngineRows(); }
+    // database holds, column by column, keys aside (and IDU, which travels as 0).
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("rodzaj");
+        for (const char* e : {"sqlite", "firebird"})
+            for (const auto& [nazwa, rodzaj] : {std::pair{"R", RodzajArchiwum::R}, {"B", RodzajArchiwum::B}, {"PRB", RodzajArchiwum::PRB}})
+                QTest::addRow("%s: %s", e, nazwa) << QString::fromLatin1(e) << int(rodzaj);
+    }
     void roundTrip()
     {
         QFETCH(QString, engine);
+        QFETCH(int, rodzaj);
         TESTDB_SKIP_UNAVAILABLE(engine);
         Baza b(engine);
         ScriptedResponder& odpowiedzi = b.odpowiedzi;
-        const Rwysylka r = WypelnijR(b);
-        const int u = b.Raport(7, QStringLiteral("U"));
-        b.Wiersz(QStringLiteral("QVU2"), u, 7, {{"G", 2.5}, {"H1A", 7.25}});
-        const int w = b.Raport(8, QStringLiteral("W"));
-        b.Wiersz(QStringLiteral("QVW2"), w, 8, {{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"STATUS", "0"}, {"PAR", "421"}, {"PAR4", "0"}, {"R1", 99.99}, {"KOD_GRPAR", "1"}});
-
-        // Everything but keys and what the intake marks on reading travels as it is.
-        const QStringList klucze{"IDSPRAW", "IDD", "IDBL", "ID", "IDSPRAWOZDPARAMS", "PODTYP", "BUF_ID", "ZDARZIMP"};
-        const QList<std::pair<int, int>> raporty{{r.d, 7}, {u, 7}, {r.ws, 8}, {r.st, 8}, {w, 8}};
+        const ZakresWysylki z = Zakres(RodzajArchiwum(rodzaj));
+        QList<std::pair<int, int>> raporty;
+        QStringList tabele;
+        QString nazwa;
+        if (z.rodzaj == RodzajArchiwum::R) {
+            const Rwysylka r = WypelnijR(b);
+            const int u = b.Raport(7, QStringLiteral("U"));
+            b.Wiersz(QStringLiteral("QVU2"), u, 7, {{"G", 2.5}, {"H1A", 7.25}});
+            const int w = b.Raport(8, QStringLiteral("W"));
+            b.Wiersz(QStringLiteral("QVW2"), w, 8, {{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"STATUS", "0"}, {"PAR", "421"}, {"PAR4", "0"},
+                                                    {"R1", 99.99}, {"KOD_GRPAR", "1"}});
+            // The unsent report's sending date is the shipment's; its counts as recounted.
+            b.Polaczenie()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAWYSLANIA = ?, COUNTB = 3, COUNTO = 1, COUNTI = 1 WHERE IDSPRAW = ?"),
+                                 {kWyslano, r.d});
+            raporty = {{r.d, 7}, {u, 7}, {r.ws, 8}, {r.st, 8}, {w, 8}};
+            // The intake takes remarks with the balance family only: those of R shipments are
+            // checked in the member (memberContents).
+            tabele = QStringList{"QVSPRAWOZDPARAMS", "QVD2", "QVW2", "QVU2", "QVWS", "QVRBST"};
+            nazwa = NazwaOgolna("R");
+        } else if (z.rodzaj == RodzajArchiwum::B) {
+            const int bil = b.Raport(7, QStringLiteral("BILJ"));
+            const int zs = b.Raport(8, QStringLiteral("ZS"));
+            b.Wiersz(QStringLiteral("QVBILJ"), bil, 7, {{"SPOCZ", 12.5}, {"SKON", 13.75}, {"FLAG", "G"}, {"ZESTAW", "A"}});
+            b.Wiersz(QStringLiteral("QVUWAGI"), bil, 7, {{"TYPSPR", "BILJ"}, {"IDU", 0}, {"UWAGIA1", kPolski}});
+            b.Wiersz(QStringLiteral("QVZS"), zs, 8, {{"PREV", 1.5}, {"CURR", 2.5}});
+            b.Wstaw(QStringLiteral("QVSPRAWOZDPARAMS"), {{"IDSPRAW", zs}, {"NAZWA", "P"}, {"WARTOSC", "1"}});
+            b.Wstaw(QStringLiteral("QVSPRAWOZDPODPISY"), {{"IDSPRAW", bil}, {"PRZEWZARZ", "Jan Łoś"}, {"SKARBNIK", "Anna Żak"}});
+            raporty = {{bil, 7}, {zs, 8}};
+            tabele = QStringList{"QVSPRAWOZDPARAMS", "QVBILJ", "QVZS", "QVUWAGI"};
+            nazwa = NazwaOgolna("B");
+        } else {
+            // Public-debt reports are kept per part of the plan, named by the rows' PT.
+            const auto czesc = [&b](const char* typ) {
+                b.Wstaw(QStringLiteral("QVSPRAWPLAN"), {{"ID_VEK", 1}, {"ID_QV", 7}, {"ROK", kRok}, {"KWARTAL", kOkres}, {"OKRES2", 0},
+                                                         {"TYPSPR", typ}, {"VAL1", b.opis.pt}, {"IVAL4", 0}});
+                return testdb::value(b.Polaczenie(), QStringLiteral("SELECT PODTYP FROM QVSPRAWPLAN WHERE TYPSPR = ?"), {typ}).toInt();
+            };
+            const int zad = b.Raport(7, QStringLiteral("PRBZ"), czesc("PRBZ"));
+            const int nal = b.Raport(7, QStringLiteral("PRBN"), czesc("PRBN"));
+            // The public-debt rows carry the four-digit year.
+            b.Wiersz(QStringLiteral("QVPRBZE"), zad, 7, {{"ROK", "2024"}, {"EKO", 100.0}, {"E1KF", 40.0}});
+            b.Wiersz(QStringLiteral("QVPRBZK"), zad, 7, {{"ROK", "2024"}, {"LP", 1}, {"KZN", 5.0}, {"KZW", "EUR"}, {"KDZ", QDate(2024, 1, 15)}});
+            b.Wiersz(QStringLiteral("QVPRBN"), nal, 7, {{"ROK", "2024"}, {"NKO", 7.5}});
+            b.Wstaw(QStringLiteral("QVSPRAWOZDPODPISY"), {{"IDSPRAW", zad}, {"PRZEWZARZ", "Jan Łoś"}, {"SKARBNIK", "Anna Żak"}});
+            b.Wstaw(QStringLiteral("QVBLEDY"), {{"IDSPRAW", nal}, {"POLE", "N1"}, {"OPIS", kPolski}, {"TYP", "O"}, {"PRZEKAZ", "1"}});
+            b.Polaczenie()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET COUNTO = 1 WHERE IDSPRAW = ?"), {nal});
+            raporty = {{zad, 7}, {nal, 7}};
+            tabele = QStringList{"QVPRBZE", "QVPRBZK", "QVPRBN"};
+            nazwa = kNazwaPRB;
+        }
+        tabele << QStringLiteral("QVSPRAWOZD") << QStringLiteral("QVSPRAWOZDPODPISY");
         QString ids;
         for (const auto& [id, qv] : raporty)
             ids += (ids.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
-        // The sending date of the unsent report is the shipment's in the buffer.
-        b.Polaczenie()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAWYSLANIA = ?, COUNTB = 3, COUNTO = 1, COUNTI = 1 WHERE IDSPRAW = ?"),
-                             {kWyslano, r.d});
 
         QTemporaryDir dir;
-        const Przesylka p = Wyslij(b.Polaczenie(), Zakres(RodzajArchiwum::R), raporty, dir.path(), NazwaOgolna("R"));
+        const Przesylka p = Wyslij(b.Polaczenie(), z, raporty, dir.path(), nazwa);
         TdtmUnArchQV modul;
         const QString czlony = dir.filePath(QStringLiteral("czlony"));
         {
@@ -538,24 +585,32 @@ private slots:
         zip::ExtractOptions opcje;
         opcje.password = p.haslo;
         QVERIFY(zip::extract(p.Archiwum(), czlony, opcje).ok());
-        modul.WczytajDoBufora(QStringLiteral("X4256101QV.DBF"), false, czlony);
+        const CzlonArchiwum x = CzlonNazwany(z, z.rodzaj == RodzajArchiwum::PRB ? QStringLiteral("PRB_X") : QStringLiteral("X"));
+        modul.WczytajDoBufora(NazwaPlikuCzlonu(nazwa, x), false, czlony);
         QVERIFY2(odpowiedzi.count() == 0, qPrintable(odpowiedzi.texts().join(u'|')));
 
+        const QStringList klucze{"IDSPRAW", "IDD", "IDBL", "ID", "IDSPRAWOZDPARAMS", "PODTYP", "BUF_ID", "ZDARZIMP", "IDU"};
         db::Connection* bufor = modul.DBi_QV();
         const QVariantList moj{modul.BufId()};
         const QString wBuforze = QStringLiteral("BUF_ID = :P0");
         const QString wRaportach = QStringLiteral("IDSPRAW IN (%1)").arg(ids);
-        for (const char* t : {"QVSPRAWOZD", "QVSPRAWOZDPARAMS", "QVSPRAWOZDPODPISY", "QVD2", "QVW2", "QVU2", "QVWS", "QVRBST"})
-            QCOMPARE(Wiersze(bufor, QStringLiteral("BUF_") + QLatin1String(t), wBuforze, moj, klucze),
-                     Wiersze(b.Polaczenie(), QLatin1String(t), wRaportach, {}, klucze));
+        for (const QString& t : tabele) {
+            const QStringList bazy = Wiersze(b.Polaczenie(), t, wRaportach, {}, klucze);
+            QVERIFY2(!bazy.isEmpty(), qPrintable(t));
+            const QStringList wBuforzeWiersze = Wiersze(bufor, QStringLiteral("BUF_") + t, wBuforze, moj, klucze);
+            if (wBuforzeWiersze != bazy)
+                qWarning("%s differs", qPrintable(t));
+            QCOMPARE(wBuforzeWiersze, bazy);
+        }
         QCOMPARE(Wiersze(bufor, QStringLiteral("BUF_QVBLEDY"), wBuforze, moj, klucze),
                  Wiersze(b.Polaczenie(), QStringLiteral("QVBLEDY"), wRaportach + QStringLiteral(" AND PRZEKAZ = '1'"), {}, klucze));
         QCOMPARE(Wiersze(bufor, QStringLiteral("BUF_QVSPRAWPLAN"), wBuforze, moj, klucze),
                  Wiersze(b.Polaczenie(), QStringLiteral("QVSPRAWPLAN"), QStringLiteral("IVAL4 <= 0"), {}, klucze));
+        const QString jednostki = z.rodzaj == RodzajArchiwum::PRB ? QStringLiteral("ID_QV = 7") : QStringLiteral("ID_QV IN (7, 8)");
         QCOMPARE(Wiersze(bufor, QStringLiteral("BUF_QVOBS"), wBuforze, moj, klucze),
-                 Wiersze(b.Polaczenie(), QStringLiteral("QVOBS"), QStringLiteral("ROK = '24'"), {}, klucze));
+                 Wiersze(b.Polaczenie(), QStringLiteral("QVOBS"), QStringLiteral("ROK = '24' AND ") + jednostki, {}, klucze));
         QCOMPARE(Wiersze(bufor, QStringLiteral("BUF_QVDOP"), wBuforze, moj, klucze),
-                 Wiersze(b.Polaczenie(), QStringLiteral("QVDOP"), QStringLiteral("1 = 1"), {}, klucze));
+                 Wiersze(b.Polaczenie(), QStringLiteral("QVDOP"), jednostki, {}, klucze));
     }
 
     // A file the program did not write stays in the temporary and the staging folder and out of
