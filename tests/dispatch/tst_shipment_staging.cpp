@@ -459,14 +459,20 @@ private slots:
         const Rwysylka r = WypelnijR(b);
         QTemporaryDir dir;
         const ZakresWysylki z = Zakres(RodzajArchiwum::R);
-        const Przesylka p = Wyslij(b.Polaczenie(), z, {{r.d, 7}, {r.ws, 8}, {r.st, 8}, {r.rb34, 8}}, dir.path(), NazwaOgolna("R"));
+        // Rb-Z sends its units' part only in the fourth quarter.
+        const int rz = b.Raport(7, QStringLiteral("Z"));
+        b.Wiersz(QStringLiteral("QVZ2"), rz, 7, {});
+        b.Wiersz(QStringLiteral("QVZ2JEDNOSTKI"), rz, 7, {});
+        const Przesylka p = Wyslij(b.Polaczenie(), z, {{r.d, 7}, {r.ws, 8}, {r.st, 8}, {r.rb34, 8}, {rz, 7}}, dir.path(), NazwaOgolna("R"));
         const auto czlon = [&](const char* n) { return p.Czlon(CzlonNazwany(z, QLatin1String(n))); };
 
-        QCOMPARE(Pole(czlon("X"), "TYPSPR"), (QStringList{"D", "WS", "ST", "RB34"}));
+        QCOMPARE(Pole(czlon("X"), "TYPSPR"), (QStringList{"D", "WS", "ST", "RB34", "Z"}));
+        QCOMPARE(dbf::Reader(czlon("Z")).recordCount(), 1);
+        QCOMPARE(dbf::Reader(czlon("QVZ2Jednostki.dbf")).recordCount(), 0);
         QCOMPARE(Pole(czlon("X"), "COUNTB").first(), QStringLiteral("3"));
         QCOMPARE(Pole(czlon("X"), "COUNTO").first(), QStringLiteral("1"));
         QCOMPARE(Pole(czlon("X"), "COUNTI").first(), QStringLiteral("1"));
-        QCOMPARE(Pole(czlon("X"), "DATAWYSLAN"), (QStringList{"2024-07-20", "2024-07-12", "2024-07-12", "2024-07-12"}));
+        QCOMPARE(Pole(czlon("X"), "DATAWYSLAN"), (QStringList{"2024-07-20", "2024-07-12", "2024-07-12", "2024-07-12", "2024-07-12"}));
         QCOMPARE(Pole(czlon("Y"), "POLE"), (QStringList{"PB", "PK", "PO", "PB"}));
         QCOMPARE(Pole(czlon("D"), "PAR"), (QStringList{"0750", ""}));
         QCOMPARE(Pole(czlon("M"), "R1"), (QStringList{"1", "1"}));
@@ -678,6 +684,36 @@ private slots:
             porzucony.KopiujSprawozdanie(r.d, kWyslano);
         }
         QCOMPARE(QDir(TEtapWysylki::FolderEtapu(tempB)).entryList({"*.dbf", "*.dbt"}, QDir::Files), QStringList());
+    }
+
+    // The public-debt rows alone, as the loose-file delivery takes them: five tables with their
+    // memo files, nothing else.
+    void debtRowMembersAlone_data() { testdb::addEngineRows(); }
+    void debtRowMembersAlone()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Baza b(engine);
+        QTemporaryDir dir;
+        const ZakresWysylki z = Zakres(RodzajArchiwum::PRB);
+        const QString temp = dir.filePath(QStringLiteral("temp"));
+        TEtapWysylki etap(b.Polaczenie(), z, TEtapWysylki::FolderEtapu(temp));
+        etap.Otworz();
+        etap.KopiujKonfiguracje();
+        etap.Zamknij();
+        const QStringList pliki = PrzygotujPlikiArchiwum(etap, temp, kNazwaPRB, {"PRBZE", "PRBZF", "PRBZK", "PRBZP", "PRBN"});
+        QStringList nazwy;
+        for (const QString& f : pliki)
+            nazwy << QFileInfo(f).fileName();
+        const QString baza = QStringLiteral("987654321_2_24QV00000");
+        QStringList oczekiwane;
+        for (const char* c : {"PRBZE", "PRBZF", "PRBZK", "PRBZP", "PRBN"})
+            oczekiwane << QLatin1String(c) + baza + QStringLiteral(".DBF") << QLatin1String(c) + baza + QStringLiteral(".DBT");
+        QCOMPARE(nazwy, oczekiwane);
+        QStringList wFolderze = QDir(temp).entryList(QDir::Files);
+        wFolderze.sort();
+        oczekiwane.sort();
+        QCOMPARE(wFolderze, oczekiwane);
     }
 
     // Folders that cannot be made or written, a file in the way, a value a member cannot hold, a
