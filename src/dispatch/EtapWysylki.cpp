@@ -2,6 +2,7 @@
 
 #include "intake/PlikiTymczasowe.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ResultReader.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/dbf/Dbf.h"
 #include "schema/catalogue/Katalog.h"
@@ -92,6 +93,9 @@ struct TEtapWysylki::Impl {
     std::vector<Czlon> czlony;
     QHash<QString, int> poTabeli;
     QSet<qint64> pozycjeBilansu;
+    // The same statements run for every report while no table changes shape: the server describes
+    // each once for the staging.
+    std::unique_ptr<db::StableColumnsScope> staleKolumny;
 
     Czlon* CzlonTabeli(const QString& tabela)
     {
@@ -109,18 +113,32 @@ struct TEtapWysylki::Impl {
         return q;
     }
 
+    // Where each column the member's fields take stands in the query's fields, looked up once per
+    // query rather than by name for every value.
+    static QHash<QString, int> Indeks(const Czlon& c, const db::SqlQuery& q)
+    {
+        QHash<QString, int> indeks;
+        for (const PoleCzlonu& p : c.uklad.pola)
+            for (const QString& k : p.kolumny)
+                indeks.insert(k, q.fieldIndex(k));
+        return indeks;
+    }
+
     // Appends the current row of q to the member; nadpisz gives values by field name (upper case)
     // that replace the row's own.
-    void Dopisz(Czlon& c, const db::SqlQuery& q, const QHash<QString, QVariant>& nadpisz = {})
+    void Dopisz(Czlon& c, const db::SqlQuery& q, const QHash<QString, int>& indeks, const QHash<QString, QVariant>& nadpisz = {})
     {
         QVariantList wartosci;
         wartosci.reserve(qsizetype(c.uklad.pola.size()));
-        const auto kolumna = [&q](const QString& nazwa) {
-            const db::Field* f = q.FindField(nazwa);
-            return f && !f->IsNull() ? f->Value() : QVariant();
+        const auto kolumna = [&q, &indeks](const QString& nazwa) {
+            const int i = indeks.value(nazwa, -1);
+            if (i < 0)
+                return QVariant();
+            const db::Field& f = q.Fields(i);
+            return f.IsNull() ? QVariant() : f.Value();
         };
         for (const PoleCzlonu& p : c.uklad.pola) {
-            const auto it = nadpisz.constFind(p.pole.name.toUpper());
+            const auto it = nadpisz.isEmpty() ? nadpisz.cend() : nadpisz.constFind(p.pole.name.toUpper());
             if (it != nadpisz.cend())
                 wartosci << *it;
             else
@@ -132,6 +150,10 @@ struct TEtapWysylki::Impl {
             throw BladEtapu(OpisBledu(c.plik, e.message()));
         }
     }
+    void Dopisz(Czlon& c, const db::SqlQuery& q, const QHash<QString, QVariant>& nadpisz = {})
+    {
+        Dopisz(c, q, Indeks(c, q), nadpisz);
+    }
 
     // Appends every row of the statement to the member of the table (nothing when the kind has
     // no such member); the number of rows.
@@ -142,9 +164,10 @@ struct TEtapWysylki::Impl {
         if (!c)
             return 0;
         auto q = Zapytanie(sql, parametry);
+        const QHash<QString, int> indeks = Indeks(*c, *q);
         int n = 0;
         for (q->First(); !q->Eof(); q->Next(), ++n)
-            Dopisz(*c, *q, nadpisz);
+            Dopisz(*c, *q, indeks, nadpisz);
         return n;
     }
 
@@ -152,6 +175,7 @@ struct TEtapWysylki::Impl {
     {
         for (Czlon& c : czlony)
             c.zapis.reset();
+        staleKolumny.reset();
     }
 };
 
@@ -221,6 +245,8 @@ void TEtapWysylki::Otworz()
     try {
         for (Impl::Czlon& c : d->czlony)
             c.zapis = std::make_unique<dbf::Writer>(c.plik, c.uklad.OpisPol());
+        if (d->baza)
+            d->staleKolumny = std::make_unique<db::StableColumnsScope>(d->baza);
     } catch (const dbf::Error& e) {
         d->Zamknij();
         throw BladEtapu(OpisBledu(d->folder, e.message()));
@@ -282,9 +308,11 @@ LicznikiBledow TEtapWysylki::KopiujSprawozdanie(int idSpraw, const QDateTime& da
         d->DopiszWszystkie(QStringLiteral("QVUWAGI"), QStringLiteral("SELECT * FROM QVUWAGI WHERE IDSPRAW = :IDSPRAW ORDER BY IDU, IDD"), id,
                            {{QStringLiteral("IDU"), 0}});
 
-    if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVBLEDY")))
+    if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVBLEDY"))) {
+        const QHash<QString, int> indeks = Impl::Indeks(*c, *bledy);
         for (bledy->First(); !bledy->Eof(); bledy->Next())
-            d->Dopisz(*c, *bledy);
+            d->Dopisz(*c, *bledy, indeks);
+    }
     return l;
 }
 
@@ -322,11 +350,12 @@ void TEtapWysylki::KopiujPozycjeBilansu(int idQv, int idVek)
                            {QStringLiteral("OKRES2"), d->zakres.okres2},
                            {QStringLiteral("ID_QV"), idQv},
                            {QStringLiteral("ID_VEK"), idVek}});
+    const QHash<QString, int> indeks = Impl::Indeks(*c, *q);
     for (q->First(); !q->Eof(); q->Next()) {
         const qint64 id = q->FieldByName(QStringLiteral("ID_BILPOZ")).AsLargeInt();
         if (d->pozycjeBilansu.contains(id))
             continue;
-        d->Dopisz(*c, *q);
+        d->Dopisz(*c, *q, indeks);
         d->pozycjeBilansu.insert(id);
     }
 }
@@ -349,6 +378,7 @@ void TEtapWysylki::Zamknij()
         }
         c.zapis.reset();
     }
+    d->staleKolumny.reset();
 }
 
 const ZakresWysylki& TEtapWysylki::Zakres() const { return d->zakres; }
