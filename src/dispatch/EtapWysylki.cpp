@@ -96,6 +96,15 @@ struct TEtapWysylki::Impl {
     // The same statements run for every report while no table changes shape: the server describes
     // each once for the staging.
     std::unique_ptr<db::StableColumnsScope> staleKolumny;
+    bool otwarty = false;
+
+    // Copies go only into members Otworz opened: after a failed opening or after Zamknij there
+    // is nothing to append to.
+    void WymagajOtwarcia() const
+    {
+        if (!otwarty)
+            throw BladEtapu(QStringLiteral("Pliki przesyłki w folderze \"%1\" nie są otwarte do zapisu.").arg(QDir::toNativeSeparators(folder)));
+    }
 
     Czlon* CzlonTabeli(const QString& tabela)
     {
@@ -173,6 +182,7 @@ struct TEtapWysylki::Impl {
 
     void Zamknij()
     {
+        otwarty = false;
         for (Czlon& c : czlony)
             c.zapis.reset();
         staleKolumny.reset();
@@ -251,10 +261,12 @@ void TEtapWysylki::Otworz()
         d->Zamknij();
         throw BladEtapu(OpisBledu(d->folder, e.message()));
     }
+    d->otwarty = true;
 }
 
 LicznikiBledow TEtapWysylki::KopiujSprawozdanie(int idSpraw, const QDateTime& dataWyslania)
 {
+    d->WymagajOtwarcia();
     const QVariantMap id{{QStringLiteral("IDSPRAW"), idSpraw}};
     auto naglowek = d->Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), id);
     if (naglowek->IsEmpty())
@@ -318,6 +330,7 @@ LicznikiBledow TEtapWysylki::KopiujSprawozdanie(int idSpraw, const QDateTime& da
 
 void TEtapWysylki::KopiujJednostke(int idQv, int idVek)
 {
+    d->WymagajOtwarcia();
     const QVariantMap okres{{QStringLiteral("ROK"), d->zakres.rok},      {QStringLiteral("OKRES"), d->zakres.okres},
                             {QStringLiteral("OKRES2"), d->zakres.okres2}, {QStringLiteral("ID_QV"), idQv},
                             {QStringLiteral("ID_VEK"), idVek}};
@@ -340,6 +353,7 @@ void TEtapWysylki::KopiujJednostke(int idQv, int idVek)
 
 void TEtapWysylki::KopiujPozycjeBilansu(int idQv, int idVek)
 {
+    d->WymagajOtwarcia();
     Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVBILPOZ"));
     if (!c)
         return;
@@ -362,11 +376,13 @@ void TEtapWysylki::KopiujPozycjeBilansu(int idQv, int idVek)
 
 void TEtapWysylki::KopiujKonfiguracje()
 {
+    d->WymagajOtwarcia();
     d->DopiszWszystkie(QStringLiteral("CONF"), QStringLiteral("SELECT * FROM CONF ORDER BY IDPAR"), {});
 }
 
 void TEtapWysylki::Zamknij()
 {
+    d->otwarty = false;
     for (Impl::Czlon& c : d->czlony) {
         if (!c.zapis)
             continue;

@@ -751,6 +751,12 @@ private slots:
         w.close();
         TEtapWysylki etap(b.Polaczenie(), z, TEtapWysylki::FolderEtapu(temp));
         QVERIFY_THROWS_EXCEPTION(BladEtapu, etap.Otworz());
+        QVERIFY_THROWS_EXCEPTION(BladEtapu, etap.KopiujKonfiguracje());
+        {
+            QFile cudzy(wDrodze);
+            QVERIFY(cudzy.open(QIODevice::ReadOnly));
+            QCOMPARE(cudzy.readAll(), QByteArray("cudzy"));
+        }
         QFile::remove(wDrodze);
 
         // A value wider than its field.
