@@ -122,25 +122,29 @@ struct TEtapWysylki::Impl {
         return q;
     }
 
-    // Where each column the member's fields take stands in the query's fields, looked up once per
-    // query rather than by name for every value.
-    static QHash<QString, int> Indeks(const Czlon& c, const db::SqlQuery& q)
+    // Where each column the member's fields take stands in the query's fields, in the order the
+    // fields ask for them (-1: the query has no such column), looked up once per query rather than
+    // by name for every value.
+    using Indeks = std::vector<int>;
+    static Indeks IndeksKolumn(const Czlon& c, const db::SqlQuery& q)
     {
-        QHash<QString, int> indeks;
+        Indeks indeks;
         for (const PoleCzlonu& p : c.uklad.pola)
             for (const QString& k : p.kolumny)
-                indeks.insert(k, q.fieldIndex(k));
+                indeks.push_back(q.fieldIndex(k));
         return indeks;
     }
 
     // Appends the current row of q to the member; nadpisz gives values by field name (upper case)
     // that replace the row's own.
-    void Dopisz(Czlon& c, const db::SqlQuery& q, const QHash<QString, int>& indeks, const QHash<QString, QVariant>& nadpisz = {})
+    void Dopisz(Czlon& c, const db::SqlQuery& q, const Indeks& indeks, const QHash<QString, QVariant>& nadpisz = {})
     {
         QVariantList wartosci;
         wartosci.reserve(qsizetype(c.uklad.pola.size()));
-        const auto kolumna = [&q, &indeks](const QString& nazwa) {
-            const int i = indeks.value(nazwa, -1);
+        size_t pozycja = 0;
+        // WartoscPolaCzlonu asks for each of a field's columns once, in their order.
+        const auto kolumna = [&q, &indeks, &pozycja](const QString&) {
+            const int i = indeks[pozycja++];
             if (i < 0)
                 return QVariant();
             const db::Field& f = q.Fields(i);
@@ -148,10 +152,12 @@ struct TEtapWysylki::Impl {
         };
         for (const PoleCzlonu& p : c.uklad.pola) {
             const auto it = nadpisz.isEmpty() ? nadpisz.cend() : nadpisz.constFind(p.pole.name.toUpper());
-            if (it != nadpisz.cend())
+            if (it != nadpisz.cend()) {
                 wartosci << *it;
-            else
+                pozycja += size_t(p.kolumny.size());
+            } else {
                 wartosci << WartoscDoPola(p.pole, WartoscPolaCzlonu(p, kolumna));
+            }
         }
         try {
             c.zapis->append(wartosci);
@@ -161,7 +167,7 @@ struct TEtapWysylki::Impl {
     }
     void Dopisz(Czlon& c, const db::SqlQuery& q, const QHash<QString, QVariant>& nadpisz = {})
     {
-        Dopisz(c, q, Indeks(c, q), nadpisz);
+        Dopisz(c, q, IndeksKolumn(c, q), nadpisz);
     }
 
     // Appends every row of the statement to the member of the table (nothing when the kind has
@@ -173,7 +179,7 @@ struct TEtapWysylki::Impl {
         if (!c)
             return 0;
         auto q = Zapytanie(sql, parametry);
-        const QHash<QString, int> indeks = Indeks(*c, *q);
+        const Indeks indeks = IndeksKolumn(*c, *q);
         int n = 0;
         for (q->First(); !q->Eof(); q->Next(), ++n)
             Dopisz(*c, *q, indeks, nadpisz);
@@ -321,7 +327,7 @@ LicznikiBledow TEtapWysylki::KopiujSprawozdanie(int idSpraw, const QDateTime& da
                            {{QStringLiteral("IDU"), 0}});
 
     if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVBLEDY"))) {
-        const QHash<QString, int> indeks = Impl::Indeks(*c, *bledy);
+        const Impl::Indeks indeks = Impl::IndeksKolumn(*c, *bledy);
         for (bledy->First(); !bledy->Eof(); bledy->Next())
             d->Dopisz(*c, *bledy, indeks);
     }
@@ -364,7 +370,7 @@ void TEtapWysylki::KopiujPozycjeBilansu(int idQv, int idVek)
                            {QStringLiteral("OKRES2"), d->zakres.okres2},
                            {QStringLiteral("ID_QV"), idQv},
                            {QStringLiteral("ID_VEK"), idVek}});
-    const QHash<QString, int> indeks = Impl::Indeks(*c, *q);
+    const Impl::Indeks indeks = Impl::IndeksKolumn(*c, *q);
     for (q->First(); !q->Eof(); q->Next()) {
         const qint64 id = q->FieldByName(QStringLiteral("ID_BILPOZ")).AsLargeInt();
         if (d->pozycjeBilansu.contains(id))

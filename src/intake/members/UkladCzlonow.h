@@ -26,7 +26,8 @@ struct PoleCzlonu {
 
 // The value of a member field from a row, given how to read a column of the row by its catalogue
 // name: a single column as it is; joined columns as their texts one after the other (null when
-// every part is empty). Writers of archives and the test fixtures fill members through this.
+// every part is empty). Each of the field's columns is asked for once, in their order. Writers of
+// archives and the test fixtures fill members through this.
 QVariant WartoscPolaCzlonu(const PoleCzlonu& pole, const std::function<QVariant(const QString& kolumna)>& kolumna);
 
 struct UkladCzlonu {
