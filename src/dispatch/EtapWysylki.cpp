@@ -345,7 +345,7 @@ void TEtapWysylki::KopiujJednostke(int idQv, int idVek)
                                       "AND ID_QV = :ID_QV AND ID_VEK = :ID_VEK"),
                        okres);
     if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVDOP"))) {
-        // The unit's current details come first (HISTORIA 0), then the older ones by their start.
+        // The unit's current details (HISTORIA 0) are the row that goes.
         auto dop = d->Zapytanie(QStringLiteral("SELECT * FROM QVDOP WHERE ID_QV = :ID_QV AND ID_VEK = :ID_VEK ORDER BY HISTORIA"),
                                 {{QStringLiteral("ID_QV"), idQv}, {QStringLiteral("ID_VEK"), idVek}});
         if (!dop->IsEmpty())
