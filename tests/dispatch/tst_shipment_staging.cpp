@@ -775,8 +775,21 @@ private slots:
         QCOMPARE(odpowiedzi.texts(),
                  QStringList{QStringLiteral("Kopiowanie pliku do katalogu:\r%1\rnie powiodło się!").arg(dir.filePath(QStringLiteral("brak")))});
         QCOMPARE(odpowiedzi.last().rodzaj, 0x2);
+        const QDateTime dawno(QDate(2020, 1, 2), QTime(3, 4, 5));
+        {
+            QFile zrodlo(plik);
+            QVERIFY(zrodlo.open(QIODevice::ReadWrite));
+            QVERIFY(zrodlo.setFileTime(dawno, QFileDevice::FileModificationTime));
+        }
         KopiujPlik(plik, temp, QStringLiteral("kopia"));
-        QVERIFY(QFileInfo::exists(QDir(temp).filePath(QStringLiteral("kopia"))));
+        QCOMPARE(QFileInfo(QDir(temp).filePath(QStringLiteral("kopia"))).lastModified(), dawno);
+
+        // An archives folder that cannot be made: false with the reason, no archive there.
+        QVERIFY(ZarejestrujPlikiTymczasowe(temp, {QStringLiteral("kopia")}));
+        QString blad;
+        QVERIFY(!SpakujDwieKopie(temp, QDir(plik).filePath(QStringLiteral("arch")), NazwaOgolna("R"), QStringLiteral("h"), &blad));
+        QVERIFY(blad.startsWith(QStringLiteral("Nie można utworzyć folderu")));
+        QVERIFY(Nazwy(QDir(temp).filePath(NazwaOgolna("R"))).contains(QStringLiteral("kopia")));
     }
 };
 
