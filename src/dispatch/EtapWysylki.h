@@ -48,6 +48,9 @@ class TEtapWysylki {
 public:
     // The staging folder of the temporary folder katalogTymczasowy ("<PathTemp>/Wysylka").
     static QString FolderEtapu(const QString& katalogTymczasowy);
+    // The file a member is staged in within the staging folder ("QVD2.dbf", "conf.dbf"); its memo
+    // companion beside it is dbf::memoFileName of it.
+    static QString NazwaPlikuEtapu(const CzlonArchiwum& czlon);
 
     TEtapWysylki(db::Connection* baza, const ZakresWysylki& zakres, const QString& folderEtapu);
     // Members not closed are dropped: nothing half-written stays staged.
@@ -62,7 +65,7 @@ public:
 
     // Appends the report of the IDSPRAW: its header row (DATAWYSLAN holds dataWyslania when the
     // report has no DATAWYSLANIA; CountB, CountO, CountI recounted from the transferred errors), its
-    // parameters and its signatories (not in a public-debt archive), the rows of its type (with its
+    // parameters (not in a public-debt archive) and its signatories, the rows of its type (with its
     // remarks, IDU 0, but not in a public-debt archive), and its errors with PRZEKAZ "1". Returns
     // the counts written into the header. BladEtapu when a value does not fit its member field.
     LicznikiBledow KopiujSprawozdanie(int idSpraw, const QDateTime& dataWyslania);

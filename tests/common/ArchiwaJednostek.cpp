@@ -91,15 +91,10 @@ QString Tekst(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// The value of a member field from the row (column -> value): joined columns as one text.
+// The value of a member field from the row (column -> value, upper-case names).
 QVariant WartoscPola(const PoleCzlonu& pole, const QVariantMap& wiersz)
 {
-    if (pole.kolumny.size() == 1)
-        return wiersz.value(pole.kolumny.first().toUpper());
-    QString tekst;
-    for (const QString& k : pole.kolumny)
-        tekst += Tekst(wiersz.value(k.toUpper()));
-    return tekst.isEmpty() ? QVariant() : QVariant(tekst);
+    return WartoscPolaCzlonu(pole, [&wiersz](const QString& k) { return wiersz.value(k.toUpper()); });
 }
 
 QVariantMap WielkieNazwy(const QVariantMap& wiersz)

@@ -129,6 +129,19 @@ QString NazwaPola(const QString& kolumna)
 
 } // namespace
 
+QVariant WartoscPolaCzlonu(const PoleCzlonu& pole, const std::function<QVariant(const QString&)>& kolumna)
+{
+    if (pole.kolumny.size() == 1)
+        return kolumna(pole.kolumny.first());
+    QString tekst;
+    for (const QString& k : pole.kolumny) {
+        const QVariant v = kolumna(k);
+        if (!v.isNull())
+            tekst += v.toString();
+    }
+    return tekst.isEmpty() ? QVariant() : QVariant(tekst);
+}
+
 std::vector<dbf::FieldLayout> UkladCzlonu::OpisPol() const
 {
     std::vector<dbf::FieldLayout> out;

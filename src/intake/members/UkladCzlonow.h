@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The kinds of report archive: R (basic reports), M (Rb-50 and Rb-27ZZ), B (balance family) and
@@ -22,6 +23,12 @@ struct PoleCzlonu {
     dbf::FieldLayout pole;
     QStringList kolumny;
 };
+
+// The value of a member field from a row, given how to read a column of the row by its catalogue
+// name: a single column as it is; joined columns as their texts one after the other (null when
+// every part is empty). Each of the field's columns is asked for once, in their order. Writers of
+// archives and the test fixtures fill members through this.
+QVariant WartoscPolaCzlonu(const PoleCzlonu& pole, const std::function<QVariant(const QString& kolumna)>& kolumna);
 
 struct UkladCzlonu {
     QString tabela;
