@@ -445,8 +445,8 @@ private slots:
         t.Baza()->exec(QStringLiteral("INSERT INTO RIGHTQV (USERID, ID_QV) VALUES ('U1', 3)"));
         t.Baza()->exec(QStringLiteral("INSERT INTO S_SPRCZAST (CZAST, NAZWA) VALUES (4, 'Program unijny')"));
         const int a = t.Dodaj(1, "D", {}, true, 4);
-        t.Dodaj(2, "D", {});
-        const int c = t.Dodaj(3, "D", {});
+        t.Dodaj(2, "D", t.Wiersze("D", 3, 1));
+        const int c = t.Dodaj(3, "D", t.Wiersze("D", 2, 2));
         t.Dodaj(3, "W", {});
 
         t.modul.WybierzJednostki("D", kRok, "2");
@@ -479,6 +479,13 @@ private slots:
         j.Last();
         QCOMPARE(s.RecordCount(), 1);
         QCOMPARE(s.FieldByName("IDSPRAW").AsInteger(), c);
+
+        // The package holds the user's units only, each report with its own rows.
+        QVERIFY(t.modul.ZapiszPaczkeXml(t.Plik("p.xml"), "D", kRok, "2", 0));
+        const QByteArray xml = Tresc(t.Plik("p.xml"));
+        QCOMPARE(Teksty(xml, "NAZWA"), (QStringList{opis(t, 1), opis(t, 3)}));
+        QCOMPARE(Pozycje(xml, {"IDSPRAW", "ID_QV"}), (QStringList{QStringLiteral("%1|3").arg(c), QStringLiteral("%1|3").arg(c)}));
+        QCOMPARE(t.modul.SprawozdaniaWysylki(), (QList<int>{a, c}));
     }
 
     // The sums document: the period elements by its code, only the units with a report date and

@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QSqlQuery>
 
+#include <tuple>
+
 TdtmArchX* dmArchX = nullptr;
 
 namespace dm_arch_x {
@@ -63,20 +65,27 @@ QString SqlJednostek(bool jednaJednostka)
         .arg(kolumny.join(QStringLiteral(", ")), jednaJednostka ? QStringLiteral(" AND ID_QV = :ID_QV") : QString());
 }
 
+// The current versions of the type in the period. A report is accepted only while no version and no
+// partial report of its unit, period and type is open.
+QString WarunekPrzyjetych(bool jednaJednostka)
+{
+    return QStringLiteral("WHERE A.ROK = :ROK AND A.OKRES = :OKRES AND A.TYPSPR = :TYPSPR%1 "
+                          "AND NOT EXISTS (SELECT 1 FROM QVSPRAWOZD O WHERE O.ID_QV = A.ID_QV AND O.ROK = A.ROK "
+                          "AND O.OKRES = A.OKRES AND O.TYPSPR = A.TYPSPR AND O.DATAZAK IS NULL) ")
+        .arg(jednaJednostka ? QStringLiteral(" AND A.ID_QV = :ID_QV") : QString());
+}
+
+// The current-version row carries the unit, partial report and subtype of its version.
+const QString kPorzadekPrzyjetych = QStringLiteral("A.ID_QV, A.CZAST, A.PODTYP, A.IDSPRAW");
+
 QString SqlSprawozdan(bool jednaJednostka)
 {
     QStringList kolumny{"S.IDSPRAW", "S.ID_VEK", "S.ID_QV"};
     for (const QString& k : Kolumny(Tabela(QStringLiteral("QVSPRAWOZD")), QStringLiteral("ROK"), QStringLiteral("WERPROG")))
         kolumny << QStringLiteral("S.") + k;
     kolumny << QStringLiteral("S.CZAST");
-    // A report is accepted only while no version and no partial report of its unit, period and
-    // type is open.
-    return QStringLiteral("SELECT %1 FROM QVSPRAWAKT A JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW "
-                          "WHERE A.ROK = :ROK AND A.OKRES = :OKRES AND A.TYPSPR = :TYPSPR%2 "
-                          "AND NOT EXISTS (SELECT 1 FROM QVSPRAWOZD O WHERE O.ID_QV = A.ID_QV AND O.ROK = A.ROK "
-                          "AND O.OKRES = A.OKRES AND O.TYPSPR = A.TYPSPR AND O.DATAZAK IS NULL) "
-                          "ORDER BY A.ID_QV, A.CZAST, A.PODTYP, S.IDSPRAW")
-        .arg(kolumny.join(QStringLiteral(", ")), jednaJednostka ? QStringLiteral(" AND A.ID_QV = :ID_QV") : QString());
+    return QStringLiteral("SELECT %1 FROM QVSPRAWAKT A JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW %2ORDER BY %3")
+        .arg(kolumny.join(QStringLiteral(", ")), WarunekPrzyjetych(jednaJednostka), kPorzadekPrzyjetych);
 }
 
 // The report element and the position table of a package type.
@@ -101,11 +110,13 @@ QString KatalogTymczasowy()
     return QDir::cleanPath(k && !k->PathTemp.isEmpty() ? QDir::fromNativeSeparators(k->PathTemp) : QDir::tempPath());
 }
 
-// The position columns of a table with their types, and the statement reading one report's rows.
+// The position columns of a table with their types, and the statement reading the rows of every
+// accepted report of the package in the order of the report lists, with the report's key (unit,
+// partial report, subtype) after the columns.
 struct UkladPozycji {
     QStringList nazwy;
     QList<schema::Typ> typy;
-    QString sql;
+    int idSpraw = 0;  // the column of IDSPRAW
 };
 
 const UkladPozycji& Uklad(const QString& tabela)
@@ -118,10 +129,28 @@ const UkladPozycji& Uklad(const QString& tabela)
             u.nazwy << k.nazwa.toUpper();
             u.typy << k.typ;
         }
-        u.sql = QStringLiteral("SELECT %1 FROM %2 WHERE IDSPRAW = :IDSPRAW ORDER BY IDD").arg(u.nazwy.join(QStringLiteral(", ")), tabela);
+        u.idSpraw = int(u.nazwy.indexOf(QStringLiteral("IDSPRAW")));
         it = uklady.insert(tabela, u);
     }
     return *it;
+}
+
+QString SqlPozycji(const QString& tabela, bool jednaJednostka)
+{
+    QStringList kolumny;
+    for (const QString& k : Uklad(tabela).nazwy)
+        kolumny << QStringLiteral("P.") + k;
+    return QStringLiteral("SELECT %1, A.ID_QV, A.CZAST, A.PODTYP FROM QVSPRAWAKT A JOIN %2 P ON P.IDSPRAW = A.IDSPRAW %3ORDER BY %4, P.IDD")
+        .arg(kolumny.join(QStringLiteral(", ")), tabela, WarunekPrzyjetych(jednaJednostka), kPorzadekPrzyjetych);
+}
+
+// The order of the report lists: unit, partial report, subtype, IDSPRAW.
+using KluczRaportu = std::tuple<int, int, int, int>;
+
+KluczRaportu KluczWiersza(const db::RowStream& w, int zaKolumnami, int kolumnaIdSpraw)
+{
+    return {w.value(zaKolumnami).toInt(), w.value(zaKolumnami + 1).toInt(), w.value(zaKolumnami + 2).toInt(),
+            w.value(kolumnaIdSpraw).toInt()};
 }
 
 } // namespace dm_arch_x
@@ -200,8 +229,10 @@ bool TdtmArchX::WybierzSprawozdania(const QString& typ, const QString& rok, int 
     db::SqlQuery& q = *rxqrSprawozdEksp;
     q.Close();
     q.SetMasterSource(nullptr, QString(), QString());
-    if (!rxqrVekObsEksp->Active())
+    if (!rxqrVekObsEksp->Active()) {
         m_wszystkieJednostki = HasRight(dm_arch_x::kUprawnienia, QStringLiteral("Wszystkie QV"));
+        m_prawaJednostek.clear();
+    }
     if (Wyswietlanie) {
         m_nazwyTypow.clear();
         m_nazwyCzastek.clear();
@@ -276,16 +307,15 @@ void TdtmArchX::WypiszNaglowek(TPlikXml& plik, db::SqlQuery& zbior, int pominiet
     }
 }
 
-void TdtmArchX::WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw)
+void TdtmArchX::WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw, db::RowStream& wiersze, bool& jest)
 {
     const dm_arch_x::UkladPozycji& u = dm_arch_x::Uklad(tabela);
     QXmlStreamWriter& x = plik.Pisz();
     x.writeStartElement(QStringLiteral("Pozycje"));
     x.writeAttribute(QStringLiteral("tabela"), tabela);
-    db::RowStream wiersze(Baza(), u.sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
     const qsizetype n = u.nazwy.size();
     const QString pozycja = QStringLiteral("Pozycja");
-    while (wiersze.next()) {
+    for (; jest && wiersze.value(u.idSpraw).toInt() == idSpraw; jest = wiersze.next()) {
         x.writeStartElement(pozycja);
         for (qsizetype i = 0; i < n; ++i)
             plik.Element(u.nazwy[i], TekstPozycjiXml(wiersze.value(int(i)), u.typy[i]));
@@ -321,7 +351,18 @@ bool TdtmArchX::ZapiszPaczkeXml(const QString& nazwaPliku, const QString& typ, c
         plik.Element(QStringLiteral("Okres"), okres);
         x.writeEndElement();
 
+        // One read transaction: the report lists and their rows see the same reports.
+        db::Transaction odczyt(baza, db::Transaction::JoinRunning);
         OtworzJednostki(rok, okres, idQv);
+        // The rows of every accepted report in one read, in the order of the reports written; rows
+        // of a report not written (its unit is not the user's) are passed over.
+        QVariantMap parametry{{QStringLiteral("ROK"), rok}, {QStringLiteral("OKRES"), okres}, {QStringLiteral("TYPSPR"), typ}};
+        if (idQv != 0)
+            parametry.insert(QStringLiteral("ID_QV"), idQv);
+        db::RowStream wiersze(baza, dm_arch_x::SqlPozycji(tabela, idQv != 0), parametry);
+        const dm_arch_x::UkladPozycji& uklad = dm_arch_x::Uklad(tabela);
+        const int zaKolumnami = int(uklad.nazwy.size());
+        bool jest = wiersze.next();
         x.writeStartElement(QStringLiteral("Jednostki"));
         db::SqlQuery& jednostki = *rxqrVekObsEksp;
         db::SqlQuery& sprawozdania = *rxqrSprawozdEksp;
@@ -336,12 +377,17 @@ bool TdtmArchX::ZapiszPaczkeXml(const QString& nazwaPliku, const QString& typ, c
             for (sprawozdania.First(); !sprawozdania.Eof(); sprawozdania.Next()) {
                 const int idSpraw = sprawozdania.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
                 wysylka << idSpraw;
+                const dm_arch_x::KluczRaportu klucz{sprawozdania.FieldByName(QStringLiteral("ID_QV")).AsInteger(),
+                                                    sprawozdania.FieldByName(QStringLiteral("CZAST")).AsInteger(),
+                                                    sprawozdania.FieldByName(QStringLiteral("PODTYP")).AsInteger(), idSpraw};
+                while (jest && dm_arch_x::KluczWiersza(wiersze, zaKolumnami, uklad.idSpraw) < klucz)
+                    jest = wiersze.next();
                 x.writeStartElement(element);
                 x.writeStartElement(QStringLiteral("Naglowek"));
                 x.writeAttribute(QStringLiteral("tabela"), QStringLiteral("SPRAWOZD"));
                 WypiszNaglowek(plik, sprawozdania, 1);
                 x.writeEndElement();
-                WypiszPozycje(plik, tabela, idSpraw);
+                WypiszPozycje(plik, tabela, idSpraw, wiersze, jest);
                 x.writeEndElement();
             }
             x.writeEndElement();
@@ -350,6 +396,7 @@ bool TdtmArchX::ZapiszPaczkeXml(const QString& nazwaPliku, const QString& typ, c
         x.writeEndElement();
         x.writeEndElement();
         sprawozdania.Close();
+        odczyt.commit();
         plik.Zakoncz();
         m_wysylka = wysylka;
         m_czasWysylki = czas.addMSecs(-czas.time().msec());

@@ -18,6 +18,7 @@ namespace db {
 class Connection;
 class DataSource;
 class MemTable;
+class RowStream;
 class SqlQuery;
 } // namespace db
 
@@ -81,7 +82,7 @@ private:
     db::Connection* Baza() const;
     void OtworzJednostki(const QString& rok, const QString& okres, int idQv);
     void WypiszNaglowek(TPlikXml& plik, db::SqlQuery& zbior, int pominiete);
-    void WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw);
+    void WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw, db::RowStream& wiersze, bool& jest);
     void CalcSprawozdania();
     bool JednostkaUzytkownika(int idQv);
 
