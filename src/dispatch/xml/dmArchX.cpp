@@ -12,7 +12,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
-#include "platform/db/ResultReader.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/SqlQuery.h"
 
@@ -338,8 +337,6 @@ bool TdtmArchX::ZapiszPaczkeXml(const QString& nazwaPliku, const QString& typ, c
         if (!dm_arch_x::TypPaczki(typ, &element, &tabela))
             throw BladPlikuXml(QStringLiteral("Pakiet XML nie obejmuje sprawozdań typu %1.").arg(typ));
         db::Connection* baza = Baza();
-        // The same statements run once per unit: their columns are described once.
-        db::StableColumnsScope opisKolumn(baza);
         const QDateTime czas = QDateTime::currentDateTime();
         QList<int> wysylka;
 
@@ -366,19 +363,25 @@ bool TdtmArchX::ZapiszPaczkeXml(const QString& nazwaPliku, const QString& typ, c
         x.writeStartElement(QStringLiteral("Jednostki"));
         db::SqlQuery& jednostki = *rxqrVekObsEksp;
         db::SqlQuery& sprawozdania = *rxqrSprawozdEksp;
+        // The report list of the package's units in one opening, walked beside the units (both in
+        // ID_QV order): the same reports as one opening per unit.
+        WybierzSprawozdania(typ, rok, idQv, okres);
+        sprawozdania.First();
+        const auto jednostkaSprawozdania = [&sprawozdania] { return sprawozdania.FieldByName(QStringLiteral("ID_QV")).AsInteger(); };
         for (jednostki.First(); !jednostki.Eof(); jednostki.Next()) {
+            const int jednostka = jednostki.FieldByName(QStringLiteral("ID_QV")).AsInteger();
             x.writeStartElement(QStringLiteral("Jednostka"));
             x.writeStartElement(QStringLiteral("Naglowek"));
             x.writeAttribute(QStringLiteral("tabela"), QStringLiteral("QVOBS"));
             WypiszNaglowek(plik, jednostki, 0);
             x.writeEndElement();
-            WybierzSprawozdania(typ, rok, jednostki.FieldByName(QStringLiteral("ID_QV")).AsInteger(), okres);
             x.writeStartElement(QStringLiteral("Sprawozdania"));
-            for (sprawozdania.First(); !sprawozdania.Eof(); sprawozdania.Next()) {
+            while (!sprawozdania.Eof() && jednostkaSprawozdania() < jednostka)
+                sprawozdania.Next();
+            for (; !sprawozdania.Eof() && jednostkaSprawozdania() == jednostka; sprawozdania.Next()) {
                 const int idSpraw = sprawozdania.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
                 wysylka << idSpraw;
-                const dm_arch_x::KluczRaportu klucz{sprawozdania.FieldByName(QStringLiteral("ID_QV")).AsInteger(),
-                                                    sprawozdania.FieldByName(QStringLiteral("CZAST")).AsInteger(),
+                const dm_arch_x::KluczRaportu klucz{jednostka, sprawozdania.FieldByName(QStringLiteral("CZAST")).AsInteger(),
                                                     sprawozdania.FieldByName(QStringLiteral("PODTYP")).AsInteger(), idSpraw};
                 while (jest && dm_arch_x::KluczWiersza(wiersze, zaKolumnami, uklad.idSpraw) < klucz)
                     jest = wiersze.next();
