@@ -1,0 +1,101 @@
+#include "PlikXml.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Values.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace plik_xml {
+
+const QString kData = QStringLiteral("yyyy-MM-dd");
+const QString kDataCzas = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// SQLite keeps dates as ISO text: its first ten characters are the date already.
+QString TekstDaty(const QVariant& v)
+{
+    if (db::values::isNull(v))
+        return QString();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(kData);
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-')
+            return t.left(10);
+    }
+    const QDateTime dt = db::values::asDateTime(v);
+    return dt.isValid() ? dt.date().toString(kData) : v.toString();
+}
+
+QString TekstCzasu(const QVariant& v)
+{
+    if (db::values::isNull(v))
+        return QString();
+    const QDateTime dt = db::values::asDateTime(v);
+    return dt.isValid() ? dt.toString(kDataCzas) : v.toString();
+}
+
+// Shortest text that reads back as the same number, with a point.
+QString TekstLiczby(double d)
+{
+    return QString::number(d, 'g', 15);
+}
+
+} // namespace plik_xml
+
+TPlikXml::TPlikXml(const QString& nazwaPliku) : m_nazwa(nazwaPliku), m_plik(nazwaPliku)
+{
+    if (!m_plik.open(QIODevice::WriteOnly))
+        Blad();
+    if (m_plik.write("\xEF\xBB\xBF", 3) != 3)
+        Blad();
+    m_xml.setDevice(&m_plik);
+    m_xml.setAutoFormatting(true);
+    m_xml.setAutoFormattingIndent(2);
+    m_xml.writeStartDocument();
+}
+
+void TPlikXml::Element(const QString& nazwa, const QString& tekst)
+{
+    if (tekst.isEmpty())
+        m_xml.writeEmptyElement(nazwa);
+    else
+        m_xml.writeTextElement(nazwa, tekst);
+}
+
+void TPlikXml::Zakoncz()
+{
+    m_xml.writeEndDocument();
+    if (m_xml.hasError() || !m_plik.commit())
+        Blad();
+}
+
+void TPlikXml::Blad() const
+{
+    throw BladPlikuXml(QStringLiteral("Nie udało się zapisać pliku %1 (%2).").arg(m_nazwa, m_plik.errorString()));
+}
+
+QString TekstPozycjiXml(const QVariant& wartosc, schema::Typ typ)
+{
+    switch (typ) {
+    case schema::Typ::Numeric:
+    case schema::Typ::Double: return QString::number(db::values::asDouble(wartosc), 'f', 2);
+    case schema::Typ::Date: return plik_xml::TekstDaty(wartosc);
+    case schema::Typ::Timestamp: return plik_xml::TekstCzasu(wartosc);
+    default: return db::values::isNull(wartosc) ? QString() : wartosc.toString();
+    }
+}
+
+QString TekstNaglowkaXml(const db::Field& pole)
+{
+    if (pole.IsNull())
+        return QString();
+    switch (pole.DataType()) {
+    case db::FieldType::Date: return pole.AsDateTime().date().toString(plik_xml::kData);
+    case db::FieldType::DateTime: return pole.AsDateTime().toString(plik_xml::kDataCzas);
+    case db::FieldType::Time: return pole.AsDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    case db::FieldType::Float: return plik_xml::TekstLiczby(pole.AsFloat());
+    case db::FieldType::Boolean: return pole.Value().toBool() ? QStringLiteral("T") : QStringLiteral("N");
+    default: return pole.AsString();
+    }
+}
