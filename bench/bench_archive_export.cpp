@@ -19,6 +19,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/members/UkladCzlonow.h"
 #include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
 #include "platform/dbf/Dbf.h"
 
 #include <QDir>
@@ -169,21 +170,24 @@ int SurowyEksport(db::Connection* c, const QString& temp, const QString& arch)
     QDir().mkpath(temp);
     const QString okres = QStringLiteral("WHERE ROK = '%1' AND OKRES = '%2'").arg(kRok, kOkres);
     const QString raporty = QStringLiteral("WHERE IDSPRAW IN (SELECT IDSPRAW FROM QVSPRAWOZD %1)").arg(okres);
-    const QString nazwa = QStringLiteral("R1141QV.ZIP");
+    const QString nazwa = QStringLiteral("R1156101QV.ZIP");
     const struct {
         const char* tabela;
         const char* plik;
         bool okresem;
-    } czlony[] = {{"QVSPRAWOZD", "X1141QV.DBF", true}, {"QVD2", "D1141QV.DBF", false},
-                  {"QVW2", "W1141QV.DBF", false},      {"QVSPRAWOZDPARAMS", "QvSprawozdParams.dbf", false},
-                  {"QVSPRAWOZDPODPISY", "01141QV.DBF", false}, {"QVBLEDY", "Y1141QV.DBF", false},
-                  {"QVOBS", "J1141QV.DBF", true},      {"QVDOP", "I1141QV.DBF", false},
-                  {"QVSPRAWPLAN", "Q1141QV.DBF", true}, {"CONF", "conf.dbf", false}};
+    } czlony[] = {{"QVSPRAWOZD", "X1156101QV.DBF", true}, {"QVD2", "D1156101QV.DBF", false},
+                  {"QVW2", "W1156101QV.DBF", false},      {"QVSPRAWOZDPARAMS", "QvSprawozdParams.dbf", false},
+                  {"QVSPRAWOZDPODPISY", "01156101QV.DBF", false}, {"QVBLEDY", "Y1156101QV.DBF", false},
+                  {"QVOBS", "J1156101QV.DBF", true},      {"QVDOP", "I1156101QV.DBF", false},
+                  {"QVSPRAWPLAN", "Q1156101QV.DBF", false}, {"CONF", "conf.dbf", false}};
     int n = 0;
     QStringList pliki;
     for (const auto& cz : czlony) {
         const QString tabela = QString::fromLatin1(cz.tabela);
-        const QString warunek = cz.okresem ? okres : tabela == QLatin1String("QVDOP") || tabela == QLatin1String("CONF") ? QString() : raporty;
+        const QString warunek = cz.okresem                                   ? okres
+                                : tabela == QLatin1String("QVSPRAWPLAN")    ? QStringLiteral("WHERE ROK = '%1' AND KWARTAL = '%2'").arg(kRok, kOkres)
+                                : tabela == QLatin1String("QVDOP") || tabela == QLatin1String("CONF") ? QString()
+                                                                            : raporty;
         const QString plik = QDir(temp).filePath(QString::fromLatin1(cz.plik));
         n += ZapiszCzlon(c, tabela, warunek, plik);
         pliki << plik;
@@ -199,12 +203,15 @@ int SurowyEksport(db::Connection* c, const QString& temp, const QString& arch)
 
 // ---- The program's export ------------------------------------------------------------------
 
-QString Eksport(TdtmArchQV& m)
+QString Eksport(TdtmArchQV& m, double* tEksportuj)
 {
+    QElapsedTimer t;
+    t.start();
     m.WybierzJednostki(1);
     m.WybierzSprawozdania(1, 0);
     if (!m.Eksportuj(1, 0))
         std::printf("Eksportuj failed\n");
+    *tEksportuj = std::min(*tEksportuj, t.nsecsElapsed() / 1e9);
     const QString archiwum = m.UtworzArchiwum();
     m.PorzucWysylke();
     return archiwum;
@@ -228,6 +235,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     QDir().mkpath(k.PathTemp);
     QDir().mkpath(k.PathArch);
     UstawKonfiguracjeSzkieletu(&k);
+    db::MemTable& memMain = *st.Modul().MemMain();
+    memMain.Edit();
+    for (const auto& [pole, wartosc] : {std::pair{"WK", "12"}, {"PK", "61"}, {"GK", "01"}, {"GT", "1"}})
+        memMain.FieldByName(QString::fromLatin1(pole)).SetAsString(QString::fromLatin1(wartosc));
+    memMain.Post();
     // A user holding every unit: the writer lists only the signed-in user's units.
     c->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1) VALUES ('ADM', 'Uprawnienia', 'Wszystkie QV', 'Tak')"));
     UstawBazeUprawnien(c);
@@ -237,12 +249,12 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     QDir().mkpath(archSurowy);
 
     TdtmArchQV m;
-    double tModul = 1e9, tSurowy = 1e9;
+    double tModul = 1e9, tSurowy = 1e9, tEksportuj = 1e9;
     int surowych = 0;
     QString archiwum;
     for (int proba = 0; proba < 3; ++proba) {
         Najlepszy([&] { surowych = SurowyEksport(c, tempSurowy, archSurowy); }, &tSurowy);
-        Najlepszy([&] { archiwum = Eksport(m); }, &tModul);
+        Najlepszy([&] { archiwum = Eksport(m, &tEksportuj); }, &tModul);
     }
     UstawBiezacegoUzytkownika({}, {});
     UstawBazeUprawnien(nullptr);
@@ -250,6 +262,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     std::printf("%s export of %d units: %s (%.1f MB), %.3f s; bare export: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
                 qPrintable(nazwa), kJednostek, qPrintable(QFileInfo(archiwum).fileName()), QFileInfo(archiwum).size() / 1e6, tModul,
                 surowych, tSurowy, tModul / tSurowy);
+    std::printf("%s of which the selection and Eksportuj: %.3f s\n", qPrintable(nazwa), tEksportuj);
 }
 
 } // namespace bench_archive_export
