@@ -4,6 +4,7 @@
 #include "dmKontrZipQV.h"
 
 #include "intake/PlikiTymczasowe.h"
+#include "intake/import/RozpakowanieTymczasowe.h"
 
 #include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
@@ -19,14 +20,12 @@
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
-#include "platform/zip/EntryNames.h"
 #include "platform/zip/Zip.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -120,62 +119,6 @@ QStringList KodyJednostkiNadrzednej()
     if (!vek || !vek->Active())
         return {QString(), QString(), QString()};
     return {Tekst(*vek, "WK"), Tekst(*vek, "PK"), Tekst(*vek, "GK")};
-}
-
-// The files under the folder, relative and "/"-joined; links are not followed.
-QStringList PlikiKatalogu(const QString& katalog)
-{
-    QStringList pliki;
-    const QDir dir(katalog);
-    QDirIterator it(katalog, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pliki << dir.relativeFilePath(it.next());
-    return pliki;
-}
-
-// What extracting the archive writes into the folder, files and the folders it makes, so that it is
-// listed before it exists; false when an entry's name leaves the folder or names a file of the
-// folder the program did not write (that file is the user's and is never replaced).
-bool PlanRozpakowania(const QString& archiwum, const QString& katalog, QStringList& plan)
-{
-    zip::Reader czytnik;
-    if (!czytnik.open(archiwum))
-        return true;
-    const QDir dir(katalog);
-    const QStringList istniejace = PlikiKatalogu(katalog);
-    const QStringList programu = PlikiTymczasowe(katalog);
-    for (const QString& pozycja : czytnik.names()) {
-        const QString wzgledna = zip::normalizedEntryName(pozycja);
-        if (!zip::isSafeEntryName(pozycja) || wzgledna.compare(NazwaListyPlikowTymczasowych(), Qt::CaseInsensitive) == 0)
-            return false;
-        if (wzgledna.isEmpty())
-            continue;
-        const bool folder = pozycja.endsWith(u'/') || pozycja.endsWith(u'\\');
-        const QStringList czesci = wzgledna.split(u'/');
-        QString droga;
-        for (qsizetype i = 0; i < czesci.size() - (folder ? 0 : 1); ++i) {
-            droga += czesci.at(i) + u'/';
-            if (!QFileInfo::exists(dir.filePath(droga)) && !plan.contains(droga))
-                plan << droga;
-        }
-        if (folder)
-            continue;
-        for (const QString& plik : istniejace)
-            if (plik.compare(wzgledna, Qt::CaseInsensitive) == 0 && !programu.contains(plik))
-                return false;
-        plan << wzgledna;
-    }
-    return true;
-}
-
-// The chosen archive, when it lies in the temporary folder (the writers leave their protected copy
-// there), is the user's from now on: off the list, so emptying the folder does not delete it.
-void ZachowajWybranyPlik(const QString& katalog, const QString& plik)
-{
-    const QString baza = QFileInfo(katalog).canonicalFilePath();
-    const QString sciezka = QFileInfo(plik).canonicalFilePath();
-    if (!baza.isEmpty() && sciezka.startsWith(baza + u'/'))
-        WyrejestrujPlikiTymczasowe(katalog, {QDir(baza).relativeFilePath(sciezka)});
 }
 
 } // namespace KontrZipQV
@@ -301,8 +244,9 @@ void TfrmKontrZip::WybierzPlik(bool innyPlik)
 
 bool TfrmKontrZip::Rozpakuj(const QString& archiwum, const QString& katalog, const QString& haslo)
 {
-    QStringList plan;
-    if (!KontrZipQV::PlanRozpakowania(archiwum, katalog, plan))
+    QString odmowa;
+    const QStringList plan = PlanRozpakowania(archiwum, katalog, &odmowa);
+    if (!odmowa.isEmpty())
         return false;
     // Listed before they are written: an unpacking that breaks off leaves nothing unlisted.
     if (!plan.isEmpty() && !ZarejestrujPlikiTymczasowe(katalog, plan))
@@ -342,7 +286,8 @@ void TfrmKontrZip::KontrolujPlik(const QString& archiwum)
     m_dane->Zamknij();
 
     DodajDoLogu(QStringLiteral("  Czyszczenie katalogu tymczasowego "));
-    KontrZipQV::ZachowajWybranyPlik(katalog, archiwum);
+    // The writers leave their protected copy in the temporary folder: the one chosen stays.
+    ZachowajWybranyPlik(katalog, archiwum);
     UsunPlikiTymczasowe(katalog);
 
     DodajDoLogu(QStringLiteral("  Proba otwarcia pliku zip bez podania hasła"));

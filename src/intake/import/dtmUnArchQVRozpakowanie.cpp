@@ -4,6 +4,7 @@
 #include "dtmUnArchQV.h"
 
 #include "intake/PlikiTymczasowe.h"
+#include "RozpakowanieTymczasowe.h"
 
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
@@ -34,77 +35,6 @@ const QString kPytanieBezHasla = QStringLiteral(
     "Czy kontynuować proces rozpakowywania");
 const QString kNieudaneRozpakowanie = QStringLiteral(
     "Rozpakowanie pliku do katalogu tymczasowego się nie powiodło! Prawdopodobnie uszkodzony plik \"ZIP\"");
-
-QString OdmowaNazwy(const QString& archiwum, const QString& pozycja)
-{
-    return QStringLiteral("Archiwum \"%1\" zawiera plik o niedozwolonej nazwie \"%2\". Rozpakowanie przerwano.")
-        .arg(QFileInfo(archiwum).fileName(), pozycja);
-}
-
-// The files under the folder, relative, "/"-joined; links are not followed.
-QStringList PlikiKatalogu(const QString& katalog)
-{
-    QStringList pliki;
-    const QDir dir(katalog);
-    QDirIterator it(katalog, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pliki << dir.relativeFilePath(it.next());
-    return pliki;
-}
-
-// What unpacking the archive into the folder will write: its files and the folders it makes,
-// relative and "/"-joined, so that they are listed before they exist. Or the refusal: an entry of a
-// forbidden name, or one named (in any letter case) like a file the program did not write there.
-// An archive whose entries cannot be listed is left to the extraction to fail on.
-QStringList PlanRozpakowania(const QString& archiwum, const QString& katalog, QString* odmowa)
-{
-    zip::Reader czytnik;
-    if (!czytnik.open(archiwum))
-        return {};
-    const QDir dir(katalog);
-    const QStringList istniejace = PlikiKatalogu(katalog);
-    const QStringList programu = PlikiTymczasowe(katalog);
-    QStringList plan;
-    for (const QString& pozycja : czytnik.names()) {
-        const QString wzgledna = zip::normalizedEntryName(pozycja);
-        if (!zip::isSafeEntryName(pozycja) ||
-            wzgledna.compare(NazwaListyPlikowTymczasowych(), Qt::CaseInsensitive) == 0) {
-            *odmowa = OdmowaNazwy(archiwum, pozycja);
-            return {};
-        }
-        if (wzgledna.isEmpty())
-            continue;
-        const bool folder = pozycja.endsWith(u'/') || pozycja.endsWith(u'\\');
-        const QStringList czesci = wzgledna.split(u'/');
-        QString droga;
-        for (qsizetype i = 0; i < czesci.size() - (folder ? 0 : 1); ++i) {
-            droga += czesci.at(i) + u'/';
-            if (!QFileInfo::exists(dir.filePath(droga)) && !plan.contains(droga))
-                plan << droga;
-        }
-        if (folder)
-            continue;
-        for (const QString& plik : istniejace)
-            if (plik.compare(wzgledna, Qt::CaseInsensitive) == 0 && !programu.contains(plik)) {
-                *odmowa = QStringLiteral("W katalogu tymczasowym jest plik \"%1\", którego program nie utworzył. "
-                                         "Rozpakowanie przerwano.")
-                              .arg(plik);
-                return {};
-            }
-        plan << wzgledna;
-    }
-    return plan;
-}
-
-// The chosen file, when it lies in the temporary folder, is the user's from now on: it comes off
-// the list, so no emptying of the folder deletes it.
-void ZachowajWybranyPlik(const QString& katalog, const QString& plik)
-{
-    const QString baza = QFileInfo(katalog).canonicalFilePath();
-    const QString sciezka = QFileInfo(plik).canonicalFilePath();
-    if (!baza.isEmpty() && sciezka.startsWith(baza + u'/'))
-        WyrejestrujPlikiTymczasowe(katalog, {QDir(baza).relativeFilePath(sciezka)});
-}
 
 } // namespace
 
@@ -200,7 +130,7 @@ bool TdtmUnArchQV::RozpakujZip(const QString& archiwum, const QString& folder, c
     const zip::ExtractResult wynik = zip::extract(archiwum, folder, opcje);
     // Refused for what it holds, not for how it was packed: no password makes it any better.
     if (wynik.status == zip::Status::Unsafe)
-        m_odmowaRozpakowania = OdmowaNazwy(archiwum, wynik.entry);
+        m_odmowaRozpakowania = OdmowaNazwyPozycji(archiwum, wynik.entry);
     else if (wynik.status == zip::Status::TooLarge)
         m_odmowaRozpakowania = wynik.error;
     return wynik.ok() && wynik.written > 0 && wynik.written == wynik.entries;
