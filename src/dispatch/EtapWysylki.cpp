@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <unordered_map>
 #include <vector>
 
 namespace etap_wysylki {
@@ -112,14 +113,21 @@ struct TEtapWysylki::Impl {
         return it == poTabeli.cend() ? nullptr : &czlony[size_t(*it)];
     }
 
-    std::unique_ptr<db::SqlQuery> Zapytanie(const QString& sql, const QVariantMap& parametry)
+    // One query per statement text for the whole staging, opened again with each report's values:
+    // inside the export's read transaction the server prepares each statement once.
+    std::unordered_map<QString, std::unique_ptr<db::SqlQuery>> zapytania;
+    db::SqlQuery* Zapytanie(const QString& sql, const QVariantMap& parametry)
     {
-        auto q = std::make_unique<db::SqlQuery>(baza);
-        q->SetSQL(sql);
+        std::unique_ptr<db::SqlQuery>& q = zapytania[sql];
+        if (!q) {
+            q = std::make_unique<db::SqlQuery>(baza);
+            q->SetSQL(sql);
+        }
+        q->Close();
         for (auto it = parametry.cbegin(); it != parametry.cend(); ++it)
             q->ParamByName(it.key()).SetValue(it.value());
         q->Open();
-        return q;
+        return q.get();
     }
 
     // Where each column the member's fields take stands in the query's fields, in the order the
@@ -191,6 +199,7 @@ struct TEtapWysylki::Impl {
         otwarty = false;
         for (Czlon& c : czlony)
             c.zapis.reset();
+        zapytania.clear();
         staleKolumny.reset();
     }
 };

@@ -411,6 +411,15 @@ bool TdtmArchWspolny::Eksportuj(int rodzajEksportu, int rodzajSprawozdan)
     };
     m_etap = std::make_unique<TEtapWysylki>(Baza(), ZakresBiezacy(rodzajSprawozdan),
                                             TEtapWysylki::FolderEtapu(KatalogTymczasowy()));
+    // The members are read in one read transaction: one moment's state of the database, and on
+    // the server each statement prepared once for the whole shipment. Nothing is written in it.
+    const bool wlasnaTransakcja = !Baza()->inTransaction();
+    if (wlasnaTransakcja)
+        Baza()->startTransaction();
+    const auto zakonczTransakcje = [this, wlasnaTransakcja] {
+        if (wlasnaTransakcja && Baza()->inTransaction())
+            Baza()->rollback();
+    };
     try {
         m_etap->Otworz();
         m_biezaca = &w;
@@ -425,12 +434,15 @@ bool TdtmArchWspolny::Eksportuj(int rodzajEksportu, int rodzajSprawozdan)
         }
         m_etap->KopiujKonfiguracje();
         m_etap->Zamknij();
+        zakonczTransakcje();
     } catch (const BladEtapu& e) {
+        zakonczTransakcje();
         zakoncz();
         m_etap.reset();
         PokazKomunikat(e.Tekst(), 2);
         return false;
     } catch (...) {
+        zakonczTransakcje();
         zakoncz();
         m_etap.reset();
         throw;

@@ -214,9 +214,10 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         }
         q.finish();
     });
-    if (m_connection->engine() == Engine::Firebird) {
+    if (m_connection->engine() == Engine::Firebird && !m_connection->inTransaction()) {
         // Outside a transaction the server keeps a select's own transaction open with the prepared
-        // statement: drop it, so that the next opening sees what others committed meanwhile.
+        // statement: drop it, so that the next opening sees what others committed meanwhile. Inside
+        // one the statement stays prepared for the next opening in the same transaction.
         m_query = QSqlQuery();
         m_preparedSql.clear();
     }
