@@ -22,14 +22,18 @@
 #include "core/services/Konfiguracja.h"
 #include "core/services/Profile.h"
 #include "core/ui/FrmParam.h"
+#include "core/ui/uPomoc.h"
 #include "core/ui/WizardNotebook.h"
 #include "core/users/Poswiadczenia.h"
 #include "core/users/Uprawnienia.h"
+#include "schema/creation/DaneStartowe.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -687,6 +691,87 @@ private slots:
             QCOMPARE(odpowiedzi.texts(), (QStringList{TdtmPoczta::KomunikatPocztaWylaczona(), kNieudana}));
         QCOMPARE(serwer.Wiadomosci().size(), 0);
         QCOMPARE(st.Stan(), przed);
+    }
+
+    // A repeat of the stored shipment: page 1 lists it with its reports, the folder gets the
+    // archive again, and nothing new is stored.
+    void repeatOfAShipment_data() { testdb::addEngineRows(); }
+    void repeatOfAShipment()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        StanowiskoEksportu st(engine);
+        QVERIFY(st.moduly);
+        st.TrzySprawozdania();
+        ScriptedResponder odpowiedzi;
+        {
+            TfrmWizEksportQV w;
+            w.cbBestia->setChecked(false);
+            Opcje(w, Podstawowe, Calosc, QStringLiteral("Dyskietka"));
+            DoPodsumowaniaPrzezKatalog(w, st.Sciezka("cel"));
+            Dalej(w);
+        }
+        const QStringList po = st.Stan();
+        QCOMPARE(st.Zdarzenia(), 1);
+        const QString nazwa = dtmArchQV->NazwaArchiwum(0);
+        QVERIFY(QFile::remove(QDir(st.Sciezka("cel")).filePath(nazwa)));
+        odpowiedzi.clear();
+
+        TfrmWizEksportQV w;
+        w.cbBestia->setChecked(false);
+        Opcje(w, Podstawowe, 0, QStringLiteral("Dyskietka"));
+        Dalej(w);
+        QCOMPARE(Strona(w), int(TfrmWizEksportQV::Powtorka));
+        QCOMPARE(w.GridWysylki->dataSet()->RecordCount(), 1);
+        QCOMPARE(w.GridSprWysylki->dataSet()->RecordCount(), 2);
+        Dalej(w);
+        QCOMPARE(Strona(w), int(TfrmWizEksportQV::Katalog));
+        w.wzrdEksport->KrokWstecz();
+        QCOMPARE(Strona(w), int(TfrmWizEksportQV::Powtorka));
+        Dalej(w);
+        w.UstawWybranyKatalog(st.Sciezka("cel"));
+        Dalej(w);
+        QCOMPARE(Strona(w), int(TfrmWizEksportQV::Przeglad));
+        Dalej(w);
+        QVERIFY(w.memPodsumowanie->toPlainText().contains(QStringLiteral("\nPowtórka poprzedniej wysyłki\n")));
+        Dalej(w);
+        QCOMPARE(odpowiedzi.texts().value(0).left(22), QStringLiteral("Wysyłka powiodła się.\n"));
+        QVERIFY(QFileInfo::exists(QDir(st.Sciezka("cel")).filePath(nazwa)));
+        QCOMPARE(st.Stan(), po);
+    }
+
+    // The PRB DBF kind to a folder: the loose files in the target, the PRB archive in PathArch,
+    // whose name the closing text gives.
+    void prbFilesToFolder_data() { testdb::addEngineRows(); }
+    void prbFilesToFolder()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        StanowiskoEksportu st(engine);
+        QVERIFY(st.moduly);
+        st.Sprawozdanie(201, 1, QStringLiteral("PRBN"), true);
+        st.Sprawozdanie(202, 1, QStringLiteral("PRBZ"), true);
+        ScriptedResponder odpowiedzi;
+        TfrmWizEksportQV w;
+        Opcje(w, PrbDbf, Calosc, QStringLiteral("Dyskietka"));
+        DoPodsumowaniaPrzezKatalog(w, st.Sciezka("cel"));
+        QCOMPARE(w.NazwaPliku(), QStringLiteral("PRB*.DBF"));
+        Dalej(w);
+        const QString archiwum = dtmArch_ZNQV->NazwaArchiwum(2);
+        QCOMPARE(w.NazwaPliku(), archiwum);
+        QCOMPARE(QDir(st.Sciezka("cel")).entryList(QDir::Files).size(), 10);
+        QVERIFY(QFileInfo::exists(QDir(st.Sciezka("arch")).filePath(archiwum)));
+        QVERIFY(odpowiedzi.texts().value(1).contains(st.Sciezka("arch") + u'/' + archiwum));
+        QCOMPARE(st.Wyslane().join(u','), QStringLiteral("201,202"));
+        QCOMPARE(st.Zdarzenia(), 1);
+    }
+
+    // The help button's topic has its page.
+    void helpTopicHasItsPage()
+    {
+        UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));
+        QVERIFY(QFileInfo::exists(AdresTematuPomocy(QStringLiteral("2.5 Wysyłanie danych z programu (eksport danych)"))));
+        UstawPlikPomocy(QString());
     }
 
     // The opener needs the right to send.
