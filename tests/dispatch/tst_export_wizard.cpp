@@ -11,6 +11,7 @@
 #include "TestDatabases.h"
 
 #include "dispatch/PakowanieArchiwum.h"
+#include "dispatch/RejestracjaWysylki.h"
 #include "dispatch/dmArchQV.h"
 #include "dispatch/dmArch_ZNQV.h"
 #include "dispatch/mail/dmPoczta.h"
@@ -21,6 +22,7 @@
 #include "core/data/MemMain.h"
 #include "core/services/Konfiguracja.h"
 #include "core/services/Profile.h"
+#include "core/services/RejestrOtwieraczy.h"
 #include "core/ui/FrmParam.h"
 #include "core/ui/uPomoc.h"
 #include "core/ui/WizardNotebook.h"
@@ -35,6 +37,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -47,6 +50,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace tst_export_wizard {
 
@@ -784,9 +788,32 @@ private slots:
         testdb::insertRow(st.Baza(), QStringLiteral("RIGHTS"), {"UserID", "Grupa", "Opcja", "Val1"},
                           {"ADM", "Uprawnienia", "Wysyłka", "Nie"});
         ScriptedResponder odpowiedzi;
+        ZarejestrujWysylke();
+        QVERIFY(CzyOtwieraczZarejestrowany(QStringLiteral("OtworzWizEksport")));
+        int otwarte = 0;
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] {
+            if (auto* okno = qobject_cast<TfrmWizEksportQV*>(QApplication::activeModalWidget())) {
+                ++otwarte;
+                QCOMPARE(frmWizEksportQV, okno);
+                okno->btnCancel->click();
+            }
+        });
+        zegar.start(10);
         QVERIFY(!HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Wysyłka")));
         QVERIFY(!OtworzWizEksport());
+        QCOMPARE(otwarte, 0);
+
+        st.Baza()->exec(QStringLiteral("UPDATE RIGHTS SET VAL1 = 'Tak' WHERE OPCJA = ?"), {QStringLiteral("Wysyłka")});
+        QVERIFY(HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Wysyłka")));
+        TdtmArchQV* modul = dtmArchQV;
+        // Cancelled: false, the wizard gone; the counted module keeps the fixture's use, the other
+        // three (not counted) are freed.
+        QVERIFY(!OtworzWizEksport());
+        QCOMPARE(otwarte, 1);
         QVERIFY(!frmWizEksportQV);
+        QCOMPARE(dtmArchQV, modul);
+        QVERIFY(!dtmArch_ZNQV && !dmArchX && !dtmPoczta);
     }
 };
 
