@@ -4,6 +4,7 @@
 // a shipment is recorded only after the file has left.
 
 #include "TestMain.h"
+#include "LogCapture.h"
 #include "MagazynPoswiadczen.h"
 #include "ScriptedResponder.h"
 #include "SerwerSmtpTestowy.h"
@@ -528,6 +529,31 @@ private slots:
         QVERIFY(QDir(st.Sciezka("cel")).removeRecursively());
         Dalej(w);
         QCOMPARE(odpowiedzi.texts(), (QStringList{KomunikatKopiowania(st.Sciezka("cel")), kNieudana}));
+        QCOMPARE(st.Stan(), przed);
+        QVERIFY(!dtmArchQV->Wysylka());
+    }
+
+    // An error the run does not catch (the export types' table is gone): the error reporter, no
+    // closing texts, nothing stored, the wizard open with its buttons enabled.
+    void uncaughtErrorLeavesWizardOpen_data() { testdb::addEngineRows(); }
+    void uncaughtErrorLeavesWizardOpen()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        StanowiskoEksportu st(engine);
+        QVERIFY(st.moduly);
+        st.TrzySprawozdania();
+        const QStringList przed = st.Stan();
+        LogCapture log;
+        TfrmWizEksportQV w;
+        Opcje(w, Podstawowe, Calosc, QStringLiteral("Dyskietka"));
+        DoPodsumowaniaPrzezKatalog(w, st.Sciezka("cel"));
+        st.Baza()->exec(QStringLiteral("DROP TABLE S_TYPSPREXP"));
+        Dalej(w);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(w.btnNext->isEnabled() && w.btnBack->isEnabled() && w.btnCancel->isEnabled());
+        QCOMPARE(log.boxes().count(), 1);
+        QVERIFY(log.log().contains(QStringLiteral("TfrmWizEksportQV.WykonajWysylke")));
         QCOMPARE(st.Stan(), przed);
         QVERIFY(!dtmArchQV->Wysylka());
     }

@@ -41,7 +41,6 @@
 #include <QRadioButton>
 #include <QTreeView>
 
-#include <exception>
 #include <memory>
 
 TfrmWizEksportQV* frmWizEksportQV = nullptr;
@@ -446,14 +445,10 @@ void TfrmWizEksportQV::wzrdEksportButtonNextClick(bool koniec)
     UstawPrzyciski(false);
     try {
         WykonajWysylke();
-    } catch (const std::exception& e) {
-        // The run ends without its closing messages; the wizard stays open.
-        UstawPrzyciski(true);
-        ZglosBladKomunikat(QStringLiteral("TfrmWizEksportQV.WykonajWysylke"), QString::fromUtf8(e.what()));
-        return;
     } catch (...) {
+        // The run ends without its closing messages (the shipment dropped); the wizard stays open.
         UstawPrzyciski(true);
-        ZglosBladKomunikat(QStringLiteral("TfrmWizEksportQV.WykonajWysylke"), QString());
+        ZglosWyjatek(QStringLiteral("TfrmWizEksportQV.WykonajWysylke"));
         return;
     }
     UstawPrzyciski(true);
