@@ -671,14 +671,18 @@ private slots:
             QCOMPARE(wiadomosci[0].value(QStringLiteral("subject")).toString(), nazwa + QStringLiteral(" - TessarynSystem"));
             QCOMPARE(st.Wyslane().join(u','), QStringLiteral("101"));
             QCOMPARE(st.Zdarzenia(), 0);
+            // No archival copy was made, so none is told of.
+            QCOMPARE(odpowiedzi.count(), 1);
         } else if (rodzaj == PrbDbf) {
             QCOMPARE(zalaczniki.size(), 10);
+            QCOMPARE(odpowiedzi.count(), 1);
             QCOMPARE(st.Wyslane().join(u','), QStringLiteral("201,202"));
             QCOMPARE(st.Zdarzenia(), 1);
         } else {
             QCOMPARE(zalaczniki, QStringList{nazwa});
             QCOMPARE(wiadomosci[0].value(QStringLiteral("subject")).toString(), nazwa + QStringLiteral(" - TessarynSystem"));
             QCOMPARE(st.Wyslane().join(u','), QStringLiteral("101,102"));
+            QCOMPARE(odpowiedzi.count(), 3);
         }
     }
 

@@ -321,10 +321,14 @@ void TfrmWizEksportQV::KomunikatyKoncowe(bool bestia)
         t += QStringLiteral("Sprawozdania zostały skopiowane do katalogu ") + QDir::toNativeSeparators(m_katalogDocelowy);
     t += u'\n';
     PokazKomunikat(t);
-    PokazKomunikat(QStringLiteral("Przeznaczone do wysłania sprawozdania, zostały dodatkowo skopiowane dla celów archiwizacyjnych "
-                                  "w postaci skompresowanego pliku \"") +
-                   archiwa + QDir::separator() + m_nazwaPliku +
-                   QStringLiteral("\". Plik należy skopiować na wybrany nośnik magnetyczny i przechowywać w bezpiecznym miejscu."));
+    // Only a road that left an archival copy tells of it (e-mail of a package or of the loose PRB
+    // files leaves none).
+    if (QFileInfo(QDir(Folder(Konfiguracja().PathArch)).filePath(m_nazwaPliku)).isFile())
+        PokazKomunikat(QStringLiteral("Przeznaczone do wysłania sprawozdania, zostały dodatkowo skopiowane dla celów "
+                                      "archiwizacyjnych w postaci skompresowanego pliku \"") +
+                       archiwa + QDir::separator() + m_nazwaPliku +
+                       QStringLiteral("\". Plik należy skopiować na wybrany nośnik magnetyczny i przechowywać w bezpiecznym "
+                                      "miejscu."));
     if (bestia)
         PokazKomunikat(QStringLiteral("Sprawozdania zostały skopiowane do odpowiadających im podkatalogów katalogu ") + m_katalogBestii);
 }
