@@ -92,10 +92,7 @@ TfrmWizEksportQV::TfrmWizEksportQV(QWidget* parent) : QDialog(parent), m_sonda(&
     wzrdEksport->OnButtonNextClick = [this](QObject*, bool koniec) { wzrdEksportButtonNextClick(koniec); };
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(lsDirectory->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { lsDirectoryChange(); });
-    connect(cbDrive, &TMiejscaPlikow::folderWybrany, this, [this](const QString& folder) {
-        lsDirectory->setRootIndex(m_katalogi->setRootPath(folder));
-        lsDirectory->setCurrentIndex(m_katalogi->index(folder));
-    });
+    connect(cbDrive, &TMiejscaPlikow::folderWybrany, this, [this](const QString& folder) { cbDriveChange(folder); });
 
     cbDrive->Odswiez();
     const QString start = cbDrive->Sciezka();
@@ -191,6 +188,13 @@ void TfrmWizEksportQV::UstawWybranyKatalog(const QString& folder)
     cbDrive->UstawNaFolder(f);
     lsDirectory->setRootIndex(m_katalogi->setRootPath(cbDrive->Sciezka()));
     lsDirectory->setCurrentIndex(m_katalogi->index(f));
+    lsDirectoryChange();
+}
+
+void TfrmWizEksportQV::cbDriveChange(const QString& folder)
+{
+    lsDirectory->setRootIndex(m_katalogi->setRootPath(folder));
+    lsDirectory->setCurrentIndex(m_katalogi->index(folder));
     lsDirectoryChange();
 }
 

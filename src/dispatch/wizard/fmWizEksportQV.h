@@ -56,6 +56,8 @@ public:
     // The finish on the last page.
     void wzrdEksportButtonNextClick(bool koniec);
     void rgSposobWysylkiClick();
+    // A place chosen in the drive list: the folder tree moves to it.
+    void cbDriveChange(const QString& folder);
     void lsDirectoryChange();
     void SpeedButton1Click();
 
