@@ -83,6 +83,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("S_GPARW"), {{"GRUPA"}}},
         {QStringLiteral("S_CZESCIB"), {{"CZESCBUDZET"}}},
         {QStringLiteral("S_TYPSPR"), {{"TYPSPR"}}},
+        {QStringLiteral("S_TYPSPREXP"), {{"KOD"}}},
         {QStringLiteral("S_TYPGM"), {{"GT"}}},
         {QStringLiteral("QVS_RODZJEDN"), {{"RODZ_JEDN"}}},
         {QStringLiteral("QVS_TYPOKR"), {{"TYPSPR", "OKRES", "OKRES2"}}},
