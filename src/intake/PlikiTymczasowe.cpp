@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -122,4 +123,30 @@ bool UsunPlikiTymczasowe(const QString& katalog)
             zostaja << nazwa;
     }
     return ZapiszListe(katalog, zostaja) && wszystkie;
+}
+
+QString NowyPlikListy(const QString& katalog, const QString& zawartosc)
+{
+    for (int proba = 0; proba < 20; ++proba) {
+        const QString nazwa = QString::number(QRandomGenerator::global()->bounded(999999999)) + QStringLiteral(".log");
+        const QString sciezka = QDir(katalog).filePath(nazwa);
+        if (QFileInfo::exists(sciezka) || JestPlikiemTymczasowym(katalog, nazwa))
+            continue;
+        if (!ZarejestrujPlikiTymczasowe(katalog, {nazwa}))
+            return {};
+        QFile plik(sciezka);
+        if (!plik.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Made by someone else meanwhile: not ours to list.
+            WyrejestrujPlikiTymczasowe(katalog, {nazwa});
+            continue;
+        }
+        const QByteArray dane = zawartosc.toUtf8() + "\r\n";
+        if (plik.write(dane) == dane.size() && plik.flush())
+            return sciezka;
+        plik.close();
+        if (QFile::remove(sciezka))
+            WyrejestrujPlikiTymczasowe(katalog, {nazwa});
+        return {};
+    }
+    return {};
 }

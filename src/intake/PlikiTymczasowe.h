@@ -26,3 +26,8 @@ bool JestPlikiemTymczasowym(const QString& katalog, const QString& nazwa);
 // A name that would lead out of the folder is only taken off. What cannot be deleted stays listed;
 // false then.
 bool UsunPlikiTymczasowe(const QString& katalog);
+
+// A new file of the folder under a random number + ".log", created exclusively and listed before
+// it is made, holding the text followed by CR LF (the hand-over lists of the outside programs);
+// empty when none could be made.
+QString NowyPlikListy(const QString& katalog, const QString& zawartosc);

@@ -29,7 +29,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 
 namespace WysylkaEksportu {
@@ -44,33 +43,6 @@ const TKonfiguracja& Konfiguracja()
 QString Folder(const QString& sciezka)
 {
     return QDir::cleanPath(QDir::fromNativeSeparators(sciezka));
-}
-
-// A list file made exclusively under a fresh random name + ".log" in the temporary folder, listed
-// there first; empty when none could be made.
-QString NowaListaPrzekazania(const QString& katalog, const QString& wiersz)
-{
-    for (int proba = 0; proba < 20; ++proba) {
-        const QString nazwa = QString::number(QRandomGenerator::global()->bounded(999999999)) + QStringLiteral(".log");
-        const QString sciezka = QDir(katalog).filePath(nazwa);
-        if (QFileInfo::exists(sciezka) || JestPlikiemTymczasowym(katalog, nazwa))
-            continue;
-        if (!ZarejestrujPlikiTymczasowe(katalog, {nazwa}))
-            return QString();
-        QFile plik(sciezka);
-        if (!plik.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            WyrejestrujPlikiTymczasowe(katalog, {nazwa});
-            continue;
-        }
-        const QByteArray dane = wiersz.toUtf8() + "\r\n";
-        if (plik.write(dane) == dane.size() && plik.flush())
-            return sciezka;
-        plik.close();
-        QFile::remove(sciezka);
-        WyrejestrujPlikiTymczasowe(katalog, {nazwa});
-        return QString();
-    }
-    return QString();
 }
 
 } // namespace WysylkaEksportu
@@ -234,7 +206,7 @@ bool TfrmWizEksportQV::PrzekazProgramowi(const QString& plik)
     if (nowyFolder && !QDir().mkpath(folder))
         return false;
     KopiujPlik(plik, folder);
-    lista = NowaListaPrzekazania(temp, k.PathFTP + u'|' + QDir::toNativeSeparators(kopia));
+    lista = NowyPlikListy(temp, k.PathFTP + u'|' + QDir::toNativeSeparators(kopia));
     if (lista.isEmpty())
         return false;
     bool uruchomiony = false;
