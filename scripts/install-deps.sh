@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-ibase libsqlite3-dev qtkeychain-qt6-dev
   firebird3.0-server
   libzip-dev zipcmp zipmerge ziptool
-  libcurl4-openssl-dev libxmlsec1-dev xmlsec1 libssl-dev
+  libcurl4-openssl-dev libxmlsec1-dev xmlsec1 libssl-dev openssl
   python3-aiosmtpd python3-dbfread python3-dbf
   unzip poppler-utils libxml2-utils python3-openpyxl libreoffice-calc-nogui
   gnome-keyring
