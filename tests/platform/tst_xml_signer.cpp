@@ -158,7 +158,11 @@ private slots:
         QVERIFY(qAbs(v.signingTime.secsTo(QDateTime::currentDateTimeUtc())) < 120);
         QVERIFY(Xmlsec(r.document, QStringLiteral("Rb-27s")));
 
+        // One line, so that the package below keeps its three.
+        QVERIFY(!Wytnij(r.document).contains('\n') && !Wytnij(r.document).contains('\r'));
         const QByteArray paczka = PaczkaWeryfikacji(Fragment, Wytnij(r.document));
+        QCOMPARE(paczka.count("\r\n"), 2);
+        QVERIFY(!paczka.contains("\n\n"));
         QVERIFY2(sign::verifySignature(paczka, 0, Opcje()).verified, qPrintable(sign::verifySignature(paczka, 0, Opcje()).reason));
         QVERIFY(Xmlsec(paczka, QStringLiteral("Rb-27s")));
 

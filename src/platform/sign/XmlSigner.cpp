@@ -17,6 +17,7 @@
 #include <openssl/x509.h>
 #include <xmlsec/xmlsec.h>
 
+#include <xmlsec/base64.h>
 #include <xmlsec/keys.h>
 #include <xmlsec/openssl/crypto.h>
 #include <xmlsec/openssl/evp.h>
@@ -27,6 +28,7 @@
 #include <xmlsec/xmltree.h>
 
 #include <climits>
+#include <mutex>
 #include <vector>
 
 namespace sign {
@@ -170,6 +172,20 @@ xmlNode* addQualifyingProperties(xmlNode* signature, const QByteArray& signature
     return sp;
 }
 
+// Signatures are written on one line: they are stored and put between the lines of a package as
+// they stand, so a line break of theirs would add lines to it.
+bool initialise()
+{
+    static std::once_flag once;
+    const bool ok = xmlsig::initialise();
+    if (ok)
+        std::call_once(once, [] {
+            xmlSecSetDefaultLineFeed(BAD_CAST "");
+            xmlSecBase64SetDefaultLineSize(1 << 20);
+        });
+    return ok;
+}
+
 QString openSslFailure(const QString& text)
 {
     ERR_clear_error();
@@ -195,7 +211,7 @@ QString SigningKey::load(const QString& pkcs12File, const QByteArray& password)
 {
     using namespace xmlsigner;
     d.reset();
-    if (!xmlsig::initialise())
+    if (!xmlsigner::initialise())
         return QStringLiteral("Biblioteka podpisów nie jest dostępna.");
     QFile f(pkcs12File);
     if (!QFileInfo(pkcs12File).isFile() || !f.open(QIODevice::ReadOnly))
@@ -255,7 +271,7 @@ SignResult signElement(const QByteArray& document, const QString& reference, con
     };
     if (!key.isLoaded())
         return fail(QStringLiteral("Nie wczytano klucza do podpisu."));
-    if (!xmlsig::initialise())
+    if (!xmlsigner::initialise())
         return fail(QStringLiteral("Biblioteka podpisów nie jest dostępna."));
     std::unique_ptr<xmlDoc, DocFree> doc;
     if (document.size() <= INT_MAX)
