@@ -187,8 +187,10 @@ private slots:
         QCOMPARE(klucz.load(P(QStringLiteral("karta.p12")), Haslo), QString());
         QCOMPARE(klucz.subject(), QStringLiteral("CN=Jan Kowalski,O=Gmina Testowa"));
         sign::SignOptions o;
-        o.signingTime = QDateTime::currentDateTimeUtc().addSecs(-3600);
-        o.signingTime.setTime(QTime(o.signingTime.time().hour(), o.signingTime.time().minute(), 5));
+        // Written to the second: the milliseconds are dropped.
+        o.signingTime = QDateTime::currentDateTimeUtc();
+        const QDateTime doSekundy = o.signingTime.addMSecs(-o.signingTime.time().msec());
+        o.signingTime = o.signingTime.addMSecs(999 - o.signingTime.time().msec());
         // The root itself signed: it holds its signature, which the digest leaves out.
         const QByteArray paczka = "<PaczkaSprawozdan Id=\"P1\"><Sprawozdanie Id=\"Sprawozdanie\">x</Sprawozdanie></PaczkaSprawozdan>";
         const sign::SignResult r = sign::signElement(paczka, QStringLiteral("#P1"), klucz, o);
@@ -196,7 +198,7 @@ private slots:
         QVERIFY(r.document.contains("</ds:Signature></PaczkaSprawozdan>"));
         const sign::VerifyResult v = sign::verifySignature(r.document, 0, Opcje());
         QVERIFY2(v.verified, qPrintable(v.reason));
-        QCOMPARE(v.signingTime, o.signingTime);
+        QCOMPARE(v.signingTime, doSekundy);
         QVERIFY(Xmlsec(r.document, QStringLiteral("PaczkaSprawozdan")));
     }
 

@@ -222,7 +222,10 @@ QString SigningKey::load(const QString& pkcs12File, const QByteArray& password)
     if (!p12)
         return openSslFailure(QStringLiteral("Plik \"%1\" nie jest plikiem klucza PKCS#12.").arg(pkcs12File));
     const QByteArray pass = password; // PKCS12 wants a zero-terminated text
-    if (PKCS12_mac_present(p12.get()) && PKCS12_verify_mac(p12.get(), pass.constData(), -1) != 1)
+    // A file without a password may have been written with an empty one or with none.
+    const bool macOk = !PKCS12_mac_present(p12.get()) || PKCS12_verify_mac(p12.get(), pass.constData(), -1) == 1
+        || (pass.isEmpty() && PKCS12_verify_mac(p12.get(), nullptr, 0) == 1);
+    if (!macOk)
         return openSslFailure(QStringLiteral("Błędny PIN klucza \"%1\".").arg(pkcs12File));
     EVP_PKEY* pkey = nullptr;
     X509* cert = nullptr;
