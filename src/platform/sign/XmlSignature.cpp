@@ -1,4 +1,5 @@
 #include "platform/sign/XmlSignature.h"
+#include "platform/sign/XmlSecInit.h"
 
 #include "platform/ini/IniFile.h"
 
