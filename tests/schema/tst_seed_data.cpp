@@ -88,6 +88,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("QVS_RODZJEDN"), {{"RODZ_JEDN"}}},
         {QStringLiteral("QVS_TYPOKR"), {{"TYPSPR", "OKRES", "OKRES2"}}},
         {QStringLiteral("S_OKRESNR"), {{"OKRES"}, {"NUMER"}}},
+        {QStringLiteral("S_OKRESY"), {{"OKRES"}, {"NazwaOkresu"}}},
         {QStringLiteral("RIGHPAT"), {{"Modul", "Opcja"}}},
         {QStringLiteral("QVS_BLEDY"), {{"TYPSPR", "POLE", "KOLEJN", "FUNKCJA"}}},
     };
