@@ -1,4 +1,5 @@
 #include "platform/sign/XmlSignature.h"
+#include "platform/sign/Certyfikat.h"
 #include "platform/sign/XmlSecInit.h"
 
 #include "platform/ini/IniFile.h"
@@ -37,6 +38,9 @@
 
 namespace sign {
 namespace xmlsig {
+
+using certyfikat::derOf;
+using certyfikat::subjectOf;
 
 const char* const DsigNs = "http://www.w3.org/2000/09/xmldsig#";
 const char* const XadesNsPrefix = "http://uri.etsi.org/01903/";
@@ -209,28 +213,6 @@ QDateTime fromAsn1(const ASN1_TIME* t)
         return {};
     return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec),
                      QTimeZone::utc());
-}
-
-QString subjectOf(X509* cert)
-{
-    BIO* b = BIO_new(BIO_s_mem());
-    X509_NAME_print_ex(b, X509_get_subject_name(cert), 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
-    char* p = nullptr;
-    const long n = BIO_get_mem_data(b, &p);
-    const QString s = QString::fromUtf8(p, n);
-    BIO_free(b);
-    return s;
-}
-
-QByteArray derOf(X509* cert)
-{
-    unsigned char* p = nullptr;
-    const int n = i2d_X509(cert, &p);
-    if (n <= 0)
-        return {};
-    const QByteArray der(reinterpret_cast<const char*>(p), n);
-    OPENSSL_free(p);
-    return der;
 }
 
 bool digestAlgorithm(const QString& uri, QCryptographicHash::Algorithm& algorithm)

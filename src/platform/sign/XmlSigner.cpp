@@ -1,4 +1,5 @@
 #include "platform/sign/XmlSigner.h"
+#include "platform/sign/Certyfikat.h"
 #include "platform/sign/XmlSecInit.h"
 
 #include <QFile>
@@ -46,6 +47,9 @@ struct SigningKey::Data {
 
 namespace xmlsigner {
 
+using certyfikat::derOf;
+using certyfikat::subjectOf;
+
 const xmlChar* const XadesNs = BAD_CAST "http://uri.etsi.org/01903/v1.3.2#";
 const xmlChar* const Sha256 = BAD_CAST "http://www.w3.org/2001/04/xmlenc#sha256";
 
@@ -53,28 +57,6 @@ struct DocFree { void operator()(xmlDoc* d) const { xmlFreeDoc(d); } };
 struct P12Free { void operator()(PKCS12* p) const { PKCS12_free(p); } };
 struct BioFree { void operator()(BIO* b) const { BIO_free(b); } };
 struct DsigCtxFree { void operator()(xmlSecDSigCtx* c) const { xmlSecDSigCtxDestroy(c); } };
-
-QByteArray derOf(X509* cert)
-{
-    unsigned char* p = nullptr;
-    const int n = i2d_X509(cert, &p);
-    if (n <= 0)
-        return {};
-    const QByteArray der(reinterpret_cast<const char*>(p), n);
-    OPENSSL_free(p);
-    return der;
-}
-
-QString subjectOf(X509* cert)
-{
-    BIO* b = BIO_new(BIO_s_mem());
-    X509_NAME_print_ex(b, X509_get_subject_name(cert), 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
-    char* p = nullptr;
-    const long n = BIO_get_mem_data(b, &p);
-    const QString s = QString::fromUtf8(p, n);
-    BIO_free(b);
-    return s;
-}
 
 // SHA-256 of the certificate, by OpenSSL.
 QByteArray sha256(const QByteArray& data)
