@@ -1,0 +1,25 @@
+#pragma once
+// The report's XML for signing, built in the program (the export library's place): one element per
+// report version, named as the coded packages name its type ("Rb-27s", "Rb-28s", "Rb-Z" ...; else
+// the type itself), with Id = that name + "-" + IDSPRAW (+ the part letter), holding `Naglowek` (the
+// header columns) and `Pozycje`/`Pozycja` (the type's rows). Read only; nothing is stored here.
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+struct WynikEksportuXML {
+    // The XML text (UTF-8 when written to bytes); empty when the version does not exist or its type
+    // has no XML form.
+    QString Xml;
+    // "#" + the element's Id, at most 50 characters.
+    QString Referencja;
+};
+
+// The XML of one report version, whole.
+WynikEksportuXML EkportujXML(db::Connection* baza, int idSpraw, int flaga = 0);
+// The XML of one part of a report signed in parts ("D": the SYMBOL "D" rows of an RB50, "W": the
+// others).
+WynikEksportuXML EkportujRB50XML(db::Connection* baza, int idSpraw, int flaga, const QString& czesc);
