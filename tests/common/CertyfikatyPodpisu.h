@@ -3,7 +3,9 @@
 // with one password, made by the openssl program in a folder of the test's own.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class CertyfikatyPodpisu {
 public:
@@ -27,7 +29,22 @@ public:
     // The password of every key.
     static QByteArray haslo();
 
+    // Every kind above.
+    static QStringList rodzaje();
+    // The exact first and last moment of a kind's validity (local time, to the second), as made
+    // on the day the keys were made.
+    static QDateTime poczatek(const QString& rodzaj);
+    static QDateTime koniec(const QString& rodzaj);
+
+    // The certificate (PEM) of a kind, and the CA's private key (to sign further certificates).
+    QString pem(const QString& rodzaj) const;
+    QString caKlucz() const;
+
 private:
     QString m_katalog;
     QString m_blad;
+
+    QString Sciezka(const QString& nazwa) const;
+    bool Openssl(const QStringList& argumenty);
+    bool Utworz();
 };
