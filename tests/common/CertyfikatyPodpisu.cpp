@@ -114,21 +114,30 @@ bool CertyfikatyPodpisu::Utworz()
                   QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")}))
         return false;
 
-    const QString wyjscie = QStringLiteral("pass:") + QString::fromLatin1(haslo());
-    for (const QString& rodzaj : rodzaje()) {
-        const QString csr = rodzaj + QStringLiteral(".csr");
-        if (!Openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-key"), QStringLiteral("podpis.key"),
-                      QStringLiteral("-utf8"), QStringLiteral("-subj"),
-                      QStringLiteral("/O=Gmina Testowa/CN=") + nazwa(rodzaj), QStringLiteral("-out"), csr})
-            || !Openssl({QStringLiteral("ca"), QStringLiteral("-config"), QStringLiteral("ca.cnf"), QStringLiteral("-batch"),
-                         QStringLiteral("-notext"), QStringLiteral("-in"), csr, QStringLiteral("-out"), pem(rodzaj),
-                         QStringLiteral("-startdate"), CzasOpenssl(poczatek(rodzaj)), QStringLiteral("-enddate"),
-                         CzasOpenssl(koniec(rodzaj))})
-            || !Openssl({QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), QStringLiteral("podpis.key"),
-                         QStringLiteral("-in"), pem(rodzaj), QStringLiteral("-passout"), wyjscie, QStringLiteral("-out"), p12(rodzaj)}))
+    for (const QString& rodzaj : rodzaje())
+        if (!Wystaw(rodzaj, nazwa(rodzaj), poczatek(rodzaj), koniec(rodzaj)))
             return false;
-    }
     return true;
+}
+
+bool CertyfikatyPodpisu::Wystaw(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo)
+{
+    const QString csr = rodzaj + QStringLiteral(".csr");
+    return Openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-key"), QStringLiteral("podpis.key"),
+                    QStringLiteral("-utf8"), QStringLiteral("-subj"), QStringLiteral("/O=Gmina Testowa/CN=") + nazwa,
+                    QStringLiteral("-out"), csr})
+        && Openssl({QStringLiteral("ca"), QStringLiteral("-config"), QStringLiteral("ca.cnf"), QStringLiteral("-batch"),
+                    QStringLiteral("-notext"), QStringLiteral("-in"), csr, QStringLiteral("-out"), pem(rodzaj),
+                    QStringLiteral("-startdate"), CzasOpenssl(od), QStringLiteral("-enddate"), CzasOpenssl(doo)})
+        && Openssl({QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), QStringLiteral("podpis.key"),
+                    QStringLiteral("-in"), pem(rodzaj), QStringLiteral("-passout"),
+                    QStringLiteral("pass:") + QString::fromLatin1(haslo()), QStringLiteral("-out"), p12(rodzaj)});
+}
+
+bool CertyfikatyPodpisu::dodaj(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo)
+{
+    m_blad.clear();
+    return Wystaw(rodzaj, nazwa, od, doo);
 }
 
 QString CertyfikatyPodpisu::ca() const
@@ -136,9 +145,9 @@ QString CertyfikatyPodpisu::ca() const
     return Sciezka(QStringLiteral("ca.pem"));
 }
 
-QString CertyfikatyPodpisu::caKlucz() const
+QString CertyfikatyPodpisu::klucz() const
 {
-    return Sciezka(QStringLiteral("ca.key"));
+    return Sciezka(QStringLiteral("podpis.key"));
 }
 
 QString CertyfikatyPodpisu::p12(const QString& rodzaj) const

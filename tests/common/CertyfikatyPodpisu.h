@@ -36,9 +36,14 @@ public:
     static QDateTime poczatek(const QString& rodzaj);
     static QDateTime koniec(const QString& rodzaj);
 
-    // The certificate (PEM) of a kind, and the CA's private key (to sign further certificates).
+    // The certificate (PEM) of a kind, and the private key every signer certificate carries.
     QString pem(const QString& rodzaj) const;
-    QString caKlucz() const;
+    QString klucz() const;
+
+    // A further key of the test CA under a kind of the caller's name, with that common name and
+    // those exact moments of validity (local time); made anew at each call. False (blad() says
+    // why) when openssl failed.
+    bool dodaj(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo);
 
 private:
     QString m_katalog;
@@ -47,4 +52,5 @@ private:
     QString Sciezka(const QString& nazwa) const;
     bool Openssl(const QStringList& argumenty);
     bool Utworz();
+    bool Wystaw(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo);
 };
