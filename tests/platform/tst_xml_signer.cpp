@@ -6,6 +6,7 @@
 #include "platform/sign/XmlSignature.h"
 #include "platform/sign/XmlSigner.h"
 
+#include "CertyfikatyPodpisu.h"
 #include "PlikiTestowe.h"
 #include "TestMain.h"
 
@@ -20,7 +21,7 @@ namespace tstxmlsigner {
 using pliki_testowe::Czytaj;
 using pliki_testowe::Zapisz;
 
-const QByteArray Haslo = "Tajne-Haslo-731";
+const QByteArray Haslo = CertyfikatyPodpisu::haslo();
 
 const QByteArray Fragment = "<Rb-27s Id=\"Rb-27s-15\"><Naglowek><Nazwa>Gmina Żółć</Nazwa></Naglowek>"
                             "<Pozycje><Pozycja><Kwota>100,00</Kwota></Pozycja></Pozycje></Rb-27s>";
@@ -66,6 +67,7 @@ class TestXmlSigner : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<CertyfikatyPodpisu> m_klucze;
 
     QString P(const QString& nazwa) const { return m_dir.filePath(nazwa); }
 
@@ -89,7 +91,7 @@ class TestXmlSigner : public QObject {
             == 0;
     }
 
-    sign::SignResult Podpisz(const QByteArray& dokument, const QString& odwolanie, const QString& plik = QStringLiteral("podpis.p12"),
+    sign::SignResult Podpisz(const QByteArray& dokument, const QString& odwolanie, const QString& plik = QStringLiteral("wazny.p12"),
                              const QByteArray& haslo = Haslo)
     {
         sign::SigningKey klucz;
@@ -109,29 +111,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        const QString d = m_dir.path();
-        const QString openssl = QStringLiteral("openssl");
-        UruchomOk(d, openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                               QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                               QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
-                               QStringLiteral("/CN=Testowe CA"), QStringLiteral("-addext"),
-                               QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
-                               QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
-        UruchomOk(d, openssl, {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                               QStringLiteral("-keyout"), QStringLiteral("podpis.key"), QStringLiteral("-out"),
-                               QStringLiteral("podpis.csr"), QStringLiteral("-subj"), QStringLiteral("/O=Gmina Testowa/CN=Jan Kowalski")});
-        UruchomOk(d, openssl, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("podpis.csr"),
-                               QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                               QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("365"),
-                               QStringLiteral("-out"), QStringLiteral("podpis.pem")});
-        const QString haslo = QStringLiteral("pass:") + QString::fromLatin1(Haslo);
-        UruchomOk(d, openssl, {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), QStringLiteral("podpis.key"),
-                               QStringLiteral("-in"), QStringLiteral("podpis.pem"), QStringLiteral("-passout"), haslo,
-                               QStringLiteral("-out"), QStringLiteral("podpis.p12")});
-        // The same key with the CA beside it, as a card's file usually carries its chain.
-        UruchomOk(d, openssl, {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), QStringLiteral("podpis.key"),
-                               QStringLiteral("-in"), QStringLiteral("podpis.pem"), QStringLiteral("-certfile"), QStringLiteral("ca.pem"),
-                               QStringLiteral("-passout"), haslo, QStringLiteral("-out"), QStringLiteral("karta.p12")});
+        m_klucze = std::make_unique<CertyfikatyPodpisu>(m_dir.path());
+        QVERIFY2(m_klucze->ok(), qPrintable(m_klucze->blad()));
+        // The valid key with the CA beside it, as a card's file usually carries its chain.
+        UruchomOk(m_dir.path(), QStringLiteral("openssl"),
+                  {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), m_klucze->klucz(), QStringLiteral("-in"),
+                   m_klucze->pem(QStringLiteral("wazny")), QStringLiteral("-certfile"), m_klucze->ca(), QStringLiteral("-passout"),
+                   QStringLiteral("pass:") + QString::fromLatin1(Haslo), QStringLiteral("-out"), QStringLiteral("karta.p12")});
         Zapisz(P(QStringLiteral("uszkodzony.p12")), "nie jest to klucz");
     }
 
@@ -154,7 +140,7 @@ private slots:
 
         const sign::VerifyResult v = sign::verifySignature(r.document, 0, Opcje());
         QVERIFY2(v.verified, qPrintable(v.reason));
-        QCOMPARE(v.signerSubject, QStringLiteral("CN=Jan Kowalski,O=Gmina Testowa"));
+        QCOMPARE(v.signerSubject, QStringLiteral("CN=Jan Testowy wazny,O=Gmina Testowa"));
         QVERIFY(qAbs(v.signingTime.secsTo(QDateTime::currentDateTimeUtc())) < 120);
         QVERIFY(Xmlsec(r.document, QStringLiteral("Rb-27s")));
 
@@ -185,7 +171,7 @@ private slots:
     {
         sign::SigningKey klucz;
         QCOMPARE(klucz.load(P(QStringLiteral("karta.p12")), Haslo), QString());
-        QCOMPARE(klucz.subject(), QStringLiteral("CN=Jan Kowalski,O=Gmina Testowa"));
+        QCOMPARE(klucz.subject(), QStringLiteral("CN=Jan Testowy wazny,O=Gmina Testowa"));
         sign::SignOptions o;
         // Written to the second: the milliseconds are dropped.
         o.signingTime = QDateTime::currentDateTimeUtc();
@@ -210,7 +196,7 @@ private slots:
         QTest::addColumn<QByteArray>("haslo");
         QTest::addColumn<QString>("blad");
 
-        const QString p12 = QStringLiteral("podpis.p12");
+        const QString p12 = QStringLiteral("wazny.p12");
         const QString r = QStringLiteral("#Rb-27s-15");
         QTest::newRow("błędne hasło") << Fragment << r << p12 << QByteArray("Tajne-Haslo-732") << "Błędny PIN";
         QTest::newRow("puste hasło") << Fragment << r << p12 << QByteArray() << "Błędny PIN";

@@ -27,4 +27,21 @@ QString subjectOf(X509* cert)
     return s;
 }
 
+QString commonNameOf(X509* cert)
+{
+    const X509_NAME* name = X509_get_subject_name(cert);
+    int last = -1;
+    for (int i = X509_NAME_get_index_by_NID(name, NID_commonName, -1); i >= 0; i = X509_NAME_get_index_by_NID(name, NID_commonName, i))
+        last = i;
+    if (last < 0)
+        return {};
+    unsigned char* utf8 = nullptr;
+    const int n = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, last)));
+    if (n < 0)
+        return {};
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
+    OPENSSL_free(utf8);
+    return s;
+}
+
 } // namespace sign::certyfikat

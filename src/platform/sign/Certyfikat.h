@@ -12,5 +12,7 @@ namespace sign::certyfikat {
 QByteArray derOf(X509* cert);
 // The subject in RFC 2253 form, non-ASCII characters kept ("CN=Jan Kowalski,O=Gmina").
 QString subjectOf(X509* cert);
+// The subject's most specific common name (CN); empty when it has none.
+QString commonNameOf(X509* cert);
 
 } // namespace sign::certyfikat

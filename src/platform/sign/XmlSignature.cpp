@@ -39,6 +39,7 @@
 namespace sign {
 namespace xmlsig {
 
+using certyfikat::commonNameOf;
 using certyfikat::derOf;
 using certyfikat::subjectOf;
 
@@ -445,6 +446,7 @@ VerifyResult verifyNode(const Parsed& parsed, xmlNode* signature, const VerifyOp
     const Certificates certs = certificatesOf(signature);
     if (certs.signer) {
         r.signerSubject = subjectOf(certs.signer);
+        r.signerName = commonNameOf(certs.signer);
         r.notBefore = fromAsn1(X509_get0_notBefore(certs.signer));
         r.notAfter = fromAsn1(X509_get0_notAfter(certs.signer));
     }
@@ -483,7 +485,9 @@ VerifyResult verifyNode(const Parsed& parsed, xmlNode* signature, const VerifyOp
     if (!r.signingTime.isValid())
         return fail(QStringLiteral("Podpis nie podaje czasu złożenia."));
     const QDate day = r.signingTime.toUTC().date();
-    if (!r.notBefore.isValid() || !r.notAfter.isValid() || day < r.notBefore.date() || day > r.notAfter.date())
+    const bool withinValidity = r.notBefore.isValid() && r.notAfter.isValid() && day >= r.notBefore.date()
+        && day <= r.notAfter.date();
+    if (!withinValidity && !options.skipValidityDay)
         return fail(QStringLiteral("Podpis złożono %1, poza okresem ważności certyfikatu (%2 - %3).")
                         .arg(day.toString(Qt::ISODate), r.notBefore.date().toString(Qt::ISODate),
                              r.notAfter.date().toString(Qt::ISODate)));

@@ -29,6 +29,10 @@ struct VerifyOptions {
     // For a detached signature: the file name by which it references the package, and the package.
     QString detachedName;
     QByteArray detachedData;
+    // Leaves out only the rule that the signing day lies within the certificate's first and last
+    // day, for a caller that judges the validity itself (the card check); every other check stays,
+    // a readable signing time included.
+    bool skipValidityDay = false;
 };
 
 struct VerifyResult {
@@ -37,6 +41,7 @@ struct VerifyResult {
     QDateTime signingTime;
     // The signer certificate, when one was found (also when the signature did not verify).
     QString signerSubject; // RFC 2253, e.g. "CN=Jan Kowalski,O=Gmina"
+    QString signerName;    // its common name (CN), e.g. "Jan Kowalski"; empty when it has none
     QDateTime notBefore;
     QDateTime notAfter;
     // Why it did not verify, in words for the user; empty when verified.
