@@ -183,6 +183,8 @@ public:
     db::SqlQuery* rxqrQVObs() const;
     db::SqlQuery* tblQVSprawAkt() const;
     const DaneOknaGlownego& Dane() const { return m_dane; }
+    // The verifier's answer is ready (its process ended): handed to the certificate-check window.
+    void WynikWeryfikacji();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -287,3 +289,7 @@ bool CzyPostac2008Main(const QString& typ);
 // does not wait for it; 0 when it started, -1 otherwise. `pokaz` is the window display mode
 // (1 normal); the desktop decides how a program's window appears.
 int UruchomProgram(const QString& program, const QStringList& argumenty, const QString& katalog, int pokaz = 1);
+
+// Who takes the verifier's answer from the main window (the certificate-check window, registered by
+// the signature module).
+void UstawOdbiorWynikuWeryfikacji(std::function<void()> odbior);

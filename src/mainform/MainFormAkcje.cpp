@@ -23,6 +23,25 @@ int UruchomProgram(const QString& program, const QStringList& argumenty, const Q
     return QProcess::startDetached(program, argumenty, katalog) ? 0 : -1;
 }
 
+namespace {
+std::function<void()>& OdbiorWynikuWeryfikacji()
+{
+    static std::function<void()> odbior;
+    return odbior;
+}
+} // namespace
+
+void UstawOdbiorWynikuWeryfikacji(std::function<void()> odbior)
+{
+    OdbiorWynikuWeryfikacji() = std::move(odbior);
+}
+
+void TMainForm::WynikWeryfikacji()
+{
+    if (OdbiorWynikuWeryfikacji())
+        OdbiorWynikuWeryfikacji()();
+}
+
 void TMainForm::AktualizujAkcje()
 {
     if (!ActionPodpis)

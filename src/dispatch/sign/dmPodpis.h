@@ -5,6 +5,7 @@
 // is verified in the program over the stored XML before anything is stored; a failure stores
 // nothing. Every value goes into SQL as a bound parameter.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,9 @@ public:
     // Shows the PIN dialog with the profiles; the filled dialog, or nullptr when the user cancelled
     // or the card check failed. The dialog stays alive until ZwolnijPIN.
     virtual TfrmPodpisPIN* PodajPIN();
-    // Signs one report without questions, with the dialog's credentials (batch signing).
+    // Signs one report without questions, with the dialog's credentials (batch signing): parts "D"
+    // and "W" exactly when typSpr is "RB50". An exception is reported through the error reporter
+    // (with the IDSPRAW as routine) and passed on: the batch then ends without its own message.
     virtual bool PodpiszSprawozdanie(int idSpraw, TfrmPodpisPIN* dialog, const QString& typSpr);
     // Signs one report interactively; in parts: "D" and "W" separately.
     virtual bool Podpisz(int idSpraw, bool wCzesciach);
@@ -57,6 +60,9 @@ public:
     bool RozpocznijPodpisywanie(TfrmPodpisPIN* dialog);
     // Frees the PIN dialog of a batch (its PIN wiped).
     void ZwolnijPIN();
+    // True when the version may be signed: a user is signed in, its DATAZAK is a day after
+    // 1999-01-01 and its unit is one of the user's; otherwise the reason is shown and false.
+    bool SprawozdanieDoPodpisu(int idSpraw);
 
     // The signing library's path (from podpis.ini) and the chosen profile.
     QString Biblioteka;
@@ -65,7 +71,30 @@ public:
     TfrmPodpisPIN* frmPodpisPIN = nullptr;
 
 private:
+    // One document to sign: the whole report or one part, its stored XML row.
+    struct CzescDoPodpisu {
+        QString Czesc;
+        QString Xml;
+        QString Element;
+        int IdXml = 0;
+    };
+    struct Poswiadczenia {
+        QString Profil;
+        QString Nazwa;
+        QString Rola;
+        int ZUpowaznienia = 0;
+    };
+
     db::Connection* Baza() const;
+    // Biblioteka from podpis.ini ([Podpis] Dll; empty: the copy beside the program).
+    void CzytajBiblioteke();
+    // The stored own XML of each part, exported and stored first where there is none; false (told)
+    // when a document comes out empty.
+    bool PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci);
+    bool ZnajdzXml(CzescDoPodpisu& czesc) const;
+    // Takes a signature of every part and verifies each over its stored XML; only when all hold
+    // are the signature rows and CZY_EPODPISANE stored, in one transaction.
+    bool PodpiszIZapisz(int idSpraw, const QList<CzescDoPodpisu>& czesci, const Poswiadczenia& p);
 };
 
 // The single instance.
