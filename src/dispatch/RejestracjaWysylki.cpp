@@ -1,12 +1,14 @@
 #include "RejestracjaWysylki.h"
 
 #include "control/KontrZipQV.h"
+#include "sign/fmPodpis.h"
 #include "wizard/fmWizEksportQV.h"
 
 #include "core/services/RejestrOtwieraczy.h"
 
 void ZarejestrujWysylke()
 {
+    ZarejestrujOtwieracz(QStringLiteral("OknoEPodpis"), [](const ArgumentyOtwieracza& a) { return OknoEPodpis(a.IdSpraw, a.Typ); });
     ZarejestrujOtwieracz(QStringLiteral("OtworzKontrZip"), [](const ArgumentyOtwieracza&) { return OtworzKontrZip(); });
     ZarejestrujOtwieracz(QStringLiteral("OtworzWizEksport"), [](const ArgumentyOtwieracza&) { return OtworzWizEksport(); });
 }

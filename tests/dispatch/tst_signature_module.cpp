@@ -12,7 +12,9 @@
 #include "LogCapture.h"
 #include "StanowiskoImportu.h"
 
+#include "dispatch/RejestracjaWysylki.h"
 #include "dispatch/sign/dmPodpis.h"
+#include "dispatch/sign/fmPodpis.h"
 #include "dispatch/sign/fmPodpisPIN.h"
 #include "dispatch/sign/fmSprawdz.h"
 #include "dispatch/sign/uPodpis.h"
@@ -20,6 +22,7 @@
 #include "core/services/Konfiguracja.h"
 #include "core/services/Okresy.h"
 #include "core/services/Profile.h"
+#include "core/services/RejestrOtwieraczy.h"
 #include "core/users/Uprawnienia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
@@ -28,6 +31,7 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/sign/XmlSignature.h"
 #include "platform/sign/XmlSigner.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -755,6 +759,146 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("zrocony podpisany xml")));
         QVERIFY(!log.isEmpty());
         QVERIFY(!log.contains(kPinWyrazny));
+    }
+
+    // The signature window's version text.
+    void versionText_data()
+    {
+        QTest::addColumn<int>("wersja");
+        QTest::addColumn<QDate>("dataZak");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("negative") << -1 << QDate() << "brak";
+        QTest::newRow("original") << 0 << QDate() << "pierwotne";
+        QTest::newRow("correction 2") << 2 << QDate() << "korekta 2";
+        QTest::newRow("not after 1999-01-01") << 2 << QDate(1999, 1, 1) << "korekta 2";
+        QTest::newRow("approved") << 2 << QDate(2024, 7, 10) << "zatwierdzone";
+    }
+    void versionText()
+    {
+        QFETCH(int, wersja);
+        QFETCH(QDate, dataZak);
+        QFETCH(QString, tekst);
+        Stanowisko st(QStringLiteral("sqlite"));
+        QVERIFY(UtworzModulPodpis());
+        TfrmPodpis okno(nullptr, 0);
+        QCOMPARE(okno.TekstWersji(wersja, dataZak), tekst);
+    }
+
+    // The window opened by the main window's opener: its caption and labels; "Pokaż certyfikat"
+    // without signatures does nothing; "Podpisz"; the delete question (named, captioned
+    // "POTWIERDZENIE", No the default) answered No, then Yes on the last signature, which takes the
+    // stored XML with it, so the next signing exports anew.
+    void signatureWindow_data() { testdb::addEngineRows(); }
+    void signatureWindow()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        const int id = st.Dodaj(QStringLiteral("D"));
+        ZarejestrujWysylke();
+        QVERIFY(CzyOtwieraczZarejestrowany(QStringLiteral("OknoEPodpis")));
+        Skrypt skrypt;
+        QStringList widziane;
+        int wierszePo[4] = {-1, -1, -1, -1};
+        ZapytanieKomunikatu pytanie;
+        int xmlPrzed = 0, xmlPo = -1, xmlNowy = 0;
+        bool pokazano = false;
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            auto* okno = qobject_cast<TfrmPodpis*>(QApplication::activeModalWidget());
+            if (!okno || pokazano)
+                return;
+            pokazano = true;
+            db::SqlQuery* podpisy = dtmPodpis->QueryPodpisy;
+            widziane << okno->windowTitle() << okno->lblNazwa->text() << okno->lblOkres->text() << okno->lblWersja->text();
+            okno->btnPokazCertyfikat->click();
+            widziane << (frmSprawdz ? QStringLiteral("okno sprawdzania") : QStringLiteral("bez sprawdzania"));
+            st.log.boxes().queue(mrNie);
+            okno->btnPodpisz->click();
+            wierszePo[0] = podpisy->RecordCount();
+            xmlPrzed = testdb::value(st.Baza(), QStringLiteral("SELECT MAX(ID_SPRAWXML) FROM QVSPRAWOZDXML WHERE IDSPRAW = ?"), {id}).toInt();
+            st.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZDEPODPIS SET NAZWA = ? WHERE IDSPRAW = ?"), {QStringLiteral(" Podpis X "), id});
+            okno->Pokaz();
+            st.log.boxes().clear();
+            st.log.boxes().queue(mrNie);
+            okno->btnUsunPodpis->click();
+            if (!st.log.boxes().asked().isEmpty())
+                pytanie = st.log.boxes().last();
+            wierszePo[1] = podpisy->RecordCount();
+            st.log.boxes().queue(mrTak);
+            okno->btnUsunPodpis->click();
+            wierszePo[2] = podpisy->RecordCount();
+            xmlPo = st.Ile(QStringLiteral("QVSPRAWOZDXML"), id);
+            st.log.boxes().queue(mrNie);
+            okno->btnPodpisz->click();
+            wierszePo[3] = podpisy->RecordCount();
+            xmlNowy = testdb::value(st.Baza(), QStringLiteral("SELECT MAX(ID_SPRAWXML) FROM QVSPRAWOZDXML WHERE IDSPRAW = ?"), {id}).toInt();
+            okno->btnZamknij->click();
+        });
+        zegar.start(20);
+        ArgumentyOtwieracza a;
+        a.IdSpraw = id;
+        a.Typ = QStringLiteral("D");
+        QVERIFY(UruchomOtwieracz(QStringLiteral("OknoEPodpis"), a));
+        QVERIFY(pokazano);
+        QCOMPARE(widziane.at(0), QStringLiteral("Podpisy elektroniczne sprawozdania"));
+        QVERIFY(!widziane.at(1).isEmpty());
+        QCOMPARE(widziane.at(2), NazwaOkresuRzymska(QStringLiteral("2")) + QStringLiteral(" 2024 roku"));
+        QCOMPARE(widziane.at(3), QStringLiteral("zatwierdzone"));
+        QCOMPARE(widziane.at(4), QStringLiteral("bez sprawdzania"));
+        QCOMPARE(wierszePo[0], 1);
+        QCOMPARE(pytanie.tekst, QStringLiteral("Usunąć wybrany podpis: \"Podpis X\"?"));
+        QCOMPARE(pytanie.tytul, QStringLiteral("POTWIERDZENIE"));
+        QCOMPARE(pytanie.rodzaj, 0x8);
+        QCOMPARE(pytanie.przyciski, (QList<int>{mrTak, mrNie}));
+        QCOMPARE(pytanie.domyslny, 1);
+        QCOMPARE(wierszePo[1], 1);
+        QCOMPARE(wierszePo[2], 0);
+        QCOMPARE(xmlPo, 0);
+        QCOMPARE(wierszePo[3], 1);
+        QVERIFY(xmlNowy > xmlPrzed);
+        QVERIFY(!dtmPodpis);
+    }
+
+    // An open version is refused before the window shows; an RB50 lists the signatures of part
+    // "D" and those without a part; a signature older than the cut-off date is greyed unless every
+    // one is shown.
+    void windowRules()
+    {
+        Stanowisko st(QStringLiteral("sqlite"));
+        const int otwarte = st.Dodaj(QStringLiteral("D"), false);
+        QVERIFY(!OknoEPodpis(otwarte, QStringLiteral("D")));
+        QCOMPARE(st.log.boxes().texts(), QStringList{QStringLiteral("Podpisać można tylko zatwierdzone sprawozdanie.")});
+        QVERIFY(!dtmPodpis);
+
+        const int rb = st.Dodaj(QStringLiteral("RB50"));
+        const QList<std::pair<QVariant, QDate>> podpisy{{QStringLiteral("W"), QDate(2024, 7, 1)},
+                                                        {QStringLiteral("D"), QDate(2024, 5, 1)},
+                                                        {QVariant(), QDate(2024, 7, 2)}};
+        for (const auto& [typ, data] : podpisy)
+            testdb::insertRow(st.Baza(), QStringLiteral("QVSPRAWOZDEPODPIS"),
+                              {"IDSPRAW", "ID_SPRAWXML", "TYP", "PODPISUJACY", "DATA_WAZNOSCI", "CZY_KWALIFIKOWANY"},
+                              {rb, 1, typ, QStringLiteral("Jan"), data, 1});
+        QVERIFY(UtworzModulPodpis());
+        TfrmPodpis okno(nullptr, rb);
+        okno.UstawDateGraniczna(QDate(2024, 6, 1));
+        okno.Pokaz();
+        QCOMPARE(okno.TypSpr(), QStringLiteral("RB50"));
+        db::SqlQuery* q = dtmPodpis->QueryPodpisy;
+        QStringList typy;
+        for (q->First(); !q->Eof(); q->Next())
+            typy << q->FieldByName(QStringLiteral("TYP")).AsString().trimmed();
+        QCOMPARE(typy, (QStringList{QStringLiteral("D"), QString()}));
+        auto kolor = [&](int wiersz, bool zaznaczony) {
+            ui::CellParams p;
+            okno.KolorWiersza(wiersz, zaznaczony, p);
+            return std::pair{p.background, p.text};
+        };
+        QCOMPARE(kolor(0, false).first, QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(kolor(0, true).second, QColor(Qt::gray));
+        QVERIFY(!kolor(1, false).first.isValid());
+        okno.UstawPokazWszystkie(true);
+        QVERIFY(!kolor(0, false).first.isValid());
     }
 };
 
