@@ -2,6 +2,7 @@
 
 #include "control/KontrZipQV.h"
 #include "sign/fmPodpis.h"
+#include "sign/fmPodpisWieluSpr.h"
 #include "wizard/fmWizEksportQV.h"
 
 #include "core/services/RejestrOtwieraczy.h"
@@ -11,4 +12,5 @@ void ZarejestrujWysylke()
     ZarejestrujOtwieracz(QStringLiteral("OknoEPodpis"), [](const ArgumentyOtwieracza& a) { return OknoEPodpis(a.IdSpraw, a.Typ); });
     ZarejestrujOtwieracz(QStringLiteral("OtworzKontrZip"), [](const ArgumentyOtwieracza&) { return OtworzKontrZip(); });
     ZarejestrujOtwieracz(QStringLiteral("OtworzWizEksport"), [](const ArgumentyOtwieracza&) { return OtworzWizEksport(); });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzPodpisWieluSpr"), [](const ArgumentyOtwieracza&) { return OtworzPodpisWieluSpr() == 0; });
 }
