@@ -286,24 +286,29 @@ void TDaneExpObce::ObliczSpraw(db::DataSet& t)
     t.FieldByName(QStringLiteral("W_EXP")).SetAsString(znak(Kwota(t, u'W') != 0));
 }
 
-void TDaneExpObce::Wypelnij(const QList<WierszExpObce>& wiersze)
+void TDaneExpObce::Wypelnij(db::MemTable& t, const QList<WierszExpObce>& wiersze)
 {
-    db::MemTable& t = *memSpraw;
+    // The fields a table has of the row's (memSprawozd holds the classification and sums only).
+    const auto tekst = [&t](const char* pole, const QString& wartosc) {
+        if (db::Field* f = t.FindField(QString::fromLatin1(pole)))
+            f->SetAsString(wartosc);
+    };
     t.DisableControls();
     try {
         t.EmptyTable();
         for (const WierszExpObce& w : wiersze) {
             t.Append();
             t.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(w.idQv);
-            t.FieldByName(QStringLiteral("ID_OBCY")).SetAsString(w.idObcy);
-            t.FieldByName(QStringLiteral("CZAST")).SetAsInteger(w.czast);
-            t.FieldByName(QStringLiteral("ID_RACHUNKU")).SetAsString(w.idRachunku);
-            t.FieldByName(QStringLiteral("URZAD")).SetAsString(w.urzad);
-            t.FieldByName(QStringLiteral("REGON")).SetAsString(w.regon);
-            t.FieldByName(QStringLiteral("DZIAL")).SetAsString(w.dzial);
-            t.FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(w.rozdzial);
-            t.FieldByName(QStringLiteral("PAR")).SetAsString(w.par);
-            t.FieldByName(QStringLiteral("PAR4")).SetAsString(w.par4);
+            if (db::Field* f = t.FindField(QStringLiteral("CZAST")))
+                f->SetAsInteger(w.czast);
+            tekst("ID_OBCY", w.idObcy);
+            tekst("ID_RACHUNKU", w.idRachunku);
+            tekst("URZAD", w.urzad);
+            tekst("DZIAL", w.dzial);
+            tekst("ROZDZIAL", w.rozdzial);
+            tekst("PAR", w.par);
+            tekst("PAR4", w.par4);
+            tekst("REGON", w.regon);
             t.FieldByName(QStringLiteral("SUMD1")).SetAsFloat(Zlote(w.d1));
             t.FieldByName(QStringLiteral("SUMD2")).SetAsFloat(Zlote(w.d2));
             t.FieldByName(QStringLiteral("SUMW1")).SetAsFloat(Zlote(w.w1));
@@ -316,6 +321,18 @@ void TDaneExpObce::Wypelnij(const QList<WierszExpObce>& wiersze)
         throw;
     }
     t.EnableControls();
+}
+
+void TDaneExpObce::WypelnijJednostki(const QList<JednostkaExpObce>& jednostki)
+{
+    memtblQV->EmptyTable();
+    for (const JednostkaExpObce& j : jednostki) {
+        memtblQV->Append();
+        memtblQV->FieldByName(QStringLiteral("ID_QV")).SetAsInteger(j.idQv);
+        memtblQV->FieldByName(QStringLiteral("ID_OBCY")).SetAsString(j.idObcy);
+        memtblQV->FieldByName(QStringLiteral("REGON")).SetAsString(j.regon);
+        memtblQV->Post();
+    }
 }
 
 void TDaneExpObce::LiczOtago(db::Connection* baza, const WyborExpObce& wybor)
@@ -367,7 +384,7 @@ void TDaneExpObce::LiczOtago(db::Connection* baza, const WyborExpObce& wybor)
         WierszExpObce& w = wiersz(k.idQv, k.czast);
         Dodaj(w.d1, w.d2, w.w1, w.w2, rodzaj, biezacy, k.grosze);
     });
-    Wypelnij(wiersze);
+    Wypelnij(*memSpraw, wiersze);
 }
 
 void TDaneExpObce::LiczPK(db::Connection* baza, const WyborExpObce& wybor)
@@ -382,19 +399,13 @@ void TDaneExpObce::LiczTsoft(db::Connection* baza, const WyborExpObce& wybor)
 
 void TDaneExpObce::LiczKlasyfikacje(db::Connection* baza, const WyborExpObce& wybor, bool dopelnijRegon)
 {
-    memtblQV->EmptyTable();
     memSpraw->EmptyTable();
     StanPoczatkowy = wybor.okresPoprzedni.isEmpty();
     const QList<JednostkaExpObce> jednostki = JednostkiExpObce(baza, wybor, dopelnijRegon);
+    WypelnijJednostki(jednostki);
     QHash<int, JednostkaExpObce> poId;
-    for (const JednostkaExpObce& j : jednostki) {
+    for (const JednostkaExpObce& j : jednostki)
         poId.insert(j.idQv, j);
-        memtblQV->Append();
-        memtblQV->FieldByName(QStringLiteral("ID_QV")).SetAsInteger(j.idQv);
-        memtblQV->FieldByName(QStringLiteral("ID_OBCY")).SetAsString(j.idObcy);
-        memtblQV->FieldByName(QStringLiteral("REGON")).SetAsString(j.regon);
-        memtblQV->Post();
-    }
 
     QList<WierszExpObce> wiersze;
     QHash<QString, qsizetype> miejsca;
@@ -418,33 +429,21 @@ void TDaneExpObce::LiczKlasyfikacje(db::Connection* baza, const WyborExpObce& wy
         WierszExpObce& w = wiersze[*jest];
         Dodaj(w.d1, w.d2, w.w1, w.w2, rodzaj, biezacy, k.grosze);
     });
-    Wypelnij(wiersze);
+    Wypelnij(*memSpraw, wiersze);
 }
 
 void TDaneExpObce::LiczSigid(db::Connection* baza, const WyborExpObce& wybor)
 {
     memDatySpr->EmptyTable();
-    memtblQV->EmptyTable();
     memSprawozd->EmptyTable();
     StanPoczatkowy = wybor.okresPoprzedni.isEmpty();
     const QList<JednostkaExpObce> jednostki = JednostkiExpObce(baza, wybor, true);
-    for (const JednostkaExpObce& j : jednostki) {
-        memtblQV->Append();
-        memtblQV->FieldByName(QStringLiteral("ID_QV")).SetAsInteger(j.idQv);
-        memtblQV->FieldByName(QStringLiteral("ID_OBCY")).SetAsString(j.idObcy);
-        memtblQV->FieldByName(QStringLiteral("REGON")).SetAsString(j.regon);
-        memtblQV->Post();
-    }
+    WypelnijJednostki(jednostki);
 
-    struct Suma {
-        int idQv = 0;
-        QString dzial, rozdzial, par, par4;
-        qint64 d1 = 0, d2 = 0, w1 = 0, w2 = 0;
-    };
     struct Daty {
         QVariant dataD, wersjaD, dataW, wersjaW;
     };
-    QMap<QString, Suma> sumy;
+    QMap<QString, WierszExpObce> sumy;
     QMap<int, Daty> daty;
     Sumuj(baza, wybor, false, Identyfikatory(jednostki), [&](const KwotaExpObce& k, QChar rodzaj, bool biezacy) {
         if (biezacy) {
@@ -452,7 +451,7 @@ void TDaneExpObce::LiczSigid(db::Connection* baza, const WyborExpObce& wybor)
             (rodzaj == u'D' ? d.dataD : d.dataW) = k.datSkw;
             (rodzaj == u'D' ? d.wersjaD : d.wersjaW) = k.wersja;
         }
-        Suma& s = sumy[QStringLiteral("%1|%2|%3|%4|%5").arg(k.dzial, k.rozdzial, k.par, k.par4).arg(k.idQv)];
+        WierszExpObce& s = sumy[QStringLiteral("%1|%2|%3|%4|%5").arg(k.dzial, k.rozdzial, k.par, k.par4).arg(k.idQv, 10)];
         s.idQv = k.idQv;
         s.dzial = k.dzial;
         s.rozdzial = k.rozdzial;
@@ -470,26 +469,5 @@ void TDaneExpObce::LiczSigid(db::Connection* baza, const WyborExpObce& wybor)
         memDatySpr->FieldByName(QStringLiteral("WERSJA_W")).SetValue(d->wersjaW);
         memDatySpr->Post();
     }
-    db::MemTable& t = *memSprawozd;
-    t.DisableControls();
-    try {
-        for (const Suma& s : sumy) {
-            t.Append();
-            t.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(s.idQv);
-            t.FieldByName(QStringLiteral("DZIAL")).SetAsString(s.dzial);
-            t.FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(s.rozdzial);
-            t.FieldByName(QStringLiteral("PAR")).SetAsString(s.par);
-            t.FieldByName(QStringLiteral("PAR4")).SetAsString(s.par4);
-            t.FieldByName(QStringLiteral("SUMD1")).SetAsFloat(Zlote(s.d1));
-            t.FieldByName(QStringLiteral("SUMD2")).SetAsFloat(Zlote(s.d2));
-            t.FieldByName(QStringLiteral("SUMW1")).SetAsFloat(Zlote(s.w1));
-            t.FieldByName(QStringLiteral("SUMW2")).SetAsFloat(Zlote(s.w2));
-            t.Post();
-        }
-        t.First();
-    } catch (...) {
-        t.EnableControls();
-        throw;
-    }
-    t.EnableControls();
+    Wypelnij(*memSprawozd, sumy.values());
 }

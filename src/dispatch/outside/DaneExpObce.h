@@ -104,7 +104,8 @@ public:
 
 private:
     void LiczKlasyfikacje(db::Connection* baza, const WyborExpObce& wybor, bool dopelnijRegon);
-    void Wypelnij(const QList<WierszExpObce>& wiersze);
+    void Wypelnij(db::MemTable& tabela, const QList<WierszExpObce>& wiersze);
+    void WypelnijJednostki(const QList<JednostkaExpObce>& jednostki);
     void ObliczSpraw(db::DataSet& tabela);
     void ObliczSprawozd(db::DataSet& tabela);
 };

@@ -370,6 +370,20 @@ bool TfrmExpObce::Eksport(const QString& funkcja, const std::function<void()>& p
     return false;
 }
 
+void TfrmExpObce::ZapiszTeksty(const QString& folder, const QDate& data, LinieExpObce linie)
+{
+    linie.separator = QLocale().decimalPoint().at(0);
+    TZestawPlikow pliki(folder);
+    QStringList rdzenie;
+    for (QChar rodzaj : {QChar(u'D'), QChar(u'W')}) {
+        rdzenie << rodzaj + data.toString(QStringLiteral("ddMMyy")) + u'_';
+        for (const auto& [nazwa, tresc] : PlikiTekstoweExpObce(*m_dane, rodzaj, rdzenie.last(), linie))
+            pliki.Zapisz(nazwa, tresc);
+    }
+    pliki.Zatwierdz();
+    PokazNazwy(rdzenie[0], rdzenie[1]);
+}
+
 bool TfrmExpObce::WykonajOtago()
 {
     for (const auto& [opis, pole] : {std::pair{QStringLiteral("Kategoria zadania"), edKatZad},
@@ -390,19 +404,10 @@ bool TfrmExpObce::WykonajOtago()
         LinieExpObce linie;
         linie.kategoria = edKatZad->text();
         linie.numer = edNrDow->text();
-        linie.separator = QLocale().decimalPoint().at(0);
-        TZestawPlikow pliki(folder);
-        QStringList rdzenie;
-        for (QChar rodzaj : {QChar(u'D'), QChar(u'W')}) {
-            rdzenie << rodzaj + data.toString(QStringLiteral("ddMMyy")) + u'_';
-            for (const auto& [nazwa, tresc] : PlikiTekstoweExpObce(*m_dane, rodzaj, rdzenie.last(), linie))
-                pliki.Zapisz(nazwa, tresc);
-        }
-        pliki.Zatwierdz();
+        ZapiszTeksty(folder, data, linie);
         sDoch->setText(TekstZlotych(m_dane->SumaCzastkowych(u'D')));
         sWyd->setText(TekstZlotych(m_dane->SumaCzastkowych(u'W')));
         pnSumy->show();
-        PokazNazwy(rdzenie[0], rdzenie[1]);
     });
 }
 
@@ -417,16 +422,7 @@ bool TfrmExpObce::WykonajPK()
         m_dane->LiczPK(Baza(), wybor);
         LinieExpObce linie;
         linie.pk = true;
-        linie.separator = QLocale().decimalPoint().at(0);
-        TZestawPlikow pliki(folder);
-        QStringList rdzenie;
-        for (QChar rodzaj : {QChar(u'D'), QChar(u'W')}) {
-            rdzenie << rodzaj + data.toString(QStringLiteral("ddMMyy")) + u'_';
-            for (const auto& [nazwa, tresc] : PlikiTekstoweExpObce(*m_dane, rodzaj, rdzenie.last(), linie))
-                pliki.Zapisz(nazwa, tresc);
-        }
-        pliki.Zatwierdz();
-        PokazNazwy(rdzenie[0], rdzenie[1]);
+        ZapiszTeksty(folder, data, linie);
     });
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class TDaneExpObce;
+struct LinieExpObce;
 struct WyborExpObce;
 
 namespace db {
@@ -86,6 +88,8 @@ private:
     QString KatalogWynikowy();
     // The file-name group after an export.
     void PokazNazwy(const QString& dochody, const QString& wydatki);
+    // The OTAGO or PK files of both kinds, named by the file date, put in place together.
+    void ZapiszTeksty(const QString& folder, const QDate& data, LinieExpObce linie);
     // Runs one export between the wait window and the error box; false when it failed.
     bool Eksport(const QString& funkcja, const std::function<void()>& praca);
     static QString PoleMemMain(const char* pole);
