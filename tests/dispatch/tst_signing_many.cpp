@@ -21,6 +21,7 @@
 #include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
 #include "core/services/Konfiguracja.h"
+#include "core/services/Profile.h"
 #include "core/services/RejestrOtwieraczy.h"
 #include "core/ui/PleaseWait.h"
 #include "core/users/Uprawnienia.h"
@@ -36,12 +37,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <stdexcept>
 
 namespace podpis_wielu_testy {
 
@@ -67,6 +71,8 @@ struct Stanowisko {
         QDir().mkpath(konf.PathMain);
         QDir().mkpath(konf.PathTemp);
         UstawKonfiguracjeSzkieletu(&konf);
+        // The verifier's trust setting is read from the podpis.ini beside WIN.INI.
+        qputenv("WENDRAL_WININI", QDir(konf.PathMain).filePath(QStringLiteral("win.ini")).toUtf8());
         for (int j : {1, 2, 4, 90001, 90002})
             testdb::insertRow(Baza(), QStringLiteral("RIGHTQV"), {"USERID", "ID_QV"}, {kUzytkownik, j});
         UstawBazeUprawnien(nullptr);
@@ -76,6 +82,7 @@ struct Stanowisko {
     {
         UstawBiezacegoUzytkownika({}, {});
         UstawKonfiguracjeSzkieletu(nullptr);
+        qunsetenv("WENDRAL_WININI");
     }
 
     db::Connection* Baza() const { return s.Baza(); }
@@ -215,6 +222,121 @@ void Zaznacz(db::DataSet& t, bool znak)
     t.Post();
 }
 
+// The test keys, made once per run, and the valid one again under a PIN no log holds by chance.
+CertyfikatyPodpisu& Klucze()
+{
+    static QTemporaryDir dir;
+    static CertyfikatyPodpisu klucze(dir.path());
+    return klucze;
+}
+const QString kPin = QStringLiteral("Pin-Wielu-5531");
+
+bool Openssl(const QStringList& argumenty)
+{
+    QProcess p;
+    p.start(QStringLiteral("openssl"), argumenty);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString KluczZPinem()
+{
+    static const QString plik = [] {
+        const QString p12 = Klucze().p12(QStringLiteral("wazny"));
+        const QString pem = p12 + QStringLiteral(".wielu.pem");
+        const QString wynik = p12 + QStringLiteral(".wielu.p12");
+        if (!Openssl({QStringLiteral("pkcs12"), QStringLiteral("-in"), p12, QStringLiteral("-passin"),
+                      QStringLiteral("pass:") + QString::fromLatin1(CertyfikatyPodpisu::haslo()), QStringLiteral("-nodes"),
+                      QStringLiteral("-out"), pem})
+            || !Openssl({QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), pem, QStringLiteral("-passout"),
+                         QStringLiteral("pass:") + kPin, QStringLiteral("-out"), wynik}))
+            return QString();
+        return wynik;
+    }();
+    return plik;
+}
+
+// Types the PIN into the PIN dialog whenever it is shown (or cancels it), counting the dialogs.
+class WpisywaniePIN {
+public:
+    explicit WpisywaniePIN(bool anuluj = false) : m_anuluj(anuluj)
+    {
+        QObject::connect(&m_zegar, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<TfrmPodpisPIN*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            ++pytania;
+            if (m_anuluj) {
+                d->reject();
+                return;
+            }
+            d->MaskEdit1->setText(kPin);
+            d->btnOK->click();
+        });
+        m_zegar.start(20);
+    }
+    int pytania = 0;
+
+private:
+    bool m_anuluj;
+    QTimer m_zegar;
+};
+
+void Ini(const QString& plik, const QString& sekcja, const QString& klucz, const QString& wartosc)
+{
+    TProfile p;
+    p.SetFileName(plik);
+    p.SetSection(sekcja);
+    p.SetEntry(klucz);
+    p.SetText(wartosc);
+}
+
+// podpis.ini of the main folder: the project's signing library, the test CA trusted, one profile.
+void UstawPodpis(const Stanowisko& st)
+{
+    const QString plik = QDir(st.konf.PathMain).filePath(QStringLiteral("podpis.ini"));
+    Ini(plik, QStringLiteral("Podpis"), QStringLiteral("Dll"), QStringLiteral(TERAVO_XMLPODPIS));
+    Ini(plik, QStringLiteral("Weryfikacja"), QStringLiteral("Zaufane"), Klucze().ca());
+    Ini(plik, QStringLiteral("Profil"), QStringLiteral("Profil"), KluczZPinem());
+    Ini(plik, QStringLiteral("Profil"), QStringLiteral("Nazwa"), QStringLiteral("Jan Kowalski"));
+    Ini(plik, QStringLiteral("Profil"), QStringLiteral("Rola"), QStringLiteral("Skarbnik"));
+}
+
+// A module whose batch signing throws at one report, as a database failure inside it would.
+class ModulRzucajacy : public TdtmPodpis {
+public:
+    int rzucPrzy = 0;
+    bool PodpiszSprawozdanie(int idSpraw, TfrmPodpisPIN* dialog, const QString& typSpr) override
+    {
+        if (idSpraw == rzucPrzy)
+            throw std::runtime_error("baza niedostępna");
+        return TdtmPodpis::PodpiszSprawozdanie(idSpraw, dialog, typSpr);
+    }
+};
+
+// The report row of a name: "PODPIS/PODPISY".
+QString Wiersz(Stanowisko& st, TDanePodpisuWielu& d, const QString& nazwa)
+{
+    d.PokazWszystkieSprawozdania(true);
+    QString w;
+    if (d.memSprawozd->Locate(QStringLiteral("IDSPRAW"), st.id.value(nazwa)))
+        w = d.memSprawozd->FieldByName(QStringLiteral("PODPIS")).AsString() + u'/' +
+            d.memSprawozd->FieldByName(QStringLiteral("PODPISY")).AsString();
+    d.PokazWszystkieSprawozdania(false);
+    return w;
+}
+
+// The stand-in of the ministry's export program: a script recording its folder and arguments.
+void ZapiszZaslepkeEksportu(const QString& folder)
+{
+    const QString plik = QDir(folder).filePath(QStringLiteral("VuvavadIduvuv.exe"));
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n"
+            "{ pwd; echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n");
+    f.close();
+    QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner));
+}
+
 } // namespace podpis_wielu_testy
 
 
@@ -222,6 +344,11 @@ class TestSigningMany : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(podpis_wielu_testy::Klucze().ok(), qPrintable(podpis_wielu_testy::Klucze().blad()));
+        QVERIFY(!podpis_wielu_testy::KluczZPinem().isEmpty());
+    }
     void lists_data() { testdb::addEngineRows(); }
     void lists();
     void marking_data() { testdb::addEngineRows(); }
@@ -230,6 +357,14 @@ private slots:
     void bulkRules();
     void colours_data() { testdb::addEngineRows(); }
     void colours();
+    void batchStops_data() { testdb::addEngineRows(); }
+    void batchStops();
+    void batchEnds_data();
+    void batchEnds();
+    void exportList_data();
+    void exportList();
+    void opener_data() { testdb::addEngineRows(); }
+    void opener();
 };
 
 // The user's units of the period without the closed group, the current versions only, the
@@ -380,6 +515,218 @@ void TestSigningMany::colours()
     QCOMPARE(tlo(*okno.dbgSprawozdania, 0), QColor(0x00, 0x80, 0x00));
     QCOMPARE(tlo(*okno.dbgSprawozdania, 1), QColor(Qt::white));
     QCOMPARE(tlo(*okno.dbgSprawozdania, 3), QColor(0x00, 0x80, 0x00));
+}
+
+// Every marked report in the list's order with one PIN: the report the module refuses (approved
+// too early) stops the batch with its message, those signed before stay signed and show their new
+// signer at once, the counters wait for a reload, and the PIN reaches no log.
+void TestSigningMany::batchStops()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    podpis_wielu_testy::Stanowisko st(engine);
+    st.WypelnijOkres();
+    podpis_wielu_testy::UstawPodpis(st);
+    QVERIFY(UtworzModulPodpis());
+    const auto zwolnij = qScopeGuard([] { ZwolnijModulPodpis(); });
+    TfmPodWieluSprawozdan okno(dtmPodpis);
+    okno.Odswiez();
+    TDanePodpisuWielu& d = *okno.Dane();
+    okno.btnWybierzWszystkie->click();
+
+    podpis_wielu_testy::WpisywaniePIN pin;
+    st.log.boxes().queue(mrTak);  // "Czy podpisać wszystkie zaznaczone sprawozdania?"
+    st.log.boxes().queue(mrNie);  // "Czy sprawdzić kartę?"
+    okno.btnPodpisz->click();
+
+    QCOMPARE(pin.pytania, 1);
+    const QStringList pytania = st.log.boxes().texts();
+    QCOMPARE(pytania.value(0), QStringLiteral("Czy podpisać wszystkie zaznaczone sprawozdania?"));
+    QCOMPARE(pytania.value(1), QStringLiteral("Czy sprawdzić kartę?"));
+    QCOMPARE(pytania.last(), QStringLiteral("Błąd podczas podpisu sprawozdania Rb-27S dla jednostki Przedszkole nr 2"));
+    QCOMPARE(st.log.boxes().last().rodzaj, 0x2);
+
+    // 1D, 1W and 1RB50 (in parts) came before 2D; 2W and G2D after it.
+    QCOMPARE(st.Podpisow(QStringLiteral("1D")), 3);
+    QCOMPARE(st.Podpisow(QStringLiteral("1W")), 1);
+    QCOMPARE(st.Podpisow(QStringLiteral("1RB50")), 6);
+    QCOMPARE(st.Podpisow(QStringLiteral("2D")), 1);
+    QCOMPARE(st.Podpisow(QStringLiteral("2W")), 0);
+    QCOMPARE(st.Podpisow(QStringLiteral("G2D")), 3);
+    QCOMPARE(podpis_wielu_testy::Wiersz(st, d, QStringLiteral("1D")), QStringLiteral("3/Anna Nowak;Bartosz Lis;Jan Kowalski"));
+    QCOMPARE(podpis_wielu_testy::Wiersz(st, d, QStringLiteral("1W")), QStringLiteral("1/Jan Kowalski"));
+    QCOMPARE(podpis_wielu_testy::Wiersz(st, d, QStringLiteral("1RB50")), QStringLiteral("3/Anna Nowak;Celina Wróbel;Jan Kowalski"));
+    QCOMPARE(podpis_wielu_testy::Wiersz(st, d, QStringLiteral("2W")), QStringLiteral("0/"));
+    QCOMPARE(d.memPodpis->RecordCount(), 9 + 3);
+    QCOMPARE(podpis_wielu_testy::Jednostki(d).first(), QStringLiteral("1/4/3/2"));
+
+    // The batch's end: no PIN dialog, no progress window, the unit's reports, the window usable.
+    QVERIFY(!dtmPodpis->frmPodpisPIN);
+    QVERIFY(!PleaseWaitFrm());
+    QVERIFY(d.ZdarzeniaWlaczone());
+    QVERIFY(d.memSprawozd->MasterSource());
+    QVERIFY(okno.isEnabled());
+    const QString log = st.log.log();
+    QVERIFY(log.contains(QStringLiteral("zwrocony blad podczas podpisywania xml")));
+    QVERIFY(!log.contains(podpis_wielu_testy::kPin));
+
+    d.Wczytaj(podpis_wielu_testy::kRok, podpis_wielu_testy::kOkres);
+    QCOMPARE(podpis_wielu_testy::Jednostki(d).first(), QStringLiteral("1/4/3/3"));
+}
+
+void TestSigningMany::batchEnds_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("przypadek");
+    QTest::addColumn<int>("pytaniaPIN");
+    QTest::addColumn<QStringList>("podpisane");
+    for (const char* engine : {"sqlite", "firebird"}) {
+        // "Nie" to the first question: no PIN is asked.
+        QTest::addRow("%s no", engine) << QString::fromLatin1(engine) << QStringLiteral("nie") << 0 << QStringList();
+        QTest::addRow("%s pin cancelled", engine) << QString::fromLatin1(engine) << QStringLiteral("anuluj") << 1 << QStringList();
+        // The module throws at 1W: the one before stays signed, no batch message follows.
+        QTest::addRow("%s exception", engine) << QString::fromLatin1(engine) << QStringLiteral("wyjatek") << 1
+                                             << QStringList({"1D"});
+    }
+}
+
+void TestSigningMany::batchEnds()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, przypadek);
+    QFETCH(int, pytaniaPIN);
+    QFETCH(QStringList, podpisane);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    podpis_wielu_testy::Stanowisko st(engine);
+    st.WypelnijOkres();
+    podpis_wielu_testy::UstawPodpis(st);
+    podpis_wielu_testy::ModulRzucajacy modul;
+    modul.rzucPrzy = st.id.value(QStringLiteral("1W"));
+    // The library calls take the PIN from the single module's dialog.
+    dtmPodpis = &modul;
+    const auto bezModulu = qScopeGuard([] { dtmPodpis = nullptr; });
+    TfmPodWieluSprawozdan okno(&modul);
+    okno.Odswiez();
+    okno.btnWybierzWszystkie->click();
+    const QHash<QString, int> przed{{"1D", 2}, {"1W", 0}, {"1RB50", 4}};
+
+    podpis_wielu_testy::WpisywaniePIN pin(przypadek == QLatin1String("anuluj"));
+    st.log.boxes().queue(przypadek == QLatin1String("nie") ? mrNie : mrTak);
+    st.log.boxes().queue(mrNie);
+    okno.btnPodpisz->click();
+
+    QCOMPARE(pin.pytania, pytaniaPIN);
+    for (auto it = przed.cbegin(); it != przed.cend(); ++it)
+        QCOMPARE(st.Podpisow(it.key()), it.value() + (podpisane.contains(it.key()) ? 1 : 0));
+    for (const QString& t : st.log.boxes().texts())
+        QVERIFY2(!t.startsWith(QStringLiteral("Błąd podczas podpisu")), qPrintable(t));
+    QVERIFY(!modul.frmPodpisPIN);
+    QVERIFY(!PleaseWaitFrm());
+    QVERIFY(okno.Dane()->ZdarzeniaWlaczone());
+    QVERIFY(okno.Dane()->memSprawozd->MasterSource());
+    QVERIFY(okno.isEnabled());
+}
+
+void TestSigningMany::exportList_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("zaznaczone");
+    QTest::addColumn<bool>("program");
+    for (const char* engine : {"sqlite", "firebird"}) {
+        QTest::addRow("%s two reports", engine) << QString::fromLatin1(engine) << QStringList({"1D", "2W"}) << true;
+        QTest::addRow("%s nothing marked", engine) << QString::fromLatin1(engine) << QStringList() << true;
+        QTest::addRow("%s no program", engine) << QString::fromLatin1(engine) << QStringList({"1D"}) << false;
+    }
+}
+
+// "Eksportuj": the program in the main folder, started there with the user's id and the marked
+// reports each followed by ","; the list also goes to the error log only.
+void TestSigningMany::exportList()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, zaznaczone);
+    QFETCH(bool, program);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    podpis_wielu_testy::Stanowisko st(engine);
+    st.WypelnijOkres();
+    if (program)
+        podpis_wielu_testy::ZapiszZaslepkeEksportu(st.konf.PathMain);
+    TfmPodWieluSprawozdan okno(nullptr);
+    okno.Odswiez();
+    TDanePodpisuWielu& d = *okno.Dane();
+    d.PokazWszystkieSprawozdania(true);
+    QString lista;
+    for (const QString& n : zaznaczone) {
+        QVERIFY(d.memSprawozd->Locate(QStringLiteral("IDSPRAW"), st.id.value(n)));
+        podpis_wielu_testy::Zaznacz(*d.memSprawozd, true);
+        lista += QString::number(st.id.value(n)) + u',';
+    }
+    d.PokazWszystkieSprawozdania(false);
+
+    okno.btnEksportuj->click();
+
+    const QString wpis = st.log.log();
+    QVERIFY(wpis.contains(QStringLiteral("sprawozdnia wywysłane")));
+    if (!lista.isEmpty())
+        QVERIFY(wpis.contains(lista));
+    const QString argumenty = QDir(st.konf.PathMain).filePath(QStringLiteral("VuvavadIduvuv.exe.args"));
+    if (!program) {
+        QCOMPARE(st.log.boxes().count(), 1);
+        QVERIFY(st.log.boxes().last().tekst.startsWith(QStringLiteral("Nie znaleziono programu eksportu do systemu BeSTi@: ")));
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(argumenty));
+        return;
+    }
+    QCOMPARE(st.log.boxes().count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argumenty), 10000);
+    QFile f(argumenty);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList linie = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(linie, QStringList({QDir(st.konf.PathMain).canonicalPath(), QStringLiteral("2"),
+                                 QStringLiteral("[") + podpis_wielu_testy::kUzytkownik + u']', u'[' + lista + u']'}));
+}
+
+// The main window's opener: registered, refused without a signed-in user, the window with the
+// period's lists, "Przejdź do sprawozdań jednostki" moving the main window's unit list, the module
+// released afterwards.
+void TestSigningMany::opener()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    podpis_wielu_testy::Stanowisko st(engine);
+    st.WypelnijOkres();
+    ZarejestrujWysylke();
+    QVERIFY(CzyOtwieraczZarejestrowany(QStringLiteral("OtworzPodpisWieluSpr")));
+    TListyJednostek* listy = st.s.modul->Listy();
+    PrzekazUzytkownikaListom(listy);
+    listy->OdswiezListyJednostek();
+    QVERIFY(listy->rxqrQVObs()->Locate(QStringLiteral("ID_QV"), 1));
+
+    UstawBiezacegoUzytkownika({}, {});
+    QVERIFY(!UruchomOtwieracz(QStringLiteral("OtworzPodpisWieluSpr")));
+    QCOMPARE(st.log.boxes().count(), 1);
+    QVERIFY(!dtmPodpis);
+    UstawBiezacegoUzytkownika(podpis_wielu_testy::kUzytkownik, QStringLiteral("u1"));
+
+    int jednostek = -1;
+    bool przejdz = false;
+    QTimer::singleShot(0, [&] {
+        auto* okno = qobject_cast<TfmPodWieluSprawozdan*>(QApplication::activeModalWidget());
+        if (!okno)
+            return;
+        jednostek = okno->Dane()->memJednostki->RecordCount();
+        przejdz = okno->Dane()->memJednostki->Locate(QStringLiteral("ID_QV"), 90002);
+        okno->btnPrzejdzDoJednostki->click();
+        // Still open only when the button failed.
+        if (okno->isVisible())
+            okno->reject();
+    });
+    QVERIFY(!UruchomOtwieracz(QStringLiteral("OtworzPodpisWieluSpr")));
+    QCOMPARE(jednostek, 4);
+    QVERIFY(przejdz);
+    QCOMPARE(listy->rxqrQVObs()->FieldByName(QStringLiteral("ID_QV")).AsInteger(), 90002);
+    QCOMPARE(st.log.boxes().count(), 1);
+    QVERIFY(!dtmPodpis);
 }
 
 TERAVO_TEST_MAIN(TestSigningMany, Widgets);

@@ -210,7 +210,7 @@ int OtworzPodpisWieluSpr()
         ZglosWyjatek(QStringLiteral("fmPodpisWieluSpr.OtworzPodpisWieluSpr"));
         return -1;
     }
-    const int wynik = okno->exec() == QDialog::Accepted ? 0 : -1;
+    // The clerk works in the window with the usual cursor.
     QApplication::restoreOverrideCursor();
-    return wynik;
+    return okno->exec() == QDialog::Accepted ? 0 : -1;
 }
