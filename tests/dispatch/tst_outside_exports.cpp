@@ -472,6 +472,44 @@ private slots:
                  (QStringList{"12345678500012:801/80101/421/0=40.00", "12345678800003:801/80101/421/0=6.00"}));
     }
 
+    // A partial report's account that would lead the file out of the output folder: the error box,
+    // no file there or beside it.
+    void accountIsNoPath_data() { testdb::addEngineRows(); }
+    void accountIsNoPath()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko t(engine);
+        t.Dane();
+        t.Baza()->exec(QStringLiteral("UPDATE S_SPRCZAST SET ID_RACHUNKU = '../x' WHERE CZAST = 3"));
+        TfrmExpObce okno;
+        QVERIFY(!okno.WykonajOtago());
+        QCOMPARE(t.odpowiedzi.count(), 1);
+        QVERIFY2(t.odpowiedzi.last().tekst.contains(QStringLiteral("„../x” sprawozdania cząstkowego 3 nie może być częścią nazwy pliku")),
+                 qPrintable(t.odpowiedzi.last().tekst));
+        QCOMPARE(t.Pliki(), QStringList());
+        QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // Amounts to the grosz: exact on two decimals, a half to the even neighbour.
+    void amountsToTheGrosz_data()
+    {
+        QTest::addColumn<QVariant>("kwota");
+        QTest::addColumn<qint64>("grosze");
+        QTest::newRow("two decimals") << QVariant(90.25) << qint64(9025);
+        QTest::newRow("large") << QVariant(1234567890.12) << qint64(123456789012);
+        QTest::newRow("half down to even") << QVariant(0.125) << qint64(12);
+        QTest::newRow("half up to even") << QVariant(0.375) << qint64(38);
+        QTest::newRow("negative half") << QVariant(-0.125) << qint64(-12);
+        QTest::newRow("null") << QVariant() << qint64(0);
+    }
+    void amountsToTheGrosz()
+    {
+        QFETCH(QVariant, kwota);
+        QFETCH(qint64, grosze);
+        QCOMPARE(GroszeExpObce(kwota), grosze);
+    }
+
     // The list of the Sigid page parsed as numbers only.
     void unitList_data()
     {

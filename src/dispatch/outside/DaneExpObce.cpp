@@ -98,7 +98,8 @@ using namespace DaneExpObce_cpp;
 
 qint64 GroszeExpObce(const QVariant& wartosc)
 {
-    return wartosc.isNull() ? 0 : std::llround(wartosc.toDouble() * 100.0);
+    // To the grosz, a half to the even neighbour; two-decimal amounts are taken exactly.
+    return wartosc.isNull() ? 0 : qint64(std::nearbyint(wartosc.toDouble() * 100.0));
 }
 
 bool ListaJednostekExpObce(const QString& tekst, QList<int>& lista)

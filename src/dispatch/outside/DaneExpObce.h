@@ -57,7 +57,7 @@ QList<JednostkaExpObce> JednostkiExpObce(db::Connection* baza, const WyborExpObc
 
 // The position rows (STATUS "0") of the current versions of the kind ("D" Rb-27S, "W" Rb-28S) in
 // the year and period, of the given units only; with tylkoGlowne only the units' own reports
-// (CZAST 0). Each R4 is taken to the grosz.
+// (CZAST 0). Each R4 is taken to the grosz (GroszeExpObce).
 QList<KwotaExpObce> KwotyExpObce(db::Connection* baza, const QString& rok, const QString& okres, const QString& rodzaj,
                                  bool tylkoGlowne, const QSet<int>& jednostki);
 
@@ -65,7 +65,7 @@ QList<KwotaExpObce> KwotyExpObce(db::Connection* baza, const QString& rok, const
 // blank list give an empty list).
 bool ListaJednostekExpObce(const QString& tekst, QList<int>& lista);
 
-// The amount of a field holding a sum, in grosze.
+// An amount in grosze: to the grosz, a half to the even neighbour (a null amount is 0).
 qint64 GroszeExpObce(const QVariant& wartosc);
 
 class TDaneExpObce : public QObject {

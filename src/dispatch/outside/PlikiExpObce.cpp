@@ -154,7 +154,15 @@ QList<QPair<QString, QByteArray>> PlikiTekstoweExpObce(const TDaneExpObce& dane,
         const int czesc = t.valueAt(w, czast).toInt();
         if (czesc != poprzedniaCzesc) {
             poprzedniaCzesc = czesc;
-            const QString nazwa = rdzen + Wartosc(t, w, "ID_RACHUNKU") + QStringLiteral(".txt");
+            const QString rachunek = Wartosc(t, w, "ID_RACHUNKU");
+            // The account names a file in the output folder and nothing else.
+            static const QString kNiedozwolone = QStringLiteral("/\\:*?\"<>|");
+            for (QChar c : rachunek)
+                if (kNiedozwolone.contains(c) || c.unicode() < 0x20)
+                    throw BladPlikuExpObce(QStringLiteral("Identyfikator rachunku „%1” sprawozdania cząstkowego %2 nie może być "
+                                                          "częścią nazwy pliku.")
+                                               .arg(rachunek, Wartosc(t, w, "CZAST")));
+            const QString nazwa = rdzen + rachunek + QStringLiteral(".txt");
             biezacy = -1;
             for (qsizetype i = 0; i < pliki.size(); ++i)
                 if (pliki[i].first.compare(nazwa, Qt::CaseInsensitive) == 0)

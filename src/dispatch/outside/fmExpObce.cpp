@@ -123,7 +123,11 @@ TfrmExpObce::TfrmExpObce(QWidget* parent)
     StronaZmieniona(pcStrony->currentIndex());
 }
 
-TfrmExpObce::~TfrmExpObce() = default;
+TfrmExpObce::~TfrmExpObce()
+{
+    // The grid lets go of the tables before they go.
+    GridSpraw->setDataSource(nullptr);
+}
 
 QWidget* TfrmExpObce::UtworzStrone(Strona strona)
 {
