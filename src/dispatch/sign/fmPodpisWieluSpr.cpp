@@ -50,8 +50,6 @@ QPushButton* Przycisk(QWidget* rodzic, const char* nazwa, const QString& tekst)
 
 } // namespace fm_podpis_wielu_spr
 
-namespace pw_okno = fm_podpis_wielu_spr;
-
 TfmPodWieluSprawozdan::TfmPodWieluSprawozdan(TdtmPodpis* modul, QWidget* parent)
     : QDialog(parent), m_modul(modul), m_dane(new TDanePodpisuWielu(dtmMainQV->DB_QV(), this))
 {
@@ -71,6 +69,7 @@ TfmPodWieluSprawozdan::~TfmPodWieluSprawozdan()
 
 void TfmPodWieluSprawozdan::ZbudujOkno()
 {
+    using namespace fm_podpis_wielu_spr;
     resize(1100, 600);
     const ui::GridOptions opcje = ui::GridOptions(ui::GridOption::Editing) | ui::GridOption::Titles |
                                   ui::GridOption::ColLines | ui::GridOption::RowLines | ui::GridOption::AlwaysShowSelection;
@@ -80,7 +79,7 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
     dbgJednostki->setObjectName(QStringLiteral("dbgJednostki"));
     dbgJednostki->setOptions(opcje);
     dbgJednostki->setDataSource(m_srcJednostki);
-    dbgJednostki->setColumns({ui::GridColumn::of(pw_okno::kZaznaczone, QString(), 30),
+    dbgJednostki->setColumns({ui::GridColumn::of(kZaznaczone, QString(), 30),
                               ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("ID_QV"), 33, true),
                               ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 201, true),
                               ui::GridColumn::of(QStringLiteral("ZA"), QStringLiteral("Zakończone"), -1, true),
@@ -88,10 +87,10 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
                               ui::GridColumn::of(QStringLiteral("ALL"), QStringLiteral("Wszystkie"), -1, true)});
     // Every report signed: lime; some signed: yellow.
     dbgJednostki->OnGetCellParams = [](ui::DataGrid& g, db::Field*, int wiersz, ui::CellParams& p, bool zaznaczona) {
-        const int pod = pw_okno::Wartosc(g, wiersz, QStringLiteral("POD"));
+        const int pod = Wartosc(g, wiersz, QStringLiteral("POD"));
         if (zaznaczona || pod <= 0)
             return;
-        p.background = pod == pw_okno::Wartosc(g, wiersz, QStringLiteral("ALL")) ? pw_okno::kZielonyJasny : pw_okno::kZolty;
+        p.background = pod == Wartosc(g, wiersz, QStringLiteral("ALL")) ? kZielonyJasny : kZolty;
         p.text = Qt::black;
     };
     // A click on the mark turns it over; a click on a marked unit marks its reports again.
@@ -99,7 +98,7 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
         if (PrzelaczZaznaczenie(g))
             return;
         if (m_dane->ZdarzeniaWlaczone() && !m_dane->memJednostki->IsEmpty() &&
-            m_dane->memJednostki->FieldByName(pw_okno::kZaznaczone).AsBoolean())
+            m_dane->memJednostki->FieldByName(kZaznaczone).AsBoolean())
             m_dane->ZaznaczSprawozdaniaJednostki();
     };
 
@@ -107,7 +106,7 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
     dbgSprawozdania->setObjectName(QStringLiteral("dbgSprawozdania"));
     dbgSprawozdania->setOptions(opcje);
     dbgSprawozdania->setDataSource(m_srcSprawozdania);
-    dbgSprawozdania->setColumns({ui::GridColumn::of(pw_okno::kZaznaczone, QString(), 30),
+    dbgSprawozdania->setColumns({ui::GridColumn::of(kZaznaczone, QString(), 30),
                                  ui::GridColumn::of(QStringLiteral("PODPIS"), QStringLiteral("PODPIS"), -1, true),
                                  ui::GridColumn::of(QStringLiteral("TYPSPR"), QStringLiteral("TYPSPR"), -1, true),
                                  ui::GridColumn::of(QStringLiteral("STATUS"), QStringLiteral("STATUS"), 90, true),
@@ -115,24 +114,24 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
                                  ui::GridColumn::of(QStringLiteral("NAZWASPR"), QStringLiteral("NAZWASPR"), 298, true),
                                  ui::GridColumn::of(QStringLiteral("PODPISY"), QStringLiteral("PODPISY"), 200, true)});
     dbgSprawozdania->OnGetCellParams = [](ui::DataGrid& g, db::Field*, int wiersz, ui::CellParams& p, bool zaznaczona) {
-        if (zaznaczona || pw_okno::Wartosc(g, wiersz, QStringLiteral("PODPIS")) <= 0)
+        if (zaznaczona || Wartosc(g, wiersz, QStringLiteral("PODPIS")) <= 0)
             return;
-        p.background = pw_okno::kZielony;
+        p.background = kZielony;
         p.text = Qt::white;
     };
     dbgSprawozdania->OnCellClick = [](ui::DataGrid& g) { PrzelaczZaznaczenie(g); };
     podzial->setStretchFactor(0, 2);
     podzial->setStretchFactor(1, 3);
 
-    btnWybierzWszystkie = pw_okno::Przycisk(this, "btnWybierzWszystkie", QStringLiteral("Wybierz wszystkie sprawozdania"));
-    btnWybierzNiepodpisane = pw_okno::Przycisk(this, "btnWybierzNiepodpisane", QStringLiteral("Wybierz niepodpisane sprawozdania"));
-    btnPodpisz = pw_okno::Przycisk(this, "btnPodpisz", QStringLiteral("Podpisz wybrane sprawozdania"));
-    btnOdswiez = pw_okno::Przycisk(this, "btnOdswiez", QStringLiteral("Odśwież listę sprawozdań"));
-    btnEksportuj = pw_okno::Przycisk(this, "btnEksportuj", QStringLiteral("Eksportuj"));
+    btnWybierzWszystkie = Przycisk(this, "btnWybierzWszystkie", QStringLiteral("Wybierz wszystkie sprawozdania"));
+    btnWybierzNiepodpisane = Przycisk(this, "btnWybierzNiepodpisane", QStringLiteral("Wybierz niepodpisane sprawozdania"));
+    btnPodpisz = Przycisk(this, "btnPodpisz", QStringLiteral("Podpisz wybrane sprawozdania"));
+    btnOdswiez = Przycisk(this, "btnOdswiez", QStringLiteral("Odśwież listę sprawozdań"));
+    btnEksportuj = Przycisk(this, "btnEksportuj", QStringLiteral("Eksportuj"));
     btnWybierzJedenPodpis =
-        pw_okno::Przycisk(this, "btnWybierzJedenPodpis", QStringLiteral("Wybierz sprawozdania z najwyżej jednym podpisem"));
-    btnUsunZaznaczenie = pw_okno::Przycisk(this, "btnUsunZaznaczenie", QStringLiteral("Usuń zaznaczenie"));
-    btnPrzejdzDoJednostki = pw_okno::Przycisk(this, "btnPrzejdzDoJednostki", QStringLiteral("Przejdź do sprawozdań jednostki"));
+        Przycisk(this, "btnWybierzJedenPodpis", QStringLiteral("Wybierz sprawozdania z najwyżej jednym podpisem"));
+    btnUsunZaznaczenie = Przycisk(this, "btnUsunZaznaczenie", QStringLiteral("Usuń zaznaczenie"));
+    btnPrzejdzDoJednostki = Przycisk(this, "btnPrzejdzDoJednostki", QStringLiteral("Przejdź do sprawozdań jednostki"));
 
     connect(btnWybierzWszystkie, &QPushButton::clicked, this, [this] { m_dane->WybierzWszystkie(); });
     connect(btnWybierzNiepodpisane, &QPushButton::clicked, this, [this] { m_dane->WybierzNiepodpisane(); });
@@ -159,9 +158,10 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
 
 bool TfmPodWieluSprawozdan::PrzelaczZaznaczenie(ui::DataGrid& siatka)
 {
+    using fm_podpis_wielu_spr::kZaznaczone;
     db::Field* pole = siatka.selectedField();
     db::DataSet* t = siatka.dataSet();
-    if (!pole || !t || t->IsEmpty() || pole->FieldName() != pw_okno::kZaznaczone)
+    if (!pole || !t || t->IsEmpty() || pole->FieldName() != kZaznaczone)
         return false;
     const bool bylo = pole->AsBoolean();
     if (t->State() == db::DataSetState::Browse)

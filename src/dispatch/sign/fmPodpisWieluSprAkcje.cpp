@@ -10,7 +10,6 @@
 
 #include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
-#include "core/errors/Appex.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Konfiguracja.h"
 #include "core/ui/PleaseWait.h"
@@ -32,25 +31,12 @@ namespace fm_podpis_wielu_spr_akcje {
 constexpr int kBlad = 0x2 | 0x10;
 constexpr int kPytanie = 0x8 | 0x20;
 
-// A fact of the signing for the error log only, never a box: the routine, then the message.
-void ZapiszWpis(const QString& funkcja, const QString& komunikat)
-{
-    TAppException* reporter = AppException();
-    if (!reporter)
-        return;
-    try {
-        reporter->WriteErrorLog(QStringLiteral("Function: ") + funkcja + QStringLiteral("\r\n") + komunikat);
-    } catch (...) {
-    }
-}
-
 } // namespace fm_podpis_wielu_spr_akcje
-
-namespace pw_akcje = fm_podpis_wielu_spr_akcje;
 
 void TfmPodWieluSprawozdan::PodpiszWybrane()
 {
-    if (PokazKomunikat(QStringLiteral("Czy podpisać wszystkie zaznaczone sprawozdania?"), pw_akcje::kPytanie) != mrTak)
+    using namespace fm_podpis_wielu_spr_akcje;
+    if (PokazKomunikat(QStringLiteral("Czy podpisać wszystkie zaznaczone sprawozdania?"), kPytanie) != mrTak)
         return;
     TDanePodpisuWielu& d = *m_dane;
     d.WylaczZdarzenia();
@@ -98,7 +84,7 @@ void TfmPodWieluSprawozdan::PodpiszWybrane()
                                           .toString();
             PokazKomunikat(QStringLiteral("Błąd podczas podpisu sprawozdania ") + nazwa + QStringLiteral(" dla jednostki ") +
                                jednostka,
-                           pw_akcje::kBlad);
+                           kBlad);
             return;
         }
         d.DodajNajnowszyPodpis();
@@ -107,15 +93,16 @@ void TfmPodWieluSprawozdan::PodpiszWybrane()
 
 void TfmPodWieluSprawozdan::Eksportuj()
 {
+    using namespace fm_podpis_wielu_spr_akcje;
     try {
         const QString lista = m_dane->WybraneSprawozdania();
-        pw_akcje::ZapiszWpis(lista, QStringLiteral("sprawozdnia wywysłane"));
+        ZapiszSlad(QStringLiteral("sprawozdnia wywysłane: ") + lista);
         const TKonfiguracja* k = KonfiguracjaSzkieletu();
         const QString katalog = k ? QDir::cleanPath(k->PathMain) : QString();
         const QString program = QDir(katalog).filePath(QStringLiteral("VuvavadIduvuv.exe"));
         if (!QFileInfo(program).isFile()) {
             PokazKomunikat(QStringLiteral("Nie znaleziono programu eksportu do systemu BeSTi@: ") + QDir::toNativeSeparators(program),
-                           pw_akcje::kBlad);
+                           kBlad);
             return;
         }
         // What the program does with the list is its own affair; a failed start is not reported.

@@ -4,8 +4,12 @@
 // by which reports are marked for signing or export. No widgets here: the window shows these
 // tables and calls these rules.
 
+#include "platform/db/DataSet.h"
+
 #include <QDate>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -62,6 +66,14 @@ public:
     void DodajNajnowszyPodpis();
 
 private:
+    // The steps of the loading. The units: those of QVOBS the user may work on, without groups
+    // whose newest register row is closed ("R"); their identifiers.
+    QSet<int> WczytajJednostki(const QString& rok, const QString& okres);
+    // The current versions of the listed units; each report's row by IDSPRAW.
+    QHash<int, db::Bookmark> WczytajSprawozdania(const QString& rok, const QString& okres, const QSet<int>& jednostki);
+    void WczytajPodpisy(const QString& rok, const QString& okres, const QHash<int, db::Bookmark>& wiersze);
+    void PoliczSprawozdania();
+
     // A signature into memPodpis and, for the current report row, its signer and count.
     void DodajPodpis(int idSpraw, const QString& rola, const QString& podpisujacy, bool doWiersza);
     // One bulk rule: with the events off and every report visible, each report with or without an
