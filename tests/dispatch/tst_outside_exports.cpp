@@ -140,7 +140,8 @@ struct Stanowisko {
 
     // The data of the OTAGO and PK cases: unit 7's incomes 100.00 + 50.25 now and 60.00 in the first
     // quarter (all 750/75023/083/0), a row that is no position (STATUS "1"), expenditures 30.00 in
-    // both periods; its partial report 3 (account "12") 20.00 now, 5.00 before; unit 8 incomes 5.00.
+    // both periods; its partial report 3 (account "12") 20.00 now, 5.00 before; unit 8 incomes 5.00
+    // and a partial report 4 without an account, 10.00 in both periods.
     void Dane()
     {
         testdb::insertRow(Baza(), QStringLiteral("S_SPRCZAST"), {"CZAST", "NAZWA", "ID_RACHUNKU"}, {3, QStringLiteral("Stołówka"), "12"});
@@ -153,6 +154,8 @@ struct Stanowisko {
         Dodaj(7, "D", "2", 3, {Poz("750", "75023", "083", 20.00)});
         Dodaj(7, "D", "1", 3, {Poz("750", "75023", "083", 5.00)});
         Dodaj(8, "D", "2", 0, {Poz("801", "80101", "097", 5.00)});
+        Dodaj(8, "D", "2", 4, {Poz("801", "80101", "097", 10.00)});
+        Dodaj(8, "D", "1", 4, {Poz("801", "80101", "097", 10.00)});
     }
 };
 
@@ -287,18 +290,20 @@ private slots:
         db::MemTable& m = *okno.Dane()->memSpraw;
         const QStringList pola{"ID_QV", "CZAST", "ID_RACHUNKU", "Dochody", "Wydatki", "D1", "D2", "W1", "W2", "D_EXP", "W_EXP"};
         QCOMPARE(Wiersze(m, pola), (QStringList{"7/0//90.25/0/✓/✓/✓/✓/✓/✗", "8/0//5/0/✗/✓/✗/✗/✓/✗",
-                                                "7/3/12/15/0/✓/✓/✗/✗/✓/✗"}));
+                                                "7/3/12/15/0/✓/✓/✗/✗/✓/✗", "8/4//0/0/✓/✓/✗/✗/✗/✗"}));
 
-        // The C locale's separator; from the start of the year.
+        // The C locale's separator; from the start of the year. The partial report without an
+        // account has its lines in the unit file, the file of that name.
         QLocale::setDefault(QLocale::c());
         okno.cbOOd->setCurrentIndex(okno.cbOOd->count() - 1);
         QCOMPARE(okno.cbOOd->currentText(), QStringLiteral("-- stan początkowy --"));
         QVERIFY(okno.WykonajOtago());
         QCOMPARE(pliki_testowe::Czytaj(t.Wynik("D300624_.txt")),
-                 Crlf({"1\t#123\t#KAT\t#NR\t#150.25\t#PLN", "2\t#\t#KAT\t#NR\t#5.00\t#PLN"}));
+                 Crlf({"1\t#123\t#KAT\t#NR\t#150.25\t#PLN", "2\t#\t#KAT\t#NR\t#5.00\t#PLN", "4\t#\t#KAT\t#NR\t#10.00\t#PLN"}));
+        QCOMPARE(pliki_testowe::Czytaj(t.Wynik("D300624_12.txt")), Crlf({"3\t#123\t#KAT\t#NR\t#20.00\t#PLN"}));
         QCOMPARE(Wiersze(m, pola).first(), QStringLiteral("7/0//150.25/30/✓/✓/✓/✓/✓/✓"));
         QCOMPARE(pliki_testowe::Czytaj(t.Wynik("W300624_.txt")), Crlf({"1\t#123\t#KAT\t#NR\t#30.00\t#PLN"}));
-        QCOMPARE(okno.sDoch->text(), QStringLiteral("20.00"));
+        QCOMPARE(okno.sDoch->text(), QStringLiteral("30.00"));
     }
 
     // PK: the classification lines of the units' own reports only.
