@@ -353,6 +353,7 @@ private slots:
     void lists();
     void marking_data() { testdb::addEngineRows(); }
     void marking();
+    void clicks();
     void bulkRules_data();
     void bulkRules();
     void colours_data() { testdb::addEngineRows(); }
@@ -437,6 +438,39 @@ void TestSigningMany::marking()
     // The list leaves the unit and its reports as they stood.
     QCOMPARE(d.memJednostki->FieldByName(QStringLiteral("ID_QV")).AsInteger(), 4);
     QCOMPARE(d.memSprawozd->RecordCount(), 1);
+}
+
+// The clerk's clicks: the mark column turns a mark over (never on an open report), a click on a
+// marked unit marks its dated reports again.
+void TestSigningMany::clicks()
+{
+    podpis_wielu_testy::Stanowisko st(QStringLiteral("sqlite"));
+    st.WypelnijOkres();
+    TfmPodWieluSprawozdan okno(nullptr);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    TDanePodpisuWielu& d = *okno.Dane();
+    const auto klik = [](ui::DataGrid& g, int wiersz, int kolumna) {
+        const QModelIndex i = g.model()->index(wiersz, kolumna);
+        g.scrollTo(i);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(i).center());
+    };
+    // Unit 1's reports: 1D, 1W, 1Z, 1RB50.
+    klik(*okno.dbgSprawozdania, 2, 0);
+    klik(*okno.dbgSprawozdania, 1, 0);
+    QCOMPARE(podpis_wielu_testy::Sprawozdania(st, d, true), QStringList({"1W"}));
+    klik(*okno.dbgSprawozdania, 1, 0);
+    QVERIFY(podpis_wielu_testy::Sprawozdania(st, d, true).isEmpty());
+
+    klik(*okno.dbgJednostki, 0, 0);
+    QCOMPARE(podpis_wielu_testy::Jednostki(d, true), QStringList({"1"}));
+    QCOMPARE(podpis_wielu_testy::Sprawozdania(st, d, true), QStringList({"1D", "1W", "1RB50"}));
+    klik(*okno.dbgSprawozdania, 0, 0);
+    klik(*okno.dbgJednostki, 0, 2);
+    QCOMPARE(podpis_wielu_testy::Sprawozdania(st, d, true), QStringList({"1D", "1W", "1RB50"}));
+    // Another unit's row shows its reports.
+    klik(*okno.dbgJednostki, 1, 2);
+    QCOMPARE(d.memSprawozd->RecordCount(), 2);
 }
 
 void TestSigningMany::bulkRules_data()
