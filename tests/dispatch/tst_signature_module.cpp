@@ -380,6 +380,15 @@ private slots:
                               {rb}),
                  (QStringList{QStringLiteral("D/D/Jan Kowalski/1"), QStringLiteral("W/W/Jan Kowalski/1")}));
         QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDXML"), rb), 2);
+
+        // Deleting the signer's "D" signature takes his "W" one along; he may sign again.
+        dtmPodpis->OtworzPodpisy(rb, QStringLiteral("D"));
+        QVERIFY(dtmPodpis->UsunPodpis(dtmPodpis->QueryPodpisy->FieldByName(QStringLiteral("ID_EPODPIS")).AsInteger()));
+        QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDEPODPIS"), rb), 0);
+        st.log.boxes().clear();
+        st.log.boxes().queue(mrNie);
+        QVERIFY(dtmPodpis->Podpisz(rb, true));
+        QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDEPODPIS"), rb), 2);
     }
 
     // What is refused before any signing: an open version, no user signed in, a unit outside the

@@ -190,7 +190,26 @@ void TdtmPodpis::WczytajProfile()
 bool TdtmPodpis::UsunPodpis(int idEPodpis)
 {
     try {
-        Baza()->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS WHERE ID_EPODPIS = ?"), {idEPodpis});
+        db::Connection* c = Baza();
+        db::Transaction t(c);
+        QSqlQuery q = c->exec(QStringLiteral("SELECT IDSPRAW, TYP, PODPISUJACY FROM QVSPRAWOZDEPODPIS WHERE ID_EPODPIS = ?"), {idEPodpis});
+        const bool czescD = q.next() && q.value(1).toString().trimmed() == QLatin1String("D");
+        const QVariant idSpraw = czescD ? q.value(0) : QVariant();
+        const QVariant podpisujacy = czescD ? q.value(2) : QVariant();
+        q.finish();
+        c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS WHERE ID_EPODPIS = ?"), {idEPodpis});
+        // A report signed in parts lists only its "D" signatures: the signer's "W" signature made
+        // with it goes too, or it would stay unseen and refuse his next signing as a duplicate.
+        if (czescD) {
+            QSqlQuery w = c->exec(QStringLiteral("SELECT MIN(ID_EPODPIS) FROM QVSPRAWOZDEPODPIS WHERE IDSPRAW = ? AND TYP = 'W' "
+                                                 "AND PODPISUJACY = ? AND ID_EPODPIS > ?"),
+                                  {idSpraw, podpisujacy, idEPodpis});
+            const QVariant idW = w.next() ? w.value(0) : QVariant();
+            w.finish();
+            if (!idW.isNull())
+                c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS WHERE ID_EPODPIS = ?"), {idW});
+        }
+        t.commit();
     } catch (...) {
         dm_podpis::PrzekazDalej(dm_podpis::kMiejsceUsun);
     }

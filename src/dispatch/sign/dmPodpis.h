@@ -41,6 +41,7 @@ public:
     virtual bool PodpiszSprawozdanie(int idSpraw, TfrmPodpisPIN* dialog, const QString& typSpr);
     // Signs one report interactively; in parts: "D" and "W" separately.
     virtual bool Podpisz(int idSpraw, bool wCzesciach);
+    // Deletes one signature; for a "D" signature also the same signer's "W" signature made with it.
     virtual bool UsunPodpis(int idEPodpis);
     // Every signature of the report and every QVSPRAWOZDXML row of it, in one transaction.
     virtual void UsunPodpisy(int idSpraw);
