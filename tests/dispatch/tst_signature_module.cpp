@@ -25,6 +25,7 @@
 #include "core/services/RejestrOtwieraczy.h"
 #include "core/users/Uprawnienia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
+#include "mainform/MainForm.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -561,6 +562,22 @@ private slots:
         const QString plikObcy = QDir(st.konfiguracja.PathTemp).filePath(QStringLiteral("78podpis.xml"));
         Zapisz(plikObcy, obca);
         QVERIFY(nasz(plikObcy) != 0);
+    }
+
+    // With a main window the verifier's end reaches the check window through it.
+    void answerThroughMainWindow()
+    {
+        Stanowisko st(QStringLiteral("sqlite"));
+        const int id = st.Dodaj(QStringLiteral("D"));
+        QVERIFY(UtworzModulPodpis());
+        Skrypt skrypt;
+        st.log.boxes().queue(mrNie);
+        QVERIFY(dtmPodpis->Podpisz(id, false));
+        auto okno = std::make_unique<TMainForm>();
+        QCOMPARE(MainForm, okno.get());
+        dtmPodpis->OtworzPodpisy(id);
+        dtmPodpis->WeryfikujPodpis();
+        QTRY_COMPARE_WITH_TIMEOUT(skrypt.etykietySprawdzania, QStringList{CertyfikatyPodpisu::nazwa(QStringLiteral("wazny"))}, 30000);
     }
 
     // podpis.ini's profiles: the list stops at the first empty numbered Profil; none at all when
