@@ -564,6 +564,29 @@ private slots:
         QVERIFY(nasz(plikObcy) != 0);
     }
 
+    // The module lives while it has takers; without the program's database it cannot be made.
+    void moduleLifetime()
+    {
+        {
+            Stanowisko st(QStringLiteral("sqlite"));
+            QVERIFY(UtworzModulPodpis());
+            TdtmPodpis* pierwszy = dtmPodpis;
+            QVERIFY(UtworzModulPodpis());
+            QCOMPARE(dtmPodpis, pierwszy);
+            QVERIFY(ZwolnijModulPodpis());
+            QCOMPARE(dtmPodpis, pierwszy);
+            QVERIFY(ZwolnijModulPodpis());
+            QVERIFY(!dtmPodpis);
+        }
+        TdtmMainQV* modul = dtmMainQV;
+        dtmMainQV = nullptr;
+        ScriptedResponder odpowiedzi;
+        QVERIFY(!UtworzModulPodpis());
+        dtmMainQV = modul;
+        QVERIFY(!dtmPodpis);
+        QCOMPARE(odpowiedzi.texts(), QStringList{QStringLiteral("Niepowodzenie przy dostępie do modułu!")});
+    }
+
     // With a main window the verifier's end reaches the check window through it.
     void answerThroughMainWindow()
     {

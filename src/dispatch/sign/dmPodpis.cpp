@@ -265,21 +265,24 @@ void TdtmPodpis::ZwolnijPIN()
 
 bool UtworzModulPodpis()
 {
-    TZapiszKursor kursor;
-    kursor.UstawKlepsydre();
-    try {
-        if (!dtmPodpis) {
-            dtmPodpis = new TdtmPodpis(QCoreApplication::instance());
-            dm_podpis::g_uzycia = 0;
+    {
+        TZapiszKursor kursor;
+        kursor.UstawKlepsydre();
+        try {
+            if (!dtmPodpis) {
+                dtmPodpis = new TdtmPodpis(QCoreApplication::instance());
+                dm_podpis::g_uzycia = 0;
+            }
+            ++dm_podpis::g_uzycia;
+            return true;
+        } catch (...) {
+            delete dtmPodpis;
+            dtmPodpis = nullptr;
         }
-        ++dm_podpis::g_uzycia;
-        return true;
-    } catch (...) {
-        delete dtmPodpis;
-        dtmPodpis = nullptr;
-        PokazKomunikat(QStringLiteral("Niepowodzenie przy dostępie do modułu!"), 0x2 | 0x10);
-        return false;
     }
+    // The cursor is back before the box shows.
+    PokazKomunikat(QStringLiteral("Niepowodzenie przy dostępie do modułu!"), 0x2 | 0x10);
+    return false;
 }
 
 bool ZwolnijModulPodpis()
