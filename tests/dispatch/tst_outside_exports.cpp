@@ -587,6 +587,13 @@ private slots:
         QVERIFY(!okno.WykonajOtago());
         QCOMPARE(t.odpowiedzi.count(), 1);
         QVERIFY(!QFileInfo::exists(t.dir.filePath(QStringLiteral("brak"))));
+        // The archives folder of a fresh installation, not made yet, is the default and is made.
+        QVERIFY(QDir(t.konfiguracja.PathArch).removeRecursively());
+        okno.edPath->setText(QDir::toNativeSeparators(t.konfiguracja.PathArch));
+        t.odpowiedzi.clear();
+        QVERIFY(okno.WykonajOtago());
+        QCOMPARE(t.odpowiedzi.count(), 0);
+        QVERIFY(QFileInfo::exists(t.Wynik(QStringLiteral("D300624_.txt"))));
     }
 
     // A write that fails on the expenditures file: the error box, and both files of the earlier run

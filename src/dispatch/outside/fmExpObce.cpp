@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -334,6 +335,12 @@ WyborExpObce TfrmExpObce::Wybor() const
 QString TfrmExpObce::KatalogWynikowy()
 {
     const QString folder = QDir::fromNativeSeparators(edPath->text().trimmed());
+    // The archives folder is the program's own and may not have been made yet, as the archive
+    // writer makes it on its first shipment; any other folder must be there already.
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    if (k && !folder.isEmpty() && !k->PathArch.isEmpty() &&
+        QDir::cleanPath(folder) == QDir::cleanPath(QDir::fromNativeSeparators(k->PathArch)) && !QFileInfo::exists(folder))
+        QDir().mkpath(folder);
     const TNosnikKatalogu n = folder.isEmpty() ? TNosnikKatalogu{} : m_sonda(folder);
     if (!n.istnieje || !n.zapisywalny || n.tylkoDoOdczytu) {
         PokazKomunikat(kKatalog);
