@@ -215,6 +215,12 @@ QString Field::formattedText(const QVariant& raw, const QString& format) const
     case FieldType::LargeInt:
     case FieldType::AutoInc:
         return format.isEmpty() ? QString::number(value.toLongLong()) : formatFloat(format, value.toDouble());
+    case FieldType::Boolean: {
+        if (!format.contains(QLatin1Char(';')))
+            return values::asString(value, m_def.type);
+        const int part = values::asBoolean(value) ? 0 : 1;
+        return format.section(QLatin1Char(';'), part, part);
+    }
     case FieldType::Date:
     case FieldType::DateTime:
     case FieldType::Time: {

@@ -56,7 +56,7 @@ public:
 
     // Display and edit formats (numbers: patterns such as "### ### ### ### ### ##0.00###",
     // "#0.00###", "### ### ### ### ### ##0", "#0"; dates and times: "yyyy-mm-dd" style). Empty: the
-    // default text. The decimal separator is always ",".
+    // default text. The decimal separator is always ","; booleans: "text if true;text if false".
     const QString& DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const QString& format);
     const QString& EditFormat() const { return m_editFormat; }

@@ -26,6 +26,7 @@ struct OpenRecord {
         t.AddField(QStringLiteral("ILOSC"), FieldType::Integer);
         t.AddField(QStringLiteral("DATA"), FieldType::Date);
         t.AddField(QStringLiteral("OPIS"), FieldType::String, 20);
+        t.AddField(QStringLiteral("ZNAK"), FieldType::Boolean);
         t.CreateTable();
         t.Append();
         t.FieldByName(QStringLiteral("KWOTA")).SetAsFloat(50);
@@ -127,6 +128,16 @@ private slots:
         QCOMPARE(data.DisplayText(), QStringLiteral("31.03.2006"));
         data.SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
         QCOMPARE(data.DisplayText(), QStringLiteral("2006-03-31"));
+
+        // A boolean shows the text before ";" when set, the one after it when not.
+        Field& znak = r.f("ZNAK");
+        znak.SetAsBoolean(true);
+        znak.SetDisplayFormat(QStringLiteral("✓;"));
+        QCOMPARE(znak.DisplayText(), QStringLiteral("✓"));
+        znak.SetAsBoolean(false);
+        QCOMPARE(znak.DisplayText(), QString());
+        znak.SetDisplayFormat(QStringLiteral("Tak;Nie"));
+        QCOMPARE(znak.DisplayText(), QStringLiteral("Nie"));
 
         QCOMPARE(kwota.Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QCOMPARE(r.f("ILOSC").Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
