@@ -79,8 +79,8 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
     dbgJednostki->setObjectName(QStringLiteral("dbgJednostki"));
     dbgJednostki->setOptions(opcje);
     dbgJednostki->setDataSource(m_srcJednostki);
-    dbgJednostki->setColumns({ui::GridColumn::of(kZaznaczone, QString(), 30),
-                              ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("ID_QV"), 33, true),
+    dbgJednostki->setColumns({ui::GridColumn::of(kZaznaczone, QStringLiteral("✓"), 30),
+                              ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("ID_QV"), 50, true),
                               ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 201, true),
                               ui::GridColumn::of(QStringLiteral("ZA"), QStringLiteral("Zakończone"), -1, true),
                               ui::GridColumn::of(QStringLiteral("POD"), QStringLiteral("Podpisane"), -1, true),
@@ -106,7 +106,7 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
     dbgSprawozdania->setObjectName(QStringLiteral("dbgSprawozdania"));
     dbgSprawozdania->setOptions(opcje);
     dbgSprawozdania->setDataSource(m_srcSprawozdania);
-    dbgSprawozdania->setColumns({ui::GridColumn::of(kZaznaczone, QString(), 30),
+    dbgSprawozdania->setColumns({ui::GridColumn::of(kZaznaczone, QStringLiteral("✓"), 30),
                                  ui::GridColumn::of(QStringLiteral("PODPIS"), QStringLiteral("PODPIS"), -1, true),
                                  ui::GridColumn::of(QStringLiteral("TYPSPR"), QStringLiteral("TYPSPR"), -1, true),
                                  ui::GridColumn::of(QStringLiteral("STATUS"), QStringLiteral("STATUS"), 90, true),

@@ -116,6 +116,9 @@ TDanePodpisuWielu::TDanePodpisuWielu(db::Connection* baza, QObject* parent)
     memSprawozd->CreateTable();
     memSprawozd->SetIndexName(QStringLiteral("IdxIdQv"));
     memPodpis->CreateTable();
+    // The mark shows as a tick, as a clerk reads a chosen row.
+    for (db::MemTable* t : {memJednostki, memSprawozd})
+        t->FieldByName(kZaznaczone).SetDisplayFormat(QStringLiteral("✓;"));
     PokazWszystkieSprawozdania(false);
 }
 
