@@ -290,6 +290,10 @@ bool CzyPostac2008Main(const QString& typ);
 // (1 normal); the desktop decides how a program's window appears.
 int UruchomProgram(const QString& program, const QStringList& argumenty, const QString& katalog, int pokaz = 1);
 
+// The BeSTi@ export program VuvavadIduvuv.exe in the main folder; empty, with the user told so,
+// when it is not there.
+QString ProgramEksportuBestia(const QString& katalogGlowny);
+
 // Who takes the verifier's answer from the main window (the certificate-check window, registered by
 // the signature module).
 void UstawOdbiorWynikuWeryfikacji(std::function<void()> odbior);

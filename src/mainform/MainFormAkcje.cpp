@@ -42,6 +42,15 @@ void TMainForm::WynikWeryfikacji()
         OdbiorWynikuWeryfikacji()();
 }
 
+QString ProgramEksportuBestia(const QString& katalogGlowny)
+{
+    const QString program = QDir(katalogGlowny).filePath(QStringLiteral("VuvavadIduvuv.exe"));
+    if (QFileInfo(program).isFile())
+        return program;
+    PokazKomunikat(QStringLiteral("Nie znaleziono programu eksportu do systemu BeSTi@: ") + QDir::toNativeSeparators(program), 0x12);
+    return QString();
+}
+
 void TMainForm::AktualizujAkcje()
 {
     if (!ActionPodpis)
@@ -75,12 +84,9 @@ void TMainForm::ActionPodpisExecute()
 void TMainForm::ActionVuvavadIduvuvExecute()
 {
     const QString katalog = Konfiguracja ? QDir::cleanPath(Konfiguracja->PathMain) : QString();
-    const QString program = QDir(katalog).filePath(QStringLiteral("VuvavadIduvuv.exe"));
-    if (!QFileInfo(program).isFile()) {
-        PokazKomunikat(QStringLiteral("Nie znaleziono programu eksportu do systemu BeSTi@: ") + QDir::toNativeSeparators(program),
-                       0x12);
+    const QString program = ProgramEksportuBestia(katalog);
+    if (program.isEmpty())
         return;
-    }
     if (UruchomProgram(program, {CurrentUserID(), QStringLiteral("0,")}, katalog, 1) != 0)
         PokazKomunikat(QStringLiteral("Nie udało się uruchomić programu ") + QDir::toNativeSeparators(program), 0x12);
 }

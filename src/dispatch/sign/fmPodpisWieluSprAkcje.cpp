@@ -22,7 +22,6 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTabWidget>
 
@@ -99,12 +98,9 @@ void TfmPodWieluSprawozdan::Eksportuj()
         ZapiszSlad(QStringLiteral("sprawozdnia wywysłane: ") + lista);
         const TKonfiguracja* k = KonfiguracjaSzkieletu();
         const QString katalog = k ? QDir::cleanPath(k->PathMain) : QString();
-        const QString program = QDir(katalog).filePath(QStringLiteral("VuvavadIduvuv.exe"));
-        if (!QFileInfo(program).isFile()) {
-            PokazKomunikat(QStringLiteral("Nie znaleziono programu eksportu do systemu BeSTi@: ") + QDir::toNativeSeparators(program),
-                           kBlad);
+        const QString program = ProgramEksportuBestia(katalog);
+        if (program.isEmpty())
             return;
-        }
         // What the program does with the list is its own affair; a failed start is not reported.
         UruchomProgram(program, {CurrentUserID(), lista}, katalog, 1);
     } catch (...) {
