@@ -23,4 +23,6 @@ cd build
 echo "Storage modes exercised by tst_sql_datasets:"
 QT_QPA_PLATFORM=offscreen ./tests/tests_platform tst_sql_datasets | grep -E '^PASS .*\((sqlite|firebird)\)' | sed -E 's/.*\((sqlite|firebird)\)/\1/' | sort | uniq -c || true
 
-ctest --output-on-failure -j"$(nproc)"
+# The suites spend part of their time waiting on the test server and on files: one more suite than
+# there are cores keeps the cores busy.
+ctest --output-on-failure -j"$(( $(nproc) + 1 ))"
