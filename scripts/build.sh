@@ -2,5 +2,6 @@
 # Configures and builds Teravo into build/ (Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+# TERAVO_BENCHMARKS=OFF leaves the benchmarks out (a CI run never runs them).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTERAVO_BENCHMARKS="${TERAVO_BENCHMARKS:-ON}" >/dev/null
 cmake --build build -j"$(nproc)"

@@ -3,7 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
+# CI only runs the tests: it builds no benchmarks.
+if [ "${CI:-}" = "true" ]; then
+  TERAVO_BENCHMARKS=OFF ./scripts/build.sh
+else
+  ./scripts/build.sh
+fi
 
 source ./scripts/firebird-test-server.sh
 stop_server() {
