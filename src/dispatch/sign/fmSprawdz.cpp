@@ -1,8 +1,8 @@
 #include "fmSprawdz.h"
 
-#include "core/services/Konfiguracja.h"
+#include "dmPodpisWspolne.h"
+
 #include "core/ui/PokazKomunikat.h"
-#include "framework/store/KonfiguracjaSzkieletu.h"
 #include "mainform/MainForm.h"
 
 #include <QCloseEvent>
@@ -81,8 +81,7 @@ QDateTime TfrmSprawdz::Teraz()
 
 QString TfrmSprawdz::PlikWyniku(int numer)
 {
-    const TKonfiguracja* k = KonfiguracjaSzkieletu();
-    return QDir(k ? k->PathTemp : QString()).filePath(QString::number(numer) + QStringLiteral("podpis.txt"));
+    return QDir(dm_podpis_wspolne::FolderTymczasowy()).filePath(QString::number(numer) + QStringLiteral("podpis.txt"));
 }
 
 void TfrmSprawdz::ZapiszPowod(int numer, const QString& powod)

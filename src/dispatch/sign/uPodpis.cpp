@@ -2,15 +2,14 @@
 
 #include "EksportXmlPodpisu.h"
 #include "dmPodpis.h"
+#include "dmPodpisWspolne.h"
 #include "fmPodpisPIN.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/Appex.h"
 #include "core/errors/ZglosBlad.h"
-#include "core/services/Konfiguracja.h"
 #include "core/ui/PleaseWait.h"
 #include "core/ui/PokazKomunikat.h"
-#include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,11 +81,6 @@ QByteArray PIN()
     return dtmPodpis->frmPodpisPIN->PIN().toUtf8();
 }
 
-QString FolderGlowny()
-{
-    const TKonfiguracja* k = KonfiguracjaSzkieletu();
-    return k ? k->PathMain : QString();
-}
 
 // The version a shared library's file name carries after ".so." ("1.2"), as four numbers.
 QString WersjaPliku(const QString& plik)
@@ -165,7 +159,7 @@ bool InicjujPodpis(const QString& biblioteka, const QString& profil)
     if (!init)
         return false;
     QByteArray pin = PIN();
-    const char* wynik = init(profil.toUtf8().constData(), pin.constData(), FolderGlowny().toUtf8().constData(), "");
+    const char* wynik = init(profil.toUtf8().constData(), pin.constData(), dm_podpis_wspolne::FolderGlowny().toUtf8().constData(), "");
     pin.fill('\0');
     if (!wynik) {
         PleaseWaitPokaz(false);
