@@ -2,23 +2,17 @@
 // (configuration, database, checks, upgrade, sign-in), then the message loop unless the start ended
 // in a fatal stop.
 
+#include "app/features/FunkcjeProgramu.h"
 #include "core/errors/Appex.h"
 #include "core/ui/FrmParam.h"
 #include "core/ui/TeravoApplication.h"
 #include "core/users/fmPierwszyAdministrator.h"
 #include "core/ui/fmStartWiz.h"
 #include "core/ui/uPomoc.h"
-#include "framework/RejestracjaSzkieletu.h"
-#include "framework/printing/RejestrujFunkcjeFR.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/import/dtmUnArchQV.h"
-#include "intake/wizard/RejestracjaKreatoraImportu.h"
-#include "dispatch/RejestracjaWysylki.h"
-#include "summaries/RejestracjaZestawien.h"
 #include "mainform/MainForm.h"
 #include "mainform/StartProgramu.h"
-#include "registers/RejestracjaRejestrow.h"
-#include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "schema/creation/DaneStartowe.h"
 
 #include "platform/win/SingleInstance.h"
@@ -99,16 +93,7 @@ int main(int argc, char* argv[])
 
     TAppException reporter;
     app.UstawObslugeWyjatkow(&reporter);
-    ZarejestrujKreatorPierwszegoUruchomienia();
-    ZarejestrujRejestry();
-    ZarejestrujOtwieraczeSzkieletu();
-    ZarejestrujDochodyWydatki();
-    ZarejestrujWeryfikacjeSprawozdan();
-    ZarejestrujKreatorImportu();
-    ZarejestrujZestawienia();
-    ZarejestrujWysylke();
-    // The print templates call the program's rounding, percentage and null functions.
-    RejestrujFunkcjeFR();
+    ZarejestrujFunkcjeProgramu();
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));
 
     OknoProgramu program;

@@ -7,6 +7,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/data/dmMainQV.h"
 
+#include "platform/ui/Dialog.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
@@ -116,6 +117,8 @@ TMainForm::TMainForm(QWidget* parent) : TMainForm(DaneModuluGlownego(), parent) 
 
 TMainForm::~TMainForm()
 {
+    // Its children go after this; none of their signals may reach the window meanwhile.
+    ui::silenceChildren(this);
     if (m_dane.Listy)
         m_dane.Listy->PoZmianieJednostki = nullptr;
     if (MainForm == this)

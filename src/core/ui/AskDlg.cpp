@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 TAskDlg::TAskDlg(QWidget* parent)
-    : QDialog(parent), m_prompt(new QLabel(this)), m_edit(new QLineEdit(this))
+    : ui::Dialog(parent), m_prompt(new QLabel(this)), m_edit(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("AskDlg"));
     auto* przyciski = new QDialogButtonBox(this);

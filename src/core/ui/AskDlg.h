@@ -1,12 +1,12 @@
 #pragma once
 // The small modal prompt for one value: caption, prompt label, one edit, OK and Cancel.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QLabel;
 class QLineEdit;
 
-class TAskDlg : public QDialog {
+class TAskDlg : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TAskDlg(QWidget* parent = nullptr);

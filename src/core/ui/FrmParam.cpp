@@ -70,7 +70,7 @@ QString Tekst(const db::SqlQuery& q, const char* pole)
 } // namespace
 
 TFrmParam::TFrmParam(db::Connection* baza, TKonfiguracja* konfiguracja, const QString& telefonJednostki, QWidget* parent)
-    : QDialog(parent), m_baza(baza), m_konfiguracja(konfiguracja)
+    : ui::Dialog(parent), m_baza(baza), m_konfiguracja(konfiguracja)
 {
     setObjectName(QStringLiteral("FrmParam"));
     setWindowTitle(QStringLiteral("Dane o użytkowniku i parametry systemu (aktualizować po każdej zmianie)"));

@@ -2,7 +2,7 @@
 // The parameters window: the identity and address of the supervising unit that uses the program,
 // its mail settings and the program's options kept in the configuration file.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -20,7 +20,7 @@ namespace db {
 class Connection;
 }
 
-class TFrmParam : public QDialog {
+class TFrmParam : public ui::Dialog {
     Q_OBJECT
 public:
     // baza: the shared database (PARAMS, VEKDOP, CONF). konfiguracja: the program INI and the main

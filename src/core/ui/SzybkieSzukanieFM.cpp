@@ -37,7 +37,7 @@ bool PoleDoSzukania(const db::Field& pole)
 } // namespace
 
 TFrmSzybkieSzukanie::TFrmSzybkieSzukanie(QWidget* owner, QTableView* grid)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), m_grid(grid)
+    : ui::Dialog(owner, Qt::Dialog | Qt::FramelessWindowHint), m_grid(grid)
 {
     setWindowTitle(QStringLiteral("Wyszukiwanie"));
     auto* uklad = new QVBoxLayout(this);

@@ -3,7 +3,7 @@
 // moves the grid's record to the first row whose value in that column starts with the typed text,
 // ignoring case. Enter or Esc closes the box; the record found stays current.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QMap>
 #include <QPalette>
 #include <QPointer>
@@ -16,7 +16,7 @@ class DataSet;
 class Field;
 } // namespace db
 
-class TFrmSzybkieSzukanie : public QDialog {
+class TFrmSzybkieSzukanie : public ui::Dialog {
     Q_OBJECT
 public:
     // Attaches the grid: its painting is watched for the columns' left edges and its selection stays

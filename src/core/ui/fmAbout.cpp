@@ -46,7 +46,7 @@ QString TAboutForm::AdresFirmy()
 }
 
 TAboutForm::TAboutForm(const QString& wersjaBazy, const QString& dataWersjiProgramu, QWidget* parent)
-    : QDialog(parent)
+    : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("O programie ..."));

@@ -1,11 +1,11 @@
 #pragma once
 // The About window: the program's and the database's versions, the maker's name and addresses.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QLabel;
 
-class TAboutForm : public QDialog {
+class TAboutForm : public ui::Dialog {
     Q_OBJECT
 public:
     // wersjaBazy and dataWersjiProgramu: the main window's WersjaBazy and DataWersjiProgramu.

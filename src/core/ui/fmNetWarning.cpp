@@ -20,7 +20,7 @@ QLabel* Pogrubiona(const QString& tekst, QWidget* rodzic)
 }
 } // namespace
 
-TfrmNetWarning::TfrmNetWarning(QWidget* parent) : QDialog(parent)
+TfrmNetWarning::TfrmNetWarning(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmNetWarning"));
     setWindowTitle(QStringLiteral("!! BŁĄD USTAWIEŃ W DOSTĘPIE PRZEZ SIEĆ KOMPUTEROWĄ !!"));

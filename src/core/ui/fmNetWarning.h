@@ -3,12 +3,12 @@
 // the database. exec() answers mrTak ("Ustaw jak w bazie danych", Enter), mrPrzerwij ("Zakończ
 // program", Esc) or mrNie ("Ustaw w bazie jak w komputerze"); closing by the title bar: mrAnuluj.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QLabel;
 class QPushButton;
 
-class TfrmNetWarning : public QDialog {
+class TfrmNetWarning : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmNetWarning(QWidget* parent = nullptr);

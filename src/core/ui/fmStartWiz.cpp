@@ -50,7 +50,7 @@ bool JestLista(int strona)
 
 } // namespace
 
-TfrmStartWiz::TfrmStartWiz(db::Connection* baza, QWidget* parent) : QDialog(parent), m_baza(baza)
+TfrmStartWiz::TfrmStartWiz(db::Connection* baza, QWidget* parent) : ui::Dialog(parent), m_baza(baza)
 {
     setObjectName(QStringLiteral("frmStartWiz"));
     setWindowTitle(QStringLiteral("Pierwsze uruchomienie programu."));

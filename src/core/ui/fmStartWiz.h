@@ -3,7 +3,7 @@
 // its kind and, from the national register S_VEKWYK, the unit itself. Finishing writes the PARAMS
 // row and marks the unit's details row in VEKDOP as served.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 #include <functional>
 
@@ -19,7 +19,7 @@ class DataSetModel;
 class SqlQuery;
 } // namespace db
 
-class TfrmStartWiz : public QDialog {
+class TfrmStartWiz : public ui::Dialog {
     Q_OBJECT
 public:
     // The kinds of unit, in the order of the choice.

@@ -238,7 +238,7 @@ struct TUsersDlg::Impl {
     }
 };
 
-TUsersDlg::TUsersDlg(TdtmUser* dm, QWidget* parent) : QDialog(parent), d(new Impl)
+TUsersDlg::TUsersDlg(TdtmUser* dm, QWidget* parent) : ui::Dialog(parent), d(new Impl)
 {
     d->q = this;
     d->dm = dm;

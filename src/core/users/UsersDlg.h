@@ -3,11 +3,11 @@
 // the units and the report types they may work on. Its controls carry object names (btnDodaj,
 // btnZapisz, edLogin, grdPrawa ...) by which the tests reach them.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class TdtmUser;
 
-class TUsersDlg : public QDialog {
+class TUsersDlg : public ui::Dialog {
     Q_OBJECT
 public:
     enum Tryb { Przegladanie, Edycja, Wstawianie };

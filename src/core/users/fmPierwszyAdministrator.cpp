@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TfrmPierwszyAdministrator::TfrmPierwszyAdministrator(QWidget* parent)
-    : QDialog(parent), m_login(new QLineEdit(this)), m_haslo(new QLineEdit(this)), m_powtorz(new QLineEdit(this))
+    : ui::Dialog(parent), m_login(new QLineEdit(this)), m_haslo(new QLineEdit(this)), m_powtorz(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmPierwszyAdministrator"));
     setWindowTitle(QStringLiteral("Administrator programu"));

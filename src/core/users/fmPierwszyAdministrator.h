@@ -1,11 +1,11 @@
 #pragma once
 // The window that asks for the first administrator of a fresh database: login and password, twice.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QLineEdit;
 
-class TfrmPierwszyAdministrator : public QDialog {
+class TfrmPierwszyAdministrator : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmPierwszyAdministrator(QWidget* parent = nullptr);

@@ -14,7 +14,7 @@ namespace {
 TfrmUserPass* g_prompt = nullptr;
 }
 
-TfrmUserPass::TfrmUserPass(QWidget* parent) : QDialog(parent), m_uzytkownik(new QLineEdit(this))
+TfrmUserPass::TfrmUserPass(QWidget* parent) : ui::Dialog(parent), m_uzytkownik(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmUserPass"));
     setWindowTitle(QStringLiteral("Użytkownik i hasło "));

@@ -1,11 +1,11 @@
 #pragma once
 // The prompt for the user's login at sign-in: "Użytkownik i hasło ".
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QLineEdit;
 
-class TfrmUserPass : public QDialog {
+class TfrmUserPass : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmUserPass(QWidget* parent = nullptr);

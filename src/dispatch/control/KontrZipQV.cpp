@@ -125,7 +125,7 @@ QStringList KodyJednostkiNadrzednej()
 
 
 TfrmKontrZip::TfrmKontrZip(TdtmKontrZip* dane, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : ui::Dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_dane(dane)
 {

@@ -5,7 +5,7 @@
 // then compares a control code typed from a printout with the one in the archive. The database
 // is only read.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TdtmKontrZip;
 
-class TfrmKontrZip : public QDialog {
+class TfrmKontrZip : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmKontrZip(TdtmKontrZip* dane, QWidget* parent = nullptr);

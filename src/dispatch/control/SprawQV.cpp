@@ -42,7 +42,7 @@ bool Biezacy(const db::MemTable* t)
 } // namespace SprawQV
 
 TfrmSpraw::TfrmSpraw(TdtmKontrZip* dane, std::function<void(const QString&)> log, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dane(dane), m_log(std::move(log)),
+    : ui::Dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dane(dane), m_log(std::move(log)),
       m_zrodlo(new db::DataSource(dane->sqlSprawozd, this))
 {
     setObjectName(QStringLiteral("frmSpraw"));

@@ -2,7 +2,7 @@
 // "Zawartość pliku ZIP": the reports of an archive under control, with the unit, the remarks and
 // the check of a control code typed from the report's printout against the one in the archive.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 #include <functional>
@@ -19,7 +19,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfrmSpraw : public QDialog {
+class TfrmSpraw : public ui::Dialog {
     Q_OBJECT
 public:
     // log: where the check's lines go (the control window's log).

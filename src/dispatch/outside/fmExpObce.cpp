@@ -113,7 +113,7 @@ QString TfrmExpObce::PoleMemMain(const char* pole)
 }
 
 TfrmExpObce::TfrmExpObce(QWidget* parent)
-    : QDialog(parent), m_dane(new TDaneExpObce(this)), m_sonda(&ZbadajNosnik)
+    : ui::Dialog(parent), m_dane(new TDaneExpObce(this)), m_sonda(&ZbadajNosnik)
 {
     setObjectName(QStringLiteral("frmExpObce"));
     setWindowTitle(QStringLiteral("Eksport danych do innych systemów"));

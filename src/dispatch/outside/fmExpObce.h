@@ -7,7 +7,7 @@
 
 #include "dispatch/wizard/KatalogDocelowy.h"
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 #include <functional>
@@ -33,7 +33,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfrmExpObce : public QDialog {
+class TfrmExpObce : public ui::Dialog {
     Q_OBJECT
 public:
     enum Strona { Otago = 0, PK, Tsoft, Sigid };

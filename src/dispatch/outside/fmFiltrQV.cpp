@@ -86,7 +86,7 @@ QString TModelFiltrQV::Wybrane() const
 }
 
 TfrmFiltrQV::TfrmFiltrQV(QList<JednostkaFiltruQV> jednostki, QWidget* parent)
-    : QDialog(parent), m_model(new TModelFiltrQV(std::move(jednostki), this)), m_grid(new QTableView(this)),
+    : ui::Dialog(parent), m_model(new TModelFiltrQV(std::move(jednostki), this)), m_grid(new QTableView(this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)), m_anuluj(new QPushButton(QStringLiteral("Anuluj"), this))
 {
     setObjectName(QStringLiteral("frmFiltrQV"));

@@ -4,7 +4,7 @@
 // the chosen identifiers in the order of choosing.
 
 #include <QAbstractTableModel>
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
 
@@ -43,7 +43,7 @@ private:
     QList<int> m_wybrane; // row numbers, in the order chosen
 };
 
-class TfrmFiltrQV : public QDialog {
+class TfrmFiltrQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmFiltrQV(QList<JednostkaFiltruQV> jednostki, QWidget* parent = nullptr);

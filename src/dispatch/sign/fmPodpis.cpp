@@ -74,7 +74,7 @@ void PokazBlad(QObject* nadawca)
 } // namespace fm_podpis
 
 TfrmPodpis::TfrmPodpis(QWidget* owner, int idSpraw)
-    : QDialog(owner), lblNazwa(fm_podpis::Etykieta(this, "lblNazwa")), lblOkres(fm_podpis::Etykieta(this, "lblOkres")),
+    : ui::Dialog(owner), lblNazwa(fm_podpis::Etykieta(this, "lblNazwa")), lblOkres(fm_podpis::Etykieta(this, "lblOkres")),
       lblWersja(fm_podpis::Etykieta(this, "lblWersja")), lblData(fm_podpis::Etykieta(this, "lblData")),
       GridPodpisy(nullptr), m_idSpraw(idSpraw), m_zrodlo(new db::DataSource(dtmPodpis ? dtmPodpis->QueryPodpisy : nullptr, this))
 {

@@ -4,7 +4,7 @@
 // signature module dtmPodpis.
 
 #include <QDate>
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 class QLabel;
@@ -19,7 +19,7 @@ class DataGrid;
 struct CellParams;
 } // namespace ui
 
-class TfrmPodpis : public QDialog {
+class TfrmPodpis : public ui::Dialog {
     Q_OBJECT
 public:
     TfrmPodpis(QWidget* owner, int idSpraw);

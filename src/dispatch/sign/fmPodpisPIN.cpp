@@ -19,7 +19,7 @@ void Wyczysc(QString& tekst)
 } // namespace fm_podpis_pin
 
 TfrmPodpisPIN::TfrmPodpisPIN(QWidget* parent)
-    : QDialog(parent), cbProfile(new QComboBox(this)), MaskEdit1(new QLineEdit(this)),
+    : ui::Dialog(parent), cbProfile(new QComboBox(this)), MaskEdit1(new QLineEdit(this)),
       cbZUpowaznienia(new QCheckBox(QStringLiteral("Podpis z upoważnienia "), this)), lblNazwa(new QLabel(this)),
       lblRola(new QLabel(this)), btnOK(new QPushButton(QStringLiteral("OK"), this)),
       btnAnuluj(new QPushButton(QStringLiteral("Anuluj"), this))

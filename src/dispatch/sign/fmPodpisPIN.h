@@ -3,7 +3,7 @@
 // signature made on someone's behalf. The PIN lives in this dialog only and is wiped when it is
 // freed; every call into the signing library takes it from here.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmPodpisPIN : public QDialog {
+class TfrmPodpisPIN : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmPodpisPIN(QWidget* parent = nullptr);

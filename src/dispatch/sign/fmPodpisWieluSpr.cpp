@@ -51,7 +51,7 @@ QPushButton* Przycisk(QWidget* rodzic, const char* nazwa, const QString& tekst)
 } // namespace fm_podpis_wielu_spr
 
 TfmPodWieluSprawozdan::TfmPodWieluSprawozdan(TdtmPodpis* modul, QWidget* parent)
-    : QDialog(parent), m_modul(modul), m_dane(new TDanePodpisuWielu(dtmMainQV->DB_QV(), this))
+    : ui::Dialog(parent), m_modul(modul), m_dane(new TDanePodpisuWielu(dtmMainQV->DB_QV(), this))
 {
     setObjectName(QStringLiteral("fmPodWieluSprawozdan"));
     setWindowTitle(QStringLiteral("Podpisywanie wielu sprawozdań"));

@@ -4,7 +4,7 @@
 // several rules, signs every marked report with one PIN entry, hands the marked reports to the
 // ministry's export program, or goes to a unit's reports in the main window.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QPushButton;
 class TDanePodpisuWielu;
@@ -17,7 +17,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfmPodWieluSprawozdan : public QDialog {
+class TfmPodWieluSprawozdan : public ui::Dialog {
     Q_OBJECT
 public:
     // The lists are read when the window shows.

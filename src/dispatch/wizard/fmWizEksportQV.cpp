@@ -73,7 +73,7 @@ QString TfrmWizEksportQV::PoleMemMain(const char* pole)
     return f ? f->AsString() : QString();
 }
 
-TfrmWizEksportQV::TfrmWizEksportQV(QWidget* parent) : QDialog(parent), m_sonda(&ZbadajNosnik)
+TfrmWizEksportQV::TfrmWizEksportQV(QWidget* parent) : ui::Dialog(parent), m_sonda(&ZbadajNosnik)
 {
     UtworzStrony();
     m_srcWysylki = new db::DataSource(nullptr, this);

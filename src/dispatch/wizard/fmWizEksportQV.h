@@ -6,7 +6,7 @@
 
 #include "dispatch/wizard/KatalogDocelowy.h"
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
 
@@ -32,7 +32,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfrmWizEksportQV : public QDialog {
+class TfrmWizEksportQV : public ui::Dialog {
     Q_OBJECT
 public:
     enum Strona { Opcje = 0, Powtorka, WyborQV, Katalog, Poczta, Przeglad, Wysylka };

@@ -25,7 +25,7 @@ QString Tekst(db::DataSet* ds, const QString& kolumna)
 } // namespace
 
 TfrmDaneVEKQV::TfrmDaneVEKQV(db::DataSet* dane, db::DataSource* zrodloJst, QWidget* parent)
-    : QDialog(parent), m_dane(dane), m_zrodloJst(zrodloJst)
+    : ui::Dialog(parent), m_dane(dane), m_zrodloJst(zrodloJst)
 {
     setObjectName(QStringLiteral("frmDaneVEKQV"));
     setWindowTitle(QStringLiteral("Dane jednostki organizacyjnej"));

@@ -2,7 +2,7 @@
 // "Dane jednostki organizacyjnej": the register details of the current unit, read-only, with the
 // voivodeship and district of the supervising local-government unit of the period.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QMap>
 #include <QPointer>
 
@@ -13,7 +13,7 @@ class DataSet;
 class DataSource;
 } // namespace db
 
-class TfrmDaneVEKQV : public QDialog {
+class TfrmDaneVEKQV : public ui::Dialog {
     Q_OBJECT
 public:
     // dane: the unit's details (rxqrQVDopAkt); zrodloJst: the row of the supervising unit

@@ -30,7 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmInpQV::TFrmInpQV(QWidget* parent) : QDialog(parent)
+TFrmInpQV::TFrmInpQV(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("FrmInpQV"));
     setModal(true);
@@ -51,6 +51,7 @@ TFrmInpQV::TFrmInpQV(QWidget* parent) : QDialog(parent)
 // pointer and ignores the flag once the window is gone.
 TFrmInpQV::~TFrmInpQV()
 {
+    silenceChildren();
     OdlaczNaglowek();
 }
 

@@ -10,7 +10,7 @@
 
 #include "framework/entry/RegulyPrzyciskow.h"
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 #include <memory>
@@ -38,7 +38,7 @@ namespace ui {
 class FieldDateEdit;
 }
 
-class TFrmInpQV : public QDialog {
+class TFrmInpQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TFrmInpQV(QWidget* parent = nullptr);

@@ -31,7 +31,7 @@ bool SprawozdanieZatwierdzone()
 } // namespace
 
 TFrmUwagiQV::TFrmUwagiQV(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pole(QStringLiteral("UWAGI"))
+    : ui::Dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pole(QStringLiteral("UWAGI"))
 {
     setObjectName(QStringLiteral("FrmUwagiQV"));
     setWindowTitle(QStringLiteral("Uwagi do sprawozdania jednostek organizacyjnych"));

@@ -8,7 +8,7 @@
 // flag. The memo itself is read-only without Edycja and whenever the open report is approved
 // (its header's DATAZAK is set).
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QPointer>
 
 class QLabel;
@@ -22,7 +22,7 @@ class DataSource;
 class MemTable;
 } // namespace db
 
-class TFrmUwagiQV : public QDialog {
+class TFrmUwagiQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TFrmUwagiQV(QWidget* parent = nullptr);

@@ -23,7 +23,7 @@ const QDate kBrakDaty(1900, 1, 1);
 } // namespace
 
 TFrmMetka::TFrmMetka(db::DataSet& naglowek, bool edycja, QWidget* parent)
-    : QDialog(parent), m_naglowek(naglowek), m_edycja(edycja)
+    : ui::Dialog(parent), m_naglowek(naglowek), m_edycja(edycja)
 {
     setObjectName(QStringLiteral("FrmMetka"));
     setWindowTitle(QStringLiteral("Dodatkowe informacje do sprawozdania"));

@@ -2,7 +2,7 @@
 // The report label "Dodatkowe informacje do sprawozdania": the remarks of the current version and
 // whether, by whom and by when it is to be corrected, over the header row of the report in use.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -14,7 +14,7 @@ namespace db {
 class DataSet;
 }
 
-class TFrmMetka : public QDialog {
+class TFrmMetka : public ui::Dialog {
     Q_OBJECT
 public:
     // The editors show the header's current row; read-only unless edycja.

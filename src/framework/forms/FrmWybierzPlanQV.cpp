@@ -61,7 +61,7 @@ private:
 
 } // namespace
 
-TfrmWybierzPlanQV::TfrmWybierzPlanQV(db::DataSet* wykaz, const QString& typ, QWidget* parent) : QDialog(parent)
+TfrmWybierzPlanQV::TfrmWybierzPlanQV(db::DataSet* wykaz, const QString& typ, QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmWybierzPlanQV"));
     setWindowTitle(QStringLiteral("Wybierz sprawozdanie do edycji"));

@@ -3,7 +3,7 @@
 // list of reports. Both grids are read-only and select whole rows over the report module's list;
 // the row selected is the list's current row, which stays current after "Ok".
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QPushButton;
 class QTableView;
@@ -12,7 +12,7 @@ namespace db {
 class DataSet;
 } // namespace db
 
-class TfrmWybierzPlanQV : public QDialog {
+class TfrmWybierzPlanQV : public ui::Dialog {
     Q_OBJECT
 public:
     // The grid and its columns follow the type: the Rb-3x grid ("Rodzaj" only for RB30 to RB32) or

@@ -124,7 +124,7 @@ private:
     bool m_wpisywanie = false;
 };
 
-TfrmZatwWizQV::TfrmZatwWizQV(QWidget* parent) : QDialog(parent), MemSprawozdPodpisyDataSource(new db::DataSource(nullptr, this))
+TfrmZatwWizQV::TfrmZatwWizQV(QWidget* parent) : ui::Dialog(parent), MemSprawozdPodpisyDataSource(new db::DataSource(nullptr, this))
 {
     setObjectName(QStringLiteral("frmZatwWizQV"));
     setWindowTitle(QStringLiteral("Zatwierdzanie sprawozdania jednostki organizacyjnej"));

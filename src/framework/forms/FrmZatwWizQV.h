@@ -4,7 +4,7 @@
 // ask for the user's password again), and the report date with the signatories printed under the
 // report. It works on the header row (MemSprawozd) of the report module in use, dtmSprawAkt.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 
 class QDateEdit;
@@ -17,7 +17,7 @@ namespace db {
 class DataSource;
 }
 
-class TfrmZatwWizQV : public QDialog {
+class TfrmZatwWizQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmZatwWizQV(QWidget* parent = nullptr);

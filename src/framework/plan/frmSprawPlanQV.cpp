@@ -100,7 +100,7 @@ QString Pole(db::DataSet& ds, const char* nazwa)
 
 } // namespace
 
-TfrmSprawPlanQV::TfrmSprawPlanQV(QWidget* parent) : QDialog(parent)
+TfrmSprawPlanQV::TfrmSprawPlanQV(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmSprawPlanQV"));
     setWindowTitle(QStringLiteral("Wykaz sprawozdań"));

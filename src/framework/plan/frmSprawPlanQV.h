@@ -10,7 +10,7 @@
 // reports, the summary links and the PRZEKAZ flags; every question is asked before anything is
 // written, and a failure leaves the plan as it was with the view still inserting.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
 
@@ -34,7 +34,7 @@ namespace ui {
 class DataNavigator;
 }
 
-class TfrmSprawPlanQV : public QDialog {
+class TfrmSprawPlanQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmSprawPlanQV(QWidget* parent = nullptr);

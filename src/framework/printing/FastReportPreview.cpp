@@ -36,7 +36,7 @@ void PrzesunPasek(QScrollBar* pasek, int o)
 } // namespace
 
 TFastReportPreviewForm::TFastReportPreviewForm(QWidget* parent)
-    : QDialog(parent), m_podglad(new report::PreviewWidget(this)), m_pasek(new QWidget(this)), m_menuZoom(new QMenu(this))
+    : ui::Dialog(parent), m_podglad(new report::PreviewWidget(this)), m_pasek(new QWidget(this)), m_menuZoom(new QMenu(this))
 {
     setWindowTitle(QStringLiteral("Podgląd wydruku"));
     setMinimumSize(640, 480);

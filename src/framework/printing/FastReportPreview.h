@@ -2,7 +2,7 @@
 // The program's print-preview window: view, page and file buttons over the preview control, the zoom
 // menu, keyboard scrolling, and the one shared window most printouts are shown in.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 
 class QAction;
@@ -14,7 +14,7 @@ class PreviewWidget;
 class Report;
 } // namespace report
 
-class TFastReportPreviewForm : public QDialog {
+class TFastReportPreviewForm : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TFastReportPreviewForm(QWidget* parent = nullptr);

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-TfmDrukWysylka::TfmDrukWysylka(TdmDrukWysylka* modul, QWidget* parent) : QDialog(parent), m_modul(modul)
+TfmDrukWysylka::TfmDrukWysylka(TdmDrukWysylka* modul, QWidget* parent) : ui::Dialog(parent), m_modul(modul)
 {
     setObjectName(QStringLiteral("fmDrukWysylka"));
     setWindowTitle(QStringLiteral("Wykaz aktualnych sprawozdań"));

@@ -2,13 +2,13 @@
 // The dialog "Wykaz aktualnych sprawozdań": the choice of one of the three printouts of the list of
 // current reports, printed by its data module.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QPushButton;
 class QRadioButton;
 class TdmDrukWysylka;
 
-class TfmDrukWysylka : public QDialog {
+class TfmDrukWysylka : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfmDrukWysylka(TdmDrukWysylka* modul, QWidget* parent = nullptr);

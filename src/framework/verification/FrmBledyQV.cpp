@@ -101,7 +101,7 @@ db::MemTable* NaglowkiSprawozdania()
 
 } // namespace
 
-TFrmBledyQV::TFrmBledyQV(QWidget* parent) : QDialog(parent), m_raport(std::make_unique<report::Report>())
+TFrmBledyQV::TFrmBledyQV(QWidget* parent) : ui::Dialog(parent), m_raport(std::make_unique<report::Report>())
 {
     setObjectName(QStringLiteral("FrmBledyQV"));
     setWindowTitle(QStringLiteral("Lista błędów"));

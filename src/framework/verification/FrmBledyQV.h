@@ -4,7 +4,7 @@
 // the entry grid to the erroneous row and column. Shown after a verification, during approval and
 // from the balance-sheet verification set.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -29,7 +29,7 @@ namespace report {
 class Report;
 }
 
-class TFrmBledyQV : public QDialog {
+class TFrmBledyQV : public ui::Dialog {
     Q_OBJECT
 public:
     // How the window was closed (its dialog result).

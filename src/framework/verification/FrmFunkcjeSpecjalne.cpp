@@ -26,7 +26,7 @@ QString PlikFunkcjiSpecjalnych()
     return TDataModule1QV::PlikSkryptu(NazwaSkryptuSpecjalnego);
 }
 
-TfrmFunSpec::TfrmFunSpec(QWidget* parent) : QDialog(parent)
+TfrmFunSpec::TfrmFunSpec(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmFunSpec"));
     setWindowTitle(QStringLiteral("Funkcje dodatkowe"));

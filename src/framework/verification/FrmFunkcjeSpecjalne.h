@@ -3,13 +3,13 @@
 // valid for the current period and kind of local-government unit, and the run of the chosen one
 // from "specjalneQV.pas" through the verification module.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 class QPushButton;
 class QTableView;
 
-class TfrmFunSpec : public QDialog {
+class TfrmFunSpec : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmFunSpec(QWidget* parent = nullptr);

@@ -93,7 +93,7 @@ bool OkresPoprawny(const QString& rok, const QString& okres)
 
 using namespace kreator_importu;
 
-TfrmDyskWizQV::TfrmDyskWizQV(QWidget* parent) : QDialog(parent), m_modul(std::make_unique<TdtmUnArchQV>())
+TfrmDyskWizQV::TfrmDyskWizQV(QWidget* parent) : ui::Dialog(parent), m_modul(std::make_unique<TdtmUnArchQV>())
 {
     m_modul->UstawBazyBufora();
     m_modul->PlikKreatora = &m_plik;

@@ -7,7 +7,7 @@
 
 #include "intake/import/WczytywanyPlik.h"
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
 
@@ -39,7 +39,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfrmDyskWizQV : public QDialog {
+class TfrmDyskWizQV : public ui::Dialog {
     Q_OBJECT
 public:
     // The pages of the notebook.

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmWybierzQV::TfrmWybierzQV(const QString& rok, const QString& okres, QWidget* parent) : QDialog(parent)
+TfrmWybierzQV::TfrmWybierzQV(const QString& rok, const QString& okres, QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmWybierzQV"));
     setWindowTitle(QStringLiteral("Wybierz QV"));

@@ -2,7 +2,7 @@
 // The picker "Wybierz QV" of the matching page: the register's units of the file's year and
 // period (groups left out), the clerk takes one with OK or a double click.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 namespace db {
 class DataSource;
@@ -12,7 +12,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfrmWybierzQV : public QDialog {
+class TfrmWybierzQV : public ui::Dialog {
     Q_OBJECT
 public:
     TfrmWybierzQV(const QString& rok, const QString& okres, QWidget* parent = nullptr);

@@ -17,7 +17,7 @@
 namespace report {
 
 PreviewTemplateEditor::PreviewTemplateEditor(Report& report, QWidget* parent)
-    : QDialog(parent), m_report(report), m_file(report.templ().fileName()), m_text(new QPlainTextEdit(this)), m_status(new QLabel(this))
+    : ui::Dialog(parent), m_report(report), m_file(report.templ().fileName()), m_text(new QPlainTextEdit(this)), m_status(new QLabel(this))
 {
     const QString& file = m_file;
     setWindowTitle(QStringLiteral("Edycja szablonu wydruku") + (file.isEmpty() ? QString() : QStringLiteral(" - ") + file));

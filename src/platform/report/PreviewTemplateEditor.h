@@ -3,7 +3,7 @@
 // template's text, a syntax check that points at the fault, a preview of the edited text over the
 // report's own data sets, and saving the text back to the template's file.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -12,7 +12,7 @@ namespace report {
 
 class Report;
 
-class PreviewTemplateEditor : public QDialog {
+class PreviewTemplateEditor : public ui::Dialog {
     Q_OBJECT
 public:
     explicit PreviewTemplateEditor(Report& report, QWidget* parent = nullptr);

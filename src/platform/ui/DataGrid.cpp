@@ -51,8 +51,12 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), d(std::make_unique<Sta
 
 DataGrid::~DataGrid()
 {
-    // Focus moves while the children go away; the grid must not hear of them half destroyed.
+    // Focus moves while the children go away; the grid must not hear of them half destroyed. Nor
+    // may anyone hear of the grid's own teardown: dropping the model moves its scroll bars.
     disconnect(d->focusConnection);
+    blockSignals(true);
+    horizontalScrollBar()->blockSignals(true);
+    verticalScrollBar()->blockSignals(true);
     detachDataSet();
 }
 

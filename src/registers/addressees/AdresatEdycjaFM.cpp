@@ -44,7 +44,7 @@ bool AdresMaTekst(const QString& tekst)
 
 using namespace adresatedycja;
 
-TAdresatEdycja::TAdresatEdycja(Tryb tryb, int idtf, QWidget* parent) : QDialog(parent), m_tryb(tryb), m_idtf(idtf)
+TAdresatEdycja::TAdresatEdycja(Tryb tryb, int idtf, QWidget* parent) : ui::Dialog(parent), m_tryb(tryb), m_idtf(idtf)
 {
     setObjectName(QStringLiteral("AdresatEdycja"));
     setWindowTitle(tryb == Dodawanie ? QStringLiteral("Dodaj nowego adresata") : QStringLiteral("Zmień dane adresata"));

@@ -2,14 +2,14 @@
 // The editor of one addressee of printouts: its short name in the dictionary and the full address
 // printed on the report. Saving inserts or updates the ADRESAT row; a blank name is refused.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QStringList>
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class TAdresatEdycja : public QDialog {
+class TAdresatEdycja : public ui::Dialog {
     Q_OBJECT
 public:
     enum Tryb { Dodawanie, Zmiana };

@@ -61,7 +61,7 @@ bool CzyRaportOtwarty(const TdtmSprawQV& m)
 
 using namespace fmadresat;
 
-TfrmAdresat::TfrmAdresat(QWidget* parent) : QDialog(parent)
+TfrmAdresat::TfrmAdresat(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmAdresat"));
     setWindowTitle(QStringLiteral("Wybierz adresata sprawozdania: "));

@@ -3,7 +3,7 @@
 // lets the user extend and correct, and, while a report module prints signatories, the report's two
 // signatories and whether they are printed.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 // Makes this chooser the one UstalAdresata shows (core/services/WyborAdresata.h).
 void ZainstalujWyborAdresata();
@@ -27,7 +27,7 @@ class FieldLineEdit;
 class FieldMemo;
 } // namespace ui
 
-class TfrmAdresat : public QDialog {
+class TfrmAdresat : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmAdresat(QWidget* parent = nullptr);

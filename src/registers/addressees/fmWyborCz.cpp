@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmWyborCz::TfmWyborCz(QWidget* parent) : QDialog(parent)
+TfmWyborCz::TfmWyborCz(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("fmWyborCz"));
     setWindowTitle(QStringLiteral("Wybór części budżetowej"));

@@ -2,7 +2,7 @@
 // The chooser of a state budget part ("Wybór części budżetowej"): every row of S_CZESCIB in CZB_ID
 // order, read-only, with OK and Cancel.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QPushButton;
 namespace db {
@@ -13,7 +13,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfmWyborCz : public QDialog {
+class TfmWyborCz : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfmWyborCz(QWidget* parent = nullptr);

@@ -65,7 +65,7 @@ QWidget* ZakladkaPodgladu(db::DataSource* zrodlo, const QList<std::pair<QString,
 
 } // namespace
 
-TFrmKlasyfB::TFrmKlasyfB(TdtmKlasyFb* modul, QWidget* parent) : QDialog(parent), m_modul(modul)
+TFrmKlasyfB::TFrmKlasyfB(TdtmKlasyFb* modul, QWidget* parent) : ui::Dialog(parent), m_modul(modul)
 {
     setObjectName(QStringLiteral("FrmKlasyfB"));
     setWindowTitle(QStringLiteral("Klasyfikacja budżetowa"));

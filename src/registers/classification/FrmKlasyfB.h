@@ -4,7 +4,7 @@
 // a chapter or paragraph is being added or edited the window is busy: the tab cannot be changed
 // and the window cannot be closed.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 #include <functional>
 
@@ -21,7 +21,7 @@ class DataGrid;
 class FieldMemo;
 } // namespace ui
 
-class TFrmKlasyfB : public QDialog {
+class TFrmKlasyfB : public ui::Dialog {
     Q_OBJECT
 public:
     enum Zakladka { Dzialy = 0, Rozdzialy, ParagrafyD, ParagrafyW, CzwartaW, CzwartaD, GrupyUzytkownika };

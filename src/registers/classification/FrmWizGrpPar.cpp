@@ -47,7 +47,7 @@ bool GrupaEdytowana(const db::DataSet* ds)
 
 } // namespace
 
-TfrmWizGrpPar::TfrmWizGrpPar(TdtmKlasyFb* modul, int tryb, QWidget* parent) : QDialog(parent), m_modul(modul), m_tryb(tryb)
+TfrmWizGrpPar::TfrmWizGrpPar(TdtmKlasyFb* modul, int tryb, QWidget* parent) : ui::Dialog(parent), m_modul(modul), m_tryb(tryb)
 {
     setObjectName(QStringLiteral("frmWizGrpPar"));
     setWindowTitle(QStringLiteral("Edycja danych grupy paragrafów"));

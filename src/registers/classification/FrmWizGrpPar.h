@@ -4,7 +4,7 @@
 // saved; a new group's row is posted when the wizard shows, so that it has its identifier, and is
 // deleted again when the wizard is cancelled.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -20,7 +20,7 @@ class FieldLineEdit;
 class FieldMemo;
 } // namespace ui
 
-class TfrmWizGrpPar : public QDialog {
+class TfrmWizGrpPar : public ui::Dialog {
     Q_OBJECT
 public:
     enum Tryb { NowaGrupa = 0, ZmianaGrupy = 3 };

@@ -32,7 +32,7 @@
 #include <QVBoxLayout>
 
 
-TfrmWizAddGrpQV::TfrmWizAddGrpQV(TdtmZarzGrpQV* modul, int tryb, QWidget* parent) : QDialog(parent), m_modul(modul), m_tryb(tryb)
+TfrmWizAddGrpQV::TfrmWizAddGrpQV(TdtmZarzGrpQV* modul, int tryb, QWidget* parent) : ui::Dialog(parent), m_modul(modul), m_tryb(tryb)
 {
     setObjectName(QStringLiteral("frmWizAddGrpQV"));
     setWindowTitle(QStringLiteral("Grupa jednostek"));

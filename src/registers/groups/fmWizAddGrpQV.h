@@ -3,7 +3,7 @@
 // only (2). Members are edited in the module's working list and written for the current period
 // when the wizard finishes.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QVariant>
 
 class QCheckBox;
@@ -18,7 +18,7 @@ namespace db {
 class DataSetModel;
 }
 
-class TfrmWizAddGrpQV : public QDialog {
+class TfrmWizAddGrpQV : public ui::Dialog {
     Q_OBJECT
 public:
     enum Tryb { NowaGrupa = 0, DaneGrupy = 1, Czlonkowie = 2 };

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 
-TfrmZarzGrpQV::TfrmZarzGrpQV(TdtmZarzGrpQV* modul, QWidget* parent) : QDialog(parent), m_modul(modul)
+TfrmZarzGrpQV::TfrmZarzGrpQV(TdtmZarzGrpQV* modul, QWidget* parent) : ui::Dialog(parent), m_modul(modul)
 {
     setObjectName(QStringLiteral("frmZarzGrpQV"));
     setWindowTitle(QStringLiteral("Zarządzanie grupami"));

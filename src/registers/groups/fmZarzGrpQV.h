@@ -3,7 +3,7 @@
 // current period, the group wizard's modes, deletion and the printed list. Without the right
 // ("Uprawnienia", "Modyfikacja") it only shows: its four changing buttons are disabled.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <functional>
 
 class QPushButton;
@@ -13,7 +13,7 @@ namespace db {
 class DataSetModel;
 }
 
-class TfrmZarzGrpQV : public QDialog {
+class TfrmZarzGrpQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmZarzGrpQV(TdtmZarzGrpQV* modul, QWidget* parent = nullptr);

@@ -131,7 +131,7 @@ ui::DataGrid* Lista(db::DataSource* zrodlo, QWidget* rodzic)
 
 using namespace fmgrupyp;
 
-TfrmGrupyP::TfrmGrupyP(TdtmGrupyP* modul, QWidget* parent) : QDialog(parent), m_modul(modul)
+TfrmGrupyP::TfrmGrupyP(TdtmGrupyP* modul, QWidget* parent) : ui::Dialog(parent), m_modul(modul)
 {
     setObjectName(QStringLiteral("frmGrupyP"));
     setWindowTitle(QStringLiteral("Grupy paragrafów"));

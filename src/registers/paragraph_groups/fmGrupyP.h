@@ -2,7 +2,7 @@
 // The window "Grupy paragrafów": the income and expenditure paragraph groups with their admitted
 // fourth digits, their member paragraphs, and the one-time addition of the statutory groups.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 #include <array>
 
@@ -23,7 +23,7 @@ class DataNavigator;
 class FieldMemo;
 } // namespace ui
 
-class TfrmGrupyP : public QDialog {
+class TfrmGrupyP : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmGrupyP(TdtmGrupyP* modul, QWidget* parent = nullptr);

@@ -80,7 +80,7 @@ QString WzorzecZawiera(const QString& tekst)
 
 using namespace fmslowniksprczast;
 
-TfrmSlownikSprCzast::TfrmSlownikSprCzast(db::Connection* baza, QWidget* parent) : QDialog(parent), m_baza(baza)
+TfrmSlownikSprCzast::TfrmSlownikSprCzast(db::Connection* baza, QWidget* parent) : ui::Dialog(parent), m_baza(baza)
 {
     setObjectName(QStringLiteral("frmSlownikSprCzast"));
     setWindowTitle(QStringLiteral("Słownik sprawozdań cząstkowych"));

@@ -4,7 +4,7 @@
 // Assignments are edited in a working list and stored together by "Zamknij" (or before an
 // export); the partial reports themselves are stored as soon as a row is saved.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 #include <array>
 
@@ -30,7 +30,7 @@ class DataNavigator;
 class FieldLabel;
 } // namespace ui
 
-class TfrmSlownikSprCzast : public QDialog {
+class TfrmSlownikSprCzast : public ui::Dialog {
     Q_OBJECT
 public:
     // The marks of the working list.

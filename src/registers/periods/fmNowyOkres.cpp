@@ -94,7 +94,7 @@ void ProponowanyOkres(db::Connection* baza, int* rok, int* pozycja)
     }
 }
 
-TfrmNowyOkres::TfrmNowyOkres(db::Connection* baza, bool bezPlanow, QWidget* parent) : QDialog(parent), m_baza(baza)
+TfrmNowyOkres::TfrmNowyOkres(db::Connection* baza, bool bezPlanow, QWidget* parent) : ui::Dialog(parent), m_baza(baza)
 {
     setObjectName(QStringLiteral("frmNowyOkres"));
     setWindowTitle(QStringLiteral("Otwarcie nowego okresu sprawozdawczego"));

@@ -2,7 +2,7 @@
 // The new-period wizard "Otwarcie nowego okresu sprawozdawczego": the clerk picks a year and a
 // quarter or month, confirms, and the period is opened with its lists and becomes the current one.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +25,7 @@ void OkresPozycji(int pozycja, QString* kwartal, int* okres2);
 // Okres2); with none opened 2003 and "01 Styczeń".
 void ProponowanyOkres(db::Connection* baza, int* rok, int* pozycja);
 
-class TfrmNowyOkres : public QDialog {
+class TfrmNowyOkres : public ui::Dialog {
     Q_OBJECT
 public:
     TfrmNowyOkres(db::Connection* baza, bool bezPlanow, QWidget* parent = nullptr);

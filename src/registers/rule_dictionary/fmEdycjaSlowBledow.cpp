@@ -70,7 +70,7 @@ QDate Data(const ui::FieldDateEdit* e)
 
 using namespace fmedycjaslowbledow;
 
-TfrmUwagi::TfrmUwagi(QWidget* parent) : QDialog(parent)
+TfrmUwagi::TfrmUwagi(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmUwagi"));
     setWindowTitle(QStringLiteral("Uwagi"));
@@ -99,7 +99,7 @@ void TfrmUwagi::UstawTekst(const QString& tekst)
 }
 
 TfrmEdycjaSlowBledow::TfrmEdycjaSlowBledow(TdtmEdycjaSlowBledow* modul, TfrmUwagi* uwagi, QWidget* parent)
-    : QDialog(parent), m_modul(modul), m_uwagi(uwagi)
+    : ui::Dialog(parent), m_modul(modul), m_uwagi(uwagi)
 {
     setObjectName(QStringLiteral("frmEdycjaSlowBledow"));
     setWindowTitle(QStringLiteral("Edycja słownika błedów"));

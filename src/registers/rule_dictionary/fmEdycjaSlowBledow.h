@@ -7,7 +7,7 @@
 // ("Uprawnienia", "Modyfikacja") or the module or the window could not be made.
 bool OtworzEdycjaSlowBledow();
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 #include <array>
 
@@ -27,7 +27,7 @@ class FieldDateEdit;
 } // namespace ui
 
 // "Uwagi": the notes of the rule being edited; what is left in the memo is what a save writes.
-class TfrmUwagi : public QDialog {
+class TfrmUwagi : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmUwagi(QWidget* parent = nullptr);
@@ -42,7 +42,7 @@ private:
     QPushButton* m_zamknij = nullptr;
 };
 
-class TfrmEdycjaSlowBledow : public QDialog {
+class TfrmEdycjaSlowBledow : public ui::Dialog {
     Q_OBJECT
 public:
     // The error types of "Typ Błędu" in their order: "O", "B", "K".

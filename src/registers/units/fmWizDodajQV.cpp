@@ -69,7 +69,7 @@ QVariant WartoscTekstu(const QString& t)
 
 } // namespace
 
-TfrmWizDodajQV::TfrmWizDodajQV(TdtmZarzadzQV* modul, int tryb, QWidget* parent) : QDialog(parent), m_modul(modul), m_tryb(tryb)
+TfrmWizDodajQV::TfrmWizDodajQV(TdtmZarzadzQV* modul, int tryb, QWidget* parent) : ui::Dialog(parent), m_modul(modul), m_tryb(tryb)
 {
     setObjectName(QStringLiteral("frmWizDodajQV"));
     setWindowTitle(QStringLiteral("Informacje o jednostce"));

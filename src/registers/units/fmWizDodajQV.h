@@ -6,7 +6,7 @@
 
 #include "dmZarzadzQV.h"
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QMap>
 
 class QCheckBox;
@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class TWizardNotebook;
 
-class TfrmWizDodajQV : public QDialog {
+class TfrmWizDodajQV : public ui::Dialog {
     Q_OBJECT
 public:
     enum Tryb { Dodanie = 0, Zmiana = 1, Przeksztalcenie = 2, Likwidacja = 3 };

@@ -38,7 +38,7 @@ const std::pair<const char*, const char*> kKolumnyRejestru[] = {
 
 } // namespace
 
-TfrmZarzadzQV::TfrmZarzadzQV(TdtmZarzadzQV* modul, QWidget* parent) : QDialog(parent), m_modul(modul)
+TfrmZarzadzQV::TfrmZarzadzQV(TdtmZarzadzQV* modul, QWidget* parent) : ui::Dialog(parent), m_modul(modul)
 {
     setObjectName(QStringLiteral("frmZarzadzQV"));
     setWindowTitle(QStringLiteral("Zarządzanie Jednostkami"));

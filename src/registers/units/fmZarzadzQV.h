@@ -4,7 +4,7 @@
 // changed and which units were added or corrected; closing after a change rebuilds the unit lists
 // of the periods once.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QStringList>
 
 class QCheckBox;
@@ -18,7 +18,7 @@ namespace db {
 class DataSetModel;
 }
 
-class TfrmZarzadzQV : public QDialog {
+class TfrmZarzadzQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmZarzadzQV(TdtmZarzadzQV* modul, QWidget* parent = nullptr);

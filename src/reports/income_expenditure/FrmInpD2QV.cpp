@@ -114,6 +114,7 @@ TfrmInpD2QV::TfrmInpD2QV(QWidget* parent)
 
 TfrmInpD2QV::~TfrmInpD2QV()
 {
+    silenceChildren();
     OdlaczZdarzenia();
 }
 

@@ -36,7 +36,7 @@
 using namespace inpd2;
 
 TfrmInpDW2QV::TfrmInpDW2QV(TUstawieniaOknaDW ustawienia, QWidget* parent)
-    : QDialog(parent), m_ustawienia(std::move(ustawienia))
+    : ui::Dialog(parent), m_ustawienia(std::move(ustawienia))
 {
 }
 

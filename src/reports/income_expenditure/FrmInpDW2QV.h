@@ -3,7 +3,7 @@
 // way, the report actions (verification, approval, correction, printing) and the saving and reloading
 // of the rows. Each window adds its grid, its layout and what its report type needs of its own.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,7 +57,7 @@ struct TUstawieniaOknaDW {
     QStringList KwotyXlsx;
 };
 
-class TfrmInpDW2QV : public QDialog {
+class TfrmInpDW2QV : public ui::Dialog {
     Q_OBJECT
 public:
     ~TfrmInpDW2QV() override;

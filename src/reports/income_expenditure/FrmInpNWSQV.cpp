@@ -66,7 +66,7 @@ const KolumnaNWS kKolumnyNWS[] = {{"DZIAL", "DZIAŁ", 44},      {"ROZDZIAL", "RO
 
 } // namespace
 
-TfrmInpNWSQV::TfrmInpNWSQV(QWidget* parent) : QDialog(parent)
+TfrmInpNWSQV::TfrmInpNWSQV(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmInpNWSQV"));
     setWindowTitle(QStringLiteral("Sprawozdanie NWS"));
@@ -86,6 +86,7 @@ TfrmInpNWSQV::TfrmInpNWSQV(QWidget* parent) : QDialog(parent)
 
 TfrmInpNWSQV::~TfrmInpNWSQV()
 {
+    silenceChildren();
     OdlaczZdarzenia();
 }
 

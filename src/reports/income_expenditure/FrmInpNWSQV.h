@@ -6,7 +6,7 @@
 // or entered sums; the report module keeps the sums (MemNWS_S, MemNWS_Dzial) and the window
 // rebuilds them from the rows.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -43,7 +43,7 @@ class FieldMemo;
 class LookupList;
 } // namespace ui
 
-class TfrmInpNWSQV : public QDialog {
+class TfrmInpNWSQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmInpNWSQV(QWidget* parent = nullptr);

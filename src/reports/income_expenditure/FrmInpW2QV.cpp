@@ -114,6 +114,7 @@ TfrmInpW2QV::TfrmInpW2QV(QWidget* parent)
 
 TfrmInpW2QV::~TfrmInpW2QV()
 {
+    silenceChildren();
     OdlaczZdarzenia();
 }
 

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmWyborSprCzast::TfrmWyborSprCzast(QWidget* parent) : QDialog(parent)
+TfrmWyborSprCzast::TfrmWyborSprCzast(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmWyborSprCzast"));
     setWindowTitle(QStringLiteral("Wybór sprawozdania cząstkowego"));

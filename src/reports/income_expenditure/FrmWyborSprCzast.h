@@ -2,7 +2,7 @@
 // The chooser "Wybór sprawozdania cząstkowego": the unit's main report and its partial reports of
 // one type in the period, with their versions and states, to pick the one to open.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 class QPushButton;
@@ -16,7 +16,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfrmWyborSprCzast : public QDialog {
+class TfrmWyborSprCzast : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmWyborSprCzast(QWidget* parent = nullptr);

@@ -34,7 +34,7 @@ QString TekstWyboruCzast(bool serwer)
 
 } // namespace porownaj_okresy_czast_fm
 
-TPorownajOkresyCzastForm::TPorownajOkresyCzastForm(QWidget* parent) : QDialog(parent)
+TPorownajOkresyCzastForm::TPorownajOkresyCzastForm(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("PorownajOkresyCzastForm"));
     setWindowTitle(QStringLiteral("Zestawienie analityczno-porównawcze"));

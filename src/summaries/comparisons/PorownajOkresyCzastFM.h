@@ -3,7 +3,7 @@
 // hidden, and one programme (partial report) or all of them.
 
 #include <QDate>
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,7 +19,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TPorownajOkresyCzastForm : public QDialog {
+class TPorownajOkresyCzastForm : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TPorownajOkresyCzastForm(QWidget* parent = nullptr);

@@ -86,7 +86,7 @@ struct Klepsydra {
 
 } // namespace fmPorownajOkresy
 
-TPorownajOkresyForm::TPorownajOkresyForm(QWidget* parent) : QDialog(parent)
+TPorownajOkresyForm::TPorownajOkresyForm(QWidget* parent) : ui::Dialog(parent)
 {
     using namespace fmPorownajOkresy;
     setObjectName(QStringLiteral("PorownajOkresyForm"));

@@ -4,7 +4,7 @@
 // by row through "qv_PorownanieD.frf" / "qv_PorownanieW.frf", or the partial reports of all units,
 // printed by the comparison module. Reads the database only.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,7 +27,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TPorownajOkresyForm : public QDialog {
+class TPorownajOkresyForm : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TPorownajOkresyForm(QWidget* parent = nullptr);

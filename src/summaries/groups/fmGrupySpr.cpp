@@ -75,7 +75,7 @@ void UstawSzerokosci(ui::DataGrid& siatka)
 
 } // namespace fmGrupySprPomocnicze
 
-TfrmGrupySpr::TfrmGrupySpr(QWidget* parent) : QDialog(parent)
+TfrmGrupySpr::TfrmGrupySpr(QWidget* parent) : ui::Dialog(parent)
 {
     using namespace fmGrupySprPomocnicze;
     setObjectName(QStringLiteral("frmGrupySpr"));

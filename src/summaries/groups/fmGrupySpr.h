@@ -3,7 +3,7 @@
 // group of units, summed position by position, each sum with its units' rows beneath it; printed
 // through "sumyjed" + type + ".frf" or written to a workbook. Reads the database only.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 class QAction;
@@ -26,7 +26,7 @@ namespace ui {
 class DataGrid;
 }
 
-class TfrmGrupySpr : public QDialog {
+class TfrmGrupySpr : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmGrupySpr(QWidget* parent = nullptr);

@@ -68,7 +68,7 @@ QCheckBox* Pole(QWidget* rodzic, const char* nazwa, const QString& tekst)
 
 TfrmGrPZestaw* frmGrPZestaw = nullptr;
 
-TfrmGrPZestaw::TfrmGrPZestaw(QWidget* parent) : QDialog(parent)
+TfrmGrPZestaw::TfrmGrPZestaw(QWidget* parent) : ui::Dialog(parent)
 {
     setObjectName(QStringLiteral("frmGrPZestaw"));
     setWindowTitle(QStringLiteral("Zestawienie według opisówek"));

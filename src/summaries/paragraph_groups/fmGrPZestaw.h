@@ -2,7 +2,7 @@
 // The window "Zestawienie według opisówek": for each half (incomes, expenditures) the source, the
 // order of the sums, the paragraph choices and the font size kept per choice in the registry.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 class QButtonGroup;
@@ -17,7 +17,7 @@ class QStatusBar;
 class QTabWidget;
 struct WyborStronyGrPZestaw;
 
-class TfrmGrPZestaw : public QDialog {
+class TfrmGrPZestaw : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmGrPZestaw(QWidget* parent = nullptr);

@@ -57,7 +57,7 @@ struct TMorvikOkno::Wybor {
     QLineEdit* edit = nullptr;
 };
 
-TMorvikOkno::TMorvikOkno(QWidget* owner) : QDialog(owner)
+TMorvikOkno::TMorvikOkno(QWidget* owner) : ui::Dialog(owner)
 {
     using namespace morvik_fm;
     setObjectName(QStringLiteral("MorvikOkno"));

@@ -4,7 +4,7 @@
 // from the period's dictionaries; it prints the summary, writes it to a workbook or copies it to
 // the clipboard through its data module.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
 
@@ -28,7 +28,7 @@ namespace ui {
 class DataGrid;
 } // namespace ui
 
-class TMorvikOkno : public QDialog {
+class TMorvikOkno : public ui::Dialog {
     Q_OBJECT
 public:
     // A dictionary that does not open is reported and raises the silent abort.

@@ -29,7 +29,7 @@ QPushButton* PrzyciskWprowadzania(const QString& typ)
 
 } // namespace fmRBZestawQVPomocnicze
 
-TfrmRBZestawQV::TfrmRBZestawQV(QWidget* parent) : QDialog(parent)
+TfrmRBZestawQV::TfrmRBZestawQV(QWidget* parent) : ui::Dialog(parent)
 {
     using namespace fmRBZestawQVPomocnicze;
     setObjectName(QStringLiteral("frmRBZestawQV"));

@@ -2,12 +2,12 @@
 // "Zestawienia zbiorcze sprawozdań RB": one button per Rb-3x type, each printing the collective
 // printout of the unit's reports of that type in the current period.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QString>
 
 class QPushButton;
 
-class TfrmRBZestawQV : public QDialog {
+class TfrmRBZestawQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmRBZestawQV(QWidget* parent = nullptr);

@@ -99,7 +99,7 @@ QList<TWierszWyboruSpr> WierszeWyboruSpr(const QString& typ, const QString& symb
     return w;
 }
 
-TfrmWybSprQV::TfrmWybSprQV(const QString& typ, QWidget* parent) : QDialog(parent), m_typ(typ)
+TfrmWybSprQV::TfrmWybSprQV(const QString& typ, QWidget* parent) : ui::Dialog(parent), m_typ(typ)
 {
     Zbuduj();
 }

@@ -2,7 +2,7 @@
 // "Wybór sprawozdania dominującego": the choice of the report whose header data the collective
 // printout carries, among the unit's plan rows of the type in the current period.
 
-#include <QDialog>
+#include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
 
@@ -22,7 +22,7 @@ struct TWierszWyboruSpr {
     bool Zbiorcze = false;
 };
 
-class TfrmWybSprQV : public QDialog {
+class TfrmWybSprQV : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TfrmWybSprQV(const QString& typ, QWidget* parent = nullptr);

@@ -1,0 +1,25 @@
+#include "FunkcjeProgramu.h"
+
+#include "core/ui/fmStartWiz.h"
+#include "dispatch/RejestracjaWysylki.h"
+#include "framework/RejestracjaSzkieletu.h"
+#include "framework/printing/RejestrujFunkcjeFR.h"
+#include "intake/wizard/RejestracjaKreatoraImportu.h"
+#include "mainform/MainForm.h"
+#include "registers/RejestracjaRejestrow.h"
+#include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
+#include "summaries/RejestracjaZestawien.h"
+
+void ZarejestrujFunkcjeProgramu()
+{
+    ZarejestrujKreatorPierwszegoUruchomienia();
+    ZarejestrujRejestry();
+    ZarejestrujOtwieraczeSzkieletu();
+    ZarejestrujDochodyWydatki();
+    ZarejestrujWeryfikacjeSprawozdan();
+    ZarejestrujKreatorImportu();
+    ZarejestrujZestawienia();
+    ZarejestrujWysylke();
+    // The print templates call the program's rounding, percentage and null functions.
+    RejestrujFunkcjeFR();
+}
