@@ -3,6 +3,7 @@
 #include "dmPodpisWspolne.h"
 
 #include "core/ui/PokazKomunikat.h"
+#include "core/ui/PolozenieOknaCzekania.h"
 #include "mainform/MainForm.h"
 
 #include <QCloseEvent>
@@ -148,5 +149,8 @@ void PokazSprawdzanie(int numer)
     frmSprawdz->lblSprawdzanie->setText(QStringLiteral("Poczekaj na weryfikację podpisu"));
     frmSprawdz->BitBtn1->setText(QStringLiteral("Anuluj"));
     TfrmSprawdz::NazwaPodpisujacego.clear();
+    // It waits over the window the check was asked from, as the other wait windows do.
+    if (!frmSprawdz->isVisible())
+        WysrodkujOknoCzekania(frmSprawdz);
     frmSprawdz->show();
 }
