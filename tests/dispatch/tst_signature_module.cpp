@@ -698,6 +698,7 @@ private slots:
         glowne.show();
         PokazSprawdzanie(numer);
         QVERIFY(frmSprawdz);
+        QCOMPARE(frmSprawdz->windowTitle(), QStringLiteral("Sprawdzanie certyfikatu"));
         const QPoint odSrodka = frmSprawdz->frameGeometry().center() - glowne.frameGeometry().center();
         QVERIFY2(odSrodka.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(odSrodka.x()).arg(odSrodka.y())));
         QCOMPARE(frmSprawdz->lblSprawdzanie->text(), QStringLiteral("Poczekaj na weryfikację podpisu"));

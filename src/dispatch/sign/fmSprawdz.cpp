@@ -45,7 +45,7 @@ TfrmSprawdz::TfrmSprawdz(QWidget* parent)
     : QWidget(parent, Qt::Window), lblSprawdzanie(new QLabel(this)), BitBtn1(new QPushButton(QStringLiteral("Anuluj"), this))
 {
     setObjectName(QStringLiteral("frmSprawdz"));
-    setWindowTitle(QStringLiteral("Sprawdzanie ceryfikatu"));
+    setWindowTitle(QStringLiteral("Sprawdzanie certyfikatu"));
     setAttribute(Qt::WA_DeleteOnClose);
     // No second signing can start while a check waits; the window itself stays closable.
     setWindowModality(Qt::ApplicationModal);
