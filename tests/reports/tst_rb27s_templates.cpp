@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "ScriptedFileChooser.h"
+#include "ScriptedResponder.h"
 #include "TekstPdf.h"
 #include "TestDatabases.h"
 #include "WydrukTestowy.h"
@@ -294,6 +295,26 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray dane = f.readAll();
         QVERIFY2(dane.contains("234,56") && dane.contains("525,05"), dane.left(400).constData());
+    }
+
+    // A cancelled dialog writes nothing; a file that cannot be written is told in an error box.
+    void saveCancelledOrFailing()
+    {
+        Wydruk w(QStringLiteral("19"), QStringLiteral("2"));
+        QVERIFY(w.Wczytaj(QStringLiteral("qv_frSprD.frf")));
+        QVERIFY(w.raport.prepare());
+        QTemporaryDir katalog;
+        ScriptedResponder odpowiedzi;
+        ScriptedFileChooser wybor({QString(), katalog.filePath(QStringLiteral("brak/sprawozdanie"))});
+        QVERIFY(!ZapiszWydruk(nullptr, w.raport.prepared(), QStringLiteral("Rb-27S")));
+        QCOMPARE(odpowiedzi.count(), 0);
+        QVERIFY(!ZapiszWydruk(nullptr, w.raport.prepared(), QStringLiteral("Rb-27S")));
+        QCOMPARE(odpowiedzi.count(), 1);
+        QVERIFY2(odpowiedzi.texts().constFirst().startsWith(QStringLiteral("Nie udało się zapisać wydruku do pliku\r\n")
+                                                            + QDir::toNativeSeparators(katalog.filePath(QStringLiteral("brak/sprawozdanie.pdf")))),
+                 qPrintable(odpowiedzi.texts().constFirst()));
+        QCOMPARE(wybor.count(), 2);
+        QVERIFY(QDir(katalog.path()).isEmpty());
     }
 
     // A report left empty prints its head, the negative mark and the signatures, and no totals.
