@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES=(
   cmake g++ make pkgconf
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-ibase libsqlite3-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-ibase libsqlite3-dev qtkeychain-qt6-dev
   firebird3.0-server
   libzip-dev zipcmp zipmerge ziptool
   libcurl4-openssl-dev libxmlsec1-dev xmlsec1 libssl-dev openssl

@@ -6,6 +6,7 @@
 #include "core/errors/Appex.h"
 #include "core/ui/FrmParam.h"
 #include "core/ui/TeravoApplication.h"
+#include "core/ui/TlumaczeniaQt.h"
 #include "core/users/fmPierwszyAdministrator.h"
 #include "core/ui/fmStartWiz.h"
 #include "core/ui/uPomoc.h"
@@ -93,6 +94,8 @@ int main(int argc, char* argv[])
 
     TAppException reporter;
     app.UstawObslugeWyjatkow(&reporter);
+    // Qt's own dialogs and context menus in Polish; without the catalogue they stay English.
+    WczytajTlumaczeniaQt(&reporter);
     ZarejestrujFunkcjeProgramu();
     UstawPlikPomocy(QDir(KatalogDanychProgramu()).filePath(QStringLiteral("help")));
 

@@ -10,6 +10,15 @@
 
 namespace testpdf {
 
+// A PDF file as pdftotext reads it (layout kept), blanks squeezed.
+inline QString TekstPlikuPdf(const QString& plik)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
 // The PDF of the prepared report as pdftotext reads it (layout kept), blanks squeezed; the failure
 // of preparing or exporting instead.
 inline QString TekstPdf(report::Report& raport)
@@ -21,10 +30,7 @@ inline QString TekstPdf(report::Report& raport)
     QString blad;
     if (!report::exportPdf(raport.prepared(), plik, &blad))
         return QStringLiteral("pdf: ") + blad;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    return TekstPlikuPdf(plik);
 }
 
 // The lines of the text holding `co`, trimmed.

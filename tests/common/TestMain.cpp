@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "core/ui/TlumaczeniaQt.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QTest>
@@ -64,6 +66,9 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(count, args.data());
     if (app)
         app->setAttribute(Qt::AA_Use96Dpi, true);
+    // The widget suites see Qt's dialogs in Polish, as the program shows them.
+    if (suite.application == Application::Widgets)
+        WczytajTlumaczeniaQt();
     QTest::setMainSourcePath(suite.file.c_str());
     std::unique_ptr<QObject> test(suite.factory());
     return QTest::qExec(test.get(), count, args.data());

@@ -136,6 +136,9 @@ private slots:
         ScriptedResponder odpowiedzi({mrTak});
         TfrmStartWiz w(c);
         QCOMPARE(w.WybranyRodzaj(), S::rjGmina);
+        const QStringList& info = w.Notatnik()->InfoCaption();
+        QVERIFY(info.contains(QStringLiteral("Wybierz z listy województwo, w którym znajduje się VEK - odbiorca danych")));
+        QVERIFY(info.contains(QStringLiteral("Sprawdź jeszcze raz poprawność danych i jeśli poprawne kliknij przycisk \"Zakończ\"")));
         w.UstawRodzaj(S::rjMiasto);
         w.btnNext()->click();
         QCOMPARE(Strona(w), int(S::stWojewodztwo));

@@ -3,9 +3,12 @@
 #include "core/ui/PleaseWait.h"
 #include "core/ui/PleaseWait2.h"
 #include "core/errors/ZglosBlad.h"
+#include "core/ui/ProgressDlg.h"
 #include "core/ui/fmCzekajObliczenia.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -170,6 +173,61 @@ private slots:
         PleaseWaitPokaz(false);
         QVERIFY(!PleaseWaitFrm());
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // Each wait window opens centred over the window the clerk works in: the active window, else
+    // the main window; with no window at all, on the screen.
+    void centredOverTheWindow_data()
+    {
+        QTest::addColumn<int>("okno");
+        QTest::addColumn<QString>("pod");
+        const char* okna[] = {"simple wait", "progress", "calculations", "progress form"};
+        for (int i = 0; i < 4; ++i) {
+            QTest::addRow("%s over the main window", okna[i]) << i << "main";
+            QTest::addRow("%s over the active dialog", okna[i]) << i << "dialog";
+            QTest::addRow("%s without a window", okna[i]) << i << "none";
+        }
+    }
+
+    void centredOverTheWindow()
+    {
+        QFETCH(int, okno);
+        QFETCH(QString, pod);
+        QMainWindow glowne;
+        QDialog dialog(&glowne);
+        if (pod != QLatin1String("none")) {
+            glowne.setGeometry(300, 260, 500, 320);
+            glowne.show();
+            glowne.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&glowne));
+        }
+        if (pod == QLatin1String("dialog")) {
+            dialog.setGeometry(260, 40, 380, 300);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QCOMPARE(QApplication::activeWindow(), &dialog);
+        }
+        std::unique_ptr<TfrmProgress> forma;
+        QWidget* czekanie = nullptr;
+        switch (okno) {
+        case 0: PleaseWaitPokaz(true); czekanie = PleaseWaitFrm(); break;
+        case 1: PleaseWait2Utworz(); PleaseWait2Wyswietl(); czekanie = PleaseWait2Frm(); break;
+        case 2: PokazCzekajObliczenia(QStringLiteral("Sumy")); czekanie = frmCzekajObliczenia(); break;
+        default: forma = std::make_unique<TfrmProgress>(); forma->show(); czekanie = forma.get(); break;
+        }
+        QVERIFY(czekanie && czekanie->isVisible());
+        const QPoint srodek = pod == QLatin1String("main")     ? glowne.frameGeometry().center()
+                              : pod == QLatin1String("dialog") ? dialog.frameGeometry().center()
+                                                               : QGuiApplication::primaryScreen()->availableGeometry().center();
+        const QPoint roznica = czekanie->frameGeometry().center() - srodek;
+        // Within the frame the window system draws around a window.
+        QVERIFY2(roznica.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2 instead of %3,%4")
+                                                                 .arg(czekanie->frameGeometry().center().x())
+                                                                 .arg(czekanie->frameGeometry().center().y())
+                                                                 .arg(srodek.x())
+                                                                 .arg(srodek.y())));
+        if (okno == 2)
+            UkryjCzekajObliczenia();
     }
 
     void calculationsTextStack()

@@ -51,7 +51,7 @@
 namespace tst_archive_control {
 
 const QString kNieudana = QStringLiteral(
-    "UWAGA!! Nieudana próba analizy zbioru. Możliwa przyczyna: niepoprawna lub nezgodna z nazwą zawartość zbioru. "
+    "UWAGA!! Nieudana próba analizy zbioru. Możliwa przyczyna: niepoprawna lub niezgodna z nazwą zawartość zbioru. "
     "Wybierz ponownie właściwy plik z dyskietki lub wygeneruj nowy (poprawny) w programie Tessaryn. Dodatkowy opis na "
     "końcu zbioru z opisem zdarzeń.");
 const QString kBrakSprawozdan = QStringLiteral(
@@ -67,7 +67,7 @@ const QStringList kLinieNieudanej{
     QStringLiteral(" NIE ZAWIERAŁ POPRAWNYCH sprawozdań! Wybierz ponownie właściwy plik z dyskietki "),
     QStringLiteral(" lub wygeneruj nowy (poprawny) w programie Tessaryn.  Sprawdź czy wszystkie"),
     QStringLiteral(" sprawozdania, które chcesz wysłać, są zatwierdzone. Następnie wykonaj czynności:"),
-    QStringLiteral(" zakładka \"Wczytywanie/eksport danych\" przyciski \"Wyslij na dyskietce\","),
+    QStringLiteral(" zakładka \"Wczytywanie/eksport danych\" przyciski \"Wyślij na dyskietce\","),
     QStringLiteral(" a następnie  \"Zbuduj zestaw na dysk.\""),
     QStringLiteral(" "),
     kKoniec};
@@ -258,11 +258,11 @@ private slots:
         bool analizowane = true;
         const QString jednostka = QStringLiteral("  Nazwa QV: ") + kSzkola;
         const QString tytulD = QStringLiteral("  Sprawozdanie: o dochodach QV ") + kSzkola;
-        const QStringList haslo{QStringLiteral("  Proba otwarcia pliku zip bez podania hasła"), QStringLiteral("    Plik nie został rozpakowany"),
-                                QStringLiteral("  Proba otwarcia pliku zip z podaniem hasła."),
+        const QStringList haslo{QStringLiteral("  Próba otwarcia pliku zip bez podania hasła"), QStringLiteral("    Plik nie został rozpakowany"),
+                                QStringLiteral("  Próba otwarcia pliku zip z podaniem hasła."),
                                 QStringLiteral("    Plik został rozpakowany po podaniu prawidłowego hasła")};
-        const QStringList nieudane{QStringLiteral("  Proba otwarcia pliku zip bez podania hasła"), QStringLiteral("    Plik nie został rozpakowany"),
-                                   QStringLiteral("  Proba otwarcia pliku zip z podaniem hasła."), QStringLiteral("    Plik nie został rozpakowany")};
+        const QStringList nieudane{QStringLiteral("  Próba otwarcia pliku zip bez podania hasła"), QStringLiteral("    Plik nie został rozpakowany"),
+                                   QStringLiteral("  Próba otwarcia pliku zip z podaniem hasła."), QStringLiteral("    Plik nie został rozpakowany")};
         if (przypadek == QStringLiteral("chroniony")) {
             archiwum = s.Archiwum(opis).archiwum;
             linie = QStringList{QStringLiteral("  Czyszczenie katalogu tymczasowego ")} + haslo +
@@ -272,7 +272,7 @@ private slots:
             nieobecne << kNiezgodny << QStringLiteral("  UWAGA! Plik nie jest chroniony hasłem");
         } else if (przypadek == QStringLiteral("niechroniony")) {
             archiwum = s.Archiwum(opis).kopia;
-            linie = QStringList{QStringLiteral("  Proba otwarcia pliku zip bez podania hasła"), QStringLiteral("  UWAGA! Plik nie jest chroniony hasłem"),
+            linie = QStringList{QStringLiteral("  Próba otwarcia pliku zip bez podania hasła"), QStringLiteral("  UWAGA! Plik nie jest chroniony hasłem"),
                                 jednostka, tytulD, kKoniec};
             nieobecne << QStringLiteral("    Plik nie został rozpakowany");
         } else if (przypadek == QStringLiteral("inna jednostka nadrzędna")) {

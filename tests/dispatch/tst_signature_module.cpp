@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -691,8 +692,15 @@ private slots:
         Stanowisko st(QStringLiteral("sqlite"));
         TfrmSprawdz::UstawZegar([] { return QDateTime(QDate(2024, 6, 14), QTime(12, 0)); });
         Zapisz(TfrmSprawdz::PlikWyniku(numer), (linie.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        // It waits centred over the main window, as the other wait windows do.
+        QMainWindow glowne;
+        glowne.setGeometry(300, 260, 500, 320);
+        glowne.show();
         PokazSprawdzanie(numer);
         QVERIFY(frmSprawdz);
+        QCOMPARE(frmSprawdz->windowTitle(), QStringLiteral("Sprawdzanie certyfikatu"));
+        const QPoint odSrodka = frmSprawdz->frameGeometry().center() - glowne.frameGeometry().center();
+        QVERIFY2(odSrodka.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(odSrodka.x()).arg(odSrodka.y())));
         QCOMPARE(frmSprawdz->lblSprawdzanie->text(), QStringLiteral("Poczekaj na weryfikację podpisu"));
         TfrmSprawdz::ObsluzWynik();
         QCOMPARE(TfrmSprawdz::NazwaPodpisujacego, nazwa);
@@ -852,6 +860,7 @@ private slots:
         ZapytanieKomunikatu pytanie;
         int xmlPrzed = 0, xmlPo = -1, xmlNowy = 0;
         bool pokazano = false;
+        QString dataSprawozdania;
         QTimer zegar;
         QObject::connect(&zegar, &QTimer::timeout, [&] {
             auto* okno = qobject_cast<TfrmPodpis*>(QApplication::activeModalWidget());
@@ -860,6 +869,9 @@ private slots:
             pokazano = true;
             db::SqlQuery* podpisy = dtmPodpis->QueryPodpisy;
             widziane << okno->windowTitle() << okno->lblNazwa->text() << okno->lblOkres->text() << okno->lblWersja->text();
+            for (QLabel* l : okno->findChildren<QLabel*>())
+                if (l->text() == QLatin1String("Data sprawozdania:") && l->buddy() == okno->lblData)
+                    dataSprawozdania = okno->lblData->text();
             okno->btnPokazCertyfikat->click();
             widziane << (frmSprawdz ? QStringLiteral("okno sprawdzania") : QStringLiteral("bez sprawdzania"));
             st.log.boxes().queue(mrNie);
@@ -894,6 +906,8 @@ private slots:
         QVERIFY(!widziane.at(1).isEmpty());
         QCOMPARE(widziane.at(2), NazwaOkresuRzymska(QStringLiteral("2")) + QStringLiteral(" 2024 roku"));
         QCOMPARE(widziane.at(3), QStringLiteral("zatwierdzone"));
+        // The report's date, day.month.year whatever the computer's locale.
+        QCOMPARE(dataSprawozdania, QStringLiteral("30.06.2024"));
         QCOMPARE(widziane.at(4), QStringLiteral("bez sprawdzania"));
         QCOMPARE(wierszePo[0], 1);
         QCOMPARE(pytanie.tekst, QStringLiteral("Usunąć wybrany podpis: \"Podpis X\"?"));

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(o->wzrdZatw->currentIndex(), 0);
         QCOMPARE(o->lblStartInfo->text(), QStringLiteral("Zakończenie wprowadzania danych do sprawozdania\nza 1 kwartał 2011 roku."));
         QCOMPARE(o->lblHeader->text(), QStringLiteral("Informacja"));
-        QCOMPARE(o->lblInfo->text(), QStringLiteral("Informacja o o operacji zatwierdzania"));
+        QCOMPARE(o->lblInfo->text(), QStringLiteral("Informacja o operacji zatwierdzania"));
         QCOMPARE(o->btnNext->text(), QStringLiteral("&Dalej>>"));
         QVERIFY(!zw::Widoczny(o->btnBack));
         QVERIFY(KreatorZatwierdzaniaOtwarty());

@@ -318,7 +318,7 @@ private slots:
         QVERIFY(c.m.UtworzKorekteBiezacego(fj) > 0);
         QCOMPARE(c.m.Aktualizacji, 1);
         QCOMPARE(odpowiedzi.count(), 1);
-        QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Pozycje sprawozdania zmieniły się, należy sprawdzic wprowadzone dane"));
+        QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Pozycje sprawozdania zmieniły się, należy sprawdzić wprowadzone dane"));
         QCOMPARE(odpowiedzi.last().tytul, QStringLiteral("Uwaga"));
     }
 
@@ -444,8 +444,8 @@ private slots:
         }
         ScriptedResponder r({mrTak, mrOK});
         QVERIFY(c.m.CofnijZatwierdzenie(id));
-        QCOMPARE(r.asked().at(0).tekst, QStringLiteral("Czy cofnąc zatwierdzenie sprawozdania?"));
-        QCOMPARE(r.asked().at(1).tekst, QStringLiteral("Cofnięcie zatwierdzenia spowoduje usniecie podpisów elektronicznych"));
+        QCOMPARE(r.asked().at(0).tekst, QStringLiteral("Czy cofnąć zatwierdzenie sprawozdania?"));
+        QCOMPARE(r.asked().at(1).tekst, QStringLiteral("Cofnięcie zatwierdzenia spowoduje usunięcie podpisów elektronicznych"));
         QCOMPARE(r.asked().at(1).przyciski, QList<int>({mrOK, mrAnuluj}));
         QCOMPARE(podpisow(), 0);
         QVERIFY(!c.m.EPodpisyCzyJest(id));

@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(odpowiedzi.count(), pytanie ? 1 : 0);
         if (pytanie) {
             QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Importowane sprawozdanie o %1 ma nieaktualną wersję struktury (nie posiada "
-                                                             "wszystkich pól). Czy kontynuowac wczytywanie tego sprawozdania?")
+                                                             "wszystkich pól). Czy kontynuować wczytywanie tego sprawozdania?")
                                                   .arg(d ? QStringLiteral("dochodach") : QStringLiteral("wydatkach")));
             QCOMPARE(odpowiedzi.last().tytul, QStringLiteral("OSTRZEŻENIE"));
             QCOMPARE(odpowiedzi.last().przyciski, (QList<int>{mrTak, mrNie}));

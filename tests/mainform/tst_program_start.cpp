@@ -259,7 +259,7 @@ private slots:
         StanStartu s4;
         log.boxes().queue(mrNie);
         QVERIFY(!Start(p4, s4, log));
-        QVERIFY(log.boxes().last().tekst.contains(QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?")));
+        QVERIFY(log.boxes().last().tekst.contains(QStringLiteral("Czy chcesz sprawdzić dostępne aktualizacje?")));
         QCOMPARE(p4.kroki, QStringList{});
     }
 

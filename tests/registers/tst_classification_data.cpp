@@ -248,7 +248,7 @@ private slots:
         });
         DodajWierszeSilnikow("end before start", [&](QTestData& r) {
             r << false << false << QStringLiteral("75023") << QDate(2012, 5, 1) << QDate(2012, 1, 1)
-              << QStringLiteral("Bląd zakresu daty początkowej i daty końcowej!") << QStringList{v0};
+              << QStringLiteral("Błąd zakresu daty początkowej i daty końcowej!") << QStringList{v0};
         });
         DodajWierszeSilnikow("empty end skips the range check", [&](QTestData& r) {
             r << false << false << QStringLiteral("75023") << QDate(2012, 5, 1) << kBrak << QString()
@@ -314,7 +314,7 @@ private slots:
             // A refused save stays open for correction.
             QCOMPARE(t->State(), edycja ? db::DataSetState::Edit : db::DataSetState::Insert);
         }
-        const bool zakres = komunikat.startsWith(QStringLiteral("Bląd zakresu"));
+        const bool zakres = komunikat.startsWith(QStringLiteral("Błąd zakresu"));
         QCOMPARE(pokazana, zakres ? static_cast<db::DataSet*>(t) : nullptr);
         if (zakres)
             QCOMPARE(log.boxes().last().tytul, QStringLiteral("Popraw dane"));

@@ -107,7 +107,7 @@ private slots:
             w.IdentyfikatorOpuszczony();
             QCOMPARE(log.boxes().last().tekst,
                      QStringLiteral("Niewłaściwa wartość pola \"Identyfikator grupy\". Wartość pola nie mieści się w zakresie od 90000 do 99999 "
-                                    "lub taka warość istnieje już w bazie"));
+                                    "lub taka wartość istnieje już w bazie"));
             QCOMPARE(w.eId()->text(), QStringLiteral("90001"));
         }
         w.eId()->setText(QStringLiteral("90500"));

@@ -245,6 +245,8 @@ private slots:
 
         Okres(QStringLiteral("11"), QStringLiteral("1"), -200, QDate(2011, 1, 1), QDate(2011, 1, 31));
         QVERIFY(Kreator(true, [&log](TfrmNowyOkres* w) {
+            QVERIFY(w->Notatnik()->InfoCaption().value(1).startsWith(
+                QStringLiteral("Sprawdź poprawność danych do otwarcia nowego okresu sprawozdawczego i kliknij")));
             w->eRok()->setText(QStringLiteral("1999"));
             w->btnNext()->click();
             QCOMPARE(w->Notatnik()->currentIndex(), 0);

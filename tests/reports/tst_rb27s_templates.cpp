@@ -3,17 +3,24 @@
 // totals and the control code over a small report registered under the print data-set names.
 
 #include "TestMain.h"
+#include "ScriptedFileChooser.h"
+#include "ScriptedResponder.h"
 #include "TekstPdf.h"
 #include "TestDatabases.h"
 #include "WydrukTestowy.h"
 
+#include "framework/printing/FastReportPreview.h"
 #include "framework/printing/SzablonyWydrukow.h"
+#include "framework/printing/ZapiszWydruk.h"
 #include "framework/store/TabelePamieci.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
+#include "platform/report/PreviewWidget.h"
 #include "platform/report/Report.h"
 
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -225,6 +232,89 @@ private slots:
         Wydruk w(rok, okres);
         QVERIFY2(w.Wczytaj(szablon), qPrintable(w.raport.templateError().message));
         wydruktest::SprawdzTekst(testpdf::TekstPdf(w.raport), jest, brak);
+    }
+
+    // "Zapisz" of the preview offers PDF first and the engine's other formats; the filter chosen
+    // decides the format and adds its extension to a name without it.
+    void saveFromPreview_data()
+    {
+        QTest::addColumn<QString>("filtr");
+        QTest::addColumn<QString>("nazwa");
+        QTest::addColumn<QString>("plik");
+        QTest::newRow("PDF, the first filter") << QString() << "Rb-27S_2019" << "Rb-27S_2019.pdf";
+        QTest::newRow("PDF named with its extension") << "Dokument PDF (*.pdf)" << "sprawozdanie.PDF" << "sprawozdanie.PDF";
+        QTest::newRow("CSV") << "Plik CSV (*.csv)" << "sprawozdanie" << "sprawozdanie.csv";
+        QTest::newRow("text") << "Plik tekstowy (*.txt)" << "sprawozdanie" << "sprawozdanie.txt";
+        QTest::newRow("HTML named .htm") << "Strona HTML (*.html *.htm)" << "sprawozdanie.htm" << "sprawozdanie.htm";
+        QTest::newRow("HTML, another format's extension") << "Strona HTML (*.html *.htm)" << "sprawozdanie.pdf" << "sprawozdanie.pdf.html";
+        QTest::newRow("RTF") << "Dokument RTF (*.rtf)" << "sprawozdanie" << "sprawozdanie.rtf";
+        QTest::newRow("printout") << "Wydruk (*.tvw)" << "sprawozdanie" << "sprawozdanie.tvw";
+    }
+
+    void saveFromPreview()
+    {
+        QFETCH(QString, filtr);
+        QFETCH(QString, nazwa);
+        QFETCH(QString, plik);
+        Wydruk w(QStringLiteral("19"), QStringLiteral("2"));
+        QVERIFY(w.Wczytaj(QStringLiteral("qv_frSprD.frf")));
+        QVERIFY2(w.raport.prepare(), qPrintable(w.raport.error()));
+        TFastReportPreviewForm okno;
+        okno.UstawRaport(&w.raport);
+        okno.Podglad()->setReport(&w.raport.prepared());
+        QTemporaryDir katalog;
+        ScriptedFileChooser wybor;
+        wybor.queue(katalog.filePath(nazwa), filtr);
+        QToolButton* zapisz = okno.Przycisk(QStringLiteral("Zapisz wydruk"));
+        QVERIFY(zapisz);
+        zapisz->click();
+
+        QCOMPARE(wybor.count(), 1);
+        const ZapytanieOPlik& z = wybor.asked().constFirst();
+        QVERIFY(z.zapis);
+        QCOMPARE(z.tytul, QStringLiteral("Zapisz wydruk"));
+        QCOMPARE(z.filtr, FiltryZapisuWydruku().join(QStringLiteral(";;")));
+        QVERIFY2(z.filtr.startsWith(QStringLiteral("Dokument PDF (*.pdf);;Plik CSV (*.csv);;")), qPrintable(z.filtr));
+        const QString zapisany = katalog.filePath(plik);
+        QVERIFY2(QFileInfo::exists(zapisany), qPrintable(QDir(katalog.path()).entryList(QDir::Files).join(u',')));
+        QCOMPARE(QDir(katalog.path()).entryList(QDir::Files).size(), 1);
+
+        if (plik.endsWith(QLatin1String(".tvw"), Qt::CaseInsensitive)) {
+            report::PreparedReport odczytany;
+            QVERIFY(odczytany.load(zapisany));
+            QCOMPARE(odczytany.pageCount(), w.raport.prepared().pageCount());
+            return;
+        }
+        if (plik.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+            // The PDF as an outside reader sees it: the amounts of the report.
+            const QString tekst = testpdf::TekstPlikuPdf(zapisany);
+            wydruktest::SprawdzTekst(tekst, {"Rb-27S", "Szkoła Podstawowa nr 1 w Zielonej", "1 234,56", "2 001 525,05", "150 000,40"}, {});
+            return;
+        }
+        QFile f(zapisany);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray dane = f.readAll();
+        QVERIFY2(dane.contains("234,56") && dane.contains("525,05"), dane.left(400).constData());
+    }
+
+    // A cancelled dialog writes nothing; a file that cannot be written is told in an error box.
+    void saveCancelledOrFailing()
+    {
+        Wydruk w(QStringLiteral("19"), QStringLiteral("2"));
+        QVERIFY(w.Wczytaj(QStringLiteral("qv_frSprD.frf")));
+        QVERIFY(w.raport.prepare());
+        QTemporaryDir katalog;
+        ScriptedResponder odpowiedzi;
+        ScriptedFileChooser wybor({QString(), katalog.filePath(QStringLiteral("brak/sprawozdanie"))});
+        QVERIFY(!ZapiszWydruk(nullptr, w.raport.prepared(), QStringLiteral("Rb-27S")));
+        QCOMPARE(odpowiedzi.count(), 0);
+        QVERIFY(!ZapiszWydruk(nullptr, w.raport.prepared(), QStringLiteral("Rb-27S")));
+        QCOMPARE(odpowiedzi.count(), 1);
+        QVERIFY2(odpowiedzi.texts().constFirst().startsWith(QStringLiteral("Nie udało się zapisać wydruku do pliku\r\n")
+                                                            + QDir::toNativeSeparators(katalog.filePath(QStringLiteral("brak/sprawozdanie.pdf")))),
+                 qPrintable(odpowiedzi.texts().constFirst()));
+        QCOMPARE(wybor.count(), 2);
+        QVERIFY(QDir(katalog.path()).isEmpty());
     }
 
     // A report left empty prints its head, the negative mark and the signatures, and no totals.

@@ -107,7 +107,7 @@ private slots:
         WyczyscBladKrytyczny();
         QVERIFY(!prepare(nullptr));
         QVERIFY(capture.boxes().last().tekst.startsWith(kKomunikatBazaNowsza));
-        QVERIFY(capture.boxes().last().tekst.endsWith(QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?")));
+        QVERIFY(capture.boxes().last().tekst.endsWith(QStringLiteral("Czy chcesz sprawdzić dostępne aktualizacje?")));
         QCOMPARE(single(QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), QStringLiteral("4.0.71"));
     }
 

@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(g.sumy[1].RecordCount(), 3);
         QCOMPARE(g.sumy[2].RecordCount(), 1);
         QCOMPARE(g.jedn[0].RecordCount(), 0);
-        QCOMPARE(Wiersze(g.sumy[0], {"KOD", "OPIS"})[2], QStringLiteral("11|E 1.1 krótkotermionowe"));
+        QCOMPARE(Wiersze(g.sumy[0], {"KOD", "OPIS"})[2], QStringLiteral("11|E 1.1 krótkoterminowe"));
         const int z = g.Wersja(201, QStringLiteral("Z"));
         g.Wiersz(QStringLiteral("QVZ2"), z, 201, {"E", "E11KO", "F8P", "F9P"}, {10.0, 2.5, 4.0, 100.0});
         g.Wiersz(QStringLiteral("QVZ2KP"), z, 201, {"LP", "KP_D2", "KPB"}, {1, 0.1, 5.0});

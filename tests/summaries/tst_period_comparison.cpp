@@ -248,7 +248,7 @@ void TestPeriodComparison::brakSprawozdania()
     TPorownajOkresyForm f;
     f.UstawTypPorownania(QStringLiteral("D"));
     const QString pytanie = QStringLiteral("W okresie sprawozdawczym %1, wybranym w lewym oknie,\n\r"
-                                           "akutalnie wybrana QV: Szkoła Łąkowa\n\r"
+                                           "aktualnie wybrana QV: Szkoła Łąkowa\n\r"
                                            "nie ma wprowadzonego sprawozdania typu Rb-27S.\n\r"
                                            "Kontynuować?\n\r");
     struct Przypadek {

@@ -17,7 +17,7 @@ void BladKrytyczny(const QString& komunikat)
         const QString koniec = QStringLiteral(" Program zakończy teraz pracę!");
         if (g_nowsza) {
             const int odp = PokazKomunikat(komunikat + QStringLiteral("\r") + koniec + QStringLiteral("\r\r") +
-                                               QStringLiteral("Czy chcesz sprawdzic dostepne aktualizacje?"),
+                                               QStringLiteral("Czy chcesz sprawdzić dostępne aktualizacje?"),
                                            0x1 | 0x20, QStringLiteral("Ostrzeżenie"));
             if (odp == mrTak && !g_strona.isEmpty())
                 win::openWithDesktop(g_strona);

@@ -49,11 +49,11 @@ void Ustaw(db::Connection* baza, int idpar, const QString& opis, const QString& 
 }
 
 const QString kUwagaJakWBazie = QStringLiteral(
-    "Uwaga! Jeśli nie masz poprawnie skonfigurowanego komputera w sieci program może zgłosić szereg błedow, działać "
+    "Uwaga! Jeśli nie masz poprawnie skonfigurowanego komputera w sieci program może zgłosić szereg błędów, działać "
     "niepoprawnie lub nawet uszkodzić bazę danych. Czy kontynuować?");
 const QString kUwagaWBazie = QStringLiteral(
     "Uwaga! Jeśli nie masz poprawnie skonfigurowanego komputera w sieci programy na innych komputerach mogą zgłosić "
-    "szereg błedow, działać niepoprawnie lub nawet uszkodzić bazę danych. Czy kontynuować?");
+    "szereg błędów, działać niepoprawnie lub nawet uszkodzić bazę danych. Czy kontynuować?");
 
 void SprawdzKatalogKomputera(db::Connection* baza, const QString& kod, const QString& adres, const QString& katalog,
                              const QString& poczatekBledu)

@@ -2,6 +2,7 @@
 
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PleaseWait2.h"
+#include "core/ui/PolozenieOknaCzekania.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/fmCzekajObliczenia.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,8 +99,7 @@ void PleaseWaitPokaz(bool pokaz, int maksimum, int minimum, int krok, int pozycj
                 okno->pbWait->setValue(pozycja);
                 okno->Krok = krok;
                 okno->setWindowFlag(Qt::WindowStaysOnTopHint, zawszeNaWierzchu);
-                if (QScreen* ekran = QGuiApplication::primaryScreen())
-                    okno->move(ekran->availableGeometry().center() - okno->rect().center());
+                WysrodkujOknoCzekania(okno);
                 okno->show();
             }
             QCoreApplication::processEvents();

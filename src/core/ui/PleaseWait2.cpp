@@ -2,6 +2,7 @@
 
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PleaseWait.h"
+#include "core/ui/PolozenieOknaCzekania.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/fmCzekajObliczenia.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -168,8 +168,7 @@ TPleaseWait2Frm::TPleaseWait2Frm(QObject* owner, QWidget* parentWindow, QStatusB
         connect(owner, &QObject::destroyed, this, [this] { delete this; });
 
     setParent(parentWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
-    if (QScreen* ekran = QGuiApplication::primaryScreen())
-        move(ekran->availableGeometry().center() - rect().center());
+    WysrodkujOknoCzekania(this, parentWindow);
 }
 
 TPleaseWait2Frm::~TPleaseWait2Frm()

@@ -1,9 +1,10 @@
 #include "core/ui/ProgressDlg.h"
 
+#include "core/ui/PolozenieOknaCzekania.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,8 +26,7 @@ TfrmProgress::TfrmProgress(QWidget* parent)
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     uklad->addWidget(ProgressBar);
-    if (QScreen* ekran = QGuiApplication::primaryScreen())
-        move(ekran->availableGeometry().center() - rect().center());
+    WysrodkujOknoCzekania(this, parent);
     g_forma = this;
 }
 

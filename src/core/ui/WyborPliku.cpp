@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -29,8 +30,20 @@ public:
         }
         if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty())
             return QString();
+        m_filtr = okno.selectedNameFilter();
         return okno.selectedFiles().constFirst();
     }
+
+    QString OdpowiedzZFiltrem(const ZapytanieOPlik& z, QString& wybranyFiltr) override
+    {
+        m_filtr.clear();
+        const QString sciezka = Odpowiedz(z);
+        wybranyFiltr = FiltryWyboru(z.filtr).contains(m_filtr) ? m_filtr : FiltrDlaSciezki(z.filtr, sciezka);
+        return sciezka;
+    }
+
+private:
+    QString m_filtr;
 };
 
 ResponderOkna& responderOkna()
@@ -41,13 +54,18 @@ ResponderOkna& responderOkna()
 
 ResponderWyboruPliku* zainstalowany = nullptr;
 
+// The installed responder, else the program's dialog over the given window.
+ResponderWyboruPliku* responderDla(QWidget* rodzic)
+{
+    if (zainstalowany)
+        return zainstalowany;
+    responderOkna().rodzic = rodzic;
+    return &responderOkna();
+}
+
 QString zapytaj(QWidget* rodzic, ZapytanieOPlik z)
 {
-    ResponderWyboruPliku* r = zainstalowany;
-    if (!r) {
-        responderOkna().rodzic = rodzic;
-        r = &responderOkna();
-    }
+    ResponderWyboruPliku* r = responderDla(rodzic);
     QString wybrana = r->Odpowiedz(z);
     if (wybrana.isEmpty())
         return QString();
@@ -57,6 +75,42 @@ QString zapytaj(QWidget* rodzic, ZapytanieOPlik z)
 }
 
 } // namespace
+
+QString ResponderWyboruPliku::OdpowiedzZFiltrem(const ZapytanieOPlik& zapytanie, QString& wybranyFiltr)
+{
+    const QString sciezka = Odpowiedz(zapytanie);
+    wybranyFiltr = FiltrDlaSciezki(zapytanie.filtr, sciezka);
+    return sciezka;
+}
+
+QString FiltrDlaSciezki(const QString& filtr, const QString& sciezka)
+{
+    const QStringList filtry = FiltryWyboru(filtr);
+    const QString nazwa = QFileInfo(sciezka).fileName();
+    for (const QString& f : filtry)
+        for (const QString& wzorzec : WzorceFiltru(f))
+            if (wzorzec != QLatin1String("*")
+                && QRegularExpression(QRegularExpression::wildcardToRegularExpression(wzorzec),
+                                      QRegularExpression::CaseInsensitiveOption)
+                       .match(nazwa)
+                       .hasMatch())
+                return f;
+    return filtry.value(0);
+}
+
+QStringList FiltryWyboru(const QString& filtr)
+{
+    return filtr.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+}
+
+QStringList WzorceFiltru(const QString& filtr)
+{
+    // "Opis (*.a *.b)": the patterns between the last brackets; a filter without them is its own pattern.
+    const int od = filtr.lastIndexOf(QLatin1Char('('));
+    const int doKonca = filtr.lastIndexOf(QLatin1Char(')'));
+    const QString wzorce = od >= 0 && doKonca > od ? filtr.mid(od + 1, doKonca - od - 1) : filtr;
+    return wzorce.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 
 void UstawResponderWyboruPliku(ResponderWyboruPliku* responder)
 {
@@ -72,6 +126,18 @@ QString WybierzPlikDoZapisu(QWidget* rodzic, const QString& tytul, const QString
                             const QString& filtr, const QString& rozszerzenie)
 {
     return zapytaj(rodzic, {true, tytul, proponowanaSciezka, filtr, rozszerzenie});
+}
+
+QString WybierzPlikIFiltrDoZapisu(QWidget* rodzic, const QString& tytul, const QString& proponowanaSciezka,
+                                  const QString& filtr, QString& wybranyFiltr)
+{
+    ResponderWyboruPliku* r = responderDla(rodzic);
+    const QString wybrana = r->OdpowiedzZFiltrem({true, tytul, proponowanaSciezka, filtr, QString()}, wybranyFiltr);
+    if (wybrana.isEmpty())
+        return QString();
+    if (!FiltryWyboru(filtr).contains(wybranyFiltr))
+        wybranyFiltr = FiltrDlaSciezki(filtr, wybrana);
+    return QDir::cleanPath(wybrana);
 }
 
 QString WybierzPlikDoOtwarcia(QWidget* rodzic, const QString& tytul, const QString& katalog, const QString& filtr)

@@ -1,10 +1,11 @@
 #include "core/ui/fmCzekajObliczenia.h"
 
+#include "core/ui/PolozenieOknaCzekania.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,8 +29,6 @@ TfrmCzekajObliczenia::TfrmCzekajObliczenia(QWidget* parent)
     lbl->setAlignment(Qt::AlignCenter);
     lbl->setWordWrap(true);
     uklad->addWidget(lbl);
-    if (QScreen* ekran = QGuiApplication::primaryScreen())
-        move(ekran->availableGeometry().center() - rect().center());
 }
 
 void TfrmCzekajObliczenia::closeEvent(QCloseEvent* event)
@@ -50,10 +49,12 @@ bool PokazCzekajObliczenia(const QString& tekst)
             g_oknoObliczen = new TfrmCzekajObliczenia;
         const QString pokazany = tekst.isEmpty() ? TekstDomyslny : tekst;
         g_oknoObliczen->lbl->setText(pokazany);
-        if (g_oknoObliczen->isVisible())
+        if (g_oknoObliczen->isVisible()) {
             g_oknoObliczen->raise();
-        else
+        } else {
+            WysrodkujOknoCzekania(g_oknoObliczen);
             g_oknoObliczen->show();
+        }
         QCoreApplication::processEvents();
         g_oknoObliczen->Teksty.append(pokazany);
         return true;

@@ -28,7 +28,7 @@ TfrmNetWarning::TfrmNetWarning(QWidget* parent) : ui::Dialog(parent)
 
     auto* uklad = new QVBoxLayout(this);
     auto* wstep = new QLabel(QStringLiteral(
-        "Do poprawnej pracy programu w sieci komputerowej potrzebne są \njednolite ustawienia scieżek dostępu do "
+        "Do poprawnej pracy programu w sieci komputerowej potrzebne są \njednolite ustawienia ścieżek dostępu do "
         "danych. Ustawienia dla \ntego komputera różnią się od informacji zapisanych przez inne\nkomputery w bazie "
         "danych programu."), this);
     wstep->setAlignment(Qt::AlignHCenter);

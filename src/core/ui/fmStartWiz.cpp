@@ -136,9 +136,9 @@ TfrmStartWiz::TfrmStartWiz(db::Connection* baza, QWidget* parent) : ui::Dialog(p
                                   QStringLiteral("Poprawność danych")});
     m_notatnik->setInfoCaption(
         {QStringLiteral("To jest pierwsze uruchomienie programu Teravo. Proszę określić typ VEK - odbiorcy danych jednostkowych."),
-         QStringLiteral("Wybierz z listy województwo, w którym znajduje się VEK - odbniorca danych"),
+         QStringLiteral("Wybierz z listy województwo, w którym znajduje się VEK - odbiorca danych"),
          QStringLiteral("Wybierz z listy"), QStringLiteral("Wybierz gminę z listy"), QStringLiteral("Wybierz z listy związek VEK"),
-         QStringLiteral("Sprawdz jeszcze raz poprawność danych i jeśli poprawne kliknij przycisk \"Zakończ\"")});
+         QStringLiteral("Sprawdź jeszcze raz poprawność danych i jeśli poprawne kliknij przycisk \"Zakończ\"")});
     m_notatnik->setLblHeader(naglowek);
     m_notatnik->setLblInfo(informacja);
     m_notatnik->setBtnNext(m_btnNext);
@@ -329,7 +329,7 @@ void TfrmStartWiz::PoDalej(bool stanKoncowy)
         }
         PokazKomunikat(QStringLiteral("Inicjalizacja zakończona. Do rozpoczęcia pracy z systemem potrzebna jest jeszcze "
                                       "inicjalizacja pierwszego okresu sprawozdawczego i wprowadzenie danych o jednostkach "
-                                      "dostarczajcych sprawozdania."),
+                                      "dostarczających sprawozdania."),
                        0x14);
         return;
     case mrNie: setResult(QDialog::Rejected); return;

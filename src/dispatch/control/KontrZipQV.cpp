@@ -45,7 +45,7 @@ const QString kKoniecAnalizy = QStringLiteral("------ Koniec analizy ------ ");
 const QString kNieWybrano = QStringLiteral("Nie wybrano pliku do analizy");
 
 const QString kBoxNieudana = QStringLiteral(
-    "UWAGA!! Nieudana próba analizy zbioru. Możliwa przyczyna: niepoprawna lub nezgodna z nazwą zawartość zbioru. "
+    "UWAGA!! Nieudana próba analizy zbioru. Możliwa przyczyna: niepoprawna lub niezgodna z nazwą zawartość zbioru. "
     "Wybierz ponownie właściwy plik z dyskietki lub wygeneruj nowy (poprawny) w programie Tessaryn. Dodatkowy opis na "
     "końcu zbioru z opisem zdarzeń.");
 const QString kBoxBrakSprawozdan = QStringLiteral(
@@ -61,7 +61,7 @@ QStringList LinieNieudanej()
             QStringLiteral(" NIE ZAWIERAŁ POPRAWNYCH sprawozdań! Wybierz ponownie właściwy plik z dyskietki "),
             QStringLiteral(" lub wygeneruj nowy (poprawny) w programie Tessaryn.  Sprawdź czy wszystkie"),
             QStringLiteral(" sprawozdania, które chcesz wysłać, są zatwierdzone. Następnie wykonaj czynności:"),
-            QStringLiteral(" zakładka \"Wczytywanie/eksport danych\" przyciski \"Wyslij na dyskietce\","),
+            QStringLiteral(" zakładka \"Wczytywanie/eksport danych\" przyciski \"Wyślij na dyskietce\","),
             QStringLiteral(" a następnie  \"Zbuduj zestaw na dysk.\""),
             QStringLiteral(" "),
             kKoniecAnalizy};
@@ -72,7 +72,7 @@ QString TytulSprawozdania(const QString& typ)
     static const QHash<QString, QString> tytuly{
         {QStringLiteral("D"), QStringLiteral("  Sprawozdanie: o dochodach QV ")},
         {QStringLiteral("W"), QStringLiteral("  Sprawozdanie: o wydatkach QV ")},
-        {QStringLiteral("F"), QStringLiteral("  Sprawozdanie: o nadyżce/deficycie QV ")},
+        {QStringLiteral("F"), QStringLiteral("  Sprawozdanie: o nadwyżce/deficycie QV ")},
         {QStringLiteral("Z"), QStringLiteral("  Sprawozdanie: o zobowiązaniach QV ")},
         {QStringLiteral("N"), QStringLiteral("  Sprawozdanie: o należnościach QV ")},
         {QStringLiteral("P"), QStringLiteral("  Sprawozdanie: o wykonaniu dochodów podatkowych QV ")},
@@ -290,12 +290,12 @@ void TfrmKontrZip::KontrolujPlik(const QString& archiwum)
     ZachowajWybranyPlik(katalog, archiwum);
     UsunPlikiTymczasowe(katalog);
 
-    DodajDoLogu(QStringLiteral("  Proba otwarcia pliku zip bez podania hasła"));
+    DodajDoLogu(QStringLiteral("  Próba otwarcia pliku zip bez podania hasła"));
     if (Rozpakuj(archiwum, katalog, QString())) {
         DodajDoLogu(QStringLiteral("  UWAGA! Plik nie jest chroniony hasłem"));
     } else {
         DodajDoLogu(QStringLiteral("    Plik nie został rozpakowany"));
-        DodajDoLogu(QStringLiteral("  Proba otwarcia pliku zip z podaniem hasła."));
+        DodajDoLogu(QStringLiteral("  Próba otwarcia pliku zip z podaniem hasła."));
         if (!Rozpakuj(archiwum, katalog, ArchivePasswordFromName(nazwa))) {
             DodajDoLogu(QStringLiteral("    Plik nie został rozpakowany"));
             RaportNieudanej();

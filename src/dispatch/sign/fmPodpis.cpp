@@ -5,6 +5,7 @@
 #include "core/errors/Appex.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
+#include "core/services/TekstyKwoty.h"
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PokazKomunikat.h"
 #include "framework/forms/uInpWspolneQVNazwy.h"
@@ -86,13 +87,15 @@ TfrmPodpis::TfrmPodpis(QWidget* owner, int idSpraw)
     auto* naglowek = new QWidget(this);
     auto* siatkaNaglowka = new QGridLayout(naglowek);
     int wiersz = 0;
+    // The report's date (DAT_SKW) stands beside its caption "Data sprawozdania:".
     for (const auto& [tekst, wartosc] : {std::pair{"Sprawozdanie:", lblNazwa}, std::pair{"za:", lblOkres},
-                                         std::pair{"wersja:", lblWersja}, std::pair{"z dnia:", lblData}}) {
-        siatkaNaglowka->addWidget(new QLabel(QString::fromUtf8(tekst), naglowek), wiersz, 0, Qt::AlignRight | Qt::AlignTop);
+                                         std::pair{"wersja:", lblWersja}, std::pair{"Data sprawozdania:", lblData}}) {
+        auto* opis = new QLabel(QString::fromUtf8(tekst), naglowek);
+        opis->setBuddy(wartosc);
+        siatkaNaglowka->addWidget(opis, wiersz, 0, Qt::AlignRight | Qt::AlignTop);
         siatkaNaglowka->addWidget(wartosc, wiersz, 1);
         ++wiersz;
     }
-    siatkaNaglowka->addWidget(new QLabel(QStringLiteral("Data sprawozdania:"), naglowek), wiersz, 0, Qt::AlignRight);
     siatkaNaglowka->setColumnStretch(1, 1);
     for (QLabel* l : {lblNazwa, lblOkres}) {
         l->setWordWrap(true);
@@ -194,7 +197,7 @@ void TfrmPodpis::Pokaz()
         lblWersja->setText(TekstWersji(s->FieldByName(QStringLiteral("WERSJA")).AsInteger(),
                                        s->FieldByName(QStringLiteral("DATAZAK")).AsDate()));
         const QDate data = s->FieldByName(QStringLiteral("DAT_SKW")).AsDate();
-        lblData->setText(data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        lblData->setText(data.isValid() ? DataPolska(data) : QString());
     }
     if (m_typSpr == fm_podpis::kRB50)
         OtworzDane();

@@ -3,6 +3,7 @@
 #include "dmPodpisWspolne.h"
 
 #include "core/ui/PokazKomunikat.h"
+#include "core/ui/PolozenieOknaCzekania.h"
 #include "mainform/MainForm.h"
 
 #include <QCloseEvent>
@@ -44,7 +45,7 @@ TfrmSprawdz::TfrmSprawdz(QWidget* parent)
     : QWidget(parent, Qt::Window), lblSprawdzanie(new QLabel(this)), BitBtn1(new QPushButton(QStringLiteral("Anuluj"), this))
 {
     setObjectName(QStringLiteral("frmSprawdz"));
-    setWindowTitle(QStringLiteral("Sprawdzanie ceryfikatu"));
+    setWindowTitle(QStringLiteral("Sprawdzanie certyfikatu"));
     setAttribute(Qt::WA_DeleteOnClose);
     // No second signing can start while a check waits; the window itself stays closable.
     setWindowModality(Qt::ApplicationModal);
@@ -148,5 +149,8 @@ void PokazSprawdzanie(int numer)
     frmSprawdz->lblSprawdzanie->setText(QStringLiteral("Poczekaj na weryfikację podpisu"));
     frmSprawdz->BitBtn1->setText(QStringLiteral("Anuluj"));
     TfrmSprawdz::NazwaPodpisujacego.clear();
+    // It waits over the window the check was asked from, as the other wait windows do.
+    if (!frmSprawdz->isVisible())
+        WysrodkujOknoCzekania(frmSprawdz);
     frmSprawdz->show();
 }

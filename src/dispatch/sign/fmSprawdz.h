@@ -1,5 +1,5 @@
 #pragma once
-// "Sprawdzanie ceryfikatu": waits for the verifier program and shows its answer. Number 0 is the
+// "Sprawdzanie certyfikatu": waits for the verifier program and shows its answer. Number 0 is the
 // card check, whose answer judges the certificate's validity now and gives the signer's name;
 // another number is the ID_EPODPIS of a stored signature, whose answer shows the name only. One
 // window at a time; closing it releases it, and the next check makes a new one.

@@ -189,7 +189,7 @@ QWidget* TfrmWizEksportQV::StronaPowtorki()
                              ui::GridColumn::of(QStringLiteral("WERSJA"), QString(), 60, true),
                              ui::GridColumn::of(QStringLiteral("DAT_SKW"), QStringLiteral("DATA"), 100, true)});
     u->addWidget(ZTytulem(s, QStringLiteral("Lista poprzednich wysyłek"), GridWysylki), 1);
-    u->addWidget(ZTytulem(s, QStringLiteral("Lista sprawozdań w poprzedniej wysyłace"), GridSprWysylki), 1);
+    u->addWidget(ZTytulem(s, QStringLiteral("Lista sprawozdań w poprzedniej wysyłce"), GridSprWysylki), 1);
     return s;
 }
 

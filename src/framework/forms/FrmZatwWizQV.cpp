@@ -250,7 +250,7 @@ TfrmZatwWizQV::TfrmZatwWizQV(QWidget* parent) : ui::Dialog(parent), MemSprawozdP
     disconnect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     wzrdZatw->setHeaderCaption({QStringLiteral("Informacja"), QStringLiteral("Kontrola błędów"), QStringLiteral("Weryfikacja innych danych")});
-    wzrdZatw->setInfoCaption({QStringLiteral("Informacja o o operacji zatwierdzania"), QStringLiteral("Wynik kontroli błędów"),
+    wzrdZatw->setInfoCaption({QStringLiteral("Informacja o operacji zatwierdzania"), QStringLiteral("Wynik kontroli błędów"),
                               QStringLiteral("Ostatnia weryfikacja danych")});
     wzrdZatw->setLblHeader(lblHeader);
     wzrdZatw->setLblInfo(lblInfo);

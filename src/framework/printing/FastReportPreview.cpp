@@ -1,11 +1,14 @@
 #include "framework/printing/FastReportPreview.h"
 
+#include "framework/printing/ZapiszWydruk.h"
+
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/Report.h"
+#include "platform/report/Template.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +116,10 @@ TFastReportPreviewForm::TFastReportPreviewForm(QWidget* parent)
     connect(nastepna, &QToolButton::clicked, m_podglad, &report::PreviewWidget::nextPage);
     connect(ostatnia, &QToolButton::clicked, m_podglad, &report::PreviewWidget::lastPage);
     connect(otworz, &QToolButton::clicked, m_podglad, &report::PreviewWidget::openPrintoutDialog);
-    connect(zapisz, &QToolButton::clicked, m_podglad, &report::PreviewWidget::savePrintoutDialog);
+    connect(zapisz, &QToolButton::clicked, this, [this] {
+        if (const report::PreparedReport* wydruk = m_podglad->report())
+            ZapiszWydruk(this, *wydruk, m_raport ? m_raport->templ().title() : QString());
+    });
     connect(drukuj, &QToolButton::clicked, m_podglad, &report::PreviewWidget::printDialog);
     connect(znajdz, &QToolButton::clicked, m_podglad, &report::PreviewWidget::findTextDialog);
     connect(ustawienia, &QToolButton::clicked, m_podglad, &report::PreviewWidget::pageSetupDialog);

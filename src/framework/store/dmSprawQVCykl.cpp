@@ -163,7 +163,7 @@ int TdtmSprawQV::UtworzKorekte(const QString& typ, int idSpraw, int idVek, int i
             if (WczytajWersjeJednostki(typ, idVek, idQv, rok, okres, okres2, czast) < 0)
                 RaiseAbort(QString());
             if ((typ == QLatin1String("FJ") || typ == QLatin1String("ZS")) && AktualizujPozycje(rok, okres, okres2) > 0)
-                PokazKomunikat(QStringLiteral("Pozycje sprawozdania zmieniły się, należy sprawdzic wprowadzone dane"), 0,
+                PokazKomunikat(QStringLiteral("Pozycje sprawozdania zmieniły się, należy sprawdzić wprowadzone dane"), 0,
                                QStringLiteral("Uwaga"));
             if (!ZapiszPozycje(typ, nowy, idVek, idQv, rok, okres, okres2, false))
                 RaiseAbort(QString());
@@ -308,7 +308,7 @@ bool TdtmSprawQV::CofnijZatwierdzenie(int idSpraw)
     // A buffer's key names no version of the main tables.
     if (TrybBufora)
         return false;
-    if (PokazKomunikat(QStringLiteral("Czy cofnąc zatwierdzenie sprawozdania?"), 0x8 | 0x20) != mrTak)
+    if (PokazKomunikat(QStringLiteral("Czy cofnąć zatwierdzenie sprawozdania?"), 0x8 | 0x20) != mrTak)
         return false;
     db::Connection* baza = BazaSprawozdan();
     try {
@@ -316,7 +316,7 @@ bool TdtmSprawQV::CofnijZatwierdzenie(int idSpraw)
         Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM QVSPRAWOZDEPODPIS WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idSpraw}});
         const bool podpisane = q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
         q.Close();
-        if (podpisane && PokazKomunikat(QStringLiteral("Cofnięcie zatwierdzenia spowoduje usniecie podpisów elektronicznych"),
+        if (podpisane && PokazKomunikat(QStringLiteral("Cofnięcie zatwierdzenia spowoduje usunięcie podpisów elektronicznych"),
                                         0x8 | 0x40) != mrOK)
             return false;
         db::Transaction transakcja(baza, db::Transaction::JoinRunning);

@@ -148,7 +148,7 @@ TFrmBledyQV::TFrmBledyQV(QWidget* parent) : ui::Dialog(parent), m_raport(std::ma
     klasyfikacja->addWidget(EdRozdzial, 2, 1);
     klasyfikacja->addWidget(EdParagraf, 2, 2);
     BtnSkocz = new QPushButton(QStringLiteral("Skocz do pozycji"), PanelKlasyfikacji);
-    BtnSkocz->setToolTip(QStringLiteral("Przejście do edycji pola z błedem"));
+    BtnSkocz->setToolTip(QStringLiteral("Przejście do edycji pola z błędem"));
     BtnSkocz->setAutoDefault(false);
     klasyfikacja->addWidget(BtnSkocz, 2, 3);
     szczegoly->addWidget(PanelKlasyfikacji);

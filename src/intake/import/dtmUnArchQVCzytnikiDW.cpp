@@ -91,9 +91,9 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
         && NowyWzor2010Q4(czlon.Tekst(0, czlon.Pole(QStringLiteral("ROK"))), czlon.Tekst(0, czlon.Pole(QStringLiteral("KWARTAL"))))) {
         const QString pytanie =
             dochody ? QStringLiteral("Importowane sprawozdanie o dochodach ma nieaktualną wersję struktury (nie posiada wszystkich "
-                                     "pól). Czy kontynuowac wczytywanie tego sprawozdania?")
+                                     "pól). Czy kontynuować wczytywanie tego sprawozdania?")
                     : QStringLiteral("Importowane sprawozdanie o wydatkach ma nieaktualną wersję struktury (nie posiada wszystkich "
-                                     "pól). Czy kontynuowac wczytywanie tego sprawozdania?");
+                                     "pól). Czy kontynuować wczytywanie tego sprawozdania?");
         if (PokazKomunikat(pytanie, 0x1 | 0x20, QStringLiteral("OSTRZEŻENIE")) != mrTak) {
             // Every buffered report of the type goes with its errors, not only the first: the others
             // would stay without rows and be loaded as empty reports.

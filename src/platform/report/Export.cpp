@@ -1,5 +1,7 @@
 #include "Export.h"
 
+#include "Render.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
@@ -245,6 +247,33 @@ bool exportHtml(const PreparedReport& report, const QString& path, QString* erro
 bool exportRtf(const PreparedReport& report, const QString& path, QString* error)
 {
     return writeFile(path, toRtf(report).toLatin1(), error);
+}
+
+QStringList exportExtensions(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Pdf: return {QStringLiteral("pdf")};
+    case ExportFormat::Csv: return {QStringLiteral("csv")};
+    case ExportFormat::Text: return {QStringLiteral("txt")};
+    case ExportFormat::Html: return {QStringLiteral("html"), QStringLiteral("htm")};
+    case ExportFormat::Rtf: return {QStringLiteral("rtf")};
+    case ExportFormat::Printout: return {QStringLiteral("tvw")};
+    }
+    return {};
+}
+
+bool exportReport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error,
+                  const QString& title, const CsvOptions& csv)
+{
+    switch (format) {
+    case ExportFormat::Pdf: return exportPdf(report, path, error, title);
+    case ExportFormat::Csv: return exportCsv(report, path, csv, error);
+    case ExportFormat::Text: return exportText(report, path, error);
+    case ExportFormat::Html: return exportHtml(report, path, error);
+    case ExportFormat::Rtf: return exportRtf(report, path, error);
+    case ExportFormat::Printout: return report.save(path, error);
+    }
+    return false;
 }
 
 } // namespace report

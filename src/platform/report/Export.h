@@ -1,9 +1,11 @@
 #pragma once
-// The export filters of a prepared report: CSV, plain text, HTML, RTF.
+// The export filters of a prepared report: CSV, plain text, HTML, RTF; and every file a prepared
+// report can be written to, by format.
 
 #include "PreparedReport.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace report {
 
@@ -24,5 +26,14 @@ bool exportCsv(const PreparedReport& report, const QString& path, const CsvOptio
 bool exportText(const PreparedReport& report, const QString& path, QString* error = nullptr);
 bool exportHtml(const PreparedReport& report, const QString& path, QString* error = nullptr);
 bool exportRtf(const PreparedReport& report, const QString& path, QString* error = nullptr);
+
+// The files the engine writes: PDF (through QPdfWriter), the four export filters and the saved
+// printout of our own format.
+enum class ExportFormat { Pdf, Csv, Text, Html, Rtf, Printout };
+// The file name extensions of a format, without the dot, the usual one first ("html", "htm").
+QStringList exportExtensions(ExportFormat format);
+// Writes the report in the format; `title` is the PDF's document title, `csv` the CSV's options.
+bool exportReport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error = nullptr,
+                  const QString& title = QString(), const CsvOptions& csv = CsvOptions());
 
 } // namespace report

@@ -264,18 +264,6 @@ void PreviewWidget::openPrintoutDialog()
         QMessageBox::warning(this, QStringLiteral("Otwórz wydruk"), error);
 }
 
-void PreviewWidget::savePrintoutDialog()
-{
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz wydruk"), QString(), PrintoutFilter);
-    if (path.isEmpty())
-        return;
-    if (!path.contains(QLatin1Char('.')))
-        path += QStringLiteral(".tvw");
-    QString error;
-    if (!savePrintout(path, &error))
-        QMessageBox::warning(this, QStringLiteral("Zapisz wydruk"), error);
-}
-
 QPrinter& PreviewWidget::printer()
 {
     if (!m_printer) {

@@ -1,7 +1,8 @@
 #pragma once
 // The preview control: shows the pages of a prepared report, zoomed by a percentage or fitted to the
 // page width, to one page or to two pages side by side, and offers the preview's own operations
-// (pages, find, open and save a printout, print, page setup).
+// (pages, find, open and save a printout, print, page setup). The program's windows save the pages
+// shown through their own save dialog, in any format the engine writes (Export.h).
 
 #include "PreparedReport.h"
 
@@ -50,7 +51,6 @@ public:
     bool openPrintout(const QString& path, QString* error = nullptr);
     bool savePrintout(const QString& path, QString* error = nullptr) const;
     void openPrintoutDialog();
-    void savePrintoutDialog();
     void printDialog();
     void pageSetupDialog();
     QPrinter& printer();

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kBladZakresu = QStringLiteral("Bląd zakresu daty początkowej i daty końcowej!");
+const QString kBladZakresu = QStringLiteral("Błąd zakresu daty początkowej i daty końcowej!");
 const QString kPokrywanieRozdzialu =
     QStringLiteral("Różne wpisy dla tego samego rozdziału nie mogą mieć tego pokrywających się okresów obowiązywania!");
 const QString kPokrywanieParagrafu =

@@ -257,7 +257,7 @@ void TfrmWizAddGrpQV::IdentyfikatorOpuszczony()
     if (!m_modul->IdentyfikatorGrupyPoprawny(nowy)) {
         PokazKomunikat(QStringLiteral("Niewłaściwa wartość pola \"Identyfikator grupy\". Wartość pola nie mieści się w zakresie od ") +
                            QString::number(TdtmZarzGrpQV::kMinGrupy) + QStringLiteral(" do ") + QString::number(TdtmZarzGrpQV::kMaxGrupy) +
-                           QStringLiteral(" lub taka warość istnieje już w bazie"),
+                           QStringLiteral(" lub taka wartość istnieje już w bazie"),
                        2);
         m_id->setText(m_idPrzy);
         return;

@@ -26,7 +26,7 @@ TfrmZarzGrpQV::TfrmZarzGrpQV(TdtmZarzGrpQV* modul, QWidget* parent) : ui::Dialog
     setWindowTitle(QStringLiteral("Zarządzanie grupami"));
     OtworzKreator = [](int tryb) { return OtworzGrupe(tryb); };
     auto* uklad = new QVBoxLayout(this);
-    auto* naglowek = new QLabel(QStringLiteral("Dodawanie i modydfikacja danych o grupach"), this);
+    auto* naglowek = new QLabel(QStringLiteral("Dodawanie i modyfikacja danych o grupach"), this);
     QFont f = naglowek->font();
     f.setBold(true);
     naglowek->setFont(f);

@@ -173,7 +173,7 @@ TfrmNowyOkres::TfrmNowyOkres(db::Connection* baza, bool bezPlanow, QWidget* pare
 
     m_notatnik->setHeaderCaption({QStringLiteral("Otwarcie nowego okresu sprawozdawczego"), QStringLiteral("Potwierdzenie ustawień")});
     m_notatnik->setInfoCaption({QStringLiteral("Ustaw wartość roku i nowego okresu sprawozdawczego."),
-                                QStringLiteral("Sprawdź poprawność danych do otwarcia nowego okresu sprawozdaczego i kliknij przycisk "
+                                QStringLiteral("Sprawdź poprawność danych do otwarcia nowego okresu sprawozdawczego i kliknij przycisk "
                                                "\"Zakończ\"")});
     m_notatnik->setLblHeader(naglowek);
     m_notatnik->setLblInfo(informacja);

@@ -102,7 +102,7 @@ TfrmEdycjaSlowBledow::TfrmEdycjaSlowBledow(TdtmEdycjaSlowBledow* modul, TfrmUwag
     : ui::Dialog(parent), m_modul(modul), m_uwagi(uwagi)
 {
     setObjectName(QStringLiteral("frmEdycjaSlowBledow"));
-    setWindowTitle(QStringLiteral("Edycja słownika błedów"));
+    setWindowTitle(QStringLiteral("Edycja słownika błędów"));
     resize(900, 640);
     m_modul->OdswiezListe();
     m_zrodlo = new db::DataSource(m_modul->qrSlownik(), this);
@@ -137,7 +137,7 @@ TfrmEdycjaSlowBledow::TfrmEdycjaSlowBledow(TdtmEdycjaSlowBledow* modul, TfrmUwag
     m_panel = new QGroupBox(this);
     m_panel->setObjectName(QStringLiteral("pnlEdycja"));
     auto* panel = new QGridLayout(m_panel);
-    m_wylacz = new QCheckBox(QStringLiteral("Wyłącz kontrolę błedów"), m_panel);
+    m_wylacz = new QCheckBox(QStringLiteral("Wyłącz kontrolę błędów"), m_panel);
     m_wlacz = new QCheckBox(QStringLiteral("Włącz kontrolę za okres"), m_panel);
     // The two exclude each other: a click sets the other to the opposite of its own new state.
     connect(m_wylacz, &QCheckBox::clicked, this, [this](bool zaznaczony) { m_wlacz->setChecked(!zaznaczony); });

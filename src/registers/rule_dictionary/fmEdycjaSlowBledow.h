@@ -1,5 +1,5 @@
 #pragma once
-// The window "Edycja słownika błedów": the sibling program's rules delivered as editable, switched
+// The window "Edycja słownika błędów": the sibling program's rules delivered as editable, switched
 // off for the unit's kind, switched on for dates, given another error type or notes, and restored
 // as delivered; and its notes window "Uwagi".
 

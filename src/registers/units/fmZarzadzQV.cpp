@@ -44,7 +44,7 @@ TfrmZarzadzQV::TfrmZarzadzQV(TdtmZarzadzQV* modul, QWidget* parent) : ui::Dialog
     setWindowTitle(QStringLiteral("Zarządzanie Jednostkami"));
     OtworzKreator = [](int tryb) { return OtworzJednostke(tryb); };
     auto* uklad = new QVBoxLayout(this);
-    auto* naglowek = new QLabel(QStringLiteral("Dodawanie i modydfikacja danych o jednostkach sprawozdawczych"), this);
+    auto* naglowek = new QLabel(QStringLiteral("Dodawanie i modyfikacja danych o jednostkach sprawozdawczych"), this);
     QFont f = naglowek->font();
     f.setBold(true);
     naglowek->setFont(f);
@@ -116,7 +116,7 @@ TfrmZarzadzQV::TfrmZarzadzQV(TdtmZarzadzQV* modul, QWidget* parent) : ui::Dialog
     przycisk(QStringLiteral("Przekształcenie jednostki"), QStringLiteral("Zmiana formy prawnej jednostki, nazwy itp."),
              [this] { Kreator(TfrmWizDodajQV::Przeksztalcenie, true); });
     przycisk(QStringLiteral("Likwidacja jednostki"),
-             QStringLiteral("Wprowadzenie zapisu (daty) o likwidacji, zakończeniu działaności jednostki."),
+             QStringLiteral("Wprowadzenie zapisu (daty) o likwidacji, zakończeniu działalności jednostki."),
              [this] { Kreator(TfrmWizDodajQV::Likwidacja, false); });
     przycisk(QStringLiteral("Wykaz jednostek"), QString(), [] { OtworzWykazJednostek(); });
     przycisk(QStringLiteral("Ustaw qv "), QString(), [this] { m_modul->UstawQv(); });

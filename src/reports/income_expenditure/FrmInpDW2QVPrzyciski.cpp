@@ -73,7 +73,7 @@ void TfrmInpDW2QV::UtworzDolnaCzesc()
     pozycja(QStringLiteral("Eksportuj sprawozdanie do formatu CSV"), [this] { Drukuj(true); });
     pozycja(QStringLiteral("Eksportuj raport do Excela"), [this] { EksportDoExcela(false); });
     pozycja(QStringLiteral("Eksportuj raport opisowy do Excela"), [this] { EksportDoExcela(true); });
-    pozycja(QStringLiteral("Raport sprawozdań czątkowych"), [this] { DrukujCzastkowe(); });
+    pozycja(QStringLiteral("Raport sprawozdań cząstkowych"), [this] { DrukujCzastkowe(); });
     pozycja(QStringLiteral("Kopiuj sprawozdanie do windowsowego schowka"), [this] { SkopiujZGridaDoSchowkaClick(); });
     Przyciski->BtnView->setMenu(PrintMenu);
 }

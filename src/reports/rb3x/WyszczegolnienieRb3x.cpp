@@ -65,7 +65,7 @@ const Wiersz kRb30CDawny[] = {
 };
 const Wiersz kRb30D[] = {
     {"U", "100", "Wydatki inwestycyjne"},
-    {"U", "200", "Zródła sfinansowania wydatków inwestycyjnych:"},
+    {"U", "200", "Źródła sfinansowania wydatków inwestycyjnych:"},
     {"U", "201", " - środki z lat ubiegłych"},
     {"U", "202", " - dotacje celowe"},
     {"U", "203", " - środki własne"},

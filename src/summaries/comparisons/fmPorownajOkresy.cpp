@@ -311,7 +311,7 @@ bool TPorownajOkresyForm::ZnajdzSprawozdanie(const QString& rok, const QString& 
     }
     const QString koniec = QStringLiteral("\n\r");
     const QString pytanie = QStringLiteral("W okresie sprawozdawczym ") + frWydrukGetValue(zmienna).toString() + QStringLiteral(", wybranym w ") +
-                            strona + QStringLiteral(" oknie,") + koniec + QStringLiteral("akutalnie wybrana QV: ") +
+                            strona + QStringLiteral(" oknie,") + koniec + QStringLiteral("aktualnie wybrana QV: ") +
                             PodajZmiennaWydruku(QStringLiteral("nazwa_qv"), m_typ).toString() + koniec +
                             QStringLiteral("nie ma wprowadzonego sprawozdania typu ") +
                             PodajZmiennaWydruku(QStringLiteral("symbol_spraw"), m_typ).toString() + QStringLiteral(".") + koniec +
