@@ -6,6 +6,7 @@
 #include "core/data/ListyJednostek.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/data/dmMainQV.h"
+#include "core/ui/SzerokosciKolumn.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/db/DataSetModel.h"
@@ -173,6 +174,7 @@ void TMainForm::PodlaczDane()
     GridQV->setModel(m_modelQV);
     PowiazKursor(GridQV, m_modelQV);
     UkryjKolumny(GridQV, m_modelQV);
+    PilnujSzerokosciTytulow(GridQV);
     connect(m_dane.Listy->rxqrQVObs(), &db::DataSet::recordMoved, this, [this] { WypelnijJednostki(); });
     connect(m_dane.Listy->rxqrQVObs(), &db::DataSet::contentReset, this, [this] { WypelnijJednostki(); });
 

@@ -1,11 +1,13 @@
 // The import wizard driven as a clerk drives it, offscreen, in both storage modes: a folder with a
 // unit's archive, unpacking, reading, matching, the buffered reports and their loading; the steps
-// back; the matching page's buttons; the choices of page 5 and the preview of a buffered report.
+// back; the matching page's buttons; the choices of page 5 and the preview of a buffered report;
+// the titles of every grid; an archive of units the register lacks.
 
 #include "TestMain.h"
 #include "TestDatabases.h"
 
 #include "ArchiwaJednostek.h"
+#include "KolumnySiatek.h"
 #include "PaczkiKodowane.h"
 #include "RejestrTestowy.h"
 #include "ScriptedResponder.h"
@@ -659,6 +661,94 @@ private slots:
         c.Dalej();
         c.Dalej();
         QCOMPARE(c.Wiersze(QStringLiteral("SELECT TYPSPR FROM QVSPRAWOZD ORDER BY TYPSPR")), (QStringList{QStringLiteral("D"), QStringLiteral("W")}));
+    }
+
+    // Every grid of the pages, and the picker of a register unit, is titled in words and its flags
+    // read "Tak" or "Nie": the header member as it came (the control data's grid is titled the same
+    // way), the events and their rows, the matching list, the new balance positions and the buffered
+    // reports; every title whole.
+    void gridTitles_data() { testdb::addEngineRows(); }
+    void gridTitles()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        QStringList uwagi;
+        const auto sprawdz = [&uwagi](ui::DataGrid* g) {
+            const QString nazwa = g->objectName();
+            if (!g->dataSet() || !g->model() || g->model()->columnCount() == 0) {
+                uwagi << nazwa + QStringLiteral(": bez kolumn");
+                return;
+            }
+            uwagi << kolumny_siatek::SurowePodpisy(g, g->dataSet(), nazwa);
+            for (const QString& w : kolumny_siatek::ZaWaskie(g))
+                uwagi << nazwa + QStringLiteral(": ") + w;
+        };
+        Kreator k(engine);
+        k.Otworz(k.Poczta(Archiwum(), fixtury::Usterka::NieznanyParagraf));
+        k.Dalej();
+        k.forma->btnPokazDbf->click();
+        QCOMPARE(k.Strona(), int(S::PodgladZbioru));
+        sprawdz(k.forma->GridDbf);
+        k.Wstecz();
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Bledy));
+        sprawdz(k.forma->GridZdarzenia);
+        sprawdz(k.forma->GridSzczegoly);
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Dopasowanie));
+        sprawdz(k.forma->GridDopasowanie);
+        {
+            TfrmWybierzQV wybor(QStringLiteral("24"), QStringLiteral("2"));
+            sprawdz(wybor.Grid());
+        }
+        k.Modul().qryBilPozI->Open();
+        sprawdz(k.forma->GridPozycje);
+        k.Modul().qryBilPozI->Close();
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Sprawozdania));
+        sprawdz(k.forma->GridSprawozdania);
+        QCOMPARE(uwagi, QStringList());
+    }
+
+    // A fresh installation gets an archive of a unit its register lacks: going on past the question
+    // creates no unit, and the loading page names the unit and says where to register or match it,
+    // on the page and in a box, with nothing to load and "Dalej>>" off.
+    void unitsMissingFromTheRegister_data() { testdb::addEngineRows(); }
+    void unitsMissingFromTheRegister()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Kreator k(engine);
+        const fixtury::Opis o = Archiwum();
+        fixtury::Opis bezJednostek = o;
+        bezJednostek.jednostki.clear();
+        fixtury::WypelnijRejestry(bezJednostek, k.Baza());
+        QCOMPARE(k.DoOdczytu(k.Poczta(o, fixtury::Usterka::Brak, false)), int(S::Dopasowanie));
+        QCOMPARE(k.Dopasowania(), QStringList{QStringLiteral("7/0")});
+        k.odpowiedzi.clear();
+        k.Dalej();
+        QCOMPARE(k.Strona(), int(S::Sprawozdania));
+        QVERIFY(k.Modul().tblSprawozd->IsEmpty());
+        QVERIFY(!k.forma->btnNext->isEnabled());
+        const QStringList teksty = k.Teksty();
+        QCOMPARE(teksty.value(0), kNieWszystkie);
+        QCOMPARE(teksty.size(), 2);
+        const QString jednostka = QStringLiteral("Szkoła Podstawowa nr 7 (REGON 12345678700007)");
+        for (const QString& t : {QStringLiteral("Żadnego sprawozdania z bufora nie można wczytać do bazy."), jednostka,
+                                 QStringLiteral("\"Zarządzanie Jednostkami\""), QStringLiteral("\"Dopasuj QV\"")})
+            QVERIFY2(teksty[1].contains(t), qPrintable(teksty[1]));
+        QVERIFY(k.forma->lblBezOdpowiednika->isVisibleTo(k.forma.get()));
+        QVERIFY2(k.forma->lblBezOdpowiednika->text().contains(jednostka), qPrintable(k.forma->lblBezOdpowiednika->text()));
+        QCOMPARE(k.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVOBS")), QStringList{QStringLiteral("0")});
+        QCOMPARE(k.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVDOP")), QStringList{QStringLiteral("0")});
+
+        // Back on the matching page and forward again: the box again, while nothing can be loaded.
+        k.Wstecz();
+        QCOMPARE(k.Strona(), int(S::Dopasowanie));
+        k.odpowiedzi.clear();
+        k.Dalej();
+        QCOMPARE(k.Teksty().size(), 2);
+        QVERIFY(!k.forma->btnNext->isEnabled());
     }
 
     // The preview opens the type's entry form on the buffered rows; a type without a form says so.

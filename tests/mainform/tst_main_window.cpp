@@ -2,6 +2,7 @@
 // feature buttons by rights, period plan and unit kind, opening a report by its type, the period
 // change, the unit search, the error recount, the kept unit, and a screenshot for review.
 
+#include "KolumnySiatek.h"
 #include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
@@ -565,7 +566,8 @@ private slots:
         QCOMPARE(typy, (QStringList{"W", "Z", "N", "P"}));
     }
 
-    // The unit list shows its captions, none of them cut, and each search edit says what it searches.
+    // The unit list shows its captions, none of them cut (also in a larger header font), and each
+    // search edit says what it searches.
     void unitListCaptions()
     {
         Okno o(m_baza.get());
@@ -583,6 +585,14 @@ private slots:
             QVERIFY2(h->sectionSize(k) >= h->sectionSizeHint(k), qPrintable(tytuly.last()));
         }
         QCOMPARE(tytuly, (QStringList{"Nazwa jednostki", "REGON", "Identyfikator", "TYP", "Nazwa skrócona"}));
+        QCOMPARE(kolumny_siatek::ZaWaskie(o.w->GridQV), QStringList());
+        // The desktop's header font, larger than the one the list was measured in, and a new period.
+        QFont wiekszy = h->font();
+        wiekszy.setPointSizeF(wiekszy.pointSizeF() * 1.6);
+        h->setFont(wiekszy);
+        QCOMPARE(kolumny_siatek::ZaWaskie(o.w->GridQV), QStringList());
+        o.UstawOkres("07", "3000");
+        QCOMPARE(kolumny_siatek::ZaWaskie(o.w->GridQV), QStringList());
         QCOMPARE(o.w->edLocQV->toolTip(), QStringLiteral("Szukaj wg nazwy jednostki"));
         QCOMPARE(o.w->edLocReg->toolTip(), QStringLiteral("Szukaj wg numeru REGON"));
         QCOMPARE(o.w->edLocQVid->toolTip(), QStringLiteral("Szukaj wg identyfikatora jednostki"));

@@ -1,9 +1,10 @@
 // The register of budget units: deletion of an entry with its reports, the propagation of a
-// corrected REGON and of a change of kind, "Ustaw qv ", the window's changed mark, and the unit
-// wizard's preparation, checks, finishing and cancelling.
+// corrected REGON and of a change of kind, "Ustaw qv ", the window's changed mark and its list's
+// titles, and the unit wizard's preparation, checks, finishing and cancelling.
 
 #include "TestMain.h"
 #include "BazaRejestrowTestowa.h"
+#include "KolumnySiatek.h"
 #include "LogCapture.h"
 
 #include "core/errors/ZglosBlad.h"
@@ -15,8 +16,10 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace rejestrytest;
 
@@ -372,6 +375,28 @@ private slots:
         drugie.Przycisk(QStringLiteral("&Zamknij"))->click();
         QCOMPARE(Wiersze(QStringLiteral("SELECT ROK, OKRES, ID_QV FROM QVOBS ORDER BY ROK, OKRES")),
                  (QStringList{QStringLiteral("11|1|1"), QStringLiteral("11|2|1")}));
+    }
+
+    // At the window's own size every title of the list is whole, in the header's font, also after
+    // the desktop gives the header a larger one.
+    void listTitlesFit()
+    {
+        Start(QStringLiteral("sqlite"));
+        Wpis(1, QStringLiteral("Szkoła"), QDate(2011, 1, 1), kOtwarty);
+        TfrmZarzadzQV okno(m_modul.get());
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QHeaderView* h = okno.Siatka()->horizontalHeader();
+        QStringList tytuly;
+        for (int v = 0; v < h->count(); ++v)
+            if (!h->isSectionHidden(h->logicalIndex(v)))
+                tytuly << kolumny_siatek::Tytul(okno.Siatka(), h->logicalIndex(v));
+        QVERIFY2(tytuly.contains(QStringLiteral("Nazwa jednostki sprawozdawczej")), qPrintable(tytuly.join(u'|')));
+        QCOMPARE(kolumny_siatek::ZaWaskie(okno.Siatka()), QStringList());
+        QFont wiekszy = h->font();
+        wiekszy.setPointSizeF(wiekszy.pointSizeF() * 1.6);
+        h->setFont(wiekszy);
+        QCOMPARE(kolumny_siatek::ZaWaskie(okno.Siatka()), QStringList());
     }
 };
 

@@ -1,8 +1,9 @@
 // The window of the group sums, offscreen over real databases of both storage modes: the choices
-// it checks, the description line, the name filter, the expand flags, the printout of the computed
-// type (rendered to PDF and read back) and the workbook (read back with openpyxl).
+// it checks, the description line, the name filter, the expand flags, the grids' titles, the printout
+// of the computed type (rendered to PDF and read back) and the workbook (read back with openpyxl).
 
 #include "TestMain.h"
+#include "KolumnySiatek.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedResponder.h"
 #include "TekstPdf.h"
@@ -210,6 +211,51 @@ private slots:
             QCOMPARE(szerokosc(o.f->dbgSprJed, QStringLiteral("NAZWA")), 80 * cyfra + 8);
             QCOMPARE(szerokosc(o.f->dbgSprJed, QStringLiteral("IDPOZ")), -1);
         }
+    }
+
+    // Every type's grids, on each of its pages, are titled in words (the amounts as the type's entry
+    // form heads them), the expand flag reads "Tak" or "Nie", and no title is cut.
+    void gridTitles_data() { testdb::addEngineRows(); }
+    void gridTitles()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Okno o(engine);
+        o.Dochody();
+        QStringList uwagi;
+        for (int i = 0; i < o.f->cmbWybierzTypspr->count(); ++i) {
+            o.f->cmbWybierzTypspr->setCurrentIndex(i);
+            o.f->cmbWybierzTypsprChange();
+            o.f->cmbGrupy->setCurrentIndex(o.f->cmbGrupy->findData(kGrupa));
+            o.f->LiczSumy();
+            const bool stronice = o.f->cmbStrona->isVisibleTo(o.f.get());
+            for (int strona = 0; strona < (stronice ? o.f->cmbStrona->count() : 1); ++strona) {
+                if (stronice) {
+                    o.f->cmbStrona->setCurrentIndex(strona);
+                    o.f->cmbStronaChange();
+                }
+                for (ui::DataGrid* g : {o.f->dbgSprS, o.f->dbgSprJed}) {
+                    const QString gdzie = QStringLiteral("%1/%2 %3").arg(o.f->TypPoliczony()).arg(strona + 1).arg(g->objectName());
+                    if (!g->model() || g->model()->columnCount() == 0)
+                        uwagi << gdzie + QStringLiteral(": bez kolumn");
+                    uwagi << kolumny_siatek::SurowePodpisy(g, g->dataSet(), gdzie);
+                    for (const QString& w : kolumny_siatek::ZaWaskie(g))
+                        uwagi << gdzie + QStringLiteral(": ") + w;
+                }
+            }
+        }
+        QCOMPARE(uwagi, QStringList());
+
+        o.Wybierz(QStringLiteral("D"));
+        o.f->LiczSumy();
+        const ui::DataGrid* g = o.f->dbgSprS;
+        const int r1 = g->columnOfField(QStringLiteral("R1"));
+        const int rozwin = g->columnOfField(QStringLiteral("ROZWIN"));
+        QCOMPARE(kolumny_siatek::Tytul(g, r1), QStringLiteral("Plan (po zmianach)\n4 (R1)"));
+        QCOMPARE(kolumny_siatek::Tytul(g, g->columnOfField(QStringLiteral("DZIAL"))), QStringLiteral("Dział"));
+        QCOMPARE(g->model()->data(g->model()->index(0, rozwin)).toString(), QStringLiteral("Nie"));
+        o.f->Zaznaczwszystkie1Click();
+        QCOMPARE(g->model()->data(g->model()->index(0, rozwin)).toString(), QStringLiteral("Tak"));
     }
 
     // The printout names the computed type, not the one chosen since; a missing template is told

@@ -435,6 +435,13 @@ void TfrmDyskWizQV::wzrdImportPageChanged(int strona)
                                                {m_modul->BufId()});
         lblCzerwone->setVisible(q.next() && q.value(0).toInt() > 0);
         OdswiezAkcjeSprawozdania();
+        // Units without a counterpart are never created here: the clerk is told which they are
+        // and where to register or match them, on the page and, when nothing can be loaded, in a box.
+        const QString bez = OpisJednostekBezOdpowiednika();
+        lblBezOdpowiednika->setText(bez);
+        lblBezOdpowiednika->setVisible(!bez.isEmpty());
+        if (!bez.isEmpty() && t->IsEmpty())
+            PokazKomunikat(QStringLiteral("Żadnego sprawozdania z bufora nie można wczytać do bazy.\r\n") + bez, 0x4);
         break;
     }
     case Wczytywanie:

@@ -119,6 +119,8 @@ public:
     QPushButton* btnCzastkowe = nullptr;
     QPushButton* btnPrzelicz = nullptr;
     QLabel* lblCzerwone = nullptr;
+    // Page 5: the incoming units without a register counterpart, whose reports cannot be loaded.
+    QLabel* lblBezOdpowiednika = nullptr;
     ui::DataGrid* GridKontrolne = nullptr;
     QPlainTextEdit* MemoPodsumowanie = nullptr;
     QList<QLabel*> EtykietyOpisu;  // the file's description on pages 1, 2, 3, 5 and 6
@@ -146,6 +148,9 @@ private:
     // The buffered headers of the rows selected in the grid, in grid order.
     QList<int> WybraneSprawozdania() const;
     void OdswiezAkcjeSprawozdania();
+    // The incoming units that the matching left without a register unit, one line each (name and
+    // REGON), with what the clerk must do before their reports can be loaded; empty when none.
+    QString OpisJednostekBezOdpowiednika() const;
     void OdswiezListy();
     // An own XML package into the buffer, then the buffer tests as after an archive.
     void WczytajPaczkeWlasna();

@@ -224,3 +224,28 @@ void TfrmDyskWizQV::WybierzCzastkowe()
         ZglosWyjatek(QStringLiteral("TfrmDyskWizQV.WybierzCzastkowe"));
     }
 }
+
+QString TfrmDyskWizQV::OpisJednostekBezOdpowiednika() const
+{
+    const db::MemTable* m = m_modul->MemQV;
+    if (!m->Active())
+        return {};
+    const int idNowy = m->fieldIndex(QStringLiteral("ID_QV_New"));
+    const int nazwa = m->fieldIndex(QStringLiteral("NAZWA"));
+    const int regon = m->fieldIndex(QStringLiteral("REGON"));
+    const int regon2 = m->fieldIndex(QStringLiteral("REGON_2"));
+    QStringList jednostki;
+    for (int r = 0; r < m->RecordCount(); ++r) {
+        if (m->valueAt(r, idNowy).toInt() > 0)
+            continue;
+        const QString n = m->valueAt(r, nazwa).toString().trimmed();
+        jednostki << QStringLiteral("%1 (REGON %2)")
+                         .arg(n.isEmpty() ? QStringLiteral("jednostka bez nazwy") : n,
+                              m->valueAt(r, regon).toString().trimmed() + m->valueAt(r, regon2).toString().trimmed());
+    }
+    if (jednostki.isEmpty())
+        return {};
+    return QStringLiteral("Jednostki z pliku, które nie mają odpowiedników w rejestrze jednostek:\r\n") + jednostki.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nIch sprawozdań nie można wczytać do bazy, dopóki nie zostaną zarejestrowane w \"Zarządzanie Jednostkami\" "
+                          "albo dopasowane do jednostek rejestru przyciskiem \"Dopasuj QV\".");
+}

@@ -2,6 +2,7 @@
 
 #include "fmDyskWizQV.h"
 #include "MiejscaPlikow.h"
+#include "PodpisyKolumnKreatora.h"
 
 #include "intake/import/dtmUnArchQV.h"
 
@@ -184,6 +185,7 @@ QWidget* TfrmDyskWizQV::StronaPodgladu()
     u->addWidget(EtykietaOpisu(s, EtykietyOpisu));
     m_zrodloDbf = new db::DataSource(nullptr, this);
     GridDbf = Siatka(s, QStringLiteral("GridDbf"), m_zrodloDbf);
+    PodpiszKolumnyCzlonu(GridDbf);
     u->addWidget(GridDbf, 1);
     return s;
 }
@@ -196,8 +198,9 @@ QWidget* TfrmDyskWizQV::StronaBledow()
     auto* gora = new QHBoxLayout;
     m_zrodloZdarzen = new db::DataSource(m_modul->MemZdarzMast, this);
     GridZdarzenia = Siatka(s, QStringLiteral("GridZdarzenia"), m_zrodloZdarzen);
-    GridZdarzenia->setColumns({ui::GridColumn::of(QStringLiteral("IdZd"), QStringLiteral("IdZd"), 50, true),
-                               ui::GridColumn::of(QStringLiteral("TypSpr"), QStringLiteral("TypSpr"), 70, true)});
+    GridZdarzenia->setColumns({ui::GridColumn::of(QStringLiteral("IdZd"), QStringLiteral("Nr"), 50, true),
+                               ui::GridColumn::of(QStringLiteral("TypSpr"), QStringLiteral("Typ sprawozdania"), 70, true)});
+    PodpiszKolumnySiatki(GridZdarzenia);
     gora->addWidget(GridZdarzenia, 1);
     auto* opis = new QVBoxLayout;
     opis->addWidget(new QLabel(QStringLiteral("Opis błędu "), s));
@@ -214,10 +217,17 @@ QWidget* TfrmDyskWizQV::StronaBledow()
     m_zrodloSzczegolow = new db::DataSource(m_modul->MemZdarzDet, this);
     GridSzczegoly = Siatka(s, QStringLiteral("GridSzczegoly"), m_zrodloSzczegolow);
     QList<ui::GridColumn> kolumny;
-    for (const char* pole : {"IdZd", "NazwaVEK", "ID_VEK", "REGON", "ROK", "KWARTAL", "idspraw", "ILE", "WK", "PK", "GK", "GT", "PT", "ZWK",
-                             "DZIAL", "ROZDZIAL", "PAR"})
-        kolumny << ui::GridColumn::of(QString::fromLatin1(pole), QString::fromLatin1(pole), -1, true);
+    const std::pair<const char*, const char*> szczegoly[] = {{"IdZd", "Nr zdarzenia"}, {"NazwaVEK", "Nazwa jednostki"},
+                                                             {"ID_VEK", nullptr}, {"REGON", nullptr}, {"ROK", nullptr},
+                                                             {"KWARTAL", nullptr}, {"idspraw", nullptr}, {"ILE", "Liczba wierszy"},
+                                                             {"WK", nullptr}, {"PK", nullptr}, {"GK", nullptr}, {"GT", nullptr},
+                                                             {"PT", nullptr}, {"ZWK", nullptr}, {"DZIAL", nullptr},
+                                                             {"ROZDZIAL", nullptr}, {"PAR", nullptr}};
+    for (const auto& [pole, podpis] : szczegoly)
+        kolumny << ui::GridColumn::of(QString::fromLatin1(pole), podpis ? QString::fromUtf8(podpis) : PodpisPolaCzlonu(QString::fromLatin1(pole)),
+                                      -1, true);
     GridSzczegoly->setColumns(kolumny);
+    PodpiszKolumnySiatki(GridSzczegoly);
     u->addWidget(GridSzczegoly, 1);
     return s;
 }
@@ -238,6 +248,7 @@ QWidget* TfrmDyskWizQV::StronaDopasowania()
                                  ui::GridColumn::of(QStringLiteral("REGON_New"), QStringLiteral("Regon nowy"), 90, true),
                                  ui::GridColumn::of(QStringLiteral("REGON_2_New"), QStringLiteral("Regon 2 nowy"), 70, true),
                                  ui::GridColumn::of(QStringLiteral("ZMIANA_REGONU"), QStringLiteral("Zmiana Regonu"), 90, true)});
+    PodpiszKolumnySiatki(GridDopasowanie);
     // Units without a register counterpart stand out.
     GridDopasowanie->OnGetCellParams = [this](ui::DataGrid&, db::Field*, int wiersz, ui::CellParams& p, bool zaznaczony) {
         if (zaznaczony)
@@ -279,6 +290,7 @@ QWidget* TfrmDyskWizQV::StronaPozycji()
     GridPozycje = Siatka(s, QStringLiteral("GridPozycje"), m_zrodloPozycji);
     GridPozycje->setColumns({ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 500, true),
                              ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("Id qv"), 70, true)});
+    PodpiszKolumnySiatki(GridPozycje);
     u->addWidget(GridPozycje, 1);
     return s;
 }
@@ -298,25 +310,27 @@ QWidget* TfrmDyskWizQV::StronaSprawozdan()
     u->addWidget(rodzaj);
     m_zrodloSprawozdan = new db::DataSource(m_modul->tblSprawozd, this);
     GridSprawozdania = Siatka(s, QStringLiteral("GridSprawozdania"), m_zrodloSprawozdan, true);
-    GridSprawozdania->setColumns({ui::GridColumn::of(QStringLiteral("ROK"), QStringLiteral("ROK"), 40, true),
+    // The headers' columns under the titles the report windows give them.
+    GridSprawozdania->setColumns({ui::GridColumn::of(QStringLiteral("ROK"), QStringLiteral("Rok"), 40, true),
                                   ui::GridColumn::of(QStringLiteral("OKRES"), QStringLiteral("KWARTAŁ"), 60, true),
-                                  ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("ID_QV"), 50, true),
-                                  ui::GridColumn::of(QStringLiteral("ID_VEK"), QStringLiteral("ID_VEK"), 50, true),
+                                  ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("Id qv"), 50, true),
+                                  ui::GridColumn::of(QStringLiteral("ID_VEK"), QStringLiteral("Id vek"), 50, true),
                                   ui::GridColumn::of(QStringLiteral("Typ1"), QStringLiteral("Typ sprawozdania"), 200, true),
-                                  ui::GridColumn::of(QStringLiteral("WERSJA"), QStringLiteral("WERSJA"), 50, true),
+                                  ui::GridColumn::of(QStringLiteral("WERSJA"), QStringLiteral("Wersja"), 50, true),
                                   ui::GridColumn::of(QStringLiteral("DAT_SKW"), QStringLiteral("DATA"), 80, true),
                                   ui::GridColumn::of(QStringLiteral("NazwaVEK"), QStringLiteral("Nazwa VEK"), 200, true),
-                                  ui::GridColumn::of(QStringLiteral("DATAZAK"), QStringLiteral("DATAZAK"), 80, true),
-                                  ui::GridColumn::of(QStringLiteral("DATAROZP"), QStringLiteral("DATAROZP"), 80, true),
-                                  ui::GridColumn::of(QStringLiteral("DATAWYSLANIA"), QStringLiteral("DATAWYSLANIA"), 80, true),
-                                  ui::GridColumn::of(QStringLiteral("CountB"), QStringLiteral("CountB"), 50, true),
-                                  ui::GridColumn::of(QStringLiteral("CountO"), QStringLiteral("CountO"), 50, true),
-                                  ui::GridColumn::of(QStringLiteral("CountI"), QStringLiteral("CountI"), 50, true),
-                                  ui::GridColumn::of(QStringLiteral("STAMP"), QStringLiteral("Stamp"), 80, true),
-                                  ui::GridColumn::of(QStringLiteral("TESTSTAMP"), QStringLiteral("TESTSTAMP"), 80, true),
-                                  ui::GridColumn::of(QStringLiteral("ZRODLODAN"), QStringLiteral("ZRODLODAN"), 60, true),
-                                  ui::GridColumn::of(QStringLiteral("WERPROG"), QStringLiteral("WERPROG"), 60, true),
-                                  ui::GridColumn::of(QStringLiteral("CZAST"), QStringLiteral("CZAST"), 50, true)});
+                                  ui::GridColumn::of(QStringLiteral("DATAZAK"), QStringLiteral("Data Zak."), 80, true),
+                                  ui::GridColumn::of(QStringLiteral("DATAROZP"), QStringLiteral("Data Rozp."), 80, true),
+                                  ui::GridColumn::of(QStringLiteral("DATAWYSLANIA"), QStringLiteral("Data Wysł."), 80, true),
+                                  ui::GridColumn::of(QStringLiteral("CountB"), QStringLiteral("Błędy"), 50, true),
+                                  ui::GridColumn::of(QStringLiteral("CountO"), QStringLiteral("Ostrz."), 50, true),
+                                  ui::GridColumn::of(QStringLiteral("CountI"), QStringLiteral("Kryt."), 50, true),
+                                  ui::GridColumn::of(QStringLiteral("STAMP"), QStringLiteral("Znacznik"), 80, true),
+                                  ui::GridColumn::of(QStringLiteral("TESTSTAMP"), PodpisPolaCzlonu(QStringLiteral("TESTSTAMP")), 80, true),
+                                  ui::GridColumn::of(QStringLiteral("ZRODLODAN"), QStringLiteral("Źr. danych"), 60, true),
+                                  ui::GridColumn::of(QStringLiteral("WERPROG"), PodpisPolaCzlonu(QStringLiteral("WERPROG")), 60, true),
+                                  ui::GridColumn::of(QStringLiteral("CZAST"), PodpisPolaCzlonu(QStringLiteral("CZAST")), 50, true)});
+    PodpiszKolumnySiatki(GridSprawozdania);
     // Reports that cannot be loaded are red.
     GridSprawozdania->OnGetCellParams = [this](ui::DataGrid&, db::Field*, int wiersz, ui::CellParams& p, bool zaznaczony) {
         if (zaznaczony)
@@ -346,6 +360,12 @@ QWidget* TfrmDyskWizQV::StronaSprawozdan()
     lblCzerwone->setObjectName(QStringLiteral("lblCzerwone"));
     lblCzerwone->hide();
     u->addWidget(lblCzerwone);
+    lblBezOdpowiednika = new QLabel(s);
+    lblBezOdpowiednika->setObjectName(QStringLiteral("lblBezOdpowiednika"));
+    lblBezOdpowiednika->setWordWrap(true);
+    lblBezOdpowiednika->setStyleSheet(QStringLiteral("color: darkred;"));
+    lblBezOdpowiednika->hide();
+    u->addWidget(lblBezOdpowiednika);
     connect(btnPodglad, &QPushButton::clicked, this, [this] { PodgladSprawozdania(); });
     connect(btnCzastkowe, &QPushButton::clicked, this, [this] { WybierzCzastkowe(); });
     connect(btnPrzelicz, &QPushButton::clicked, this, [this] { PrzeliczBledy(); });
@@ -361,6 +381,7 @@ QWidget* TfrmDyskWizQV::StronaKontrolna()
     u->addWidget(new QLabel(QStringLiteral("Tabela KONTR.DBF"), s));
     m_zrodloKontrolnych = new db::DataSource(nullptr, this);
     GridKontrolne = Siatka(s, QStringLiteral("GridKontrolne"), m_zrodloKontrolnych);
+    PodpiszKolumnyCzlonu(GridKontrolne);
     u->addWidget(GridKontrolne, 1);
     return s;
 }

@@ -1,4 +1,5 @@
 #include "fmWybierzQV.h"
+#include "PodpisyKolumnKreatora.h"
 
 #include "core/data/dmMainQV.h"
 
@@ -34,6 +35,7 @@ TfrmWybierzQV::TfrmWybierzQV(const QString& rok, const QString& okres, QWidget* 
                         ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Nazwa qv"), 280, true),
                         ui::GridColumn::of(QStringLiteral("REGON"), QStringLiteral("Regon qv"), 90, true),
                         ui::GridColumn::of(QStringLiteral("REGON_2"), QStringLiteral("Regon 2 qv"), 70, true)});
+    PodpiszKolumnySiatki(m_grid);
     m_grid->OnDblClick = [this](ui::DataGrid&) { accept(); };
     uklad->addWidget(m_grid, 1);
     auto* przyciski = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "fmWizDodajQV.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "core/ui/SzerokosciKolumn.h"
 #include "core/users/Uprawnienia.h"
 
 #include "platform/db/DataSetModel.h"
@@ -54,6 +55,7 @@ TfrmZarzadzQV::TfrmZarzadzQV(TdtmZarzadzQV* modul, QWidget* parent) : ui::Dialog
                                 this));
     m_model = new db::DataSetModel(m_modul->RxQuery1(), this);
     m_siatka = SiatkaRejestru(m_model, this);
+    PilnujSzerokosciTytulow(m_siatka);
     uklad->addWidget(m_siatka);
 
     auto* szczegoly = new QGridLayout;

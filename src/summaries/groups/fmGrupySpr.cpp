@@ -2,6 +2,7 @@
 
 #include "summaries/groups/LiczenieGrup.h"
 #include "summaries/groups/OpisyTypowGrup.h"
+#include "summaries/groups/PodpisyKolumnGrup.h"
 #include "summaries/groups/StronaSum.h"
 #include "summaries/groups/TabelaJednostek.h"
 #include "summaries/groups/UzupelnijNazwy.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,17 +61,20 @@ int SzerokoscZnakow(const QString& pole)
 }
 
 // A display width in pixels as the grid measures its columns: the width of that many digits, never
-// narrower than the column's title.
+// narrower than the column's title. An amount's title of several lines is as wide as its longest
+// line in the header's font, and the column as wide as an amount or that.
 void UstawSzerokosci(ui::DataGrid& siatka)
 {
     const QFontMetrics fm = siatka.fontMetrics();
+    const int cyfra = fm.horizontalAdvance(QLatin1Char('0'));
     for (int i = 0; i < siatka.columnCount(); ++i) {
         const ui::GridColumn& k = siatka.column(i);
-        const int znakow = SzerokoscZnakow(k.fieldName);
-        if (znakow <= 0)
-            continue;
         const QString tytul = siatka.model() ? siatka.model()->headerData(i, Qt::Horizontal).toString() : QString();
-        siatka.setColumnWidthPx(i, std::max(fm.horizontalAdvance(QLatin1Char('0')) * znakow + 8, fm.horizontalAdvance(tytul) + 16));
+        const int znakow = SzerokoscZnakow(k.fieldName);
+        if (znakow > 0)
+            siatka.setColumnWidthPx(i, std::max(cyfra * znakow + 8, fm.horizontalAdvance(tytul) + 16));
+        else if (tytul.contains(u'\n'))
+            siatka.setColumnWidthPx(i, std::max(cyfra * 15 + 8, siatka.horizontalHeader()->sectionSizeHint(i)));
     }
 }
 
@@ -313,12 +318,24 @@ void TfrmGrupySpr::UstawWygladPol(db::MemTable* jednostki, db::MemTable* sumy)
             // Only the expand flag is typed in the sums.
             f.SetReadOnly(f.FieldName() != QLatin1String("ROZWIN"));
         }
+        int strona = 1;
+        for (int s = 0; s < 3; ++s)
+            if (m_strony[s]->Sumy() == sumy)
+                strona = s + 1;
         for (db::MemTable* t : {jednostki, sumy})
-            for (int i = 0; i < t->FieldCount(); ++i)
-                if (t->Fields(i).DataType() == db::FieldType::Float)
-                    t->Fields(i).SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0.00"));
-        sumy->FieldByName(QStringLiteral("ROZWIN")).SetDisplayLabel(QStringLiteral("ROZWIŃ"));
-        jednostki->FieldByName(QStringLiteral("ID_QV")).SetDisplayLabel(QStringLiteral("ID QV"));
+            for (int i = 0; i < t->FieldCount(); ++i) {
+                db::Field& f = t->Fields(i);
+                if (f.DataType() == db::FieldType::Float)
+                    f.SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0.00"));
+                // The expand flag reads as a word and is typed as its first letter.
+                if (f.DataType() == db::FieldType::Boolean) {
+                    f.SetDisplayFormat(QStringLiteral("Tak;Nie"));
+                    f.SetEditFormat(QStringLiteral("T;N"));
+                }
+                const QString podpis = PodpisKolumnyGrup(m_typPoliczony, strona, f.FieldName());
+                if (!podpis.isEmpty())
+                    f.SetDisplayLabel(podpis);
+            }
     } catch (...) {
     }
 }

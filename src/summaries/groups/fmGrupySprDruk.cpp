@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 
 namespace fmGrupySprDrukPomocnicze {
 
