@@ -8,7 +8,6 @@
 #include "core/ui/TeravoApplication.h"
 #include "core/ui/TlumaczeniaQt.h"
 #include "core/users/fmPierwszyAdministrator.h"
-#include "core/ui/fmStartWiz.h"
 #include "core/ui/uPomoc.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/import/dtmUnArchQV.h"

@@ -308,6 +308,9 @@ private slots:
     void grupaPrzeliczona();
     void podwojonaKlasyfikacjaWSiatce();
     void klawiszeSiatki();
+    void kwotaPoKliknieciuKomorki();
+    void escPytaOZmiany_data();
+    void escPytaOZmiany();
     void zatwierdzenieIDruk();
 };
 
@@ -950,6 +953,129 @@ void TestInpD2::podwojonaKlasyfikacjaWSiatce()
     OtworzInpD2(false, 0, 0);
     QCOMPARE(komunikaty, QStringList{QStringLiteral("Taka klasyfikacja budżetowa już jest wprowadzona!")});
     QCOMPARE(wierszy, 3);
+}
+
+// A clerk types a new row: the paragraph and Enter take him to the fourth digit, where its list
+// drops down; he clicks the plan cell and types the amount. The amount lands in the plan cell,
+// nowhere else, and once the row is posted the cursor stays on it in its sorted place.
+void TestInpD2::kwotaPoKliknieciuKomorki()
+{
+    Okno o(QStringLiteral("sqlite"));
+    QString par4, par, wierszKursora;
+    double r1 = -1, r1Wpisane = -1;
+    int stan = -1;
+    NaOknieModalnym([&](QWidget* w) {
+        auto* f = qobject_cast<TfrmInpD2QV*>(w);
+        if (!f) {
+            w->close();
+            return;
+        }
+        const auto pisz = [](const QString& tekst) {
+            for (QChar c : tekst) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                QCoreApplication::processEvents();
+            }
+        };
+        const auto enter = [] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        db::MemTable& d = *f->Modul->MemD2;
+        f->GridD->setFocus();
+        d.First();
+        QCoreApplication::processEvents();
+        QTest::keyClick(f->GridD, Qt::Key_Insert);
+        QCoreApplication::processEvents();
+        pisz(QStringLiteral("750"));
+        enter();
+        pisz(QStringLiteral("75023"));
+        enter();
+        pisz(QStringLiteral("097"));
+        enter();
+        const int r1Kolumna = f->GridD->columnOfField(QStringLiteral("R1"));
+        QTest::mouseClick(f->GridD->viewport(), Qt::LeftButton, {},
+                          f->GridD->viewport()->mapFrom(f->GridD, f->GridD->cellRect(r1Kolumna, f->GridD->currentRow()).center()));
+        QCoreApplication::processEvents();
+        pisz(QStringLiteral("5000,00"));
+        enter();
+        r1Wpisane = d.FieldByName(QStringLiteral("R1")).AsFloat();
+        // The fourth digit typed afterwards; entering the plan cell again posts the row.
+        const int czwarta = f->GridD->columnOfField(QStringLiteral("PAR4"));
+        QTest::mouseClick(f->GridD->viewport(), Qt::LeftButton, {},
+                          f->GridD->viewport()->mapFrom(f->GridD, f->GridD->cellRect(czwarta, f->GridD->currentRow()).center()));
+        QCoreApplication::processEvents();
+        pisz(QStringLiteral("0"));
+        enter();
+        stan = int(d.State());
+        par = d.FieldByName(QStringLiteral("PAR")).AsString();
+        par4 = d.FieldByName(QStringLiteral("PAR4")).AsString();
+        r1 = d.FieldByName(QStringLiteral("R1")).AsFloat();
+        wierszKursora = f->GridD->model()->index(f->GridD->currentRow(), f->GridD->columnOfField(QStringLiteral("PAR"))).data().toString();
+        f->ZapiszPrzyZamknieciu = false;
+        f->reject();
+    });
+    OtworzInpD2(false, 0, 0);
+    QCOMPARE(r1Wpisane, 5000.0);
+    QCOMPARE(stan, int(db::DataSetState::Browse));
+    QCOMPARE(par, QStringLiteral("097"));
+    QCOMPARE(par4, QStringLiteral("0"));
+    QCOMPARE(r1, 5000.0);
+    QCOMPARE(wierszKursora, QStringLiteral("097"));
+}
+
+// Esc on a window with an amount changed asks before closing: Anuluj keeps the window, Tak closes
+// with the save, Nie without it; with nothing changed Esc closes at once.
+void TestInpD2::escPytaOZmiany_data()
+{
+    QTest::addColumn<bool>("zmiana");
+    QTest::addColumn<int>("odpowiedz");
+    QTest::addColumn<bool>("zamkniete");
+    QTest::addColumn<double>("zapisane");
+    QTest::newRow("Anuluj stays") << true << int(mrAnuluj) << false << 1500.5;
+    QTest::newRow("Tak saves") << true << int(mrTak) << true << 777.0;
+    QTest::newRow("Nie discards") << true << int(mrNie) << true << 1500.5;
+    QTest::newRow("unchanged closes") << false << int(mrAnuluj) << true << 1500.5;
+}
+void TestInpD2::escPytaOZmiany()
+{
+    QFETCH(bool, zmiana);
+    QFETCH(int, odpowiedz);
+    QFETCH(bool, zamkniete);
+    QFETCH(double, zapisane);
+    Okno o(QStringLiteral("sqlite"));
+    bool widoczne = true;
+    QStringList pytania;
+    NaOknieModalnym([&](QWidget* w) {
+        auto* f = qobject_cast<TfrmInpD2QV*>(w);
+        if (!f) {
+            w->close();
+            return;
+        }
+        db::MemTable& d = *f->Modul->MemD2;
+        d.Locate(QStringLiteral("PAR"), QStringLiteral("020"));
+        if (zmiana) {
+            d.Edit();
+            d.FieldByName(QStringLiteral("R1")).SetAsFloat(777);
+            d.Post();
+        }
+        o.odp.clear();
+        o.odp.queue(odpowiedz);
+        f->GridD->setFocus();
+        QTest::keyClick(f->GridD, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        pytania = o.Komunikaty();
+        widoczne = f->isVisible();
+        if (widoczne) {
+            f->ZapiszPrzyZamknieciu = false;
+            f->done(QDialog::Rejected);
+        }
+    });
+    OtworzInpD2(false, 0, 0);
+    QCOMPARE(pytania, zmiana ? QStringList{QStringLiteral("Sprawozdanie zawiera niezapisane zmiany. Zapisać je przed zamknięciem okna?")}
+                             : QStringList{});
+    QCOMPARE(widoczne, !zamkniete);
+    QCOMPARE(testdb::value(o.s.Baza(), QStringLiteral("SELECT R1 FROM QVD2 WHERE IDSPRAW = ? AND PAR = '020'"), {o.idSpraw}).toDouble(),
+             zapisane);
 }
 
 // The keys of the window's grid: F5 pads the dział and opens its list, Shift+Del empties a code cell

@@ -743,6 +743,13 @@ int DataSet::positionFor(const Record& record) const
     return int(it - m_view.begin());
 }
 
+void DataSet::clearRecords()
+{
+    m_view.clear();
+    m_cursor = 0;
+    m_records.clear();
+}
+
 void DataSet::rebuildView()
 {
     const Record* current = currentRecord();

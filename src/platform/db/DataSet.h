@@ -211,6 +211,8 @@ protected:
     // Helpers for subclasses.
     std::vector<RecordPtr>& allRecords() { return m_records; }
     const std::vector<RecordPtr>& allRecords() const { return m_records; }
+    // Drops every record, the visible ones first: the view must never point at a freed record.
+    void clearRecords();
     const std::vector<FieldDef>& fieldDefs() const { return m_defs; }
     quint64 nextRecordId() { return ++m_lastId; }
     RecordPtr newRecord();

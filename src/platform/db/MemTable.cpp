@@ -325,7 +325,7 @@ void MemTable::EmptyTable()
     if (!Active())
         return;
     CheckBrowseMode();
-    allRecords().clear();
+    clearRecords();
     dropKeyHashes();
     reselect();
 }

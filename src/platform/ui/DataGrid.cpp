@@ -337,6 +337,11 @@ db::Field* DataGrid::selectedField() const
     return columnField(d->column);
 }
 
+bool DataGrid::movingByMouse() const
+{
+    return d->mouseMove;
+}
+
 int DataGrid::currentRow() const
 {
     return d->model ? d->model->currentModelRow() : -1;

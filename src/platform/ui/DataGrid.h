@@ -82,6 +82,7 @@ public:
     void setSelectedIndex(int index);          // moves like the user: column exit/enter run
     db::Field* selectedField() const;
     int currentRow() const;                    // model row of the current record (a pending insert's row included)
+    bool movingByMouse() const;                // a click is moving the cursor (its exit and enter events run)
 
     GridOptions options() const;
     void setOptions(GridOptions options);

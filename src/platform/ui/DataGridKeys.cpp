@@ -11,8 +11,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -293,6 +295,8 @@ void DataGrid::mousePressEvent(QMouseEvent* event)
         setFocus(Qt::MouseFocusReason);
     if (!index.isValid() || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton))
         return;
+    // The move's exit and enter handlers may ask whether a click set it off.
+    const auto restore = qScopeGuard([this, was = std::exchange(d->mouseMove, true)] { d->mouseMove = was; });
     const bool moved = moveTo(index.row(), index.column());
     if (moved && event->button() == Qt::LeftButton && OnCellClick)
         fire([this] { OnCellClick(*this); });

@@ -50,6 +50,7 @@ struct DataGrid::State {
     QPersistentModelIndex editorIndex;
 
     bool focused = false;
+    bool mouseMove = false;               // the move under way was asked for by a click
     int busy = 0;                         // grid operations and handlers running; moves asked meanwhile wait
     bool runningDeferred = false;
     std::optional<int> deferredColumn;

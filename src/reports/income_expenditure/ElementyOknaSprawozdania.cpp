@@ -297,6 +297,21 @@ void EdytujUwageWiersza(QWidget* okno, db::DataSource* wiersze, const QStringLis
     uwaga.exec();
 }
 
+bool ZamknacZmienione(bool Zmieniony, bool& ZapiszPrzyZamknieciu)
+{
+    if (!Zmieniony || !ZapiszPrzyZamknieciu)
+        return true;
+    switch (PokazKomunikat(QStringLiteral("Sprawozdanie zawiera niezapisane zmiany. Zapisać je przed zamknięciem okna?"), 0x8 | 0x80)) {
+    case mrTak:
+        return true;
+    case mrNie:
+        ZapiszPrzyZamknieciu = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void UsunWersje(QDialog& okno, TdtmSprawQV& modul, const QString& typ, int czast, bool& ZapiszPrzyZamknieciu,
                 const std::function<void()>& zapiszWiersze, const std::function<void()>& pokazWersje)
 {

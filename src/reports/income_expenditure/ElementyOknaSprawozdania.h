@@ -159,6 +159,11 @@ void OznaczCzasZmiany(db::MemTable& naglowek, bool& ObslugaNaglowka);
 // Posts the header; with the editing right also the empty-report flag and the stored headers.
 void ZapiszNaglowek(TdtmSprawQV& modul, bool MozeModyfikowac, bool& ObslugaNaglowka);
 
+// Esc or the title bar's close on a window with unsaved changes asks first: Tak closes with the
+// final save ("Zamknij i zapisz zmiany"), Nie without it ("Zamknij bez zapisywania zmian"), Anuluj
+// keeps the window. Whether the window may go on closing.
+bool ZamknacZmienione(bool Zmieniony, bool& ZapiszPrzyZamknieciu);
+
 // The final save of a closing window (the rows, then the header); what could not be saved stays on
 // screen rather than being lost: false, the failure shown.
 template <typename Okno>

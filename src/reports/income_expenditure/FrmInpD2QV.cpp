@@ -385,6 +385,12 @@ void TfrmInpD2QV::OdlaczZdarzenia()
     disconnect(m_zmianaWiersza);
 }
 
+void TfrmInpD2QV::reject()
+{
+    if (oknosprawozdania::ZamknacZmienione(Zmieniony, ZapiszPrzyZamknieciu))
+        ui::Dialog::reject();
+}
+
 void TfrmInpD2QV::done(int result)
 {
     if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))

@@ -62,6 +62,8 @@ public:
     // only when partial versions were found.
 
     void done(int result) override;
+    // Esc and the title bar's close: with unsaved changes the clerk is asked first.
+    void reject() override;
 
 protected:
     ui::DataGrid* SiatkaDanych() const override;

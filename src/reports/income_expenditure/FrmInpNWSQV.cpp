@@ -327,6 +327,12 @@ void TfrmInpNWSQV::OdlaczZdarzenia()
     disconnect(m_zmianaWiersza);
 }
 
+void TfrmInpNWSQV::reject()
+{
+    if (oknosprawozdania::ZamknacZmienione(Zmieniony, ZapiszPrzyZamknieciu))
+        ui::Dialog::reject();
+}
+
 void TfrmInpNWSQV::done(int result)
 {
     if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))

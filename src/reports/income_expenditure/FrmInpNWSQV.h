@@ -131,6 +131,8 @@ public:
     void SkopiujZGridaDoSchowkaClick();
 
     void done(int result) override;
+    // Esc and the title bar's close: with unsaved changes the clerk is asked first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

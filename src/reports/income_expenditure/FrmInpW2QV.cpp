@@ -510,6 +510,12 @@ void TfrmInpW2QV::OdlaczZdarzenia()
     disconnect(m_zmianaWiersza);
 }
 
+void TfrmInpW2QV::reject()
+{
+    if (oknosprawozdania::ZamknacZmienione(Zmieniony, ZapiszPrzyZamknieciu))
+        ui::Dialog::reject();
+}
+
 void TfrmInpW2QV::done(int result)
 {
     if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))

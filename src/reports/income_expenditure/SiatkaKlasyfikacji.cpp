@@ -466,15 +466,19 @@ bool TSiatkaKlasyfikacji::WierszPoprawny()
     return true;
 }
 
+bool TSiatkaKlasyfikacji::KlasyfikacjaKompletna() const
+{
+    return !Tekst(QStringLiteral("DZIAL")).isEmpty() && !Tekst(QStringLiteral("ROZDZIAL")).isEmpty() &&
+           !Tekst(QStringLiteral("PAR")).isEmpty() && (!m_u.CzwartaCyfra || !Tekst(QStringLiteral("PAR4")).isEmpty());
+}
+
 void TSiatkaKlasyfikacji::SprawdzWiersz(db::DataSet& ds)
 {
     if (!m_obslugaZmian) {
         ZerujPustePola(&ds);
         return;
     }
-    const bool komplet = !Tekst(QStringLiteral("DZIAL")).isEmpty() && !Tekst(QStringLiteral("ROZDZIAL")).isEmpty() &&
-                         !Tekst(QStringLiteral("PAR")).isEmpty() && (!m_u.CzwartaCyfra || !Tekst(QStringLiteral("PAR4")).isEmpty());
-    if (!komplet && ds.State() == db::DataSetState::Insert) {
+    if (!KlasyfikacjaKompletna() && ds.State() == db::DataSetState::Insert) {
         if (m_grid)
             m_grid->setSelectedIndex(0);
         CichePrzerwanie();
@@ -496,6 +500,12 @@ void TSiatkaKlasyfikacji::GridColExit()
     PoprzedniaKolumna = kolumna;
     if (ZBufora || !Otwarta())
         return;
+    // A click on another cell is the clerk's choice of where to type next: an empty code cell is
+    // left as it is, for the row check asks for the whole classification when the row is posted.
+    // Dropping the cell's list instead would take the keys meant for the clicked cell as a code.
+    if (m_grid->movingByMouse() && CzyKolumnaKlasyfikacji(kolumna))
+        if (const db::Field* f = m_grid->columnField(kolumna); f && f->AsString().trimmed().isEmpty())
+            return;
     SprawdzPodzialke(false);
     if (CzyKolumnaKlasyfikacji(kolumna)) {
         const db::Field* f = m_grid->columnField(kolumna);
@@ -514,7 +524,8 @@ void TSiatkaKlasyfikacji::GridColEnter(int)
     else if (kolumna > 9 && m_grid->horizontalPosition() != m_u.PozycjaPrzewiniecia)
         m_grid->scrollToPosition(m_u.PozycjaPrzewiniecia);
 
-    if (kolumna >= m_u.PierwszaKwota && WierszWEdycji()) {
+    // A row whose classification a click left incomplete is posted once it is complete.
+    if (kolumna >= m_u.PierwszaKwota && WierszWEdycji() && !(m_grid->movingByMouse() && !KlasyfikacjaKompletna())) {
         try {
             ZapiszRekord(m_u.Wiersze, true, true);
         } catch (...) {

@@ -113,6 +113,8 @@ public:
     virtual void SprawdzWiersz(db::DataSet& ds);
     // Whether the codes of the current row are all in the dictionaries of the period.
     virtual bool WierszPoprawny();
+    // Every classification code of the current row is filled in (checked or not).
+    bool KlasyfikacjaKompletna() const;
     bool CzyKolumnaKlasyfikacji(int kolumna) const { return kolumna >= 0 && kolumna < m_u.PierwszaKwota; }
 
     // ---- chapter sums ----------------------------------------------------------------------
