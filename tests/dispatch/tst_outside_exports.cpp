@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(pliki_testowe::Czytaj(t.Wynik("D300624_12.txt")), Crlf({"3\t#123\t#KAT\t#NR\t#20.00\t#PLN"}));
         QCOMPARE(Wiersze(m, pola).first(), QStringLiteral("7/0//150.25/30/✓/✓/✓/✓/✓/✓"));
         QCOMPARE(pliki_testowe::Czytaj(t.Wynik("W300624_.txt")), Crlf({"1\t#123\t#KAT\t#NR\t#30.00\t#PLN"}));
-        QCOMPARE(okno.sDoch->text(), QStringLiteral("30.00"));
+        QCOMPARE(okno.sDoch->text(), QStringLiteral("30,00"));
     }
 
     // PK: the classification lines of the units' own reports only.

@@ -37,6 +37,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
 
 #include <QApplication>
@@ -309,6 +310,7 @@ private slots:
     void podwojonaKlasyfikacjaWSiatce();
     void klawiszeSiatki();
     void kwotaPoKliknieciuKomorki();
+    void formatyKwotIDat();
     void escPytaOZmiany_data();
     void escPytaOZmiany();
     void zatwierdzenieIDruk();
@@ -1021,6 +1023,42 @@ void TestInpD2::kwotaPoKliknieciuKomorki()
     QCOMPARE(par4, QStringLiteral("0"));
     QCOMPARE(r1, 5000.0);
     QCOMPARE(wierszKursora, QStringLiteral("097"));
+}
+
+// Opened again, the window shows its amounts with two decimals and blanks between thousands, in
+// the grid and in the chapter-sum bars, and its date the Polish way.
+void TestInpD2::formatyKwotIDat()
+{
+    Okno o(QStringLiteral("sqlite"));
+    o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DAT_SKW = ? WHERE IDSPRAW = ?"), {QDate(2026, 12, 19), o.idSpraw});
+    QStringList wyliczone, wpisane, komorki;
+    QString data;
+    for (int raz = 0; raz < 2; ++raz) {
+        NaOknieModalnym([&, raz](QWidget* w) {
+            auto* f = qobject_cast<TfrmInpD2QV*>(w);
+            if (!f) {
+                w->close();
+                return;
+            }
+            if (raz == 1) {
+                f->Modul->MemD2->Locate(QStringLiteral("PAR"), QStringLiteral("001"));
+                QCoreApplication::processEvents();
+                for (ui::FieldLineEdit* e : f->EdWyliczone)
+                    wyliczone << e->text();
+                for (ui::FieldLineEdit* e : f->EdWpisane)
+                    wpisane << e->text();
+                const int r1 = f->GridD->columnOfField(QStringLiteral("R1"));
+                komorki << f->GridD->model()->index(f->GridD->currentRow(), r1).data().toString();
+                data = f->EdDataS->text();
+            }
+            f->accept();
+        });
+        OtworzInpD2(false, 0, 0);
+    }
+    QVERIFY2(wyliczone.contains(QStringLiteral("98 000,00")), qPrintable(wyliczone.join(QLatin1Char('|'))));
+    QCOMPARE(wpisane.value(1), QStringLiteral("0,00"));
+    QCOMPARE(komorki, QStringList{QStringLiteral("98 000,00")});
+    QCOMPARE(data, QStringLiteral("19.12.2026"));
 }
 
 // Esc on a window with an amount changed asks before closing: Anuluj keeps the window, Tak closes

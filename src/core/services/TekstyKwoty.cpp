@@ -2,6 +2,7 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/services/Zaokraglenia.h"
+#include "platform/db/FloatFormat.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -180,7 +181,12 @@ QString ZnacznikDatyCzasu()
 
 QString DataPolska(const QDate& data)
 {
-    return data.toString(QStringLiteral("dd.MM.yyyy"));
+    return data.toString(kFormatDatyPolskiej);
+}
+
+QString KwotaPolska(double kwota)
+{
+    return db::formatFloat(QStringLiteral("### ### ### ### ### ##0.00"), kwota);
 }
 
 QString CzasPolski(const QTime& czas)

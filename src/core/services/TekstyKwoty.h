@@ -34,6 +34,11 @@ QString ZnacznikDatyCzasu();
 // whatever the computer's locale: 05.03.2010, 09:07:30.
 QString DataPolska(const QDate& data);
 QString CzasPolski(const QTime& czas);
+// An amount or a percentage as the program shows it to the clerk: two decimals, a comma, blanks
+// between thousands (5 432,10; 100,00), whatever the computer's locale.
+QString KwotaPolska(double kwota);
+// The format pattern of a date edit that shows dates the Polish way.
+inline const QString kFormatDatyPolskiej = QStringLiteral("dd.MM.yyyy");
 // The text as a quoted SQL text value, an embedded quote doubled.
 QString WApostrofach(const QString& tekst);
 // The text with the suffix appended unless it already ends with it.

@@ -15,6 +15,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Konfiguracja.h"
 #include "core/services/Okresy.h"
+#include "core/services/TekstyKwoty.h"
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/fmCzekajObliczenia.h"
@@ -60,8 +61,7 @@ const QColor kZeroweKwoty(0xFF, 0xBB, 0xBB);
 
 QString TekstZlotych(qint64 grosze)
 {
-    const double z = double(grosze) / 100.0;
-    return QLocale().toString(z, 'f', 2);
+    return KwotaPolska(double(grosze) / 100.0);
 }
 
 db::Connection* Baza()
@@ -198,7 +198,7 @@ void TfrmExpObce::UtworzUklad()
     lblDataPlik = new QLabel(QStringLiteral("Data do nazwy pliku"), this);
     edDataPlik = new QDateEdit(this);
     edDataPlik->setObjectName(QStringLiteral("edDataPlik"));
-    edDataPlik->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edDataPlik->setDisplayFormat(kFormatDatyPolskiej);
     edDataPlik->setCalendarPopup(true);
     pliki->addRow(lblDataPlik, edDataPlik);
     edPath = new QLineEdit(this);

@@ -62,7 +62,6 @@ void TFrmInpQV::UtworzUklad()
     EdDataS = new ui::FieldDateEdit(this);
     EdDataS->setObjectName(QStringLiteral("EdDataS"));
     EdDataS->setToolTip(QStringLiteral("Data sporządzenia sprawozdania"));
-    EdDataS->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     LblDataS->setBuddy(EdDataS);
     BtnInfo = new QToolButton(this);
     BtnInfo->setObjectName(QStringLiteral("BtnInfo"));

@@ -3,6 +3,8 @@
 #include "framework/forms/uInpWspolneQVBiezacy.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 
+#include "core/services/TekstyKwoty.h"
+
 #include "platform/db/DataSet.h"
 
 #include <QCalendarWidget>
@@ -43,7 +45,7 @@ TFrmMetka::TFrmMetka(db::DataSet& naglowek, bool edycja, QWidget* parent)
     formularz->addRow(lblKto, EdKtoPoprawial);
     EdDoKiedy = new QDateEdit(this);
     EdDoKiedy->setObjectName(QStringLiteral("EdDoKiedy"));
-    EdDoKiedy->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    EdDoKiedy->setDisplayFormat(kFormatDatyPolskiej);
     EdDoKiedy->setMinimumDate(kBrakDaty);
     EdDoKiedy->setSpecialValueText(QStringLiteral(" "));
     EdDoKiedy->setCalendarPopup(true);

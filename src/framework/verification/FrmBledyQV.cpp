@@ -12,6 +12,7 @@
 
 #include "core/data/ListyJednostek.h"
 #include "core/data/MemMain.h"
+#include "core/services/TekstyKwoty.h"
 #include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
@@ -73,7 +74,7 @@ QString KwotaPola(const db::DataSet* zbior, const char* pole)
     const db::Field* f = zbior->FindField(QString::fromLatin1(pole));
     if (!f || f->IsNull())
         return {};
-    return QLocale(QLocale::Polish).toString(f->AsFloat(), 'f', 2);
+    return KwotaPolska(f->AsFloat());
 }
 
 QLineEdit* PoleTylkoDoOdczytu(QWidget* rodzic, const QString& podpowiedz = QString())

@@ -194,7 +194,9 @@ QString Field::EditText() const
 
 QString Field::displayTextOf(const QVariant& value) const
 {
-    return formattedText(value, m_displayFormat);
+    // Every floating-point value the program holds is an amount or a percentage.
+    static const QString amount = QStringLiteral("### ### ### ### ### ##0.00");
+    return formattedText(value, m_displayFormat.isEmpty() && m_def.type == FieldType::Float ? amount : m_displayFormat);
 }
 
 // Without an edit format the editor gets the plain value, not the display's thousands blanks.

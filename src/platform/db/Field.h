@@ -56,7 +56,9 @@ public:
 
     // Display and edit formats (numbers: patterns such as "### ### ### ### ### ##0.00###",
     // "#0.00###", "### ### ### ### ### ##0", "#0"; dates and times: "yyyy-mm-dd" style). Empty: the
-    // default text. The decimal separator is always ","; booleans: "text if true;text if false".
+    // default text: a floating-point value is an amount or a percentage, shown with two decimals and
+    // blanks between thousands ("5 432,10"), a date the Polish way ("19.12.2026"); its edit text is
+    // the plain value. The decimal separator is always ","; booleans: "text if true;text if false".
     const QString& DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const QString& format);
     const QString& EditFormat() const { return m_editFormat; }

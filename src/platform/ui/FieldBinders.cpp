@@ -220,7 +220,8 @@ void FieldLineEdit::focusOutEvent(QFocusEvent* event)
 
 FieldDateEdit::FieldDateEdit(QWidget* parent) : QDateEdit(parent), FieldBinding(this)
 {
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // Dates as a Polish clerk reads them, whatever the computer's locale.
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     setMinimumDate(kEmptyDateMarker);
     setSpecialValueText(QStringLiteral(" "));
     // Unbound, or before its record shows, the edit holds no date rather than Qt's default one.

@@ -8,6 +8,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
+#include "core/services/TekstyKwoty.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/WizardNotebook.h"
 
@@ -211,7 +212,7 @@ bool TfrmWizAddGrpQV::Przygotuj()
     m_regon->setText(wpis.value(QStringLiteral("REGON")).toString().trimmed());
     m_regon2->setText(wpis.value(QStringLiteral("REGON_2")).toString().trimmed());
     m_procent->setText(wpis.value(QStringLiteral("PROCENTUDZIALU")).isNull() ? QString()
-                                                                            : QString::number(wpis.value(QStringLiteral("PROCENTUDZIALU")).toDouble(), 'f', 2));
+                                                                            : KwotaPolska(wpis.value(QStringLiteral("PROCENTUDZIALU")).toDouble()));
     m_od->setDate(wpis.value(QStringLiteral("DPOCZ")).toDate());
     m_do->setDate(wpis.value(QStringLiteral("DKON")).toDate());
     m_robocza->setChecked(wpis.value(QStringLiteral("STATUS")).toString().trimmed() == QLatin1String("R"));

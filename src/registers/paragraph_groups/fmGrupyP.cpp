@@ -6,6 +6,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
+#include "core/services/TekstyKwoty.h"
 #include "core/services/Zegar.h"
 #include "core/ui/SzybkieSzukanieFM.h"
 #include "core/users/Uprawnienia.h"
@@ -300,7 +301,7 @@ void TfrmGrupyP::ZbudujZakladkeParagrafow(QWidget* strona)
         });
     }
     m_dataListy = new QDateEdit(Dzisiaj(), filtr);
-    m_dataListy->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dataListy->setDisplayFormat(kFormatDatyPolskiej);
     m_dataListy->setCalendarPopup(true);
     connect(m_dataListy, &QDateEdit::dateChanged, this, [this] { UstawTrybListy(); });
     ukladFiltra->addWidget(m_dataListy);

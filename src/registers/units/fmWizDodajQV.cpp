@@ -7,6 +7,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
+#include "core/services/TekstyKwoty.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/WizardNotebook.h"
 
@@ -203,7 +204,7 @@ void TfrmWizDodajQV::Wczytaj(const QVariantMap& wpis)
         const QVariant v = wpis.value(it.key());
         if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
             if (it.key() == QLatin1String("PROCENTUDZIALU"))
-                e->setText(v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2));
+                e->setText(v.isNull() ? QString() : KwotaPolska(v.toDouble()));
             else
                 e->setText(v.toString().trimmed());
         } else if (auto* d = qobject_cast<QDateEdit*>(it.value())) {

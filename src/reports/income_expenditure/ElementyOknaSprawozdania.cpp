@@ -34,7 +34,6 @@ void UtworzDateSprawozdania(QWidget* okno, TPasekWersji*& BandWybS, QLabel*& lbl
     lblData = new QLabel(QStringLiteral("Data sprawozdania"), okno);
     EdDataS = new ui::FieldDateEdit(okno);
     EdDataS->setObjectName(QStringLiteral("EdDataS"));
-    EdDataS->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
 }
 
 QToolButton* UtworzPrzycisk(QWidget* okno, const char* nazwa, const QString& tekst, const QString& podpowiedz)

@@ -108,7 +108,7 @@ private slots:
         QVERIFY(s.changed.count() >= 1);
         for (const QList<QVariant>& change : s.changed)
             QCOMPARE(change.at(0).toModelIndex().row(), 3999);
-        QCOMPARE(cell(m, 3999, 2), QStringLiteral("0,5"));
+        QCOMPARE(cell(m, 3999, 2), QStringLiteral("0,50"));
 
         // In an ordered table the record moves to its place: a row move that a persistent index
         // (a grid's current cell) follows.

@@ -115,7 +115,13 @@ private slots:
         OpenRecord r;
         Field& kwota = r.f("KWOTA");
         kwota.SetAsFloat(1234.5);
-        QCOMPARE(kwota.DisplayText(), QStringLiteral("1234,5"));
+        // Without a format an amount: two decimals, blanks between thousands; typed as it is.
+        QCOMPARE(kwota.DisplayText(), QStringLiteral("1 234,50"));
+        kwota.SetAsFloat(150000);
+        QCOMPARE(kwota.DisplayText(), QStringLiteral("150 000,00"));
+        kwota.SetAsFloat(1234.5);
+        kwota.SetDisplayFormat(QStringLiteral("### ### ##0"));
+        QCOMPARE(kwota.DisplayText(), QStringLiteral("1 235"));
         kwota.SetDisplayFormat(kAmount);
         QCOMPARE(kwota.DisplayText(), QStringLiteral("1 234,50"));
         QCOMPARE(kwota.EditText(), QStringLiteral("1234,5"));   // no thousands blanks to type over

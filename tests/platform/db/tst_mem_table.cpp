@@ -344,14 +344,14 @@ private slots:
         QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("PLAN"));
         QVERIFY(model.setData(model.index(1, 3), 42.5));
         QCOMPARE(seenInBeforePost, 42.5);
-        QCOMPARE(model.data(model.index(1, 3)).toString(), QStringLiteral("42,5"));
+        QCOMPARE(model.data(model.index(1, 3)).toString(), QStringLiteral("42,50"));
         t.Locate(QStringLiteral("IDSPRAW"), 2);
         QCOMPARE(t.FieldByName(QStringLiteral("PLAN")).AsFloat(), 42.5);
         QSignalSpy failed(&model, &DataSetModel::editFailed);
         QVERIFY(!model.setData(model.index(0, 3), 5000));
         QCOMPARE(failed.count(), 1);
         QCOMPARE(t.State(), DataSetState::Browse);
-        QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("1"));
+        QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("1,00"));
         addRow(t, 3, QStringLiteral("750"), QStringLiteral("c"), 3);
         QCOMPARE(model.rowCount(), 3);
         t.FieldByName(QStringLiteral("IDSPRAW")).SetReadOnly(true);

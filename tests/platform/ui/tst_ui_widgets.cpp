@@ -313,9 +313,9 @@ private slots:
         ui::FieldDateEdit edit;
         QVERIFY(edit.isEmptyDate());   // no made-up date before a record shows
         edit.bind(&source, QStringLiteral("DAT_SKW"));
-        QCOMPARE(edit.text(), QStringLiteral("2006-03-31"));
+        QCOMPARE(edit.text(), QStringLiteral("31.03.2006"));   // the Polish way, whatever the locale
         table.Next();
-        QCOMPARE(edit.text(), QStringLiteral("1999-01-01"));
+        QCOMPARE(edit.text(), QStringLiteral("01.01.1999"));
 
         // Typed year by year as a clerk types it: the year is taken whole, not as 20xx of two digits.
         edit.setFocus();
