@@ -4,7 +4,8 @@
 // window that shows is walked: every grid scrolled both ways, the window resized, the first editable
 // cell typed into, then Esc and the window closed; and the same window opened once more. A window
 // that cannot be closed, or whose walk reports an error, fails its row; a use of freed memory ends
-// the run (CTest runs this suite with MALLOC_PERTURB_ set). A family joins by registering its
+// the run (CTest runs this suite with MALLOC_PERTURB_ set). With TERAVO_ZRZUTY naming a folder, a
+// picture of every window is saved there for review. A family joins by registering its
 // openers with the program's features; forms gated to a kind of period are opened in the first of
 // the fixture's periods in which they open.
 
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -114,11 +116,23 @@ private:
         m_obejrzane << okno;
         const QPointer<QDialog> w(okno);
         Obejrzane << Nazwa(okno);
+        ZapiszZrzut(okno);
         Obejrzyj(w);
         Zamknij(w);
     }
 
     static QString Nazwa(const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()); }
+
+    // With TERAVO_ZRZUTY naming a folder, each window as it first shows, for a look at it.
+    static void ZapiszZrzut(QWidget* w)
+    {
+        const QString folder = qEnvironmentVariable("TERAVO_ZRZUTY");
+        if (folder.isEmpty())
+            return;
+        Przetworz();
+        QDir().mkpath(folder);
+        w->grab().save(QDir(folder).filePath(Nazwa(w) + QStringLiteral(".png")));
+    }
 
     static void Obejrzyj(const QPointer<QDialog>& w)
     {
@@ -412,8 +426,13 @@ private:
                     return false;
                 }
                 int n = 0;
+                // A new report starts with one empty row: the first paragraph goes into it.
+                wiersze->First();
                 for (const QString& par : paragrafy(r.slownik)) {
-                    wiersze->Append();
+                    if (n == 0 && !wiersze->IsEmpty() && wiersze->FieldByName(QStringLiteral("DZIAL")).AsString().trimmed().isEmpty())
+                        wiersze->Edit();
+                    else
+                        wiersze->Append();
                     wiersze->FieldByName(QStringLiteral("DZIAL")).SetAsString(dzial);
                     wiersze->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(rozdz);
                     wiersze->FieldByName(QStringLiteral("PAR")).SetAsString(par);

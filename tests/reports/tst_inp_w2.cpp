@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -199,7 +201,21 @@ void TestInpW2::uklady()
     bool w12 = !r12, w12u = r12, w12b = r12, w14 = !r14, e14 = !r14Edytowalna, s14 = !r14Edytowalna, naglowek = !r14;
     bool e14PoWstawieniu = false;
     QString t9;
+    QStringList przyciete;
     WOknie([&](TfrmInpW2QV* f) {
+        // Every title over the columns fits its place at the window's size: no word wider than its
+        // label, no label taller than its place.
+        QCoreApplication::processEvents();
+        for (const QLabel* l : f->PanelNaglowkiKolumn->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(f->PanelNaglowkiKolumn) || !f->PanelNaglowkiKolumn->isVisible())
+                continue;
+            const QRect miejsce = l->contentsRect();
+            bool miesci = l->heightForWidth(miejsce.width()) <= miejsce.height() + 1;
+            for (const QString& slowo : l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                miesci = miesci && l->fontMetrics().horizontalAdvance(slowo) <= miejsce.width();
+            if (!miesci)
+                przyciete << l->text().simplified();
+        }
         w12 = Widoczna(f, "R12");
         w12u = Widoczna(f, "R12U");
         w12b = Widoczna(f, "R12B");
@@ -220,6 +236,7 @@ void TestInpW2::uklady()
     QCOMPARE(e14, r14Edytowalna);
     QCOMPARE(s14, r14Edytowalna);
     QCOMPARE(t9, tytulR9);
+    QCOMPARE(przyciete, QStringList());
     // A quarter may take R14 in a new row (a quarter needs no BlokZ lift).
     if (r14)
         QVERIFY(e14PoWstawieniu);

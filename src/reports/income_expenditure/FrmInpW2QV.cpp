@@ -56,6 +56,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 QPointer<TfrmInpW2QV> frmInpW2QV;
 
 using namespace inpd2;
@@ -251,6 +255,7 @@ void TfrmInpW2QV::UtworzNaglowek2010()
 {
     PanelNaglowkiKolumn = new QWidget(this);
     PanelNaglowkiKolumn->setObjectName(QStringLiteral("PanelNaglowkiKolumn"));
+    // The band's height follows its titles (UlozNaglowek2010).
     PanelNaglowkiKolumn->setFixedHeight(84);
     const auto panel = [](QWidget* rodzic, const char* nazwa, const QString& tytul) {
         auto* p = new QFrame(rodzic);
@@ -305,21 +310,80 @@ void TfrmInpW2QV::UtworzNaglowek2010()
     PanelNaglowkiKolumn->setVisible(Uklad2010);
 }
 
+namespace {
+
+// The title of a header panel (its own label; none for the panels of a group).
+QLabel* TytulPanelu(const QFrame* panel)
+{
+    return panel ? panel->findChild<QLabel*>(panel->objectName() + QStringLiteral("Tytul"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The width the longest line of a title needs, with the panel's frame and margins.
+int SzerokoscTytulu(const QLabel* l)
+{
+    if (!l)
+        return 0;
+    int w = 0;
+    for (const QString& linia : l->text().split(u'\n'))
+        w = std::max(w, l->fontMetrics().horizontalAdvance(linia.trimmed()));
+    return w + 8;
+}
+
+int WysokoscTytulu(const QLabel* l, int szerokosc)
+{
+    return l ? l->heightForWidth(std::max(1, szerokosc - 4)) + 4 : 0;
+}
+
+} // namespace
+
 void TfrmInpW2QV::UlozNaglowek2010()
 {
     if (!PanelNaglowkiKolumn || !Uklad2010 || !GridW)
         return;
-    // Each title panel spans its grid columns, so that the titles stand over their numbers.
-    const int lewo = (GridW->verticalHeader()->isVisible() ? GridW->verticalHeader()->width() : 0) + GridW->frameWidth();
-    const int h = PanelNaglowkiKolumn->height();
-    const auto szer = [this](const char* pole) {
-        const int k = GridW->columnOfField(QLatin1String(pole));
+    const auto kolumna = [this](const char* pole) { return GridW->columnOfField(QLatin1String(pole)); };
+    const auto szer = [this, &kolumna](const char* pole) {
+        const int k = kolumna(pole);
         return k >= 0 && !GridW->isColumnHidden(k) ? GridW->columnWidth(k) : 0;
     };
-    const auto x = [this, lewo](const char* pole) {
-        const int k = GridW->columnOfField(QLatin1String(pole));
+    // A column is at least as wide as the longest line of its title, whatever the font.
+    const auto poszerz = [&](const char* pole, int potrzebna) {
+        const int k = kolumna(pole);
+        if (k >= 0 && !GridW->isColumnHidden(k) && GridW->columnWidth(k) < potrzebna)
+            GridW->setColumnWidthPx(k, potrzebna);
+    };
+    const int sortowanie = 18;   // the sort buttons under the titles of the dział and the paragraph
+    poszerz("DZIAL", std::max(SzerokoscTytulu(TytulPanelu(PanelDzial)), sortowanie + 2));
+    poszerz("ROZDZIAL", SzerokoscTytulu(TytulPanelu(PanelRozdzial)));
+    poszerz("KOD_GRPAR", SzerokoscTytulu(TytulPanelu(PanelGRPAR)));
+    poszerz("PAR", SzerokoscTytulu(TytulPanelu(PanelParPar4)) - szer("PAR4"));
+    for (const auto& [panel, pole] : {std::pair{PanelR1, "R1"}, {PanelR10, "R10"}, {PanelR4, "R4"}, {PanelR11, "R11"}, {PanelR12U, "R12U"},
+                                      {PanelR12B, "R12B"}, {PanelR14, "R14"}, {PanelR9, "R9"}})
+        poszerz(pole, SzerokoscTytulu(TytulPanelu(panel)));
+
+    // Each title panel spans its grid columns, so that the titles stand over their numbers; the
+    // band is as high as its tallest stack of titles.
+    const int lewo = (GridW->verticalHeader()->isVisible() ? GridW->verticalHeader()->width() : 0) + GridW->frameWidth();
+    const auto x = [this, lewo, &kolumna](const char* pole) {
+        const int k = kolumna(pole);
         return k >= 0 ? lewo + GridW->columnViewportPosition(k) : 0;
     };
+    const int r12 = Uklad2006 ? szer("R12U") + szer("R12B") : szer("R12");
+    const int grupa = szer("R11") + r12 + 3;
+    auto* zobowiazania = PanelR11R12UR12B->findChild<QLabel*>(QStringLiteral("LabelZobowiazania"));
+    auto* wymagalne = PanelR12UR12B->findChild<QLabel*>(QStringLiteral("LabelWymagalne"));
+    const int gora = WysokoscTytulu(zobowiazania, grupa);
+    const int srodek = WysokoscTytulu(wymagalne, r12 + 2);
+    int dol = std::max(WysokoscTytulu(TytulPanelu(PanelR12U), szer("R12U")), WysokoscTytulu(TytulPanelu(PanelR12B), szer("R12B")));
+    int h = gora + srodek + dol;
+    for (const auto& [panel, szerokosc, dodatek] :
+         {std::tuple{PanelDzial, szer("DZIAL"), sortowanie}, {PanelRozdzial, szer("ROZDZIAL"), 0}, {PanelGRPAR, szer("KOD_GRPAR"), 0},
+          {PanelParPar4, szer("PAR") + szer("PAR4"), sortowanie}, {PanelR1, szer("R1"), 0}, {PanelR10, szer("R10"), 0},
+          {PanelR4, szer("R4"), 0}, {PanelR14, szer("R14"), 0}, {PanelR9, szer("R9"), 0}})
+        h = std::max(h, WysokoscTytulu(TytulPanelu(panel), szerokosc) + dodatek);
+    h = std::max(h, 84);
+    dol = h - gora - srodek;
+    PanelNaglowkiKolumn->setFixedHeight(h);
+
     PanelDzial->setGeometry(x("DZIAL"), 0, szer("DZIAL") + 2, h);
     PanelRozdzial->setGeometry(x("ROZDZIAL"), 0, szer("ROZDZIAL") + 1, h);
     PanelGRPAR->setGeometry(x("KOD_GRPAR"), 0, szer("KOD_GRPAR") + 1, h);
@@ -327,19 +391,17 @@ void TfrmInpW2QV::UlozNaglowek2010()
     PanelR1->setGeometry(x("R1"), 0, szer("R1") + 1, h);
     PanelR10->setGeometry(x("R10"), 0, szer("R10") + 1, h);
     PanelR4->setGeometry(x("R4"), 0, szer("R4") + 1, h);
-    const int r12 = Uklad2006 ? szer("R12U") + szer("R12B") : szer("R12");
-    PanelR11R12UR12B->setGeometry(x("R11"), 0, szer("R11") + r12 + 3, h);
-    const int pol = h / 4 + 4;
-    if (QWidget* l = PanelR11R12UR12B->findChild<QLabel*>(QStringLiteral("LabelZobowiazania")))
-        l->setGeometry(0, 0, PanelR11R12UR12B->width(), pol);
-    PanelR11->setGeometry(0, pol, szer("R11") - 1, h - pol);
-    PanelR12UR12B->setGeometry(szer("R11"), pol, r12 + 2, h - pol);
-    if (QWidget* l = PanelR12UR12B->findChild<QLabel*>(QStringLiteral("LabelWymagalne")))
-        l->setGeometry(0, 0, PanelR12UR12B->width(), pol);
+    PanelR11R12UR12B->setGeometry(x("R11"), 0, grupa, h);
+    if (zobowiazania)
+        zobowiazania->setGeometry(0, 0, grupa, gora);
+    PanelR11->setGeometry(0, gora, szer("R11") - 1, h - gora);
+    PanelR12UR12B->setGeometry(szer("R11"), gora, r12 + 2, h - gora);
+    if (wymagalne)
+        wymagalne->setGeometry(0, 0, PanelR12UR12B->width(), srodek);
     PanelR12U->setVisible(Uklad2006);
     PanelR12B->setVisible(Uklad2006);
-    PanelR12U->setGeometry(0, pol, szer("R12U"), h - 2 * pol);
-    PanelR12B->setGeometry(szer("R12U"), pol, szer("R12B") + 1, h - 2 * pol);
+    PanelR12U->setGeometry(0, srodek, szer("R12U"), dol);
+    PanelR12B->setGeometry(szer("R12U"), srodek, szer("R12B") + 1, dol);
     PanelR14->setGeometry(x("R14"), 0, szer("R14") + 1, h);
     PanelR9->setGeometry(x("R9"), 0, szer("R9") + 1, h);
     BtnSortD2010->setGeometry(1, h - 17, 16, 16);
