@@ -148,6 +148,30 @@ private slots:
         QVERIFY(Tekst(okno, "edUserId").isEmpty());
     }
 
+    // Every control is made inside the window: none shows as a window of its own on the way.
+    void noStrayWindows()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        struct Okna : QObject {
+            QStringList pokazane;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show)
+                    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && !qobject_cast<QDialog*>(w))
+                        pokazane << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+                return false;
+            }
+        } okna;
+        qApp->installEventFilter(&okna);
+        {
+            TFrmParam okno(c, &m_konfiguracja);
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        }
+        qApp->removeEventFilter(&okna);
+        QCOMPARE(okna.pokazane, QStringList());
+    }
+
     void regonField_data()
     {
         QTest::addColumn<QString>("regon");

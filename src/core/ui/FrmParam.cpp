@@ -208,9 +208,10 @@ QWidget* TFrmParam::StronaPoczty()
     return strona;
 }
 
-QCheckBox* TFrmParam::DodajOpcje(const QString& opis, const QString& sekcja, const char* wpis, bool domyslnieTak)
+QCheckBox* TFrmParam::DodajOpcje(QWidget* strona, const QString& opis, const QString& sekcja, const char* wpis, bool domyslnieTak)
 {
-    auto* pole = new QCheckBox(opis);
+    // Made on its page: a box without a parent that is shown or hidden becomes a window of its own.
+    auto* pole = new QCheckBox(opis, strona);
     pole->setObjectName(QStringLiteral("cb") + QString::fromLatin1(wpis));
     m_opcje.append({pole, sekcja, QString::fromLatin1(wpis), domyslnieTak});
     return pole;
@@ -239,12 +240,12 @@ QWidget* TFrmParam::StronaKatalogow(const QString& telefon)
     const bool wspolna = m_konfiguracja && m_konfiguracja->WspolnaInstalacja;
     const QString wspolnaSekcja = m_konfiguracja ? m_konfiguracja->SekcjaWspolna() : QStringLiteral("configQV");
     auto* opcje = new QVBoxLayout;
-    opcje->addWidget(DodajOpcje(QStringLiteral("Dochody - pola R2 R3 R5 R6 R10"), QStringLiteral("Par D"), "BlokMies", true));
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Dochody - pola R2 R3 R5 R6 R10"), QStringLiteral("Par D"), "BlokMies", true));
     auto* w = new QHBoxLayout;
-    QCheckBox* r9 = DodajOpcje(QStringLiteral("Wydatki - pole R9"), QStringLiteral("Par W"), "BlokMies", true);
+    QCheckBox* r9 = DodajOpcje(strona, QStringLiteral("Wydatki - pole R9"), QStringLiteral("Par W"), "BlokMies", true);
     r9->setObjectName(QStringLiteral("cbBlokMiesW"));
     w->addWidget(r9);
-    w->addWidget(DodajOpcje(QStringLiteral(" - R10"), QStringLiteral("Par W"), "BlokZ", true));
+    w->addWidget(DodajOpcje(strona, QStringLiteral(" - R10"), QStringLiteral("Par W"), "BlokZ", true));
     m_grPar = new QCheckBox(QStringLiteral(" - Gr. Par"), strona);
     m_grPar->setObjectName(QStringLiteral("cbIsGrpw"));
     connect(m_grPar, &QCheckBox::clicked, this, [this](bool zaznaczone) {
@@ -257,27 +258,27 @@ QWidget* TFrmParam::StronaKatalogow(const QString& telefon)
     });
     w->addWidget(m_grPar);
     opcje->addLayout(w);
-    m_rb30Sum = DodajOpcje(QStringLiteral("Zbiorcze w RB-3x"), QStringLiteral("RB3x"), "RB30Sum", false);
+    m_rb30Sum = DodajOpcje(strona, QStringLiteral("Zbiorcze w RB-3x"), QStringLiteral("RB3x"), "RB30Sum", false);
     m_rb30Sum->setVisible(!wspolna);
     if (wspolna)
         m_opcje.removeLast(); // never written inside the sibling's installation
     opcje->addWidget(m_rb30Sum);
-    m_isTel = DodajOpcje(QStringLiteral("Drukuj telefon (%1)").arg(telefon), QStringLiteral("Druk"), "IsTel", false);
+    m_isTel = DodajOpcje(strona, QStringLiteral("Drukuj telefon (%1)").arg(telefon), QStringLiteral("Druk"), "IsTel", false);
     opcje->addWidget(m_isTel);
-    m_drukujPodpisy = DodajOpcje(QStringLiteral("Drukuj podpisy"), QStringLiteral("Druk"), "DrukujPodpisy", false);
+    m_drukujPodpisy = DodajOpcje(strona, QStringLiteral("Drukuj podpisy"), QStringLiteral("Druk"), "DrukujPodpisy", false);
     m_drukujPodpisy->setToolTip(
         QStringLiteral("Drukowanie podpisów skarbnika i przewodniczącego zarządu (z danych jednostki budżetowej)"));
     opcje->addWidget(m_drukujPodpisy);
-    opcje->addWidget(DodajOpcje(QStringLiteral("Rb-31 - blokada zakładki C"), QStringLiteral("QV Rb3x"), "BlokCRb31", true));
-    opcje->addWidget(DodajOpcje(QStringLiteral("Eksport PK i do systemu OTAGO"), QStringLiteral("Eksport obcy"), "OTAGO", false));
-    opcje->addWidget(DodajOpcje(QStringLiteral("Zaawansowane zakładki zmian w funduszu jedn."), QStringLiteral("Zaawansowane"),
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Rb-31 - blokada zakładki C"), QStringLiteral("QV Rb3x"), "BlokCRb31", true));
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Eksport PK i do systemu OTAGO"), QStringLiteral("Eksport obcy"), "OTAGO", false));
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Zaawansowane zakładki zmian w funduszu jedn."), QStringLiteral("Zaawansowane"),
                                 "FJMultiTab", false));
-    opcje->addWidget(DodajOpcje(QStringLiteral("Pozycja \"zbiory biblioteczne\" w bilansie"), QStringLiteral("Zaawansowane"),
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Pozycja \"zbiory biblioteczne\" w bilansie"), QStringLiteral("Zaawansowane"),
                                 "ZbioryBib", false));
-    m_rb34sCzast = DodajOpcje(QString(), QStringLiteral("Zaawansowane"), "Rb34sCzast", false);
+    m_rb34sCzast = DodajOpcje(strona, QString(), QStringLiteral("Zaawansowane"), "Rb34sCzast", false);
     m_rb34sCzast->setVisible(false);
     opcje->addWidget(m_rb34sCzast);
-    m_eksportFTP = DodajOpcje(QStringLiteral("Pobieranie/Wysyłanie sprawozdań na serwer FTP"), wspolnaSekcja, "EksportFTP", false);
+    m_eksportFTP = DodajOpcje(strona, QStringLiteral("Pobieranie/Wysyłanie sprawozdań na serwer FTP"), wspolnaSekcja, "EksportFTP", false);
     opcje->addWidget(m_eksportFTP);
     uklad->addLayout(opcje);
 

@@ -66,7 +66,7 @@ private:
     QWidget* StronaPoczty();
     QWidget* StronaKatalogow(const QString& telefon);
     QLineEdit* Edycja(const char* kolumna, int maks = 0);
-    QCheckBox* DodajOpcje(const QString& opis, const QString& sekcja, const char* wpis, bool domyslnieTak);
+    QCheckBox* DodajOpcje(QWidget* strona, const QString& opis, const QString& sekcja, const char* wpis, bool domyslnieTak);
     void Wczytaj();
     void CzytajOpcje();
     void WlaczPoczte();
