@@ -148,6 +148,40 @@ private slots:
         QVERIFY(Tekst(okno, "edUserId").isEmpty());
     }
 
+    // Typing into a field the autofill has just filled replaces its text, as a click into it shows
+    // it chosen whole; once typed into, the text is the clerk's and a click only places the cursor.
+    void typingAfterTheAutofill()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        ScriptedResponder odpowiedzi;
+        TFrmParam okno(c, &m_konfiguracja);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        okno.Strony()->setCurrentIndex(1);
+        Kontrolka<QCheckBox>(okno, "cbIsPost")->setChecked(true);
+        auto* adres = Kontrolka<QLineEdit>(okno, "edMailAdr");
+        auto* konto = Kontrolka<QLineEdit>(okno, "edUserId");
+        adres->setFocus();
+        QTest::keyClicks(adres, QStringLiteral("skarbnik@gmina.pl"));
+        const auto kliknijNaKoncu = [konto] {
+            QTest::mouseClick(konto, Qt::LeftButton, {}, QPoint(konto->width() - 4, konto->height() / 2));
+        };
+        kliknijNaKoncu();
+        QCOMPARE(konto->text(), QStringLiteral("skarbnik"));
+        QTest::keyClicks(konto, QStringLiteral("skarbnik"));
+        QCOMPARE(konto->text(), QStringLiteral("skarbnik"));
+        QTest::keyClicks(konto, QStringLiteral(".gmina"));
+        QCOMPARE(konto->text(), QStringLiteral("skarbnik.gmina"));
+
+        // Back in the address and out again: the account is the clerk's now, neither refilled nor
+        // chosen whole.
+        adres->setFocus();
+        kliknijNaKoncu();
+        QTest::keyClicks(konto, QStringLiteral("1"));
+        QCOMPARE(konto->text(), QStringLiteral("skarbnik.gmina1"));
+        QCOMPARE(odpowiedzi.count(), 0);
+    }
+
     // Every control is made inside the window: none shows as a window of its own on the way.
     void noStrayWindows()
     {

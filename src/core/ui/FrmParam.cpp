@@ -3,6 +3,7 @@
 #include "FQutilsKontrolki.h"
 #include "core/services/Konfiguracja.h"
 #include "PokazKomunikat.h"
+#include "WypelnianePole.h"
 #include "core/users/Poswiadczenia.h"
 #include "core/services/Regon.h"
 #include "core/users/Uprawnienia.h"
@@ -188,6 +189,11 @@ QWidget* TFrmParam::StronaPoczty()
     dodaj("POP3", QStringLiteral("Serwer poczta przychodzącej (POP3): "), 128);
     dodaj("SMTPport", QStringLiteral("Numer portu serwera poczty wychodzącej (SMTP - domyślnie 25): "), 10);
     dodaj("POP3port", QStringLiteral("Numer portu serwera poczty przychodzącej (POP3 - domyślnie 110): "), 10);
+    // The fields the e-mail address fills in: their text stays the program's until typed into.
+    for (const char* kolumna : {"UserId", "SMTP", "POP3", "SMTPport", "POP3port"}) {
+        const QString nazwa = QString::fromLatin1(kolumna);
+        m_wypelniane.insert(nazwa, new TWypelnianePole(m_poczta.value(nazwa)));
+    }
 
     m_czas = new QSlider(Qt::Horizontal, strona);
     m_czas->setObjectName(QStringLiteral("tbSerwTime"));
@@ -478,9 +484,9 @@ void TFrmParam::WyjscieZEmail()
         {"SMTP", domena}, {"POP3", domena}, {"UserId", adres.left(at)}, {"SMTPport", QStringLiteral("25")},
         {"POP3port", QStringLiteral("110")}};
     for (const auto& [kolumna, wartosc] : wypelnienie) {
-        QLineEdit* e = m_poczta.value(QString::fromLatin1(kolumna));
-        if (e->text().trimmed().isEmpty())
-            e->setText(wartosc);
+        const QString nazwa = QString::fromLatin1(kolumna);
+        if (m_poczta.value(nazwa)->text().trimmed().isEmpty())
+            m_wypelniane.value(nazwa)->Wypelnij(wartosc);
     }
 }
 

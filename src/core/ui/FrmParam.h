@@ -15,6 +15,7 @@ class QPushButton;
 class QSlider;
 class QTabWidget;
 class QToolButton;
+class TWypelnianePole;
 struct TKonfiguracja;
 namespace db {
 class Connection;
@@ -95,6 +96,7 @@ private:
 
     QCheckBox* m_isPost = nullptr;
     QMap<QString, QLineEdit*> m_poczta;          // PARAMS column -> edit
+    QMap<QString, TWypelnianePole*> m_wypelniane; // the fields the e-mail address fills in
     QLineEdit* m_haslo = nullptr;
     QCheckBox* m_zapamietajHaslo = nullptr;
     QSlider* m_czas = nullptr;
