@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -180,6 +181,37 @@ private slots:
         QTest::keyClicks(konto, QStringLiteral("1"));
         QCOMPARE(konto->text(), QStringLiteral("skarbnik.gmina1"));
         QCOMPARE(odpowiedzi.count(), 0);
+    }
+
+    // The identity lines of a commune, each name with its codes in the column under "Kod GUS VEK".
+    void identityUnderTheCodeHeader()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        TFrmParam okno(c, &m_konfiguracja);
+        okno.show();
+        QList<QLabel*> etykiety = okno.findChildren<QLabel*>();
+        const auto etykieta = [&etykiety](const QString& tekst) -> QLabel* {
+            for (QLabel* l : etykiety)
+                if (l->text() == tekst && l->isVisible())
+                    return l;
+            return nullptr;
+        };
+        QLabel* naglowek = etykieta(QStringLiteral("Kod GUS VEK"));
+        QVERIFY(naglowek);
+        const QList<QPair<QString, QString>> linie{{QStringLiteral("MAZOWIECKIE"), QStringLiteral("14")},
+                                                   {QStringLiteral("wołomiński"), QStringLiteral("34")},
+                                                   {QStringLiteral("Zielonka  gmina miejska"), QStringLiteral("11  1")}};
+        int wyzej = naglowek->geometry().bottom();
+        for (const auto& [nazwa, kody] : linie) {
+            QLabel* n = etykieta(nazwa);
+            QLabel* k = etykieta(kody);
+            QVERIFY2(n && k, qPrintable(nazwa));
+            QCOMPARE(k->geometry().left(), naglowek->geometry().left());
+            QVERIFY(k->geometry().top() > wyzej);
+            QCOMPARE(k->geometry().center().y(), n->geometry().center().y());
+            QVERIFY(n->geometry().right() < k->geometry().left());
+            wyzej = k->geometry().bottom();
+        }
     }
 
     // Every control is made inside the window: none shows as a window of its own on the way.

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -124,9 +127,9 @@ QWidget* TFrmParam::StronaPodstawowa()
 {
     auto* strona = new QWidget;
     auto* uklad = new QVBoxLayout(strona);
-    m_tozsamosc = new QLabel(strona);
-    m_tozsamosc->setObjectName(QStringLiteral("lblTozsamosc"));
-    uklad->addWidget(m_tozsamosc);
+    m_tozsamosc = new QGridLayout;
+    m_tozsamosc->setColumnStretch(3, 1);
+    uklad->addLayout(m_tozsamosc);
 
     auto* regon = new QFormLayout;
     m_regon = Edycja("REGON", 14);
@@ -330,20 +333,41 @@ void TFrmParam::Wczytaj()
     params.Open();
     m_idVek = params.IsEmpty() ? QVariant() : params.FieldByName(QStringLiteral("idvek")).Value();
 
-    // The identity lines by the kind of unit.
-    const QString typ = Tekst(params, "typvek");
-    QStringList linie;
-    linie << QStringLiteral("Kod GUS VEK");
+    // The identity lines by the kind of unit: caption, name, and the territorial codes in the
+    // column under "Kod GUS VEK".
+    const QString typ = Tekst(params, "typvek").trimmed();
+    const auto pole = [&params](const char* kolumna) { return Tekst(params, kolumna).trimmed(); };
+    struct Linia {
+        QString opis, nazwa, kody;
+    };
+    QList<Linia> linie;
     if (QStringLiteral("GMPW").contains(typ) && !typ.isEmpty())
-        linie << QStringLiteral("Województwo: %1  %2").arg(Tekst(params, "wojewodztwo"), Tekst(params, "wk"));
+        linie.append({QStringLiteral("Województwo:"), pole("wojewodztwo"), pole("wk")});
     if (QStringLiteral("GMP").contains(typ) && !typ.isEmpty())
-        linie << QStringLiteral("Powiat: %1  %2").arg(Tekst(params, "powiat"), Tekst(params, "pk"));
+        linie.append({QStringLiteral("Powiat:"), pole("powiat"), pole("pk")});
     if (typ == QLatin1String("G"))
-        linie << QStringLiteral("Gmina: %1  %2  %3  %4")
-                     .arg(Tekst(params, "gmina"), Tekst(params, "typgminy"), Tekst(params, "gk"), Tekst(params, "gt"));
+        linie.append({QStringLiteral("Gmina:"), pole("gmina") + QStringLiteral("  ") + pole("typgminy"),
+                      pole("gk") + QStringLiteral("  ") + pole("gt")});
     if (typ == QLatin1String("Z"))
-        linie << QStringLiteral("Związek VEK: %1").arg(Tekst(params, "nazwa"));
-    m_tozsamosc->setText(linie.join(QLatin1Char('\n')));
+        linie.append({QStringLiteral("Związek VEK:"), pole("nazwa"), QString()});
+    QWidget* strona = m_strony->widget(0);
+    const bool zKodami = std::any_of(linie.cbegin(), linie.cend(), [](const Linia& l) { return !l.kody.isEmpty(); });
+    if (zKodami) {
+        auto* naglowek = new QLabel(QStringLiteral("Kod GUS VEK"), strona);
+        QFont pogrubiona = naglowek->font();
+        pogrubiona.setBold(true);
+        naglowek->setFont(pogrubiona);
+        m_tozsamosc->addWidget(naglowek, 0, 2);
+    }
+    for (int i = 0; i < linie.size(); ++i) {
+        const Linia& l = linie.at(i);
+        int kolumna = 0;
+        for (const QString& tekst : {l.opis, l.nazwa, l.kody}) {
+            auto* etykieta = new QLabel(tekst, strona);
+            etykieta->setTextFormat(Qt::PlainText);
+            m_tozsamosc->addWidget(etykieta, i + 1, kolumna++);
+        }
+    }
 
     m_isPost->setChecked(Tekst(params, "IsPost") == QLatin1String("T"));
     for (auto it = m_poczta.begin(); it != m_poczta.end(); ++it)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -92,7 +93,7 @@ private:
     QString m_uwagiWczytane;
     QLineEdit* m_regon = nullptr;
     QString m_regonWczytany;
-    QLabel* m_tozsamosc = nullptr;
+    QGridLayout* m_tozsamosc = nullptr;          // the unit's identity lines
 
     QCheckBox* m_isPost = nullptr;
     QMap<QString, QLineEdit*> m_poczta;          // PARAMS column -> edit
