@@ -160,16 +160,18 @@ class OknoTworzeniaBazy {
 public:
     explicit OknoTworzeniaBazy(int kroki)
     {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        // A wait window some caller shows already stays that caller's.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || PleaseWaitFrm())
             return;
         PleaseWaitPokaz(true, kroki, 0, 1, 0, false, false);
         PleaseWaitInfo(QStringLiteral("Trwa przygotowanie bazy danych..."));
-        m_pokazane = true;
+        Pokazane() = true;
     }
     ~OknoTworzeniaBazy()
     {
-        if (m_pokazane)
+        if (Pokazane())
             PleaseWaitPokaz(false);
+        Pokazane() = false;
     }
     OknoTworzeniaBazy(const OknoTworzeniaBazy&) = delete;
     OknoTworzeniaBazy& operator=(const OknoTworzeniaBazy&) = delete;
@@ -177,12 +179,16 @@ public:
     // One step of the bar, the window kept painted.
     static void Krok()
     {
-        if (PleaseWaitFrm())
+        if (Pokazane())
             PleaseWaitKrok(true);
     }
 
 private:
-    bool m_pokazane = false;
+    static bool& Pokazane()
+    {
+        static bool pokazane = false;
+        return pokazane;
+    }
 };
 
 // The catalogue's DDL with the test's kill points: after the configuration table and halfway.
