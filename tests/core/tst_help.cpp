@@ -106,6 +106,28 @@ private slots:
         QVERIFY(tekst.contains(QStringLiteral("Nie ma użytkownika o takim identyfikatorze.")));
     }
 
+    // Closing the main window ends the program though the help window is open; the help window
+    // then closes with it.
+    void openHelpDoesNotKeepTheProgramRunning()
+    {
+        UstawPlikPomocy(Pomoc());
+        QWidget glowne;
+        glowne.show();
+        ShowHelp(QString());
+        QVERIFY(OknoPomocy() && OknoPomocy()->isVisible());
+        // The program's loop hears that its last window closed (what ends it) only while it runs.
+        QSignalSpy ostatnie(qApp, &QGuiApplication::lastWindowClosed);
+        int poZamknieciu = -1;
+        QTimer::singleShot(0, &glowne, [&] {
+            glowne.close();
+            poZamknieciu = int(ostatnie.count());
+            QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        QCOMPARE(poZamknieciu, 1);
+        QVERIFY(QTest::qWaitFor([] { return OknoPomocy() == nullptr; }));
+    }
+
     void oneWindowClosedAtProgramEnd()
     {
         UstawPlikPomocy(Pomoc());

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -146,6 +147,95 @@ private slots:
         QCOMPARE(odpowiedzi.count(), 1);
         QCOMPARE(odpowiedzi.last().tekst, QStringLiteral("Błąd w adresie e-mail!"));
         QVERIFY(Tekst(okno, "edUserId").isEmpty());
+    }
+
+    // Typing into a field the autofill has just filled replaces its text, as a click into it shows
+    // it chosen whole; once typed into, the text is the clerk's and a click only places the cursor.
+    void typingAfterTheAutofill()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        ScriptedResponder odpowiedzi;
+        TFrmParam okno(c, &m_konfiguracja);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        okno.Strony()->setCurrentIndex(1);
+        Kontrolka<QCheckBox>(okno, "cbIsPost")->setChecked(true);
+        auto* adres = Kontrolka<QLineEdit>(okno, "edMailAdr");
+        auto* konto = Kontrolka<QLineEdit>(okno, "edUserId");
+        adres->setFocus();
+        QTest::keyClicks(adres, QStringLiteral("skarbnik@gmina.pl"));
+        const auto kliknijNaKoncu = [konto] {
+            QTest::mouseClick(konto, Qt::LeftButton, {}, QPoint(konto->width() - 4, konto->height() / 2));
+        };
+        kliknijNaKoncu();
+        QCOMPARE(konto->text(), QStringLiteral("skarbnik"));
+        QTest::keyClicks(konto, QStringLiteral("skarbnik"));
+        QCOMPARE(konto->text(), QStringLiteral("skarbnik"));
+        QTest::keyClicks(konto, QStringLiteral(".gmina"));
+        QCOMPARE(konto->text(), QStringLiteral("skarbnik.gmina"));
+
+        // Back in the address and out again: the account is the clerk's now, neither refilled nor
+        // chosen whole.
+        adres->setFocus();
+        kliknijNaKoncu();
+        QTest::keyClicks(konto, QStringLiteral("1"));
+        QCOMPARE(konto->text(), QStringLiteral("skarbnik.gmina1"));
+        QCOMPARE(odpowiedzi.count(), 0);
+    }
+
+    // The identity lines of a commune, each name with its codes in the column under "Kod GUS VEK".
+    void identityUnderTheCodeHeader()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        TFrmParam okno(c, &m_konfiguracja);
+        okno.show();
+        QList<QLabel*> etykiety = okno.findChildren<QLabel*>();
+        const auto etykieta = [&etykiety](const QString& tekst) -> QLabel* {
+            for (QLabel* l : etykiety)
+                if (l->text() == tekst && l->isVisible())
+                    return l;
+            return nullptr;
+        };
+        QLabel* naglowek = etykieta(QStringLiteral("Kod GUS VEK"));
+        QVERIFY(naglowek);
+        const QList<QPair<QString, QString>> linie{{QStringLiteral("MAZOWIECKIE"), QStringLiteral("14")},
+                                                   {QStringLiteral("wołomiński"), QStringLiteral("34")},
+                                                   {QStringLiteral("Zielonka  gmina miejska"), QStringLiteral("11  1")}};
+        int wyzej = naglowek->geometry().bottom();
+        for (const auto& [nazwa, kody] : linie) {
+            QLabel* n = etykieta(nazwa);
+            QLabel* k = etykieta(kody);
+            QVERIFY2(n && k, qPrintable(nazwa));
+            QCOMPARE(k->geometry().left(), naglowek->geometry().left());
+            QVERIFY(k->geometry().top() > wyzej);
+            QCOMPARE(k->geometry().center().y(), n->geometry().center().y());
+            QVERIFY(n->geometry().right() < k->geometry().left());
+            wyzej = k->geometry().bottom();
+        }
+    }
+
+    // Every control is made inside the window: none shows as a window of its own on the way.
+    void noStrayWindows()
+    {
+        db::Connection* c = Baza(QStringLiteral("sqlite"));
+        struct Okna : QObject {
+            QStringList pokazane;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show)
+                    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && !qobject_cast<QDialog*>(w))
+                        pokazane << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+                return false;
+            }
+        } okna;
+        qApp->installEventFilter(&okna);
+        {
+            TFrmParam okno(c, &m_konfiguracja);
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        }
+        qApp->removeEventFilter(&okna);
+        QCOMPARE(okna.pokazane, QStringList());
     }
 
     void regonField_data()

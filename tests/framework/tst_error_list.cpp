@@ -18,10 +18,12 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -171,6 +173,52 @@ private slots:
         PokazListeBledow(typ, ukryjSkok, 0, false);
         QVERIFY(widziane);
         QVERIFY2(log.empty(), qPrintable(log.log()));
+    }
+
+    // At the window's default size the one column shows its title and every field's text whole,
+    // measured with the fonts in use, also under a large font where the details want more room.
+    void columnFitsItsTexts_data()
+    {
+        QTest::addColumn<int>("punkty");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("large font") << 16;
+    }
+    void columnFitsItsTexts()
+    {
+        QFETCH(int, punkty);
+        const QFont czcionka = QApplication::font();
+        struct Czcionka {
+            QFont dawna;
+            ~Czcionka() { QApplication::setFont(dawna); }
+        } przywroc{czcionka};
+        if (punkty > 0) {
+            QFont duza = czcionka;
+            duza.setPointSize(punkty);
+            QApplication::setFont(duza);
+        }
+        LogCapture log;
+        Lista l(QStringLiteral("sqlite"));
+        Bledy(l.s.Baza(), l.id,
+              {{"A1", "Suma rozdziału", "=", "1", "801", "80101", "", 10, 12},
+               {"A2", "Brak paragrafu", "0", "0", "801", "80101", "4010", 0, 0}});
+        l.s.Baza()->exec(QStringLiteral("UPDATE QVBLEDY SET POLEOPIS = OPIS"));
+        TFrmBledyQV okno;
+        okno.Typ = QStringLiteral("D");
+        okno.FormShow();
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QTableView* s = okno.Siatka;
+        QStyle* styl = s->style();
+        const int marginesTekstu = 2 * (styl->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, s) + 1);
+        QHeaderView* naglowek = s->horizontalHeader();
+        const int szerokosc = s->columnWidth(0);
+        QVERIFY(s->columnViewportPosition(0) + szerokosc <= s->viewport()->width());
+        QVERIFY(naglowek->fontMetrics().horizontalAdvance(QStringLiteral("Pole")) +
+                    2 * styl->pixelMetric(QStyle::PM_HeaderMargin, nullptr, naglowek) <= szerokosc);
+        for (const char* tekst : {"Suma rozdziału", "Brak paragrafu"})
+            QVERIFY2(s->fontMetrics().horizontalAdvance(QString::fromUtf8(tekst)) + marginesTekstu <= szerokosc, tekst);
+        QVERIFY(okno.BtnSkocz->width() >= okno.BtnSkocz->sizeHint().width());
+        QVERIFY(log.empty());
     }
 
     // Each error in turn: a chapter total (STATUS "1") cannot be jumped to; the operators "0" and

@@ -6,6 +6,7 @@
 #include "BazaRejestrowTestowa.h"
 #include "LogCapture.h"
 
+#include "core/services/Zegar.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/WizardNotebook.h"
 #include "registers/periods/dmMainQVOkresy.h"
@@ -23,6 +24,16 @@
 #include <QTimer>
 
 using namespace rejestrytest;
+
+namespace {
+
+// Today fixed for one test; the system clock again afterwards.
+struct UstalonyDzien {
+    explicit UstalonyDzien(const QDate& d) { UstawDzisiaj(d); }
+    ~UstalonyDzien() { UstawDzisiaj(QDate()); }
+};
+
+} // namespace
 
 class tst_NewPeriod : public QObject {
     Q_OBJECT
@@ -43,23 +54,33 @@ class tst_NewPeriod : public QObject {
 private slots:
     void cleanupTestCase() { Zakoncz(); }
 
+    // With no period opened the period that ended last before today is suggested (a quarter when
+    // its last month ended the same day); otherwise the one after the last opened, whatever today.
     void suggestion_data()
     {
         QTest::addColumn<QStringList>("otwarte");  // "rok kwartał okres2"
+        QTest::addColumn<QDate>("dzisiaj");
         QTest::addColumn<int>("rok");
         QTest::addColumn<QString>("pozycja");
-        QTest::newRow("none") << QStringList{} << 2003 << "01 Styczeń";
-        QTest::newRow("December") << QStringList{"10 4 -200", "10 4 -100", "10 4 -50"} << 2010 << "IV kwartał";
-        QTest::newRow("IV quarter") << QStringList{"10 4 -50", "10 4 0"} << 2011 << "01 Styczeń";
-        QTest::newRow("January") << QStringList{"11 1 -200"} << 2011 << "02 Luty";
-        QTest::newRow("February") << QStringList{"11 1 -100"} << 2011 << "03 Marzec";
-        QTest::newRow("II quarter") << QStringList{"11 2 0"} << 2011 << "07 Lipiec";
-        QTest::newRow("sibling's later row") << QStringList{"11 1 0", "12 1 0 K"} << 2011 << "04 Kwiecień";
+        const QDate dzien(2026, 5, 15);
+        QTest::newRow("none, mid-May") << QStringList{} << dzien << 2026 << "04 Kwiecień";
+        QTest::newRow("none, first of May") << QStringList{} << QDate(2026, 5, 1) << 2026 << "04 Kwiecień";
+        QTest::newRow("none, April: the I quarter") << QStringList{} << QDate(2026, 4, 10) << 2026 << "I kwartał";
+        QTest::newRow("none, December") << QStringList{} << QDate(2026, 12, 31) << 2026 << "11 Listopad";
+        QTest::newRow("none, January: the IV quarter before") << QStringList{} << QDate(2027, 1, 1) << 2026 << "IV kwartał";
+        QTest::newRow("December") << QStringList{"10 4 -200", "10 4 -100", "10 4 -50"} << dzien << 2010 << "IV kwartał";
+        QTest::newRow("IV quarter") << QStringList{"10 4 -50", "10 4 0"} << dzien << 2011 << "01 Styczeń";
+        QTest::newRow("January") << QStringList{"11 1 -200"} << dzien << 2011 << "02 Luty";
+        QTest::newRow("February") << QStringList{"11 1 -100"} << dzien << 2011 << "03 Marzec";
+        QTest::newRow("II quarter") << QStringList{"11 2 0"} << dzien << 2011 << "07 Lipiec";
+        QTest::newRow("sibling's later row") << QStringList{"11 1 0", "12 1 0 K"} << dzien << 2011 << "04 Kwiecień";
     }
     void suggestion()
     {
         QFETCH(QStringList, otwarte);
+        QFETCH(QDate, dzisiaj);
         Przygotuj(QStringLiteral("sqlite"));
+        const UstalonyDzien dzien(dzisiaj);
         for (const QString& o : otwarte) {
             const QStringList c = o.split(u' ');
             Okres(c[0], c[1], c[2].toInt(), QDate(2000, 1, 1), QDate(2000, 1, 31), c.size() > 3 ? c[3] : QStringLiteral("B"));
@@ -224,9 +245,9 @@ private slots:
         QVERIFY2(log.empty(), qPrintable(log.log()));
     }
 
-    // The wizard as the clerk meets it at the first start: 2003 and January suggested; a year out
-    // of range and a period opened already keep page 1; cancelling opens nothing; finishing opens
-    // the period and makes it current.
+    // The wizard as the clerk meets it at the first start: the month ended last suggested; a year
+    // out of range and a period opened already keep page 1; cancelling opens nothing; finishing
+    // opens the period and makes it current.
     void wizardFromTheStart_data() { testdb::addEngineRows(); }
     void wizardFromTheStart()
     {
@@ -234,9 +255,10 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         Przygotuj(engine);
         LogCapture log;
+        const UstalonyDzien dzien(QDate(2011, 3, 20));
         QVERIFY(!Kreator(true, [](TfrmNowyOkres* w) {
-            QCOMPARE(w->eRok()->text(), QStringLiteral("2003"));
-            QCOMPARE(w->cOkres()->currentText(), QStringLiteral("01 Styczeń"));
+            QCOMPARE(w->eRok()->text(), QStringLiteral("2011"));
+            QCOMPARE(w->cOkres()->currentText(), QStringLiteral("02 Luty"));
             QVERIFY(w->ChkPrzepiszPlan()->isHidden());
             QVERIFY(w->chkPlanRb()->isHidden());
             w->btnAnuluj()->click();

@@ -41,6 +41,7 @@
 #include "platform/ui/LookupList.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -313,6 +314,7 @@ private slots:
     void formatyKwotIDat();
     void escPytaOZmiany_data();
     void escPytaOZmiany();
+    void listaPoKomunikacie();
     void zatwierdzenieIDruk();
 };
 
@@ -1160,6 +1162,68 @@ void TestInpD2::klawiszeSiatki()
     QCOMPARE(dzial, QStringLiteral("010"));
     QVERIFY(lista);
     QCOMPARE(poShiftDel, QString());
+}
+
+// A wrong paragraph: the message box takes the window's activation; once it is closed and the
+// window active again, the paragraph list opened after it keeps the focus, so the clerk's keys
+// choose in it and Enter writes the paragraph chosen, not the first one.
+void TestInpD2::listaPoKomunikacie()
+{
+    Okno o(QStringLiteral("sqlite"));
+    // Answers as the program's box does: a modal window of its own, here closed by itself.
+    struct OknoKomunikatu : ResponderKomunikatow {
+        QStringList teksty;
+        ResponderKomunikatow* poprzedni = AktualnyResponderKomunikatow();
+        OknoKomunikatu() { UstawResponderKomunikatow(this); }
+        ~OknoKomunikatu() override { UstawResponderKomunikatow(poprzedni); }
+        int Odpowiedz(const ZapytanieKomunikatu& z) override
+        {
+            teksty << z.tekst;
+            QDialog okno;
+            QTimer::singleShot(0, &okno, [&okno] {
+                okno.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&okno));
+                okno.accept();
+            });
+            okno.exec();
+            return mrOK;
+        }
+    };
+    QString par, lista;
+    QStringList komunikaty;
+    bool fokusNaLiscie = false;
+    const bool pokazane = oknatest::WOknie<TfrmInpD2QV>(
+        [&](TfrmInpD2QV* f) {
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            db::MemTable& d = *f->Modul->MemD2;
+            d.Last();
+            f->GridD->setFocus();
+            f->GridD->setSelectedIndex(2);
+            QCoreApplication::processEvents();
+            {
+                OknoKomunikatu komunikat;
+                d.Edit();
+                d.FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("999"));
+                QTest::keyClick(f->GridD, Qt::Key_F5);
+                komunikaty = komunikat.teksty;
+            }
+            f->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            ui::LookupList* l = f->RXLook1->isDroppedDown() ? f->RXLook1 : f->RXLook2;
+            lista = l->dataField();
+            fokusNaLiscie = QApplication::focusWidget() == l;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            par = d.FieldByName(QStringLiteral("PAR")).AsString();
+            d.Cancel();
+        },
+        [] { OtworzInpD2(false, 0, 0); });
+    QVERIFY(pokazane);
+    QCOMPARE(komunikaty, QStringList{kBrak});
+    QCOMPARE(lista, QStringLiteral("PAR"));
+    QVERIFY(fokusNaLiscie);
+    QCOMPARE(par, QStringLiteral("003"));
 }
 
 // Approving an open report through the wizard: afterwards "Czy chcesz wydrukować sprawozdanie ?"

@@ -8,13 +8,17 @@
 #include "core/errors/BladKrytyczny.h"
 #include "core/users/HasloUzytkownika.h"
 #include "core/errors/Wyjatki.h"
+#include "core/ui/PleaseWait.h"
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/PrzygotowanieBazy.h"
+#include "schema/creation/TworzenieBazy.h"
 #include "schema/creation/WersjaBazy.h"
 
 #include "platform/db/SqlQuery.h"
 
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 class TestDatabasePreparation : public QObject {
     Q_OBJECT
@@ -87,6 +91,44 @@ private slots:
         // The next start asks nothing.
         QVERIFY(prepare([&](QString*, QString*) { ++asked; return false; }));
         QCOMPARE(asked, 1);
+    }
+
+    // Making the database takes a while (seconds on the server): the wait window says so while the
+    // work keeps the window painted, and is gone afterwards; a database that exists is opened
+    // without it.
+    void databaseIsMadeUnderTheWaitWindow_data() { testdb::addEngineRows(); }
+    void databaseIsMadeUnderTheWaitWindow()
+    {
+        LogCapture capture;
+        // What the wait window says at every turn of the event loop during the work.
+        struct Obserwator {
+            QTimer zegar;
+            QStringList widziane;
+            Obserwator()
+            {
+                QObject::connect(&zegar, &QTimer::timeout, [this] {
+                    TPleaseWaitFrm* okno = PleaseWaitFrm();
+                    const QString stan = okno && okno->isVisible() ? okno->LabelInfo->text().trimmed() : QStringLiteral("<brak okna>");
+                    if (widziane.isEmpty() || widziane.last() != stan)
+                        widziane << stan;
+                });
+                zegar.start(0);
+            }
+        };
+        const QString seed = KatalogDanychProgramu() + QStringLiteral("/seed");
+        {
+            Obserwator o;
+            QCOMPARE(UtworzBazeJesliPusta(m_db.get(), seed), WynikTworzeniaBazy::Utworzona);
+            QVERIFY2(o.widziane.contains(QStringLiteral("Trwa przygotowanie bazy danych...")), qPrintable(o.widziane.join(u'|')));
+        }
+        QVERIFY(!PleaseWaitFrm());
+        {
+            Obserwator o;
+            QCOMPARE(UtworzBazeJesliPusta(m_db.get(), seed), WynikTworzeniaBazy::Istniala);
+            QCoreApplication::processEvents();
+            QCOMPARE(o.widziane, QStringList{QStringLiteral("<brak okna>")});
+        }
+        QCOMPARE(capture.boxes().count(), 0);
     }
 
     void cancelledAdministratorEndsTheStart_data() { testdb::addEngineRows(); }

@@ -3,6 +3,7 @@
 #include "FQutilsKontrolki.h"
 #include "core/services/Konfiguracja.h"
 #include "PokazKomunikat.h"
+#include "WypelnianePole.h"
 #include "core/users/Poswiadczenia.h"
 #include "core/services/Regon.h"
 #include "core/users/Uprawnienia.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +31,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,9 +127,9 @@ QWidget* TFrmParam::StronaPodstawowa()
 {
     auto* strona = new QWidget;
     auto* uklad = new QVBoxLayout(strona);
-    m_tozsamosc = new QLabel(strona);
-    m_tozsamosc->setObjectName(QStringLiteral("lblTozsamosc"));
-    uklad->addWidget(m_tozsamosc);
+    m_tozsamosc = new QGridLayout;
+    m_tozsamosc->setColumnStretch(3, 1);
+    uklad->addLayout(m_tozsamosc);
 
     auto* regon = new QFormLayout;
     m_regon = Edycja("REGON", 14);
@@ -188,6 +192,11 @@ QWidget* TFrmParam::StronaPoczty()
     dodaj("POP3", QStringLiteral("Serwer poczta przychodzącej (POP3): "), 128);
     dodaj("SMTPport", QStringLiteral("Numer portu serwera poczty wychodzącej (SMTP - domyślnie 25): "), 10);
     dodaj("POP3port", QStringLiteral("Numer portu serwera poczty przychodzącej (POP3 - domyślnie 110): "), 10);
+    // The fields the e-mail address fills in: their text stays the program's until typed into.
+    for (const char* kolumna : {"UserId", "SMTP", "POP3", "SMTPport", "POP3port"}) {
+        const QString nazwa = QString::fromLatin1(kolumna);
+        m_wypelniane.insert(nazwa, new TWypelnianePole(m_poczta.value(nazwa)));
+    }
 
     m_czas = new QSlider(Qt::Horizontal, strona);
     m_czas->setObjectName(QStringLiteral("tbSerwTime"));
@@ -208,9 +217,10 @@ QWidget* TFrmParam::StronaPoczty()
     return strona;
 }
 
-QCheckBox* TFrmParam::DodajOpcje(const QString& opis, const QString& sekcja, const char* wpis, bool domyslnieTak)
+QCheckBox* TFrmParam::DodajOpcje(QWidget* strona, const QString& opis, const QString& sekcja, const char* wpis, bool domyslnieTak)
 {
-    auto* pole = new QCheckBox(opis);
+    // Made on its page: a box without a parent that is shown or hidden becomes a window of its own.
+    auto* pole = new QCheckBox(opis, strona);
     pole->setObjectName(QStringLiteral("cb") + QString::fromLatin1(wpis));
     m_opcje.append({pole, sekcja, QString::fromLatin1(wpis), domyslnieTak});
     return pole;
@@ -239,12 +249,12 @@ QWidget* TFrmParam::StronaKatalogow(const QString& telefon)
     const bool wspolna = m_konfiguracja && m_konfiguracja->WspolnaInstalacja;
     const QString wspolnaSekcja = m_konfiguracja ? m_konfiguracja->SekcjaWspolna() : QStringLiteral("configQV");
     auto* opcje = new QVBoxLayout;
-    opcje->addWidget(DodajOpcje(QStringLiteral("Dochody - pola R2 R3 R5 R6 R10"), QStringLiteral("Par D"), "BlokMies", true));
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Dochody - pola R2 R3 R5 R6 R10"), QStringLiteral("Par D"), "BlokMies", true));
     auto* w = new QHBoxLayout;
-    QCheckBox* r9 = DodajOpcje(QStringLiteral("Wydatki - pole R9"), QStringLiteral("Par W"), "BlokMies", true);
+    QCheckBox* r9 = DodajOpcje(strona, QStringLiteral("Wydatki - pole R9"), QStringLiteral("Par W"), "BlokMies", true);
     r9->setObjectName(QStringLiteral("cbBlokMiesW"));
     w->addWidget(r9);
-    w->addWidget(DodajOpcje(QStringLiteral(" - R10"), QStringLiteral("Par W"), "BlokZ", true));
+    w->addWidget(DodajOpcje(strona, QStringLiteral(" - R10"), QStringLiteral("Par W"), "BlokZ", true));
     m_grPar = new QCheckBox(QStringLiteral(" - Gr. Par"), strona);
     m_grPar->setObjectName(QStringLiteral("cbIsGrpw"));
     connect(m_grPar, &QCheckBox::clicked, this, [this](bool zaznaczone) {
@@ -257,27 +267,27 @@ QWidget* TFrmParam::StronaKatalogow(const QString& telefon)
     });
     w->addWidget(m_grPar);
     opcje->addLayout(w);
-    m_rb30Sum = DodajOpcje(QStringLiteral("Zbiorcze w RB-3x"), QStringLiteral("RB3x"), "RB30Sum", false);
+    m_rb30Sum = DodajOpcje(strona, QStringLiteral("Zbiorcze w RB-3x"), QStringLiteral("RB3x"), "RB30Sum", false);
     m_rb30Sum->setVisible(!wspolna);
     if (wspolna)
         m_opcje.removeLast(); // never written inside the sibling's installation
     opcje->addWidget(m_rb30Sum);
-    m_isTel = DodajOpcje(QStringLiteral("Drukuj telefon (%1)").arg(telefon), QStringLiteral("Druk"), "IsTel", false);
+    m_isTel = DodajOpcje(strona, QStringLiteral("Drukuj telefon (%1)").arg(telefon), QStringLiteral("Druk"), "IsTel", false);
     opcje->addWidget(m_isTel);
-    m_drukujPodpisy = DodajOpcje(QStringLiteral("Drukuj podpisy"), QStringLiteral("Druk"), "DrukujPodpisy", false);
+    m_drukujPodpisy = DodajOpcje(strona, QStringLiteral("Drukuj podpisy"), QStringLiteral("Druk"), "DrukujPodpisy", false);
     m_drukujPodpisy->setToolTip(
         QStringLiteral("Drukowanie podpisów skarbnika i przewodniczącego zarządu (z danych jednostki budżetowej)"));
     opcje->addWidget(m_drukujPodpisy);
-    opcje->addWidget(DodajOpcje(QStringLiteral("Rb-31 - blokada zakładki C"), QStringLiteral("QV Rb3x"), "BlokCRb31", true));
-    opcje->addWidget(DodajOpcje(QStringLiteral("Eksport PK i do systemu OTAGO"), QStringLiteral("Eksport obcy"), "OTAGO", false));
-    opcje->addWidget(DodajOpcje(QStringLiteral("Zaawansowane zakładki zmian w funduszu jedn."), QStringLiteral("Zaawansowane"),
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Rb-31 - blokada zakładki C"), QStringLiteral("QV Rb3x"), "BlokCRb31", true));
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Eksport PK i do systemu OTAGO"), QStringLiteral("Eksport obcy"), "OTAGO", false));
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Zaawansowane zakładki zmian w funduszu jedn."), QStringLiteral("Zaawansowane"),
                                 "FJMultiTab", false));
-    opcje->addWidget(DodajOpcje(QStringLiteral("Pozycja \"zbiory biblioteczne\" w bilansie"), QStringLiteral("Zaawansowane"),
+    opcje->addWidget(DodajOpcje(strona, QStringLiteral("Pozycja \"zbiory biblioteczne\" w bilansie"), QStringLiteral("Zaawansowane"),
                                 "ZbioryBib", false));
-    m_rb34sCzast = DodajOpcje(QString(), QStringLiteral("Zaawansowane"), "Rb34sCzast", false);
+    m_rb34sCzast = DodajOpcje(strona, QString(), QStringLiteral("Zaawansowane"), "Rb34sCzast", false);
     m_rb34sCzast->setVisible(false);
     opcje->addWidget(m_rb34sCzast);
-    m_eksportFTP = DodajOpcje(QStringLiteral("Pobieranie/Wysyłanie sprawozdań na serwer FTP"), wspolnaSekcja, "EksportFTP", false);
+    m_eksportFTP = DodajOpcje(strona, QStringLiteral("Pobieranie/Wysyłanie sprawozdań na serwer FTP"), wspolnaSekcja, "EksportFTP", false);
     opcje->addWidget(m_eksportFTP);
     uklad->addLayout(opcje);
 
@@ -323,20 +333,41 @@ void TFrmParam::Wczytaj()
     params.Open();
     m_idVek = params.IsEmpty() ? QVariant() : params.FieldByName(QStringLiteral("idvek")).Value();
 
-    // The identity lines by the kind of unit.
-    const QString typ = Tekst(params, "typvek");
-    QStringList linie;
-    linie << QStringLiteral("Kod GUS VEK");
+    // The identity lines by the kind of unit: caption, name, and the territorial codes in the
+    // column under "Kod GUS VEK".
+    const QString typ = Tekst(params, "typvek").trimmed();
+    const auto pole = [&params](const char* kolumna) { return Tekst(params, kolumna).trimmed(); };
+    struct Linia {
+        QString opis, nazwa, kody;
+    };
+    QList<Linia> linie;
     if (QStringLiteral("GMPW").contains(typ) && !typ.isEmpty())
-        linie << QStringLiteral("Województwo: %1  %2").arg(Tekst(params, "wojewodztwo"), Tekst(params, "wk"));
+        linie.append({QStringLiteral("Województwo:"), pole("wojewodztwo"), pole("wk")});
     if (QStringLiteral("GMP").contains(typ) && !typ.isEmpty())
-        linie << QStringLiteral("Powiat: %1  %2").arg(Tekst(params, "powiat"), Tekst(params, "pk"));
+        linie.append({QStringLiteral("Powiat:"), pole("powiat"), pole("pk")});
     if (typ == QLatin1String("G"))
-        linie << QStringLiteral("Gmina: %1  %2  %3  %4")
-                     .arg(Tekst(params, "gmina"), Tekst(params, "typgminy"), Tekst(params, "gk"), Tekst(params, "gt"));
+        linie.append({QStringLiteral("Gmina:"), pole("gmina") + QStringLiteral("  ") + pole("typgminy"),
+                      pole("gk") + QStringLiteral("  ") + pole("gt")});
     if (typ == QLatin1String("Z"))
-        linie << QStringLiteral("Związek VEK: %1").arg(Tekst(params, "nazwa"));
-    m_tozsamosc->setText(linie.join(QLatin1Char('\n')));
+        linie.append({QStringLiteral("Związek VEK:"), pole("nazwa"), QString()});
+    QWidget* strona = m_strony->widget(0);
+    const bool zKodami = std::any_of(linie.cbegin(), linie.cend(), [](const Linia& l) { return !l.kody.isEmpty(); });
+    if (zKodami) {
+        auto* naglowek = new QLabel(QStringLiteral("Kod GUS VEK"), strona);
+        QFont pogrubiona = naglowek->font();
+        pogrubiona.setBold(true);
+        naglowek->setFont(pogrubiona);
+        m_tozsamosc->addWidget(naglowek, 0, 2);
+    }
+    for (int i = 0; i < linie.size(); ++i) {
+        const Linia& l = linie.at(i);
+        int kolumna = 0;
+        for (const QString& tekst : {l.opis, l.nazwa, l.kody}) {
+            auto* etykieta = new QLabel(tekst, strona);
+            etykieta->setTextFormat(Qt::PlainText);
+            m_tozsamosc->addWidget(etykieta, i + 1, kolumna++);
+        }
+    }
 
     m_isPost->setChecked(Tekst(params, "IsPost") == QLatin1String("T"));
     for (auto it = m_poczta.begin(); it != m_poczta.end(); ++it)
@@ -477,9 +508,9 @@ void TFrmParam::WyjscieZEmail()
         {"SMTP", domena}, {"POP3", domena}, {"UserId", adres.left(at)}, {"SMTPport", QStringLiteral("25")},
         {"POP3port", QStringLiteral("110")}};
     for (const auto& [kolumna, wartosc] : wypelnienie) {
-        QLineEdit* e = m_poczta.value(QString::fromLatin1(kolumna));
-        if (e->text().trimmed().isEmpty())
-            e->setText(wartosc);
+        const QString nazwa = QString::fromLatin1(kolumna);
+        if (m_poczta.value(nazwa)->text().trimmed().isEmpty())
+            m_wypelniane.value(nazwa)->Wypelnij(wartosc);
     }
 }
 

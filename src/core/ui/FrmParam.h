@@ -8,6 +8,7 @@
 #include <QString>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,6 +16,7 @@ class QPushButton;
 class QSlider;
 class QTabWidget;
 class QToolButton;
+class TWypelnianePole;
 struct TKonfiguracja;
 namespace db {
 class Connection;
@@ -66,7 +68,7 @@ private:
     QWidget* StronaPoczty();
     QWidget* StronaKatalogow(const QString& telefon);
     QLineEdit* Edycja(const char* kolumna, int maks = 0);
-    QCheckBox* DodajOpcje(const QString& opis, const QString& sekcja, const char* wpis, bool domyslnieTak);
+    QCheckBox* DodajOpcje(QWidget* strona, const QString& opis, const QString& sekcja, const char* wpis, bool domyslnieTak);
     void Wczytaj();
     void CzytajOpcje();
     void WlaczPoczte();
@@ -91,10 +93,11 @@ private:
     QString m_uwagiWczytane;
     QLineEdit* m_regon = nullptr;
     QString m_regonWczytany;
-    QLabel* m_tozsamosc = nullptr;
+    QGridLayout* m_tozsamosc = nullptr;          // the unit's identity lines
 
     QCheckBox* m_isPost = nullptr;
     QMap<QString, QLineEdit*> m_poczta;          // PARAMS column -> edit
+    QMap<QString, TWypelnianePole*> m_wypelniane; // the fields the e-mail address fills in
     QLineEdit* m_haslo = nullptr;
     QCheckBox* m_zapamietajHaslo = nullptr;
     QSlider* m_czas = nullptr;

@@ -26,6 +26,9 @@ const QString StronaSpisu = QStringLiteral("index.html");
 TOknoPomocy::TOknoPomocy(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A window beside the program's own: left open, it must not keep the program running once the
+    // main window is closed (it closes at the program's end).
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Pomoc"));
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);

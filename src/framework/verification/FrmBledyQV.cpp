@@ -280,6 +280,10 @@ void TFrmBledyQV::FormShow()
     Naglowek->setText(PodajNazweSprawozdania(Typ, true) + QLatin1Char('\n') + QStringLiteral("Lista błędów"));
     UstawPanelKlasyfikacji();
     OtworzBledy();
+    // The list's column is fitted to the errors just read; the window grows where the fonts make
+    // the controls want more room than its usual size.
+    if (!isVisible())
+        resize(size().expandedTo(sizeHint()));
 }
 
 void TFrmBledyQV::UstawPanelKlasyfikacji()

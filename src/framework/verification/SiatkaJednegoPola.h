@@ -9,5 +9,6 @@ namespace db {
 class DataSet;
 }
 
-// Gives the grid its model (owned by the grid) and keeps the data set's cursor on the selected row.
+// Gives the grid its model (owned by the grid) and keeps the data set's cursor on the selected row;
+// the grid is kept at least as wide as the column's title and texts need.
 void PodlaczSiatkeJednegoPola(QTableView* siatka, db::DataSet* zbior, const QString& pole, const QString& tytul);

@@ -241,6 +241,13 @@ int LookupList::rowOfPrefix(const QString& prefix) const
     for (int row = 0; row < m_model->rowCount(); ++row)
         if (codeAt(row).startsWith(prefix, Qt::CaseInsensitive))
             return row;
+    // No code starts so: the first row one of whose other columns (the name) does.
+    const int key = keyFieldIndex();
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            if (m_model->fieldIndexOfColumn(column) != key &&
+                m_model->data(m_model->index(row, column)).toString().trimmed().startsWith(prefix, Qt::CaseInsensitive))
+                return row;
     return -1;
 }
 
@@ -276,6 +283,7 @@ void LookupList::showText(const QString& text)
 
 void LookupList::dropDown()
 {
+    watchWindow();
     ensureModel();
     m_text.clear();
     // An empty field opens with nothing chosen (a Down then chooses the first code); a code the
@@ -295,6 +303,27 @@ void LookupList::dropDown()
     m_list->show();
     m_list->raise();
     setFocus(Qt::OtherFocusReason);
+}
+
+void LookupList::watchWindow()
+{
+    QWidget* host = window();
+    if (host == this || host == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = host;
+    host->installEventFilter(this);
+}
+
+bool LookupList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Dropped while a message box held the window, the list could not take the focus, and a
+    // control may have taken the window's focus since: the list takes it as the window comes
+    // back, so that the keys go on choosing in it.
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowActivate && m_dropped && isVisible())
+        setFocus(Qt::ActiveWindowFocusReason);
+    return QWidget::eventFilter(watched, event);
 }
 
 void LookupList::placeList()

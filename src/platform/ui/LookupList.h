@@ -1,9 +1,11 @@
 #pragma once
 // The drop-down list of code and name over a look-up data set, bound to a field of a record: the
 // combo the entry forms lay over a grid's column header while a classification code is typed.
-// Typing selects by code (an incremental prefix over the key column: "75" selects "750"); Enter or
-// a click writes the chosen code into the record (putting it in edit); Esc runs OnKeyDown with
-// Qt::Key_Escape first and closes without writing.
+// Typing selects by code (an incremental prefix over the key column: "75" selects "750"), or, when
+// no code starts so, by the start of a name in any letter case ("adm" selects "Administracja ...");
+// Enter or a click writes the chosen code into the record (putting it in edit); Esc runs OnKeyDown
+// with Qt::Key_Escape first and closes without writing. A list dropped while its window is not
+// active (a message box was up) takes the focus when the window is active again.
 
 #include <QPointer>
 #include <QString>
@@ -63,13 +65,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeList();
     void selectRow(int row);
     int currentListRow() const;
     int rowOfCode(const QString& code) const;
-    int rowOfPrefix(const QString& prefix) const;
+    int rowOfPrefix(const QString& prefix) const;   // by code, else by the start of a name
     QString codeAt(int row) const;
     void typeCharacter(const QString& ch);
     void moveSelection(int delta);
@@ -77,6 +80,7 @@ private:
     void ensureModel();
     int keyFieldIndex() const;
     void showText(const QString& text);
+    void watchWindow();
 
     QPointer<db::DataSource> m_source;
     QPointer<db::DataSource> m_listSource;
@@ -86,6 +90,7 @@ private:
     QString m_text;
     QLabel* m_caption = nullptr;
     QPointer<QTableView> m_list;   // a child of the window, so that it can overlay the grid
+    QPointer<QWidget> m_watchedWindow;   // whose activation gives the dropped list the focus back
     db::DataSetModel* m_model = nullptr;
     bool m_dropped = false;
     bool m_closing = false;

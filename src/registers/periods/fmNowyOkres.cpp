@@ -8,6 +8,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
 #include "core/services/RejestrOtwieraczy.h"
+#include "core/services/Zegar.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/WizardNotebook.h"
 #include "core/ui/fmCzekajObliczenia.h"
@@ -37,6 +38,15 @@ namespace {
 
 const QString kJuzOtwarty = QStringLiteral("Wybrany okres sprawozdawczy jest już zainicjalizowany");
 const QString kTematPomocy = QStringLiteral("2.2.1 Dodawanie i inicjalizacja okresu sprawozdawczego");
+
+// The period that ended last before the day: the month before it, or the quarter that month closes.
+void OkresZakonczonyPrzed(const QDate& dzien, int* rok, int* pozycja)
+{
+    // A quarter ends the same day as its third month and comes after it.
+    const QDate miesiac = dzien.addMonths(-1);
+    *rok = miesiac.year();
+    *pozycja = miesiac.month() % 3 == 0 ? miesiac.month() / 3 - 1 : 3 + miesiac.month();
+}
 
 } // namespace
 
@@ -68,12 +78,13 @@ void ProponowanyOkres(db::Connection* baza, int* rok, int* pozycja)
 {
     const QList<QVariantMap> ostatni = WierszeSql(
         baza, QStringLiteral("SELECT Rok, Okres, Okres2 FROM OKRESD WHERE OpOtw LIKE '%B%' ORDER BY Rok DESC, Okres DESC, Okres2 DESC"));
-    *rok = 2003;
-    *pozycja = 4;
-    if (ostatni.isEmpty())
+    if (ostatni.isEmpty()) {
+        OkresZakonczonyPrzed(Dzisiaj(), rok, pozycja);
         return;
+    }
     const QVariantMap& w = ostatni.first();
     *rok = 2000 + w.value(QStringLiteral("ROK")).toString().trimmed().toInt();
+    *pozycja = 4;
     const int q = w.value(QStringLiteral("OKRES")).toString().trimmed().toInt();
     if (q < 1 || q > 4)
         return;
@@ -185,7 +196,7 @@ TfrmNowyOkres::TfrmNowyOkres(db::Connection* baza, bool bezPlanow, QWidget* pare
     m_notatnik->Loaded();
 
     m_otwarte->Open();
-    int rok = 2003, pozycja = 4;
+    int rok = 0, pozycja = 4;
     ProponowanyOkres(baza, &rok, &pozycja);
     m_rok->setText(QString::number(rok));
     m_okres->setCurrentIndex(pozycja);

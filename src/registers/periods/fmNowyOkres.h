@@ -22,7 +22,7 @@ const QStringList& PozycjeOkresow();
 // The quarter ("1"-"4") and month marker (0, -200, -100, -50) of an item.
 void OkresPozycji(int pozycja, QString* kwartal, int* okres2);
 // The item and the full year the wizard suggests after the last opened period (key order Rok, Okres,
-// Okres2); with none opened 2003 and "01 Styczeń".
+// Okres2); with none opened, the period that ended last before today (Dzisiaj).
 void ProponowanyOkres(db::Connection* baza, int* rok, int* pozycja);
 
 class TfrmNowyOkres : public ui::Dialog {

@@ -146,7 +146,11 @@ void PoZmianieStanu(const QEvent* zdarzenie, const QWidget* okno, bool pokazany,
 {
     if (zdarzenie->type() == QEvent::ActivationChange && okno->isActiveWindow() && pokazany) {
         ZapiszPrzyZamknieciu = true;
-        siatka->setFocus();
+        // A look-up list open for the clerk (dropped while a message box held the window) keeps
+        // the focus the window comes back with.
+        const auto* lista = qobject_cast<const ui::LookupList*>(okno->focusWidget());
+        if (!lista || !lista->isDroppedDown())
+            siatka->setFocus();
     }
 }
 

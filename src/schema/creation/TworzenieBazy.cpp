@@ -12,10 +12,12 @@
 #include "core/data/BlokadaBazy.h"
 #include "core/errors/BladKrytyczny.h"
 #include "core/errors/Wyjatki.h"
+#include "core/ui/PleaseWait.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqliteCheck.h"
 
+#include <QApplication>
 #include <QSet>
 
 #include <functional>
@@ -151,6 +153,44 @@ void UsunPozostalosci(db::Connection* baza)
     usun(QStringLiteral("DOMAIN"), [baza] { return Domeny(baza); });
 }
 
+// The wait window while the database is made (on the server the tables alone take seconds): shown
+// only in the program with its windows, its bar stepping with each table. Not kept on top, so that
+// the progress windows of the rules written into the new database show above it.
+class OknoTworzeniaBazy {
+public:
+    explicit OknoTworzeniaBazy(int kroki)
+    {
+        // A wait window some caller shows already stays that caller's.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || PleaseWaitFrm())
+            return;
+        PleaseWaitPokaz(true, kroki, 0, 1, 0, false, false);
+        PleaseWaitInfo(QStringLiteral("Trwa przygotowanie bazy danych..."));
+        Pokazane() = true;
+    }
+    ~OknoTworzeniaBazy()
+    {
+        if (Pokazane())
+            PleaseWaitPokaz(false);
+        Pokazane() = false;
+    }
+    OknoTworzeniaBazy(const OknoTworzeniaBazy&) = delete;
+    OknoTworzeniaBazy& operator=(const OknoTworzeniaBazy&) = delete;
+
+    // One step of the bar, the window kept painted.
+    static void Krok()
+    {
+        if (Pokazane())
+            PleaseWaitKrok(true);
+    }
+
+private:
+    static bool& Pokazane()
+    {
+        static bool pokazane = false;
+        return pokazane;
+    }
+};
+
 // The catalogue's DDL with the test's kill points: after the configuration table and halfway.
 void WykonajDdlKatalogu(db::Connection* baza, db::Engine silnik)
 {
@@ -160,6 +200,7 @@ void WykonajDdlKatalogu(db::Connection* baza, db::Engine silnik)
     for (const schema::Tabela& t : k.Tabele()) {
         for (const QString& s : schema::DdlTabeli(t, silnik))
             baza->exec(s);
+        OknoTworzeniaBazy::Krok();
         if (t.nazwa.compare(kConf, Qt::CaseInsensitive) == 0)
             PunktPrzerwaniaTworzenia("conf");
         if (++numer == polowa)
@@ -185,8 +226,10 @@ void WpiszWersje(db::Connection* baza)
 void WpiszDaneNowejBazy(db::Connection* baza, const QString& katalogSeed)
 {
     ZaladujDaneStartowe(baza, katalogSeed);
+    OknoTworzeniaBazy::Krok();
     PunktPrzerwaniaTworzenia("seed");
     WpiszRegulyNowejBazy(baza);
+    OknoTworzeniaBazy::Krok();
     WpiszPozycjeNowejBazy(baza);
     WpiszWersje(baza);
 }
@@ -243,6 +286,8 @@ WynikTworzeniaBazy UtworzBazeJesliPusta(db::Connection* baza, const QString& kat
                                           "Program usuwa to, co po nim zostało, i tworzy bazę od nowa..."));
     if (stan == StanBazy::Przerwana)
         linia.Pokaz();
+    // A step per table, then the seed dictionaries and the rules.
+    const OknoTworzeniaBazy okno(int(schema::Katalog::Biezacy().Tabele().size()) + 2);
     if (baza->isServer())
         UtworzFirebird(baza, katalogSeed, stan == StanBazy::Przerwana);
     else

@@ -8,7 +8,9 @@
 #include "platform/ui/LookupList.h"
 #include "platform/ui/Prompt.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -176,6 +178,58 @@ private slots:
         QVERIFY(!f.list->listView()->isVisible());
         // The look-up stands on the chosen code, for handlers that read its name.
         QCOMPARE(f.sections.FieldByName(QStringLiteral("DZIAL")).AsString(), written);
+    }
+
+    // A code is looked for first, then the start of a name in any letter case; Enter writes the
+    // row found.
+    void typingFindsByTheStartOfAName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("name") << QStringLiteral("Rolnictwo") << "010";
+        QTest::newRow("lower case") << QStringLiteral("gosp") << "700";
+        QTest::newRow("Polish letters") << QStringLiteral("DZIAŁALNOŚĆ") << "710";
+        QTest::newRow("code before name") << QStringLiteral("7") << "700";
+        QTest::newRow("longest start wins") << QStringLiteral("Urzę") << "751";
+    }
+    void typingFindsByTheStartOfAName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        LookupFixture f;
+        for (const QChar c : typed) {
+            // Key events that carry the text: non-ASCII characters cannot go through keyClicks.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f.list, &press);
+        }
+        QCOMPARE(f.list->text(), written);
+        QTest::keyClick(f.list, Qt::Key_Return);
+        QCOMPARE(f.dzial(), written);
+    }
+
+    // The list dropped while a message box held the window (the window not active) takes the
+    // focus when the window is active again, though the grid took the window's focus meanwhile:
+    // the clerk's keys then choose in the list, and Enter writes the row chosen.
+    void droppedBehindAMessageTakesTheFocusBack()
+    {
+        LookupFixture f;
+        f.list->closeUp(false);
+        f.closeUps.clear();
+        QWidget komunikat;
+        komunikat.show();
+        komunikat.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&komunikat));
+        f.list->dropDown();
+        f.list->setFocus();
+        f.grid->setFocus();
+        komunikat.close();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QCOMPARE(QApplication::focusWidget(), f.list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.dzial(), QStringLiteral("700"));
+        QCOMPARE(f.closeUps, QList<bool>{true});
     }
 
     void clickOnARowWritesItsCode()
