@@ -315,6 +315,7 @@ private slots:
     void escPytaOZmiany_data();
     void escPytaOZmiany();
     void listaPoKomunikacie();
+    void niepelnyWierszJedenKomunikat();
     void zatwierdzenieIDruk();
 };
 
@@ -1224,6 +1225,70 @@ void TestInpD2::listaPoKomunikacie()
     QCOMPARE(lista, QStringLiteral("PAR"));
     QVERIFY(fokusNaLiscie);
     QCOMPARE(par, QStringLiteral("003"));
+}
+
+// A row left without its fourth digit, its amount typed and Enter pressed: the row check tells the
+// clerk once, in a box of its own, and the amount stays where it was typed.
+void TestInpD2::niepelnyWierszJedenKomunikat()
+{
+    Okno o(QStringLiteral("sqlite"));
+    struct OknoKomunikatu : ResponderKomunikatow {
+        QStringList teksty;
+        ResponderKomunikatow* poprzedni = AktualnyResponderKomunikatow();
+        OknoKomunikatu() { UstawResponderKomunikatow(this); }
+        ~OknoKomunikatu() override { UstawResponderKomunikatow(poprzedni); }
+        int Odpowiedz(const ZapytanieKomunikatu& z) override
+        {
+            teksty << z.tekst;
+            if (teksty.size() > 3)
+                return mrOK;   // a box that keeps coming back is the fault; the test ends it
+            QDialog okno;
+            QTimer::singleShot(0, &okno, [&okno] {
+                okno.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&okno));
+                okno.accept();
+            });
+            okno.exec();
+            return mrOK;
+        }
+    };
+    QStringList komunikaty;
+    double r1 = -1;
+    const bool pokazane = oknatest::WOknie<TfrmInpD2QV>(
+        [&](TfrmInpD2QV* f) {
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            db::MemTable& d = *f->Modul->MemD2;
+            const auto pisz = [](const QString& tekst) {
+                QTest::keyClicks(QApplication::focusWidget(), tekst);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            };
+            // A stored row whose fourth digit the clerk wipes (Shift+Del) and leaves by a click.
+            d.First();
+            f->GridD->setFocus();
+            f->GridD->setSelectedIndex(f->GridD->columnOfField(QStringLiteral("PAR4")));
+            QCoreApplication::processEvents();
+            QTest::keyClick(f->GridD, Qt::Key_Delete, Qt::ShiftModifier);
+            const int r1Kolumna = f->GridD->columnOfField(QStringLiteral("R1"));
+            QTest::mouseClick(f->GridD->viewport(), Qt::LeftButton, {},
+                              f->GridD->viewport()->mapFrom(f->GridD, f->GridD->cellRect(r1Kolumna, f->GridD->currentRow()).center()));
+            QCoreApplication::processEvents();
+            {
+                OknoKomunikatu komunikat;
+                pisz(QStringLiteral("5000"));
+                f->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(f));
+                QCoreApplication::processEvents();
+                komunikaty = komunikat.teksty;
+            }
+            r1 = d.FieldByName(QStringLiteral("R1")).AsFloat();
+            if (d.State() != db::DataSetState::Browse)
+                d.Cancel();
+        },
+        [] { OtworzInpD2(false, 0, 0); });
+    QVERIFY(pokazane);
+    QCOMPARE(komunikaty, QStringList{kNiepelne});
+    QCOMPARE(r1, 5000.0);
 }
 
 // Approving an open report through the wizard: afterwards "Czy chcesz wydrukować sprawozdanie ?"

@@ -124,7 +124,10 @@ void TSiatkaKlasyfikacji::Podlacz()
             ds.FieldByName(QStringLiteral("DZIAL")).SetAsString(OstatniDzial);
     };
     w.BeforePost = [this](db::DataSet& ds) { SprawdzWiersz(ds); };
-    w.AfterPost = [this](db::DataSet&) { ZmianaDanych(); };
+    w.AfterPost = [this](db::DataSet&) {
+        m_odmowaWiersza = false;
+        ZmianaDanych();
+    };
     w.BeforeDelete = [this](db::DataSet&) {
         if (m_obslugaZmian && !Otwarta())
             CichePrzerwanie();
@@ -137,6 +140,7 @@ void TSiatkaKlasyfikacji::Podlacz()
             m_grid->setSelectedIndex(0);
     };
     w.AfterCancel = [this](db::DataSet&) {
+        m_odmowaWiersza = false;
         if (!m_obslugaZmian || !m_grid)
             return;
         m_grid->setSelectedIndex(0);
@@ -146,6 +150,9 @@ void TSiatkaKlasyfikacji::Podlacz()
         m_u.Sumy->AfterPost = [this](db::DataSet&) { ZmianaDanych(); };
     if (m_u.ZrodloWierszy)
         m_polaczenia << connect(m_u.ZrodloWierszy, &db::DataSource::dataChange, this, [this](db::Field* pole) {
+            // A field the clerk changed may cure what the row check refused; a move to another row
+            // leaves the refused one behind.
+            m_odmowaWiersza = m_odmowaWiersza && !pole && WierszWEdycji();
             // A change of the whole row (a move, a post), not of one field being typed.
             if (pole || !m_obslugaZmian)
                 return;
@@ -525,7 +532,7 @@ void TSiatkaKlasyfikacji::GridColEnter(int)
         m_grid->scrollToPosition(m_u.PozycjaPrzewiniecia);
 
     // A row whose classification a click left incomplete is posted once it is complete.
-    if (kolumna >= m_u.PierwszaKwota && WierszWEdycji() && !(m_grid->movingByMouse() && !KlasyfikacjaKompletna())) {
+    if (kolumna >= m_u.PierwszaKwota && WierszWEdycji() && !m_odmowaWiersza && !(m_grid->movingByMouse() && !KlasyfikacjaKompletna())) {
         try {
             ZapiszRekord(m_u.Wiersze, true, true);
         } catch (...) {
@@ -533,6 +540,7 @@ void TSiatkaKlasyfikacji::GridColEnter(int)
             if (CzyKolumnaKlasyfikacji(wstecz) && WierszWEdycji())
                 if (db::Field* f = m_grid->columnField(wstecz))
                     f->SetAsString(ZapamietanyTekst);
+            m_odmowaWiersza = WierszWEdycji();
             m_grid->setSelectedIndex(wstecz);
             CichePrzerwanie();
         }

@@ -176,5 +176,9 @@ protected:
     db::DataSource* m_zrodloCzwartych;
     bool m_obslugaZmian = false;
     bool m_podlaczona = false;
+    // The row check refused the pending row: the posts the grid makes by itself on moving between
+    // columns (the chapter's sums, entering an amount) leave it pending until the clerk changes it,
+    // so that one refusal is told once, not again at every move the refusal itself causes.
+    bool m_odmowaWiersza = false;
     QList<QMetaObject::Connection> m_polaczenia;
 };

@@ -129,9 +129,12 @@ void TSiatkaKlasyfikacji::PrzeliczRozdzial()
         return;
     db::MemTable& w = *m_u.Wiersze;
     if (WierszWEdycji()) {
+        if (m_odmowaWiersza)
+            return;
         try {
             w.Post();
         } catch (const EAbort&) {
+            m_odmowaWiersza = WierszWEdycji();
             return;
         }
     }
