@@ -258,6 +258,29 @@ void DodajCzastkowe(Okno& o)
             {czast1, magazyn::kIdQv, magazyn::kIdVek});
 }
 
+// Answers as the program's box does: a modal window of its own, here closed by itself. After
+// three boxes it answers at once: a box that keeps coming back is a fault the test reports.
+struct OknoKomunikatu : ResponderKomunikatow {
+    QStringList teksty;
+    ResponderKomunikatow* poprzedni = AktualnyResponderKomunikatow();
+    OknoKomunikatu() { UstawResponderKomunikatow(this); }
+    ~OknoKomunikatu() override { UstawResponderKomunikatow(poprzedni); }
+    int Odpowiedz(const ZapytanieKomunikatu& z) override
+    {
+        teksty << z.tekst;
+        if (teksty.size() > 3)
+            return mrOK;
+        QDialog okno;
+        QTimer::singleShot(0, &okno, [&okno] {
+            okno.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&okno));
+            okno.accept();
+        });
+        okno.exec();
+        return mrOK;
+    }
+};
+
 bool ModulyZwolnione()
 {
     return !dtmInpQV && !dtmDrukQV && !DataModule1QV && !dtmSprawAkt && !dtmSprawQV_DW;
@@ -1171,25 +1194,6 @@ void TestInpD2::klawiszeSiatki()
 void TestInpD2::listaPoKomunikacie()
 {
     Okno o(QStringLiteral("sqlite"));
-    // Answers as the program's box does: a modal window of its own, here closed by itself.
-    struct OknoKomunikatu : ResponderKomunikatow {
-        QStringList teksty;
-        ResponderKomunikatow* poprzedni = AktualnyResponderKomunikatow();
-        OknoKomunikatu() { UstawResponderKomunikatow(this); }
-        ~OknoKomunikatu() override { UstawResponderKomunikatow(poprzedni); }
-        int Odpowiedz(const ZapytanieKomunikatu& z) override
-        {
-            teksty << z.tekst;
-            QDialog okno;
-            QTimer::singleShot(0, &okno, [&okno] {
-                okno.activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(&okno));
-                okno.accept();
-            });
-            okno.exec();
-            return mrOK;
-        }
-    };
     QString par, lista;
     QStringList komunikaty;
     bool fokusNaLiscie = false;
@@ -1232,26 +1236,6 @@ void TestInpD2::listaPoKomunikacie()
 void TestInpD2::niepelnyWierszJedenKomunikat()
 {
     Okno o(QStringLiteral("sqlite"));
-    struct OknoKomunikatu : ResponderKomunikatow {
-        QStringList teksty;
-        ResponderKomunikatow* poprzedni = AktualnyResponderKomunikatow();
-        OknoKomunikatu() { UstawResponderKomunikatow(this); }
-        ~OknoKomunikatu() override { UstawResponderKomunikatow(poprzedni); }
-        int Odpowiedz(const ZapytanieKomunikatu& z) override
-        {
-            teksty << z.tekst;
-            if (teksty.size() > 3)
-                return mrOK;   // a box that keeps coming back is the fault; the test ends it
-            QDialog okno;
-            QTimer::singleShot(0, &okno, [&okno] {
-                okno.activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(&okno));
-                okno.accept();
-            });
-            okno.exec();
-            return mrOK;
-        }
-    };
     QStringList komunikaty;
     double r1 = -1;
     const bool pokazane = oknatest::WOknie<TfrmInpD2QV>(
