@@ -3,7 +3,8 @@
 // program starts, with a period, units and a report of every family that has an entry form. Each
 // window that shows is walked: every grid scrolled both ways, the window resized, the first editable
 // cell typed into, then Esc and the window closed; and the same window opened once more. A window
-// that cannot be closed, or whose walk reports an error, fails its row; a use of freed memory ends
+// that cannot be closed, whose walk reports an error, or whose lists show a column titled with a
+// field's name or a flag reading "True" or "False", fails its row; a use of freed memory ends
 // the run (CTest runs this suite with MALLOC_PERTURB_ set). With TERAVO_ZRZUTY naming a folder, a
 // picture of every window is saved there for review. A family joins by registering its
 // openers with the program's features; forms gated to a kind of period are opened in the first of
@@ -32,28 +33,34 @@
 #include "registers/periods/dmMainQVOkresy.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace kazdeokno {
@@ -80,6 +87,83 @@ void Przetworz()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Titles that are also the names of fields of the list they head, kept because they are the words a
+// clerk reads there: each with the field it heads (none: any field of that name).
+struct TytulNazwaPola {
+    const char* pole;
+    const char* tytul;
+};
+const TytulNazwaPola kDozwoloneTytuly[] = {
+    // The unit's statistical number: the word every form of a unit heads it with.
+    {"REGON", "REGON"},
+    // The period lists of the comparison of two periods are headed so, as are the opened periods
+    // of the new-period wizard: the fields are named with the words themselves.
+    {nullptr, "Rok"},
+    {nullptr, "Okres"},
+    // The user groups of the classification window: their name, type and notes, in the words the
+    // table's fields are named with.
+    {nullptr, "Nazwa"},
+    {nullptr, "Typ"},
+    {nullptr, "Uwagi"},
+};
+
+// Whether the clerk sees the list: shown, or on a tab of the window one click away.
+bool NaWidoku(const QWidget* w, const QWidget* okno)
+{
+    for (const QWidget* p = w; p && p != okno; p = p->parentWidget()) {
+        if (!p->isHidden())
+            continue;
+        const auto* stos = qobject_cast<const QStackedWidget*>(p->parentWidget());
+        const auto* zakladki = stos ? qobject_cast<const QTabWidget*>(stos->parentWidget()) : nullptr;
+        if (!zakladki || !zakladki->isTabVisible(zakladki->indexOf(const_cast<QWidget*>(p))))
+            return false;
+    }
+    return true;
+}
+
+// What a clerk would read wrongly in the lists of the window: a column titled with a field
+// name of its data set (in capitals of three characters or more, as "NAZWASPR", or as the table
+// writes it, as "CountB"; two capitals such as "WK" are the codes' own names), or a cell of the first
+// rows reading "True" or "False".
+QStringList SurowePodpisyOkna(const QWidget* okno)
+{
+    static const QRegularExpression kWersaliki(QStringLiteral("^[A-Z0-9_]{3,}$"));
+    QStringList out;
+    const QString nazwaOkna = QString::fromLatin1(okno->metaObject()->className());
+    for (const QTableView* v : okno->findChildren<QTableView*>()) {
+        const QAbstractItemModel* m = v->model();
+        if (!m || !NaWidoku(v, okno))
+            continue;
+        const QAbstractItemModel* zrodlo = m;
+        while (const auto* p = qobject_cast<const QAbstractProxyModel*>(zrodlo))
+            zrodlo = p->sourceModel();
+        const auto* model = qobject_cast<const db::DataSetModel*>(zrodlo);
+        const db::DataSet* ds = model ? model->dataSet() : nullptr;
+        const QStringList pola = ds ? ds->FieldNames() : QStringList();
+        const QString gdzie = nazwaOkna + u' ' + (v->objectName().isEmpty() ? QString::fromLatin1(v->metaObject()->className()) : v->objectName());
+        for (int k = 0; k < m->columnCount(); ++k) {
+            if (v->isColumnHidden(k))
+                continue;
+            const QString tytul = m->headerData(k, Qt::Horizontal).toString().trimmed();
+            const int polePokazane = model && zrodlo == m ? model->fieldIndexOfColumn(k) : -1;
+            const QString pole = ds && polePokazane >= 0 ? ds->Fields(polePokazane).FieldName() : QString();
+            const bool dozwolony = std::any_of(std::begin(kDozwoloneTytuly), std::end(kDozwoloneTytuly), [&](const TytulNazwaPola& d) {
+                return tytul == QLatin1String(d.tytul) && (!d.pole || pole.compare(QLatin1String(d.pole), Qt::CaseInsensitive) == 0);
+            });
+            if (pola.contains(tytul) && (tytul != tytul.toUpper() || kWersaliki.match(tytul).hasMatch()) && !dozwolony)
+                out << QStringLiteral("%1: tytuł \"%2\" to nazwa pola").arg(gdzie, tytul);
+            for (int r = 0; r < std::min(m->rowCount(), 50); ++r) {
+                const QString c = m->data(m->index(r, k)).toString();
+                if (c == QLatin1String("True") || c == QLatin1String("False")) {
+                    out << QStringLiteral("%1: \"%2\" w kolumnie \"%3\"").arg(gdzie, c, tytul);
+                    break;
+                }
+            }
+        }
+    }
+    return out;
 }
 
 // Walks every modal window that shows while it lives. It looks every few milliseconds from a
@@ -134,8 +218,11 @@ private:
         w->grab().save(QDir(folder).filePath(Nazwa(w) + QStringLiteral(".png")));
     }
 
-    static void Obejrzyj(const QPointer<QDialog>& w)
+    void Obejrzyj(const QPointer<QDialog>& w)
     {
+        Przetworz();
+        if (w)
+            Bledy += SurowePodpisyOkna(w);
         WpiszDoPierwszejKomorki(w);
         Przewin(w, QAbstractSlider::SliderToMaximum);
         Przewin(w, QAbstractSlider::SliderToMinimum);

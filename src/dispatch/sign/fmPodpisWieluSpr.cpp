@@ -6,6 +6,7 @@
 #include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
+#include "core/ui/SzerokosciKolumn.h"
 #include "core/users/Uprawnienia.h"
 
 #include "platform/db/DataSetModel.h"
@@ -80,8 +81,8 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
     dbgJednostki->setOptions(opcje);
     dbgJednostki->setDataSource(m_srcJednostki);
     dbgJednostki->setColumns({ui::GridColumn::of(kZaznaczone, QStringLiteral("✓"), 30),
-                              ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("ID_QV"), 50, true),
-                              ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 201, true),
+                              ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("Identyfikator"), 50, true),
+                              ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Nazwa jednostki"), 201, true),
                               ui::GridColumn::of(QStringLiteral("ZA"), QStringLiteral("Zakończone"), -1, true),
                               ui::GridColumn::of(QStringLiteral("POD"), QStringLiteral("Podpisane"), -1, true),
                               ui::GridColumn::of(QStringLiteral("ALL"), QStringLiteral("Wszystkie"), -1, true)});
@@ -107,12 +108,12 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
     dbgSprawozdania->setOptions(opcje);
     dbgSprawozdania->setDataSource(m_srcSprawozdania);
     dbgSprawozdania->setColumns({ui::GridColumn::of(kZaznaczone, QStringLiteral("✓"), 30),
-                                 ui::GridColumn::of(QStringLiteral("PODPIS"), QStringLiteral("PODPIS"), -1, true),
-                                 ui::GridColumn::of(QStringLiteral("TYPSPR"), QStringLiteral("TYPSPR"), -1, true),
-                                 ui::GridColumn::of(QStringLiteral("STATUS"), QStringLiteral("STATUS"), 90, true),
-                                 ui::GridColumn::of(QStringLiteral("DATAZAK"), QStringLiteral("DATAZAK"), -1, true),
-                                 ui::GridColumn::of(QStringLiteral("NAZWASPR"), QStringLiteral("NAZWASPR"), 298, true),
-                                 ui::GridColumn::of(QStringLiteral("PODPISY"), QStringLiteral("PODPISY"), 200, true)});
+                                 ui::GridColumn::of(QStringLiteral("PODPIS"), QStringLiteral("Liczba podpisów"), -1, true),
+                                 ui::GridColumn::of(QStringLiteral("TYPSPR"), QStringLiteral("Typ"), -1, true),
+                                 ui::GridColumn::of(QStringLiteral("STATUS"), QStringLiteral("Stan"), 90, true),
+                                 ui::GridColumn::of(QStringLiteral("DATAZAK"), QStringLiteral("Data zatwierdzenia"), -1, true),
+                                 ui::GridColumn::of(QStringLiteral("NAZWASPR"), QStringLiteral("Sprawozdanie"), 298, true),
+                                 ui::GridColumn::of(QStringLiteral("PODPISY"), QStringLiteral("Podpisujący"), 200, true)});
     dbgSprawozdania->OnGetCellParams = [](ui::DataGrid& g, db::Field*, int wiersz, ui::CellParams& p, bool zaznaczona) {
         if (zaznaczona || Wartosc(g, wiersz, QStringLiteral("PODPIS")) <= 0)
             return;
@@ -120,6 +121,8 @@ void TfmPodWieluSprawozdan::ZbudujOkno()
         p.text = Qt::white;
     };
     dbgSprawozdania->OnCellClick = [](ui::DataGrid& g) { PrzelaczZaznaczenie(g); };
+    PilnujSzerokosciTytulow(dbgJednostki);
+    PilnujSzerokosciTytulow(dbgSprawozdania);
     podzial->setStretchFactor(0, 2);
     podzial->setStretchFactor(1, 3);
 

@@ -108,7 +108,7 @@ void KolorujWiersz(const TdtmGrupyP* modul, db::DataSet* ds, int wiersz, const Q
 
 QList<ui::GridColumn> KolumnyParagrafow()
 {
-    return {ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("Paragraf"), 70), ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 400),
+    return {ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("Paragraf"), 70), ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Nazwa paragrafu"), 400),
             ui::GridColumn::of(QStringLiteral("DPOCZ"), QStringLiteral("OD"), 90), ui::GridColumn::of(QStringLiteral("DKON"), QStringLiteral("DO"), 90)};
 }
 
@@ -210,7 +210,7 @@ void TfrmGrupyP::ZbudujZakladkeGrup(QWidget* strona)
     m_gridGrup = new ui::DataGrid(strona);
     m_gridGrup->setObjectName(QStringLiteral("dbgGrupy"));
     m_gridGrup->setDataSource(m_srcGrupy);
-    m_gridGrup->setColumns({ui::GridColumn::of(QStringLiteral("KOD_GRPAR"), QStringLiteral("KOD"), 60), ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), 400),
+    m_gridGrup->setColumns({ui::GridColumn::of(QStringLiteral("KOD_GRPAR"), QStringLiteral("KOD"), 60), ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("NAZWA GRUPY"), 400),
                             ui::GridColumn::of(QStringLiteral("PAR4G"), QStringLiteral("4-ta CYFRA"), 90, true)});
     RozciagnijNazwe(m_gridGrup);
     m_gridGrup->OnGetCellParams = [](ui::DataGrid& g, db::Field* f, int, ui::CellParams& p, bool zaznaczony) {
@@ -450,7 +450,7 @@ void TfrmGrupyP::ZmienPrzeplyw(const QString& przeplyw)
 void TfrmGrupyP::UstawKolumnyCzlonkow()
 {
     const QString s = m_modul->Przeplyw() == QLatin1String("D") ? QStringLiteral("_D") : QStringLiteral("_W");
-    m_gridCzlonkow->setColumns({ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("Paragraf"), 70), ui::GridColumn::of(QStringLiteral("NAZWA") + s, QStringLiteral("NAZWA"), 400),
+    m_gridCzlonkow->setColumns({ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("Paragraf"), 70), ui::GridColumn::of(QStringLiteral("NAZWA") + s, QStringLiteral("Nazwa paragrafu"), 400),
                                 ui::GridColumn::of(QStringLiteral("DPOCZ") + s, QStringLiteral("Od"), 90), ui::GridColumn::of(QStringLiteral("DKON") + s, QStringLiteral("Do"), 90)});
     for (ui::DataGrid* g : {m_gridGrup, m_gridParagrafow, m_gridCzlonkow})
         RozciagnijNazwe(g);

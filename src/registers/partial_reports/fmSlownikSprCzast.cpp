@@ -6,6 +6,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
+#include "core/ui/SzerokosciKolumn.h"
 #include "core/users/Uprawnienia.h"
 #include "registers/StanRejestrow.h"
 
@@ -57,6 +58,7 @@ ui::DataGrid* Lista(db::DataSource* zrodlo, const char* nazwa, QWidget* rodzic)
     g->setOptions(ui::GridOptions(ui::GridOption::Titles) | ui::GridOption::ColLines | ui::GridOption::RowLines |
                   ui::GridOption::RowSelect | ui::GridOption::AlwaysShowSelection);
     g->setDataSource(zrodlo);
+    PilnujSzerokosciTytulow(g);
     return g;
 }
 
@@ -227,11 +229,11 @@ void TfrmSlownikSprCzast::ZbudujZakladkePrzypisan(QWidget* strona)
         connect(pole, &QLineEdit::textChanged, this, [this, pole] { SzukajJednostki(pole); });
     lewa->addLayout(szukanie);
     m_gridJednostek = Lista(m_srcJednostki, "dbgJednostki", strona);
-    m_gridJednostek->setColumns({ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("ID_QV"), 60, true),
+    m_gridJednostek->setColumns({ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("Identyfikator"), 60, true),
                                  ui::GridColumn::of(QStringLiteral("NAZWA_S"), QStringLiteral("Nazwa skrócona"), 120, true),
                                  ui::GridColumn::of(QStringLiteral("URZAD"), QStringLiteral("Nazwa"), 240, true),
                                  ui::GridColumn::of(QStringLiteral("REGON"), QStringLiteral("REGON"), 80, true),
-                                 ui::GridColumn::of(QStringLiteral("REGON_2"), QStringLiteral("REGON_2"), 60, true)});
+                                 ui::GridColumn::of(QStringLiteral("REGON_2"), QStringLiteral("REGON 2"), 60, true)});
     lewa->addWidget(m_gridJednostek, 1);
     uklad->addLayout(lewa, 3);
 
@@ -253,7 +255,7 @@ void TfrmSlownikSprCzast::ZbudujZakladkePrzypisan(QWidget* strona)
     m_gridPrzypisanych->setOptions(ui::GridOptions(ui::GridOption::Titles) | ui::GridOption::ColLines | ui::GridOption::RowLines |
                                    ui::GridOption::AlwaysShowSelection | ui::GridOption::Editing);
     m_gridPrzypisanych->setColumns({ui::GridColumn::of(QStringLiteral("CZAST"), QStringLiteral("Nr"), 40, true),
-                                    ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("ID_QV"), 60, true),
+                                    ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("Identyfikator"), 60, true),
                                     ui::GridColumn::of(QStringLiteral("URZAD"), QStringLiteral("Nazwa"), 200, true),
                                     ui::GridColumn::of(QStringLiteral("DPOCZ"), QStringLiteral("Data początkowa"), 100),
                                     ui::GridColumn::of(QStringLiteral("DKON"), QStringLiteral("Data końcowa"), 100)});

@@ -6,6 +6,7 @@
 
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
+#include "core/ui/SzerokosciKolumn.h"
 #include "core/users/Uprawnienia.h"
 
 #include "platform/db/DataSource.h"
@@ -40,14 +41,34 @@ const QString kLegenda = QStringLiteral("Błędy wyłączone z edycji oznaczone 
                                         "sprawozdawczym kolorem jasnoszarym.");
 const char* const kKodyTypow[3] = {"O", "B", "K"};
 
+// The list's columns in the clerk's words; the "pierwotnie" ones hold the rule as delivered, which
+// "Przywróć pierwotną postać" brings back.
 QList<ui::GridColumn> KolumnyListy()
 {
+    const struct {
+        const char* pole;
+        const char* tytul;
+    } kolumny[] = {{"TYPSPR", "Typ sprawozdania"},
+                   {"POLE", "Pole"},
+                   {"FUNKCJA", "Funkcja"},
+                   {"POLEOPIS", "Opis pola"},
+                   {"TRESC", "Treść"},
+                   {"PRZEKAZ", "Przekaz"},
+                   {"ZRODLO", "Źródło"},
+                   {"DATAEDYCJI", "Data edycji"},
+                   {"KTOEDYTOWAL", "Kto edytował"},
+                   {"S_SPRAWOZDAN", "Jednostki (pierwotnie)"},
+                   {"S_TYP", "Typ błędu (pierwotnie)"},
+                   {"S_UWAGI", "Uwagi (pierwotnie)"},
+                   {"S_PRZEKAZ", "Przekaz (pierwotnie)"},
+                   {"S_ZRODLO", "Źródło (pierwotnie)"},
+                   {"S_DPOCZ", "Data od (pierwotnie)"},
+                   {"S_DKON", "Data do (pierwotnie)"}};
     QList<ui::GridColumn> k;
-    for (const char* pole : {"TYPSPR", "POLE", "FUNKCJA", "POLEOPIS", "TRESC", "PRZEKAZ", "ZRODLO", "DATAEDYCJI", "KTOEDYTOWAL", "S_SPRAWOZDAN",
-                             "S_TYP", "S_UWAGI", "S_PRZEKAZ", "S_ZRODLO", "S_DPOCZ", "S_DKON"}) {
-        const QString nazwa = QString::fromLatin1(pole);
+    for (const auto& kolumna : kolumny) {
+        const QString nazwa = QString::fromLatin1(kolumna.pole);
         const bool szeroka = nazwa == QLatin1String("TRESC") || nazwa == QLatin1String("S_UWAGI");
-        k << ui::GridColumn::of(nazwa, nazwa, szeroka ? 260 : 90, true);
+        k << ui::GridColumn::of(nazwa, QString::fromUtf8(kolumna.tytul), szeroka ? 260 : 90, true);
     }
     return k;
 }
@@ -114,6 +135,7 @@ TfrmEdycjaSlowBledow::TfrmEdycjaSlowBledow(TdtmEdycjaSlowBledow* modul, TfrmUwag
                         ui::GridOption::AlwaysShowSelection);
     m_lista->setDataSource(m_zrodlo);
     m_lista->setColumns(KolumnyListy());
+    PilnujSzerokosciTytulow(m_lista);
     m_lista->OnGetCellParams = [this](ui::DataGrid&, db::Field*, int wiersz, ui::CellParams& p, bool zaznaczony) {
         if (zaznaczony)
             return;

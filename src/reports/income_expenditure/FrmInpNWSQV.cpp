@@ -61,7 +61,7 @@ struct KolumnaNWS {
     const char* tytul;
     int szerokosc;
 };
-const KolumnaNWS kKolumnyNWS[] = {{"DZIAL", "DZIAŁ", 44},      {"ROZDZIAL", "ROZDZIAŁ", 64}, {"PAR", "PAR", 34},  {"PAR4", "PAR4", 34},
+const KolumnaNWS kKolumnyNWS[] = {{"DZIAL", "DZIAŁ", 44},      {"ROZDZIAL", "ROZDZIAŁ", 64}, {"PAR", "PARAGRAF", 34}, {"PAR4", "4-ta CYFRA", 34},
                                   {"R1", "PLAN", 130},        {"R4", "WYKONANIE", 130},   {"JESTU", "U", 18}};
 
 } // namespace
@@ -257,6 +257,10 @@ void TfrmInpNWSQV::FormShow()
         GridD->setDataSource(Modul->SrcNWS);
         GridD->setColumns(kolumny);
         GridD->setColumnVisible(TSiatkaKlasyfikacjiNWS::KolPar4, CzwartaCyfra);
+        // Every column at least as wide as its title; the widths stay with the columns through every
+        // reload, and the sum edits below follow them.
+        for (int k = 0; k < GridD->columnCount(); ++k)
+            GridD->setColumnWidthPx(k, std::max(GridD->columnWidth(k), GridD->horizontalHeader()->sectionSizeHint(k)));
         GridD->OnGetCellParams = [this](ui::DataGrid&, db::Field* f, int w, ui::CellParams& p, bool wybrana) {
             Siatka->GridGetCellParams(f, w, p, wybrana);
         };

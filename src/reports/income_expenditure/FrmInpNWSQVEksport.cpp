@@ -28,13 +28,24 @@ void TfrmInpNWSQV::DodajArkusz(TEksportXlsx& zeszyt, const QString& nazwa)
     zeszyt.ZacznijDane();
     const int styl = zeszyt.StylKsiegowy();
     ZapiszMetrykeSprawozdania(zeszyt, Modul, Modul->MemSprawozd);
-    zeszyt.ZapiszNaglowkiGrida(GridD);
 
-    // The code cells stand under the titles of the columns the grid shows: before the fourth digit
-    // came into use its column is neither shown nor written.
+    // The code cells stand under the columns the grid shows: before the fourth digit came into use
+    // its column is neither shown nor written. The sheet keeps the titles this report's workbooks
+    // have always had, the paragraph and its fourth digit by their codes' names, which the grid
+    // titles in words.
     QStringList kody{QStringLiteral("DZIAL"), QStringLiteral("ROZDZIAL"), QStringLiteral("PAR")};
-    if (CzwartaCyfra)
+    QStringList tytuly{QStringLiteral("DZIAŁ"), QStringLiteral("ROZDZIAŁ"), QStringLiteral("PAR")};
+    if (CzwartaCyfra) {
         kody << QStringLiteral("PAR4");
+        tytuly << QStringLiteral("PAR4");
+    }
+    tytuly << QStringLiteral("PLAN") << QStringLiteral("WYKONANIE");
+    zeszyt.NowyWiersz();
+    for (const QString& tytul : tytuly) {
+        zeszyt.DodajTekst(tytul);
+        zeszyt.PominKomorke();
+    }
+    zeszyt.ZakonczWiersz();
     db::MemTable& w = *Modul->MemNWS;
     const int n = w.RecordCount();
     for (int wiersz = 0; wiersz < n; ++wiersz) {

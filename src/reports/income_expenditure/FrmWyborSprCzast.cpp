@@ -3,6 +3,7 @@
 #include "dmSprawQV_DW.h"
 
 #include "core/ui/FQutilsKontrolki.h"
+#include "core/ui/SzerokosciKolumn.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
@@ -26,12 +27,13 @@ TfrmWyborSprCzast::TfrmWyborSprCzast(QWidget* parent) : ui::Dialog(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(srcCzastki);
     DBGrid1->setColumns({ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 330, true),
-                         ui::GridColumn::of(QStringLiteral("NODATA"), QString(), 70, true),
+                         ui::GridColumn::of(QStringLiteral("NODATA"), QStringLiteral("Negatywne"), 70, true),
                          ui::GridColumn::of(QStringLiteral("WersjaSl"), QStringLiteral("Wersja"), 90, true),
                          ui::GridColumn::of(QStringLiteral("StatusSpraw"), QStringLiteral("Stan"), 90, true)});
     DBGrid1->setOptions(ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines | ui::GridOption::RowSelect |
                         ui::GridOption::AlwaysShowSelection);
     DBGrid1->OnDblClick = [this](ui::DataGrid&) { accept(); };
+    PilnujSzerokosciTytulow(DBGrid1);
 
     BtnOK = new QPushButton(QStringLiteral("OK"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));

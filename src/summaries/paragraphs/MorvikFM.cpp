@@ -10,6 +10,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
 #include "core/ui/PleaseWait2.h"
+#include "core/ui/SzerokosciKolumn.h"
 #include "core/ui/SzybkieSzukanieFM.h"
 
 #include "platform/db/DataSource.h"
@@ -186,12 +187,12 @@ TMorvikOkno::TMorvikOkno(QWidget* owner) : ui::Dialog(owner)
         sl->addWidget(splitter, 1);
         auto* lewa = new QWidget(splitter);
         auto* ll = new QVBoxLayout(lewa);
-        GridParagrafy = NowyGrid(S_PARD, {{QStringLiteral("PAR"), QString()}, {QStringLiteral("NAZWA"), QString()}});
+        GridParagrafy = NowyGrid(S_PARD, {{QStringLiteral("PAR"), QStringLiteral("PARAGRAF")}, {QStringLiteral("NAZWA"), QStringLiteral("NAZWA PARAGRAFU")}});
         m_srcPar = GridParagrafy->dataSource();
         blok(lewa, ll, GridParagrafy, EditParagrafy, QStringLiteral("PAR"), MemParD, MemParW, QStringLiteral("Wyczyść wybór paragrafów"), 0);
         auto* prawa = new QWidget(splitter);
         auto* pl = new QVBoxLayout(prawa);
-        GridCzwarte = NowyGrid(S_PARD4, {{QStringLiteral("PAR4"), QString()}, {QStringLiteral("NAZWA"), QString()}});
+        GridCzwarte = NowyGrid(S_PARD4, {{QStringLiteral("PAR4"), QStringLiteral("4-ta CYFRA")}, {QStringLiteral("NAZWA"), QStringLiteral("OPIS")}});
         m_srcPar4 = GridCzwarte->dataSource();
         blok(prawa, pl, GridCzwarte, EditCzwarte, QStringLiteral("PAR4"), MemPar4D, MemPar4W, QStringLiteral("Wyczyść wybór czwartej cyfry paragrafów"), 0);
         Zakladki->addTab(strona, QStringLiteral("Paragrafy"));
@@ -221,7 +222,7 @@ TMorvikOkno::TMorvikOkno(QWidget* owner) : ui::Dialog(owner)
         para(strona, radia, DzWszystkie, DzWybrane, QStringLiteral("wszystkie"), 2);
         radia->addStretch();
         sl->addLayout(radia);
-        GridDzialy = NowyGrid(S_DZIAL, {{QStringLiteral("DZIAL"), QStringLiteral("DZIAŁ")}, {QStringLiteral("NAZWA"), QString()}});
+        GridDzialy = NowyGrid(S_DZIAL, {{QStringLiteral("DZIAL"), QStringLiteral("DZIAŁ")}, {QStringLiteral("NAZWA"), QStringLiteral("NAZWA DZIAŁU")}});
         blok(strona, sl, GridDzialy, EditDzialy, QStringLiteral("DZIAL"), MemDzialy, nullptr, QStringLiteral("Wyczyść wybór działów"), 2);
         Zakladki->addTab(strona, QStringLiteral("Działy"));
 
@@ -233,7 +234,7 @@ TMorvikOkno::TMorvikOkno(QWidget* owner) : ui::Dialog(owner)
         sl->addLayout(radia);
         GridRozdzialy = NowyGrid(S_ROZDZ, {{QStringLiteral("DZIAL"), QStringLiteral("DZIAŁ")},
                                            {QStringLiteral("ROZDZIAL"), QStringLiteral("ROZDZIAŁ")},
-                                           {QStringLiteral("NAZWA"), QString()}});
+                                           {QStringLiteral("NAZWA"), QStringLiteral("NAZWA ROZDZIAŁU")}});
         blok(strona, sl, GridRozdzialy, EditRozdzialy, QStringLiteral("ROZDZIAL"), MemRozdzialy, nullptr, QStringLiteral("Wyczyść wybór rozdziałów"), 3);
         Zakladki->addTab(strona, QStringLiteral("Rozdziały"));
 
@@ -296,6 +297,7 @@ ui::DataGrid* TMorvikOkno::NowyGrid(db::SqlQuery* q, const QList<QPair<QString, 
     for (const auto& [pole, tytul] : kolumny)
         k << ui::GridColumn::of(pole, tytul, pole == QLatin1String("NAZWA") || pole == QLatin1String("URZAD") ? 360 : 70, true);
     grid->setColumns(k);
+    PilnujSzerokosciTytulow(grid);
     grid->setOptions(ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines);
     grid->setToolTip(morvik_fm::kPodpowiedzGrida);
     grid->OnDblClick = [this](ui::DataGrid& g) { PrzelaczWiersz(&g); };
