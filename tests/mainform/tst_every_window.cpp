@@ -477,7 +477,8 @@ private:
     }
 
     // A report of every family with an entry form, made and saved through the report store as the
-    // forms make them: many rows, so that the grids scroll both ways.
+    // forms make them: many rows, so that the grids scroll both ways; the Rb-28S approved, so that
+    // the windows of an approved report (its signatures) open too.
     bool UtworzSprawozdania()
     {
         ScriptedResponder odpowiedzi({}, mrTak);
@@ -502,7 +503,8 @@ private:
         const struct {
             const char* typ;
             const char* slownik;
-        } rodziny[] = {{"D", "S_PARD"}, {"W", "S_PARW"}, {"NWS", "S_PARW"}};
+            bool zatwierdzone;
+        } rodziny[] = {{"D", "S_PARD", false}, {"W", "S_PARW", true}, {"NWS", "S_PARW", false}};
         for (const auto& r : rodziny) {
             const QString typ = QString::fromLatin1(r.typ);
             try {
@@ -529,6 +531,11 @@ private:
                 }
                 if (!dtmSprawAkt->ZapiszSprawozdanie(typ, false)) {
                     qWarning("the store did not save %s", r.typ);
+                    return false;
+                }
+                // An approved report, for the windows that work on one (the signatures).
+                if (r.zatwierdzone && !dtmSprawAkt->ZatwierdzBiezace(typ)) {
+                    qWarning("the store did not approve %s", r.typ);
                     return false;
                 }
             } catch (const Exception& e) {
@@ -664,7 +671,7 @@ private slots:
         m_odpowiedzi.reset();
     }
 
-    // Every registered opener, with the arguments of the fixture's Rb-27S: its main report, the
+    // Every registered opener, with the arguments of the fixture's approved Rb-28S: its main report, the
     // report's type and identifier.
     void openers_data()
     {
@@ -686,9 +693,9 @@ private slots:
         Sprobuj(*inst, [&] {
             ArgumentyOtwieracza a;
             a.Czesc = 0;
-            a.Typ = QStringLiteral("D");
+            a.Typ = QStringLiteral("W");
             db::SqlQuery* akt = dtmMainQV->Listy()->tblQVSprawAkt();
-            if (akt && akt->Active() && akt->Locate(QStringLiteral("TYPSPR"), QStringLiteral("D")))
+            if (akt && akt->Active() && akt->Locate(QStringLiteral("TYPSPR"), QStringLiteral("W")))
                 a.IdSpraw = akt->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
             try {
                 UruchomOtwieracz(otwieracz, a);
