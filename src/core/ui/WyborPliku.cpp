@@ -147,6 +147,8 @@ QString WybierzPlikDoOtwarcia(QWidget* rodzic, const QString& tytul, const QStri
 
 QString KatalogDokumentow()
 {
+    // A documents folder the desktop names but never made would send the dialog to the program's
+    // working folder: the clerk's home folder is offered then.
     const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return dokumenty.isEmpty() ? QDir::homePath() : dokumenty;
+    return dokumenty.isEmpty() || !QDir(dokumenty).exists() ? QDir::homePath() : dokumenty;
 }
