@@ -20,6 +20,7 @@
 #include "schema/creation/DaneStartowe.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 
@@ -30,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -109,6 +111,23 @@ struct Okno {
         f->cmbWybierzTypsprChange();
         f->cmbGrupy->setCurrentIndex(f->cmbGrupy->findData(kGrupa));
     }
+    // The workbook of the last computation, read back: each sheet's rows of cells, each cell its
+    // value and number format.
+    QJsonObject Zeszyt(const QString& nazwa)
+    {
+        const QString plik = folder.filePath(nazwa + QStringLiteral(".xlsx"));
+        ScriptedFileChooser pliki({plik});
+        f->btnXlsxClick();
+        bool ok = false;
+        const QString out = openpyxl::run(
+            QStringLiteral("import json\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                           "print(json.dumps({ws.title: [[[c.value, c.number_format] for c in r] for r in ws.iter_rows()] "
+                           "for ws in wb.worksheets}, default=str))\n"),
+            {plik}, &ok);
+        if (!ok)
+            qWarning("%s", qPrintable(out));
+        return QJsonDocument::fromJson(out.toUtf8()).object();
+    }
     QStringList Nazwy() const
     {
         QStringList out;
@@ -119,6 +138,43 @@ struct Okno {
     }
 };
 
+
+// The units of every sum of a sheet, block by block: a "SUMA" row opens a block, each unit row under
+// it gives "ID_QV NAZWA".
+QList<QStringList> BlokiArkusza(const QJsonArray& wiersze)
+{
+    QList<QStringList> bloki;
+    for (qsizetype r = 6; r < wiersze.size(); ++r) {
+        const QJsonArray w = wiersze.at(r).toArray();
+        auto komorka = [&](int c) { return w.at(c).toArray().at(0).toVariant(); };
+        if (komorka(1).toString() == QLatin1String("SUMA"))
+            bloki.append(QStringList());
+        else if (!komorka(0).isNull() && !bloki.isEmpty())
+            bloki.last() << komorka(0).toString() + QLatin1Char(' ') + komorka(1).toString();
+    }
+    return bloki;
+}
+
+// The same from the prepared printout: its data lines in the order they print, a line's texts from
+// left to right; a line led by "SUMA" opens a block, any other gives its first two texts.
+QList<QStringList> BlokiWydruku(const report::PreparedReport& wydruk)
+{
+    QList<QStringList> bloki;
+    for (const report::PreparedPage& strona : wydruk.pages()) {
+        QMap<int, QMap<double, QString>> linie;
+        for (const report::Primitive& p : strona.items)
+            if (p.dataLine && p.kind == report::ObjectKind::Text)
+                linie[p.bandLine][p.rect.left()] = QString(p.text).replace(u'\n', u' ');
+        for (const QMap<double, QString>& l : linie) {
+            const QStringList teksty = l.values();
+            if (teksty.value(0) == QLatin1String("SUMA"))
+                bloki.append(QStringList());
+            else if (!bloki.isEmpty())
+                bloki.last() << teksty.value(0) + QLatin1Char(' ') + teksty.value(1);
+        }
+    }
+    return bloki;
+}
 
 class TestGroupSumsWindow : public QObject {
     Q_OBJECT
@@ -295,6 +351,83 @@ private slots:
         QCOMPARE(o.odp.texts().last(), QStringLiteral("Brak pliku definiującego wydruk \r") + QDir(pusty.path()).filePath("sumyjedD.frf"));
     }
 
+    // With every sum expanded the printout lists under each sum the units the workbook lists under
+    // it, on each page the workbook writes and with the name filter on: the unit rows of every
+    // sum print, not only those of the sum selected in the grid.
+    void printEveryBlock_data() { testdb::addEngineRows(); }
+    void printEveryBlock()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        Okno o(engine);
+        for (int idQv : {301, 303}) {
+            const int d = o.Wersja(idQv, QStringLiteral("D"));
+            const int w = o.Wersja(idQv, QStringLiteral("W"));
+            const int z = o.Wersja(idQv, QStringLiteral("Z"));
+            for (const char* par : {"075", "083"})
+                o.Wiersz(QStringLiteral("QVD2"), d, idQv, {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R1"},
+                         {QStringLiteral("756"), QStringLiteral("75615"), QString::fromLatin1(par), QStringLiteral("0"),
+                          QStringLiteral("0"), 1.5});
+            for (const char* par : {"4010", "4210"})
+                o.Wiersz(QStringLiteral("QVW2"), w, idQv, {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R1"},
+                         {QStringLiteral("801"), QStringLiteral("80101"), QString::fromLatin1(par), QStringLiteral("0"),
+                          QStringLiteral("0"), 2.0});
+            o.Wiersz(QStringLiteral("QVZ2"), z, idQv, {"E", "E11KO", "F8P"}, {10.0, 2.5, 4.0});
+        }
+        const QStringList obie{QStringLiteral("303 Biblioteka"), QStringLiteral("301 Szkoła ŁĄCZNA")};
+        struct Przypadek {
+            const char* typ;
+            QStringList arkusze;
+            int blokow;
+        };
+        for (const Przypadek& p : {Przypadek{"D", {"D"}, 2}, Przypadek{"W", {"W"}, 2}, Przypadek{"Z", {"Z", "ZB"}, 14}}) {
+            const QString typ = QString::fromLatin1(p.typ);
+            o.Wybierz(typ);
+            o.f->LiczSumy();
+            // Every page's sums expanded, the first page's last on display.
+            for (int strona = p.arkusze.size() - 1; strona >= 0; --strona) {
+                if (p.arkusze.size() > 1) {
+                    o.f->cmbStrona->setCurrentIndex(strona);
+                    o.f->cmbStronaChange();
+                }
+                o.f->Zaznaczwszystkie1Click();
+            }
+            for (const bool filtr : {false, true}) {
+                if (filtr) {
+                    o.f->btnFiltruj->setChecked(true);
+                    o.f->edNazwa->setText(QStringLiteral("łą"));
+                    o.f->edNazwaChange();
+                }
+                const QString gdzie = typ + (filtr ? QStringLiteral(" z filtrem") : QString());
+                const QJsonObject zeszyt = o.Zeszyt(typ);
+                // The filter holds the unit rows on display: the first page's.
+                QList<QStringList> arkusz;
+                for (const QString& a : p.arkusze) {
+                    const QList<QStringList> bloki = BlokiArkusza(zeszyt.value(a).toArray());
+                    for (const QStringList& b : bloki)
+                        QVERIFY2(b == (filtr && arkusz.isEmpty() ? obie.mid(1) : obie),
+                                 qPrintable(gdzie + QLatin1Char(' ') + a + QStringLiteral(": ") + b.join(u',')));
+                    arkusz += bloki;
+                }
+                QCOMPARE(arkusz.size(), p.blokow);
+                report::Report r;
+                QVERIFY(o.f->PrzygotujWydruk(r));
+                QVERIFY2(r.prepare(), qPrintable(r.error()));
+                // Rb-Z prints a third page the workbook leaves out.
+                const QList<QStringList> wydruk = BlokiWydruku(r.prepared());
+                QVERIFY2(wydruk.mid(0, arkusz.size()) == arkusz,
+                         qPrintable(gdzie + QStringLiteral(": ") + QString::number(wydruk.size()) + QStringLiteral(" bloków; ") +
+                                    (wydruk.size() > 1 ? wydruk.at(1).join(u',') : QString())));
+                // The lower grid still shows the units of the sum selected.
+                QCOMPARE(o.Nazwy(), filtr ? QStringList{QStringLiteral("Szkoła ŁĄCZNA")}
+                                          : QStringList({QStringLiteral("Biblioteka"), QStringLiteral("Szkoła ŁĄCZNA")}));
+            }
+            o.f->btnFiltruj->setChecked(false);
+        }
+    }
+
     // Every type's template loads and prints its pages over empty tables; the amount columns carry
     // the headings of the type's entry form, with its column numbers and group headings.
     void templates_data() { testdb::addEngineRows(); }
@@ -356,17 +489,7 @@ private slots:
             const QString typ = QString::fromLatin1(p.typ);
             o.Wybierz(typ);
             o.f->LiczSumy();
-            const QString plik = o.folder.filePath(typ + QStringLiteral(".xlsx"));
-            ScriptedFileChooser pliki({plik});
-            o.f->btnXlsxClick();
-            bool ok = false;
-            const QString out = openpyxl::run(
-                QStringLiteral("import json\nwb = openpyxl.load_workbook(sys.argv[1])\n"
-                               "print(json.dumps({ws.title: [[[c.value, c.number_format] for c in r] for r in ws.iter_rows()] "
-                               "for ws in wb.worksheets}, default=str))\n"),
-                {plik}, &ok);
-            QVERIFY2(ok, qPrintable(out));
-            const QJsonObject a = QJsonDocument::fromJson(out.toUtf8()).object();
+            const QJsonObject a = o.Zeszyt(typ);
             QCOMPARE(a.keys(), p.arkusze);
             const QJsonArray w = a.value(typ).toArray();
             auto komorka = [&](int r, int c) { return w.at(r).toArray().at(c).toArray().at(0).toVariant(); };

@@ -69,3 +69,19 @@ void TTabelaJednostek::UstawNazwy(const std::function<QString(int idQv)>& nazwa)
         allRecords()[i] = std::move(wgRangi[i].second);
     reselect();
 }
+
+void TTabelaJednostek::KopiujWszystkieSumy(TTabelaJednostek& kopia) const
+{
+    kopia.ClearFields();
+    if (!Active())
+        return;
+    for (const db::FieldDef& d : FieldDefs())
+        kopia.AddField(d.name, d.type, d.size, d.required);
+    kopia.Open();
+    kopia.SetOnFilterRecord(OnFilterRecord());
+    kopia.SetFiltered(Filtered());
+    // The rows stand in the order of their names (no index reorders them), so every sum's units
+    // keep the order the grid shows them in.
+    const std::vector<db::RecordPtr>& wiersze = allRecords();
+    kopia.DodajWiersze(wiersze.size(), [&](size_t i, QVector<QVariant>& wartosci) { wartosci = wiersze[i]->values; });
+}

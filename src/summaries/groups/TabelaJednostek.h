@@ -19,4 +19,8 @@ public:
     // Gives every row the name of its unit and stands the rows in the order of their names (no
     // name first, equal names in their former order); the table keeps no index, so the order holds.
     void UstawNazwy(const std::function<QString(int idQv)>& nazwa);
+    // Makes `kopia` hold the rows of every sum, whichever sum the master link shows here, with the
+    // same fields, in the same order and under the same name filter: the printout finds each sum's
+    // units in it by IDPOZ. A closed table leaves the copy closed.
+    void KopiujWszystkieSumy(TTabelaJednostek& kopia) const;
 };

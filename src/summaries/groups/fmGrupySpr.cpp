@@ -104,8 +104,12 @@ TfrmGrupySpr::TfrmGrupySpr(QWidget* parent) : ui::Dialog(parent)
     m_strony[0] = new TStronaSum(tblSprS, TblSprJed);
     m_strony[1] = new TStronaSum(TblSprS1, TblSprJed1);
     m_strony[2] = new TStronaSum(TblSprS2, TblSprJed2);
+    // The print's copies of the unit rows (`PrzygotujWydruk`) filter by the same handler.
     for (TTabelaJednostek* t : {TblSprJed, TblSprJed1, TblSprJed2})
-        t->SetOnFilterRecord([this, t](db::DataSet&) { return mtbSprJedFilterRecord(*t); });
+        t->SetOnFilterRecord([this](db::DataSet& jednostki) { return mtbSprJedFilterRecord(jednostki); });
+    const char* const kopie[] = {"JednostkiWydruku", "JednostkiWydruku1", "JednostkiWydruku2"};
+    for (int s = 0; s < 3; ++s)
+        m_jednostkiWydruku[s] = Tabela<TTabelaJednostek>(this, kopie[s]);
 
     auto* uklad = new QVBoxLayout(this);
     auto* gora = new QHBoxLayout;
@@ -430,7 +434,7 @@ void TfrmGrupySpr::cmbStronaChange()
 TTabelaJednostek* TfrmGrupySpr::JednostkiNaEkranie() const { return m_strony[m_strona]->Jednostki(); }
 db::MemTable* TfrmGrupySpr::SumyNaEkranie() const { return m_strony[m_strona]->Sumy(); }
 
-bool TfrmGrupySpr::mtbSprJedFilterRecord(db::MemTable& jednostki) const
+bool TfrmGrupySpr::mtbSprJedFilterRecord(const db::DataSet& jednostki) const
 {
     if (!btnFiltruj->isChecked() || m_filtr.isEmpty())
         return true;

@@ -19,6 +19,7 @@ namespace report {
 class Report;
 }
 namespace db {
+class DataSet;
 class DataSource;
 class MemTable;
 } // namespace db
@@ -53,7 +54,7 @@ public:
     void edNazwaChange();
     void edNazwaExit();
     void btnFiltrujClick();
-    bool mtbSprJedFilterRecord(db::MemTable& jednostki) const;
+    bool mtbSprJedFilterRecord(const db::DataSet& jednostki) const;
     void BtnDrukClick();
     void btnXlsxClick();
     void Zaznaczwszystkie1Click();
@@ -112,6 +113,9 @@ private:
     QString m_filtr;
     int m_strona = 0;
     TStronaSum* m_strony[3] = {nullptr, nullptr, nullptr};
+    // Each page's unit rows of every sum for the printout, made when it is prepared: the unit
+    // tables themselves show only the units of the sum selected in the grid.
+    TTabelaJednostek* m_jednostkiWydruku[3] = {nullptr, nullptr, nullptr};
 };
 
 // Opens the window modally with the type preselected (empty: the list's own choice, Rb-28S).

@@ -46,13 +46,18 @@ bool TfrmGrupySpr::PrzygotujWydruk(report::Report& raport)
         return false;
     }
     raport.setOwner(this);
-    // The first page's unit rows print under the first page's sums whichever page is on display.
+    // Every sum's units, as the grid would show them under it; the templates link them to their
+    // sums by IDPOZ. The first page's unit rows print under the first page's sums whichever page is
+    // on display.
+    const TTabelaJednostek* jednostki[] = {TblSprJed, TblSprJed1, TblSprJed2};
+    for (int s = 0; s < 3; ++s)
+        jednostki[s]->KopiujWszystkieSumy(*m_jednostkiWydruku[s]);
     raport.registerDataSet(QStringLiteral("frDataSet"), tblSprS);
-    raport.registerDataSet(QStringLiteral("frDBDataSet1"), TblSprJed);
+    raport.registerDataSet(QStringLiteral("frDBDataSet1"), m_jednostkiWydruku[0]);
     raport.registerDataSet(QStringLiteral("frSprS1"), TblSprS1);
-    raport.registerDataSet(QStringLiteral("frSprJed1"), TblSprJed1);
+    raport.registerDataSet(QStringLiteral("frSprJed1"), m_jednostkiWydruku[1]);
     raport.registerDataSet(QStringLiteral("frSprS2"), TblSprS2);
-    raport.registerDataSet(QStringLiteral("frSprJed2"), TblSprJed2);
+    raport.registerDataSet(QStringLiteral("frSprJed2"), m_jednostkiWydruku[2]);
     raport.setVariable(QStringLiteral("OPIS_ZESTAWIENIA"), edOpis->text());
     return true;
 }
@@ -63,6 +68,8 @@ void TfrmGrupySpr::BtnDrukClick()
         report::Report raport;
         if (PrzygotujWydruk(raport))
             PokazRaport(raport, false, 0, raport.initialZoom(), false);
+        for (TTabelaJednostek* t : m_jednostkiWydruku)
+            t->Close();
     } catch (...) {
         ZglosWyjatek(QStringLiteral("TfrmGrupySpr.BtnDrukClick"));
     }
