@@ -70,6 +70,11 @@ struct Wykaz {
         Sprawozdanie({.id = 111, .typ = QStringLiteral("RBZZ"), .podtyp = 23});
         Plan(23, QStringLiteral("RBZZ"), QStringLiteral("85"), QString(), QString());
         Sprawozdanie({.id = 112, .podtyp = 12, .bezNaglowka = true});
+        // A type name of its full 40 characters with a plan row: the full name keeps its first 60.
+        c->exec(QStringLiteral("UPDATE S_TYPSPR SET NAZWAS = ? WHERE TYPSPR = 'RB33'"),
+                {QStringLiteral("Rb-33 fundusze celowe bez osobowości pr.")});
+        Sprawozdanie({.id = 113, .typ = QStringLiteral("RB33"), .podtyp = 25});
+        Plan(25, QStringLiteral("RB33"), QStringLiteral("Symbol fundusz1"), QStringLiteral("900"), QStringLiteral("90019"));
         // Never listed: other periods, a unit without the right.
         Sprawozdanie({.id = 201, .okres = QStringLiteral("2")});
         Sprawozdanie({.id = 202, .rok = QStringLiteral("10")});
@@ -233,6 +238,8 @@ private slots:
             row("Rb-3x plan row") << 109 << "Rb-31 S-2 D-801 R-80101" << "Otwarte" << "Pierwotne" << "Nie wysłane" << QDate() << "//0 0 0";
             row("debt plan row") << 110 << "Zobowiązania (BP) Grupa: 3" << "Otwarte" << "Pierwotne" << "Nie wysłane" << QDate() << "//0 0 0";
             row("other plan row") << 111 << "Rb-ZZ Część: 85" << "Otwarte" << "Pierwotne" << "Nie wysłane" << QDate() << "//0 0 0";
+            row("full name over 60 characters") << 113 << "Rb-33 fundusze celowe bez osobowości pr. S-Symbol fundusz1 D"
+                                                << "Otwarte" << "Pierwotne" << "Nie wysłane" << QDate() << "//0 0 0";
             row("subtype without plan row, no header") << 112 << "Rb-27S" << "" << "" << "Nie wysłane" << QDate() << "//  ";
             row("another quarter") << 201 << "-" << "" << "" << "" << QDate() << "";
             row("another year") << 202 << "-" << "" << "" << "" << QDate() << "";

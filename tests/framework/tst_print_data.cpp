@@ -384,7 +384,7 @@ private slots:
     <text x="20" y="0" width="20" height="6">[frD."PAR"]</text>
     <text x="40" y="0" width="40" height="6">Zażółć;"gęś"</text>
   </band>
-  <band type="summary" name="Koniec" height="12"><text x="0" y="6" width="20" height="6">koniec</text></band>
+  <band type="summary" name="Koniec" height="12"><text x="0" y="6" width="20" height="6">koniec Ω</text></band>
 </page></report>)"));
         const QString plik = szablony.filePath(QStringLiteral("wynik.CSV"));
         ScriptedFileChooser wybor(potwierdz ? QStringList{plik} : QStringList{});
@@ -417,8 +417,10 @@ private slots:
         const QString tekst = cp1250(bajty);
         const QString wiersz = QStringLiteral(";\"Zażółć;\"\"gęś\"\"\"\r\n");
         QCOMPARE(tekst, QStringLiteral("600;605") + wiersz + QStringLiteral("756;991") + wiersz + QStringLiteral("756;992") + wiersz +
-                            QStringLiteral("756;991") + wiersz + QStringLiteral("koniec\r\n"));
+                            QStringLiteral("756;991") + wiersz + QStringLiteral("koniec ?\r\n"));
         QVERIFY(bajty.contains("\xbf\xf3\xb3\xe6"));   // "żółć" in Windows-1250
+        // A character the code page lacks is a question mark, never the codec's substitute byte.
+        QVERIFY(!bajty.contains('\x1a'));
     }
 };
 

@@ -301,15 +301,19 @@ private slots:
         QCOMPARE(WierszArkusza(a, QStringLiteral("Sprawozdanie")).at(2).toString(),
                  typ == QLatin1String("D") ? QStringLiteral("Sprawozdanie o dochodach budżetowych")
                                            : QStringLiteral("Sprawozdanie o wydatkach budżetowych"));
-        // The titles, then the rows: four codes, then the amounts in their fixed order.
-        const QJsonArray tytuly = a.at(7).toArray();
-        const int kwot = typ == QLatin1String("D") ? 12 : 8;
-        int tytulow = 0;
-        for (const QJsonValue& v : tytuly)
-            tytulow += v.isString() && !v.toString().isEmpty();
-        QCOMPARE(tytulow, 4 + kwot);
-        for (const QJsonValue& v : tytuly)
-            QVERIFY2(v.toString() != QLatin1String("U"), "the remark column is not written");
+        // The titles are the form's column numbers, each once and without the remark column "U";
+        // then the rows: four codes, then the amounts in their fixed order.
+        const QStringList tytulyFormy =
+            typ == QLatin1String("D")
+                ? QStringList{"1", "2", "3", " ", "4 (R1)", "5 (R2)", "6 (R3)", "7 (R4)", "8 (R9)", "9 (R10)", "10 (R5)", "11 (R6)",
+                              "12 (R7)", "13 (R8)", "14 (R11Z)", "15 (R11R)"}
+                : QStringList{"1", "2", "4", " ", "5 (R1)", "6 (R10)", "7 (R4)", "8 (R11)", "9 (R12U)", "10 (R12B)", "11 (R14)",
+                              "12 (R9)"};
+        QStringList tytuly;
+        for (const QJsonValue& v : a.at(7).toArray())
+            if (!v.isNull())
+                tytuly << v.toString();
+        QCOMPARE(tytuly, tytulyFormy);
         const QJsonArray pierwszy = a.at(8).toArray();
         QCOMPARE(pierwszy.at(0).toString(), QStringLiteral("750"));
         QCOMPARE(pierwszy.at(2).toString(), typ == QLatin1String("D") ? QStringLiteral("020") : QStringLiteral("401"));

@@ -215,15 +215,24 @@ void TestDwExcel::eksport_data()
     QTest::addColumn<bool>("czwartaCyfra");
     QTest::addColumn<QString>("koniec");
     QTest::addColumn<QString>("oswiata");
+    QTest::addColumn<QString>("skrot");   // the unit's short name; empty: the fixture's
+    QTest::addColumn<QString>("proponowany");
     const QString stara = QStringLiteral("801 Oświata i wychowanie");
     const QString nowa = QStringLiteral("801 Oświata i wychowanie (od 2020)");
     Silniki([&](const QString& e) {
         const auto wiersz = [&](const char* nazwa) -> QTestData& { return QTest::addRow("%s %s", qPrintable(e), nazwa) << e; };
-        wiersz("Rb-27S I kwartał 2019") << "D" << "19" << "1" << false << true << "31 marca" << stara;
-        wiersz("Rb-27S opisowe luty 2020") << "D" << "20" << "B" << true << true << "29 lutego" << nowa;
-        wiersz("Rb-27S opisowe 2003, bez czwartej cyfry") << "D" << "03" << "4" << true << false << "31 grudnia" << stara;
-        wiersz("Rb-28S opisowe I kwartał 2019") << "W" << "19" << "1" << true << true << "31 marca" << stara;
-        wiersz("Rb-28S luty 2020") << "W" << "20" << "B" << false << true << "29 lutego" << nowa;
+        wiersz("Rb-27S I kwartał 2019") << "D" << "19" << "1" << false << true << "31 marca" << stara << ""
+                                        << "Rb-27S 5 Szkoła 5.xlsx";
+        wiersz("Rb-27S opisowe luty 2020") << "D" << "20" << "B" << true << true << "29 lutego" << nowa << ""
+                                           << "Rb-27S 5 Szkoła 5.xlsx";
+        wiersz("Rb-27S opisowe 2003, bez czwartej cyfry") << "D" << "03" << "4" << true << false << "31 grudnia" << stara << ""
+                                                          << "Rb-27S 5 Szkoła 5.xlsx";
+        wiersz("Rb-28S opisowe I kwartał 2019") << "W" << "19" << "1" << true << true << "31 marca" << stara << ""
+                                                << "Rb-28S 5 Szkoła 5.xlsx";
+        // Characters no file name may hold give way.
+        wiersz("Rb-28S luty 2020, nazwa z ukośnikiem") << "W" << "20" << "B" << false << true << "29 lutego" << nowa
+                                                       << "SP 5 \"Filia\" Łódź/Bałuty: *?"
+                                                       << "Rb-28S 5 SP 5 _Filia_ Łódź_Bałuty_ __.xlsx";
     });
 }
 
@@ -237,10 +246,14 @@ void TestDwExcel::eksport()
     QFETCH(bool, czwartaCyfra);
     QFETCH(QString, koniec);
     QFETCH(QString, oswiata);
+    QFETCH(QString, skrot);
+    QFETCH(QString, proponowany);
     TESTDB_SKIP_UNAVAILABLE(engine);
     if (!openpyxl::available())
         QSKIP("python3-openpyxl is not installed");
     Okno o(engine, typ, rok, okres, czwartaCyfra, oswiata);
+    if (!skrot.isEmpty())
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVOBS SET NAZWA_S = ? WHERE ID_QV = ?"), {skrot, magazyn::kIdQv});
     const QString plik = o.folder.filePath(QStringLiteral("raport.xlsx"));
     ScriptedFileChooser pliki({plik});
     const QStringList& kwoty = typ == QLatin1String("D") ? kKwotyD : kKwotyW;
@@ -259,7 +272,8 @@ void TestDwExcel::eksport()
     });
     // The template's tags count the fields in the module's order.
     QCOMPARE(polaPozycji, kwoty);
-    QCOMPARE(komunikaty, QStringList());
+    // The clerk is told where the workbook went.
+    QCOMPARE(komunikaty, QStringList{QStringLiteral("Raport zapisano w pliku:\r\n") + QDir::toNativeSeparators(plik)});
     QVERIFY(!kontrolkiWylaczone);
     QVERIFY(!frmProgress());
     QCOMPARE(pliki.count(), 1);
@@ -267,7 +281,8 @@ void TestDwExcel::eksport()
     QVERIFY(z.zapis);
     QCOMPARE(z.filtr, QStringLiteral("Skoroszyt Excela (*.xlsx)"));
     QCOMPARE(z.rozszerzenie, QStringLiteral("xlsx"));
-    QCOMPARE(z.sciezka, KatalogDokumentow());
+    // The name proposed in the documents folder tells the report and the unit.
+    QCOMPARE(z.sciezka, QDir(KatalogDokumentow()).filePath(proponowany));
     QCOMPARE(m_przekazane, QStringList{plik});
 
     const QString nazwaSzablonu = typ == QLatin1String("D") ? QStringLiteral("qv_D2.xlsx") : QStringLiteral("qv_W2.xlsx");

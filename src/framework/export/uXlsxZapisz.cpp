@@ -46,8 +46,10 @@ void TEksportXlsx::zapiszStyle()
     pisz("<styleSheet xmlns=\"" + kGlowna + "\">");
     if (!m_formaty.isEmpty()) {
         pisz("<numFmts count=\"" + Nr(m_formaty.size()) + "\">");
+        // Every code is written followed by one blank, inside the attribute: the workbooks have always
+        // carried their formats so, and readers take the blank as part of the code.
         for (qsizetype i = 0; i < m_formaty.size(); ++i)
-            pisz("<numFmt numFmtId=\"" + Nr(166 + i) + "\" formatCode=\"" + Xml(m_formaty.at(i)) + "\" />");
+            pisz("<numFmt numFmtId=\"" + Nr(166 + i) + "\" formatCode=\"" + Xml(m_formaty.at(i)) + " \"/>");
         pisz(QByteArrayLiteral("</numFmts>"));
     }
     pisz(QByteArrayLiteral("<fonts count=\"1\">"));

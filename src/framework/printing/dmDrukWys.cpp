@@ -32,6 +32,8 @@ const QString kSzablonImportu = QStringLiteral("frWysylkaInf.frf");
 const QString kSzablonZKodem = QStringLiteral("frWysylkaSt.frf");
 const QString kParametrImportu = QStringLiteral("DATA_IMPORT");
 const QString kParametrEksportu = QStringLiteral("DATA_EKPORT");
+// The list's full name is a text field of this many characters: a longer name is cut to it.
+constexpr qsizetype kDlugoscPelnejNazwy = 60;
 
 // The reports of the current period: the table and every look-up below read the same ones.
 const QString kSprawozdaniaOkresu =
@@ -149,7 +151,7 @@ TdmDrukWysylka::TdmDrukWysylka(db::Connection* baza, QObject* parent)
         "SELECT ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, WERSJA, IDSPRAW, DAT_SKW, PRZEKAZ, OBOW, PRZEKPUSTE, CZAST "
         "FROM QVSPRAWAKT WHERE ROK = :ROK AND OKRES = :OKRES ORDER BY ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST"));
     tblQVSprawAkt->AddCalculatedField(QStringLiteral("LTypSpraw"), FieldType::String, 40);
-    tblQVSprawAkt->AddCalculatedField(QStringLiteral("PelnaNazwa"), FieldType::String, 60);
+    tblQVSprawAkt->AddCalculatedField(QStringLiteral("PelnaNazwa"), FieldType::String, wys::kDlugoscPelnejNazwy);
     tblQVSprawAkt->AddCalculatedField(QStringLiteral("StatusSpraw"), FieldType::String, 20);
     tblQVSprawAkt->AddCalculatedField(QStringLiteral("WersjaSl"), FieldType::String, 20);
     tblQVSprawAkt->AddCalculatedField(QStringLiteral("DataWysl"), FieldType::DateTime);
@@ -276,8 +278,9 @@ void TdmDrukWysylka::tblQVSprawAktCalcFields(db::DataSet& ds)
 
     const db::Field& podtyp = ds.FieldByName(QStringLiteral("PODTYP"));
     const auto plan = podtyp.AsInteger() > 0 ? m_plany.constFind(podtyp.AsInteger()) : m_plany.cend();
-    wys::Ustaw(ds, "PelnaNazwa",
-          plan != m_plany.cend() ? wys::PelnaNazwaWykazu(typ, nazwaTypu, plan->Val1, plan->Dzial, plan->Rozdzial) : nazwaTypu);
+    const QString pelnaNazwa =
+        plan != m_plany.cend() ? wys::PelnaNazwaWykazu(typ, nazwaTypu, plan->Val1, plan->Dzial, plan->Rozdzial) : nazwaTypu;
+    wys::Ustaw(ds, "PelnaNazwa", pelnaNazwa.left(wys::kDlugoscPelnejNazwy));
 }
 
 bool TdmDrukWysylka::tblQVSprawAktFilterRecord(db::DataSet& ds)

@@ -2,10 +2,11 @@
 
 #include "Render.h"
 
+#include "platform/text/Cp1250.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <cmath>
@@ -229,9 +230,8 @@ bool exportCsv(const PreparedReport& report, const QString& path, const CsvOptio
     const QString text = toCsv(report, options);
     if (!options.windows1250)
         return writeFile(path, text.toUtf8(), error);
-    QStringEncoder encoder("windows-1250");
-    const QByteArray bytes = encoder(text);
-    return writeFile(path, bytes, error);
+    // A character the code page lacks becomes "?", as in every Windows-1250 file the program writes.
+    return writeFile(path, text::toCp1250(text), error);
 }
 
 bool exportText(const PreparedReport& report, const QString& path, QString* error)

@@ -12,7 +12,7 @@ namespace report {
 struct CsvOptions {
     QChar delimiter = QLatin1Char(';');
     bool dropEmptyLines = true;
-    bool windows1250 = false;    // UTF-8 when false
+    bool windows1250 = false;    // UTF-8 when false; in Windows-1250 a character it lacks is "?"
 };
 
 // CSV: one line per printed band line, its texts left to right separated by the delimiter.

@@ -21,6 +21,7 @@
 #include "platform/xlsx/Session.h"
 #include "platform/xlsx/TemplateReport.h"
 
+#include <QDir>
 #include <QProgressBar>
 
 namespace excel_dw {
@@ -117,6 +118,17 @@ private:
     bool m_opisowy;
 };
 
+// The file name proposed for the workbook: the report's name and the unit's ("Rb-27S 5 Szkoła nr 5"),
+// the characters no file name may hold given way to "_".
+QString NazwaPlikuExcel(const QString& sprawozdanie, const QString& jednostka)
+{
+    QString nazwa = jednostka.trimmed().isEmpty() ? sprawozdanie : sprawozdanie + u' ' + jednostka.trimmed();
+    for (QChar& c : nazwa)
+        if (c < QChar(0x20) || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = u'_';
+    return nazwa + QStringLiteral(".xlsx");
+}
+
 // The saved workbook is opened in the spreadsheet program, which hands it to the desktop's program
 // when it quits. A program already running for another task keeps running and hands it on later.
 void PokazWArkuszu(const QString& plik)
@@ -143,7 +155,10 @@ void TfrmInpDW2QV::EksportDoExcela(bool Opisowy)
         PokazKomunikat(QStringLiteral("Brak szablonu \"%1\" w folderze szablonów.").arg(m_ustawienia.SzablonExcel));
         return;
     }
-    const QString plik = WybierzPlikDoZapisu(this, QStringLiteral("Zapisz jako"), KatalogDokumentow(),
+    QString jednostka;
+    Modul->NazwaJednostki(Modul->MemSprawozd->FieldByName(QStringLiteral("ID_QV")).AsInteger(), jednostka);
+    const QString plik = WybierzPlikDoZapisu(this, QStringLiteral("Zapisz jako"),
+                                             QDir(KatalogDokumentow()).filePath(NazwaPlikuExcel(m_ustawienia.NazwaSprawozdania, jednostka)),
                                              QStringLiteral("Skoroszyt Excela (*.xlsx)"), QStringLiteral("xlsx"));
     if (plik.isEmpty())
         return;
@@ -211,5 +226,6 @@ void TfrmInpDW2QV::EksportDoExcela(bool Opisowy)
         PokazKomunikat(blad);
         return;
     }
+    PokazKomunikat(QStringLiteral("Raport zapisano w pliku:\r\n") + QDir::toNativeSeparators(plik), 0x4);
     PokazWArkuszu(plik);
 }
