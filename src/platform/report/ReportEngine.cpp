@@ -845,17 +845,21 @@ private:
             p.valign = o.valign;
             p.lineHeight = co.lineHeight;
             const double room = o.rect.width() - 2 * kTextPadding;
-            bool wrap = o.wordWrap;
+            bool wrap = o.wordWrap, breakWords = true;
             if (o.shrink && !text.isEmpty()) {
                 // A text too wide (or too tall, when it does not stretch) gets the largest smaller
-                // font that holds it; one that not even the least size holds is broken at its blanks.
+                // font that holds it; one that not even the least size holds is broken at its blanks,
+                // never within a value's word (the export filters read the lines joined again).
                 const std::optional<double> size = TextLayout::shrunkSize(o.font, text, room, o.wordWrap, o.stretch ? 0 : o.rect.height());
                 p.font.size = size ? *size : std::min(o.font.size, kLeastShrunkSize);
-                wrap = wrap || !size;
+                if (!size) {
+                    breakWords = o.wordWrap;
+                    wrap = true;
+                }
                 if (p.font.size != o.font.size)
                     p.lineHeight = TextLayout::lineHeight(p.font);
             }
-            const QStringList lines = TextLayout::lines(p.font, text, room, wrap);
+            const QStringList lines = TextLayout::lines(p.font, text, room, wrap, breakWords);
             p.text = lines.join(QLatin1Char('\n'));
             if (o.stretch) {
                 const double needed = lines.size() * p.lineHeight;

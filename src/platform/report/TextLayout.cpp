@@ -80,7 +80,7 @@ double TextLayout::width(const FontSpec& font, const QString& text)
     return metrics(font).horizontalAdvance(text) * kMmPerPixel;
 }
 
-QStringList TextLayout::lines(const FontSpec& font, const QString& text, double width, bool wrap)
+QStringList TextLayout::lines(const FontSpec& font, const QString& text, double width, bool wrap, bool breakWords)
 {
     QString normalized = text;
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -105,6 +105,10 @@ QStringList TextLayout::lines(const FontSpec& font, const QString& text, double 
             }
             if (!line.isEmpty())
                 out.append(line);
+            if (!breakWords) {
+                line = word;
+                continue;
+            }
             // A word wider than the box is broken where it no longer fits (a character a line at the least).
             qsizetype start = 0;
             for (;;) {

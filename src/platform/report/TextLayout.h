@@ -22,8 +22,9 @@ public:
     static double lineHeight(const FontSpec& font);   // mm
     static double ascent(const FontSpec& font);       // mm
     static double width(const FontSpec& font, const QString& text);
-    // The text's lines; with wrap, broken at spaces (or within a word longer than the width).
-    static QStringList lines(const FontSpec& font, const QString& text, double width, bool wrap);
+    // The text's lines; with wrap, broken at spaces (and, with breakWords, within a word longer than
+    // the width).
+    static QStringList lines(const FontSpec& font, const QString& text, double width, bool wrap, bool breakWords = true);
     // The size (points) a shrinking text prints at: its own, or the largest smaller one, by tenths of
     // a point down to kLeastShrunkSize, at which every line fits the width unbroken (with wrap: every
     // word) and, for a height above 0, all its lines fit that height. Empty when none does.

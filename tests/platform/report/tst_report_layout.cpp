@@ -324,20 +324,23 @@ void TestReportLayout::shrinkingTexts_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<double>("size");          // the size printed: 0 smaller than the template's and above the least
     QTest::addColumn<int>("lines");            // 0: more than one; -1: any number
+    QTest::addColumn<bool>("fits");            // every line within the cell's width
     const QString amount = QStringLiteral("[frD.\"KWOTA\"]");
     const QString remark = QStringLiteral("[frD.\"UWAGI\"]");
-    QTest::newRow("fits at its size") << "width=\"25\" size=\"7\" shrink=\"true\"" << "1 234,56" << 7.0 << 1;
+    QTest::newRow("fits at its size") << "width=\"25\" size=\"7\" shrink=\"true\"" << "1 234,56" << 7.0 << 1 << true;
     QTest::newRow("the largest amount made smaller")
-        << "width=\"25\" size=\"7\" shrink=\"true\" align=\"right\" format=\"#,##0.00\"" << amount << 0.0 << 1;
-    QTest::newRow("bold as well") << "width=\"25\" size=\"7\" bold=\"true\" shrink=\"true\" format=\"#,##0.00\"" << amount << 0.0 << 1;
+        << "width=\"25\" size=\"7\" shrink=\"true\" align=\"right\" format=\"#,##0.00\"" << amount << 0.0 << 1 << true;
+    QTest::newRow("bold as well") << "width=\"25\" size=\"7\" bold=\"true\" shrink=\"true\" format=\"#,##0.00\"" << amount << 0.0 << 1 << true;
     QTest::newRow("not even at the least size: broken at its blanks")
-        << "width=\"10\" size=\"7\" shrink=\"true\" stretch=\"true\" format=\"#,##0.00\"" << amount << report::kLeastShrunkSize << 0;
+        << "width=\"10\" size=\"7\" shrink=\"true\" stretch=\"true\" format=\"#,##0.00\"" << amount << report::kLeastShrunkSize << 0 << true;
+    QTest::newRow("a word wider than the cell at the least size is never broken")
+        << "width=\"8\" size=\"7\" shrink=\"true\" stretch=\"true\"" << "99999999999999,99" << report::kLeastShrunkSize << 1 << false;
     QTest::newRow("wrapped within its height") << "width=\"40\" height=\"8\" size=\"8\" wrap=\"true\" shrink=\"true\"" << remark << 0.0
-                                               << -1;
+                                               << -1 << true;
     QTest::newRow("a stretching text keeps its size when its words fit")
-        << "width=\"40\" height=\"8\" size=\"8\" wrap=\"true\" stretch=\"true\" shrink=\"true\"" << remark << 8.0 << -1;
+        << "width=\"40\" height=\"8\" size=\"8\" wrap=\"true\" stretch=\"true\" shrink=\"true\"" << remark << 8.0 << -1 << true;
     QTest::newRow("without shrink the amount crosses its cell")
-        << "width=\"25\" size=\"7\" format=\"#,##0.00\"" << amount << 7.0 << 1;
+        << "width=\"25\" size=\"7\" format=\"#,##0.00\"" << amount << 7.0 << 1 << false;
 }
 
 void TestReportLayout::shrinkingTexts()
@@ -346,6 +349,7 @@ void TestReportLayout::shrinkingTexts()
     QFETCH(QString, body);
     QFETCH(double, size);
     QFETCH(int, lines);
+    QFETCH(bool, fits);
     if (!attributes.contains(QLatin1String("height=")))
         attributes += QStringLiteral(" height=\"5\"");
     LaidRow row{QStringLiteral("A"), -9999999999999.99, numberedWords(1, 40)};
@@ -374,13 +378,9 @@ void TestReportLayout::shrinkingTexts()
     double widest = 0;
     for (const QString& l : laid)
         widest = std::max(widest, report::TextLayout::width(t.font, l));
-    if (o.shrink) {
-        QVERIFY2(widest <= room + 1e-9, qPrintable(QStringLiteral("%1 mm > %2 mm").arg(widest).arg(room)));
-        if (!o.stretch)
-            QVERIFY(laid.size() * t.lineHeight <= o.rect.height() + 1e-9);
-    } else {
-        QVERIFY(widest > room);
-    }
+    QVERIFY2((widest <= room + 1e-9) == fits, qPrintable(QStringLiteral("%1 mm, %2 mm").arg(widest).arg(room)));
+    if (o.shrink && !o.stretch)
+        QVERIFY(laid.size() * t.lineHeight <= o.rect.height() + 1e-9);
 }
 
 TERAVO_TEST_MAIN(TestReportLayout, Widgets);
