@@ -848,14 +848,19 @@ private:
             bool wrap = o.wordWrap, breakWords = true;
             if (o.shrink && !text.isEmpty()) {
                 // A text too wide (or too tall, when it does not stretch) gets the largest smaller
-                // font that holds it; one that not even the least size holds is broken at its blanks,
-                // never within a value's word (the export filters read the lines joined again).
-                const std::optional<double> size = TextLayout::shrunkSize(o.font, text, room, o.wordWrap, o.stretch ? 0 : o.rect.height());
-                p.font.size = size ? *size : std::min(o.font.size, kLeastShrunkSize);
+                // font that holds it. One that not even the least size holds is broken at its blanks,
+                // in the largest size at which each of its words fits, and never within a word unless
+                // it wraps (the export filters read the lines joined again).
+                const double height = o.stretch ? 0 : o.rect.height();
+                std::optional<double> size = TextLayout::shrunkSize(o.font, text, room, o.wordWrap, height);
                 if (!size) {
                     breakWords = o.wordWrap;
                     wrap = true;
+                    size = TextLayout::shrunkSize(o.font, text, room, true, height);
+                    if (!size)
+                        size = TextLayout::shrunkSize(o.font, text, room, true, 0);
                 }
+                p.font.size = size ? *size : std::min(o.font.size, kLeastShrunkSize);
                 if (p.font.size != o.font.size)
                     p.lineHeight = TextLayout::lineHeight(p.font);
             }

@@ -331,8 +331,10 @@ void TestReportLayout::shrinkingTexts_data()
     QTest::newRow("the largest amount made smaller")
         << "width=\"25\" size=\"7\" shrink=\"true\" align=\"right\" format=\"#,##0.00\"" << amount << 0.0 << 1 << true;
     QTest::newRow("bold as well") << "width=\"25\" size=\"7\" bold=\"true\" shrink=\"true\" format=\"#,##0.00\"" << amount << 0.0 << 1 << true;
-    QTest::newRow("not even at the least size: broken at its blanks")
-        << "width=\"10\" size=\"7\" shrink=\"true\" stretch=\"true\" format=\"#,##0.00\"" << amount << report::kLeastShrunkSize << 0 << true;
+    QTest::newRow("not even at the least size: broken at its blanks, as large as its words allow")
+        << "width=\"8\" size=\"7\" shrink=\"true\" stretch=\"true\" format=\"#,##0.00\"" << amount << 0.0 << 0 << true;
+    QTest::newRow("words that fit at its size keep it") << "width=\"12\" size=\"6\" shrink=\"true\" stretch=\"true\" format=\"#,##0.00\""
+                                                         << amount << 6.0 << 0 << true;
     QTest::newRow("a word wider than the cell at the least size is never broken")
         << "width=\"8\" size=\"7\" shrink=\"true\" stretch=\"true\"" << "99999999999999,99" << report::kLeastShrunkSize << 1 << false;
     QTest::newRow("wrapped within its height") << "width=\"40\" height=\"8\" size=\"8\" wrap=\"true\" shrink=\"true\"" << remark << 0.0
