@@ -6,7 +6,8 @@ Every page prints each partial report (ListaCzastek_fds) with its left and right
 the page's classification rows with their sums and under each row its units with theirs; the last
 page has the units right under the partial report. A row whose four amounts are zero is left out
 when the dialog asks for it (variable "ukryjzerowa"). The closing line prints on the last chosen
-page only ("stronazrazem")."""
+page only ("stronazrazem"). Amounts shrink until the largest amount of their column fits (or
+break at their blanks), codes and names wrap, and the cells of a line grow together."""
 import sys
 from xml.sax.saxutils import escape
 
@@ -30,9 +31,9 @@ def kwoty(sl, sp, bold=False):
     cells = []
     for i, (ds, pole) in enumerate([(sl, "R1"), (sl, "R4"), (sp, "R1"), (sp, "R4")]):
         cells.append(t(X_KW + i * W_KW, W_KW, f'[{ds}."{pole}"]', frame="all", align="right",
-                       format="#,##0.00", stretch="true", **b))
+                       format="#,##0.00", shrink="true", stretch="true", **b))
     cells.append(t(X_KW + 4 * W_KW, W_KW, f'[{sp}."R4" - {sl}."R4"]', frame="all", align="right",
-                   format="#,##0.00", stretch="true", **b))
+                   format="#,##0.00", shrink="true", stretch="true", **b))
     return cells
 
 
@@ -53,18 +54,19 @@ def naglowki(nr, tytul, kolumny):
           bold="true", align="center"),
         t(0, SZER, "[IIF(typspr = 'D', 'DOCHODY BUDŻETOWE (Rb-27S)', 'WYDATKI BUDŻETOWE (Rb-28S)')]"
                    " — zbiorczo ze wszystkich jednostek", h=5, y=8, size=9, align="center"),
-        t(0, SZER, f"{tytul}: okres [LOkres] wobec okresu [ROkres]", h=5, y=13, size=9, align="center"),
+        t(0, SZER, f"{tytul}: okres [LOkres] wobec okresu [ROkres]", h=5, y=13, size=9, align="center", shrink="true"),
     ]
     tyt = band("title", f"Tytul{nr}", None, cells, h=20)
     head = [t(SZER - 40, 40, "Strona [PAGE#]", h=4, size=7, align="right")]
     for x, w, napis in kolumny:
-        head.append(t(x, w, napis, h=10, y=4, bold="true", frame="all", align="center", valign="center", wrap="true"))
-    head.append(t(X_KW, 2 * W_KW, "[LOkres]", h=5, y=4, bold="true", frame="all", align="center"))
-    head.append(t(X_KW + 2 * W_KW, 2 * W_KW, "[ROkres]", h=5, y=4, bold="true", frame="all", align="center"))
+        head.append(t(x, w, napis, h=10, y=4, bold="true", frame="all", align="center", valign="center", wrap="true",
+                      shrink="true"))
+    head.append(t(X_KW, 2 * W_KW, "[LOkres]", h=5, y=4, bold="true", frame="all", align="center", shrink="true"))
+    head.append(t(X_KW + 2 * W_KW, 2 * W_KW, "[ROkres]", h=5, y=4, bold="true", frame="all", align="center", shrink="true"))
     for i, napis in enumerate(["Plan", "Wykonanie", "Plan", "Wykonanie"]):
-        head.append(t(X_KW + i * W_KW, W_KW, napis, h=5, y=9, bold="true", frame="all", align="center"))
+        head.append(t(X_KW + i * W_KW, W_KW, napis, h=5, y=9, bold="true", frame="all", align="center", shrink="true"))
     head.append(t(X_KW + 4 * W_KW, W_KW, "Różnica wykonania", h=10, y=4, bold="true", frame="all",
-                  align="center", valign="center", wrap="true"))
+                  align="center", valign="center", wrap="true", shrink="true"))
     return [tyt, band("pageHeader", f"Naglowek{nr}", None, head, h=14)]
 
 
@@ -99,9 +101,10 @@ def strona(nr, nazwa, tytul, poziomy):
 
 def klasyfikacja(ds, dzial, rozdzial, par):
     c = []
-    c.append(t(0, 12, f'[{ds}."DZIAL"]' if dzial else "", frame="all", align="center", bold="true", stretch="true"))
-    c.append(t(12, 16, f'[{ds}."ROZDZIAL"]' if rozdzial else "", frame="all", align="center", bold="true", stretch="true"))
-    c.append(t(28, 16, f'[{ds}."PAR"][{ds}."PAR4"]' if par else "", frame="all", align="center", bold="true", stretch="true"))
+    kod = dict(frame="all", align="center", bold="true", wrap="true", stretch="true")
+    c.append(t(0, 12, f'[{ds}."DZIAL"]' if dzial else "", **kod))
+    c.append(t(12, 16, f'[{ds}."ROZDZIAL"]' if rozdzial else "", **kod))
+    c.append(t(28, 16, f'[{ds}."PAR"][{ds}."PAR4"]' if par else "", **kod))
     c.append(t(X_OPIS, W_OPIS, "", frame="all", stretch="true"))
     return c
 

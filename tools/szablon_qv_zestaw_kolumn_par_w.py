@@ -5,7 +5,9 @@ the plan, commitment, execution and liabilities of the unit in that paragraph.
 
 The module positions fdsDRJP on the cell's row when the cell asks for GV_ODSWIEZ_DRJP; a unit
 without a row of the paragraph leaves fdsDRJP on another row, so each amount prints only when the
-row's key is the cell's. The chapter's totals (fdsD) close each chapter.
+row's key is the cell's. The chapter's totals (fdsD) close each chapter. The cells of a unit have
+a fixed height (their frames are drawn round them): the unit's name and the amounts shrink to fit;
+the names of chapters and sections wrap and their lines grow.
 
 Usage: python3 tools/szablon_qv_zestaw_kolumn_par_w.py data/FRM"""
 import os
@@ -52,7 +54,7 @@ def komorka():
            ramka(0, 0, W_KOL, H_KOMORKI)]
     for i, (pole, _) in enumerate(KWOTY):
         out.append(tekst(0, i * H_LINII, W_KOL - 0.5, H_LINII, f'[IIF({klucz}, fdsDRJP."{pole}", \'\')]',
-                         align="right", format=FORMAT))
+                         align="right", format=FORMAT, shrink="true"))
     out.append('      </columns>')
     return out
 
@@ -81,23 +83,28 @@ def szablon():
          '    <band type="groupHeader" name="NaglowekDzialu" height="0" condition=\'fdsD."DZIAL"\'>',
          '    </band>',
          '    <band type="masterData" name="Dzialy" dataSet="fdsD" height="5">',
-         tekst(0, 0, 14, 5, '[fdsD."DZIAL"]', "      ", bold="true", frame="all", fill="#e0e0e0", valign="center"),
-         tekst(14, 0, X_KOL - 14, 5, '[fdsD."NAZWA_DZIAL"]', "      ", bold="true", frame="all", fill="#e0e0e0", valign="center"),
+         tekst(0, 0, 14, 5, '[fdsD."DZIAL"]', "      ", bold="true", frame="all", fill="#e0e0e0", valign="center",
+               wrap="true", stretch="true"),
+         tekst(14, 0, X_KOL - 14, 5, '[fdsD."NAZWA_DZIAL"]', "      ", bold="true", frame="all", fill="#e0e0e0", valign="center",
+               wrap="true", stretch="true"),
          '    </band>',
          '    <band type="detailData" name="Rozdzialy" dataSet="fdsDR" masterFields="DZIAL" detailFields="DZIAL" height="5">',
-         tekst(0, 0, 14, 5, '[fdsDR."ROZDZIAL"]', "      ", bold="true", frame="all", valign="center"),
-         tekst(14, 0, X_KOL - 14, 5, '[fdsDR."NAZWA_ROZDZ"]', "      ", bold="true", frame="all", valign="center"),
+         tekst(0, 0, 14, 5, '[fdsDR."ROZDZIAL"]', "      ", bold="true", frame="all", valign="center", wrap="true",
+               stretch="true"),
+         tekst(14, 0, X_KOL - 14, 5, '[fdsDR."NAZWA_ROZDZ"]', "      ", bold="true", frame="all", valign="center", wrap="true",
+               stretch="true"),
          '    </band>',
          f'    <band type="subDetailData" name="Jednostki" dataSet="fdsDRJ" masterFields="DZIAL;ROZDZIAL" '
          f'detailFields="DZIAL;ROZDZIAL" height="{H_KOMORKI}">',
-         tekst(0, 0, 14, H_KOMORKI, '[fdsDRJ."ID_QV"]', "      ", frame="all", align="center"),
-         tekst(14, 0, 64, H_KOMORKI, '[fdsDRJ."NAZWA"]', "      ", frame="all", wrap="true"),
+         tekst(0, 0, 14, H_KOMORKI, '[fdsDRJ."ID_QV"]', "      ", frame="all", align="center", shrink="true"),
+         tekst(14, 0, 64, H_KOMORKI, '[fdsDRJ."NAZWA"]', "      ", frame="all", wrap="true", shrink="true"),
          ] + etykiety(78) + komorka() + [
          '    </band>',
          f'    <band type="groupFooter" name="StopkaDzialu" height="{H_KOMORKI}">',
          tekst(0, 0, 44, H_KOMORKI, 'Razem dział [fdsD."DZIAL"]', "      ", bold="true", frame="all"),
          ] + etykiety(44) + [ramka(59, 0, X_KOL - 59, H_KOMORKI, "      ")] + [
-         tekst(59, i * H_LINII, X_KOL - 59.5, H_LINII, f'[fdsD."{pole}"]', "      ", bold="true", align="right", format=FORMAT)
+         tekst(59, i * H_LINII, X_KOL - 59.5, H_LINII, f'[fdsD."{pole}"]', "      ", bold="true", align="right", format=FORMAT,
+               shrink="true")
          for i, (pole, _) in enumerate(KWOTY)] + [
          '    </band>',
          '  </page>',

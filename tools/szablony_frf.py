@@ -43,20 +43,20 @@ def tytul(naglowek_srodek, h1, szer=277.0, lewa=92.0, prawa=60.0, czastkowe=True
     lab = dict(size=6)
     o.append('<rect x="0" y="0" width="%s" height="28" frameWidth="0.2"/>' % fmt(lewa))
     o.append(text(1, 0.5, lewa - 2, 3, 'Nazwa jednostki sprawozdawczej', **lab))
-    o.append(text(1, 3.5, lewa - 2, 12, '[nazwa_qv]', size=8, bold='true', wrap='true'))
+    o.append(text(1, 3.5, lewa - 2, 13, '[nazwa_qv]', size=8, bold='true', wrap='true', shrink='true'))
     o.append(text(1, 17, lewa - 2, 3, 'Numer identyfikacyjny REGON', **lab))
     o.append(text(1, 20.5, lewa - 2, 6, '[regon]', size=11, bold='true'))
     o.extend(naglowek_srodek)
     xa = szer - prawa
     o.append('<rect x="%s" y="0" width="%s" height="28" frameWidth="0.2"/>' % (fmt(xa), fmt(prawa)))
     o.append(text(xa + 1, 0.5, prawa - 2, 3, 'Adresat', **lab))
-    o.append(text(xa + 1, 3.5, prawa - 2, 18, '[adresatQV]', size=8, bold='true', wrap='true'))
+    o.append(text(xa + 1, 3.5, prawa - 2, 19, '[adresatQV]', size=8, bold='true', wrap='true', shrink='true'))
     o.append(text(xa + 1, 23, prawa - 2, 4, 'Wysyła się bez pisma przewodniego', size=6, italic='true'))
     o.append(text(0, 29, lewa, 4.5, '[spraw_puste]', size=8, bold='true', color='#c00000'))
     if czastkowe:
         o.append(text(lewa + 3, 29, szer - lewa - prawa - 5, 4.5,
                       "[IIF(%s.\"CZAST\" > 0, 'Sprawozdanie cząstkowe: ' + CzastToStr, '')]" % h1, size=8, bold='true',
-                      align='center'))
+                      align='center', wrap='true', stretch='true'))
     return o
 
 def uwagi(szer=277.0):
@@ -80,11 +80,11 @@ def podpisy(elektroniczne, h1, objasnienie, szer=277.0, boks=95.0):
     o = [text(0, 1, szer, 3.5, objasnienie, size=6, italic='true')]
     if elektroniczne:
         o.append(text(0, 6, szer, 4, 'Sprawozdanie podpisane elektronicznie', size=7, bold='true', align='center'))
-        o.append(text(0, 11, boks, 9, '[SKARBNIK_EPODPIS]', size=8, align='center', wrap='true', stretch='true'))
-        o.append(text(prawy, 11, boks, 9, '[PRZEWZARZ_EPODPIS]', size=8, align='center', wrap='true', stretch='true'))
+        o.append(text(0, 11, boks, 10, '[SKARBNIK_EPODPIS]', size=8, align='center', wrap='true', shrink='true'))
+        o.append(text(prawy, 11, boks, 10, '[PRZEWZARZ_EPODPIS]', size=8, align='center', wrap='true', shrink='true'))
     else:
-        o.append(text(0, 11, boks, 9, '[SKARBNIK_PODPIS]', size=8, align='center', valign='bottom', wrap='true', stretch='true'))
-        o.append(text(prawy, 11, boks, 9, '[PRZEWZARZ_PODPIS]', size=8, align='center', valign='bottom', wrap='true', stretch='true'))
+        o.append(text(0, 11, boks, 10, '[SKARBNIK_PODPIS]', size=8, align='center', valign='bottom', wrap='true', shrink='true'))
+        o.append(text(prawy, 11, boks, 10, '[PRZEWZARZ_PODPIS]', size=8, align='center', valign='bottom', wrap='true', shrink='true'))
         o.append(line(10, 21, boks - 10, 21, frameWidth=0.15))
         o.append(line(prawy + 10, 21, szer - 10, 21, frameWidth=0.15))
         o.append(line(srodek + 13, 21, szer - srodek - 13, 21, frameWidth=0.15))

@@ -14,7 +14,9 @@ Names come from the look-ups the program links to the printed rows (S_DZIAL, S_R
 and the fourth digit's name from the variables S_PAR4_NAZWA, DGP_S_PAR4_NAZWA, JGP_S_PAR4_NAZWA.
 The description cells are named "Opis<n>": the program gives them the font size chosen in the window.
 A one-query order prints its paragraph lines as group headers (printIf "Drukuj paragrafy") over
-thin data lines, so that the totals count every row whether the lines print or not."""
+thin data lines, so that the totals count every row whether the lines print or not.
+Amounts shrink until the largest amount (or total) of their column fits, or break at their blanks;
+codes and names wrap, and the cells of a line grow together."""
 import os
 import sys
 from xml.sax.saxutils import escape
@@ -60,7 +62,8 @@ def kwoty(kol, ds, x0, suma=None, bold=False, h=4.5):
     out = []
     for i, (k, _) in enumerate(kol):
         wyr = f'{ds}."{k}"' if suma is None else f'SUM({ds}."{k}", {suma})'
-        out.append(txt(x0 + i * W_KW, W_KW, f'[{wyr}]', h=h, align='right', format='#,##0.00', bold=str(bold).lower(), stretch='true'))
+        out.append(txt(x0 + i * W_KW, W_KW, f'[{wyr}]', h=h, align='right', format='#,##0.00', bold=str(bold).lower(), shrink='true',
+                       stretch='true'))
     return out
 
 
@@ -81,7 +84,8 @@ def naglowek(kol, tytul, zrodlo, kolejnosc, sz_txt, nr):
         txt(W_DZ + W_RO, sz_txt, 'Jednostka / grupa / paragraf', h=9, y=20, bold='true', align='center', valign='center'),
     ]
     for i, (_, opis) in enumerate(kol):
-        linie.append(txt(x0 + i * W_KW, W_KW, opis, h=9, y=20, bold='true', align='center', valign='center', wrap='true'))
+        linie.append(txt(x0 + i * W_KW, W_KW, opis, h=9, y=20, bold='true', align='center', valign='center', wrap='true',
+                         shrink='true'))
     return band('pageHeader', f'Naglowek{nr}', 29, linie)
 
 
@@ -94,8 +98,8 @@ def wiersz(nr, kol, lewe, x_txt, sz_txt, tekst, ds, bold=False, h=4.5, suma=None
     if fill:
         a['fill'] = fill
     x0 = SZER - len(kol) * W_KW
-    out = [txt(0, W_DZ, lewe[0], h=h, align='center', stretch='true', bold=str(bold).lower()),
-           txt(W_DZ, W_RO, lewe[1], h=h, align='center', stretch='true', bold=str(bold).lower()),
+    out = [txt(0, W_DZ, lewe[0], h=h, align='center', wrap='true', stretch='true', bold=str(bold).lower()),
+           txt(W_DZ, W_RO, lewe[1], h=h, align='center', wrap='true', stretch='true', bold=str(bold).lower()),
            txt(x_txt, x0 - x_txt, tekst, h=h, **a)]
     if x_txt > W_DZ + W_RO:
         out.insert(2, txt(W_DZ + W_RO, x_txt - W_DZ - W_RO, '', h=h, stretch='true'))

@@ -106,12 +106,14 @@ def sprawozdanie(tytul_raportu, sumy_dzialow=False, podsumowanie=False, elektron
     return report(tytul_raportu, [page('Sprawozdanie', bands, 'portrait')])
 
 def csv():
-    """One line per row: section, chapter, paragraph with its fourth digit, plan, execution."""
+    """One line per row: section, chapter, paragraph with its fourth digit, plan, execution. The CSV export
+    reads the texts, never their sizes: each cell shrinks to hold its widest value, so that the template
+    prints as well."""
     wiersz = [
-        text(X['DZIAL'], 0, SZ['DZIAL'], 4, '[%s."DZIAL"]' % P),
-        text(X['ROZDZIAL'], 0, SZ['ROZDZIAL'], 4, '[%s."ROZDZIAL"]' % P),
-        text(X['PAR'], 0, SZ['PAR'], 4, '[%s."PAR"][%s."PAR4"]' % (P, P)),
-    ] + [text(X[p], 0, SZ[p], 4, '[%s."%s"]' % (P, p), format='0.00') for p in ('R1', 'R4')]
+        text(X['DZIAL'], 0, SZ['DZIAL'], 4, '[%s."DZIAL"]' % P, shrink='true'),
+        text(X['ROZDZIAL'], 0, SZ['ROZDZIAL'], 4, '[%s."ROZDZIAL"]' % P, shrink='true'),
+        text(X['PAR'], 0, SZ['PAR'], 4, '[%s."PAR"][%s."PAR4"]' % (P, P), shrink='true'),
+    ] + [text(X[p], 0, SZ[p], 4, '[%s."%s"]' % (P, p), format='0.00', shrink='true') for p in ('R1', 'R4')]
     b = [band('masterData', 'Rozdzialy', 4, [], dataSet=S), band('detailData', 'Pozycje', 4, wiersz, dataSet=P)]
     return report('Sprawozdanie Rb-28NWS – eksport CSV', [page('Csv', b, 'portrait')])
 

@@ -4,7 +4,9 @@
 The data band walks frdsParagrafy (every classification row present in either report); each side's
 amounts come from frdsRxLeft / frdsRxRight, which the program keeps on the row being printed, and
 each section opens with its total rows from frdsRxLeft_1 / frdsRxRight_1. A side without the row
-prints empty cells. The last two columns compare the execution of the two periods.
+prints empty cells. The last two columns compare the execution of the two periods. Amounts shrink
+until the largest amount of their column fits (or break at their blanks), codes wrap, and the
+cells of a line grow together.
 
 Usage: szablony_qv_porownanie.py <folder>"""
 import os
@@ -48,17 +50,18 @@ def wiersz(typ, lewy, prawy, pogrubiony, klucz):
     out = []
     x = 0.0
     for (_, szer, _), zawartosc in zip(KLUCZ, klucz):
-        out.append(tekst(x, 0, szer, 5, zawartosc, align="center", **a))
+        out.append(tekst(x, 0, szer, 5, zawartosc, align="center", wrap="true", **a))
         x += szer
     for ds in (lewy, prawy):
         for pole, _ in opis["kolumny"]:
-            out.append(tekst(x, 0, w, 5, f'[{ds}."{pole}"]', align="right", format=KWOTA, **a))
+            out.append(tekst(x, 0, w, 5, f'[{ds}."{pole}"]', align="right", format=KWOTA, shrink="true", **a))
             x += w
-    out.append(tekst(x, 0, porownanie[0][1], 5, f'[{prawy}."{wyk}" - {lewy}."{wyk}"]', align="right", format=KWOTA, **a))
+    out.append(tekst(x, 0, porownanie[0][1], 5, f'[{prawy}."{wyk}" - {lewy}."{wyk}"]', align="right", format=KWOTA, shrink="true",
+                     **a))
     x += porownanie[0][1]
     out.append(tekst(x, 0, porownanie[1][1], 5,
                      f"[IIF({lewy}.\"{wyk}\" = 0, '', FORMATFLOAT('0.00', {prawy}.\"{wyk}\" * 100 / {lewy}.\"{wyk}\"))]",
-                     align="right", **a))
+                     align="right", shrink="true", **a))
     return out
 
 
@@ -70,8 +73,10 @@ def szablon(typ):
            '  <page name="Porownanie" paper="A4" orientation="landscape" left="10" top="10" right="10" bottom="10">',
            '    <band type="title" name="Tytul" height="24">',
            tekst(0, 0, SZEROKOSC, 7, f'ZESTAWIENIE ANALITYCZNO-PORÓWNAWCZE {opis["tytul"]}', size="12", bold="true", align="center"),
-           tekst(0, 7, SZEROKOSC, 5, "sprawozdanie [symbol_spraw] jednostki: [nazwa_qv]", size="9", align="center"),
-           tekst(0, 12, SZEROKOSC, 5, "okres porównywany: [LOkres] — okres bieżący: [ROkres]", size="9", align="center"),
+           tekst(0, 7, SZEROKOSC, 5, "sprawozdanie [symbol_spraw] jednostki: [nazwa_qv]", size="9", align="center", wrap="true",
+                 shrink="true"),
+           tekst(0, 12, SZEROKOSC, 5, "okres porównywany: [LOkres] — okres bieżący: [ROkres]", size="9", align="center",
+                 shrink="true"),
            tekst(0, 18, SZEROKOSC, 5, "w złotych z groszami", size="7", align="right"),
            '    </band>',
            '    <band type="pageHeader" name="Naglowek" height="15">']
@@ -80,12 +85,14 @@ def szablon(typ):
         out.append(tekst(x, 0, szer, 15, tytul, bold="true", frame="all", align="center", valign="center"))
         x += szer
     for okres in ("[LOkres]", "[ROkres]"):
-        out.append(tekst(x, 0, w * n, 5, okres, bold="true", frame="all", align="center"))
+        out.append(tekst(x, 0, w * n, 5, okres, bold="true", frame="all", align="center", shrink="true"))
         for _, tytul in opis["kolumny"]:
-            out.append(tekst(x, 5, w, 10, tytul, bold="true", frame="all", align="center", valign="center", wrap="true"))
+            out.append(tekst(x, 5, w, 10, tytul, bold="true", frame="all", align="center", valign="center", wrap="true",
+                             shrink="true"))
             x += w
     for tytul, szer in porownanie:
-        out.append(tekst(x, 0, szer, 15, tytul, bold="true", frame="all", align="center", valign="center", wrap="true"))
+        out.append(tekst(x, 0, szer, 15, tytul, bold="true", frame="all", align="center", valign="center", wrap="true",
+                         shrink="true"))
         x += szer
     out.append('    </band>')
     out.append('    <band type="groupHeader" name="NaglowekRozdzialu" height="5" '

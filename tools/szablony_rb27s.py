@@ -232,16 +232,18 @@ def strona_paragrafow():
     return page('SumyParagrafow', b)
 
 def csv():
-    """One line per paragraph row: the codes and the amounts of the period's layout."""
+    """One line per paragraph row: the codes and the amounts of the period's layout. The CSV export reads the
+    texts, never their sizes: each cell shrinks to hold its widest value, so that the template prints as
+    well."""
     S, D = 'frDBDataSetSumD', 'frDBDataSetD'
     u = Uklad(KODY)
     wiersz = [
-        text(0, 0, 11, 4, '[%s."DZIAL"]' % D),
-        text(11, 0, 14, 4, '[%s."ROZDZIAL"]' % D),
-        text(25, 0, 12, 4, '[%s."PAR"][%s."PAR4"]' % (D, D)),
+        text(0, 0, 11, 4, '[%s."DZIAL"]' % D, shrink='true'),
+        text(11, 0, 14, 4, '[%s."ROZDZIAL"]' % D, shrink='true'),
+        text(25, 0, 12, 4, '[%s."PAR"][%s."PAR4"]' % (D, D), shrink='true'),
     ]
     for p, warunek in u.kolumny():
-        a = {'format': '0.00'}
+        a = {'format': '0.00', 'shrink': 'true'}
         if warunek:
             a['printIf'] = warunek
         wiersz.append(text(u.x[p], 0, u.szer(p), 4, '[%s."%s"]' % (D, p), **a))

@@ -230,17 +230,19 @@ def strona_paragrafow():
     return page('SumyParagrafow', b)
 
 def csv():
-    """One line per row: the codes (the group code too) and the amounts of the period's layout."""
+    """One line per row: the codes (the group code too) and the amounts of the period's layout. The CSV export
+    reads the texts, never their sizes: each cell shrinks to hold its widest value, so that the template
+    prints as well."""
     S, D = 'frDBDataSetSumW', 'frDBDataSetW'
     u = Uklad(KODY)
     wiersz = [
-        text(0, 0, 10, 4, '[%s."DZIAL"]' % D),
-        text(10, 0, 12, 4, '[%s."ROZDZIAL"]' % D),
-        text(22, 0, 10, 4, '[%s."KOD_GRPAR"]' % D),
-        text(32, 0, 12, 4, '[%s."PAR"][%s."PAR4"]' % (D, D)),
+        text(0, 0, 10, 4, '[%s."DZIAL"]' % D, shrink='true'),
+        text(10, 0, 12, 4, '[%s."ROZDZIAL"]' % D, shrink='true'),
+        text(22, 0, 10, 4, '[%s."KOD_GRPAR"]' % D, shrink='true'),
+        text(32, 0, 12, 4, '[%s."PAR"][%s."PAR4"]' % (D, D), shrink='true'),
     ]
     for p, x, w, warunek in u.kolumny():
-        a = {'format': '0.00'}
+        a = {'format': '0.00', 'shrink': 'true'}
         if warunek:
             a['printIf'] = warunek
         wiersz.append(text(x, 0, w, 4, '[%s."%s"]' % (D, p), **a))

@@ -8,7 +8,9 @@ pages 2, 4, 6 the later one; of Rb-33's eight, pages 5 to 8 hold the 2010 form. 
 collective header, the paragraph rows of its section (a master band over the section's data set)
 and, in its summary, the section total and the fixed rows. A fixed row reads its own query
 (qryRB30ParW010 ...); its wording comes from the program (WYSZCZEGOLNIENIE), valid in the period.
-The 2010 Rb-33 pages read the sums through KODPAR and KOD, which position KodParSum and KodSum."""
+The 2010 Rb-33 pages read the sums through KODPAR and KOD, which position KodParSum and KodSum.
+The rows stand at fixed places, so whatever they print shrinks to fit its cell: the largest amount
+of its column, the unit's name and the addressee of the header, the wording of a row."""
 import os
 import sys
 from xml.sax.saxutils import escape
@@ -49,12 +51,12 @@ def naglowek(typ, sekcja):
         txt(0, 0, SZER, f"ZESTAWIENIE ZBIORCZE SPRAWOZDAŃ {SYMBOLE[typ]}", h=6, size=11, bold="true", align="center"),
         txt(0, 6, SZER, f"Sprawozdanie {TYTULY[typ]}", h=5, size=8, align="center"),
         txt(0, 11, SZER, "za okres od początku roku do dnia [data1] [rok1] roku", h=5, size=8, align="center"),
-        txt(0, 17, 120, "Jednostka: [nazwa_qv]", size=8),
-        txt(120, 17, 70, "REGON: [regon]", size=8),
-        txt(0, 22, 190, "Województwo: [nazwa_woj]   Powiat: [nazwa_powiatu]   Gmina: [nazwa_gminy]", size=8),
-        txt(0, 27, 120, "Symbol: [czesc]   Dział: [dzial]   Rozdział: [rozdzial]", size=8),
-        txt(120, 27, 70, "Tel.: [telefon]", size=8),
-        txt(0, 32, 190, "Adresat: [adresatQV]", size=8, wrap="true"),
+        txt(0, 17, 120, "Jednostka: [nazwa_qv]", size=8, wrap="true", shrink="true"),
+        txt(120, 17, 70, "REGON: [regon]", size=8, shrink="true"),
+        txt(0, 22, 190, "Województwo: [nazwa_woj]   Powiat: [nazwa_powiatu]   Gmina: [nazwa_gminy]", size=8, shrink="true"),
+        txt(0, 27, 120, "Symbol: [czesc]   Dział: [dzial]   Rozdział: [rozdzial]", size=8, shrink="true"),
+        txt(120, 27, 70, "Tel.: [telefon]", size=8, shrink="true"),
+        txt(0, 32, 190, "Adresat: [adresatQV]", h=6, size=8, wrap="true", shrink="true"),
         txt(0, 38, SZER, sekcja, h=6, size=9, bold="true"),
         '    </band>',
     ]
@@ -64,14 +66,15 @@ def naglowek(typ, sekcja):
 def glowka(y, k, etykiety, bold=True):
     out = []
     for (x, w), e in zip(k, etykiety):
-        out.append(txt(x, y, w, e, h=2 * H, bold=str(bold).lower(), frame="all", align="center", valign="center", wrap="true"))
+        out.append(txt(x, y, w, e, h=2 * H, bold=str(bold).lower(), frame="all", align="center", valign="center", wrap="true",
+                       shrink="true"))
     return out
 
 
 def wiersz_kwot(y, k, wartosci, bold=False):
     out = []
     for (x, w), v in zip(k[4:], wartosci):
-        out.append(txt(x, y, w, v, bold=str(bold).lower(), frame="all", align="right", format="#,##0.00"))
+        out.append(txt(x, y, w, v, bold=str(bold).lower(), frame="all", align="right", format="#,##0.00", shrink="true"))
     return out
 
 
@@ -116,9 +119,9 @@ def strona_paragrafow(nazwa, typ, sekcja, zbior, r5, etykiety, suma, wiersze, pr
     out += glowka(0, k, ["Kod", "Paragraf", "", "Wyszczególnienie"] + etykiety)
     out.append('    </band>')
     out.append(f'    <band type="masterData" name="Paragrafy{nazwa}" dataSet="{zbior}" height="{H:g}">')
-    out.append(txt(k[0][0], 0, k[0][1], pole(zbior, "KOD"), frame="all", align="center"))
-    out.append(txt(k[1][0], 0, k[1][1], pole(zbior, "PAR"), frame="all", align="center"))
-    out.append(txt(k[2][0], 0, k[2][1], pole(zbior, "PAR4"), frame="all", align="center"))
+    out.append(txt(k[0][0], 0, k[0][1], pole(zbior, "KOD"), frame="all", align="center", shrink="true"))
+    out.append(txt(k[1][0], 0, k[1][1], pole(zbior, "PAR"), frame="all", align="center", shrink="true"))
+    out.append(txt(k[2][0], 0, k[2][1], pole(zbior, "PAR4"), frame="all", align="center", shrink="true"))
     out.append(txt(k[3][0], 0, k[3][1], "", frame="all"))
     out += wiersz_kwot(0, k, kwoty_zbioru(zbior, r5))
     out.append('    </band>')
@@ -149,7 +152,8 @@ def wiersz_staly(y, k, typ, w, r5, przez_funkcje):
     out = [txt(k[0][0], y, k[0][1], kod, frame="all", align="center"),
            txt(k[1][0], y, k[1][1], par, frame="all", align="center"),
            txt(k[2][0], y, k[2][1], "", frame="all"),
-           txt(k[3][0], y, k[3][1], f"[WYSZCZEGOLNIENIE('{kod}', '{par}')]", size=6, frame="all", wrap="true", valign="center")]
+           txt(k[3][0], y, k[3][1], f"[WYSZCZEGOLNIENIE('{kod}', '{par}')]", size=6, frame="all", wrap="true", valign="center",
+               shrink="true")]
     if przez_funkcje:
         out += wiersz_kwot(y, k, kwoty_funkcji(f"KODPAR('{kod}', '{par}')", "KodParSum", r5))
     else:
@@ -177,8 +181,8 @@ def strona_xy(nazwa, typ, sekcja, zbior, kod, bloki=()):
     out.append('    </band>')
     out.append(f'    <band type="masterData" name="Paragrafy{nazwa}" dataSet="{zbior}" height="{H:g}">')
     out.append(txt(k[0][0], 0, k[0][1], kod, frame="all", align="center"))
-    out.append(txt(k[1][0], 0, k[1][1], pole(zbior, "PAR"), frame="all", align="center"))
-    out.append(txt(k[2][0], 0, k[2][1], pole(zbior, "PAR4"), frame="all", align="center"))
+    out.append(txt(k[1][0], 0, k[1][1], pole(zbior, "PAR"), frame="all", align="center", shrink="true"))
+    out.append(txt(k[2][0], 0, k[2][1], pole(zbior, "PAR4"), frame="all", align="center", shrink="true"))
     out.append(txt(k[3][0], 0, k[3][1], "", frame="all"))
     out += wiersz_kwot(0, k, kwoty_zbioru(zbior, False))
     out.append('    </band>')

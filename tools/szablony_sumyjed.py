@@ -151,7 +151,8 @@ HS = 5.5  # font of the headings
 
 def wysokosc(tekst, w, size=HS):
     """Height a bold heading needs in a cell `w` mm wide: its lines broken at spaces (a rough measure
-    of the glyphs, generous so that nothing is cut), each line ~1.25 of the font size."""
+    of the glyphs, generous so that nothing is cut), each line ~1.25 of the font size. Where the
+    measure falls short, the heading shrinks within its cell."""
     znak = 0.58 * size * 0.3528
     na_linie = max(1, int((w - 1.0) / znak))
     linii = 0
@@ -210,11 +211,11 @@ def naglowki(x0, szer, kwoty):
     o = []
     for g, i, n in grupy:
         o.append(text(x0 + i * szer, 0, szer * n, hg, g, frame='all', size=HS, bold='true', align='center', valign='center',
-                      wrap='true'))
+                      wrap='true', shrink='true'))
     for i, (_, t, g) in enumerate(kwoty):
         y = hg if g else 0.0
         o.append(text(x0 + i * szer, y, szer, wys - y, t, frame='all', size=HS, bold='true', align='center', valign='center',
-                      wrap='true'))
+                      wrap='true', shrink='true'))
     return o, wys
 
 def strona(nr, tytul, opis, p):
@@ -229,9 +230,9 @@ def strona(nr, tytul, opis, p):
     szer = min(40.0, reszta / max(1, len(kwoty)))
     size = 7 if szer >= 18 else 5.5
     o_tyt = [text(0, 0, W, 7, 'Raport sum dla grupy jednostek - ' + tytul, size=12, bold='true', align='center'),
-             text(0, 7, W, 5, '[OPIS_ZESTAWIENIA]', size=8, align='center')]
+             text(0, 7, W, 5, '[OPIS_ZESTAWIENIA]', size=8, align='center', wrap='true', shrink='true')]
     if podpis:
-        o_tyt.append(text(0, 12, W, 5, podpis, size=8, bold='true', align='center', wrap='true'))
+        o_tyt.append(text(0, 12, W, 5, podpis, size=8, bold='true', align='center', wrap='true', shrink='true'))
     kolumny, hn = naglowki(LP + nazwa + kluczy, szer, kwoty)
     glowa = [text(0, 0, LP, hn, 'ID QV', frame='all', size=6, bold='true', align='center', valign='center'),
              text(LP, 0, nazwa, hn, 'Nazwa jednostki / wyszczególnienie', frame='all', size=6, bold='true', align='center',
@@ -245,15 +246,15 @@ def strona(nr, tytul, opis, p):
     for pole, naglowek, w in klucze:
         glowa.append(text(x, 0, w, hn, naglowek, frame='all', size=6, bold='true', align='center', valign='center', wrap='true'))
         s_row.append(text(x, 0, w, HW, '[%s."%s"]' % (sumy, pole), frame='all', size=6, bold='true', fill='#e8e8e8',
-                          align='center', stretch='true'))
-        j_row.append(text(x, 0, w, HW, '[%s."%s"]' % (jedn, pole), frame='all', size=6, align='center', stretch='true'))
+                          align='center', wrap='true', stretch='true'))
+        j_row.append(text(x, 0, w, HW, '[%s."%s"]' % (jedn, pole), frame='all', size=6, align='center', wrap='true', stretch='true'))
         x += w
     glowa.extend(kolumny)
     for pole, _, _ in kwoty:
         s_row.append(text(x, 0, szer, HW, '[%s."%s"]' % (sumy, pole), frame='all', size=size, bold='true', fill='#e8e8e8',
-                          align='right', format='#,##0.00', stretch='true'))
+                          align='right', format='#,##0.00', shrink='true', stretch='true'))
         j_row.append(text(x, 0, szer, HW, '[%s."%s"]' % (jedn, pole), frame='all', size=size, align='right', format='#,##0.00',
-                          stretch='true'))
+                          shrink='true', stretch='true'))
         x += szer
     bands = [band('title', 'Tytul%d' % nr, 18 if podpis else 13, o_tyt),
              band('pageHeader', 'Naglowek%d' % nr, hn, glowa),

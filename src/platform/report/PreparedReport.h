@@ -14,6 +14,15 @@
 
 namespace report {
 
+// The template object a primitive was printed from: the page, the band within it and the object
+// within the band (the objects of the band's group of columns are numbered after its own); -1 where
+// not known (a printout opened from a file). For messages about a printout, never saved.
+struct TemplatePlace {
+    int page = -1;
+    int band = -1;
+    int object = -1;
+};
+
 struct Primitive {
     ObjectKind kind = ObjectKind::Text;
     QRectF rect;                 // mm from the page's top left corner; Line: from topLeft to bottomRight
@@ -29,6 +38,7 @@ struct Primitive {
     QImage picture;
     int bandLine = -1;           // the printed band it belongs to, numbered through the report (export filters)
     bool dataLine = false;       // printed by a data band
+    TemplatePlace source;
 };
 
 struct PreparedPage {

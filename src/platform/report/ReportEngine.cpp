@@ -26,6 +26,7 @@ struct CompiledObject {
     std::vector<TextSegment> segments;
     Expression printIf;
     double lineHeight = 0;
+    TemplatePlace place;
 };
 
 struct CompiledColumns {
@@ -269,8 +270,12 @@ private:
         collectSums(cb->condition.root(), sums);
         if (!sums.empty())
             throw PrepareError{QStringLiteral("SUM nie może stać w warunku grupy") + where(band)};
-        for (const ReportObject& o : band.objects)
+        TemplatePlace place = placeOf(band);
+        for (const ReportObject& o : band.objects) {
             cb->objects.push_back(compileObject(o, band));
+            cb->objects.back().place = place;
+            ++place.object;
+        }
         if (band.columns) {
             const ColumnGroup& g = *band.columns;
             auto cc = std::make_unique<CompiledColumns>();
@@ -278,6 +283,8 @@ private:
             cc->key = QStringLiteral("%1|%2|%3").arg(g.dataSet.toUpper()).arg(g.x).arg(g.width);
             for (const ReportObject& o : g.objects) {
                 cc->objects.push_back(compileObject(o, band));
+                cc->objects.back().place = place;
+                ++place.object;
                 // One total would mix the records of every column.
                 std::vector<ExprNode*> sums;
                 for (const TextSegment& s : cc->objects.back().segments)
@@ -296,6 +303,18 @@ private:
             cb->columns = std::move(cc);
         }
         return cb;
+    }
+
+    // Where the band stands in the template: its first object's place.
+    TemplatePlace placeOf(const Band& band) const
+    {
+        const std::vector<PageSetup>& pages = m_report.templ().pages();
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const std::vector<Band>& bands = pages[p].bands;
+            if (!bands.empty() && &band >= &bands.front() && &band <= &bands.back())
+                return {int(p), int(&band - &bands.front()), 0};
+        }
+        return {};
     }
 
     CompiledObject compileObject(const ReportObject& o, const Band& band)
@@ -809,6 +828,7 @@ private:
             return;
         Primitive p;
         p.kind = o.kind;
+        p.source = co.place;
         p.rect = o.rect.translated(dx, 0);
         p.frame = o.frame;
         p.frameWidth = o.frameWidth;
@@ -824,8 +844,27 @@ private:
             p.align = o.align;
             p.valign = o.valign;
             p.lineHeight = co.lineHeight;
-            const QStringList lines =
-                TextLayout::lines(o.font, text, o.rect.width() - 2 * kTextPadding, o.wordWrap);
+            const double room = o.rect.width() - 2 * kTextPadding;
+            bool wrap = o.wordWrap, breakWords = true;
+            if (o.shrink && !text.isEmpty()) {
+                // A text too wide (or too tall, when it does not stretch) gets the largest smaller
+                // font that holds it. One that not even the least size holds is broken at its blanks,
+                // in the largest size at which each of its words fits, and never within a word unless
+                // it wraps (the export filters read the lines joined again).
+                const double height = o.stretch ? 0 : o.rect.height();
+                std::optional<double> size = TextLayout::shrunkSize(o.font, text, room, o.wordWrap, height);
+                if (!size) {
+                    breakWords = o.wordWrap;
+                    wrap = true;
+                    size = TextLayout::shrunkSize(o.font, text, room, true, height);
+                    if (!size)
+                        size = TextLayout::shrunkSize(o.font, text, room, true, 0);
+                }
+                p.font.size = size ? *size : std::min(o.font.size, kLeastShrunkSize);
+                if (p.font.size != o.font.size)
+                    p.lineHeight = TextLayout::lineHeight(p.font);
+            }
+            const QStringList lines = TextLayout::lines(p.font, text, room, wrap, breakWords);
             p.text = lines.join(QLatin1Char('\n'));
             if (o.stretch) {
                 const double needed = lines.size() * p.lineHeight;

@@ -329,7 +329,8 @@ private:
                 }
             } else {
                 allow({"name", "x", "y", "width", "height", "frameWidth", "color", "fill", "printIf", "frame", "font",
-                       "size", "bold", "italic", "underline", "strikeOut", "align", "valign", "wrap", "stretch", "format"});
+                       "size", "bold", "italic", "underline", "strikeOut", "align", "valign", "wrap", "stretch", "shrink",
+                       "format"});
                 o.kind = ObjectKind::Text;
                 o.font.family = attr("font", o.font.family);
                 o.font.size = numAttr("size", o.font.size);
@@ -353,6 +354,7 @@ private:
                 o.valign = valigns.value(v);
                 o.wordWrap = boolAttr("wrap", false);
                 o.stretch = boolAttr("stretch", false);
+                o.shrink = boolAttr("shrink", false);
                 o.format = attr("format");
                 const int line = m_line, column = m_column;
                 o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);

@@ -43,6 +43,7 @@ struct ReportObject {
     VAlign valign = VAlign::Top;
     bool wordWrap = false;
     bool stretch = false;        // grows downwards to hold all its lines (and the band with it)
+    bool shrink = false;         // a smaller font where the text's lines are wider than the object
     int frame = FrameNone;
     double frameWidth = 0.2;     // mm; also the width of lines and rectangles
     QColor color = Qt::black;    // text, frame and line colour

@@ -3,6 +3,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <cmath>
 
 #include <memory>
 
@@ -77,7 +80,7 @@ double TextLayout::width(const FontSpec& font, const QString& text)
     return metrics(font).horizontalAdvance(text) * kMmPerPixel;
 }
 
-QStringList TextLayout::lines(const FontSpec& font, const QString& text, double width, bool wrap)
+QStringList TextLayout::lines(const FontSpec& font, const QString& text, double width, bool wrap, bool breakWords)
 {
     QString normalized = text;
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -102,6 +105,10 @@ QStringList TextLayout::lines(const FontSpec& font, const QString& text, double 
             }
             if (!line.isEmpty())
                 out.append(line);
+            if (!breakWords) {
+                line = word;
+                continue;
+            }
             // A word wider than the box is broken where it no longer fits (a character a line at the least).
             qsizetype start = 0;
             for (;;) {
@@ -116,6 +123,38 @@ QStringList TextLayout::lines(const FontSpec& font, const QString& text, double 
         out.append(line);
     }
     return out;
+}
+
+std::optional<double> TextLayout::shrunkSize(const FontSpec& font, const QString& text, double width, bool wrap, double height)
+{
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // What must fit the width unbroken: the lines, or with wrap each word.
+    const QStringList pieces = wrap ? normalized.split(QRegularExpression(QStringLiteral("[ \n]")), Qt::SkipEmptyParts)
+                                    : normalized.split(QLatin1Char('\n'));
+    const auto fits = [&](double size) {
+        FontSpec f = font;
+        f.size = size;
+        const QFontMetricsF& fm = metrics(f);
+        const double limit = width / kMmPerPixel;
+        for (const QString& piece : pieces)
+            if (fm.horizontalAdvance(piece) > limit)
+                return false;
+        return height <= 0 || lines(f, normalized, width, wrap).size() * lineHeight(f) <= height + 1e-9;
+    };
+    if (fits(font.size))
+        return font.size;
+    // Sizes least + k/10 below the text's own; fitting is taken to hold for every size below one that fits.
+    const int steps = int(std::floor((font.size - kLeastShrunkSize) * 10 + 1e-9));
+    if (steps < 0 || !fits(kLeastShrunkSize))
+        return std::nullopt;
+    int good = 0, bad = steps + 1;
+    const auto sizeAt = [](int k) { return std::round((kLeastShrunkSize + k / 10.0) * 10) / 10; };
+    while (bad - good > 1) {
+        const int mid = (good + bad) / 2;
+        (sizeAt(mid) < font.size && fits(sizeAt(mid)) ? good : bad) = mid;
+    }
+    return sizeAt(good);
 }
 
 } // namespace report

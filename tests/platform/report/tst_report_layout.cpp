@@ -5,6 +5,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextLayout.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -111,6 +112,8 @@ private slots:
     void bandsThatCannotFitAreRefused_data();
     void bandsThatCannotFitAreRefused();
     void runningAndClosingTotals();
+    void shrinkingTexts_data();
+    void shrinkingTexts();
 };
 
 void TestReportLayout::groupHeaderStaysWithStretchedRecord()
@@ -313,6 +316,73 @@ void TestReportLayout::runningAndClosingTotals()
     QCOMPARE(textsOf(out.page(2)), (QStringList{QStringLiteral("Z przeniesienia 10"), QStringLiteral("Grupa B"),
                                                 QStringLiteral("6 narastająco 16 / 16"), QStringLiteral("Razem B 6"),
                                                 QStringLiteral("Ogółem 16"), QStringLiteral("Na stronie 3 z 3: 6")}));
+}
+
+void TestReportLayout::shrinkingTexts_data()
+{
+    QTest::addColumn<QString>("attributes");   // of a text at x 0, 5 mm high unless given
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<double>("size");          // the size printed: 0 smaller than the template's and above the least
+    QTest::addColumn<int>("lines");            // 0: more than one; -1: any number
+    QTest::addColumn<bool>("fits");            // every line within the cell's width
+    const QString amount = QStringLiteral("[frD.\"KWOTA\"]");
+    const QString remark = QStringLiteral("[frD.\"UWAGI\"]");
+    QTest::newRow("fits at its size") << "width=\"25\" size=\"7\" shrink=\"true\"" << "1 234,56" << 7.0 << 1 << true;
+    QTest::newRow("the largest amount made smaller")
+        << "width=\"25\" size=\"7\" shrink=\"true\" align=\"right\" format=\"#,##0.00\"" << amount << 0.0 << 1 << true;
+    QTest::newRow("bold as well") << "width=\"25\" size=\"7\" bold=\"true\" shrink=\"true\" format=\"#,##0.00\"" << amount << 0.0 << 1 << true;
+    QTest::newRow("not even at the least size: broken at its blanks, as large as its words allow")
+        << "width=\"8\" size=\"7\" shrink=\"true\" stretch=\"true\" format=\"#,##0.00\"" << amount << 0.0 << 0 << true;
+    QTest::newRow("words that fit at its size keep it") << "width=\"12\" size=\"6\" shrink=\"true\" stretch=\"true\" format=\"#,##0.00\""
+                                                         << amount << 6.0 << 0 << true;
+    QTest::newRow("a word wider than the cell at the least size is never broken")
+        << "width=\"8\" size=\"7\" shrink=\"true\" stretch=\"true\"" << "99999999999999,99" << report::kLeastShrunkSize << 1 << false;
+    QTest::newRow("wrapped within its height") << "width=\"40\" height=\"8\" size=\"8\" wrap=\"true\" shrink=\"true\"" << remark << 0.0
+                                               << -1 << true;
+    QTest::newRow("a stretching text keeps its size when its words fit")
+        << "width=\"40\" height=\"8\" size=\"8\" wrap=\"true\" stretch=\"true\" shrink=\"true\"" << remark << 8.0 << -1 << true;
+    QTest::newRow("without shrink the amount crosses its cell")
+        << "width=\"25\" size=\"7\" format=\"#,##0.00\"" << amount << 7.0 << 1 << false;
+}
+
+void TestReportLayout::shrinkingTexts()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, body);
+    QFETCH(double, size);
+    QFETCH(int, lines);
+    QFETCH(bool, fits);
+    if (!attributes.contains(QLatin1String("height=")))
+        attributes += QStringLiteral(" height=\"5\"");
+    LaidRow row{QStringLiteral("A"), -9999999999999.99, numberedWords(1, 40)};
+    const Prepared p = prepareOver(page(QStringLiteral("<band type=\"masterData\" dataSet=\"frD\" height=\"5\"><text %1>%2</text></band>")
+                                            .arg(attributes, body)),
+                                   {row});
+    QVERIFY(p.ok);
+    const report::Primitive& t = p.report->prepared().page(0).items.at(0);
+    const report::ReportObject& o = p.report->templ().pages().front().bands.front().objects.front();
+    const QStringList laid = t.text.split(QLatin1Char('\n'));
+    if (size > 0)
+        QCOMPARE(t.font.size, size);
+    else
+        QVERIFY2(t.font.size < o.font.size && t.font.size >= report::kLeastShrunkSize, qPrintable(QString::number(t.font.size)));
+    QCOMPARE(t.font.bold, o.font.bold);
+    if (lines > 0)
+        QCOMPARE(laid.size(), lines);
+    else if (lines == 0)
+        QVERIFY(laid.size() > 1);
+    QCOMPARE(t.lineHeight, report::TextLayout::lineHeight(t.font));
+    // Every value prints whole: its words in order, on as many lines as it takes.
+    const QString whole = body.contains(QLatin1String("KWOTA")) ? QStringLiteral("-9 999 999 999 999,99")
+                          : body.contains(QLatin1String("UWAGI")) ? row.remark : body;
+    QCOMPARE(laid.join(QLatin1Char(' ')), whole);
+    const double room = o.rect.width() - 2 * report::kTextPadding;
+    double widest = 0;
+    for (const QString& l : laid)
+        widest = std::max(widest, report::TextLayout::width(t.font, l));
+    QVERIFY2((widest <= room + 1e-9) == fits, qPrintable(QStringLiteral("%1 mm, %2 mm").arg(widest).arg(room)));
+    if (o.shrink && !o.stretch)
+        QVERIFY(laid.size() * t.lineHeight <= o.rect.height() + 1e-9);
 }
 
 TERAVO_TEST_MAIN(TestReportLayout, Widgets);
