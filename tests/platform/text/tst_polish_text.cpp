@@ -5,6 +5,7 @@
 
 #include "platform/text/Cp1250.h"
 #include "platform/text/PolishText.h"
+#include "platform/text/Quote.h"
 
 #include <QtTest>
 
@@ -43,6 +44,8 @@ private slots:
     void cp1250RoundTrip();
     void cp1250Unmappable_data();
     void cp1250Unmappable();
+    void briefQuote_data();
+    void briefQuote();
 };
 
 void TestPolishText::comparison_data()
@@ -157,6 +160,25 @@ void TestPolishText::cp1250Unmappable()
     QVERIFY(!ok);
     QVERIFY(!text::isCp1250Representable(value));
     QCOMPARE(text::toCp1250(value), expected);
+}
+
+void TestPolishText::briefQuote_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("short") << QStringLiteral("12,5") << QStringLiteral("12,5");
+    QTest::newRow("exactly the limit") << QString(60, QLatin1Char('9')) << QString(60, QLatin1Char('9'));
+    QTest::newRow("past the limit") << QString(200000, QLatin1Char('9')) << QString(60, QLatin1Char('9')) + QChar(0x2026);
+    QTest::newRow("control characters") << QStringLiteral("AD\x1AM\nX") << QStringLiteral("AD M X");
+    // An emoji astride the limit is dropped whole, never cut into half a pair.
+    QTest::newRow("surrogate pair") << QString(59, QLatin1Char('a')) + QStringLiteral("\U0001F600b") << QString(59, QLatin1Char('a')) + QChar(0x2026);
+}
+
+void TestPolishText::briefQuote()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(text::briefQuote(value), expected);
 }
 
 TERAVO_TEST_MAIN(TestPolishText, None);
