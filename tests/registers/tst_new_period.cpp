@@ -143,32 +143,55 @@ private slots:
         QCOMPARE(Ile(QStringLiteral("SELECT COUNT(*) FROM VEKOBS")), 0);
     }
 
-    // A refused VEKOBS row: nothing of the period is kept, the error is reported, the current
-    // period stays.
-    void failedOpeningKeepsNothing_data() { testdb::addEngineRows(); }
+    // A refusal anywhere in the opening (the supervising unit's row, a unit of the list, the third
+    // placeholder): nothing of the period is kept, neither its rows nor its units nor any
+    // placeholder; the error is reported, the current period stays.
+    void failedOpeningKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("przepuszczone");
+        for (const char* e : {"sqlite", "firebird"}) {
+            QTest::addRow("%s VEKOBS", e) << e << "VEKOBS" << 0;
+            QTest::addRow("%s unit list", e) << e << "QVOBS" << 1;
+            QTest::addRow("%s third placeholder", e) << e << "QVSPRAWOZD" << 2;
+        }
+    }
     void failedOpeningKeepsNothing()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, tabela);
+        QFETCH(int, przepuszczone);
         TESTDB_SKIP_UNAVAILABLE(engine);
         Przygotuj(engine);
+        Wpis(1, QStringLiteral("Szkoła"), QDate(2003, 1, 1), kOtwarty);
+        Wpis(2, QStringLiteral("Przedszkole"), QDate(2003, 1, 1), kOtwarty);
         const bool fb = engine == QLatin1String("firebird");
+        // The table takes `przepuszczone` rows, then refuses the next.
+        const QString warunek = QStringLiteral("(SELECT COUNT(*) FROM %1) >= %2").arg(tabela).arg(przepuszczone);
         if (fb) {
-            C()->exec(QStringLiteral("CREATE EXCEPTION E_VEKOBS_TEST 'odmowa'"));
-            C()->exec(QStringLiteral("CREATE TRIGGER VEKOBS_TEST FOR VEKOBS BEFORE INSERT AS BEGIN EXCEPTION E_VEKOBS_TEST; END"));
+            C()->exec(QStringLiteral("CREATE EXCEPTION E_OKRES_TEST 'odmowa'"));
+            C()->exec(QStringLiteral("CREATE TRIGGER OKRES_TEST FOR %1 BEFORE INSERT AS BEGIN IF (%2) THEN EXCEPTION E_OKRES_TEST; END")
+                          .arg(tabela, warunek));
         } else {
-            C()->exec(QStringLiteral("CREATE TRIGGER VEKOBS_TEST BEFORE INSERT ON VEKOBS BEGIN SELECT RAISE(ABORT, 'odmowa'); END"));
+            C()->exec(QStringLiteral("CREATE TRIGGER OKRES_TEST BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'odmowa'); END")
+                          .arg(tabela, warunek));
         }
         LogCapture log;
         const bool otwarto = OtworzOkres(QStringLiteral("11"), QStringLiteral("2"), 0, false, false);
-        C()->exec(QStringLiteral("DROP TRIGGER VEKOBS_TEST"));
+        C()->exec(QStringLiteral("DROP TRIGGER OKRES_TEST"));
         if (fb)
-            C()->exec(QStringLiteral("DROP EXCEPTION E_VEKOBS_TEST"));
+            C()->exec(QStringLiteral("DROP EXCEPTION E_OKRES_TEST"));
         QVERIFY(!otwarto);
-        for (const char* t : {"OKRES", "OKRESD", "VEKOBS", "QVOBS"})
-            QCOMPARE(Ile(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(t))), 0);
+        for (const char* t : {"OKRES", "OKRESD", "VEKOBS", "QVOBS", "QVSPRAWAKT", "QVSPRAWOZD"})
+            QVERIFY2(Ile(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(t))) == 0, t);
         QCOMPARE(log.boxes().count(), 1);
         QVERIFY(log.log().contains(QStringLiteral("TdtmMainQV.OtworzOkres")));
         QCOMPARE(dtmMainQV->MemMain()->FieldByName(QStringLiteral("ROK")).AsString(), QString());
+        // Opened again once the refusal is gone, the period is whole.
+        QVERIFY(OtworzOkres(QStringLiteral("11"), QStringLiteral("2"), 0, false, false));
+        QCOMPARE(Ile(QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ROK = '11' AND OKRES = '2'")), 2);
+        QVERIFY(Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")) > 2);
     }
 
     // The unit list of a period, rebuilt twice: one row per complete entry in force on the last

@@ -125,6 +125,10 @@ public:
     // ---- versions --------------------------------------------------------------------------
     int UtworzWersje(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
                      int podtyp, bool tylkoNowe, int czast);
+    // UtworzWersje for a caller whose whole change stands or falls together (the placeholders of a
+    // period being opened): a failure is thrown to the caller instead of being reported here.
+    int UtworzWersjeRzucajac(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                             int podtyp, bool tylkoNowe, int czast);
     int UtworzWersjeBiezacej(const QString& typ, int czast);
     int WczytajWersjeJednostki(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres,
                                int okres2, int czast);

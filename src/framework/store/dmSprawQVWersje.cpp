@@ -287,15 +287,21 @@ bool TdtmSprawQV::CzyTypWymagany(int idVek, int idQv, int okres2, const QString&
     return p.Wymagany(idVek, idQv, okres2, okres, rok, typ);
 }
 
+int TdtmSprawQV::UtworzWersjeRzucajac(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres,
+                                      int okres2, int podtyp, bool tylkoNowe, int czast)
+{
+    if (podtyp == -1)
+        podtyp = PodajPodtyp(typ);
+    if (podtyp == -1)
+        return 0;
+    return UtworzWersjeWTransakcji({typ, idVek, idQv, rok, okres, okres2, podtyp, czast}, tylkoNowe);
+}
+
 int TdtmSprawQV::UtworzWersje(const QString& typ, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
                               int podtyp, bool tylkoNowe, int czast)
 {
     try {
-        if (podtyp == -1)
-            podtyp = PodajPodtyp(typ);
-        if (podtyp == -1)
-            return 0;
-        return UtworzWersjeWTransakcji({typ, idVek, idQv, rok, okres, okres2, podtyp, czast}, tylkoNowe);
+        return UtworzWersjeRzucajac(typ, idVek, idQv, rok, okres, okres2, podtyp, tylkoNowe, czast);
     } catch (...) {
         ZglosBlad(QStringLiteral("TdtmSprawQV.UtworzWersje"), QStringLiteral("Nie utworzono wersji sprawozdania."), true,
                   QString(), true);

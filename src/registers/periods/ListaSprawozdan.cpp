@@ -29,14 +29,24 @@ size_t qHash(const RaportJednostki& r, size_t seed = 0)
     return qHashMulti(seed, r.IdQv, r.IdVek, r.Typ);
 }
 
+// How a placeholder that cannot be made is met: the period's own list stands or falls whole (the
+// failure goes to the caller, whose transaction is undone); the plan's list reports it and goes on.
+enum class Niepowodzenie { Przerywa, Zglaszane };
+
 // The report module makes the placeholder (version -1) of a report still missing; its own
 // transaction joins the caller's on the same connection.
-bool UtworzZaslepke(const SprawozdanieNalezne& s, const QString& rok, const QString& kod)
+bool UtworzZaslepke(const SprawozdanieNalezne& s, const QString& rok, const QString& kod, Niepowodzenie niepowodzenie)
 {
-    return dtmSprawQV && dtmSprawQV->UtworzWersje(s.Typ, s.IdVek, s.IdQv, rok, kod, 0, s.Podtyp, true, 0) > 0;
+    if (!dtmSprawQV)
+        return false;
+    const int id = niepowodzenie == Niepowodzenie::Przerywa
+                       ? dtmSprawQV->UtworzWersjeRzucajac(s.Typ, s.IdVek, s.IdQv, rok, kod, 0, s.Podtyp, true, 0)
+                       : dtmSprawQV->UtworzWersje(s.Typ, s.IdVek, s.IdQv, rok, kod, 0, s.Podtyp, true, 0);
+    return id > 0;
 }
 
-int UtworzZaslepki(const QList<SprawozdanieNalezne>& nalezne, const QString& rok, const QString& kod, const QString& tekst)
+int UtworzZaslepki(const QList<SprawozdanieNalezne>& nalezne, const QString& rok, const QString& kod, const QString& tekst,
+                   Niepowodzenie niepowodzenie)
 {
     if (nalezne.isEmpty())
         return 0;
@@ -46,7 +56,7 @@ int UtworzZaslepki(const QList<SprawozdanieNalezne>& nalezne, const QString& rok
     TdtmSprawQV::SeriaWersji seria(dtmSprawQV);
     int ile = 0;
     for (const SprawozdanieNalezne& s : nalezne) {
-        if (UtworzZaslepke(s, rok, kod))
+        if (UtworzZaslepke(s, rok, kod, niepowodzenie))
             ++ile;
         postep.Krok();
     }
@@ -149,11 +159,11 @@ int UtworzListeSprawozdan(db::Connection* baza, const QString& rok, const QStrin
     odbiorca.TypVek = TypVekParams(baza);
     odbiorca.Specjalny = IdVekParams(baza).toString().trimmed() == IdVekSpecjalnyRejestrow();
     return UtworzZaslepki(NalezneSprawozdania(baza, rok, kod, lista, odbiorca), rok, kod,
-                          QStringLiteral("Tworzę listę sprawozdań dla nowego okresu."));
+                          QStringLiteral("Tworzę listę sprawozdań dla nowego okresu."), Niepowodzenie::Przerywa);
 }
 
 int UtworzListeSprawozdanRb3x(db::Connection* baza, const QString& rok, const QString& kod)
 {
     return UtworzZaslepki(NalezneSprawozdaniaPlanu(baza, rok, kod, IdVekParams(baza)), rok, kod,
-                          QStringLiteral("Tworzę listę sprawozdań Rb3x dla nowego okresu."));
+                          QStringLiteral("Tworzę listę sprawozdań Rb3x dla nowego okresu."), Niepowodzenie::Zglaszane);
 }

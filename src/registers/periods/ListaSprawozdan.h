@@ -39,7 +39,8 @@ QList<SprawozdanieNalezne> NalezneSprawozdaniaPlanu(db::Connection* baza, const 
 
 // The placeholders of the units' reports due ("Tworzę listę sprawozdań dla nowego okresu."), made
 // by the shared report module (acquired by the caller); the number made. Runs in the caller's
-// transaction of the report module's connection.
+// transaction of the report module's connection; a placeholder that cannot be made throws, so that
+// the caller keeps the period's list whole or not at all.
 int UtworzListeSprawozdan(db::Connection* baza, const QString& rok, const QString& kod, const QList<int>& lista,
                           int okres2);
 // The placeholders of the plan of reports ("Tworzę listę sprawozdań Rb3x dla nowego okresu.").

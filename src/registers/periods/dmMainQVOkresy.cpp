@@ -204,6 +204,22 @@ void PrzepiszZPoprzednichOkresow(db::Connection* baza, const QString& rok, const
 
 } // namespace
 
+namespace {
+
+// The unit list of a period and the placeholders of its reports, inside the caller's transaction on
+// the report store's connection.
+void ZapiszJednostkiIZaslepki(db::Connection* baza, const QString& rok, const QString& kod, const QString& lista,
+                              const QDate& dzien, int okres2)
+{
+    {
+        TPostepRejestrow postep(QStringLiteral("Przepisuję jednostki do nowego okresu."));
+        TJednostkiOkresu(baza).Zapisz(IdVekParams(baza), rok, kod, dzien);
+    }
+    UtworzListeSprawozdan(baza, rok, kod, ListaIdentyfikatorow(lista), okres2);
+}
+
+} // namespace
+
 bool PrzepiszJednostkiDoOkresu(const QString& rok, const QString& kod, const QString& lista, bool przepiszWykaz,
                                bool przepiszPlany, const QDate& dzien, int okres2)
 {
@@ -214,11 +230,7 @@ bool PrzepiszJednostkiDoOkresu(const QString& rok, const QString& kod, const QSt
     try {
         // The period's list and its placeholders are kept together or not at all.
         db::Transaction t(baza);
-        {
-            TPostepRejestrow postep(QStringLiteral("Przepisuję jednostki do nowego okresu."));
-            TJednostkiOkresu(baza).Zapisz(IdVekParams(baza), rok, kod, dzien);
-        }
-        UtworzListeSprawozdan(baza, rok, kod, ListaIdentyfikatorow(lista), okres2);
+        ZapiszJednostkiIZaslepki(baza, rok, kod, lista, dzien, okres2);
         t.commit();
         if (przepiszWykaz || przepiszPlany)
             PrzepiszZPoprzednichOkresow(baza, rok, kod, przepiszWykaz, przepiszPlany);
@@ -258,7 +270,6 @@ bool PrzepiszJednostkiDoWszystkichOkresow(const QString& lista, const QDate& odD
 
 bool OtworzOkres(const QString& rok, const QString& okres, int okres2, bool przepiszWykaz, bool przepiszPlany)
 {
-    db::Connection* baza = BazaRejestrow();
     const QString kod = PolaczKodOkresu(okres, okres2);
     const QDate pocz = PoczatekOkresu(rok, kod);
     const QDate kon = KoniecOkresu(rok, kod);
@@ -274,29 +285,50 @@ bool OtworzOkres(const QString& rok, const QString& okres, int okres2, bool prze
         }
         ZwolnijModulZarzGrp();
     }
+    // The period's rows, its supervising unit, its unit list and its placeholders are one change:
+    // a period is opened whole or not at all, however the program ends. They are written on the
+    // report store's connection, which makes the placeholders.
+    db::Connection* zapis = BazaSprawozdan();
+    if (!UtworzModulSprawozdan())
+        return false;
     try {
-        db::Transaction t(baza);
-        const bool nowy = !WartoscSql(baza, QStringLiteral("SELECT 1 FROM OKRESD WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2"),
+        db::Transaction t(zapis);
+        const bool nowy = !WartoscSql(zapis, QStringLiteral("SELECT 1 FROM OKRESD WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2"),
                                       Klucz(rok, okres, okres2))
                                .isValid();
         if (okres2 == 0)
-            ZapiszWierszOkresu(baza, "OKRES", rok, okres, 0, nowy, QStringLiteral("K"), pocz, kon);
-        ZapiszWierszOkresu(baza, "OKRESD", rok, okres, okres2, nowy, okres2 == 0 ? QStringLiteral("K") : QStringLiteral("M"), pocz,
+            ZapiszWierszOkresu(zapis, "OKRES", rok, okres, 0, nowy, QStringLiteral("K"), pocz, kon);
+        ZapiszWierszOkresu(zapis, "OKRESD", rok, okres, okres2, nowy, okres2 == 0 ? QStringLiteral("K") : QStringLiteral("M"), pocz,
                            kon);
         if (nowy)
-            PrzepiszVekDoOkresu(baza, rok, kod, kon);
+            PrzepiszVekDoOkresu(zapis, rok, kod, kon);
+        // A period the sibling program made keeps its own last day.
+        const QDate dkon = WartoscSql(zapis, QStringLiteral("SELECT DKON FROM OKRESD WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2"),
+                                      Klucz(rok, okres, okres2))
+                               .toDate();
+        ZapiszJednostkiIZaslepki(zapis, rok, kod, QString(), dkon.isValid() ? dkon : kon, 0);
         t.commit();
     } catch (const EAbort&) {
+        ZwolnijModulSprawozdan();
         throw;
     } catch (...) {
+        ZwolnijModulSprawozdan();
         ZglosBladSzczegoly(QString(), QStringLiteral("Błąd w trakcie otwierania nowego okresu sprawozdawczego."),
                            QStringLiteral("TdtmMainQV.OtworzOkres"), true);
         return false;
     }
-    const QDate dkon = WartoscSql(baza, QStringLiteral("SELECT DKON FROM OKRESD WHERE Rok = :rok AND Okres = :okres AND Okres2 = :okres2"),
-                                  Klucz(rok, okres, okres2))
-                           .toDate();
-    PrzepiszJednostkiDoOkresu(rok, kod, QString(), przepiszWykaz, przepiszPlany, dkon.isValid() ? dkon : kon, 0);
+    // The carry-over from earlier periods adds to a period already opened.
+    if (przepiszWykaz || przepiszPlany) {
+        try {
+            PrzepiszZPoprzednichOkresow(zapis, rok, kod, przepiszWykaz, przepiszPlany);
+        } catch (const EAbort&) {
+            ZwolnijModulSprawozdan();
+            throw;
+        } catch (...) {
+            ZglosBladSzczegoly(QString(), QString(), QStringLiteral("TdtmMainQV.PrzepiszJednostkiDoOkresu"), true);
+        }
+    }
+    ZwolnijModulSprawozdan();
     return true;
 }
 

@@ -17,9 +17,10 @@ class SqlQuery;
 QString OpZamOkresu(const QString& kwartal, int okres2);
 
 // Opens the period (quarter "1"-"4" and its month marker): memberships of the groups carried in;
-// OKRES (a quarter only), OKRESD and, for a period new to the database, VEKOBS in one transaction of
-// DB_QV; then the unit list and its placeholders. False when nothing was opened (the error has been
-// reported). The carry-over choices are handed to the unit list.
+// OKRES (a quarter only), OKRESD, for a period new to the database VEKOBS, the unit list and the
+// placeholders of its reports in one transaction of the report store's connection, so that a period
+// is never left opened without its units; then the carry-over choices from earlier periods. False
+// when nothing was opened (the error has been reported).
 bool OtworzOkres(const QString& rok, const QString& okres, int okres2, bool przepiszWykaz, bool przepiszPlany);
 
 // The opened period becomes the program's current one (MemMain with the period's OKRESD row), and
