@@ -38,12 +38,6 @@ bool Skopiuj(const QString& zrodlo, const QString& cel)
     return true;
 }
 
-[[noreturn]] void BladKopii(const QString& katalog)
-{
-    PokazKomunikat(KomunikatKopiowania(QDir::toNativeSeparators(katalog)), 0x2);
-    throw BladKopiowania(katalog);
-}
-
 bool Wybrany(const CzlonArchiwum& c, const QStringList& czlony)
 {
     return czlony.isEmpty() || czlony.contains(c.nazwa, Qt::CaseInsensitive);
@@ -65,13 +59,19 @@ QString KomunikatKopiowania(const QString& katalog)
     return QStringLiteral("Kopiowanie pliku do katalogu:\r") + katalog + QStringLiteral("\rnie powiodło się!");
 }
 
+void ZglosBladKopiowania(const QString& katalog)
+{
+    PokazKomunikat(KomunikatKopiowania(QDir::toNativeSeparators(katalog)), 0x2);
+    throw BladKopiowania(katalog);
+}
+
 void KopiujPlik(const QString& zrodlo, const QString& katalog, const QString& nazwa)
 {
     const QFileInfo info(zrodlo);
     PleaseWait2PokazKomentarz(QStringLiteral("Kopiowanie pliku ") + info.fileName());
     const QString cel = QDir(katalog).filePath(nazwa.isEmpty() ? info.fileName() : nazwa);
     if (!info.isFile() || !QFileInfo(katalog).isDir() || !Skopiuj(zrodlo, cel))
-        BladKopii(katalog);
+        ZglosBladKopiowania(katalog);
 }
 
 QStringList PrzygotujPlikiArchiwum(const TEtapWysylki& etap, const QString& katalogTymczasowy, const QString& nazwaArchiwum,
@@ -80,7 +80,7 @@ QStringList PrzygotujPlikiArchiwum(const TEtapWysylki& etap, const QString& kata
     // The intake's member tables may hold files of the temporary folder open.
     ZamknijTabeleImportu();
     if (!UsunPlikiTymczasowe(katalogTymczasowy))
-        BladKopii(katalogTymczasowy);
+        ZglosBladKopiowania(katalogTymczasowy);
 
     const ZakresWysylki& z = etap.Zakres();
     QList<CzlonArchiwum> kolejnosc;
@@ -102,7 +102,7 @@ QStringList PrzygotujPlikiArchiwum(const TEtapWysylki& etap, const QString& kata
         for (const auto& [zrodlo, nazwa] : kopie) {
             // A file of that name left after the emptying is not the program's: it stays as it is.
             if (QFileInfo::exists(QDir(katalogTymczasowy).filePath(nazwa)) || !ZarejestrujPlikiTymczasowe(katalogTymczasowy, {nazwa}))
-                BladKopii(katalogTymczasowy);
+                ZglosBladKopiowania(katalogTymczasowy);
             KopiujPlik(zrodlo, katalogTymczasowy, nazwa);
             out << QDir(katalogTymczasowy).filePath(nazwa);
         }

@@ -25,6 +25,8 @@ private:
 
 // "Kopiowanie pliku do katalogu:" + CR + katalog + CR + "nie powiodło się!"
 QString KomunikatKopiowania(const QString& katalog);
+// Shows the copy message for the folder and throws BladKopiowania: a folder no copy can go into.
+[[noreturn]] void ZglosBladKopiowania(const QString& katalog);
 
 // Copies the file into the folder under nazwa (its own name when empty), file times kept, with the
 // progress window's caption "Kopiowanie pliku " + the source's name. A failure shows the copy

@@ -38,6 +38,17 @@ subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
 )";
 
+// The extensions of a qualified signing certificate: those of every signer and the statement
+// QcCompliance (0.4.0.1862.1.1) in QCStatements (1.3.6.1.5.5.7.1.3), DER-encoded as
+// SEQUENCE { SEQUENCE { OID } }.
+const char* const RozszerzeniaKwalifikowanego = R"([ kwalifikowany ]
+basicConstraints = critical,CA:FALSE
+keyUsage = critical,digitalSignature,nonRepudiation
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+1.3.6.1.5.5.7.1.3 = DER:30:0A:30:08:06:06:04:00:8E:46:01:01
+)";
+
 // The day the keys of a folder were made: made again on another day, since the kinds are relative
 // to today.
 const QString PlikDnia = QStringLiteral("certyfikaty.dzien");
@@ -120,24 +131,38 @@ bool CertyfikatyPodpisu::Utworz()
     return true;
 }
 
-bool CertyfikatyPodpisu::Wystaw(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo)
+bool CertyfikatyPodpisu::Wystaw(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo,
+                                bool kwalifikowany)
 {
     const QString csr = rodzaj + QStringLiteral(".csr");
+    QStringList rozszerzenia;
+    if (kwalifikowany) {
+        const QString plik = QStringLiteral("kwalifikowany.cnf");
+        QFile f(Sciezka(plik));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(RozszerzeniaKwalifikowanego) < 0) {
+            m_blad = QStringLiteral("cannot write ") + f.fileName();
+            return false;
+        }
+        f.close();
+        rozszerzenia = {QStringLiteral("-extfile"), plik, QStringLiteral("-extensions"), QStringLiteral("kwalifikowany")};
+    }
     return Openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-key"), QStringLiteral("podpis.key"),
                     QStringLiteral("-utf8"), QStringLiteral("-subj"), QStringLiteral("/O=Gmina Testowa/CN=") + nazwa,
                     QStringLiteral("-out"), csr})
-        && Openssl({QStringLiteral("ca"), QStringLiteral("-config"), QStringLiteral("ca.cnf"), QStringLiteral("-batch"),
-                    QStringLiteral("-notext"), QStringLiteral("-in"), csr, QStringLiteral("-out"), pem(rodzaj),
-                    QStringLiteral("-startdate"), CzasOpenssl(od), QStringLiteral("-enddate"), CzasOpenssl(doo)})
+        && Openssl(QStringList{QStringLiteral("ca"), QStringLiteral("-config"), QStringLiteral("ca.cnf"), QStringLiteral("-batch"),
+                               QStringLiteral("-notext"), QStringLiteral("-in"), csr, QStringLiteral("-out"), pem(rodzaj),
+                               QStringLiteral("-startdate"), CzasOpenssl(od), QStringLiteral("-enddate"), CzasOpenssl(doo)}
+                   + rozszerzenia)
         && Openssl({QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), QStringLiteral("podpis.key"),
                     QStringLiteral("-in"), pem(rodzaj), QStringLiteral("-passout"),
                     QStringLiteral("pass:") + QString::fromLatin1(haslo()), QStringLiteral("-out"), p12(rodzaj)});
 }
 
-bool CertyfikatyPodpisu::dodaj(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo)
+bool CertyfikatyPodpisu::dodaj(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo,
+                               bool kwalifikowany)
 {
     m_blad.clear();
-    return Wystaw(rodzaj, nazwa, od, doo);
+    return Wystaw(rodzaj, nazwa, od, doo, kwalifikowany);
 }
 
 QString CertyfikatyPodpisu::ca() const

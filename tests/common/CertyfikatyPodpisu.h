@@ -41,9 +41,11 @@ public:
     QString klucz() const;
 
     // A further key of the test CA under a kind of the caller's name, with that common name and
-    // those exact moments of validity (local time); made anew at each call. False (blad() says
-    // why) when openssl failed.
-    bool dodaj(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo);
+    // those exact moments of validity (local time); made anew at each call. kwalifikowany: the
+    // certificate carries the qualified-certificate statement (QcCompliance in QCStatements),
+    // which no other kind carries. False (blad() says why) when openssl failed.
+    bool dodaj(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo,
+               bool kwalifikowany = false);
 
 private:
     QString m_katalog;
@@ -52,5 +54,6 @@ private:
     QString Sciezka(const QString& nazwa) const;
     bool Openssl(const QStringList& argumenty);
     bool Utworz();
-    bool Wystaw(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo);
+    bool Wystaw(const QString& rodzaj, const QString& nazwa, const QDateTime& od, const QDateTime& doo,
+                bool kwalifikowany = false);
 };

@@ -71,9 +71,12 @@ struct StanowiskoEksportu {
     QTemporaryDir folder;
     TKonfiguracja konf;
     bool moduly = false;
+    // The clerk's profile (the user's data folder) lies in the test's folder.
+    const QByteArray xdgDataHome = qgetenv("XDG_DATA_HOME");
 
     explicit StanowiskoEksportu(const QString& engine) : s(engine)
     {
+        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("profil")).toUtf8());
         db::MemTable& m = *s.modul->MemMain();
         m.Edit();
         const QList<QPair<const char*, QVariant>> pola{
@@ -111,6 +114,10 @@ struct StanowiskoEksportu {
         UstawBazeUprawnien(nullptr);
         UstawKonfiguracjeSzkieletu(nullptr);
         qunsetenv("WENDRAL_WININI");
+        if (xdgDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", xdgDataHome);
     }
 
     db::Connection* Baza() const { return s.Baza(); }
@@ -172,6 +179,14 @@ struct StanowiskoEksportu {
         p.SetSection(sekcja);
         p.SetEntry(wpis);
         return p.Text();
+    }
+    void UstawIni(const QString& sekcja, const QString& wpis, const QString& wartosc) const
+    {
+        TProfile p;
+        p.SetFileName(konf.PlikIni);
+        p.SetSection(sekcja);
+        p.SetEntry(wpis);
+        p.SetText(wartosc);
     }
     QString OkresNazwa() const { return s.modul->MemMain()->FieldByName(QStringLiteral("OkresNazwa")).AsString(); }
 };
@@ -468,7 +483,8 @@ private slots:
     }
 
     // Basic reports, all, to a folder: the archive in the target and in PathArch, the three
-    // closing texts, the BeSTi@ copies under the folder the INI now names, the shipment stored.
+    // closing texts, the BeSTi@ copies under the folder the INI now names (by default beside the
+    // data in the clerk's profile, never in the program's folder), the shipment stored.
     void folderDelivery_data() { testdb::addEngineRows(); }
     void folderDelivery()
     {
@@ -488,8 +504,10 @@ private slots:
 
         QVERIFY(QFileInfo::exists(QDir(st.Sciezka("cel")).filePath(nazwa)));
         QVERIFY(QFileInfo::exists(QDir(st.Sciezka("arch")).filePath(nazwa)));
-        const QString bestia = st.Sciezka("main") + QStringLiteral("/Bestia");
+        const QString bestia = DomyslnyKatalogGlowny() + QStringLiteral("/Bestia");
+        QVERIFY2(bestia.startsWith(st.Sciezka("profil") + u'/'), qPrintable(bestia));
         QCOMPARE(st.Ini(QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir")), bestia);
+        QVERIFY(!QFileInfo::exists(st.Sciezka("main") + QStringLiteral("/Bestia")));
         QCOMPARE(odpowiedzi.texts(),
                  (QStringList{QStringLiteral("Wysyłka powiodła się.\nSprawozdania zostały skopiowane do katalogu ") + st.Sciezka("cel") +
                                   u'\n',
@@ -508,6 +526,58 @@ private slots:
         QVERIFY(QFileInfo(okres + QStringLiteral("/Rb-NWS")).isDir());
         QCOMPARE(st.Zdarzenia(), 1);
         QCOMPARE(st.Wyslane().join(u','), QStringLiteral("101,102"));
+    }
+
+    // The BeSTi@ folder: BestiaDir, when set, wins and is made when missing; one that cannot be
+    // made (a file stands in its path) or cannot be written gets the copy message and the failure,
+    // nothing marked or logged, nothing in the target.
+    void bestiaFolder_data()
+    {
+        QTest::addColumn<QString>("przypadek");
+        QTest::newRow("set, made when missing") << "set";
+        QTest::newRow("cannot be made") << "file";
+        QTest::newRow("cannot be written") << "readonly";
+    }
+    void bestiaFolder()
+    {
+        QFETCH(QString, przypadek);
+        StanowiskoEksportu st(QStringLiteral("sqlite"));
+        QVERIFY(st.moduly);
+        st.TrzySprawozdania();
+        QString bestia = st.Sciezka("wlasny") + QStringLiteral("/Bestia");
+        if (przypadek == QLatin1String("file")) {
+            QFile plik(st.Sciezka("plik"));
+            QVERIFY(plik.open(QIODevice::WriteOnly));
+            bestia = st.Sciezka("plik") + QStringLiteral("/Bestia");
+        }
+        st.UstawIni(QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir"), bestia);
+        ScriptedResponder odpowiedzi;
+        TfrmWizEksportQV w;
+        if (przypadek == QLatin1String("readonly"))
+            w.UstawSonde([bestia](const QString& f) {
+                TNosnikKatalogu n = ZbadajNosnik(f);
+                if (f == bestia)
+                    n.zapisywalny = false;
+                return n;
+            });
+        Opcje(w, Podstawowe, Calosc, QStringLiteral("Dyskietka"));
+        DoPodsumowaniaPrzezKatalog(w, st.Sciezka("cel"));
+        const QString nazwa = w.NazwaPliku();
+        Dalej(w);
+        if (przypadek == QLatin1String("set")) {
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+            QCOMPARE(odpowiedzi.texts().last(),
+                     QStringLiteral("Sprawozdania zostały skopiowane do odpowiadających im podkatalogów katalogu ") + bestia);
+            QVERIFY(QFileInfo::exists(bestia + QStringLiteral("/12/") + st.OkresNazwa() + QStringLiteral("/Rb-27S/") +
+                                      Czlon(nazwa, QStringLiteral("D"))));
+            QVERIFY(!QFileInfo::exists(DomyslnyKatalogGlowny() + QStringLiteral("/Bestia")));
+            QCOMPARE(st.Zdarzenia(), 1);
+            return;
+        }
+        QCOMPARE(odpowiedzi.texts(), (QStringList{KomunikatKopiowania(bestia), QStringLiteral("Wysyłka nie powiodła się")}));
+        QVERIFY(!QFileInfo::exists(QDir(st.Sciezka("cel")).filePath(nazwa)));
+        QCOMPARE(st.Zdarzenia(), 0);
+        QCOMPARE(st.Wyslane(), QStringList());
     }
 
     // A target that is gone by the time of the copy: the copy message and the failure, nothing

@@ -339,7 +339,7 @@ private slots:
         QVERIFY(dtmPodpis->Podpisz(id, false));
         QCOMPARE(skrypt.pytaniaPIN, 1);
         QCOMPARE(st.log.boxes().texts(), QStringList{QStringLiteral("Czy sprawdzić kartę?")});
-        QCOMPARE(st.Podpisy(id), QStringList{QStringLiteral("null/Jan Kowalski/Skarbnik/1/1/") + Dzis()});
+        QCOMPARE(st.Podpisy(id), QStringList{QStringLiteral("null/Jan Kowalski/Skarbnik/0/1/") + Dzis()});
         const QStringList xml = testdb::rows(st.Baza(), QStringLiteral("SELECT TYP, TYPPODPISU, CZY_EPODPISANE, XMLELEMENTID "
                                                                        "FROM QVSPRAWOZDXML WHERE IDSPRAW = ?"),
                                              {id});
@@ -360,7 +360,7 @@ private slots:
         st.log.boxes().queue(mrNie);
         QVERIFY(dtmPodpis->Podpisz(id, false));
         QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDXML"), id), 1);
-        QCOMPARE(st.Podpisy(id).last(), QStringLiteral("null/Anna Nowak/Kierownik/1/0/") + Dzis());
+        QCOMPARE(st.Podpisy(id).last(), QStringLiteral("null/Anna Nowak/Kierownik/0/0/") + Dzis());
 
         // The same signer again.
         st.log.boxes().clear();
@@ -425,6 +425,91 @@ private slots:
         QCOMPARE(skrypt.pytaniaPIN, przypadek == QLatin1String("cancel") ? 1 : 0);
     }
 
+    // The qualified flag follows the signer's certificate: one of the test CA with the
+    // qualified-certificate statement (QcCompliance) is listed "Tak", one without it "Nie", in
+    // both parts of an RB50 too.
+    void qualifiedFlag_data()
+    {
+        QTest::addColumn<QString>("klucz");
+        QTest::addColumn<QString>("flaga");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("without the statement") << "wazny" << "0" << "Nie";
+        QTest::newRow("with the statement") << "kwalifikowany" << "1" << "Tak";
+    }
+    void qualifiedFlag()
+    {
+        QFETCH(QString, klucz);
+        QFETCH(QString, flaga);
+        QFETCH(QString, lista);
+        if (klucz == QLatin1String("kwalifikowany"))
+            QVERIFY2(Klucze().dodaj(klucz, CertyfikatyPodpisu::nazwa(klucz), CertyfikatyPodpisu::poczatek(QStringLiteral("wazny")),
+                                    CertyfikatyPodpisu::koniec(QStringLiteral("wazny")), true),
+                     qPrintable(Klucze().blad()));
+        Stanowisko st(QStringLiteral("sqlite"), klucz);
+        const int id = st.Dodaj(QStringLiteral("D"));
+        const int rb = st.Dodaj(QStringLiteral("RB50"));
+        QVERIFY(UtworzModulPodpis());
+        Skrypt skrypt;
+        st.log.boxes().queue(mrNie);
+        QVERIFY(dtmPodpis->Podpisz(id, false));
+        st.log.boxes().queue(mrNie);
+        QVERIFY(dtmPodpis->Podpisz(rb, true));
+        QCOMPARE(testdb::rows(st.Baza(), QStringLiteral("SELECT IDSPRAW, TYP, CZY_KWALIFIKOWANY FROM QVSPRAWOZDEPODPIS ORDER BY ID_EPODPIS")),
+                 (QStringList{QStringLiteral("%1/null/%2").arg(id).arg(flaga), QStringLiteral("%1/D/%2").arg(rb).arg(flaga),
+                              QStringLiteral("%1/W/%2").arg(rb).arg(flaga)}));
+        dtmPodpis->OtworzPodpisy(id);
+        QCOMPARE(dtmPodpis->QueryPodpisy->FieldByName(QStringLiteral("CZY_KWALIFIKOWANY_Fmt")).AsString(), lista);
+    }
+
+    // A report with a text the signed document could not hold as it stands (OPERATOR, a position's
+    // code, with the control character 0x1A) is refused before the PIN is asked, interactively and
+    // in a batch: the message names the unit, the report and the field; no XML row, no signature.
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("wartosc");  // "^" stands for the character 0x1A
+        QTest::addColumn<QString>("opis");
+        for (const char* e : {"sqlite", "firebird"}) {
+            const QString n = QString::fromLatin1(e);
+            QTest::newRow(qPrintable(n + "/operator")) << n << "UPDATE QVSPRAWOZD SET OPERATOR = ? WHERE IDSPRAW = ?"
+                                                       << QStringLiteral("AD^M") << "pole OPERATOR, wartość „AD M”";
+            QTest::newRow(qPrintable(n + "/position")) << n << "UPDATE QVD2 SET DZIAL = ? WHERE IDSPRAW = ?"
+                                                       << QStringLiteral("8^1") << "pole QVD2.DZIAL, wartość „8 1”";
+        }
+    }
+    void controlCharacters()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, sql);
+        QFETCH(QString, wartosc);
+        QFETCH(QString, opis);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        const int id = st.Dodaj(QStringLiteral("D"));
+        st.Baza()->exec(sql, {QString(wartosc).replace(u'^', QChar(0x1A)), id});
+        const QString komunikat = QStringLiteral("Dokument XML nie może zawierać znaku U+001A: jednostka „Szkoła nr 1” (ID_QV 1), "
+                                                 "sprawozdanie D (IDSPRAW %1), %2. Popraw tę wartość i spróbuj ponownie. "
+                                                 "Sprawozdanie nie zostało podpisane.")
+                                      .arg(id)
+                                      .arg(opis);
+        QVERIFY(UtworzModulPodpis());
+        Skrypt skrypt;
+        QVERIFY(!dtmPodpis->Podpisz(id, false));
+        QCOMPARE(skrypt.pytaniaPIN, 0);
+        QCOMPARE(st.log.boxes().texts(), QStringList{komunikat});
+
+        st.log.boxes().clear();
+        st.log.boxes().queue(mrNie);
+        TfrmPodpisPIN* d = dtmPodpis->PodajPIN();
+        QVERIFY(d);
+        QVERIFY(!dtmPodpis->PodpiszSprawozdanie(id, d, QStringLiteral("D")));
+        dtmPodpis->ZwolnijPIN();
+        QCOMPARE(st.log.boxes().texts(), (QStringList{QStringLiteral("Czy sprawdzić kartę?"), komunikat}));
+        QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDXML"), id), 0);
+        QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDEPODPIS"), id), 0);
+    }
+
     // The card check with each kind of key, judged at noon today: the boxes shown, and the name
     // stored (the certificate's, not the profile's) or nothing.
     void cardCheck_data()
@@ -457,7 +542,7 @@ private slots:
         QCOMPARE(st.log.boxes().texts(), QStringList{QStringLiteral("Czy sprawdzić kartę?")} + komunikaty);
         QCOMPARE(skrypt.etykietySprawdzania, QStringList{CertyfikatyPodpisu::nazwa(klucz)});
         QCOMPARE(wynik, zapisany);
-        QCOMPARE(st.Podpisy(id), zapisany ? QStringList{QStringLiteral("null/%1/Skarbnik/1/0/%2").arg(CertyfikatyPodpisu::nazwa(klucz), Dzis())}
+        QCOMPARE(st.Podpisy(id), zapisany ? QStringList{QStringLiteral("null/%1/Skarbnik/0/0/%2").arg(CertyfikatyPodpisu::nazwa(klucz), Dzis())}
                                           : QStringList());
     }
 
@@ -808,8 +893,8 @@ private slots:
         QVERIFY(dtmPodpis->PodpiszSprawozdanie(rb, d, QStringLiteral("RB50")));
         dtmPodpis->ZwolnijPIN();
         QCOMPARE(st.Podpisy(id).size(), 2);
-        QCOMPARE(st.Podpisy(rb), (QStringList{QStringLiteral("D/Jan Kowalski/Skarbnik/1/0/") + Dzis(),
-                                             QStringLiteral("W/Jan Kowalski/Skarbnik/1/0/") + Dzis()}));
+        QCOMPARE(st.Podpisy(rb), (QStringList{QStringLiteral("D/Jan Kowalski/Skarbnik/0/0/") + Dzis(),
+                                             QStringLiteral("W/Jan Kowalski/Skarbnik/0/0/") + Dzis()}));
         QCOMPARE(st.log.boxes().count(), 1);
         const QString log = st.log.log();
         QVERIFY(log.contains(QStringLiteral("Function: \"RB50\"")));

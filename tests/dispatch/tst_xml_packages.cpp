@@ -372,6 +372,51 @@ private slots:
         QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{"p.xml"});
     }
 
+    // A text of the package that XML 1.0 cannot hold (a unit's name, a report's OPERATOR, a
+    // position's code with the control character 0x1A) refuses the package before anything is
+    // left: the message names the unit, the report and the field; no file, nothing pending.
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("gdzie");
+        QTest::addColumn<QString>("opis");
+        const QString jednostka = QStringLiteral("jednostka „Szkoła nr 2 w Łodzi & okolicach” (ID_QV 2), sprawozdanie D (IDSPRAW %1)");
+        for (const char* e : {"sqlite", "firebird"}) {
+            const QString n = QString::fromLatin1(e);
+            QTest::newRow(qPrintable(n + "/unit name")) << n << "unit"
+                                                        << "jednostka „Szkoła nr 2” (ID_QV 2), pole NAZWA, wartość „Szkoła nr 2”";
+            QTest::newRow(qPrintable(n + "/operator")) << n << "operator" << jednostka + ", pole OPERATOR, wartość „AD M”";
+            QTest::newRow(qPrintable(n + "/position")) << n << "position" << jednostka + ", pole QVD2.DZIAL, wartość „8 1”";
+        }
+    }
+    void controlCharacters()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, gdzie);
+        QFETCH(QString, opis);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko t(engine);
+        const int dobre = t.Dodaj(1, "D", t.Wiersze("D", 2, 1));
+        const int id = t.Dodaj(2, "D", t.Wiersze("D", 2, 2));
+        const QString znak(QChar(0x1A));
+        if (gdzie == QLatin1String("unit"))
+            t.Baza()->exec(QStringLiteral("UPDATE QVOBS SET NAZWA = ? WHERE ID_QV = 2"), {QStringLiteral("Szkoła") + znak + QStringLiteral("nr 2")});
+        else if (gdzie == QLatin1String("operator"))
+            t.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET OPERATOR = ? WHERE IDSPRAW = ?"), {QStringLiteral("AD") + znak + u'M', id});
+        else
+            t.Baza()->exec(QStringLiteral("UPDATE QVD2 SET DZIAL = ? WHERE IDSPRAW = ?"), {u'8' + znak + u'1', id});
+
+        QVERIFY(!t.modul.ZapiszPaczkeXml(t.Plik("p.xml"), "D", kRok, "2", 0));
+        QCOMPARE(t.odpowiedzi.count(), 1);
+        QCOMPARE(t.odpowiedzi.last().tekst, QStringLiteral("Dokument XML nie może zawierać znaku U+001A: ") + opis.arg(id) +
+                                                QStringLiteral(". Popraw tę wartość i spróbuj ponownie.\r\n\r\n(TdtmArchX.ZapiszPaczkeXml)"));
+        QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!t.modul.JestWysylka());
+        QVERIFY(t.modul.ZapiszWysylke());
+        QVERIFY(t.DataWyslania(dobre).isNull());
+        QVERIFY(t.DataWyslania(id).isNull());
+    }
+
     // A one-unit package read back by the intake's reader of its own packages: the same unit
     // header and the same rows in this workstation's buffer slice.
     void roundTripThroughTheIntake_data() { testdb::addEngineRows(); }

@@ -11,6 +11,7 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QXmlStreamWriter>
 
 namespace eksport_xml_podpisu {
@@ -61,6 +62,8 @@ QStringList KolumnyNaglowka()
     return out << QStringLiteral("CZAST");
 }
 
+// Every text is checked before it goes in (TZrodloTekstuXml): what is signed is the stored text
+// itself, never one the writer had to leave a character out of.
 void Element(QXmlStreamWriter& x, const QString& nazwa, const QString& tekst)
 {
     if (tekst.isEmpty())
@@ -71,7 +74,8 @@ void Element(QXmlStreamWriter& x, const QString& nazwa, const QString& tekst)
 
 // The rows of one table of the version, in their key's order; of a part only the part's rows
 // (part "D" the SYMBOL "D" rows, any other part the rest) where the table has SYMBOL.
-void WypiszPozycje(QXmlStreamWriter& x, db::Connection* baza, const schema::Tabela& tabela, int idSpraw, const QString& czesc)
+void WypiszPozycje(QXmlStreamWriter& x, db::Connection* baza, const schema::Tabela& tabela, int idSpraw, const QString& czesc,
+                   const TZrodloTekstuXml& zrodlo)
 {
     QStringList kolumny;
     QList<schema::Typ> typy;
@@ -94,11 +98,24 @@ void WypiszPozycje(QXmlStreamWriter& x, db::Connection* baza, const schema::Tabe
     db::RowStream wiersze(baza, sql, parametry);
     while (wiersze.next()) {
         x.writeStartElement(QStringLiteral("Pozycja"));
-        for (qsizetype i = 0; i < kolumny.size(); ++i)
-            Element(x, kolumny[i], TekstPozycjiXml(wiersze.value(int(i)), typy[i]));
+        for (qsizetype i = 0; i < kolumny.size(); ++i) {
+            const QString tekst = TekstPozycjiXml(wiersze.value(int(i)), typy[i]);
+            zrodlo.Sprawdz(tabela.nazwa, kolumny[i], tekst);
+            Element(x, kolumny[i], tekst);
+        }
         x.writeEndElement();
     }
     x.writeEndElement();
+}
+
+// The report's unit by its name in the report's period, for the message that refuses a text.
+QString OpisJednostki(db::Connection* baza, db::SqlQuery& naglowek)
+{
+    const int idQv = naglowek.FieldByName(QStringLiteral("ID_QV")).AsInteger();
+    QSqlQuery q = baza->exec(QStringLiteral("SELECT NAZWA FROM QVOBS WHERE ROK = ? AND OKRES = ? AND ID_QV = ?"),
+                             {naglowek.FieldByName(QStringLiteral("ROK")).AsString(),
+                              naglowek.FieldByName(QStringLiteral("OKRES")).AsString(), idQv});
+    return OpisJednostkiXml(q.next() ? q.value(0).toString() : QString(), idQv);
 }
 
 WynikEksportuXML Eksportuj(db::Connection* baza, int idSpraw, const QString& czesc)
@@ -113,6 +130,9 @@ WynikEksportuXML Eksportuj(db::Connection* baza, int idSpraw, const QString& cze
         return wynik;
 
     const QString typ = naglowek.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed();
+    TZrodloTekstuXml zrodlo;
+    zrodlo.jednostka = OpisJednostki(baza, naglowek);
+    zrodlo.sprawozdanie = OpisSprawozdaniaXml(typ, idSpraw);
     const QString nazwa = NazwaElementu(typ);
     const QString id = nazwa + u'-' + QString::number(idSpraw) + czesc;
 
@@ -123,13 +143,16 @@ WynikEksportuXML Eksportuj(db::Connection* baza, int idSpraw, const QString& cze
     x.writeAttribute(QStringLiteral("tabela"), QStringLiteral("QVSPRAWOZD"));
     for (int i = 0; i < naglowek.FieldCount(); ++i) {
         const db::Field& pole = naglowek.Fields(i);
-        Element(x, pole.FieldName().toUpper(), TekstNaglowkaXml(pole));
+        const QString n = pole.FieldName().toUpper();
+        const QString tekst = TekstNaglowkaXml(pole);
+        zrodlo.Sprawdz(n, tekst);
+        Element(x, n, tekst);
     }
     x.writeEndElement();
     naglowek.Close();
     for (const QString& t : TabeleTypu(typ))
         if (const schema::Tabela* tabela = schema::Katalog::Biezacy().TabelaONazwie(t))
-            WypiszPozycje(x, baza, *tabela, idSpraw, czesc);
+            WypiszPozycje(x, baza, *tabela, idSpraw, czesc, zrodlo);
     x.writeEndElement();
     odczyt.commit();
     wynik.Referencja = u'#' + id;

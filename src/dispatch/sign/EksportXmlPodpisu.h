@@ -4,7 +4,9 @@
 // the type itself), with Id = that name + "-" + IDSPRAW (+ the part letter), holding `Naglowek` (the
 // header columns) and one `Pozycje` per table of the type (attribute `tabela`) with a `Pozycja` per
 // row, values written as the report packages write them. One line, no declaration. Read only;
-// nothing is stored here.
+// nothing is stored here. A text XML 1.0 cannot hold (a control character such as 0x1A) throws
+// BladPlikuXml naming the unit, the report and the field, so that nothing is signed over a text
+// that differs from the stored one.
 
 #include <QString>
 

@@ -252,6 +252,9 @@ QString TdtmPodpis::EksportujXML(int idSpraw, const QString& czesc)
                                "CZY_EPODPISANE) VALUES (?, ?, ?, ?, 0, 0)"),
                 {idSpraw, czesc.isEmpty() ? QVariant() : QVariant(czesc), element, xml});
         return xml;
+    } catch (const BladPlikuXml&) {
+        // A text the document cannot carry: the caller shows it; nothing was stored.
+        throw;
     } catch (...) {
         dm_podpis::PrzekazDalej(dm_podpis::kMiejsceEksport);
     }

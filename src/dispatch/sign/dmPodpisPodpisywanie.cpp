@@ -8,6 +8,8 @@
 #include "fmSprawdz.h"
 #include "uPodpis.h"
 
+#include "dispatch/xml/PlikXml.h"
+
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Zegar.h"
@@ -58,12 +60,14 @@ QStringList Referencje(const QString& podpis)
 
 // Empty when the signature holds over the stored XML, else why not: the verifier's rules with the
 // program's trusted roots, a reference to the report's own element, a signing time of today and a
-// certificate valid at that moment.
-QString SprawdzPodpis(const QString& xml, const QString& element, const QString& podpis)
+// certificate valid at that moment. kwalifikowany: whether the signer's certificate declares itself
+// qualified.
+QString SprawdzPodpis(const QString& xml, const QString& element, const QString& podpis, bool& kwalifikowany)
 {
     sign::VerifyOptions opcje;
     opcje.trusted = sign::trustSetting();
     const sign::VerifyResult w = sign::verifySignature(PaczkaWeryfikacji(xml, podpis), 0, opcje);
+    kwalifikowany = w.qualified;
     if (!w.verified)
         return w.reason;
     const QString odwolanie = element.startsWith(QLatin1Char('#')) ? element : QLatin1Char('#') + element;
@@ -148,7 +152,14 @@ bool TdtmPodpis::PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodp
         if (wCzesciach)
             OtworzPodpisy(idSpraw, litera);
         if (!ZnajdzXml(c)) {
-            EksportujXML(idSpraw, litera);
+            try {
+                EksportujXML(idSpraw, litera);
+            } catch (const BladPlikuXml& e) {
+                // A text of the report the signed document could not hold as it stands: nothing is
+                // stored and nothing signed.
+                dm_podpis_podpisywanie::Blad(e.Tekst() + QStringLiteral(" Sprawozdanie nie zostało podpisane."));
+                return false;
+            }
             OtworzPodpisy(idSpraw, litera);
             if (!ZnajdzXml(c)) {
                 dm_podpis_podpisywanie::Blad(QStringLiteral("Nie udało się przygotować treści XML sprawozdania do podpisu. "
@@ -167,6 +178,7 @@ bool TdtmPodpis::PodpiszIZapisz(int idSpraw, const QList<CzescDoPodpisu>& czesci
     if (Biblioteka.isEmpty())
         CzytajBiblioteke();
     QStringList podpisy;
+    QList<bool> kwalifikowane;
     for (const CzescDoPodpisu& c : czesci) {
         const QString wynik = PodpiszFragment(c.Xml, p.Profil, c.Element, Biblioteka);
         if (wynik.isEmpty())
@@ -176,12 +188,14 @@ bool TdtmPodpis::PodpiszIZapisz(int idSpraw, const QList<CzescDoPodpisu>& czesci
             Blad(QStringLiteral("Biblioteka podpisu nie zwróciła podpisu sprawozdania. Podpis nie został zapisany."));
             return false;
         }
-        const QString powod = SprawdzPodpis(c.Xml, c.Element, podpis);
+        bool kwalifikowany = false;
+        const QString powod = SprawdzPodpis(c.Xml, c.Element, podpis, kwalifikowany);
         if (!powod.isEmpty()) {
             Blad(QStringLiteral("Podpis sprawozdania nie został zweryfikowany i nie został zapisany: ") + powod);
             return false;
         }
         podpisy << podpis;
+        kwalifikowane << kwalifikowany;
     }
 
     db::Connection* baza = Baza();
@@ -189,9 +203,9 @@ bool TdtmPodpis::PodpiszIZapisz(int idSpraw, const QList<CzescDoPodpisu>& czesci
     for (int i = 0; i < czesci.size(); ++i) {
         const CzescDoPodpisu& c = czesci.at(i);
         baza->exec(QStringLiteral("INSERT INTO QVSPRAWOZDEPODPIS (IDSPRAW, ID_SPRAWXML, TYP, DANE, ROLA, PODPISUJACY, "
-                                  "DATA_WAZNOSCI, CZY_KWALIFIKOWANY, ZUPOWAZNIENIA) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"),
+                                  "DATA_WAZNOSCI, CZY_KWALIFIKOWANY, ZUPOWAZNIENIA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {idSpraw, c.IdXml, c.Czesc.isEmpty() ? QVariant() : QVariant(c.Czesc), podpisy.at(i), p.Rola, p.Nazwa,
-                    Dzisiaj(), p.ZUpowaznienia});
+                    Dzisiaj(), kwalifikowane.at(i) ? 1 : 0, p.ZUpowaznienia});
     }
     baza->exec(QStringLiteral("UPDATE QVSPRAWOZDXML SET CZY_EPODPISANE = 1 WHERE IDSPRAW = ?"), {idSpraw});
     t.commit();

@@ -4,6 +4,8 @@
 
 #include "fmWizEksportQV.h"
 
+#include "KatalogDocelowy.h"
+
 #include "dispatch/PakowanieArchiwum.h"
 #include "dispatch/dmArchQV.h"
 #include "dispatch/dmArch_ZNQV.h"
@@ -226,12 +228,16 @@ bool TfrmWizEksportQV::KopiujTempDoBestia()
     ini.SetDefaultText(QString());
     QString katalog = ini.Text().trimmed();
     if (katalog.isEmpty()) {
-        katalog = QDir::toNativeSeparators(Folder(k.PathMain) + QStringLiteral("/Bestia"));
+        // The program's own folder may be read-only (an installed program never writes there): the
+        // copies go where the clerk's profile keeps the program's writable files, beside its data.
+        katalog = QDir::toNativeSeparators(Folder(DomyslnyKatalogGlowny()) + QStringLiteral("/Bestia"));
         ini.SetText(katalog);
     }
     const QString bestia = Folder(katalog);
-    if (!QDir().mkpath(bestia))
-        return false;
+    QDir().mkpath(bestia);
+    const TNosnikKatalogu nosnik = m_sonda ? m_sonda(bestia) : ZbadajNosnik(bestia);
+    if (!nosnik.istnieje || !nosnik.zapisywalny || nosnik.tylkoDoOdczytu)
+        ZglosBladKopiowania(bestia);
     m_katalogBestii = katalog;
 
     const QDir temp(TdtmArchWspolny::KatalogTymczasowy());
@@ -241,14 +247,14 @@ bool TfrmWizEksportQV::KopiujTempDoBestia()
     db::SqlQuery* typy = dtmArchQV->rxqrTypyExp;
     typy->Close();
     typy->Open();
+    const auto zamknij = qScopeGuard([typy] { typy->Close(); });
     for (typy->First(); !typy->Eof(); typy->Next()) {
         const QString kod = typy->FieldByName(QStringLiteral("KOD")).AsString().trimmed();
         const QString symbol = typy->FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed();
         const QString podkatalog = QDir(bestia).filePath(rok + u'/' + okresNazwa + u'/' + symbol);
-        QDir().mkpath(podkatalog);
-        if (!QFileInfo(podkatalog).isDir()) {
+        if (!QDir().mkpath(podkatalog)) {
             m_katalogBestii.clear();
-            return false;
+            ZglosBladKopiowania(podkatalog);
         }
         if (kod.isEmpty())
             continue;
@@ -258,7 +264,6 @@ bool TfrmWizEksportQV::KopiujTempDoBestia()
                 doKopii << temp.filePath(p);
         dtmArchQV->KopiujPliki(doKopii, podkatalog, true);
     }
-    typy->Close();
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Values.h"
+#include "platform/text/CodePoints.h"
+#include "platform/text/Quote.h"
+#include "platform/text/XmlChars.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -42,6 +45,40 @@ QString TekstLiczby(double d)
 }
 
 } // namespace plik_xml
+
+void TZrodloTekstuXml::Sprawdz(const QString& pole, const QString& tekst) const
+{
+    if (const qsizetype i = text::firstNonXmlChar(tekst); i >= 0)
+        Odmow(pole, tekst, i);
+}
+
+void TZrodloTekstuXml::Sprawdz(const QString& tabela, const QString& pole, const QString& tekst) const
+{
+    if (const qsizetype i = text::firstNonXmlChar(tekst); i >= 0)
+        Odmow(tabela + u'.' + pole, tekst, i);
+}
+
+void TZrodloTekstuXml::Odmow(const QString& pole, const QString& tekst, qsizetype i) const
+{
+    const char32_t znak = text::nextCodePoint(tekst, i);
+    QString miejsce = QStringLiteral("jednostka ") + jednostka;
+    if (!sprawozdanie.isEmpty())
+        miejsce += QStringLiteral(", sprawozdanie ") + sprawozdanie;
+    const QString kod = QStringLiteral("%1").arg(uint(znak), 4, 16, QLatin1Char('0')).toUpper();
+    throw BladPlikuXml(QStringLiteral("Dokument XML nie może zawierać znaku U+%1: %2, pole %3, wartość „%4”. "
+                                      "Popraw tę wartość i spróbuj ponownie.")
+                           .arg(kod, miejsce, pole, text::briefQuote(tekst)));
+}
+
+QString OpisJednostkiXml(const QString& nazwa, int idQv)
+{
+    return QStringLiteral("„%1” (ID_QV %2)").arg(text::briefQuote(nazwa.trimmed())).arg(idQv);
+}
+
+QString OpisSprawozdaniaXml(const QString& typ, int idSpraw)
+{
+    return QStringLiteral("%1 (IDSPRAW %2)").arg(text::briefQuote(typ.trimmed())).arg(idSpraw);
+}
 
 TPlikXml::TPlikXml(const QString& nazwaPliku) : m_nazwa(nazwaPliku), m_plik(nazwaPliku)
 {

@@ -26,6 +26,29 @@ private:
     QString m_tekst;
 };
 
+// Where a text of a document comes from, named in the message that refuses it: the unit and, for
+// a report's texts, the report. Every text that goes into a document that is sent or signed passes
+// Sprawdz once, as it is written: XML 1.0 has no form for a control character (as 0x1A) or a lone
+// surrogate, and a writer that drops it would send, or sign, a text other than the stored one.
+struct TZrodloTekstuXml {
+    QString jednostka;     // OpisJednostkiXml
+    QString sprawozdanie;  // OpisSprawozdaniaXml; empty for the unit's own texts
+
+    // BladPlikuXml naming the unit, the report and the field, with the value quoted briefly and the
+    // character's code, when the text holds a character XML 1.0 cannot hold.
+    void Sprawdz(const QString& pole, const QString& tekst) const;
+    // The same for a column of a position table: the field named "QVD2.DZIAL".
+    void Sprawdz(const QString& tabela, const QString& pole, const QString& tekst) const;
+
+private:
+    [[noreturn]] void Odmow(const QString& pole, const QString& tekst, qsizetype gdzie) const;
+};
+
+// "„Szkoła nr 1” (ID_QV 1)": the name quoted briefly.
+QString OpisJednostkiXml(const QString& nazwa, int idQv);
+// "D (IDSPRAW 12)": the report type and its version's key.
+QString OpisSprawozdaniaXml(const QString& typ, int idSpraw);
+
 // One document in the making. Nothing appears under the file's name until Zakoncz: a run that
 // fails or is abandoned leaves the file that was there before, or none.
 class TPlikXml {

@@ -98,14 +98,21 @@ bool TdtmArchX::ZapiszSumyXml(db::MemTable& sumy, const QString& nazwaPliku, con
             const auto rzedy = wiersze.constFind(idQv);
             if (rzedy == wiersze.cend() || rzedy->isEmpty())
                 continue;
+            TZrodloTekstuXml zrodlo;
+            zrodlo.jednostka = OpisJednostkiXml(q.value(1).toString(), idQv);
+            // The unit's and the rows' texts come from the database: each is checked as it goes in.
+            const auto wpisz = [&plik, &zrodlo](const QString& nazwa, const QString& wartosc) {
+                zrodlo.Sprawdz(nazwa, wartosc);
+                plik.Element(nazwa, wartosc);
+            };
             x.writeStartElement(QStringLiteral("Jednostka"));
-            plik.Element(QStringLiteral("Nazwa"), q.value(1).toString());
+            wpisz(QStringLiteral("Nazwa"), q.value(1).toString());
             plik.Element(QStringLiteral("Typ"), QStringLiteral("QV"));
-            plik.Element(QStringLiteral("Regon"), tekst(2) + tekst(3));
-            plik.Element(QStringLiteral("WK"), tekst(4));
-            plik.Element(QStringLiteral("PK"), tekst(5));
-            plik.Element(QStringLiteral("GT"), tekst(6));
-            plik.Element(QStringLiteral("PT"), tekst(7));
+            wpisz(QStringLiteral("Regon"), tekst(2) + tekst(3));
+            wpisz(QStringLiteral("WK"), tekst(4));
+            wpisz(QStringLiteral("PK"), tekst(5));
+            wpisz(QStringLiteral("GT"), tekst(6));
+            wpisz(QStringLiteral("PT"), tekst(7));
             x.writeStartElement(QStringLiteral("Sprawozdania"));
             x.writeStartElement(element);
             x.writeStartElement(QStringLiteral("Naglowek"));
@@ -118,10 +125,10 @@ bool TdtmArchX::ZapiszSumyXml(db::MemTable& sumy, const QString& nazwaPliku, con
                 if (qRound64(w.kwota * 100.0) == 0)
                     continue;
                 x.writeStartElement(QStringLiteral("Pozycja"));
-                plik.Element(QStringLiteral("Dzial"), w.dzial);
-                plik.Element(QStringLiteral("Rozdzial"), w.rozdzial);
-                plik.Element(QStringLiteral("Paragraf"), w.par);
-                plik.Element(QStringLiteral("P4"), w.par4);
+                wpisz(QStringLiteral("Dzial"), w.dzial);
+                wpisz(QStringLiteral("Rozdzial"), w.rozdzial);
+                wpisz(QStringLiteral("Paragraf"), w.par);
+                wpisz(QStringLiteral("P4"), w.par4);
                 plik.Element(elementKwoty, TekstPozycjiXml(w.kwota, schema::Typ::Numeric));
                 x.writeEndElement();
             }

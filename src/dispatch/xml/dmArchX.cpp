@@ -297,16 +297,20 @@ QString TdtmArchX::NazwaPlikuXml(const QString& typ, const QString& rok, const Q
     return QDir(dm_arch_x::KatalogTymczasowy()).filePath(QStringLiteral("sprawoQV") + rok + okres + typ + regon + QStringLiteral(".xml"));
 }
 
-void TdtmArchX::WypiszNaglowek(TPlikXml& plik, db::SqlQuery& zbior, int pominiete)
+void TdtmArchX::WypiszNaglowek(TPlikXml& plik, db::SqlQuery& zbior, int pominiete, const TZrodloTekstuXml& zrodlo)
 {
     // Upper-case, as the server names its columns (SQLite gives the declared names).
     for (int i = 0; i < zbior.FieldCount() - pominiete; ++i) {
         const db::Field& f = zbior.Fields(i);
-        plik.Element(f.FieldName().toUpper(), TekstNaglowkaXml(f));
+        const QString nazwa = f.FieldName().toUpper();
+        const QString tekst = TekstNaglowkaXml(f);
+        zrodlo.Sprawdz(nazwa, tekst);
+        plik.Element(nazwa, tekst);
     }
 }
 
-void TdtmArchX::WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw, db::RowStream& wiersze, bool& jest)
+void TdtmArchX::WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw, db::RowStream& wiersze, bool& jest,
+                              const TZrodloTekstuXml& zrodlo)
 {
     const dm_arch_x::UkladPozycji& u = dm_arch_x::Uklad(tabela);
     QXmlStreamWriter& x = plik.Pisz();
@@ -316,8 +320,11 @@ void TdtmArchX::WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw
     const QString pozycja = QStringLiteral("Pozycja");
     for (; jest && wiersze.value(u.idSpraw).toInt() == idSpraw; jest = wiersze.next()) {
         x.writeStartElement(pozycja);
-        for (qsizetype i = 0; i < n; ++i)
-            plik.Element(u.nazwy[i], TekstPozycjiXml(wiersze.value(int(i)), u.typy[i]));
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString tekst = TekstPozycjiXml(wiersze.value(int(i)), u.typy[i]);
+            zrodlo.Sprawdz(tabela, u.nazwy[i], tekst);
+            plik.Element(u.nazwy[i], tekst);
+        }
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -370,10 +377,12 @@ bool TdtmArchX::ZapiszPaczkeXml(const QString& nazwaPliku, const QString& typ, c
         const auto jednostkaSprawozdania = [&sprawozdania] { return sprawozdania.FieldByName(QStringLiteral("ID_QV")).AsInteger(); };
         for (jednostki.First(); !jednostki.Eof(); jednostki.Next()) {
             const int jednostka = jednostki.FieldByName(QStringLiteral("ID_QV")).AsInteger();
+            TZrodloTekstuXml zrodlo;
+            zrodlo.jednostka = OpisJednostkiXml(jednostki.FieldByName(QStringLiteral("NAZWA")).AsString(), jednostka);
             x.writeStartElement(QStringLiteral("Jednostka"));
             x.writeStartElement(QStringLiteral("Naglowek"));
             x.writeAttribute(QStringLiteral("tabela"), QStringLiteral("QVOBS"));
-            WypiszNaglowek(plik, jednostki, 0);
+            WypiszNaglowek(plik, jednostki, 0, zrodlo);
             x.writeEndElement();
             x.writeStartElement(QStringLiteral("Sprawozdania"));
             while (!sprawozdania.Eof() && jednostkaSprawozdania() < jednostka)
@@ -388,9 +397,10 @@ bool TdtmArchX::ZapiszPaczkeXml(const QString& nazwaPliku, const QString& typ, c
                 x.writeStartElement(element);
                 x.writeStartElement(QStringLiteral("Naglowek"));
                 x.writeAttribute(QStringLiteral("tabela"), QStringLiteral("SPRAWOZD"));
-                WypiszNaglowek(plik, sprawozdania, 1);
+                zrodlo.sprawozdanie = OpisSprawozdaniaXml(typ, idSpraw);
+                WypiszNaglowek(plik, sprawozdania, 1, zrodlo);
                 x.writeEndElement();
-                WypiszPozycje(plik, tabela, idSpraw, wiersze, jest);
+                WypiszPozycje(plik, tabela, idSpraw, wiersze, jest, zrodlo);
                 x.writeEndElement();
             }
             x.writeEndElement();

@@ -23,6 +23,7 @@ class SqlQuery;
 } // namespace db
 
 class TPlikXml;
+struct TZrodloTekstuXml;
 
 class TdtmArchX : public QObject {
     Q_OBJECT
@@ -81,8 +82,9 @@ public:
 private:
     db::Connection* Baza() const;
     void OtworzJednostki(const QString& rok, const QString& okres, int idQv);
-    void WypiszNaglowek(TPlikXml& plik, db::SqlQuery& zbior, int pominiete);
-    void WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw, db::RowStream& wiersze, bool& jest);
+    void WypiszNaglowek(TPlikXml& plik, db::SqlQuery& zbior, int pominiete, const TZrodloTekstuXml& zrodlo);
+    void WypiszPozycje(TPlikXml& plik, const QString& tabela, int idSpraw, db::RowStream& wiersze, bool& jest,
+                       const TZrodloTekstuXml& zrodlo);
     void CalcSprawozdania();
     bool JednostkaUzytkownika(int idQv);
 

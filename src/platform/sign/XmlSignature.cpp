@@ -41,6 +41,7 @@ namespace xmlsig {
 
 using certyfikat::commonNameOf;
 using certyfikat::derOf;
+using certyfikat::isQualified;
 using certyfikat::subjectOf;
 
 const char* const DsigNs = "http://www.w3.org/2000/09/xmldsig#";
@@ -449,6 +450,7 @@ VerifyResult verifyNode(const Parsed& parsed, xmlNode* signature, const VerifyOp
         r.signerName = commonNameOf(certs.signer);
         r.notBefore = fromAsn1(X509_get0_notBefore(certs.signer));
         r.notAfter = fromAsn1(X509_get0_notAfter(certs.signer));
+        r.qualified = isQualified(certs.signer);
     }
     if (parsed.duplicateId)
         return fail(QStringLiteral("Dwa elementy dokumentu mają ten sam identyfikator (Id)."));

@@ -44,6 +44,8 @@ struct VerifyResult {
     QString signerName;    // its common name (CN), e.g. "Jan Kowalski"; empty when it has none
     QDateTime notBefore;
     QDateTime notAfter;
+    // The signer certificate declares itself qualified (QcCompliance in its QCStatements).
+    bool qualified = false;
     // Why it did not verify, in words for the user; empty when verified.
     QString reason;
 };

@@ -1,4 +1,5 @@
-// Windows-1250 conversion and the Polish case mapping, ordering and LIKE of the text layer.
+// Windows-1250 conversion and the Polish case mapping, ordering and LIKE of the text layer; the
+// brief quote of a refused value; the characters an XML document cannot hold.
 
 #include "TestMain.h"
 #include "PolishCases.h"
@@ -6,6 +7,7 @@
 #include "platform/text/Cp1250.h"
 #include "platform/text/PolishText.h"
 #include "platform/text/Quote.h"
+#include "platform/text/XmlChars.h"
 
 #include <QtTest>
 
@@ -46,6 +48,8 @@ private slots:
     void cp1250Unmappable();
     void briefQuote_data();
     void briefQuote();
+    void xmlChars_data();
+    void xmlChars();
 };
 
 void TestPolishText::comparison_data()
@@ -179,6 +183,36 @@ void TestPolishText::briefQuote()
     QFETCH(QString, value);
     QFETCH(QString, expected);
     QCOMPARE(text::briefQuote(value), expected);
+}
+
+// The first character XML 1.0 cannot hold: the C0 controls but tab, line feed and carriage
+// return, a lone surrogate of either half, U+FFFE and U+FFFF; a surrogate pair is one
+// character and holds.
+void TestPolishText::xmlChars_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("empty") << QString() << -1;
+    QTest::newRow("polish and blanks") << QStringLiteral("Zażółć gęślą\t jaźń\r\n") << -1;
+    QTest::newRow("0x1A") << QStringLiteral("AD") + QChar(0x1A) + QStringLiteral("M") << 2;
+    QTest::newRow("nul") << QString(QChar(0)) << 0;
+    QTest::newRow("0x1F") << QStringLiteral("a") + QChar(0x1F) << 1;
+    QTest::newRow("DEL holds") << QStringLiteral("a") + QChar(0x7F) << -1;
+    QTest::newRow("U+FFFD holds") << QString(QChar(0xFFFD)) << -1;
+    QTest::newRow("U+FFFE") << QStringLiteral("ab") + QChar(0xFFFE) << 2;
+    QTest::newRow("U+FFFF") << QString(QChar(0xFFFF)) << 0;
+    QTest::newRow("pair holds") << QStringLiteral("x") + QString::fromUcs4(U"\U0001F600", 1) << -1;
+    QTest::newRow("lone high") << QStringLiteral("x") + QChar(0xD83D) + QStringLiteral("y") << 1;
+    QTest::newRow("lone high at end") << QStringLiteral("xy") + QChar(0xD83D) << 2;
+    QTest::newRow("lone low") << QString(QChar(0xDE00)) + QStringLiteral("y") << 0;
+    QTest::newRow("after a pair") << QString::fromUcs4(U"\U0001F600", 1) + QChar(0x1A) << 2;
+}
+
+void TestPolishText::xmlChars()
+{
+    QFETCH(QString, value);
+    QFETCH(int, expected);
+    QCOMPARE(int(text::firstNonXmlChar(value)), expected);
 }
 
 TERAVO_TEST_MAIN(TestPolishText, None);
