@@ -237,6 +237,19 @@ void PopsujTabele(const QString& sciezka, Usterka usterka)
             }
         Blad(QStringLiteral("%1 has no memo field").arg(sciezka));
     }
+    case Usterka::ZeroRekordow:
+        d.replace(4, 4, QByteArray(4, '\0'));
+        break;
+    case Usterka::ZbytDokladnaKwota: {
+        const dbf::Reader opis(sciezka, dbf::Reader::Check::Structure);
+        for (const dbf::Field& f : opis.fields())
+            if (f.type == 'N' && f.decimals == 2) {
+                d.replace(naglowek + 1 + f.offset, f.length, QByteArray("12.345678").rightJustified(f.length, ' '));
+                Zapisz(sciezka, d);
+                return;
+            }
+        Blad(QStringLiteral("%1 has no amount field").arg(sciezka));
+    }
     default:
         return;
     }
@@ -246,7 +259,8 @@ void PopsujTabele(const QString& sciezka, Usterka usterka)
 bool JestUsterkaTabeli(Usterka u)
 {
     return u == Usterka::ObcietaTabela || u == Usterka::ZlyNaglowek || u == Usterka::ZlaDlugoscRekordu
-           || u == Usterka::NotatkaPozaPlikiem || u == Usterka::BrakPlikuNotatek;
+           || u == Usterka::NotatkaPozaPlikiem || u == Usterka::BrakPlikuNotatek || u == Usterka::ZeroRekordow
+           || u == Usterka::ZbytDokladnaKwota;
 }
 
 // The column a fault takes from the member's layout; empty for the other faults.

@@ -86,6 +86,8 @@ enum class Usterka {
     ZlaDlugoscRekordu,      // its header declares one byte more per record than its fields
     NotatkaPozaPlikiem,     // its first record's first memo field names a block past the memo file
     BrakPlikuNotatek,       // its .DBT is not in the archive
+    ZeroRekordow,           // its header says it holds no record, its records all there
+    ZbytDokladnaKwota,      // its first record's first amount of two decimals reads "12.345678"
     // Content faults: the member is sound dBASE but what it says is wrong.
     InnyRok,                // the faulted member's rows carry the year before the name's
     BezR11Z,                // the faulted member lacks the column R11Z (a D member of 2010 Q4 must have it)

@@ -314,6 +314,15 @@ private slots:
             wiersz("a truncated Rb-28S member") << int(fixtury::Usterka::ObcietaTabela) << "W" << "" << niekompletny;
             wiersz("an Rb-27S member without DZIAL") << int(fixtury::Usterka::BezDzialu) << "D" << ""
                                                     << QStringLiteral("W pliku \"%1\" brak pola DZIAL.");
+            const QString nieDbase = QStringLiteral("Plik \"%1\" nie jest poprawną tabelą dBASE: ");
+            wiersz("an Rb-27S amount with more decimals than its field") << int(fixtury::Usterka::ZbytDokladnaKwota) << "D" << ""
+                << nieDbase + QStringLiteral("liczba \"12.345678\" w polu R1 (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (2).");
+            wiersz("an Rb-27S member alone with an amount of too many decimals") << int(fixtury::Usterka::ZbytDokladnaKwota) << "D" << "D"
+                << nieDbase + QStringLiteral("liczba \"12.345678\" w polu R1 (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (2).");
+            wiersz("an Rb-27S member whose header counts no record") << int(fixtury::Usterka::ZeroRekordow) << "D" << ""
+                << nieDbase + QStringLiteral("plik jest uszkodzony: liczba rekordów w nagłówku (0) nie zgadza się z długością pliku, który mieści ich 3.");
+            wiersz("an errors member whose header counts no record") << int(fixtury::Usterka::ZeroRekordow) << "Y" << ""
+                << nieDbase + QStringLiteral("plik jest uszkodzony: liczba rekordów w nagłówku (0) nie zgadza się z długością pliku, który mieści ich 4.");
         }
     }
     void brokenReadKeepsSlice()

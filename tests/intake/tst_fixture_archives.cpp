@@ -632,6 +632,10 @@ private slots:
                                       << "odwołanie do nieistniejącego bloku notatek";
         QTest::newRow("missing memo file") << int(U::BrakPlikuNotatek) << "name" << int(S::Ok)
                                            << "brak pliku notatek \"D4256101QV12345678900012.DBT\"";
+        QTest::newRow("no record counted") << int(U::ZeroRekordow) << "name" << int(S::Ok)
+            << "plik jest uszkodzony: liczba rekordów w nagłówku (0) nie zgadza się z długością pliku, który mieści ich 31";
+        QTest::newRow("an amount too precise") << int(U::ZbytDokladnaKwota) << "name" << int(S::Ok)
+            << "liczba \"12.345678\" w polu R1 (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (2)";
     }
 
     void faults()

@@ -1,6 +1,7 @@
 #include "platform/dbf/Dbf.h"
 
 #include "platform/text/Cp1250.h"
+#include "platform/text/Quote.h"
 
 #include <QDate>
 #include <QDir>
@@ -44,6 +45,18 @@ bool isNumber(QByteArrayView b)
     const QByteArrayView fraction = point < 0 ? QByteArrayView() : b.sliced(point + 1);
     return (allDigits(whole) || whole.isEmpty()) && (allDigits(fraction) || fraction.isEmpty())
         && !(whole.isEmpty() && fraction.isEmpty());
+}
+
+// The digits after a number's point that carry a value: zeros at the end change nothing.
+qsizetype significantDecimals(QByteArrayView number)
+{
+    const qsizetype point = number.indexOf('.');
+    if (point < 0)
+        return 0;
+    QByteArrayView fraction = number.sliced(point + 1);
+    while (!fraction.isEmpty() && fraction.back() == '0')
+        fraction.chop(1);
+    return fraction.size();
 }
 
 // Code pages of the language bytes other than Windows-1250 (which 0xC8 and 0 give).
@@ -175,8 +188,17 @@ void Reader::readHeader()
         fail(badHeader);
     if (m_recordLength != offset + 1)
         fail(QStringLiteral("długość rekordu niezgodna z opisem pól"));
-    if (qint64(m_headerLength) + m_storedCount * m_recordLength > size)
+    const qint64 recordsEnd = qint64(m_headerLength) + m_storedCount * m_recordLength;
+    if (recordsEnd > size)
         fail(incomplete);
+    // After the records the format puts at most its end mark 0x1A; writers also leave a stray byte
+    // or two. Room for a whole record more means the header and the file disagree, and reading by
+    // the header's count would pass records over without a word.
+    if (size - recordsEnd >= m_recordLength)
+        fail(QStringLiteral("plik jest uszkodzony: liczba rekordów w nagłówku (%1) nie zgadza się z długością pliku, "
+                            "który mieści ich %2")
+                 .arg(m_storedCount)
+                 .arg((size - m_headerLength) / m_recordLength));
 
     m_live.reserve(size_t(m_storedCount));
     for (int p = 0; p < m_storedCount; ++p) {
@@ -311,6 +333,12 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
     case 'F': {
         if (!isNumber(t))
             return refuse();
+        // A value finer than its field would be stored as sent, not as the field holds it.
+        if (significantDecimals(t) > field.decimals)
+            fail(QStringLiteral("liczba \"%1\" w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4)")
+                     .arg(text::briefQuote(QString::fromLatin1(t)), field.name)
+                     .arg(physical + 1)
+                     .arg(field.decimals));
         if (field.type == 'F' || field.decimals > 0 || field.length > 19)
             return t.toDouble(ok);
         qlonglong n = t.toLongLong(ok);

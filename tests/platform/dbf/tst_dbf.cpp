@@ -160,6 +160,22 @@ QString writeMember(const QString& folder)
     return path;
 }
 
+// The bytes of that member, for a test to change and write back.
+struct MemberBytes {
+    static constexpr int headerLength = 32 + 4 * 32 + 1;
+    static constexpr int recordLength = 1 + 3 + 17 + 8 + 10;
+    QTemporaryDir dir;
+    QString path = writeMember(dir.path());
+    QByteArray bytes = fileBytes(path);
+
+    // The value at an offset in a record's fields.
+    void setField(int record, int offset, const QByteArray& value)
+    {
+        bytes.replace(headerLength + record * recordLength + 1 + offset, value.size(), value);
+    }
+    void save() { putBytes(path, bytes); }
+};
+
 QString tableError(const QString& message) { return QStringLiteral("Plik \"D4256101QV.DBF\" nie jest poprawną tabelą dBASE: %1.").arg(message); }
 
 } // namespace
@@ -316,20 +332,26 @@ private slots:
         QTest::newRow("bad number") << "number" << tableError("niepoprawna wartość w polu R1 (rekord 2)");
         QTest::newRow("bad date") << "date" << tableError("niepoprawna wartość w polu DATA (rekord 1)");
         QTest::newRow("empty file") << "empty" << tableError("plik jest niekompletny");
+        QTest::newRow("more decimals than the field")
+            << "decimals" << tableError("liczba \"12.345678\" w polu R1 (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (2)");
+        QTest::newRow("no records in the header")
+            << "count 0" << tableError("plik jest uszkodzony: liczba rekordów w nagłówku (0) nie zgadza się z długością pliku, który mieści ich 2");
+        QTest::newRow("a record more than the header says")
+            << "count 1" << tableError("plik jest uszkodzony: liczba rekordów w nagłówku (1) nie zgadza się z długością pliku, który mieści ich 2");
+        QTest::newRow("a whole record past the end mark")
+            << "record past the end" << tableError("plik jest uszkodzony: liczba rekordów w nagłówku (2) nie zgadza się z długością pliku, który mieści ich 3");
     }
 
     void malformedMember()
     {
         QFETCH(QString, fault);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        const QString path = writeMember(dir.path());
-        QByteArray bytes = fileBytes(path);
-        const int headerLength = 32 + 4 * 32 + 1;
-        const int recordLength = 1 + 3 + 17 + 8 + 10;
-        auto field = [&](int record, int offset, const QByteArray& value) {
-            bytes.replace(headerLength + record * recordLength + 1 + offset, value.size(), value);
-        };
+        MemberBytes m;
+        QByteArray& bytes = m.bytes;
+        const int headerLength = MemberBytes::headerLength;
+        const int recordLength = MemberBytes::recordLength;
+        const auto field = [&m](int record, int offset, const QByteArray& value) { m.setField(record, offset, value); };
+        const QString& path = m.path;
         if (fault == u"truncated")
             bytes.chop(12);
         else if (fault == u"version")
@@ -343,14 +365,22 @@ private slots:
         else if (fault == u"memo pointer")
             field(1, 3 + 17 + 8, "        99");
         else if (fault == u"no memo")
-            QVERIFY(QFile::remove(dir.filePath(QStringLiteral("D4256101QV.DBT"))));
+            QVERIFY(QFile::remove(m.dir.filePath(QStringLiteral("D4256101QV.DBT"))));
         else if (fault == u"number")
             field(1, 3, QByteArray(14, ' ') + "2x0");
         else if (fault == u"date")
             field(0, 3 + 17, "20240230");
         else if (fault == u"empty")
             bytes.clear();
-        putBytes(path, bytes);
+        else if (fault == u"decimals")
+            field(0, 3, QByteArray("12.345678").rightJustified(17, ' '));
+        else if (fault == u"count 0")
+            bytes.replace(4, 4, le(0, 4));
+        else if (fault == u"count 1")
+            bytes.replace(4, 4, le(1, 4));
+        else if (fault == u"record past the end")
+            bytes += QByteArray(recordLength, ' ');
+        m.save();
 
         QVERIFY_THROWS_EXCEPTION(dbf::Error, dbf::Reader{path});
         try {
@@ -363,6 +393,43 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(dbf::Error, table.Open());
         QVERIFY(!table.Active());
         QCOMPARE(table.RecordCount(), 0);
+    }
+
+    // What real files hold and the format allows reads as the records say: no end mark, or a stray
+    // byte or a cut tail after it (anything shorter than a record), and zeros past a number's decimals.
+    void toleratedForms_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QVariant>("r1");
+        QTest::newRow("as written") << "" << QVariant(10.5);
+        QTest::newRow("no end mark") << "no end mark" << QVariant(10.5);
+        QTest::newRow("a byte after the end mark") << "a byte more" << QVariant(10.5);
+        QTest::newRow("a tail shorter than a record") << "short tail" << QVariant(10.5);
+        QTest::newRow("zeros past the decimals") << "zeros" << QVariant(12.34);
+    }
+
+    void toleratedForms()
+    {
+        QFETCH(QString, form);
+        QFETCH(QVariant, r1);
+        MemberBytes m;
+        QCOMPARE(m.bytes.size(), MemberBytes::headerLength + 2 * MemberBytes::recordLength + 1);
+        QCOMPARE(m.bytes.back(), '\x1A');
+        if (form == u"no end mark")
+            m.bytes.chop(1);
+        else if (form == u"a byte more")
+            m.bytes += '\0';
+        else if (form == u"short tail")
+            m.bytes += QByteArray(MemberBytes::recordLength - 2, ' ');
+        else if (form == u"zeros")
+            m.setField(0, 3, QByteArray("12.340000").rightJustified(17, ' '));
+        m.save();
+
+        const dbf::Reader reader(m.path);
+        QCOMPARE(reader.recordCount(), 2);
+        QCOMPARE(reader.value(0, 1), r1);
+        QCOMPARE(reader.value(1, 1), QVariant(20.0));
+        QCOMPARE(reader.value(1, 0).toString(), QStringLiteral("852"));
     }
 
     void tableOrdersFiltersAndLocates()
