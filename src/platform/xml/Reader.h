@@ -28,6 +28,13 @@ namespace xml {
 class Reader {
 public:
     static constexpr qint64 DefaultSizeLimit = qint64(256) * 1024 * 1024;
+    // Far above anything a real package holds, and refused as soon as they are passed, before the
+    // parser holds the piece whole: the characters of one text (an element's own, CDATA included)
+    // or of one attribute value, the attributes of one element, and the characters of any other
+    // piece of markup (a start tag with all its attributes, a comment, an instruction).
+    static constexpr qsizetype TextLimit = 1024 * 1024;
+    static constexpr int AttributeLimit = 1000;
+    static constexpr qsizetype MarkupLimit = 4 * TextLimit;
 
     // Opens the file and makes the checks its start allows (size, encoding declaration).
     explicit Reader(const QString& path, qint64 sizeLimit = DefaultSizeLimit);
