@@ -1,6 +1,6 @@
 #pragma once
 // Why an XML input was refused. Every check of the reader ends in one of these; the caller turns it
-// into its own message.
+// into its own message, or shows message().
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +13,7 @@ class Error : public std::exception {
 public:
     enum class Kind {
         CannotRead,           // the file cannot be opened or read
-        TooLarge,             // above the reader's size limit
+        TooLarge,             // above the reader's size limit, or a piece of it past the reader's limits
         DocumentType,         // a document type declaration (never processed, entities never resolved)
         UnsupportedEncoding,  // a declared encoding the program cannot decode
         EncodingMismatch,     // the bytes do not fit the declared (or assumed) encoding

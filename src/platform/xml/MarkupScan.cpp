@@ -35,10 +35,8 @@ MarkupScan::MarkupScan(qsizetype textLimit, int attributeLimit, qsizetype markup
 std::optional<Fault> MarkupScan::add(QStringView text)
 {
     for (const QChar c : text) {
-        if (std::optional<Fault> f = character(c))
-            return f;
-        if (std::optional<Fault> f = step(c))
-            return f;
+        if (!character(c) || !step(c))
+            return fault();
         m_lines.add(c);
     }
     return std::nullopt;
@@ -48,36 +46,35 @@ std::optional<Fault> MarkupScan::end()
 {
     if (m_highSurrogate == 0)
         return std::nullopt;
-    Fault f = fault(Fault::What::Character);
-    f.character = m_highSurrogate;
-    return f;
+    m_refused = m_highSurrogate;
+    refuse(Fault::What::Character);
+    return fault();
 }
 
 // XML allows tab, line feed, carriage return and every other character from U+0020 on, except the
 // halves of surrogate pairs standing alone and U+FFFE and U+FFFF.
-std::optional<Fault> MarkupScan::character(QChar c)
+inline bool MarkupScan::character(QChar c)
 {
     const char16_t u = c.unicode();
-    char32_t refused;
+    if (u >= 0x20 && u < 0xD800 && m_highSurrogate == 0)
+        return true;
     if (m_highSurrogate != 0) {
-        refused = m_highSurrogate;
+        m_refused = m_highSurrogate;
         m_highSurrogate = 0;
         if (QChar::isLowSurrogate(u))
-            return std::nullopt;
+            return true;
     } else if (QChar::isHighSurrogate(u)) {
         m_highSurrogate = u;
-        return std::nullopt;
+        return true;
     } else if (QChar::isLowSurrogate(u) || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) {
-        refused = u;
+        m_refused = u;
     } else {
-        return std::nullopt;
+        return true;
     }
-    Fault f = fault(Fault::What::Character);
-    f.character = refused;
-    return f;
+    return refuse(Fault::What::Character);
 }
 
-std::optional<Fault> MarkupScan::step(QChar c)
+inline bool MarkupScan::step(QChar c)
 {
     switch (m_state) {
     case State::Content:
@@ -111,7 +108,7 @@ std::optional<Fault> MarkupScan::step(QChar c)
     case State::StartName:
         if (c == u'>') {
             closeTag();
-            return std::nullopt;
+            return true;
         }
         if (isSpace(c) || c == u'/') {
             m_state = State::InTag;
@@ -123,7 +120,7 @@ std::optional<Fault> MarkupScan::step(QChar c)
     case State::InTag:
         if (c == u'>') {
             closeTag();
-            return std::nullopt;
+            return true;
         }
         if (isQuote(c)) {
             m_state = State::Value;
@@ -140,7 +137,7 @@ std::optional<Fault> MarkupScan::step(QChar c)
                 m_state = State::AttributeName;
                 m_attribute = c;
                 if (++m_attributes > m_attributeLimit)
-                    return fault(Fault::What::Attributes);
+                    return refuse(Fault::What::Attributes);
             }
         }
         return markupCharacter();
@@ -160,7 +157,7 @@ std::optional<Fault> MarkupScan::step(QChar c)
             m_state = State::ValueReference;
         keepStart(m_valueStart, c);
         if (++m_value > m_textLimit)
-            return fault(Fault::What::AttributeValue);
+            return refuse(Fault::What::AttributeValue);
         return markupCharacter();
     case State::ValueReference:
         if (c == u';')
@@ -171,7 +168,7 @@ std::optional<Fault> MarkupScan::step(QChar c)
             m_state = State::Content;
             m_text = 0;
             m_textElement.clear();  // the text after an end tag is its parent's, which is not kept
-            return std::nullopt;
+            return true;
         }
         return markupCharacter();
     case State::Bang:
@@ -198,21 +195,21 @@ std::optional<Fault> MarkupScan::step(QChar c)
     case State::Cdata:
         if (c == u'>' && m_marks >= 2) {
             m_state = State::Content;
-            return std::nullopt;
+            return true;
         }
         m_marks = c == u']' ? m_marks + 1 : 0;
         return textCharacter(c);
     case State::Comment:
         if (c == u'>' && m_marks >= 2) {
             m_state = State::Content;
-            return std::nullopt;
+            return true;
         }
         m_marks = c == u'-' ? m_marks + 1 : 0;
         return markupCharacter();
     case State::Instruction:
         if (c == u'>' && m_marks > 0) {
             m_state = State::Content;
-            return std::nullopt;
+            return true;
         }
         m_marks = c == u'?' ? 1 : 0;
         return markupCharacter();
@@ -223,30 +220,33 @@ std::optional<Fault> MarkupScan::step(QChar c)
             --m_brackets;
         } else if (c == u'>' && m_brackets == 0) {
             m_state = State::Content;
-            return std::nullopt;
+            return true;
         }
         return markupCharacter();
     }
-    return std::nullopt;
+    return true;
 }
 
-std::optional<Fault> MarkupScan::textCharacter(QChar c)
+inline bool MarkupScan::textCharacter(QChar c)
 {
     if (m_text == 0) {
         m_textLine = m_lines.line();
         m_textStart.clear();
     }
-    keepStart(m_textStart, c);
-    if (++m_text > m_textLimit)
-        return fault(Fault::What::Text);
-    return std::nullopt;
+    if (m_text < kStartLength)
+        m_textStart += c;
+    return ++m_text <= m_textLimit || refuse(Fault::What::Text);
 }
 
-std::optional<Fault> MarkupScan::markupCharacter()
+inline bool MarkupScan::markupCharacter()
 {
-    if (++m_markup > m_markupLimit)
-        return fault(Fault::What::Markup);
-    return std::nullopt;
+    return ++m_markup <= m_markupLimit || refuse(Fault::What::Markup);
+}
+
+bool MarkupScan::refuse(Fault::What what)
+{
+    m_what = what;
+    return false;
 }
 
 void MarkupScan::startMarkup(State state)
@@ -263,12 +263,12 @@ void MarkupScan::closeTag()
     m_textElement = m_slash ? QString() : m_name;
 }
 
-Fault MarkupScan::fault(Fault::What what) const
+Fault MarkupScan::fault() const
 {
     Fault f;
-    f.what = what;
+    f.what = m_what;
     f.line = m_lines.line();
-    switch (what) {
+    switch (m_what) {
     case Fault::What::Text:
         f.line = m_textLine;
         f.element = m_textElement;
@@ -289,6 +289,7 @@ Fault MarkupScan::fault(Fault::What what) const
             f.element = m_name;
         break;
     case Fault::What::Character:
+        f.character = m_refused;
         break;
     }
     return f;

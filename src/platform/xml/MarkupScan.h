@@ -63,13 +63,15 @@ private:
         Bang, BangDash, CdataOpen, Cdata, Comment, Instruction, Declaration,
     };
 
-    std::optional<Fault> character(QChar c);
-    std::optional<Fault> step(QChar c);
-    std::optional<Fault> textCharacter(QChar c);
-    std::optional<Fault> markupCharacter();
+    // Each false when the character is refused, `m_what` saying why.
+    bool character(QChar c);
+    bool step(QChar c);
+    bool textCharacter(QChar c);
+    bool markupCharacter();
+    bool refuse(Fault::What what);
     void startMarkup(State state);
     void closeTag();
-    Fault fault(Fault::What what) const;
+    Fault fault() const;
 
     const qsizetype m_textLimit;
     const int m_attributeLimit;
@@ -78,6 +80,8 @@ private:
     State m_state = State::Content;
     LineCount m_lines;
     char16_t m_highSurrogate = 0;  // the first half of a pair, waiting for its second
+    Fault::What m_what = Fault::What::Character;  // why the last character was refused
+    char32_t m_refused = 0;        // the character refused
 
     qsizetype m_markup = 0;      // characters of the current tag, comment, instruction, reference
     qsizetype m_text = 0;        // characters of the current text

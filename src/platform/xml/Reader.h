@@ -11,7 +11,10 @@
 //   declared encoding, windows-1250 among them) and must fit the declaration: a UTF-8 (or
 //   undeclared) file must be valid UTF-8, and a file declared in an 8-bit encoding whose bytes are
 //   all valid UTF-8, with multi-byte sequences among them, is taken for a mislabelled UTF-8 file;
-// - the document must be well-formed, including what follows the document element.
+// - the document must be well-formed, including what follows the document element, and hold only
+//   characters XML allows;
+// - a text, an attribute value, an element's attributes or a tag past the limits below is refused
+//   as soon as the limit is passed.
 // A check may fail only near the end of the file (the last two above): elements handed out before
 // are good only when the read ends without an error (finish()).
 
