@@ -1,5 +1,8 @@
 #include "platform/xml/Reader.h"
 
+#include "platform/text/Quote.h"
+#include "platform/xml/MarkupScan.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -80,10 +83,13 @@ private:
 // What may follow the document element: white space, comments and processing instructions.
 class TailCheck {
 public:
+    // The line where the document element ends.
+    void start(qint64 line) { m_lines = LineCount(line); }
     // False at the first character that cannot stand there.
     bool add(QStringView text)
     {
         for (const QChar c : text) {
+            m_lines.add(c);
             switch (m_state) {
             case Misc:
                 if (c == u'<')
@@ -111,11 +117,65 @@ public:
         return true;
     }
     bool complete() const { return m_state == Misc; }
+    qint64 line() const { return m_lines.line(); }
 
 private:
     enum State { Misc, Open, Bang, Bang2, Comment, Dash, Dash2, Pi, PiEnd };
     State m_state = Misc;
+    LineCount m_lines;
 };
+
+QString quoted(QStringView value)
+{
+    return QStringLiteral("„%1”").arg(text::briefQuote(value));
+}
+
+QString lineOf(qint64 line)
+{
+    return QStringLiteral("Wiersz %1: ").arg(line);
+}
+
+// What the pass ahead of the parser found, said for the user and for the log.
+Error faultError(const QString& path, const Fault& f)
+{
+    const QString where = lineOf(f.line);
+    const QString log = QStringLiteral("%1: line %2: ").arg(path).arg(f.line);
+    switch (f.what) {
+    case Fault::What::Character: {
+        const QString code = QStringLiteral("U+%1").arg(uint(f.character), 4, 16, QLatin1Char('0')).toUpper();
+        return Error(Error::Kind::NotWellFormed, where + QStringLiteral("znak %1, którego XML nie dopuszcza.").arg(code),
+                     log + QStringLiteral("character %1, not allowed in XML").arg(code));
+    }
+    case Fault::What::Text: {
+        const QString limit = QString::number(Reader::TextLimit);
+        const QString message = f.element.isEmpty()
+                                    ? QStringLiteral("tekst dłuższy niż %1 znaków (%2).").arg(limit, quoted(f.start))
+                                    : QStringLiteral("tekst elementu %1 jest dłuższy niż %2 znaków (%3).").arg(quoted(f.element), limit, quoted(f.start));
+        return Error(Error::Kind::TooLarge, where + message,
+                     log + QStringLiteral("a text of %1 longer than %2 characters").arg(text::briefQuote(f.element), limit));
+    }
+    case Fault::What::AttributeValue: {
+        const QString limit = QString::number(Reader::TextLimit);
+        return Error(Error::Kind::TooLarge,
+                     where + QStringLiteral("wartość atrybutu %1 elementu %2 jest dłuższa niż %3 znaków (%4).")
+                                 .arg(quoted(f.attribute), quoted(f.element), limit, quoted(f.start)),
+                     log + QStringLiteral("a value of %1 longer than %2 characters").arg(text::briefQuote(f.attribute), limit));
+    }
+    case Fault::What::Attributes: {
+        const QString limit = QString::number(Reader::AttributeLimit);
+        return Error(Error::Kind::TooLarge, where + QStringLiteral("element %1 ma więcej niż %2 atrybutów.").arg(quoted(f.element), limit),
+                     log + QStringLiteral("%1 has more than %2 attributes").arg(text::briefQuote(f.element), limit));
+    }
+    case Fault::What::Markup: {
+        const QString limit = QString::number(Reader::MarkupLimit);
+        const QString message = f.element.isEmpty()
+                                    ? QStringLiteral("znacznik, komentarz lub instrukcja dłuższe niż %1 znaków.").arg(limit)
+                                    : QStringLiteral("znacznik elementu %1 jest dłuższy niż %2 znaków.").arg(quoted(f.element), limit);
+        return Error(Error::Kind::TooLarge, where + message, log + QStringLiteral("markup longer than %1 characters").arg(limit));
+    }
+    }
+    return Error(Error::Kind::NotWellFormed, where, log);
+}
 
 bool isUtf8Name(const QString& name)
 {
@@ -151,10 +211,20 @@ struct Reader::State {
     bool ended = false;
     TailCheck tail;
     bool inTail = false;
+    MarkupScan scan{TextLimit, AttributeLimit, MarkupLimit};
 
-    Error encodingError(const QString& what) const
+    Error encodingError(const QString& message, const QString& what) const
     {
-        return Error(Error::Kind::EncodingMismatch, QStringLiteral("%1: %2").arg(path, what), encoding);
+        return Error(Error::Kind::EncodingMismatch, message, QStringLiteral("%1: %2").arg(path, what), encoding);
+    }
+    Error notWellFormed(qint64 line, const QString& message, const QString& what) const
+    {
+        return Error(Error::Kind::NotWellFormed, lineOf(line) + message, QStringLiteral("%1: line %2: %3").arg(path).arg(line).arg(what));
+    }
+    Error contentAfter() const
+    {
+        return notWellFormed(tail.line(), QStringLiteral("po elemencie głównym dokumentu stoi inna treść."),
+                             QStringLiteral("content after the document element"));
     }
 };
 
@@ -164,9 +234,12 @@ Reader::Reader(const QString& path, qint64 sizeLimit) : m(std::make_unique<State
     m->sizeLimit = sizeLimit;
     m->file.setFileName(path);
     if (!m->file.open(QIODevice::ReadOnly))
-        throw Error(Error::Kind::CannotRead, QStringLiteral("%1: %2").arg(path, m->file.errorString()));
+        throw Error(Error::Kind::CannotRead, QStringLiteral("Nie można otworzyć pliku (%1).").arg(m->file.errorString()),
+                    QStringLiteral("%1: %2").arg(path, m->file.errorString()));
     if (m->file.size() > sizeLimit)
-        throw Error(Error::Kind::TooLarge, QStringLiteral("%1: %2 bytes, more than %3").arg(path, QString::number(m->file.size()), QString::number(sizeLimit)));
+        throw Error(Error::Kind::TooLarge,
+                    QStringLiteral("Plik ma %1 bajtów, więcej niż dopuszczalne %2.").arg(QString::number(m->file.size()), QString::number(sizeLimit)),
+                    QStringLiteral("%1: %2 bytes, more than %3").arg(path, QString::number(m->file.size()), QString::number(sizeLimit)));
 
     // The encoding: a byte-order mark, else the declaration (in ASCII at the very start), else UTF-8.
     const QByteArray start = m->file.peek(512);
@@ -181,7 +254,9 @@ Reader::Reader(const QString& path, qint64 sizeLimit) : m(std::make_unique<State
         const QRegularExpressionMatch d = declaration.match(QString::fromLatin1(start.mid(from)));
         m->encoding = d.hasMatch() ? d.captured(2) : QStringLiteral("UTF-8");
         if (bom && !isUtf8Name(m->encoding))
-            throw m->encodingError(QStringLiteral("a UTF-8 byte-order mark"));
+            throw m->encodingError(QStringLiteral("Plik zaczyna się znacznikiem kolejności bajtów UTF-8, a deklaruje kodowanie %1.")
+                                       .arg(quoted(m->encoding)),
+                                   QStringLiteral("a UTF-8 byte-order mark"));
         if (isUtf8Name(m->encoding)) {
             m->decoder = QStringDecoder(QStringConverter::Utf8);
             m->mustBeUtf8 = true;
@@ -189,8 +264,9 @@ Reader::Reader(const QString& path, qint64 sizeLimit) : m(std::make_unique<State
             // By name, so that the code pages Qt knows through ICU (windows-1250) are found too.
             m->decoder = QStringDecoder(m->encoding.toLatin1().constData());
             if (!m->decoder.isValid())
-                throw Error(Error::Kind::UnsupportedEncoding, QStringLiteral("%1: unknown encoding %2").arg(path, m->encoding),
-                            m->encoding);
+                throw Error(Error::Kind::UnsupportedEncoding,
+                            QStringLiteral("Plik deklaruje kodowanie znaków %1, którego program nie zna.").arg(quoted(m->encoding)),
+                            QStringLiteral("%1: unknown encoding %2").arg(path, text::briefQuote(m->encoding)), m->encoding);
             m->eightBit = !m->encoding.startsWith(QLatin1String("utf"), Qt::CaseInsensitive)
                           && !m->encoding.startsWith(QLatin1String("ucs"), Qt::CaseInsensitive);
         }
@@ -213,33 +289,43 @@ void Reader::feed()
     QByteArray bytes(kChunk, Qt::Uninitialized);
     const qint64 n = s.file.read(bytes.data(), kChunk);
     if (n < 0)
-        throw Error(Error::Kind::CannotRead, QStringLiteral("%1: %2").arg(s.path, s.file.errorString()));
+        throw Error(Error::Kind::CannotRead, QStringLiteral("Nie można odczytać pliku (%1).").arg(s.file.errorString()),
+                    QStringLiteral("%1: %2").arg(s.path, s.file.errorString()));
     bytes.truncate(n);
     s.bytesRead += n;
     if (s.bytesRead > s.sizeLimit)
-        throw Error(Error::Kind::TooLarge, QStringLiteral("%1: more than %2 bytes").arg(s.path, QString::number(s.sizeLimit)));
+        throw Error(Error::Kind::TooLarge, QStringLiteral("Plik jest większy niż dopuszczalne %1 bajtów.").arg(s.sizeLimit),
+                    QStringLiteral("%1: more than %2 bytes").arg(s.path, QString::number(s.sizeLimit)));
 
     if (s.mustBeUtf8 || s.eightBit) {
         s.utf8.add(bytes);
         if (n == 0)
             s.utf8.end();
         if (s.mustBeUtf8 && !s.utf8.valid())
-            throw s.encodingError(QStringLiteral("not valid UTF-8"));
+            throw s.encodingError(QStringLiteral("Plik nie jest poprawnym tekstem UTF-8, choć w tym kodowaniu powinien być zapisany."),
+                                  QStringLiteral("not valid UTF-8"));
     }
     if (n == 0) {
         s.eof = true;
         s.file.close();
         if (s.eightBit && s.utf8.valid() && s.utf8.multiByte())
-            throw s.encodingError(QStringLiteral("the bytes are UTF-8"));
+            throw s.encodingError(QStringLiteral("Plik deklaruje kodowanie %1, a jest zapisany w UTF-8.").arg(quoted(s.encoding)),
+                                  QStringLiteral("the bytes are UTF-8"));
+        if (const std::optional<Fault> f = s.scan.end())
+            throw faultError(s.path, *f);
         return;
     }
     const QString decoded = s.decoder.decode(bytes);
     if (s.decoder.hasError())
-        throw s.encodingError(QStringLiteral("bytes the encoding does not define"));
+        throw s.encodingError(QStringLiteral("Plik zawiera bajty, których zadeklarowane kodowanie %1 nie zna.").arg(quoted(s.encoding)),
+                              QStringLiteral("bytes the encoding does not define"));
+    // Before the parser sees them: it would hold a long piece whole before it could be refused.
+    if (const std::optional<Fault> f = s.scan.add(decoded))
+        throw faultError(s.path, *f);
 
     if (s.inTail) {
         if (!s.tail.add(decoded))
-            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: content after the document element").arg(s.path));
+            throw s.contentAfter();
         return;
     }
     // What no token or element being built can need any more goes; the parser may have taken the
@@ -265,15 +351,23 @@ QXmlStreamReader::TokenType Reader::next()
                 feed();
                 continue;
             }
-            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: line %2, column %3: %4")
-                                                        .arg(s.path, QString::number(s.xml.lineNumber()),
-                                                             QString::number(s.xml.columnNumber()), s.xml.errorString()));
+            // The parser's own words (in English unless a translation is loaded), quoted briefly:
+            // they may hold a character of the input.
+            const QString why = text::briefQuote(s.xml.errorString());
+            throw Error(Error::Kind::NotWellFormed,
+                        QStringLiteral("Wiersz %1, kolumna %2: niepoprawna budowa dokumentu XML (%3).")
+                            .arg(QString::number(s.xml.lineNumber()), QString::number(s.xml.columnNumber()), why),
+                        QStringLiteral("%1: line %2, column %3: %4")
+                            .arg(s.path, QString::number(s.xml.lineNumber()), QString::number(s.xml.columnNumber()), why));
         }
         switch (t) {
         case QXmlStreamReader::DTD:
-            throw Error(Error::Kind::DocumentType, QStringLiteral("%1: line %2: a document type declaration").arg(s.path, QString::number(s.xml.lineNumber())));
+            throw Error(Error::Kind::DocumentType,
+                        lineOf(s.xml.lineNumber()) + QStringLiteral("deklaracja typu dokumentu (DOCTYPE), której program nie dopuszcza."),
+                        QStringLiteral("%1: line %2: a document type declaration").arg(s.path, QString::number(s.xml.lineNumber())));
         case QXmlStreamReader::EntityReference:
-            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: line %2: an unresolved entity").arg(s.path, QString::number(s.xml.lineNumber())));
+            throw s.notWellFormed(s.xml.lineNumber(), QStringLiteral("odwołanie do nieznanej encji %1.").arg(quoted(s.xml.name())),
+                                  QStringLiteral("an unresolved entity"));
         case QXmlStreamReader::EndDocument:
             checkTail();
             s.ended = true;
@@ -292,15 +386,17 @@ void Reader::checkTail()
 {
     State& s = *m;
     s.inTail = true;
+    s.tail.start(s.xml.lineNumber());
     const qint64 from = s.xml.characterOffset() - s.textStart;
     if (!s.tail.add(QStringView(s.text).mid(std::clamp<qint64>(from, 0, s.text.size()))))
-        throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: content after the document element").arg(s.path));
+        throw s.contentAfter();
     s.text.clear();
     s.textStart = s.xml.characterOffset();
     while (!s.eof)
         feed();
     if (!s.tail.complete())
-        throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: an unfinished comment or instruction at the end").arg(s.path));
+        throw s.notWellFormed(s.tail.line(), QStringLiteral("niedokończony komentarz lub instrukcja na końcu pliku."),
+                              QStringLiteral("an unfinished comment or instruction at the end"));
 }
 
 bool Reader::readNextStartElement()
@@ -378,9 +474,20 @@ Element Reader::readElement()
         case QXmlStreamReader::StartElement:
             open.push_back(startElement());
             break;
-        case QXmlStreamReader::Characters:
-            open.back().m_text += s.xml.text();
+        case QXmlStreamReader::Characters: {
+            // The runs of text between its children are each within the limit; joined, they must be too.
+            Element& e = open.back();
+            if (e.m_text.size() + s.xml.text().size() > TextLimit) {
+                Fault f;
+                f.what = Fault::What::Text;
+                f.line = e.m_line;
+                f.element = e.m_name;
+                f.start = (e.m_text + s.xml.text().left(text::kQuoteLimit + 1).toString()).left(text::kQuoteLimit + 1);
+                throw faultError(s.path, f);
+            }
+            e.m_text += s.xml.text();
             break;
+        }
         case QXmlStreamReader::EndElement: {
             Element done = std::move(open.back());
             open.pop_back();
@@ -392,7 +499,8 @@ Element Reader::readElement()
             break;
         }
         case QXmlStreamReader::EndDocument:
-            throw Error(Error::Kind::NotWellFormed, QStringLiteral("%1: the document ends inside an element").arg(s.path));
+            throw s.notWellFormed(s.xml.lineNumber(), QStringLiteral("dokument kończy się wewnątrz elementu %1.").arg(quoted(open.back().m_name)),
+                                  QStringLiteral("the document ends inside an element"));
         default:
             break;
         }

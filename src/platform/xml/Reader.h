@@ -11,7 +11,10 @@
 //   declared encoding, windows-1250 among them) and must fit the declaration: a UTF-8 (or
 //   undeclared) file must be valid UTF-8, and a file declared in an 8-bit encoding whose bytes are
 //   all valid UTF-8, with multi-byte sequences among them, is taken for a mislabelled UTF-8 file;
-// - the document must be well-formed, including what follows the document element.
+// - the document must be well-formed, including what follows the document element, and hold only
+//   characters XML allows;
+// - a text, an attribute value, an element's attributes or a tag past the limits below is refused
+//   as soon as the limit is passed.
 // A check may fail only near the end of the file (the last two above): elements handed out before
 // are good only when the read ends without an error (finish()).
 
@@ -28,6 +31,13 @@ namespace xml {
 class Reader {
 public:
     static constexpr qint64 DefaultSizeLimit = qint64(256) * 1024 * 1024;
+    // Far above anything a real package holds, and refused as soon as they are passed, before the
+    // parser holds the piece whole: the characters of one text (an element's own, CDATA included)
+    // or of one attribute value, the attributes of one element, and the characters of any other
+    // piece of markup (a start tag with all its attributes, a comment, an instruction).
+    static constexpr qsizetype TextLimit = 1024 * 1024;
+    static constexpr int AttributeLimit = 1000;
+    static constexpr qsizetype MarkupLimit = 4 * TextLimit;
 
     // Opens the file and makes the checks its start allows (size, encoding declaration).
     explicit Reader(const QString& path, qint64 sizeLimit = DefaultSizeLimit);

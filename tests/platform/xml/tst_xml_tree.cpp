@@ -1,15 +1,21 @@
 // The XML layer: the element tree of one pass (names, attributes, children in order, text, first
 // descendant, source text by offsets), built one element at a time over inputs larger than what is
-// read at once, and the input checks: size, document type, encodings, well-formedness.
+// read at once, and the input checks: size, document type, encodings, well-formedness, the
+// characters XML allows, and the limits of a text, a value, an element's attributes and a tag.
 
+#include "platform/text/Quote.h"
 #include "platform/xml/Reader.h"
 
 #include "TestMain.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -68,6 +74,53 @@ QString Wynik(const QString& sciezka, qint64 limit = xml::Reader::DefaultSizeLim
     } catch (const xml::Error& e) {
         return QStringLiteral("%1 %2").arg(QLatin1String(NazwaRodzaju(e.kind())), e.encoding()).trimmed();
     }
+}
+
+// The refusal of a file walked through as Dzieci walks it, or none.
+std::optional<xml::Error> Odmowa(const QString& sciezka)
+{
+    try {
+        xml::Reader r(sciezka);
+        Dzieci(r);
+    } catch (const xml::Error& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+// Whether xmllint takes the file for a well-formed document; nothing when it is not installed.
+std::optional<bool> XmllintPrzyjmuje(const QString& sciezka)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"), sciezka});
+    if (!p.waitForFinished(10000))
+        qFatal("xmllint does not end");
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Bytes as written, NUL bytes included.
+template <qsizetype N>
+QByteArray Bajty(const char (&tekst)[N])
+{
+    return QByteArray(tekst, N - 1);
+}
+
+QByteArray Utf16(const QString& tekst)
+{
+    QByteArray b("\xFF\xFE");
+    b.append(reinterpret_cast<const char*>(tekst.utf16()), tekst.size() * 2);
+    return b;
+}
+
+// A message about a value is a line or two long however long the value is.
+void SprawdzKomunikat(const xml::Error& e)
+{
+    QVERIFY2(e.message().startsWith(QLatin1String("Wiersz ")), qPrintable(e.message()));
+    QVERIFY2(e.message().size() < 300, qPrintable(e.message().left(400)));
+    QVERIFY2(!e.message().contains(QString(text::kQuoteLimit + 1, u'7')), qPrintable(e.message().left(400)));
 }
 
 } // namespace
@@ -259,7 +312,158 @@ private slots:
         QFETCH(QByteArray, dane);
         QFETCH(QString, wynik);
         QTemporaryDir dir;
-        QCOMPARE(Wynik(Zapisz(dir, dane)), wynik);
+        const QString plik = Zapisz(dir, dane);
+        QCOMPARE(Wynik(plik), wynik);
+        if (const std::optional<xml::Error> e = Odmowa(plik)) {
+            QVERIFY(!e->message().isEmpty());
+            QVERIFY(e->message().size() < 300);
+        }
+    }
+
+    // Every character XML 1.0 does not allow is refused wherever it stands, the raw bytes and the
+    // decoded text alike; xmllint, where it is installed, is asked the same of each row.
+    void forbiddenCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("dane");
+        QTest::addColumn<bool>("dozwolone");
+        const auto w = [](const char* tresc) { return QByteArray("<a>\n<t>") + tresc + "</t>\n</a>\n"; };
+        QTest::newRow("NUL in the document element's attribute name") << Bajty("<a b\0c=\"1\"><t>x</t></a>") << false;
+        QTest::newRow("a control character in the document element's attribute name") << QByteArray("<a b\x01=\"1\"><t>x</t></a>") << false;
+        QTest::newRow("a control character after an attribute name") << QByteArray("<a b\x1F =\"1\"><t>x</t></a>") << false;
+        QTest::newRow("NUL between attributes") << Bajty("<a b=\"1\"\0 c=\"2\"><t>x</t></a>") << false;
+        QTest::newRow("a control character in an element name") << QByteArray("<a><t\x02>x</t\x02></a>") << false;
+        QTest::newRow("a control character in an attribute value") << QByteArray("<a><t b=\"x\x1Fy\">x</t></a>") << false;
+        QTest::newRow("vertical tab in text") << w("x\x0By") << false;
+        QTest::newRow("NUL in text") << Bajty("<a>\n<t>x\0y</t>\n</a>\n") << false;
+        QTest::newRow("escape in a comment") << w("<!-- \x1B -->") << false;
+        QTest::newRow("a control character in a CDATA section") << w("<![CDATA[\x05]]>") << false;
+        QTest::newRow("a control character in an instruction") << w("<?pi \x06?>") << false;
+        QTest::newRow("a control character in the declaration") << QByteArray("<?xml version=\"1.0\"\x01?><a><t>x</t></a>") << false;
+        QTest::newRow("a control character in a comment after the document element") << QByteArray("<a><t>x</t></a>\n<!-- \x01 -->\n") << false;
+        QTest::newRow("U+FFFE in text") << w("x\xEF\xBF\xBEy") << false;
+        QTest::newRow("U+FFFF in an attribute value") << QByteArray("<a><t b=\"\xEF\xBF\xBF\">x</t></a>") << false;
+        QTest::newRow("a reference to NUL") << w("&#0;") << false;
+        QTest::newRow("a reference to a control character") << w("&#x1;") << false;
+        QTest::newRow("a reference to U+FFFE") << w("&#xFFFE;") << false;
+        QTest::newRow("a reference to a surrogate") << w("&#xD800;") << false;
+        QTest::newRow("a control character in windows-1250")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1250\"?><a b\x01=\"\xB9\"><t>x</t></a>") << false;
+        QTest::newRow("a lone high surrogate in UTF-16") << Utf16(QStringLiteral("<a><t>x") + QChar(0xD800) + QStringLiteral("y</t></a>")) << false;
+        QTest::newRow("a lone low surrogate in UTF-16") << Utf16(QStringLiteral("<a><t b=\"") + QChar(0xDC00) + QStringLiteral("\">x</t></a>"))
+                                                         << false;
+        QTest::newRow("a lone high surrogate in a UTF-16 name")
+            << Utf16(QStringLiteral("<a><t") + QChar(0xD83D) + QStringLiteral(">x</t") + QChar(0xD83D) + QStringLiteral("></a>")) << false;
+
+        QTest::newRow("tab, line feed and carriage return") << QByteArray("<a\tb=\"\t\r\n\"\r\n><t>\tx\r\ny\rz</t></a>") << true;
+        QTest::newRow("DEL, a C1 control, U+FFFD and U+FEFF") << w("\x7F\xC2\x85\xEF\xBF\xBD\xEF\xBB\xBF") << true;
+        QTest::newRow("a character beyond U+FFFF in UTF-8") << w("\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBD") << true;
+        QTest::newRow("a surrogate pair in UTF-16") << Utf16(QStringLiteral("<a><t b=\"😀\">😀</t></a>")) << true;
+        QTest::newRow("references to allowed characters") << w("&#x9;&#xA;&#xD;&#x20;&#xFFFD;&#x10000;&#x10FFFF;") << true;
+    }
+    void forbiddenCharacters()
+    {
+        QFETCH(QByteArray, dane);
+        QFETCH(bool, dozwolone);
+        QTemporaryDir dir;
+        const QString plik = Zapisz(dir, dane);
+        if (const std::optional<bool> xmllint = XmllintPrzyjmuje(plik))
+            QCOMPARE(*xmllint, dozwolone);
+        const std::optional<xml::Error> e = Odmowa(plik);
+        if (dozwolone) {
+            QVERIFY2(!e, e ? qPrintable(e->detail()) : "");
+            return;
+        }
+        QVERIFY2(e, "accepted");
+        QCOMPARE(NazwaRodzaju(e->kind()), "NotWellFormed");
+        SprawdzKomunikat(*e);
+    }
+
+    // A text, a value, the attributes of an element and a piece of markup past what any real
+    // package holds are refused with a short message that says where; at the limit they are read.
+    void limits_data()
+    {
+        QTest::addColumn<QByteArray>("dane");
+        QTest::addColumn<QString>("komunikat");  // empty: read
+        const qsizetype n = xml::Reader::TextLimit;
+        const QByteArray cyfry(n, '7');
+        const QString cytat = QStringLiteral("„") + QString(text::kQuoteLimit, u'7') + QStringLiteral("…”");
+        const auto pozycja = [](const QByteArray& wnetrze) { return "<Paczka>\n<Pozycja" + wnetrze + "\n</Paczka>\n"; };
+
+        QTest::newRow("a text at the limit") << pozycja("><Kwota>" + cyfry + "</Kwota></Pozycja>") << QString();
+        QTest::newRow("a text past the limit")
+            << pozycja("><Kwota>" + cyfry + "7</Kwota></Pozycja>")
+            << QStringLiteral("Wiersz 2: tekst elementu „Kwota” jest dłuższy niż %1 znaków (%2).").arg(n).arg(cytat);
+        QTest::newRow("a text past the limit after a child")
+            << pozycja("><Kwota/>\n" + cyfry + "7</Pozycja>")
+            << QStringLiteral("Wiersz 2: tekst dłuższy niż %1 znaków („ %2…”).").arg(n).arg(QString(text::kQuoteLimit - 1, u'7'));
+        QTest::newRow("references past the limit")
+            << pozycja("><Kwota>" + QByteArray("&amp;").repeated(n + 1) + "</Kwota></Pozycja>")
+            << QStringLiteral("Wiersz 2: tekst elementu „Kwota” jest dłuższy niż %1 znaków („%2…”).").arg(n).arg(QString(text::kQuoteLimit, u'&'));
+        QTest::newRow("a CDATA section past the limit")
+            << pozycja("><Kwota><![CDATA[" + cyfry + "7]]></Kwota></Pozycja>")
+            << QStringLiteral("Wiersz 2: tekst elementu „Kwota” jest dłuższy niż %1 znaków (%2).").arg(n).arg(cytat);
+        QTest::newRow("the runs of one element's text joined past the limit")
+            << pozycja(">\n<Kwota>" + cyfry.left(n / 2) + "<x/>" + cyfry.left(n / 2) + "<!-- -->7</Kwota></Pozycja>")
+            << QStringLiteral("Wiersz 3: tekst elementu „Kwota” jest dłuższy niż %1 znaków (%2).").arg(n).arg(cytat);
+        QTest::newRow("an attribute value at the limit") << pozycja(" Kwota='" + cyfry + "'/>") << QString();
+        QTest::newRow("an attribute value past the limit")
+            << pozycja("\n Kwota='" + cyfry + "7'/>")
+            << QStringLiteral("Wiersz 3: wartość atrybutu „Kwota” elementu „Pozycja” jest dłuższa niż %1 znaków (%2).").arg(n).arg(cytat);
+        QByteArray atrybuty;
+        for (int i = 0; i < xml::Reader::AttributeLimit; ++i)
+            atrybuty += " a" + QByteArray::number(i) + "='1'";
+        QTest::newRow("attributes at the limit") << pozycja(atrybuty + "/>") << QString();
+        QTest::newRow("attributes past the limit")
+            << pozycja(atrybuty + "\n b='1'/>")
+            << QStringLiteral("Wiersz 3: element „Pozycja” ma więcej niż %1 atrybutów.").arg(xml::Reader::AttributeLimit);
+        QTest::newRow("a start tag past the markup limit")
+            << pozycja(QByteArray(" a='" + cyfry + "'").repeated(xml::Reader::MarkupLimit / n) + "/>")
+            << QStringLiteral("Wiersz 2: znacznik elementu „Pozycja” jest dłuższy niż %1 znaków.").arg(xml::Reader::MarkupLimit);
+        QTest::newRow("a comment past the markup limit")
+            << pozycja("/><!--" + QByteArray(xml::Reader::MarkupLimit, '7') + "-->")
+            << QStringLiteral("Wiersz 2: znacznik, komentarz lub instrukcja dłuższe niż %1 znaków.").arg(xml::Reader::MarkupLimit);
+    }
+    void limits()
+    {
+        QFETCH(QByteArray, dane);
+        QFETCH(QString, komunikat);
+        QTemporaryDir dir;
+        const std::optional<xml::Error> e = Odmowa(Zapisz(dir, dane));
+        if (komunikat.isEmpty()) {
+            QVERIFY2(!e, e ? qPrintable(e->detail()) : "");
+            return;
+        }
+        QVERIFY2(e, "accepted");
+        QCOMPARE(NazwaRodzaju(e->kind()), "TooLarge");
+        SprawdzKomunikat(*e);
+        QCOMPARE(e->message(), komunikat);
+        QVERIFY(e->detail().size() < 300 + dir.path().size());
+    }
+
+    // A value from the file that a refusal names is quoted by its first characters only.
+    void briefQuotes_data()
+    {
+        QTest::addColumn<QByteArray>("dane");
+        QTest::addColumn<QString>("komunikat");
+        const QByteArray dluga(400, 'e');
+        QTest::newRow("an unknown encoding")
+            << "<?xml version='1.0' encoding='x" + dluga + "'?><a/>"
+            << QStringLiteral("Plik deklaruje kodowanie znaków „x%1…”, którego program nie zna.").arg(QString(text::kQuoteLimit - 1, u'e'));
+        QTest::newRow("an undeclared entity") << "<a>\n<t>&" + dluga + ";</t></a>" << QString();
+        QTest::newRow("a control character in a tag") << QByteArray("<a>\n<t a=\"1\"\x01/></a>") << QStringLiteral("Wiersz 2: znak U+0001, którego XML nie dopuszcza.");
+    }
+    void briefQuotes()
+    {
+        QFETCH(QByteArray, dane);
+        QFETCH(QString, komunikat);
+        QTemporaryDir dir;
+        const std::optional<xml::Error> e = Odmowa(Zapisz(dir, dane));
+        QVERIFY(e);
+        QVERIFY2(e->message().size() < 200, qPrintable(e->message()));
+        QVERIFY2(!e->message().contains(QString(text::kQuoteLimit + 1, u'e')), qPrintable(e->message()));
+        QVERIFY2(!e->detail().contains(QString(text::kQuoteLimit + 1, u'e')), qPrintable(e->detail()));
+        if (!komunikat.isEmpty())
+            QCOMPARE(e->message(), komunikat);
     }
 
     // The size limit counts the file's bytes; a missing file cannot be read.

@@ -1,0 +1,298 @@
+#include "platform/xml/MarkupScan.h"
+
+#include "platform/text/Quote.h"
+
+namespace xml::input {
+
+namespace {
+
+// Enough of a text or value for its quote to show that it goes on.
+constexpr qsizetype kStartLength = text::kQuoteLimit + 1;
+
+void keepStart(QString& start, QChar c)
+{
+    if (start.size() < kStartLength)
+        start += c;
+}
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
+
+} // namespace
+
+MarkupScan::MarkupScan(qsizetype textLimit, int attributeLimit, qsizetype markupLimit)
+    : m_textLimit(textLimit), m_attributeLimit(attributeLimit), m_markupLimit(markupLimit)
+{
+}
+
+std::optional<Fault> MarkupScan::add(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!character(c) || !step(c))
+            return fault();
+        m_lines.add(c);
+    }
+    return std::nullopt;
+}
+
+std::optional<Fault> MarkupScan::end()
+{
+    if (m_highSurrogate == 0)
+        return std::nullopt;
+    m_refused = m_highSurrogate;
+    refuse(Fault::What::Character);
+    return fault();
+}
+
+// XML allows tab, line feed, carriage return and every other character from U+0020 on, except the
+// halves of surrogate pairs standing alone and U+FFFE and U+FFFF.
+inline bool MarkupScan::character(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u < 0xD800 && m_highSurrogate == 0)
+        return true;
+    if (m_highSurrogate != 0) {
+        m_refused = m_highSurrogate;
+        m_highSurrogate = 0;
+        if (QChar::isLowSurrogate(u))
+            return true;
+    } else if (QChar::isHighSurrogate(u)) {
+        m_highSurrogate = u;
+        return true;
+    } else if (QChar::isLowSurrogate(u) || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) {
+        m_refused = u;
+    } else {
+        return true;
+    }
+    return refuse(Fault::What::Character);
+}
+
+inline bool MarkupScan::step(QChar c)
+{
+    switch (m_state) {
+    case State::Content:
+        if (c == u'<') {
+            startMarkup(State::Open);
+            return markupCharacter();
+        }
+        if (c == u'&') {
+            startMarkup(State::Reference);  // the reference stands for one character of the text
+        }
+        return textCharacter(c);
+    case State::Reference:
+        if (c == u';')
+            m_state = State::Content;
+        return markupCharacter();
+    case State::Open:
+        if (c == u'/') {
+            m_state = State::EndTag;
+        } else if (c == u'!') {
+            m_state = State::Bang;
+        } else if (c == u'?') {
+            m_state = State::Instruction;
+            m_marks = 0;
+        } else {
+            m_state = State::StartName;
+            m_name = c;
+            m_attributes = 0;
+            m_slash = false;
+        }
+        return markupCharacter();
+    case State::StartName:
+        if (c == u'>') {
+            closeTag();
+            return true;
+        }
+        if (isSpace(c) || c == u'/') {
+            m_state = State::InTag;
+            m_slash = c == u'/';
+        } else {
+            keepStart(m_name, c);
+        }
+        return markupCharacter();
+    case State::InTag:
+        if (c == u'>') {
+            closeTag();
+            return true;
+        }
+        if (isQuote(c)) {
+            m_state = State::Value;
+            m_quote = c;
+            m_value = 0;
+            m_valueLine = m_lines.line();
+            m_valueStart.clear();
+            m_slash = false;
+        } else if (c == u'/') {
+            m_slash = true;
+        } else if (!isSpace(c)) {
+            m_slash = false;
+            if (c != u'=') {
+                m_state = State::AttributeName;
+                m_attribute = c;
+                if (++m_attributes > m_attributeLimit)
+                    return refuse(Fault::What::Attributes);
+            }
+        }
+        return markupCharacter();
+    case State::AttributeName:
+        if (c == u'>' || isSpace(c) || c == u'=' || c == u'/' || isQuote(c)) {
+            m_state = State::InTag;
+            return step(c);
+        }
+        keepStart(m_attribute, c);
+        return markupCharacter();
+    case State::Value:
+        if (c == m_quote) {
+            m_state = State::InTag;
+            return markupCharacter();
+        }
+        if (c == u'&')
+            m_state = State::ValueReference;
+        keepStart(m_valueStart, c);
+        if (++m_value > m_textLimit)
+            return refuse(Fault::What::AttributeValue);
+        return markupCharacter();
+    case State::ValueReference:
+        if (c == u';')
+            m_state = State::Value;
+        return markupCharacter();
+    case State::EndTag:
+        if (c == u'>') {
+            m_state = State::Content;
+            m_text = 0;
+            m_textElement.clear();  // the text after an end tag is its parent's, which is not kept
+            return true;
+        }
+        return markupCharacter();
+    case State::Bang:
+        if (c == u'-') {
+            m_state = State::BangDash;
+        } else if (c == u'[') {
+            m_state = State::CdataOpen;
+        } else {
+            m_state = State::Declaration;
+            m_brackets = 0;
+        }
+        return markupCharacter();
+    case State::BangDash:
+        m_state = c == u'-' ? State::Comment : State::Declaration;
+        m_marks = 0;
+        m_brackets = 0;
+        return markupCharacter();
+    case State::CdataOpen:
+        if (c == u'[') {
+            m_state = State::Cdata;
+            m_marks = 0;
+        }
+        return markupCharacter();
+    case State::Cdata:
+        if (c == u'>' && m_marks >= 2) {
+            m_state = State::Content;
+            return true;
+        }
+        m_marks = c == u']' ? m_marks + 1 : 0;
+        return textCharacter(c);
+    case State::Comment:
+        if (c == u'>' && m_marks >= 2) {
+            m_state = State::Content;
+            return true;
+        }
+        m_marks = c == u'-' ? m_marks + 1 : 0;
+        return markupCharacter();
+    case State::Instruction:
+        if (c == u'>' && m_marks > 0) {
+            m_state = State::Content;
+            return true;
+        }
+        m_marks = c == u'?' ? 1 : 0;
+        return markupCharacter();
+    case State::Declaration:
+        if (c == u'[') {
+            ++m_brackets;
+        } else if (c == u']' && m_brackets > 0) {
+            --m_brackets;
+        } else if (c == u'>' && m_brackets == 0) {
+            m_state = State::Content;
+            return true;
+        }
+        return markupCharacter();
+    }
+    return true;
+}
+
+inline bool MarkupScan::textCharacter(QChar c)
+{
+    if (m_text == 0) {
+        m_textLine = m_lines.line();
+        m_textStart.clear();
+    }
+    if (m_text < kStartLength)
+        m_textStart += c;
+    return ++m_text <= m_textLimit || refuse(Fault::What::Text);
+}
+
+inline bool MarkupScan::markupCharacter()
+{
+    return ++m_markup <= m_markupLimit || refuse(Fault::What::Markup);
+}
+
+bool MarkupScan::refuse(Fault::What what)
+{
+    m_what = what;
+    return false;
+}
+
+void MarkupScan::startMarkup(State state)
+{
+    m_state = state;
+    m_markup = 0;
+}
+
+// The end of a start tag: the text that follows is the element's own, unless the tag closed it.
+void MarkupScan::closeTag()
+{
+    m_state = State::Content;
+    m_text = 0;
+    m_textElement = m_slash ? QString() : m_name;
+}
+
+Fault MarkupScan::fault() const
+{
+    Fault f;
+    f.what = m_what;
+    f.line = m_lines.line();
+    switch (m_what) {
+    case Fault::What::Text:
+        f.line = m_textLine;
+        f.element = m_textElement;
+        f.start = m_textStart;
+        break;
+    case Fault::What::AttributeValue:
+        f.line = m_valueLine;
+        f.element = m_name;
+        f.attribute = m_attribute;
+        f.start = m_valueStart;
+        break;
+    case Fault::What::Attributes:
+        f.element = m_name;
+        break;
+    case Fault::What::Markup:
+        if (m_state == State::StartName || m_state == State::InTag || m_state == State::AttributeName
+            || m_state == State::Value || m_state == State::ValueReference)
+            f.element = m_name;
+        break;
+    case Fault::What::Character:
+        f.character = m_refused;
+        break;
+    }
+    return f;
+}
+
+} // namespace xml::input
