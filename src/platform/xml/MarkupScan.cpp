@@ -1,6 +1,7 @@
 #include "platform/xml/MarkupScan.h"
 
 #include "platform/text/Quote.h"
+#include "platform/text/XmlChars.h"
 
 namespace xml::input {
 
@@ -51,8 +52,8 @@ std::optional<Fault> MarkupScan::end()
     return fault();
 }
 
-// XML allows tab, line feed, carriage return and every other character from U+0020 on, except the
-// halves of surrogate pairs standing alone and U+FFFE and U+FFFF.
+// The characters XML allows are text::isXmlChar's; a surrogate pair is judged as it comes in two
+// halves, so that a pair split between two pieces of input passes.
 inline bool MarkupScan::character(QChar c)
 {
     const char16_t u = c.unicode();
@@ -66,7 +67,7 @@ inline bool MarkupScan::character(QChar c)
     } else if (QChar::isHighSurrogate(u)) {
         m_highSurrogate = u;
         return true;
-    } else if (QChar::isLowSurrogate(u) || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) {
+    } else if (!text::isXmlChar(u)) {
         m_refused = u;
     } else {
         return true;
