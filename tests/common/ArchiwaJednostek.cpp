@@ -489,9 +489,12 @@ Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QStri
         pozycje.append(Pozycja{QStringLiteral("../") + pozycje.first().nazwa, pozycje.first().dane});
     if (usterka == Usterka::DowiazanieSymboliczne)
         pozycje.append(Pozycja{QStringLiteral("LINK.DBF"), QByteArray("/etc/passwd"), true});
+    const bool bomba = usterka == Usterka::Bomba || usterka == Usterka::BombaBezHasla;
+    if (bomba)
+        pozycje.append(Pozycja{QStringLiteral("BOMBA.DBF"), QByteArray(4 << 20, '\0')});
 
     w.archiwum = QDir(folderTymczasowy).filePath(w.nazwa);
-    const QString haslo = usterka == Usterka::BezHasla    ? QString()
+    const QString haslo = usterka == Usterka::BezHasla || usterka == Usterka::BombaBezHasla ? QString()
                           : usterka == Usterka::InneHaslo ? w.haslo + QStringLiteral("x7")
                                                           : w.haslo;
     Spakuj(w.archiwum, pozycje, haslo);
@@ -499,12 +502,56 @@ Wynik ZapiszArchiwum(const Opis& o, const QString& folderTymczasowy, const QStri
         const QByteArray d = Czytaj(w.archiwum);
         Zapisz(w.archiwum, d.left(d.size() / 2));
     }
+    if (bomba)
+        ZanizRozmiar(w.archiwum, QStringLiteral("BOMBA.DBF"), 1000);
 
     // The copy of the archives folder: everything in the temporary folder, the archive included.
     pozycje.append(Pozycja{w.nazwa, Czytaj(w.archiwum)});
     w.kopia = QDir(folderArchiwow).filePath(w.nazwa);
     Spakuj(w.kopia, pozycje, QString());
     return w;
+}
+
+void ZanizRozmiar(const QString& archiwum, const QString& pozycja, quint32 rozmiar)
+{
+    QByteArray b = Czytaj(archiwum);
+    const auto liczba = [&b](qsizetype at, int bajtow) {
+        if (at < 0 || at + bajtow > b.size())
+            Blad(QStringLiteral("a header past the end of the archive"));
+        quint32 v = 0;
+        for (int i = bajtow - 1; i >= 0; --i)
+            v = v << 8 | quint8(b[at + i]);
+        return v;
+    };
+    const auto wpisz = [&](qsizetype at) {
+        liczba(at, 4);
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((rozmiar >> (8 * i)) & 0xFF);
+    };
+    const qsizetype koniec = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (koniec < 0)
+        Blad(QStringLiteral("no end record in %1").arg(archiwum));
+    const QByteArray nazwa = pozycja.toUtf8();
+    qsizetype c = liczba(koniec + 16, 4);
+    for (quint32 n = liczba(koniec + 10, 2); n > 0; --n) {
+        if (liczba(c, 4) != 0x02014b50)
+            Blad(QStringLiteral("a broken central directory in %1").arg(archiwum));
+        const quint32 dlugosc = liczba(c + 28, 2);
+        if (b.mid(c + 46, dlugosc) == nazwa) {
+            wpisz(c + 24);
+            const qsizetype l = liczba(c + 42, 4);
+            wpisz(l + 22);
+            // Bit 3: the sizes follow the data as well, after an optional signature.
+            if (liczba(l + 6, 2) & 8) {
+                const qsizetype opis = l + 30 + liczba(l + 26, 2) + liczba(l + 28, 2) + liczba(c + 20, 4);
+                wpisz(opis + (liczba(opis, 4) == 0x08074b50 ? 12 : 8));
+            }
+            Zapisz(archiwum, b);
+            return;
+        }
+        c += 46 + dlugosc + liczba(c + 30, 2) + liczba(c + 32, 2);
+    }
+    Blad(QStringLiteral("no member %1 in %2").arg(pozycja, archiwum));
 }
 
 QStringList ZapiszCzlon(const Opis& o, const QString& czlon, const QString& folder)

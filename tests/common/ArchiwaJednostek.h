@@ -98,6 +98,9 @@ enum class Usterka {
     NieznanyDzial,          // its first row has the chapter "999" (section "99901")
     NieznanaJednostka,      // the first unit is sent as REGON "999999999", REGON_2 "99999" (name included)
     NaglowekBILL,           // the header member holds one more report of the type BILL
+    // ZIP bombs: one more member, "BOMBA.DBF", of 4 MB of zeros whose headers declare 1,000 bytes.
+    Bomba,                  // protected by the name's password like the rest
+    BombaBezHasla,          // the archive written without a password
 };
 
 struct Wynik {
@@ -120,6 +123,11 @@ QString NazwaArchiwum(const Opis& opis);
 // name) or the archive. Throws std::runtime_error when a file cannot be written.
 Wynik ZapiszArchiwum(const Opis& opis, const QString& folderTymczasowy, const QString& folderArchiwow,
                      Usterka usterka = Usterka::Brak, const QString& czlonUsterki = QStringLiteral("D"));
+
+// Makes the member pozycja of the archive lie about its size, as a ZIP bomb does: its local header,
+// its central header and its data descriptor (when it has one) declare rozmiar uncompressed bytes;
+// the data stays as it was. Throws std::runtime_error when the archive has no such member.
+void ZanizRozmiar(const QString& archiwum, const QString& pozycja, quint32 rozmiar);
 
 // Fills the database (of the program's schema) with the register rows the shipment names, so that
 // recognition and matching of its files succeed: the period in OKRESD (left as it is when there),

@@ -31,6 +31,7 @@ namespace {
 
 const QString kNieudane = QStringLiteral(
     "Rozpakowanie pliku do katalogu tymczasowego się nie powiodło! Prawdopodobnie uszkodzony plik \"ZIP\"");
+const QString kZbytDuze = QStringLiteral("Archiwum jest uszkodzone lub zbyt duże do rozpakowania: <ARCH>");
 
 } // namespace
 
@@ -293,6 +294,9 @@ private slots:
         QTest::newRow("symbolic link")
             << int(fixtury::Usterka::DowiazanieSymboliczne) << false
             << "Archiwum \"<ARCH>\" zawiera plik o niedozwolonej nazwie \"LINK.DBF\". Rozpakowanie przerwano.";
+        // Refused while it inflates, before the question on an unprotected archive.
+        QTest::newRow("ZIP bomb") << int(fixtury::Usterka::Bomba) << false << kZbytDuze;
+        QTest::newRow("unprotected ZIP bomb") << int(fixtury::Usterka::BombaBezHasla) << false << kZbytDuze;
         QTest::newRow("member named like a file of someone else's")
             << int(fixtury::Usterka::Brak) << true
             << "W katalogu tymczasowym jest plik \"<d>\", którego program nie utworzył. Rozpakowanie przerwano.";
@@ -317,7 +321,9 @@ private slots:
                                      .replace(QLatin1String("<D>"), d)
                                      .replace(QLatin1String("<d>"), d.toLower()));
         QCOMPARE(r.last().rodzaj, 0x2);
+        QCOMPARE(r.count(), 2);  // the copy's note and the refusal: no question
         QCOMPARE(s.PlikiTemp(), Posortowane(obce));
+        QCOMPARE(QDir(s.Temp()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         for (const QString& plik : obce)
             QCOMPARE(Czytaj(s.Temp(plik)), QByteArray("cudzy"));
         QVERIFY(PlikiTymczasowe(s.Temp()).isEmpty());
@@ -334,8 +340,7 @@ private slots:
         const fixtury::Wynik w = s.Archiwum(OpisArchiwum());
         ScriptedResponder r({mrOK});
         QVERIFY_THROWS_EXCEPTION(EAbort, s.modul->RozpakujArchiwum(s.Nadawca(), w.nazwa));
-        QVERIFY2(r.last().tekst.startsWith(QStringLiteral("Pozycje archiwum \"")), qPrintable(r.last().tekst));
-        QVERIFY2(r.last().tekst.contains(QStringLiteral("więcej niż dopuszczalne 100;")), qPrintable(r.last().tekst));
+        QCOMPARE(r.last().tekst, QString(kZbytDuze).replace(QLatin1String("<ARCH>"), w.nazwa));
         QCOMPARE(r.last().rodzaj, 0x2);
         QCOMPARE(s.PlikiTemp(), QStringList());
     }

@@ -199,7 +199,7 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
         PasswordInterbase = PrzeniesIOdczytajHasloSerwera(PlikIni, wspolna);
         UserInterbase = r.czytaj(wspolna, QStringLiteral("UserInterbase"));
         const qint64 megabajty = r.czytaj(wspolna, QStringLiteral("LimitRozpakowaniaMB")).trimmed().toLongLong();
-        LimitRozpakowania = megabajty > 0 && megabajty <= (qint64(1) << 40) ? megabajty << 20 : qint64(1) << 30;
+        LimitRozpakowania = megabajty > 0 && megabajty <= (qint64(1) << 40) ? megabajty << 20 : DomyslnyLimitRozpakowania;
         PathActuHTTP = r.czytajZapisz(wspolna, QStringLiteral("PathActuHTTP"),
                                       WspolnaInstalacja ? StronaAktualizacjiSiostry : StronaAktualizacji);
         UstawStroneAktualizacji(PathActuHTTP);

@@ -38,9 +38,11 @@ struct TKonfiguracja {
     QString PasswordInterbase;  // from the credentials file; never logged or shown
     QString UserInterbase;
     QString PathActuHTTP;
-    // The most an incoming archive may declare its entries to hold, added up, for it to be unpacked:
-    // the common section's LimitRozpakowaniaMB in megabytes, 1 GB when missing or not a positive number.
-    qint64 LimitRozpakowania = qint64(1) << 30;
+    // The most an incoming archive may hold unpacked, its entries added up, whether declared or
+    // inflated: the common section's LimitRozpakowaniaMB in megabytes, 512 MB when missing or not a
+    // positive number (no real shipment comes near it; a ZIP bomb is stopped there).
+    static constexpr qint64 DomyslnyLimitRozpakowania = qint64(512) << 20;
+    qint64 LimitRozpakowania = DomyslnyLimitRozpakowania;
 
     int ListaQVSort = 0;
     bool RB30Sum = false;

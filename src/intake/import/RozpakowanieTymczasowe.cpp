@@ -2,6 +2,7 @@
 
 #include "intake/PlikiTymczasowe.h"
 
+#include "platform/text/Quote.h"
 #include "platform/zip/EntryNames.h"
 #include "platform/zip/Zip.h"
 
@@ -12,7 +13,7 @@
 QString OdmowaNazwyPozycji(const QString& archiwum, const QString& pozycja)
 {
     return QStringLiteral("Archiwum \"%1\" zawiera plik o niedozwolonej nazwie \"%2\". Rozpakowanie przerwano.")
-        .arg(QFileInfo(archiwum).fileName(), pozycja);
+        .arg(text::briefQuote(QFileInfo(archiwum).fileName()), text::briefQuote(pozycja));
 }
 
 QStringList PlikiKatalogu(const QString& katalog)
@@ -57,7 +58,7 @@ QStringList PlanRozpakowania(const QString& archiwum, const QString& katalog, QS
             if (plik.compare(wzgledna, Qt::CaseInsensitive) == 0 && !programu.contains(plik)) {
                 *odmowa = QStringLiteral("W katalogu tymczasowym jest plik \"%1\", którego program nie utworzył. "
                                          "Rozpakowanie przerwano.")
-                              .arg(plik);
+                              .arg(text::briefQuote(plik));
                 return {};
             }
         plan << wzgledna;

@@ -16,6 +16,7 @@
 #include "core/ui/PokazKomunikat.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
+#include "platform/text/Quote.h"
 #include "platform/zip/EntryNames.h"
 #include "platform/zip/Zip.h"
 
@@ -132,7 +133,8 @@ bool TdtmUnArchQV::RozpakujZip(const QString& archiwum, const QString& folder, c
     if (wynik.status == zip::Status::Unsafe)
         m_odmowaRozpakowania = OdmowaNazwyPozycji(archiwum, wynik.entry);
     else if (wynik.status == zip::Status::TooLarge)
-        m_odmowaRozpakowania = wynik.error;
+        m_odmowaRozpakowania = QStringLiteral("Archiwum jest uszkodzone lub zbyt duże do rozpakowania: ") +
+                               text::briefQuote(QFileInfo(archiwum).fileName());
     return wynik.ok() && wynik.written > 0 && wynik.written == wynik.entries;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/zip/Zip.h"
 
 #include "platform/zip/EntryNames.h"
+#include "platform/text/Quote.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -136,53 +138,82 @@ Status entryStatus(int code, bool encrypted, bool passwordProven)
     }
 }
 
-// Streams an entry's bytes to sink, reading on to the end so that libzip verifies the checksum.
-// *code: libzip's error, or 0 when the sink refused the bytes.
-bool readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& password,
-                 const std::function<bool(const char*, qint64)>& sink, int* code)
+// How reading an entry ended.
+enum class ReadEnd {
+    Complete,  // every byte read, the checksum verified
+    Failed,    // libzip refused the entry or its data: the code tells why
+    Refused,   // the sink did not take the bytes
+    Overrun,   // the entry gave more bytes than it may: more than it declares, or past the budget
+};
+
+// The entry's declared (uncompressed) size; -1 when the archive does not say.
+qint64 declaredSize(zip_t* archive, zip_uint64_t index)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                       : qint64(st.size);
+}
+
+// Streams an entry's bytes to sink in chunks, reading on to the end so that libzip verifies the
+// checksum. libzip inflates as long as the data goes on, whatever the headers declare, so the
+// bytes are counted as they come: past the entry's declared size or past budget (negative: none)
+// the reading stops before the sink sees them. *code: libzip's error when Failed.
+ReadEnd readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& password, qint64 budget,
+                    const std::function<bool(const char*, qint64)>& sink, int* code)
 {
     *code = 0;
+    const qint64 declared = declaredSize(archive, index);
+    qint64 allowed = declared >= 0 ? declared : std::numeric_limits<qint64>::max();
+    if (budget >= 0)
+        allowed = std::min(allowed, budget);
     zip_file_t* file = zip_fopen_index_encrypted(archive, index, 0, passwordOrNull(password));
     if (!file) {
         *code = zip_error_code_zip(zip_get_error(archive));
-        return false;
+        return ReadEnd::Failed;
     }
     QByteArray buffer(1 << 16, Qt::Uninitialized);
-    bool ok = true;
+    qint64 total = 0;
+    ReadEnd end = ReadEnd::Complete;
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
         if (n == 0)
             break;
         if (n < 0) {
             *code = zip_error_code_zip(zip_file_get_error(file));
-            ok = false;
+            end = ReadEnd::Failed;
             break;
         }
+        if (qint64(n) > allowed - total) {
+            end = ReadEnd::Overrun;
+            break;
+        }
+        total += qint64(n);
         if (!sink(buffer.constData(), qint64(n))) {
-            ok = false;
+            end = ReadEnd::Refused;
             break;
         }
     }
     zip_fclose(file);
-    return ok;
+    return end;
 }
 
-bool readEntry(zip_t* archive, zip_uint64_t index, const QByteArray& password, QByteArray* out, int* code)
+// Memory reserved ahead for an entry read whole: what it declares, but no more than this, so that
+// a size an archive merely claims takes no memory.
+constexpr qint64 ReserveCap = qint64(16) << 20;
+
+ReadEnd readEntry(zip_t* archive, zip_uint64_t index, const QByteArray& password, QByteArray* out, int* code)
 {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-        && st.size < zip_uint64_t(std::numeric_limits<qsizetype>::max() / 2))
-        out->reserve(qsizetype(st.size));
-    const bool ok = readEntryTo(archive, index, password, [out](const char* data, qint64 n) {
-        if (out->size() > std::numeric_limits<qsizetype>::max() / 2 - n)
-            return false;
+    out->reserve(qsizetype(std::clamp(declaredSize(archive, index), qint64(0), ReserveCap)));
+    const ReadEnd end = readEntryTo(archive, index, password, DefaultSizeLimit, [out](const char* data, qint64 n) {
         out->append(data, qsizetype(n));
         return true;
     }, code);
-    if (!ok)
+    if (end != ReadEnd::Complete)
         out->clear();
-    return ok;
+    return end;
 }
 
 // A new archive is built under a name of its own beside the final one and moved over it only once
@@ -352,7 +383,7 @@ std::optional<Refusal> checkPlace(const QDir& target, const QString& relative, b
         if (info.isSymLink())
             return Refusal{Status::Unsafe, QStringLiteral("Pozycja \"%1\" archiwum \"%2\" prowadzi przez dowiązanie "
                                                           "symboliczne \"%3\"; archiwum nie zostało rozpakowane.")
-                                               .arg(name, QDir::toNativeSeparators(archivePath),
+                                               .arg(text::briefQuote(name), QDir::toNativeSeparators(archivePath),
                                                     QDir::toNativeSeparators(path))};
         if (info.exists() && !info.isDir())
             return Refusal{Status::Failed, QStringLiteral("Nie można utworzyć folderu \"%1\": w tym miejscu jest plik.")
@@ -372,10 +403,21 @@ QString entryFailure(Status status, const QString& archivePath, const QString& n
         return QStringLiteral("Podane hasło nie otwiera archiwum \"%1\"; archiwum nie zostało rozpakowane.").arg(archive);
     case Status::Damaged:
         return QStringLiteral("Archiwum \"%1\" jest uszkodzone (pozycja \"%2\": %3); archiwum nie zostało rozpakowane.")
-            .arg(archive, name, reason);
+            .arg(archive, text::briefQuote(name), reason);
     default:
-        return QStringLiteral("Nie można odczytać pozycji \"%1\" archiwum \"%2\": %3").arg(name, archive, reason);
+        return QStringLiteral("Nie można odczytać pozycji \"%1\" archiwum \"%2\": %3").arg(text::briefQuote(name), archive, reason);
     }
+}
+
+// An entry that inflated past what it declares (a ZIP bomb), or an archive past the limit.
+QString overrunFailure(const QString& archivePath, const QString& name, qint64 declared, qint64 budget, qint64 limit)
+{
+    const QString archive = QDir::toNativeSeparators(archivePath);
+    if (budget < 0 || (declared >= 0 && declared <= budget))
+        return QStringLiteral("Pozycja \"%1\" archiwum \"%2\" zawiera więcej danych, niż deklaruje (%3 bajtów); "
+                              "archiwum nie zostało rozpakowane.").arg(text::briefQuote(name), archive, QString::number(declared));
+    return QStringLiteral("Archiwum \"%1\" zajmuje po rozpakowaniu więcej niż dopuszczalne %2 bajtów; archiwum nie "
+                          "zostało rozpakowane.").arg(archive, QString::number(limit));
 }
 
 } // namespace
@@ -429,16 +471,14 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
         if (!isSafeEntryName(name))
             return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera pozycję \"%2\" wskazującą poza folder "
                                                          "docelowy; archiwum nie zostało rozpakowane.")
-                                              .arg(QDir::toNativeSeparators(archivePath), name));
+                                              .arg(QDir::toNativeSeparators(archivePath), text::briefQuote(name)));
         if (isSymlink(archive, zip_uint64_t(i)))
             return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera dowiązanie symboliczne \"%2\"; "
                                                          "archiwum nie zostało rozpakowane.")
-                                              .arg(QDir::toNativeSeparators(archivePath), name));
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-            declared = st.size > std::numeric_limits<zip_uint64_t>::max() - declared
-                           ? std::numeric_limits<zip_uint64_t>::max() : declared + st.size;
+                                              .arg(QDir::toNativeSeparators(archivePath), text::briefQuote(name)));
+        if (const qint64 size = declaredSize(archive, zip_uint64_t(i)); size > 0)
+            declared = zip_uint64_t(size) > std::numeric_limits<zip_uint64_t>::max() - declared
+                           ? std::numeric_limits<zip_uint64_t>::max() : declared + zip_uint64_t(size);
         names.append(name);
         relatives.append(normalizedEntryName(name));
         folders.append(name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')));
@@ -490,6 +530,7 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
                                           .arg(QDir::toNativeSeparators(target.filePath(relative))));
     };
     bool passwordProven = false;
+    qint64 inflated = 0;  // bytes unpacked so far, all entries
     for (zip_int64_t i = 0; i < count; ++i) {
         const qsizetype at = qsizetype(i);
         const QString& relative = relatives.at(at);
@@ -499,13 +540,19 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
             if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return cannotWrite(relative);
             const bool encrypted = isEncrypted(archive, zip_uint64_t(i));
+            const qint64 budget = options.sizeLimit >= 0 ? options.sizeLimit - inflated : -1;
             int code = 0;
-            const bool read = readEntryTo(archive, zip_uint64_t(i), password, [&file](const char* data, qint64 n) {
-                return file.write(data, n) == n;
-            }, &code);
-            if (!read && code == 0)
+            const ReadEnd end = readEntryTo(archive, zip_uint64_t(i), password, budget,
+                                            [&file, &inflated](const char* data, qint64 n) {
+                                                inflated += n;
+                                                return file.write(data, n) == n;
+                                            }, &code);
+            if (end == ReadEnd::Refused)
                 return cannotWrite(relative);
-            if (!read) {
+            if (end == ReadEnd::Overrun)
+                return refuse(Status::TooLarge, overrunFailure(archivePath, names.at(at), declaredSize(archive, zip_uint64_t(i)),
+                                                               budget, options.sizeLimit));
+            if (end == ReadEnd::Failed) {
                 const Status status = entryStatus(code, encrypted, passwordProven);
                 return refuse(status, entryFailure(status, archivePath, names.at(at), libzipError(code)));
             }
@@ -669,10 +716,15 @@ QByteArray Reader::read(const QString& name, bool* ok, Status* status) const
     if (index >= 0) {
         const bool encrypted = isEncrypted(d->archive, zip_uint64_t(index));
         int code = 0;
-        if (readEntry(d->archive, zip_uint64_t(index), d->password, &data, &code)) {
+        switch (readEntry(d->archive, zip_uint64_t(index), d->password, &data, &code)) {
+        case ReadEnd::Complete:
             result = Status::Ok;
             d->passwordProven = d->passwordProven || encrypted;
-        } else {
+            break;
+        case ReadEnd::Overrun:
+            result = Status::TooLarge;
+            break;
+        default:
             result = entryStatus(code, encrypted, d->passwordProven);
         }
     }

@@ -15,8 +15,9 @@ namespace zip {
 // Deflate level used when a caller names none (libzip's default).
 constexpr int DefaultLevel = 6;
 
-// The most an archive may declare its entries to hold, added up, for it to be unpacked.
-constexpr qint64 DefaultSizeLimit = qint64(1) << 30;
+// The most an archive may hold unpacked, its entries added up (512 MB): far above any real
+// shipment, low enough that a ZIP bomb fills no disk.
+constexpr qint64 DefaultSizeLimit = qint64(512) << 20;
 
 // How reading or unpacking an archive ended.
 enum class Status {
@@ -25,15 +26,16 @@ enum class Status {
     WrongPassword,  // the password given does not open the archive
     Damaged,        // not a ZIP archive, or an entry whose data is broken
     Unsafe,         // an entry naming a place outside the target folder, or a symbolic link
-    TooLarge,       // the entries' declared sizes add up to more than the limit
+    TooLarge,       // the entries' declared sizes add up to more than the limit, or an entry inflates to
+                    // more than it declares, or the archive to more than the limit (a ZIP bomb)
     Failed,         // the archive cannot be opened, a method is not supported, a file cannot be written
 };
 
 struct ExtractOptions {
     // Traditional PKWARE password; empty for none. It never appears in a message.
     QString password;
-    // Refuses the archive when its entries declare more bytes than this, added up (negative: no limit).
-    // Callers pass the program's setting; this layer reads none.
+    // Refuses the archive when its entries declare more bytes than this, added up, or give more while
+    // they are unpacked (negative: no limit). Callers pass the program's setting; this layer reads none.
     qint64 sizeLimit = DefaultSizeLimit;
     // Called once per entry once it has been read: its number (from 1), the count of entries, its name.
     std::function<void(int done, int count, const QString& name)> progress;
@@ -51,7 +53,9 @@ struct ExtractResult {
 // Unpacks every entry of the archive into folder (made when missing), replacing files of the same
 // name. Refused before anything is written: an entry whose name holds a ".." part, starts with "/"
 // or "\", carries a drive letter ("C:") or is a symbolic link, a folder on the way that is a link, a
-// total declared size above the limit, a missing or wrong password. The entries are unpacked beside
+// total declared size above the limit, a missing or wrong password. Refused on the way, as soon as it
+// shows: an entry inflating to more than it declares, or all of them to more than the limit; what
+// was unpacked is deleted again. The entries are unpacked beside
 // the folder's files first and moved in only once every one of them has been read whole with a
 // correct checksum, so a failure leaves the folder as it was.
 ExtractResult extract(const QString& archivePath, const QString& folder, const ExtractOptions& options = {});
@@ -83,7 +87,8 @@ public:
     QStringList names() const;
     bool contains(const QString& name) const;
     // The entry's bytes, its checksum verified; ok false (and empty bytes) when it is missing or
-    // unreadable, with the reason in *status (Failed for a missing entry).
+    // unreadable, with the reason in *status (Failed for a missing entry; TooLarge for one that
+    // inflates to more than it declares or than DefaultSizeLimit).
     QByteArray read(const QString& name, bool* ok = nullptr, Status* status = nullptr) const;
 
 private:

@@ -5,8 +5,9 @@
 #include "platform/zip/Libzip.h"
 #include "platform/zip/Zip.h"
 
-#include "TestMain.h"
+#include "ArchiwaJednostek.h"
 #include "LimitRozmiaruPliku.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -104,6 +105,17 @@ QMap<QString, QByteArray> Zawartosc(const QString& folder)
     return pliki;
 }
 
+// An archive of a sound entry, "pierwszy.dbf" (3000 bytes), and then the entry under test, every
+// entry protected by the password when one is given.
+void ZapiszPoDobrej(const QString& sciezka, const QString& haslo, const QString& nazwa, const QByteArray& dane)
+{
+    zip::Writer w(sciezka);
+    w.setPassword(haslo);
+    QVERIFY(w.add(QStringLiteral("pierwszy.dbf"), QByteArray(3000, 'p')));
+    QVERIFY(w.add(nazwa, dane));
+    QVERIFY(w.commit());
+}
+
 // Damages the data of the archive's last entry (5000 random bytes or more), well away from its
 // header: the byte 500 before the central directory and that entry's data descriptor.
 void Uszkodz(const QString& sciezka)
@@ -131,6 +143,8 @@ private slots:
     void damaged_data();
     void damaged();
     void countsProgressAndSizeLimit();
+    void bombs_data();
+    void bombs();
     void replaceOnlyOnSuccess();
 };
 
@@ -396,13 +410,7 @@ void TestZip::damaged()
 
     QTemporaryDir temp;
     const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
-    {
-        zip::Writer w(archiwum);
-        w.setPassword(haslo);
-        QVERIFY(w.add(QStringLiteral("pierwszy.dbf"), QByteArray(3000, 'p')));
-        QVERIFY(w.add(QStringLiteral("ostatni.dbf"), Losowe(6000)));
-        QVERIFY(w.commit());
-    }
+    ZapiszPoDobrej(archiwum, haslo, QStringLiteral("ostatni.dbf"), Losowe(6000));
     if (rodzaj == QLatin1String("tekst"))
         Zapisz(archiwum, QByteArray("To nie jest archiwum.\r\n").repeated(50));
     else if (rodzaj == QLatin1String("obciete"))
@@ -440,7 +448,7 @@ void TestZip::countsProgressAndSizeLimit()
     QVERIFY(wynik.error.contains(QStringLiteral("1199")));
     QVERIFY(kroki.isEmpty());
     QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("cel"))));
-    QCOMPARE(zip::ExtractOptions().sizeLimit, qint64(1024) * 1024 * 1024);
+    QCOMPARE(zip::ExtractOptions().sizeLimit, qint64(512) * 1024 * 1024);
 
     opcje.sizeLimit = 1200;
     Zapisz(QDir(cel).filePath(QStringLiteral("c.dbf")), "stary");
@@ -453,6 +461,68 @@ void TestZip::countsProgressAndSizeLimit()
     QVERIFY(QFileInfo(QDir(cel).filePath(QStringLiteral("Pusty"))).isDir());
     QCOMPARE(Czytaj(QDir(cel).filePath(QStringLiteral("c.dbf"))), QByteArray(600, 'c'));
     QCOMPARE(PlikiPod(cel), (QStringList{QStringLiteral("Dane/b.dbf"), QStringLiteral("c.dbf")}));
+}
+
+void TestZip::bombs_data()
+{
+    QTest::addColumn<QString>("haslo");
+    QTest::addColumn<bool>("zanizony");  // the bomb's headers declare 1,000 bytes
+    QTest::addColumn<qint64>("limit");
+
+    const qint64 domyslny = zip::DefaultSizeLimit;
+    QTest::newRow("declares less than it holds") << QString() << true << domyslny;
+    QTest::newRow("declares less than it holds, protected") << QStringLiteral("R48213") << true << domyslny;
+    QTest::newRow("passes a lowered limit") << QString() << false << (qint64(1) << 20);
+    QTest::newRow("passes a lowered limit, protected") << QStringLiteral("R48213") << false << (qint64(1) << 20);
+    QTest::newRow("declares less, no limit") << QString() << true << qint64(-1);
+}
+
+// A ZIP bomb: 4 MB of zeros that deflate to a few kilobytes, after a sound entry. Unpacking stops
+// as soon as the bomb gives more than it declares or the archive more than the limit, and leaves
+// the folder as it was. Writes past 256 kB fail meanwhile (as on a full disk), so an unpacking that
+// went on inflating would end in a failed write instead.
+void TestZip::bombs()
+{
+    QFETCH(QString, haslo);
+    QFETCH(bool, zanizony);
+    QFETCH(qint64, limit);
+
+    QTemporaryDir temp;
+    const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
+    ZapiszPoDobrej(archiwum, haslo, QStringLiteral("bomba.dbf"), QByteArray(4 << 20, '\0'));
+    QVERIFY(QFileInfo(archiwum).size() < 65536);
+    if (zanizony)
+        fixtury::ZanizRozmiar(archiwum, QStringLiteral("bomba.dbf"), 1000);
+
+    const QString cel = temp.filePath(QStringLiteral("cel"));
+    Zapisz(QDir(cel).filePath(QStringLiteral("pierwszy.dbf")), "stary");
+    zip::ExtractOptions opcje;
+    opcje.password = haslo;
+    opcje.sizeLimit = limit;
+    zip::ExtractResult wynik;
+    {
+        LimitRozmiaruPliku dysk(256 * 1024);
+        wynik = zip::extract(archiwum, cel, opcje);
+    }
+    QCOMPARE(wynik.status, zip::Status::TooLarge);
+    QVERIFY2(wynik.error.contains(zanizony ? QStringLiteral("\"bomba.dbf\"") : QStringLiteral("1048576")),
+             qPrintable(wynik.error));
+    QVERIFY(haslo.isEmpty() || !wynik.error.contains(haslo));
+    QCOMPARE(Zawartosc(cel), (QMap<QString, QByteArray>{{QStringLiteral("pierwszy.dbf"), "stary"}}));
+
+    // Read into memory, the bomb stops at what it declares too.
+    if (zanizony) {
+        zip::Reader r;
+        QVERIFY(r.open(archiwum));
+        r.setPassword(haslo);
+        bool ok = true;
+        zip::Status status = zip::Status::Ok;
+        QVERIFY(r.read(QStringLiteral("bomba.dbf"), &ok, &status).isEmpty());
+        QVERIFY(!ok);
+        QCOMPARE(status, zip::Status::TooLarge);
+        QCOMPARE(r.read(QStringLiteral("pierwszy.dbf"), &ok, &status), QByteArray(3000, 'p'));
+        QVERIFY(ok);
+    }
 }
 
 void TestZip::replaceOnlyOnSuccess()
