@@ -4,17 +4,22 @@
 Every event goes as one JSON line to <folder>/events.jsonl: "ehlo" (the session's TLS state),
 "auth" (mechanism, login, TLS state, accepted) and "message" (envelope, TLS and AUTH state, and the
 message parsed by Python's email package: headers decoded, body text, attachments as names and
-base64 data in their order). The raw message is kept as <folder>/message-N.eml.
+base64 data in their order). The raw message is kept as <folder>/message-N.eml, and every byte
+the server read from its clients, in order, is appended to <folder>/received.bin (after STARTTLS the
+bytes as decrypted: in a session without TLS that is exactly what crossed the wire).
 
 Options:
   --auth offered     AUTH LOGIN and PLAIN, authentication required
   --auth nologin     AUTH PLAIN only (LOGIN excluded), authentication not required
   --auth none        no AUTH in the EHLO reply
-  --cert/--key       offer STARTTLS with this certificate; AUTH is then announced only after TLS
+  --cert/--key       offer STARTTLS with this certificate; AUTH is then announced only after TLS;
+                     without them no STARTTLS is offered
+  --stall-after-data answer DATA with 354, take the message and then never reply
 The account is --user and the password the environment's SMTP_TEST_PASSWORD.
 Prints "READY" once it listens; stops on end of input or SIGTERM.
 """
 import argparse
+import asyncio
 import base64
 import email
 import email.header
@@ -27,7 +32,7 @@ import sys
 import threading
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 def decoded(value):
@@ -36,10 +41,33 @@ def decoded(value):
     return str(email.header.make_header(email.header.decode_header(str(value))))
 
 
+class RecordingSMTP(SMTP):
+    """Appends every byte read from the client to received.bin before handling it."""
+
+    def __init__(self, handler, folder, **kwargs):
+        super().__init__(handler, **kwargs)
+        self.received = os.path.join(folder, "received.bin")
+
+    def data_received(self, data):
+        with open(self.received, "ab") as f:
+            f.write(data)
+        super().data_received(data)
+
+
+class RecordingController(Controller):
+    def __init__(self, handler, folder, **kwargs):
+        self.folder = folder
+        super().__init__(handler, **kwargs)
+
+    def factory(self):
+        return RecordingSMTP(self.handler, self.folder, **self.SMTP_kwargs)
+
+
 class Recorder:
-    def __init__(self, folder, auth_mode):
+    def __init__(self, folder, auth_mode, stall_after_data=False):
         self.folder = folder
         self.auth_mode = auth_mode
+        self.stall_after_data = stall_after_data
         self.lock = threading.Lock()
         self.messages = 0
 
@@ -56,6 +84,10 @@ class Recorder:
         return responses
 
     async def handle_DATA(self, server, session, envelope):
+        if self.stall_after_data:
+            self.write({"event": "stalled"})
+            # Silent until the server stops (its tasks are cancelled then).
+            await asyncio.Event().wait()
         with self.lock:
             self.messages += 1
             number = self.messages
@@ -96,9 +128,10 @@ def main():
     parser.add_argument("--user", default="")
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--stall-after-data", action="store_true")
     args = parser.parse_args()
     password = os.environ.get("SMTP_TEST_PASSWORD", "")
-    recorder = Recorder(args.folder, args.auth)
+    recorder = Recorder(args.folder, args.auth, args.stall_after_data)
 
     def authenticator(server, session, envelope, mechanism, auth_data):
         ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == args.user
@@ -118,7 +151,7 @@ def main():
         context.load_cert_chain(args.cert, args.key)
         options["tls_context"] = context
         options["auth_require_tls"] = True
-    controller = Controller(recorder, **options)
+    controller = RecordingController(recorder, args.folder, **options)
     controller.start()
     print("READY", flush=True)
     stop = threading.Event()

@@ -1,7 +1,8 @@
 #pragma once
 // A real SMTP server for the mail tests: tools/smtp_test_server.py (python3-aiosmtpd) on a free
-// port of 127.0.0.1, recording each session's EHLO, AUTH and message as JSON lines in a folder of
-// its own; and a self-signed certificate for 127.0.0.1 made with openssl for its STARTTLS.
+// port of 127.0.0.1, recording each session's EHLO, AUTH and message as JSON lines, and every byte
+// it read, in a folder of its own; and a self-signed certificate for 127.0.0.1 made with openssl
+// for its STARTTLS (without one the server offers no STARTTLS).
 
 #include "schema/creation/DaneStartowe.h"
 
@@ -43,7 +44,9 @@ struct Certyfikat {
 class Serwer {
 public:
     // tryb: "offered" (LOGIN and PLAIN, required), "nologin" (PLAIN only), "none" (no AUTH).
-    Serwer(const QString& tryb, const QString& uzytkownik, const QString& haslo, const Certyfikat* tls = nullptr)
+    // milczyPoDanych: DATA gets its 354, the message is read, and no reply ever follows.
+    Serwer(const QString& tryb, const QString& uzytkownik, const QString& haslo, const Certyfikat* tls = nullptr,
+           bool milczyPoDanych = false)
     {
         QTcpServer wolny;
         wolny.listen(QHostAddress::LocalHost, 0);
@@ -54,6 +57,8 @@ public:
                               QStringLiteral("--auth"), tryb, QStringLiteral("--user"), uzytkownik};
         if (tls)
             argumenty << QStringLiteral("--cert") << tls->cert() << QStringLiteral("--key") << tls->key();
+        if (milczyPoDanych)
+            argumenty << QStringLiteral("--stall-after-data");
         QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
         srodowisko.insert(QStringLiteral("SMTP_TEST_PASSWORD"), haslo);
         m_proces.setProcessEnvironment(srodowisko);
@@ -99,6 +104,12 @@ public:
     }
     QList<QJsonObject> Wiadomosci() const { return Zdarzenia(QStringLiteral("message")); }
     QList<QJsonObject> Logowania() const { return Zdarzenia(QStringLiteral("auth")); }
+    // Every byte the server read from its clients, in order (after STARTTLS, as decrypted).
+    QByteArray Odebrane() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("received.bin")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "MagazynPoswiadczen.h"
 #include "ScriptedResponder.h"
+#include "ScriptedFileChooser.h"
 #include "TestDatabases.h"
 
 #include "core/ui/FrmParam.h"
@@ -27,6 +28,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include <filesystem>
@@ -357,8 +359,9 @@ private slots:
         QCOMPARE(WartoscParametru(c, QStringLiteral("SELECT ParNum FROM CONF WHERE Kod = 'IsGrpw'")), QStringLiteral("1"));
     }
 
-    // Closing writes PARAMS and VEKDOP, the options into the INI (a missing "Par D" is shown ticked
-    // and written "tak") and the remembered password among the kept passwords, never PARAMS.
+    // Closing writes PARAMS and VEKDOP, the options and the mail server's CA file into the INI (a
+    // missing "Par D" is shown ticked and written "tak") and the remembered password among the kept
+    // passwords, never PARAMS.
     void closingWrites_data() { testdb::addEngineRows(); }
     void closingWrites()
     {
@@ -379,6 +382,11 @@ private slots:
             okno.WyjscieZEmail();
             Wpisz(okno, "edHaslo", QStringLiteral("tajne"));
             Kontrolka<QCheckBox>(okno, "cbZapamietajHaslo")->setChecked(true);
+            QCOMPARE(Tekst(okno, "edPocztaCA"), QString());
+            ScriptedFileChooser wybor({QStringLiteral("/etc/urząd/poczta-ca.pem")});
+            Kontrolka<QToolButton>(okno, "btnPocztaCA")->click();
+            QCOMPARE(wybor.count(), 1);
+            QCOMPARE(Tekst(okno, "edPocztaCA"), QStringLiteral("/etc/urząd/poczta-ca.pem"));
             Kontrolka<QSlider>(okno, "tbSerwTime")->setValue(3);
             Wpisz(okno, "edURZAD", QStringLiteral("Urząd Gminy"));
             Kontrolka<QCheckBox>(okno, "cbOTAGO")->setChecked(true);
@@ -395,6 +403,7 @@ private slots:
         QCOMPARE(Ini(QStringLiteral("Eksport obcy"), QStringLiteral("OTAGO")), QStringLiteral("tak"));
         QCOMPARE(Ini(QStringLiteral("Druk"), QStringLiteral("IsTel")), QStringLiteral("nie"));
         QVERIFY(Ini(QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir")).endsWith(QStringLiteral("Bestia")));
+        QCOMPARE(Ini(QStringLiteral("configQV"), QStringLiteral("PocztaCA")), QStringLiteral("/etc/urząd/poczta-ca.pem"));
         QVERIFY(!m_konfiguracja.IsTel);
         QCOMPARE(CzytajHasloSerwera(TFrmParam::KluczHaslaPoczty(m_konfiguracja.PlikIni)), QStringLiteral("tajne"));
         QCOMPARE(CzytajHasloSerwera(m_konfiguracja.PlikIni), QString()); // not the server's entry
@@ -421,9 +430,10 @@ private slots:
                     QVERIFY2(!wiersze.Fields(i).AsString().contains(QStringLiteral("tajne")), tabela);
         }
 
-        // Reopened: the password comes back; unticking "Zapamiętaj hasło" forgets it.
+        // Reopened: the password and the CA file come back; unticking "Zapamiętaj hasło" forgets it.
         TFrmParam okno(c, &m_konfiguracja);
         QCOMPARE(Tekst(okno, "edHaslo"), QStringLiteral("tajne"));
+        QCOMPARE(Tekst(okno, "edPocztaCA"), QStringLiteral("/etc/urząd/poczta-ca.pem"));
         Kontrolka<QCheckBox>(okno, "cbZapamietajHaslo")->setChecked(false);
         okno.done(QDialog::Accepted);
         QCOMPARE(CzytajHasloSerwera(TFrmParam::KluczHaslaPoczty(m_konfiguracja.PlikIni)), QString());

@@ -172,6 +172,15 @@ struct StanowiskoEksportu {
     }
     int Zdarzenia() const { return testdb::rows(Baza(), QStringLiteral("SELECT ID_ZD FROM ZDARZEN")).size(); }
 
+    // The mail server's certificate trusted through the CA file of the INI.
+    void ZaufajSerwerowiPoczty(const serwer_smtp::Certyfikat& cert)
+    {
+        TProfile p;
+        p.SetFileName(konf.PlikIni);
+        p.SetSection(QStringLiteral("configQV"));
+        p.SetEntry(QStringLiteral("PocztaCA"));
+        p.SetText(cert.cert());
+    }
     QString Ini(const QString& sekcja, const QString& wpis) const
     {
         TProfile p;
@@ -272,8 +281,15 @@ using namespace tst_export_wizard;
 class TestExportWizard : public QObject {
     Q_OBJECT
 
+    // The mail server's certificate: the account's password goes only over TLS.
+    serwer_smtp::Certyfikat m_cert;
+
 private slots:
-    void initTestCase() { testkeyring::BezMagazynuPozaSesja(); }
+    void initTestCase()
+    {
+        testkeyring::BezMagazynuPozaSesja();
+        QVERIFY(m_cert.Utworz());
+    }
 
     // The program's folders: the folder itself or one under it, canonical and without regard to
     // case; a sibling whose name only begins the same is not inside.
@@ -707,10 +723,11 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(int, rodzaj);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        serwer_smtp::Serwer serwer(QStringLiteral("offered"), kKonto, kHaslo);
+        serwer_smtp::Serwer serwer(QStringLiteral("offered"), kKonto, kHaslo, &m_cert);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
         StanowiskoEksportu st(engine);
         QVERIFY(st.moduly);
+        st.ZaufajSerwerowiPoczty(m_cert);
         st.Parametry(QStringLiteral("123456785"), QStringLiteral("T"), serwer.Port());
         QVERIFY(ZapiszHasloSerwera(TFrmParam::KluczHaslaPoczty(st.konf.PlikIni), kHaslo));
         st.TrzySprawozdania();
@@ -756,26 +773,36 @@ private slots:
         }
     }
 
-    // A wrong password, or mail switched off: False, "Wysyłka nie powiodła się", nothing marked
-    // and no message accepted.
+    // A wrong password, a server without STARTTLS, or mail switched off: False, the cause, then
+    // "Wysyłka nie powiodła się", nothing marked and no message accepted.
     void mailFailureMarksNothing_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("wylaczona");
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("przyczyna");
         for (const char* e : {"sqlite", "firebird"}) {
-            QTest::newRow(qPrintable(QString::fromLatin1(e) + "/wrong password")) << QString::fromLatin1(e) << false;
-            QTest::newRow(qPrintable(QString::fromLatin1(e) + "/mail off")) << QString::fromLatin1(e) << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(e) + "/wrong password"))
+                << QString::fromLatin1(e) << false << true << "Serwer poczty odrzucił nazwę konta lub hasło: 127.0.0.1";
+            QTest::newRow(qPrintable(QString::fromLatin1(e) + "/no STARTTLS"))
+                << QString::fromLatin1(e) << false << false
+                << "Serwer poczty nie oferuje szyfrowania (STARTTLS), więc hasło nie zostanie wysłane: 127.0.0.1";
+            QTest::newRow(qPrintable(QString::fromLatin1(e) + "/mail off"))
+                << QString::fromLatin1(e) << true << true << TdtmPoczta::KomunikatPocztaWylaczona();
         }
     }
     void mailFailureMarksNothing()
     {
         QFETCH(QString, engine);
         QFETCH(bool, wylaczona);
+        QFETCH(bool, tls);
+        QFETCH(QString, przyczyna);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        serwer_smtp::Serwer serwer(QStringLiteral("offered"), kKonto, kHaslo);
+        serwer_smtp::Serwer serwer(QStringLiteral("offered"), kKonto, kHaslo, tls ? &m_cert : nullptr);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
         StanowiskoEksportu st(engine);
         QVERIFY(st.moduly);
+        st.ZaufajSerwerowiPoczty(m_cert);
         st.Parametry(QStringLiteral("123456785"), wylaczona ? QStringLiteral("N") : QStringLiteral("T"), serwer.Port());
         QVERIFY(ZapiszHasloSerwera(TFrmParam::KluczHaslaPoczty(st.konf.PlikIni), QStringLiteral("zle-haslo")));
         st.TrzySprawozdania();
@@ -790,9 +817,7 @@ private slots:
         Dalej(w);
         QCOMPARE(Strona(w), int(TfrmWizEksportQV::Wysylka));
         QVERIFY(!w.WykonajWysylke());
-        QCOMPARE(odpowiedzi.texts().last(), kNieudana);
-        if (wylaczona)
-            QCOMPARE(odpowiedzi.texts(), (QStringList{TdtmPoczta::KomunikatPocztaWylaczona(), kNieudana}));
+        QCOMPARE(odpowiedzi.texts(), (QStringList{przyczyna, kNieudana}));
         QCOMPARE(serwer.Wiadomosci().size(), 0);
         QCOMPARE(st.Stan(), przed);
     }

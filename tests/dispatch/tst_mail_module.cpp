@@ -1,7 +1,8 @@
-// The e-mail module of the shipment on both engines, against a real SMTP server on 127.0.0.1: the
-// settings of PARAMS, the default recipient of ODBIORCA, the password kept in the user's
-// credentials (never PARAMS.POSTPASS), the masked prompt when none is kept, and no password in any
-// log.
+// The e-mail module of the shipment on both engines, against a real SMTP server on 127.0.0.1 with
+// STARTTLS (its certificate trusted through the CA file of the program INI): the settings of
+// PARAMS, the default recipient of ODBIORCA, the password kept in the user's credentials (never
+// PARAMS.POSTPASS), the masked prompt when none is kept, no password in any log, and a failed send
+// told to the clerk in a sentence naming the server.
 
 #include "TestMain.h"
 #include "LogCapture.h"
@@ -17,6 +18,7 @@
 #include "dispatch/mail/dmPoczta.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "platform/db/Connection.h"
+#include "platform/ini/IniFile.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -71,17 +73,19 @@ private:
 
 // A workstation: the program's database with one PARAMS row (mail on, the test server, the
 // account, a decoy in POSTPASS) and the default recipient, the configuration whose INI names the
-// kept mail password, and a fresh credentials file.
+// kept mail password and the mail server's CA file (when given), and a fresh credentials file.
 struct Stanowisko {
     QTemporaryDir dir;
     TKonfiguracja konfiguracja;
     std::unique_ptr<TdtmMainQV> modul;
 
-    Stanowisko(const QString& engine, int port, const QString& mailAdr = QStringLiteral("gmina@example.org"),
+    Stanowisko(const QString& engine, int port, const QString& plikCA, const QString& mailAdr = QStringLiteral("gmina@example.org"),
                const QString& odbiorca = QStringLiteral("rio@example.org"), const QString& isPost = QStringLiteral("T"))
     {
         qputenv("WENDRAL_WININI", dir.filePath(QStringLiteral("win.ini")).toUtf8());
         konfiguracja.PlikIni = dir.filePath(QStringLiteral("teravo.ini"));
+        if (!plikCA.isEmpty())
+            ini::writeString(konfiguracja.PlikIni, QStringLiteral("configQV"), QStringLiteral("PocztaCA"), plikCA);
         UstawKonfiguracjeSzkieletu(&konfiguracja);
         modul = ModulNaKopiiBazy(engine);
         db::Connection* c = modul->DB_QV();
@@ -154,8 +158,15 @@ using namespace tst_mail_module;
 class TestMailModule : public QObject {
     Q_OBJECT
 
+    // The test server's certificate: a login goes only over TLS.
+    serwer_smtp::Certyfikat m_cert;
+
 private slots:
-    void initTestCase() { testkeyring::BezMagazynuPozaSesja(); }
+    void initTestCase()
+    {
+        testkeyring::BezMagazynuPozaSesja();
+        QVERIFY(m_cert.Utworz());
+    }
 
     // The kept password, the account of PARAMS and the default recipient: one session with AUTH
     // LOGIN, the attachment byte-identical with subject, body and mailer; no prompt, no box, and
@@ -165,9 +176,9 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo);
+        serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo, &m_cert);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        tst_mail_module::Stanowisko st(engine, serwer.Port());
+        tst_mail_module::Stanowisko st(engine, serwer.Port(), m_cert.cert());
         QVERIFY(st.ZapamietajHaslo(Haslo));
         LogCapture log;
         Podpowiadacz podpowiadacz(QStringLiteral("nie-to"));
@@ -213,9 +224,9 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        serwer_smtp::Serwer serwer(QStringLiteral("nologin"), Konto, Haslo);
+        serwer_smtp::Serwer serwer(QStringLiteral("nologin"), Konto, Haslo, &m_cert);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        tst_mail_module::Stanowisko st(engine, serwer.Port(), QStringLiteral("Urząd Gminy"));
+        tst_mail_module::Stanowisko st(engine, serwer.Port(), m_cert.cert(), QStringLiteral("Urząd Gminy"));
         QVERIFY(st.ZapamietajHaslo(Haslo));
         QStringList pliki;
         QList<QByteArray> dane;
@@ -260,9 +271,9 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(bool, anuluj);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo);
+        serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo, &m_cert);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        tst_mail_module::Stanowisko st(engine, serwer.Port());
+        tst_mail_module::Stanowisko st(engine, serwer.Port(), m_cert.cert());
         LogCapture log;
         Podpowiadacz podpowiadacz(anuluj ? std::nullopt : std::optional<QString>(Haslo));
         const QString plik = st.Plik(QStringLiteral("R4256101QV.ZIP"), Bajty(100, 1));
@@ -292,7 +303,8 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        tst_mail_module::Stanowisko st(engine, 9, QStringLiteral("gmina@example.org"), QStringLiteral("rio@example.org"), QStringLiteral("N"));
+        tst_mail_module::Stanowisko st(engine, 9, QString(), QStringLiteral("gmina@example.org"), QStringLiteral("rio@example.org"),
+                                       QStringLiteral("N"));
         LogCapture log;
         Podpowiadacz podpowiadacz(Haslo);
         QVERIFY(UtworzModulPoczta());
@@ -301,15 +313,16 @@ private slots:
         QCOMPARE(log.boxes().texts(), QStringList{TdtmPoczta::KomunikatPocztaWylaczona()});
     }
 
-    // A refused password gives false; the cause goes to the log, the password does not.
+    // A refused password gives false; the clerk is told, the cause goes to the log, the password
+    // does not.
     void wrongPassword_data() { testdb::addEngineRows(); }
     void wrongPassword()
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo);
+        serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo, &m_cert);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        tst_mail_module::Stanowisko st(engine, serwer.Port());
+        tst_mail_module::Stanowisko st(engine, serwer.Port(), m_cert.cert());
         const QString zle = QStringLiteral("Zle-Haslo-77");
         QVERIFY(st.ZapamietajHaslo(zle));
         LogCapture log;
@@ -317,12 +330,51 @@ private slots:
         QVERIFY(UtworzModulPoczta());
         QVERIFY(dtmPoczta->UstawPoczte());
         QVERIFY(!dtmPoczta->WyslijPlik(plik, Temat, {Tresc}, QString()));
+        QCOMPARE(log.boxes().texts(), QStringList{QStringLiteral("Serwer poczty odrzucił nazwę konta lub hasło: 127.0.0.1")});
         QCOMPARE(serwer.Wiadomosci().size(), 0);
         QCOMPARE(serwer.Logowania().size(), 1);
         QVERIFY(log.log().contains(QStringLiteral("TdtmPoczta.WyslijPliki")));
         QVERIFY(!log.log().contains(zle));
         QVERIFY(!log.log().contains(QString::fromLatin1(zle.toUtf8().toBase64())));
         QVERIFY(!log.log().contains(Wabik));
+    }
+
+    // A server without STARTTLS, and one whose certificate no CA file of the INI vouches for: false,
+    // the clerk told why with the server named, and the password never sent.
+    void failureTold_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("komunikat");
+        for (const char* e : {"sqlite", "firebird"}) {
+            QTest::addRow("%s no STARTTLS", e)
+                << QString::fromLatin1(e) << false
+                << "Serwer poczty nie oferuje szyfrowania (STARTTLS), więc hasło nie zostanie wysłane: 127.0.0.1";
+            QTest::addRow("%s untrusted certificate", e)
+                << QString::fromLatin1(e) << true << "Certyfikat serwera poczty nie jest zaufany: 127.0.0.1";
+        }
+    }
+    void failureTold()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, tls);
+        QFETCH(QString, komunikat);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        serwer_smtp::Serwer serwer(QStringLiteral("offered"), Konto, Haslo, tls ? &m_cert : nullptr);
+        QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
+        tst_mail_module::Stanowisko st(engine, serwer.Port(), QString());
+        QVERIFY(st.ZapamietajHaslo(Haslo));
+        LogCapture log;
+        const QString plik = st.Plik(QStringLiteral("R4256101QV.ZIP"), Bajty(100, 1));
+        QVERIFY(UtworzModulPoczta());
+        QVERIFY(dtmPoczta->UstawPoczte());
+        QVERIFY(!dtmPoczta->WyslijPlik(plik, Temat, {Tresc}, QString()));
+        QCOMPARE(log.boxes().texts(), QStringList{komunikat});
+        QVERIFY(log.log().contains(komunikat));
+        QCOMPARE(serwer.Logowania().size(), 0);
+        QCOMPARE(serwer.Wiadomosci().size(), 0);
+        QVERIFY(!serwer.Odebrane().contains(Haslo.toUtf8().toBase64()));
+        QVERIFY(!log.log().contains(Haslo));
     }
 
     // Without the program's database the module cannot be made: its message, and false.
@@ -344,7 +396,7 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         serwer_smtp::Serwer serwer(QStringLiteral("none"), Konto, Haslo);
         QVERIFY2(serwer.Gotowy(), qPrintable(serwer.Blad()));
-        tst_mail_module::Stanowisko st(engine, serwer.Port(), QStringLiteral("gmina@example.org"), QString());
+        tst_mail_module::Stanowisko st(engine, serwer.Port(), QString(), QStringLiteral("gmina@example.org"), QString());
         QVERIFY(st.ZapamietajHaslo(Haslo));
         const QString plik = st.Plik(QStringLiteral("R4256101QV.ZIP"), Bajty(100, 1));
         QVERIFY(UtworzModulPoczta());

@@ -1,6 +1,7 @@
 // The e-mail layer: the MIME text (encoded words, base64 lines, line breaks refused in headers)
 // and whole SMTP sessions against a real server on 127.0.0.1 (authentication offered, excluded or
-// absent, STARTTLS with a test certificate, a wrong CA, a wrong password).
+// absent, STARTTLS with a test certificate, a wrong CA, a wrong password, no STARTTLS at all, a
+// server gone silent after 354), each failure told in a sentence that names the server.
 
 #include "TestMain.h"
 #include "SerwerSmtpTestowy.h"
@@ -8,6 +9,7 @@
 #include "platform/mail/Mime.h"
 #include "platform/mail/Smtp.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTest>
 
@@ -37,16 +39,26 @@ mail::Message Wiadomosc()
     return m;
 }
 
-mail::Server Ustawienia(const serwer_smtp::Serwer& s, const QString& haslo = Haslo)
+// The account on the test server, its certificate trusted through the CA file ca.
+mail::Server Ustawienia(const serwer_smtp::Serwer& s, const QString& ca, const QString& haslo = Haslo)
 {
     mail::Server u;
     u.host = QStringLiteral("127.0.0.1");
     u.port = s.Port();
     u.user = Uzytkownik;
     u.password = haslo;
+    u.caFile = ca;
     u.connectTimeoutSeconds = 10;
-    u.replyTimeoutSeconds = 20;
+    u.timeoutSeconds = 20;
     return u;
+}
+
+// The password in every form an AUTH exchange could carry it: as typed, base64 alone (LOGIN) and
+// base64 with the account (PLAIN).
+QList<QByteArray> FormyHasla(const QString& haslo)
+{
+    const QByteArray h = haslo.toUtf8();
+    return {h, h.toBase64(), ('\0' + Uzytkownik.toUtf8() + '\0' + h).toBase64()};
 }
 
 QByteArray Zalacznik(const QJsonObject& wiadomosc, int i)
@@ -71,7 +83,12 @@ using namespace tst_mail;
 class TestMail : public QObject {
     Q_OBJECT
 
+    // The test server's certificate for the sessions that log in (a login needs TLS).
+    serwer_smtp::Certyfikat m_cert;
+
 private slots:
+    void initTestCase() { QVERIFY(m_cert.Utworz()); }
+
     void encodedWords_data()
     {
         QTest::addColumn<QString>("tekst");
@@ -182,10 +199,10 @@ private slots:
     // attachment, subject, body and mailer arrive intact.
     void loginOffered()
     {
-        serwer_smtp::Serwer s(QStringLiteral("offered"), Uzytkownik, Haslo);
+        serwer_smtp::Serwer s(QStringLiteral("offered"), Uzytkownik, Haslo, &m_cert);
         QVERIFY2(s.Gotowy(), qPrintable(s.Blad()));
         const mail::Message m = Wiadomosc();
-        const mail::SendResult r = mail::send(Ustawienia(s), m);
+        const mail::SendResult r = mail::send(Ustawienia(s, m_cert.cert()), m);
         QVERIFY2(r.ok, qPrintable(r.error));
         const QList<QJsonObject> logowania = s.Logowania();
         QCOMPARE(logowania.size(), 1);
@@ -210,7 +227,7 @@ private slots:
 
     void attachmentsInOrder()
     {
-        serwer_smtp::Serwer s(QStringLiteral("offered"), Uzytkownik, Haslo);
+        serwer_smtp::Serwer s(QStringLiteral("offered"), Uzytkownik, Haslo, &m_cert);
         QVERIFY2(s.Gotowy(), qPrintable(s.Blad()));
         mail::Message m = Wiadomosc();
         m.subject = QStringLiteral("Sprawozdania PRBZ i PRBN - pliki DBF, zażółć gęślą jaźń ").repeated(3);
@@ -219,7 +236,7 @@ private slots:
                                 QStringLiteral("bardzo długa nazwa pliku z polskimi znakami ąęśćźżółń.dbf"), QStringLiteral("pusty.dbf")};
         for (int i = 0; i < nazwy.size(); ++i)
             m.attachments.append({nazwy[i], Bajty(i == 4 ? 0 : 300 * (i + 1), i)});
-        const mail::SendResult r = mail::send(Ustawienia(s), m);
+        const mail::SendResult r = mail::send(Ustawienia(s, m_cert.cert()), m);
         QVERIFY2(r.ok, qPrintable(r.error));
         const QList<QJsonObject> w = s.Wiadomosci();
         QCOMPARE(w.size(), 1);
@@ -232,74 +249,124 @@ private slots:
     }
 
     // A server that announces no AUTH, and one that announces AUTH without LOGIN, get the message
-    // without authentication although an account is set.
+    // without authentication although an account is set (over TLS, as an account needs). Without
+    // an account the message goes over TLS when STARTTLS is offered, in plain text when not.
     void withoutLogin_data()
     {
         QTest::addColumn<QString>("tryb");
-        QTest::newRow("no AUTH") << "none";
-        QTest::newRow("LOGIN excluded") << "nologin";
+        QTest::addColumn<bool>("konto");
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("no AUTH") << "none" << true << true;
+        QTest::newRow("LOGIN excluded") << "nologin" << true << true;
+        QTest::newRow("no account, STARTTLS") << "none" << false << true;
+        QTest::newRow("no account, no STARTTLS") << "none" << false << false;
     }
     void withoutLogin()
     {
         QFETCH(QString, tryb);
-        serwer_smtp::Serwer s(tryb, Uzytkownik, Haslo);
+        QFETCH(bool, konto);
+        QFETCH(bool, tls);
+        serwer_smtp::Serwer s(tryb, Uzytkownik, Haslo, tls ? &m_cert : nullptr);
         QVERIFY2(s.Gotowy(), qPrintable(s.Blad()));
-        const mail::SendResult r = mail::send(Ustawienia(s), Wiadomosc());
+        mail::Server u = Ustawienia(s, m_cert.cert());
+        if (!konto)
+            u.user.clear();
+        const mail::SendResult r = mail::send(u, Wiadomosc());
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(s.Logowania().size(), 0);
         const QList<QJsonObject> w = s.Wiadomosci();
         QCOMPARE(w.size(), 1);
         QVERIFY(!w[0].value(QStringLiteral("authenticated")).toBool());
+        QCOMPARE(w[0].value(QStringLiteral("tls")).toBool(), tls);
         QCOMPARE(Zalacznik(w[0], 0), Wiadomosc().attachments[0].data);
+    }
+
+    // A server without STARTTLS never gets a password: with an account set the send stops after
+    // its EHLO reply, before AUTH and before any message text, and says why.
+    void noStarttlsWithAccount_data()
+    {
+        QTest::addColumn<QString>("tryb");
+        QTest::newRow("AUTH required") << "offered";
+        QTest::newRow("LOGIN excluded") << "nologin";
+        QTest::newRow("no AUTH") << "none";
+    }
+    void noStarttlsWithAccount()
+    {
+        QFETCH(QString, tryb);
+        serwer_smtp::Serwer s(tryb, Uzytkownik, Haslo);
+        QVERIFY2(s.Gotowy(), qPrintable(s.Blad()));
+        const mail::SendResult r = mail::send(Ustawienia(s, m_cert.cert()), Wiadomosc());
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Serwer poczty nie oferuje szyfrowania (STARTTLS), więc hasło nie zostanie wysłane: 127.0.0.1"));
+        const QByteArray odebrane = s.Odebrane();
+        QVERIFY(odebrane.startsWith("EHLO "));
+        for (const QByteArray& forma : FormyHasla(Haslo))
+            QVERIFY2(!odebrane.contains(forma), forma.constData());
+        for (const char* polecenie : {"AUTH", "MAIL FROM", "DATA", "R4256101QV"})
+            QVERIFY2(!odebrane.toUpper().contains(polecenie), odebrane.constData());
+        QCOMPARE(s.Logowania().size(), 0);
+        QCOMPARE(s.Wiadomosci().size(), 0);
     }
 
     // A refused password fails the send; it is not sent again without authentication, and the
     // error text does not hold the password.
     void wrongPassword()
     {
-        serwer_smtp::Serwer s(QStringLiteral("offered"), Uzytkownik, Haslo);
+        serwer_smtp::Serwer s(QStringLiteral("offered"), Uzytkownik, Haslo, &m_cert);
         QVERIFY2(s.Gotowy(), qPrintable(s.Blad()));
         const QString zle = QStringLiteral("zle-haslo-%1").arg(QStringLiteral("xyz"));
-        const mail::SendResult r = mail::send(Ustawienia(s, zle), Wiadomosc());
+        const mail::SendResult r = mail::send(Ustawienia(s, m_cert.cert(), zle), Wiadomosc());
         QVERIFY(!r.ok);
-        QVERIFY(!r.error.isEmpty());
-        QVERIFY(!r.error.contains(zle));
-        QVERIFY(!r.error.contains(QString::fromLatin1(zle.toUtf8().toBase64())));
+        QCOMPARE(r.error, QStringLiteral("Serwer poczty odrzucił nazwę konta lub hasło: 127.0.0.1"));
+        for (const QByteArray& forma : FormyHasla(zle))
+            QVERIFY(!r.error.toUtf8().contains(forma) && !r.detail.toUtf8().contains(forma));
         QCOMPARE(s.Logowania().size(), 1);
         QVERIFY(!s.Logowania()[0].value(QStringLiteral("ok")).toBool());
+        QVERIFY(s.Logowania()[0].value(QStringLiteral("tls")).toBool());
         QCOMPARE(s.Wiadomosci().size(), 0);
-        QCOMPARE(s.Zdarzenia(QStringLiteral("ehlo")).size(), 1);
+        // The plain EHLO and the one after STARTTLS: no second session without authentication.
+        QCOMPARE(s.Zdarzenia(QStringLiteral("ehlo")).size(), 2);
     }
 
     // STARTTLS before AUTH with the certificate checked against the given CA; a wrong CA (or the
-    // system's CAs) fails the handshake and nothing goes in plain text.
+    // system's CAs, or a CA file that is not there) fails the handshake and nothing goes in plain
+    // text.
     void starttls_data()
     {
         QTest::addColumn<QString>("ca");
-        QTest::newRow("test CA") << "own";
-        QTest::newRow("wrong CA") << "other";
-        QTest::newRow("system CAs") << "";
+        QTest::addColumn<QString>("komunikat");
+        QTest::newRow("test CA") << "own" << QString();
+        QTest::newRow("wrong CA") << "other" << "Certyfikat serwera poczty nie jest zaufany: 127.0.0.1";
+        QTest::newRow("system CAs") << "" << "Certyfikat serwera poczty nie jest zaufany: 127.0.0.1";
+        QTest::newRow("missing CA file") << "missing"
+                                         << "Nie można odczytać pliku certyfikatu CA serwera poczty: /nie/ma/takiego/ca.pem";
     }
     void starttls()
     {
         QFETCH(QString, ca);
+        QFETCH(QString, komunikat);
         serwer_smtp::Certyfikat cert, inny;
         QVERIFY(cert.Utworz());
         serwer_smtp::Serwer s(QStringLiteral("offered"), Uzytkownik, Haslo, &cert);
         QVERIFY2(s.Gotowy(), qPrintable(s.Blad()));
-        mail::Server u = Ustawienia(s);
+        mail::Server u = Ustawienia(s, QString());
         if (ca == QLatin1String("own"))
             u.caFile = cert.cert();
         if (ca == QLatin1String("other")) {
             QVERIFY(inny.Utworz());
             u.caFile = inny.cert();
         }
+        if (ca == QLatin1String("missing"))
+            u.caFile = QStringLiteral("/nie/ma/takiego/ca.pem");
         const mail::SendResult r = mail::send(u, Wiadomosc());
         const QList<QJsonObject> ehlo = s.Zdarzenia(QStringLiteral("ehlo"));
         QVERIFY(!ehlo.isEmpty());
         QVERIFY(!ehlo[0].value(QStringLiteral("tls")).toBool());
         if (ca != QLatin1String("own")) {
             QVERIFY(!r.ok);
+            QCOMPARE(r.error, komunikat);
+            for (const QByteArray& forma : FormyHasla(Haslo))
+                QVERIFY(!s.Odebrane().contains(forma));
             QCOMPARE(s.Logowania().size(), 0);
             QCOMPARE(s.Wiadomosci().size(), 0);
             QCOMPARE(ehlo.size(), 1);
@@ -324,13 +391,47 @@ private slots:
         mail::Server u;
         u.host = QStringLiteral("127.0.0.1");
         u.port = cichy.serverPort();
-        u.replyTimeoutSeconds = 1;
+        u.timeoutSeconds = 1;
         int wywolania = 0;
         u.whileWaiting = [&] { ++wywolania; };
         const mail::SendResult r = mail::send(u, Wiadomosc());
         QVERIFY(!r.ok);
-        QVERIFY(r.error.contains(QStringLiteral("curl 28")));
+        QCOMPARE(r.error, QStringLiteral("Serwer poczty nie odpowiedział w ciągu 1 s: 127.0.0.1"));
+        QVERIFY(r.detail.contains(QStringLiteral("curl 28")));
         QVERIFY(wywolania > 0);
+    }
+
+    // A server that answers DATA with 354 and then goes silent: the whole send keeps to its one
+    // deadline (here shortened to 2 s), and ends with the time-out sentence.
+    void silenceAfterDataKeepsTheDeadline()
+    {
+        serwer_smtp::Serwer s(QStringLiteral("none"), QString(), QString(), nullptr, true);
+        QVERIFY2(s.Gotowy(), qPrintable(s.Blad()));
+        mail::Server u = Ustawienia(s, QString());
+        u.user.clear();
+        u.timeoutSeconds = 2;
+        QElapsedTimer zegar;
+        zegar.start();
+        const mail::SendResult r = mail::send(u, Wiadomosc());
+        const qint64 trwalo = zegar.elapsed();
+        QVERIFY(!r.ok);
+        QCOMPARE(s.Zdarzenia(QStringLiteral("stalled")).size(), 1);
+        QVERIFY2(trwalo < 3000, qPrintable(QStringLiteral("%1 ms").arg(trwalo) + r.detail));
+        QCOMPARE(r.error, QStringLiteral("Serwer poczty nie odpowiedział w ciągu 2 s: 127.0.0.1"));
+    }
+
+    // Nothing listens on the port: the refused connection is told with the server's name.
+    void refusedConnection()
+    {
+        QTcpServer wolny;
+        QVERIFY(wolny.listen(QHostAddress::LocalHost, 0));
+        mail::Server u;
+        u.host = QStringLiteral("127.0.0.1");
+        u.port = wolny.serverPort();
+        wolny.close();
+        const mail::SendResult r = mail::send(u, Wiadomosc());
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Serwer poczty nie przyjął połączenia: 127.0.0.1"));
     }
 
     void badServerSettings_data()

@@ -4,6 +4,7 @@
 #include "core/services/Konfiguracja.h"
 #include "PokazKomunikat.h"
 #include "WypelnianePole.h"
+#include "WyborPliku.h"
 #include "core/users/Poswiadczenia.h"
 #include "core/services/Regon.h"
 #include "core/users/Uprawnienia.h"
@@ -40,6 +41,7 @@ TKonfiguracja* g_konfiguracja = nullptr;
 
 const QString kTak = QStringLiteral("tak");
 const QString kNie = QStringLiteral("nie");
+const QString kWpisCAPoczty = QStringLiteral("PocztaCA");
 
 // The columns of the unit's details the window edits, with their captions.
 struct PoleAdresu {
@@ -192,6 +194,24 @@ QWidget* TFrmParam::StronaPoczty()
     dodaj("POP3", QStringLiteral("Serwer poczta przychodzącej (POP3): "), 128);
     dodaj("SMTPport", QStringLiteral("Numer portu serwera poczty wychodzącej (SMTP - domyślnie 25): "), 10);
     dodaj("POP3port", QStringLiteral("Numer portu serwera poczty przychodzącej (POP3 - domyślnie 110): "), 10);
+    m_plikCA = new QLineEdit(strona);
+    m_plikCA->setObjectName(QStringLiteral("edPocztaCA"));
+    m_plikCA->setToolTip(QStringLiteral("Certyfikat urzędu certyfikacji własnego serwera poczty (PEM).\r\n"
+                                        "Pusty: zaufane urzędy certyfikacji systemu."));
+    auto* wybierzCA = new QToolButton(strona);
+    wybierzCA->setObjectName(QStringLiteral("btnPocztaCA"));
+    wybierzCA->setText(QStringLiteral("..."));
+    connect(wybierzCA, &QToolButton::clicked, this, [this] {
+        const QString plik = WybierzPlikDoOtwarcia(this, QStringLiteral("Plik certyfikatu CA serwera poczty"), m_plikCA->text(),
+                                                   QStringLiteral("Certyfikaty (*.pem *.crt *.cer);;Wszystkie pliki (*)"));
+        if (!plik.isEmpty())
+            m_plikCA->setText(QDir::toNativeSeparators(plik));
+    });
+    auto* plikCA = new QHBoxLayout;
+    plikCA->addWidget(m_plikCA);
+    plikCA->addWidget(wybierzCA);
+    pola->addRow(QStringLiteral("Plik certyfikatu CA serwera poczty:"), plikCA);
+    m_kontrolkiPoczty << m_plikCA << wybierzCA;
     // The fields the e-mail address fills in: their text stays the program's until typed into.
     for (const char* kolumna : {"UserId", "SMTP", "POP3", "SMTPport", "POP3port"}) {
         const QString nazwa = QString::fromLatin1(kolumna);
@@ -447,6 +467,8 @@ void TFrmParam::CzytajOpcje()
     }
     m_bestia->setText(bestia);
     m_bestiaPokazany = bestia;
+    if (m_konfiguracja)
+        m_plikCA->setText(PlikCAPoczty(*m_konfiguracja));
 }
 
 void TFrmParam::WlaczPoczte()
@@ -476,6 +498,17 @@ void TFrmParam::UstawCzas(int krok)
 QString TFrmParam::KluczHaslaPoczty(const QString& plikIni)
 {
     return plikIni + QStringLiteral(".poczta");
+}
+
+QString TFrmParam::PlikCAPoczty(const TKonfiguracja& konfiguracja)
+{
+    if (konfiguracja.PlikIni.isEmpty())
+        return {};
+    TProfile ini;
+    ini.SetFileName(konfiguracja.PlikIni);
+    ini.SetSection(konfiguracja.SekcjaWspolna());
+    ini.SetEntry(kWpisCAPoczty);
+    return ini.Text().trimmed();
 }
 
 void TFrmParam::showEvent(QShowEvent* zdarzenie)
@@ -643,6 +676,7 @@ void TFrmParam::Zapisz()
     for (const Opcja& o : m_opcje)
         ZapiszIni(o.sekcja, o.wpis, o.pole->isChecked() ? kTak : kNie);
     ZapiszIni(m_konfiguracja->SekcjaWspolna(), QStringLiteral("PathFTP"), m_pathFTP->text());
+    ZapiszIni(m_konfiguracja->SekcjaWspolna(), kWpisCAPoczty, m_plikCA->text().trimmed());
     ZapiszIni(QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir"), m_bestia->text());
     m_konfiguracja->RB30Sum = m_rb30Sum->isChecked() && !m_konfiguracja->WspolnaInstalacja;
     m_konfiguracja->IsTel = m_isTel->isChecked();

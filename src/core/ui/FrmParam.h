@@ -46,6 +46,10 @@ public:
 
     // Where the mail password lives: the user's credentials file, under the program INI's name.
     static QString KluczHaslaPoczty(const QString& plikIni);
+    // The CA file the mail server's certificate is checked against (an office running its own mail
+    // server), kept in the program INI's common section beside the window's other settings; empty:
+    // the system's certificate authorities.
+    static QString PlikCAPoczty(const TKonfiguracja& konfiguracja);
 
     // The first run, while the database has no user yet: whoever set the program up fills in the
     // parameters as its administrator. Once any user exists the rights decide, as always.
@@ -100,6 +104,7 @@ private:
     QMap<QString, TWypelnianePole*> m_wypelniane; // the fields the e-mail address fills in
     QLineEdit* m_haslo = nullptr;
     QCheckBox* m_zapamietajHaslo = nullptr;
+    QLineEdit* m_plikCA = nullptr;
     QSlider* m_czas = nullptr;
     QLabel* m_opisCzasu = nullptr;
     QList<QWidget*> m_kontrolkiPoczty;

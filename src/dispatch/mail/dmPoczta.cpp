@@ -23,10 +23,11 @@ TdtmPoczta* dtmPoczta = nullptr;
 
 namespace dm_poczta {
 
-// Information box kind of PokazKomunikat.
+// Box kinds of PokazKomunikat.
 constexpr int Informacja = 0x4;
+constexpr int BladOK = 0x12;
 
-// The cause of a failed send goes to the error log only: the wizard tells the user.
+// The cause of a failed send, with libcurl's details, goes to the error log.
 void Zapisz(const QString& funkcja, const QString& tekst)
 {
     TAppException* reporter = AppException();
@@ -49,6 +50,12 @@ QString HasloZapamietane()
     if (!k || k->PlikIni.isEmpty())
         return QString();
     return CzytajHasloSerwera(TFrmParam::KluczHaslaPoczty(k->PlikIni));
+}
+
+QString PlikCA()
+{
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    return k ? TFrmParam::PlikCAPoczty(*k) : QString();
 }
 
 } // namespace dm_poczta
@@ -104,6 +111,7 @@ bool TdtmPoczta::UstawPoczte()
     if (!liczba)
         m_serwer.port = 0;
     m_serwer.user = Pole(params, "UserId");
+    m_serwer.caFile = PlikCA();
     m_mailAdr = Pole(params, "MailAdr");
     params.Close();
 
@@ -166,15 +174,20 @@ bool TdtmPoczta::WyslijPliki(const QStringList& pliki, const QString& temat, con
             Zapisz(funkcja, QStringLiteral("Poczta nie została ustawiona"));
             return false;
         }
-        TZapiszKursor kursor;
-        kursor.UstawKlepsydre();
-        // The window keeps painting while the server answers; no input reaches it meanwhile.
-        mail::Server serwer = m_serwer;
-        serwer.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-        const mail::SendResult wynik = mail::send(serwer, m);
-        serwer.password.fill(QChar(0));
-        if (!wynik.ok)
-            Zapisz(funkcja, wynik.error);
+        mail::SendResult wynik;
+        {
+            TZapiszKursor kursor;
+            kursor.UstawKlepsydre();
+            // The window keeps painting while the server answers; no input reaches it meanwhile.
+            mail::Server serwer = m_serwer;
+            serwer.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+            wynik = mail::send(serwer, m);
+            serwer.password.fill(QChar(0));
+        }
+        if (!wynik.ok) {
+            Zapisz(funkcja, wynik.error + QStringLiteral(" (") + wynik.detail + QLatin1Char(')'));
+            PokazKomunikat(wynik.error, BladOK);
+        }
         return wynik.ok;
     } catch (...) {
         Zapisz(funkcja, TekstWyjatku());

@@ -1,9 +1,10 @@
 #pragma once
 // The e-mail module of the shipment: one message with the archive, the XML package or the loose
 // DBF files as attachments, sent with the mail settings of PARAMS to the given recipient or the
-// default one of ODBIORCA. The mail password comes from the user's credentials (where the
-// parameters window keeps it) or, when none is kept, from the masked prompt; it is never read from
-// the database, shown, logged or written.
+// default one of ODBIORCA, the server's certificate checked against the CA file the parameters
+// window keeps in the program INI (the system's authorities when none). The mail password comes
+// from the user's credentials (where the parameters window keeps it) or, when none is kept, from
+// the masked prompt; it is never read from the database, shown, logged or written.
 
 #include "platform/mail/Smtp.h"
 
@@ -31,12 +32,10 @@ public:
     // One message with one attachment per file, in order. The recipient text may name several
     // addresses separated by "," or ";"; when it is empty the default recipient is used, and
     // without any recipient nothing is sent (false, no connection). False on any failure of the
-    // send, its cause written to the error log.
+    // send: the clerk is told why (the server named), and the cause with libcurl's details goes to
+    // the error log.
     bool WyslijPlik(const QString& plik, const QString& temat, const QStringList& tresc, const QString& odbiorca);
     bool WyslijPliki(const QStringList& pliki, const QString& temat, const QStringList& tresc, const QString& odbiorca);
-
-    // The server's certificate authorities for STARTTLS (tests); empty: the system's.
-    void UstawPlikCA(const QString& plik) { m_serwer.caFile = plik; }
 
     static QString KomunikatPocztaWylaczona();
     static QString KomunikatBrakHasla();

@@ -1,6 +1,10 @@
 #include "Smtp.h"
 
+#include "SessionDeadline.h"
+#include "platform/text/Quote.h"
+
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 
 #include <curl/curl.h>
@@ -63,10 +67,14 @@ QByteArray envelopeAddress(const QString& address)
 struct Attempt {
     CURLcode code = CURLE_OK;
     long reply = 0;
+    bool connected = false;
     QString detail;
 };
 
-Attempt perform(const Server& server, const QByteArray& text, const Message& message, bool withLogin)
+// requireTls: the session stops after the EHLO reply unless STARTTLS succeeds. deadline: the
+// send's one deadline.
+Attempt perform(const Server& server, const QByteArray& text, const Message& message, bool withLogin, bool requireTls,
+                const QDeadlineTimer& deadline)
 {
     Attempt result;
     CURL* curl = curl_easy_init();
@@ -84,12 +92,14 @@ Attempt perform(const Server& server, const QByteArray& text, const Message& mes
     for (const QString& to : message.to)
         recipients = curl_slist_append(recipients, envelopeAddress(to).constData());
     Upload upload{&text};
+    SessionDeadline watch(deadline);
+    watch.watch(curl);
 
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
@@ -105,10 +115,11 @@ Attempt perform(const Server& server, const QByteArray& text, const Message& mes
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
+    // One limit for the whole session: connecting, every reply and the upload. libcurl keeps it
+    // for most of the session, the watch for the rest (see SessionDeadline.h).
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(server.connectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(server.replyTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(server.replyTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(qMax<qint64>(1, deadline.remainingTime())));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, server.timeoutSeconds)));
     if (server.whileWaiting) {
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &server);
@@ -116,7 +127,15 @@ Attempt perform(const Server& server, const QByteArray& text, const Message& mes
     }
 
     result.code = curl_easy_perform(curl);
+    // The watch's shut socket reads as a lost connection; it was the deadline.
+    if (result.code != CURLE_OK && watch.expired()) {
+        result.code = CURLE_OPERATION_TIMEDOUT;
+        errorBuffer[0] = '\0';
+    }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.reply);
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    result.connected = connectTime > 0;
     result.detail = QString::fromUtf8(errorBuffer).trimmed();
     if (result.detail.isEmpty())
         result.detail = QString::fromUtf8(curl_easy_strerror(result.code));
@@ -124,6 +143,36 @@ Attempt perform(const Server& server, const QByteArray& text, const Message& mes
     curl_easy_cleanup(curl);
     password.fill('\0');
     return result;
+}
+
+// The failure as the clerk reads it: what went wrong, with the server named.
+QString clerkMessage(const Server& server, const Attempt& attempt)
+{
+    const QString host = text::briefQuote(server.host);
+    switch (attempt.code) {
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("Serwer poczty nie oferuje szyfrowania (STARTTLS), więc hasło nie zostanie wysłane: %1").arg(host);
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("Certyfikat serwera poczty nie jest zaufany: %1").arg(host);
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("Nie można odczytać pliku certyfikatu CA serwera poczty: %1").arg(text::briefQuote(server.caFile));
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("Nie udało się nawiązać szyfrowanego połączenia z serwerem poczty: %1").arg(host);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("Serwer poczty odrzucił nazwę konta lub hasło: %1").arg(host);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("Nie znaleziono serwera poczty: %1").arg(host);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Serwer poczty nie przyjął połączenia: %1").arg(host);
+    case CURLE_OPERATION_TIMEDOUT: {
+        const int limit = attempt.connected ? server.timeoutSeconds : qMin(server.connectTimeoutSeconds, server.timeoutSeconds);
+        return QStringLiteral("Serwer poczty nie odpowiedział w ciągu %1 s: %2").arg(limit).arg(host);
+    }
+    default:
+        if (attempt.reply >= 400)
+            return QStringLiteral("Serwer poczty nie przyjął wiadomości (odpowiedź %1): %2").arg(attempt.reply).arg(host);
+        return QStringLiteral("Wysłanie poczty nie powiodło się: %1").arg(host);
+    }
 }
 
 } // namespace smtp_cpp
@@ -145,22 +194,30 @@ SendResult send(const Server& server, const Message& message)
         return result;
     globalInit();
 
+    // With an account the password goes only inside TLS; the message then does too.
     const bool login = !server.user.isEmpty();
-    Attempt attempt = perform(server, text, message, login);
+    const QDeadlineTimer deadline(qint64(qMax(1, server.timeoutSeconds)) * 1000);
+    Attempt attempt = perform(server, text, message, login, login, deadline);
     // libcurl refuses to go on when the server lists AUTH without LOGIN: that refusal comes after
     // the server's positive EHLO reply, while a rejected password comes with the server's 5xx (or
-    // 4xx) answer to AUTH. Only the first case is sent again, without authentication; no message
-    // text has left in the first attempt.
-    if (login && attempt.code == CURLE_LOGIN_DENIED && attempt.reply >= 200 && attempt.reply < 400)
-        attempt = perform(server, text, message, false);
+    // 4xx) answer to AUTH. Only the first case is sent again, without authentication, within what
+    // is left of the deadline; no message text has left in the first attempt.
+    if (login && attempt.code == CURLE_LOGIN_DENIED && attempt.reply >= 200 && attempt.reply < 400) {
+        if (deadline.hasExpired())
+            attempt = Attempt{CURLE_OPERATION_TIMEDOUT, 0, true, QString::fromUtf8(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT))};
+        else
+            attempt = perform(server, text, message, false, login, deadline);
+    }
     result.ok = attempt.code == CURLE_OK;
-    if (!result.ok)
-        result.error = QStringLiteral("Wysłanie poczty przez %1:%2 nie powiodło się (curl %3, odpowiedź serwera %4): %5")
-                           .arg(server.host)
-                           .arg(server.port)
-                           .arg(int(attempt.code))
-                           .arg(attempt.reply)
-                           .arg(attempt.detail);
+    if (!result.ok) {
+        result.error = clerkMessage(server, attempt);
+        result.detail = QStringLiteral("%1:%2, curl %3, odpowiedź serwera %4: %5")
+                            .arg(server.host)
+                            .arg(server.port)
+                            .arg(int(attempt.code))
+                            .arg(attempt.reply)
+                            .arg(attempt.detail);
+    }
     return result;
 }
 

@@ -1,0 +1,93 @@
+#include "SessionDeadline.h"
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace mail {
+
+namespace session_deadline_cpp {
+
+void shutDown(curl_socket_t socket)
+{
+#ifdef _WIN32
+    ::shutdown(socket, SD_BOTH);
+#else
+    ::shutdown(socket, SHUT_RDWR);
+#endif
+}
+
+void closeSocket(curl_socket_t socket)
+{
+#ifdef _WIN32
+    ::closesocket(socket);
+#else
+    ::close(socket);
+#endif
+}
+
+} // namespace session_deadline_cpp
+
+SessionDeadline::SessionDeadline(QDeadlineTimer deadline) : m_deadline(deadline), m_thread([this] { run(); })
+{
+}
+
+SessionDeadline::~SessionDeadline()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stop.notify_all();
+    m_thread.join();
+}
+
+void SessionDeadline::watch(CURL* curl)
+{
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, socketOpened);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, socketClosing);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+}
+
+bool SessionDeadline::expired() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_expired;
+}
+
+int SessionDeadline::socketOpened(void* user, curl_socket_t socket, curlsocktype)
+{
+    auto* self = static_cast<SessionDeadline*>(user);
+    std::lock_guard lock(self->m_mutex);
+    self->m_socket = socket;
+    // A socket opened after the deadline is shut at once.
+    if (self->m_expired)
+        session_deadline_cpp::shutDown(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int SessionDeadline::socketClosing(void* user, curl_socket_t socket)
+{
+    auto* self = static_cast<SessionDeadline*>(user);
+    std::lock_guard lock(self->m_mutex);
+    if (self->m_socket == socket)
+        self->m_socket = CURL_SOCKET_BAD;
+    session_deadline_cpp::closeSocket(socket);
+    return 0;
+}
+
+void SessionDeadline::run()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_stop.wait_until(lock, m_deadline.deadline<std::chrono::steady_clock>(), [this] { return m_stopping; }))
+        return;
+    m_expired = true;
+    if (m_socket != CURL_SOCKET_BAD)
+        session_deadline_cpp::shutDown(m_socket);
+}
+
+} // namespace mail
