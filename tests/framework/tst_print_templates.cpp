@@ -78,7 +78,7 @@ private slots:
             WczytajSzablonWydruku(f.raport, QStringLiteral("qv_zly.frf"), f.katalog.path());
             QFAIL("no exception");
         } catch (const Exception& e) {
-            QVERIFY2(e.Message().startsWith(QStringLiteral("qv_zly.frf: Wiersz 3")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().startsWith(QStringLiteral("Szablon „qv_zly.frf”, wiersz 3, kolumna ")), qPrintable(e.Message()));
         }
         QVERIFY(f.raport.templ().isEmpty());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);

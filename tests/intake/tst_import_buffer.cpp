@@ -12,7 +12,7 @@
 #include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnArchQV.h"
-#include "intake/uBufor.h"
+#include "framework/store/uBufor.h"
 
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"

@@ -9,6 +9,7 @@
 #include "framework/forms/dmInpQV.h"
 #include "framework/store/dmSprawQV.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
+#include "framework/store/uBufor.h"
 
 #include "core/errors/ZglosBlad.h"
 #include "core/services/BramkiOkresow.h"
@@ -16,7 +17,6 @@
 #include "core/services/RejestrOtwieraczy.h"
 #include "core/services/TypySprawozdan.h"
 #include "core/ui/PokazKomunikat.h"
-#include "intake/uBufor.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"

@@ -27,6 +27,6 @@ bool WczytajSzablonWydruku(report::Report& raport, const QString& nazwa, const Q
     TZapiszKursor kursor;
     kursor.UstawKlepsydre();
     if (!raport.loadTemplate(plik))
-        throw Exception(nazwa + QStringLiteral(": ") + raport.templateError().toString());
+        throw Exception(raport.templateError().toString());
     return true;
 }

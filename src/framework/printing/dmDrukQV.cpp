@@ -3,6 +3,7 @@
 #include "framework/printing/dmDrukQV.h"
 
 #include "framework/store/dmSprawQV.h"
+#include "framework/store/uBufor.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/RejestrModulow.h"
@@ -10,7 +11,6 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
-#include "intake/uBufor.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"

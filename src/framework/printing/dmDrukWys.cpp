@@ -329,7 +329,7 @@ bool TdmDrukWysylka::WczytajSzablon(const QString& nazwa, bool komunikat)
     TZapiszKursor kursor;
     kursor.UstawKlepsydre();
     if (!m_raport->loadTemplate(plik))
-        throw Exception(nazwa + QStringLiteral(": ") + m_raport->templateError().toString());
+        throw Exception(m_raport->templateError().toString());
     return true;
 }
 

@@ -5,12 +5,12 @@
 
 #include "framework/verification/Blady.h"
 #include "framework/printing/SzablonyWydrukow.h"
+#include "framework/store/uBufor.h"
 
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
-#include "intake/uBufor.h"
 #include "schema/catalogue/Katalog.h"
 #include "schema/creation/DaneStartowe.h"
 

@@ -4,7 +4,7 @@
 #include "dtmUnArchQV.h"
 
 #include "IdentyfikatorBufora.h"
-#include "intake/uBufor.h"
+#include "framework/store/uBufor.h"
 
 #include "core/data/FQutilsZapytania.h"
 #include "core/data/dmMainQV.h"

@@ -5,7 +5,7 @@
 #include "dtmUnArchQV.h"
 
 #include "dtmUnArchTestQV.h"
-#include "intake/uBufor.h"
+#include "framework/store/uBufor.h"
 
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"

@@ -1,13 +1,14 @@
 #include "Template.h"
 
 #include "Expression.h"
+#include "ReaderErrors.h"
+#include "XmlDeclaration.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -57,7 +58,10 @@ public:
 
     [[noreturn]] void fail(const QString& message, int line = 0, int column = 0)
     {
-        throw LoadFailure{{message, line ? line : int(m_xml.lineNumber()), line ? column : int(m_xml.columnNumber())}};
+        // The reader counts columns from 0: a fault at the start of a line (the end of the file
+        // after its last line break) stands in its first column.
+        throw LoadFailure{
+            {message, line ? line : int(m_xml.lineNumber()), line ? column : std::max(1, int(m_xml.columnNumber())), {}}};
     }
 
 private:
@@ -92,7 +96,7 @@ private:
     void check()
     {
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            fail(readerErrorMessage(m_xml.error(), m_xml.errorString()));
     }
 
     void allow(std::initializer_list<const char*> names)
@@ -358,6 +362,9 @@ private:
                 o.format = attr("format");
                 const int line = m_line, column = m_column;
                 o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                if (m_xml.error() == QXmlStreamReader::UnexpectedElementError)
+                    fail(QStringLiteral("Obiekt <text> może zawierać tylko tekst i [wyrażenia], bez elementów w środku "
+                                        "(znak < w tekście pisze się &lt;)"));
                 check();
                 m_line = line;
                 m_column = column;
@@ -394,6 +401,15 @@ private:
     int m_column = 0;
 };
 
+// Line and column (both from 1) of a place in a text.
+std::pair<int, int> placeInText(QStringView text, qsizetype offset)
+{
+    const QStringView before = text.left(offset);
+    const qsizetype lineStart = before.lastIndexOf(QLatin1Char('\n')) + 1;
+    const bool bom = lineStart == 0 && before.startsWith(QChar(QChar::ByteOrderMark));
+    return {int(before.count(QLatin1Char('\n'))) + 1, int(offset - lineStart) + (bom ? 0 : 1)};
+}
+
 // The first byte sequence that is not UTF-8, as a place in the text; line 0 when the whole file is UTF-8.
 TemplateError firstUtf8Fault(const QByteArray& bytes, const QString& decoded)
 {
@@ -406,11 +422,9 @@ TemplateError firstUtf8Fault(const QByteArray& bytes, const QString& decoded)
         // A replacement character written in the file is text like any other.
         const qsizetype at = bom + decoded.left(i).toUtf8().size();
         if (bytes.mid(at, 3) != "\xef\xbf\xbd") {
-            const QStringView before = QStringView(decoded).left(i);
-            const int line = int(before.count(QLatin1Char('\n'))) + 1;
-            const int column = int(i - before.lastIndexOf(QLatin1Char('\n')));
+            const auto [line, column] = placeInText(decoded, i);
             return {QStringLiteral("Plik szablonu nie jest zapisany w UTF-8 (a deklaracja XML nie podaje innego kodowania)"),
-                    line, column};
+                    line, column, {}};
         }
         from = i + 1;
     }
@@ -464,17 +478,31 @@ QSizeF PageSetup::paperSizeMm() const
 
 QString TemplateError::toString() const
 {
-    if (line <= 0)
+    const QString place = line > 0 ? QStringLiteral("wiersz %1, kolumna %2").arg(line).arg(column) : QString();
+    if (!file.isEmpty())
+        return QStringLiteral("Szablon „%1”%2: %3").arg(file, place.isEmpty() ? QString() : QStringLiteral(", ") + place, message);
+    if (place.isEmpty())
         return message;
-    return QStringLiteral("Wiersz %1, kolumna %2: %3").arg(line).arg(column).arg(message);
+    return place.at(0).toUpper() + place.mid(1) + QStringLiteral(": ") + message;
 }
 
 bool Template::loadFromFile(const QString& path)
 {
     clear();
+    if (!readFile(path)) {
+        // Whoever reads the fault must know which of the templates holds it.
+        m_error.file = QFileInfo(path).fileName();
+        return false;
+    }
+    m_fileName = path;
+    return true;
+}
+
+bool Template::readFile(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = {QStringLiteral("Nie można otworzyć pliku %1").arg(path), 0, 0};
+        m_error = {QStringLiteral("Nie można otworzyć pliku %1").arg(path), 0, 0, {}};
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -483,16 +511,14 @@ bool Template::loadFromFile(const QString& path)
     // The XML declaration's encoding, read from the file itself: a reader that does not know the name
     // would not report it, and the text would be taken as UTF-8.
     const int bom = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    static const QRegularExpression declaration(QStringLiteral("^<\\?xml[^>]*?\\sencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
     const QString head = QString::fromLatin1(bytes.mid(bom, 200));
-    const QRegularExpressionMatch m = declaration.match(head);
-    const QString encoding = m.hasMatch() ? m.captured(1) : QString();
+    const XmlDeclaration declaration = readXmlDeclaration(head);
+    const QString& encoding = declaration.encoding;
     if (!encoding.isEmpty() && encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0) {
         QStringDecoder decoder(encoding.toLatin1().constData());
         if (!decoder.isValid()) {
-            const int before = int(m.capturedStart(1));
-            m_error = {QStringLiteral("Nieznane kodowanie znaków %1").arg(encoding), 1 + int(head.left(before).count(QLatin1Char('\n'))),
-                       before - int(head.left(before).lastIndexOf(QLatin1Char('\n')))};
+            const auto [line, column] = placeInText(head, declaration.encodingAt);
+            m_error = {QStringLiteral("Nieznane kodowanie znaków %1").arg(encoding), line, column, {}};
             return false;
         }
         text = decoder(bytes);
@@ -501,10 +527,7 @@ bool Template::loadFromFile(const QString& path)
         if (!m_error.isEmpty())
             return false;
     }
-    if (!loadFromText(text, QFileInfo(path).absolutePath()))
-        return false;
-    m_fileName = path;
-    return true;
+    return loadFromText(text, QFileInfo(path).absolutePath());
 }
 
 bool Template::loadFromText(const QString& text, const QString& baseFolder)
@@ -513,13 +536,19 @@ bool Template::loadFromText(const QString& text, const QString& baseFolder)
     QString title;
     int zoom = 1;
     std::vector<PageSetup> pages;
-    // A declaration naming another encoding would confuse a reader given text: drop it.
-    QString body = text;
-    if (body.startsWith(QLatin1String("<?xml"))) {
-        const int end = int(body.indexOf(QLatin1String("?>")));
-        if (end > 0)
-            body = QString(end + 2, QLatin1Char(' ')) + body.mid(end + 2);
+    // The declaration is the loader's to read: a template is XML 1.0 whatever it declares, and one
+    // naming another encoding would confuse a reader given text, which gets blanks in its place (its
+    // line breaks kept, so that the reader's lines are the template's).
+    const XmlDeclaration declaration = readXmlDeclaration(text);
+    if (!declaration.fault.isEmpty()) {
+        const auto [line, column] = placeInText(text, declaration.faultAt);
+        m_error = {declaration.fault, line, column, {}};
+        return false;
     }
+    QString body = text;
+    for (qsizetype i = declaration.start; i >= 0 && i < declaration.end; ++i)
+        if (body.at(i) != QLatin1Char('\n'))
+            body[i] = QLatin1Char(' ');
     m_error = parseInto(body, baseFolder, title, zoom, pages);
     if (!m_error.isEmpty())
         return false;

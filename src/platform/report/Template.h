@@ -96,12 +96,15 @@ struct PageSetup {
     QSizeF paperSizeMm() const;             // oriented
 };
 
-// A load failure: the message and where in the text it stands (1-based; 0 when not known).
+// A load failure: the message and where in the text it stands (1-based; 0 when not known), and the
+// name of the template's file when it was loaded from one.
 struct TemplateError {
     QString message;
     int line = 0;
     int column = 0;
+    QString file;
     bool isEmpty() const { return message.isEmpty(); }
+    // "Szablon „qv_frSprD.frf”, wiersz 3, kolumna 7: …" ("Wiersz 3, kolumna 7: …" for a text).
     QString toString() const;
 };
 
@@ -136,6 +139,8 @@ public:
     Band* findBand(const QString& name);
 
 private:
+    bool readFile(const QString& path);
+
     QString m_fileName;
     QString m_text;
     QString m_title;

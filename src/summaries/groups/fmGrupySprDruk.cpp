@@ -41,7 +41,7 @@ bool TfrmGrupySpr::PrzygotujWydruk(report::Report& raport)
     }
     if (!raport.loadTemplate(plik)) {
         PokazKomunikat(QStringLiteral("Błąd odczytu pliku definiującego wydruk ") + QLatin1Char('\r') + plik + QLatin1Char('\r') +
-                           raport.templateError().message,
+                           raport.templateError().toString(),
                        2);
         return false;
     }

@@ -170,7 +170,7 @@ bool TdtmRBZestawQV::PrzygotujWydruk(const QString& szablon)
         m_zaladowany.clear();
         if (!m_raport.loadTemplate(plik)) {
             PokazKomunikat(QStringLiteral("Błąd odczytu pliku definiującego wydruk zestawienia\r\n(") + sciezka + QStringLiteral(")\r\n") +
-                               m_raport.templateError().message,
+                               m_raport.templateError().toString(),
                            0x2);
             ZamknijZbiory();
             return false;

@@ -5,6 +5,7 @@
 #include "ReportFixtures.h"
 
 #include "platform/report/Format.h"
+#include "platform/report/ReaderErrors.h"
 #include "platform/report/Report.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,17 @@ int pdfPages(const QString& path)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// Sentences of the XML reader's own (English) messages: none may reach the user.
+const QStringList kReaderEnglish{
+    QStringLiteral("Expected"),      QStringLiteral("Unexpected"),   QStringLiteral("Invalid"),
+    QStringLiteral("mismatch"),      QStringLiteral("Premature"),    QStringLiteral("not declared"),
+    QStringLiteral("Extra content"), QStringLiteral("character data"), QStringLiteral("Unsupported"),
+    QStringLiteral("Encountered"),   QStringLiteral("not allowed"),  QStringLiteral("Illegal"),
+    QStringLiteral("Reference to"),  QStringLiteral("redefined"),    QStringLiteral("Start tag"),
+    QStringLiteral("but got"),       QStringLiteral("not at start"), QStringLiteral("accepts only"),
+    QStringLiteral("must appear"),   QStringLiteral("detected"),     QStringLiteral("document"),
+};
+
 } // namespace
 
 class TestReportEngine : public QObject {
@@ -56,6 +68,8 @@ private slots:
     void hostileExpressions();
     void hostileTemplateFiles_data();
     void hostileTemplateFiles();
+    void readerTextsInPolish_data();
+    void readerTextsInPolish();
     void htmlEscapesTemplateText();
     void hiddenGroupFooterStartsItsTotalAgain();
     void twoLevelReport();
@@ -86,6 +100,10 @@ void TestReportEngine::templateErrors_data()
     QTest::newRow("picture outside") << QStringLiteral("<report><page><band type=\"title\">\n<picture file=\"../x.png\"/></band></page></report>")
                                      << 2 << QStringLiteral("folderze");
     QTest::newRow("no page") << QStringLiteral("<report/>") << 1 << QStringLiteral("strony");
+    QTest::newRow("XML 2.0 declared") << QStringLiteral("<?xml version=\"2.0\"?>\n<report><page/></report>") << 1
+                                      << QStringLiteral("w wersji 1.0");
+    QTest::newRow("element in a text") << QStringLiteral("<report><page><band type=\"title\">\n<text>a <b/></text></band></page></report>")
+                                       << 2 << QStringLiteral("tylko tekst");
     // Hostile templates: content past the root, numbers that are no sizes.
     const QString band = QStringLiteral("<report><page>\n<band type=\"title\" %1/></page></report>");
     const QString object = QStringLiteral("<report><page><band type=\"title\">\n<text %1>a</text></band></page></report>");
@@ -250,6 +268,36 @@ void TestReportEngine::hostileTemplateFiles_data()
                                    << 2 << 10 << QStringLiteral("UTF-8");
     QTest::newRow("invalid UTF-8 after a replacement character")
         << QByteArray("<report title=\"\xef\xbf\xbd\">\n\n  \xc5<page/></report>") << 3 << 3 << QStringLiteral("UTF-8");
+    // What the XML reader refuses, and the declaration: in Polish, never in the reader's words.
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report>\n<page>\n";
+    const QByteArray tail = "</page>\n</report>\n";
+    const QByteArray title = head + "<band type=\"title\">\n";
+    const QByteArray rest = "</band>\n" + tail;
+    QTest::newRow("XML 2.0") << QByteArray("<?xml version=\"2.0\" encoding=\"UTF-8\"?>\n<report><page/></report>") << 1
+                             << 0 << QStringLiteral("w wersji 1.0");
+    QTest::newRow("XML 1.1") << QByteArray("<?xml version='1.1'?>\n<report><page/></report>") << 1 << 0 << QStringLiteral("w wersji 1.0");
+    QTest::newRow("version on the second line") << QByteArray("<?xml\n  version=\"2.0\"?>\n<report><page/></report>") << 2
+                                                << 0 << QStringLiteral("w wersji 1.0");
+    QTest::newRow("declaration without a version") << QByteArray("<?xml encoding=\"UTF-8\"?>\n<report><page/></report>") << 1
+                                                   << 0 << QStringLiteral("wersję");
+    QTest::newRow("standalone neither yes nor no")
+        << QByteArray("<?xml version=\"1.0\" standalone=\"chyba\"?>\n<report><page/></report>") << 1 << 0 << QStringLiteral("standalone");
+    QTest::newRow("unknown word in the declaration")
+        << QByteArray("<?xml version=\"1.0\" wersja=\"1\"?>\n<report><page/></report>") << 1 << 0 << QStringLiteral("deklaracji XML");
+    QTest::newRow("declaration not first") << QByteArray("\n\n<?xml version=\"1.0\"?>\n<report><page/></report>") << 3
+                                           << 0 << QStringLiteral("początku");
+    QTest::newRow("element inside a text") << title + "<text>Suma <b>x</b></text>\n" + rest << 5 << 0 << QStringLiteral("tekst");
+    QTest::newRow("closing tag of another element") << title + "</page>\n</report>\n" << 5 << 0 << QStringLiteral("zamykający");
+    QTest::newRow("end before the elements close") << title + "<text>a</text>\n" << 6 << 0 << QStringLiteral("przedwcześnie");
+    QTest::newRow("empty file") << QByteArray() << 1 << 0 << QStringLiteral("przedwcześnie");
+    QTest::newRow("undeclared entity") << title + "<text>a&nbsp;b</text>\n" + rest << 5 << 0 << QStringLiteral("encji");
+    QTest::newRow("attribute twice") << head + "<band type=\"title\" height=\"5\"\n height=\"6\"/>\n" + tail << 5
+                                     << 0 << QStringLiteral("dwa razy");
+    QTest::newRow("attribute without quotes") << head + "<band type=title/>\n" + tail << 4 << 0 << QStringLiteral("Oczekiwano");
+    QTest::newRow("less-than sign in a text") << title + "<text>a < b</text>\n" + rest << 5 << 0 << QStringLiteral("&lt;");
+    QTest::newRow("control character") << title + "<text>a\x01 b</text>\n" + rest << 5 << 0 << QStringLiteral("znak");
+    QTest::newRow("CDATA end in a text") << title + "<text>a ]]> b</text>\n" + rest << 5 << 0 << QStringLiteral("]]>");
+    QTest::newRow("second root") << QByteArray("<report><page/></report>\n<report/>") << 2 << 0 << QStringLiteral("Po głównym elemencie");
 }
 
 void TestReportEngine::hostileTemplateFiles()
@@ -271,6 +319,54 @@ void TestReportEngine::hostileTemplateFiles()
     if (column > 0)
         QCOMPARE(t.error().column, column);
     QVERIFY2(t.error().message.contains(message), qPrintable(t.error().message));
+    // Shown with the file's name and the line; none of the reader's English.
+    const QString shown = t.error().toString();
+    QVERIFY2(shown.startsWith(QStringLiteral("Szablon „qv_frZly.frf”, wiersz %1, kolumna ").arg(line)), qPrintable(shown));
+    for (const QString& english : kReaderEnglish)
+        QVERIFY2(!shown.contains(english, Qt::CaseInsensitive), qPrintable(shown));
+}
+
+// The reader's texts as it words them without a catalogue, and one this program does not know,
+// which the kind of the fault speaks for.
+void TestReportEngine::readerTextsInPolish_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("readerText");
+    QTest::addColumn<QString>("polish");
+    const int wellFormed = QXmlStreamReader::NotWellFormedError;
+    QTest::newRow("element in a text") << int(QXmlStreamReader::UnexpectedElementError) << QStringLiteral("Expected character data.")
+                                       << QStringLiteral("tylko tekst");
+    QTest::newRow("tag mismatch") << wellFormed << QStringLiteral("Opening and ending tag mismatch.") << QStringLiteral("zamykający");
+    QTest::newRow("entity") << wellFormed << QStringLiteral("Entity 'nbsp' not declared.") << QStringLiteral("encji „nbsp”");
+    QTest::newRow("attribute twice") << wellFormed << QStringLiteral("Attribute 'x' redefined.") << QStringLiteral("„x” podano dwa razy");
+    QTest::newRow("expected a quote") << wellFormed << QStringLiteral("Expected ''' or '\"', but got '[a-zA-Z]'.")
+                                      << QStringLiteral("Oczekiwano „'” lub „\"”, a jest litera");
+    QTest::newRow("expected one of three") << wellFormed << QStringLiteral("Expected '=', '>', or '/', but got '[0-9]'.")
+                                           << QStringLiteral("„=”, „>” lub „/”, a jest cyfra");
+    QTest::newRow("unexpected blank") << wellFormed << QStringLiteral("Unexpected ' '.") << QStringLiteral("spacja");
+    QTest::newRow("unexpected control character") << wellFormed << QStringLiteral("Unexpected '\x01'.") << QStringLiteral("kodzie 1");
+    QTest::newRow("premature end") << int(QXmlStreamReader::PrematureEndOfDocumentError) << QStringLiteral("Premature end of document.")
+                                   << QStringLiteral("przedwcześnie");
+    QTest::newRow("unknown, not well-formed") << wellFormed << QStringLiteral("Some future reader message.")
+                                              << QStringLiteral("nie jest poprawnym dokumentem XML");
+    QTest::newRow("unknown, premature end") << int(QXmlStreamReader::PrematureEndOfDocumentError)
+                                            << QStringLiteral("Some future reader message.") << QStringLiteral("przedwcześnie");
+    QTest::newRow("unknown, unexpected element") << int(QXmlStreamReader::UnexpectedElementError)
+                                                 << QStringLiteral("Some future reader message.") << QStringLiteral("Element");
+    QTest::newRow("unknown, custom") << int(QXmlStreamReader::CustomError) << QStringLiteral("Some future reader message.")
+                                     << QStringLiteral("Błąd odczytu");
+}
+
+void TestReportEngine::readerTextsInPolish()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, readerText);
+    QFETCH(QString, polish);
+    const QString text = report::readerErrorMessage(QXmlStreamReader::Error(kind), readerText);
+    QVERIFY2(text.contains(polish), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("future")), qPrintable(text));
+    for (const QString& english : kReaderEnglish)
+        QVERIFY2(!text.contains(english, Qt::CaseInsensitive), qPrintable(text));
 }
 
 void TestReportEngine::htmlEscapesTemplateText()

@@ -4,7 +4,7 @@
 
 #include "TestMain.h"
 
-#include "intake/uBufor.h"
+#include "framework/store/uBufor.h"
 
 #include "platform/db/SqlQuery.h"
 #include "platform/db/SqlTable.h"
