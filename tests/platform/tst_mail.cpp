@@ -8,8 +8,10 @@
 #include "platform/mail/Mime.h"
 #include "platform/mail/Smtp.h"
 
+#include <QStringDecoder>
 #include <QJsonArray>
 #include <QTest>
+#include <QTimeZone>
 
 namespace tst_mail {
 
