@@ -264,6 +264,30 @@ private slots:
         QCOMPARE(Pole(m, "ZWK"), QStringLiteral("0000"));
     }
 
+    // The list by name follows the Polish alphabet (L before Ł, Z before Ż), whatever order the
+    // file itself keeps its text in.
+    void unitListByNameInPolishOrder_data() { testdb::addEngineRows(); }
+    void unitListByNameInPolishOrder()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = Przygotuj(engine);
+        c->exec(QStringLiteral("DELETE FROM QVOBS"));
+        const QStringList kolumny{"ROK", "OKRES", "OKRES2", "ID_QV", "ID_VEK", "NAZWA", "NAZWA_S", "TYP_QV"};
+        const QList<std::pair<int, QString>> jednostki{{11, QStringLiteral("Łódź")}, {12, QStringLiteral("Lublin")},
+                                                       {13, QStringLiteral("Żary")}, {14, QStringLiteral("Zabrze")}};
+        for (const auto& [id, nazwa] : jednostki)
+            testdb::insertRow(c, QStringLiteral("QVOBS"), kolumny, {"19", "C", 0, id, 7, nazwa, nazwa, "J"});
+        Stan stan(c, true);
+        for (int porzadek : {1, 2}) {
+            FiltryJednostek f;
+            f.Uporzadkowanie = porzadek;
+            stan.listy.UstawFiltry(f);
+            stan.listy.OdswiezListyJednostek();
+            QCOMPARE(Identyfikatory(*stan.listy.rxqrQVObs()), (QList<int>{12, 11, 14, 13}));
+        }
+    }
+
     // A user without the right to all units sees those of his RIGHTQV rows only.
     void unitRightRows_data() { testdb::addEngineRows(); }
     void unitRightRows()

@@ -10,8 +10,10 @@
 #include "platform/mail/Smtp.h"
 
 #include <QElapsedTimer>
+#include <QStringDecoder>
 #include <QJsonArray>
 #include <QTest>
+#include <QTimeZone>
 
 namespace tst_mail {
 

@@ -2,6 +2,7 @@
 // dictionaries and the version rows; two computers starting at once on one empty data folder.
 
 #include "LogCapture.h"
+#include "NarzedzieSqlite.h"
 #include "TestDatabases.h"
 
 #include "schema/creation/DaneStartowe.h"
@@ -78,6 +79,9 @@ private slots:
         if (engine == QLatin1String("firebird")) {
             QCOMPARE(single(c.get(), QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'T_YESNO'")).toInt(), 1);
             QCOMPARE(single(c.get(), QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")).toString(), QStringLiteral("WIN1250"));
+        } else {
+            // The stock tool reads, counts and checks the whole file.
+            QCOMPARE(narzedzie::BledyPliku(c->filePath()), QString());
         }
 
         // The seed: the whole territorial register and the classification.

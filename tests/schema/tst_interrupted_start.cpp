@@ -5,6 +5,7 @@
 // The other computers are child processes of this executable.
 
 #include "LogCapture.h"
+#include "NarzedzieSqlite.h"
 #include "TestDatabases.h"
 #include "fixtures/StaraBaza.h"
 
@@ -16,6 +17,11 @@
 #include "core/ui/PokazKomunikat.h"
 #include "schema/creation/BlokadaAktualizacji.h"
 #include "schema/creation/TworzenieBazy.h"
+#include "schema/ladder/KolacjaWbudowana.h"
+
+#include "platform/db/SqlitePolish.h"
+
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -194,7 +200,55 @@ private slots:
         ::_exit(0);
     }
 
+    // Brings the file to the built-in collation and dies after TERAVO_TEST_KROKI thousand of the
+    // engine's steps, in the middle of the work.
+    void zmienKolacjeWDziecku()
+    {
+        auto c = polacz(QStringLiteral("sqlite"), qEnvironmentVariable("TERAVO_TEST_BAZA"));
+        static int pozostalo = 0;
+        pozostalo = qEnvironmentVariableIntValue("TERAVO_TEST_KROKI");
+        sqlite3_progress_handler(db::sqliteHandle(c->database()), 1000, [](void*) {
+            if (--pozostalo <= 0)
+                ::_exit(3);
+            return 0;
+        }, nullptr);
+        ZamienKolacjeNaWbudowana(c.get());
+        std::printf("kolacja=gotowa\n");
+    }
+
     // --- the cases --------------------------------------------------------------------------
+
+    // The change of an older file's collation killed at two points: the file is as it was, every row
+    // there; the next start does the whole and the stock tool then reads, counts and checks it.
+    void killedCollationChangeIsDoneAgain_data()
+    {
+        QTest::addColumn<int>("kroki");
+        QTest::newRow("early") << 300;
+        QTest::newRow("late") << 3000;
+    }
+    void killedCollationChangeIsDoneAgain()
+    {
+        QFETCH(int, kroki);
+        const QString plik = nowaBaza(QStringLiteral("sqlite"), m_dir, QStringLiteral("kolacja%1").arg(kroki));
+        QMap<QString, QString> przed;
+        {
+            auto c = polacz(QStringLiteral("sqlite"), plik);
+            PrzygotujPolaczonaBaze(c.get(), starabaza::seed());
+            starabaza::zKolacjaProgramu(c.get());
+            przed = odcisk(c.get());
+        }
+        QVERIFY(!narzedzie::BledyPliku(plik).isEmpty());
+        QProcess* p = dziecko(this, QStringLiteral("zmienKolacjeWDziecku"),
+                              {{kBaza, plik}, {QStringLiteral("TERAVO_TEST_KROKI"), QString::number(kroki)}});
+        const QString wyjscie = czekajNa(p);
+        QVERIFY2(p->exitCode() == 3, qPrintable(wyjscie)); // killed before the end
+        auto c = polacz(QStringLiteral("sqlite"), plik);
+        QCOMPARE(odcisk(c.get()), przed);
+        QVERIFY(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%PXW_PLK%'")) > 0);
+        ZamienKolacjeNaWbudowana(c.get());
+        QCOMPARE(odcisk(c.get()), przed);
+        QCOMPARE(narzedzie::BledyPliku(plik), QString());
+    }
 
     void killedCreationIsMadeAgain_data() { testdb::addEngineRows(); }
     void killedCreationIsMadeAgain()

@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "LogCapture.h"
+#include "NarzedzieSqlite.h"
 #include "TestDatabases.h"
 #include "fixtures/StaraBaza.h"
 
@@ -109,6 +110,8 @@ private slots:
         QVERIFY(start());
         QCOMPARE(wersja(), QStringLiteral("4.0.7"));
         const QMap<QString, QStringList> po = ksztalt(c);
+        if (!c->isServer())
+            QCOMPARE(narzedzie::BledyPliku(c->filePath()), QString());
         QCOMPARE(po.keys(), swieza.keys());
         for (auto it = swieza.cbegin(); it != swieza.cend(); ++it)
             QVERIFY2(po.value(it.key()) == it.value(), qPrintable(it.key()));

@@ -117,6 +117,65 @@ void Connection::configureSqlite()
     QSqlDatabase db = database();
     if (!registerPolishSqliteFunctions(db))
         throw Error(QStringLiteral("Cannot register the Polish text functions on %1").arg(m_file));
+    if (sqlite3* handle = sqliteHandle(db))
+        sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &m_schemaVersion, nullptr);
+}
+
+int Connection::sqliteSchemaVersion() const
+{
+    if (!m_schemaVersion)
+        return -1;
+    int version = -1;
+    if (sqlite3_step(m_schemaVersion) == SQLITE_ROW)
+        version = sqlite3_column_int(m_schemaVersion, 0);
+    sqlite3_reset(m_schemaVersion);
+    return version;
+}
+
+// Every column of every table and view, by its declared type: SQLite gives a column text
+// affinity when the type names CHAR, CLOB or TEXT; an undeclared type may hold text as well.
+// Read by preparing (never running) a select of each, which no guard of the connection refuses.
+void Connection::readSqliteColumnNames() const
+{
+    m_columnNames = {};
+    sqlite3* handle = sqliteHandle(database());
+    if (!handle)
+        return;
+    QStringList names;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')", -1, &list, nullptr) == SQLITE_OK)
+        while (sqlite3_step(list) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    sqlite3_finalize(list);
+    QSet<QString> other;
+    for (const QString& name : names) {
+        const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\"").arg(QString(name).replace(u'"', QStringLiteral("\"\""))).toUtf8();
+        sqlite3_stmt* columns = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.constData(), -1, &columns, nullptr) == SQLITE_OK)
+            for (int i = 0; i < sqlite3_column_count(columns); ++i) {
+                const QString column = QString::fromUtf8(sqlite3_column_name(columns, i)).toUpper();
+                const QString type = QString::fromUtf8(sqlite3_column_decltype(columns, i)).toUpper();
+                const bool text = type.isEmpty() || type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+                                  type.contains(QLatin1String("TEXT"));
+                (text ? m_columnNames.text : other).insert(column);
+            }
+        sqlite3_finalize(columns);
+    }
+    m_columnNames.otherOnly = other - m_columnNames.text;
+}
+
+QString Connection::engineSql(const QString& sql) const
+{
+    if (m_engine != Engine::Sqlite || !mayNeedPolishCollation(sql))
+        return sql;
+    // A version that cannot be read now (another computer writes) keeps the names read before.
+    const int version = sqliteSchemaVersion();
+    if (!m_columnNamesRead || (version >= 0 && version != m_columnNamesSchemaVersion)) {
+        readSqliteColumnNames();
+        m_columnNamesRead = true;
+        m_columnNamesSchemaVersion = version;
+    }
+    return withPolishCollation(sql, m_columnNames);
 }
 
 void Connection::openFirebird(const FirebirdSettings& settings)
@@ -136,6 +195,13 @@ void Connection::openFirebird(const FirebirdSettings& settings)
 
 void Connection::close()
 {
+    if (m_schemaVersion) {
+        sqlite3_finalize(m_schemaVersion);
+        m_schemaVersion = nullptr;
+    }
+    m_columnNames = {};
+    m_columnNamesRead = false;
+    m_columnNamesSchemaVersion = -1;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -211,11 +277,11 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(database());
     if (values.isEmpty()) {
-        if (!q.exec(sql))
+        if (!q.exec(engineSql(sql)))
             throwError(q.lastError(), sql);
         return q;
     }
-    if (!q.prepare(sql))
+    if (!q.prepare(engineSql(sql)))
         throwError(q.lastError(), sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, toEngineValue(values[i]));

@@ -3,6 +3,7 @@
 // server database. Data sets name the connection they read; transactions are the connection's.
 
 #include "DbError.h"
+#include "SqlitePolishOrder.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -53,6 +55,10 @@ public:
 
     // Runs a statement with positional values; throws db::Error on failure.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // The text the engine is given for a statement of the system: on SQLite with the Polish order
+    // written in (db/SqlitePolishOrder.h), on the server as it stands. Every statement the
+    // data-access layer prepares goes through it.
+    QString engineSql(const QString& sql) const;
 
     // Catalogue look-ups (names as the engine keeps them).
     QStringList tables() const;
@@ -84,6 +90,14 @@ private:
     QString m_alias;
     QString m_connectionName;
     QString m_file;
+    // SQLite: the column names the Polish order is written by, read again when the schema changes.
+    mutable SqliteColumnNames m_columnNames;
+    mutable bool m_columnNamesRead = false;
+    mutable int m_columnNamesSchemaVersion = -1;
+    // Prepared once at the open: a rule script's guard refuses a PRAGMA prepared while it lives.
+    mutable sqlite3_stmt* m_schemaVersion = nullptr;
+    int sqliteSchemaVersion() const;
+    void readSqliteColumnNames() const;
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
     quint64 m_transactionGeneration = 0;

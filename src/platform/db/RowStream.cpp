@@ -29,7 +29,7 @@ RowStream::RowStream(Connection* connection, const QString& sql, const QVariantM
     }
     sqlite3* handle = connection->engine() == Engine::Sqlite ? sqliteHandle(connection->database()) : nullptr;
     if (handle)
-        prepareSqlite(handle, positional.sql, values);
+        prepareSqlite(handle, connection->engineSql(positional.sql), values);
     else
         prepareQuery(connection, positional.sql, values);
 }

@@ -140,7 +140,7 @@ QSqlQuery& SqlQuery::prepared()
     if (fresh) {
         const sqltext::Positional positional = sqltext::toPositional(expanded);
         m_query = QSqlQuery(m_connection->database());
-        if (!m_query.prepare(positional.sql)) {
+        if (!m_query.prepare(m_connection->engineSql(positional.sql))) {
             m_preparedSql.clear();
             Connection::throwError(m_query.lastError(), expanded);
         }

@@ -84,7 +84,7 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(m_connection->engineSql(sql)))
         Connection::throwError(q.lastError(), sql);
     if (!m_conditionColumn.isEmpty())
         q.addBindValue(m_connection->toEngineValue(m_conditionValue));

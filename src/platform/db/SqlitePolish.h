@@ -1,7 +1,9 @@
 #pragma once
 // Makes an SQLite connection answer text questions as the Firebird server does: UPPER, LOWER and
 // LIKE become Unicode-aware and LIKE case-sensitive, and the collation PXW_PLK exists, so the same
-// DDL (`... COLLATE PXW_PLK`) and the same queries serve both storage modes.
+// queries serve both storage modes. The collation is the program's own: it orders and compares in
+// the statements of this connection (db/SqlitePolishOrder.h) and never appears in the file's DDL,
+// which any SQLite tool must be able to read.
 
 class QSqlDatabase;
 struct sqlite3;

@@ -42,7 +42,7 @@ QString TypKolumny(const Kolumna& k, db::Engine silnik)
     case Typ::BigInt: return QStringLiteral("BIGINT");
     case Typ::VarChar:
         // The server's default character set and collation are WIN1250 and PXW_PLK.
-        return fb ? QStringLiteral("VARCHAR(%1)").arg(k.rozmiar) : QStringLiteral("VARCHAR(%1) COLLATE PXW_PLK").arg(k.rozmiar);
+        return fb ? QStringLiteral("VARCHAR(%1)").arg(k.rozmiar) : QStringLiteral("VARCHAR(%1)").arg(k.rozmiar) + kKolacjaTekstuSqlite;
     case Typ::Numeric: return QStringLiteral("NUMERIC(%1,%2)").arg(k.rozmiar > 0 ? k.rozmiar : 15).arg(k.rozmiar > 0 ? k.skala : 2);
     case Typ::Double: return fb ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("DOUBLE");
     case Typ::Date: return QStringLiteral("DATE");
@@ -51,7 +51,7 @@ QString TypKolumny(const Kolumna& k, db::Engine silnik)
     // SQLite: CLOB keeps text affinity (the value is never read as a number) and marks a memo.
     case Typ::Memo: return fb ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("CLOB");
     case Typ::Blob: return fb ? QStringLiteral("BLOB SUB_TYPE BINARY") : QStringLiteral("BLOB");
-    case Typ::TakNie: return fb ? QStringLiteral("T_YESNO") : QStringLiteral("VARCHAR(1) COLLATE PXW_PLK");
+    case Typ::TakNie: return fb ? QStringLiteral("T_YESNO") : QStringLiteral("VARCHAR(1)") + kKolacjaTekstuSqlite;
     }
     return {};
 }

@@ -7,6 +7,12 @@
 
 namespace schema {
 
+// Every text column of the embedded file is declared with SQLite's built-in RTRIM collation, so
+// that any SQLite tool opens, counts and checks the file; the program's own queries sort and compare
+// those columns by the Polish collation (db/SqlitePolishOrder.h). Never the program's collation in
+// the file's DDL: a tool that lacks it could not read a table or index that names it.
+inline const QString kKolacjaTekstuSqlite = QStringLiteral(" COLLATE ") + QLatin1String(db::kSqliteTextCollation);
+
 QString TypKolumny(const Kolumna& kolumna, db::Engine silnik);
 // Statements that create the table with its key, indexes and generated keys, in order.
 QStringList DdlTabeli(const Tabela& tabela, db::Engine silnik);

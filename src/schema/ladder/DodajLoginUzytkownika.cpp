@@ -3,6 +3,7 @@
 #include "core/data/FQutilsTransakcje.h"
 
 #include "platform/db/SqlQuery.h"
+#include "schema/catalogue/Ddl.h"
 
 void DodajLoginUzytkownika(db::Connection* baza)
 {
@@ -14,7 +15,7 @@ void DodajLoginUzytkownika(db::Connection* baza)
         // The server refuses a NOT NULL column without a default on a table that has rows: the
         // default gives the present users an empty login until the fill below.
         baza->exec(serwer ? QStringLiteral("ALTER TABLE %1 ADD LOGIN VARCHAR(30) CHARACTER SET WIN1250 DEFAULT '' NOT NULL COLLATE PXW_PLK").arg(tabela)
-                          : QStringLiteral("ALTER TABLE %1 ADD LOGIN VARCHAR(30) COLLATE PXW_PLK").arg(tabela));
+                          : QStringLiteral("ALTER TABLE %1 ADD LOGIN VARCHAR(30)").arg(tabela) + schema::kKolacjaTekstuSqlite);
         db::SqlQuery uzytkownicy(baza);
         uzytkownicy.SetSQL(QStringLiteral("SELECT UserID FROM %1").arg(tabela));
         uzytkownicy.Open();

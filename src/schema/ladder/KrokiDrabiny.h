@@ -11,3 +11,4 @@ void ZarejestrujKrokiDrabiny2010(QHash<QString, RutynaKroku>& rejestr);
 void ZarejestrujTabeleZobowiazan(QHash<QString, RutynaKroku>& rejestr);
 void ZarejestrujTabeleNDSiPDP(QHash<QString, RutynaKroku>& rejestr);
 void ZarejestrujPodpisElektroniczny(QHash<QString, RutynaKroku>& rejestr);
+void ZarejestrujKolacjeWbudowana(QHash<QString, RutynaKroku>& rejestr);

@@ -1,6 +1,7 @@
 #include "PrzebudowaTabeli.h"
 
 #include "platform/db/Connection.h"
+#include "schema/catalogue/Ddl.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -18,9 +19,9 @@ QString Definicja(const KolumnaSqlite& k, bool kluczWKolumnie)
     if (kluczWKolumnie)
         return k.nazwa + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     QString d = k.nazwa + QLatin1Char(' ') + k.typ;
-    // Every text column of the system sorts and compares by the Polish collation.
+    // Every text column of the file gets the built-in collation the program's queries build on.
     if (TypTekstowy(k.typ) && !k.typ.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
-        d += QStringLiteral(" COLLATE PXW_PLK");
+        d += schema::kKolacjaTekstuSqlite;
     if (!k.domyslna.isEmpty())
         d += QStringLiteral(" DEFAULT ") + k.domyslna;
     if (k.wymagana)
@@ -31,6 +32,19 @@ QString Definicja(const KolumnaSqlite& k, bool kluczWKolumnie)
 }
 
 } // namespace
+
+BezSprawdzaniaWidokow::BezSprawdzaniaWidokow(db::Connection* baza) : m_baza(baza)
+{
+    m_baza->exec(QStringLiteral("PRAGMA legacy_alter_table=ON"));
+}
+
+BezSprawdzaniaWidokow::~BezSprawdzaniaWidokow()
+{
+    try {
+        m_baza->exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
+    } catch (...) {
+    }
+}
 
 QList<KolumnaSqlite> KolumnyTabeliSqlite(db::Connection* baza, const QString& tabela)
 {
@@ -88,19 +102,7 @@ void PrzebudujTabeleSqlite(db::Connection* baza, const QString& tabela, const QL
         definicje << QStringLiteral("PRIMARY KEY (%1)").arg(klucz.join(QLatin1Char(',')));
 
     const QString nowa = t + QStringLiteral("_NOWA_STRUKTURA");
-    // Views that name the table are not checked while it is briefly missing; the check is back on
-    // once the work has ended, whichever way (after the rollback of a failure).
-    struct BezSprawdzaniaWidokow {
-        db::Connection* baza;
-        explicit BezSprawdzaniaWidokow(db::Connection* b) : baza(b) { baza->exec(QStringLiteral("PRAGMA legacy_alter_table=ON")); }
-        ~BezSprawdzaniaWidokow()
-        {
-            try {
-                baza->exec(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
-            } catch (...) {
-            }
-        }
-    } widoki(baza);
+    BezSprawdzaniaWidokow widoki(baza);
     db::Transaction transakcja(baza, db::Transaction::JoinRunning);
     baza->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(nowa));
     baza->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(nowa, definicje.join(QStringLiteral(", "))));

@@ -21,6 +21,19 @@ struct KolumnaSqlite {
     bool autoNumer = false; // INTEGER PRIMARY KEY AUTOINCREMENT
 };
 
+// Views that name a table are not checked while it is briefly missing in a rebuild; the check is
+// back on once the work has ended, whichever way (after the rollback of a failure).
+class BezSprawdzaniaWidokow {
+public:
+    explicit BezSprawdzaniaWidokow(db::Connection* baza);
+    ~BezSprawdzaniaWidokow();
+    BezSprawdzaniaWidokow(const BezSprawdzaniaWidokow&) = delete;
+    BezSprawdzaniaWidokow& operator=(const BezSprawdzaniaWidokow&) = delete;
+
+private:
+    db::Connection* m_baza;
+};
+
 QList<KolumnaSqlite> KolumnyTabeliSqlite(db::Connection* baza, const QString& tabela);
 // Rebuilds the table with the given columns; a column absent before starts empty (or its default).
 void PrzebudujTabeleSqlite(db::Connection* baza, const QString& tabela, const QList<KolumnaSqlite>& kolumny);

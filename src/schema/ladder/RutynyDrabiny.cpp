@@ -10,4 +10,5 @@ void ZarejestrujRutynyDrabiny(QHash<QString, RutynaKroku>& rejestr)
     ZarejestrujTabeleZobowiazan(rejestr);
     ZarejestrujTabeleNDSiPDP(rejestr);
     ZarejestrujPodpisElektroniczny(rejestr);
+    ZarejestrujKolacjeWbudowana(rejestr);
 }

@@ -3,6 +3,7 @@
 #include "PrzebudowaTabeli.h"
 
 #include "platform/db/Connection.h"
+#include "schema/catalogue/Ddl.h"
 
 namespace {
 bool g_modul = false;
@@ -75,7 +76,7 @@ void DodajPolaPdx(const QString& tabela, db::Connection* baza, const QList<OpisP
         for (int p = int(kolumny.size()); p < wszystkie; ++p)
             baza->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3%4")
                            .arg(db::Connection::sqlTableName(tabela), nowe[p].nazwa, nowe[p].typ,
-                                nowe[p].typ.startsWith(QLatin1String("VARCHAR")) ? QStringLiteral(" COLLATE PXW_PLK") : QString()));
+                                nowe[p].typ.startsWith(QLatin1String("VARCHAR")) ? schema::kKolacjaTekstuSqlite : QString()));
         return;
     }
     PrzebudujTabeleSqlite(baza, tabela, nowe);

@@ -50,7 +50,10 @@ private slots:
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         m_db = testdb::open(engine);
-        m_db->exec(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(60) COLLATE PXW_PLK)"));
+        // Declared as the program declares its text columns: the embedded file names only SQLite's
+        // own collation, and the Polish answers come from the program's connection.
+        m_db->exec(m_db->isServer() ? QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(60) COLLATE PXW_PLK)")
+                                    : QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(60) COLLATE RTRIM)"));
     }
     void cleanup() { m_db.reset(); }
 
