@@ -3,6 +3,7 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QAtomicInt>
+#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -186,6 +187,20 @@ QStringList rows(db::Connection* connection, const QString& sql, const QVariantL
         out << w.join(u'/');
     }
     return out;
+}
+
+QByteArray tableDigest(db::Connection* connection, const QString& table)
+{
+    QStringList wiersze;
+    QSqlQuery q = connection->exec(QStringLiteral("SELECT * FROM %1").arg(table));
+    while (q.next()) {
+        QStringList w;
+        for (int i = 0; i < q.record().count(); ++i)
+            w << q.value(i).toString();
+        wiersze << w.join(QChar(0x1f));
+    }
+    wiersze.sort();
+    return QCryptographicHash::hash(wiersze.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1);
 }
 
 void insertRow(db::Connection* connection, const QString& table, const QStringList& columns, const QVariantList& values)

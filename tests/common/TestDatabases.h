@@ -45,6 +45,9 @@ int count(db::Connection* connection, const QString& sql, const QVariantList& va
 // Every row of a query as its columns joined by "/", texts trimmed, NULL as "null".
 QStringList rows(db::Connection* connection, const QString& sql, const QVariantList& values = {});
 
+// The digest of every row of a table, rows sorted: equal digests, equal contents.
+QByteArray tableDigest(db::Connection* connection, const QString& table);
+
 // Creates an empty Firebird database file on the test server (WIN1250, PXW_PLK); returns its path.
 QString createFirebirdDatabase(const QString& name);
 

@@ -10,14 +10,19 @@
 
 #include "intake/import/coded/dtmImportWiersz.h"
 
+#include "schema/catalogue/Katalog.h"
+
 #include "platform/db/Connection.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <functional>
 
 namespace paczki_kodowane_testy {
 
@@ -46,7 +51,80 @@ struct Stanowisko : stanowisko_paczek::Stanowisko {
                 out << q.value(i);
         return out;
     }
+    // Every row of every buffer table, of all workstations: what a refused package must leave as
+    // it found.
+    QByteArray Odcisk() const
+    {
+        QCryptographicHash skrot(QCryptographicHash::Sha1);
+        for (const schema::Tabela& t : schema::Katalog::Biezacy().Tabele()) {
+            if (!t.nazwa.startsWith(QLatin1String("BUF_")))
+                continue;
+            skrot.addData(t.nazwa.toUtf8());
+            skrot.addData(testdb::tableDigest(Bufor(), t.nazwa));
+        }
+        return skrot.result();
+    }
 };
+
+// A package the importer refuses: its text and the box it shows (%1: the file's name).
+struct Odmowa {
+    const char* nazwa;
+    std::function<QByteArray()> tresc;
+    QString komunikat;
+};
+
+const QString kJednostka = QStringLiteral("jednostki \"Szkoła Podstawowa\" (REGON 123456789)");
+
+// A package whose second report holds the value in the element (a position's PL, or a child of
+// Naglowek), after a report that reads well.
+QByteArray ZWartoscia(const QString& element, const QString& wartosc, bool wNaglowku = false)
+{
+    fixtury::Pola pozycja{{"Dzial", "801"}, {"Rozdzial", "80101"}, {"Paragraf", "427"}};
+    fixtury::Pola naglowek;
+    (wNaglowku ? naglowek : pozycja) << qMakePair(element, wartosc);
+    return fixtury::TrescPaczkiKodowanej(Paczka({Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "D1", {kDochod}),
+                                                                                          Raport("Rb-28s", "W1", {pozycja}, naglowek)})}));
+}
+
+QString ZlaWartosc(const QString& element, const QString& cytat, const QString& jednostka = kJednostka)
+{
+    return QStringLiteral("W pliku \"%1\" element ") + element + u' ' + (jednostka.isEmpty() ? QString() : jednostka + u' ') +
+           QStringLiteral("ma niepoprawną wartość \"") + cytat + QStringLiteral("\".");
+}
+
+const QList<Odmowa>& Odmowy()
+{
+    static const QString dziewiatki(100000, u'9');
+    static const QList<Odmowa> o{
+        {"an impossible date of the report", [] { return ZWartoscia(QStringLiteral("DataSprawozdania"), QStringLiteral("2024-02-30"), true); },
+         ZlaWartosc(QStringLiteral("DataSprawozdania"), QStringLiteral("2024-02-30"))},
+        {"an impossible approval date in the extension data",
+         [] {
+             JednostkaKodowana j = Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "R1", {kDochod})});
+             j.rozwiniecie = {{QStringLiteral("#R1"), {{"DATAZAK", "30.02.2024"}}}};
+             return fixtury::TrescPaczkiKodowanej(Paczka({j}));
+         },
+         ZlaWartosc(QStringLiteral("DATAZAK"), QStringLiteral("30.02.2024"))},
+        {"an over-long year",
+         [] {
+             PaczkaKodowana p = Paczka({Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "R1", {kDochod})})});
+             p.rok = QStringLiteral("99999999999");
+             return fixtury::TrescPaczkiKodowanej(p);
+         },
+         ZlaWartosc(QStringLiteral("Rok"), QStringLiteral("99999999999"), QString())},
+        {"an amount with an exponent", [] { return ZWartoscia(QStringLiteral("PL"), QStringLiteral("1,5e3")); },
+         ZlaWartosc(QStringLiteral("PL"), QStringLiteral("1,5e3"))},
+        {"an amount with a third decimal", [] { return ZWartoscia(QStringLiteral("WW"), QStringLiteral("12,345")); },
+         ZlaWartosc(QStringLiteral("WW"), QStringLiteral("12,345"))},
+        {"an amount of 100 000 digits", [] { return ZWartoscia(QStringLiteral("PL"), dziewiatki); },
+         ZlaWartosc(QStringLiteral("PL"), dziewiatki.left(60) + QChar(0x2026))},
+        {"the root alone", [] { return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PaczkaSprawozdan/>\n"); },
+         QStringLiteral("Plik nie zawiera żadnego sprawozdania")},
+        {"a period and no unit", [] { return fixtury::TrescPaczkiKodowanej(Paczka(QList<JednostkaKodowana>{})); },
+         QStringLiteral("Plik nie zawiera żadnego sprawozdania")},
+    };
+    return o;
+}
 
 
 class TestCodedPackages : public QObject {
@@ -215,10 +293,13 @@ private slots:
         bez.bezNaglowka = true;
         RaportKodowany przed = Raport("Rb-27s", "", {kDochod});
         przed.pozycjePrzed = true;
-        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"),
-                                             {przed, Raport("Rb-27s", "D1", {kDochod}), Raport("Rb-27s", "D2", {kDochod, kDochod}), bez})})));
-        QCOMPARE(st.odpowiedzi.texts(),
-                 QStringList{QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: Rb-27s, D2, BEZ")});
+        // A long Id is named briefly.
+        const QString dlugi(200, u'X');
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {przed, Raport("Rb-27s", "D1", {kDochod}),
+                                                                            Raport("Rb-27s", "D2", {kDochod, kDochod}), bez,
+                                                                            Raport("Rb-27s", dlugi, {kDochod})})})));
+        QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: Rb-27s, D2, BEZ, ") +
+                                                    dlugi.left(60) + QChar(0x2026)});
         QCOMPARE(st.Ile("BUF_QVSPRAWOZD"), 1);
         QCOMPARE(st.Ile("BUF_QVD2"), 1);
         QCOMPARE(st.Ile("BUF_QVW2"), 0);
@@ -236,13 +317,48 @@ private slots:
         QVERIFY(!st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "D1", {kDochod}),
                                                                             Raport("Rb-28s", "W1", {{{"WW", "12,3,4"}}})})}),
                             QStringLiteral("zla.xml")));
-        QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("W pliku \"zla.xml\" element WW ma niepoprawną wartość \"12,3,4\".")});
+        QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("W pliku \"zla.xml\" element WW jednostki \"Szkoła Podstawowa\" (REGON 123456789) "
+                                                                   "ma niepoprawną wartość \"12,3,4\".")});
         QCOMPARE(st.Ile("BUF_QVOBS") + st.Ile("BUF_QVSPRAWOZD") + st.Ile("BUF_QVD2") + st.Ile("BUF_QVSPRAWOZDXML"), 0);
 
         const fixtury::Pola obce{{"IDSPRAW", "999999"}, {"ZDARZIMP", "7"}, {"BUF_ID", "4242"}, {"DataSprawozdania", "2011-04-15"}};
         QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {Raport("Rb-27s", "D1", {{{"IDD", "888888"}, {"PL", "1"}}}, obce)})})));
         QCOMPARE(st.Ile("BUF_QVSPRAWOZD", " AND IDSPRAW <> 999999 AND ZDARZIMP = 0 AND DAT_SKW = ?", {QDate(2011, 4, 15)}), 1);
         QCOMPARE(st.Ile("BUF_QVD2", " AND IDD <> 888888"), 1);
+    }
+
+    // A bad value, or no report at all, refuses the package with its box, after a package read
+    // well: the buffer holds what it held, in every table.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("przypadek");
+        for (const char* e : {"sqlite", "firebird"})
+            for (int i = 0; i < Odmowy().size(); ++i)
+                QTest::addRow("%s: %s", e, Odmowy().at(i).nazwa) << QString::fromLatin1(e) << i;
+    }
+    void refused()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, przypadek);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        const Odmowa& c = Odmowy().at(przypadek);
+        Stanowisko st(engine);
+        // Another unit's, so that each report of the refused package would be read.
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("987654321"), {Raport("Rb-27s", "D0", {kDochod, kDochod})})}), QStringLiteral("dobra.xml")));
+        QCOMPARE(st.odpowiedzi.count(), 0);
+        const QByteArray przed = st.Odcisk();
+        st.odpowiedzi.clear();
+
+        const QString nazwa = QStringLiteral("zla.xml");
+        QFile plik(st.Sciezka(nazwa));
+        QVERIFY(plik.open(QIODevice::WriteOnly));
+        plik.write(c.tresc());
+        plik.close();
+        QVERIFY(!st.imp.ImportujPaczke(nazwa, st.dir.path()));
+        QCOMPARE(st.odpowiedzi.texts(), QStringList{c.komunikat.contains(QLatin1String("%1")) ? c.komunikat.arg(nazwa) : c.komunikat});
+        QVERIFY(st.odpowiedzi.last().tekst.size() < 300);
+        QCOMPARE(st.Odcisk(), przed);
     }
 
     // Rb-27s: a descendant CZAST gives the header's part, its rows under it; Rb-28s: the group and
@@ -346,7 +462,7 @@ private slots:
         }
     }
 
-    // A package without a report element skips the detached signature beside it.
+    // A package without a report element is refused, the detached signature beside it with it.
     void detachedWithoutReport_data() { testdb::addEngineRows(); }
     void detachedWithoutReport()
     {
@@ -358,8 +474,9 @@ private slots:
         QVERIFY(xades.open(QIODevice::WriteOnly));
         xades.write(fixtury::TrescXades({{nazwa, "2011-05-02", "", ""}}));
         xades.close();
-        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {})}), nazwa));
-        QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML") + st.Ile("BUF_QVSPRAWOZDEPODPIS"), 0);
+        QVERIFY(!st.Wczytaj(Paczka({Jednostka(QStringLiteral("123456789"), {})}), nazwa));
+        QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("Plik nie zawiera żadnego sprawozdania")});
+        QCOMPARE(st.Ile("BUF_QVOBS") + st.Ile("BUF_QVSPRAWOZDXML") + st.Ile("BUF_QVSPRAWOZDEPODPIS"), 0);
     }
 
 };

@@ -400,7 +400,9 @@ private slots:
         QVERIFY(!st.Wczytaj(Paczka({Raport("Rb-UN", "UN1", {{"Naleznosci", {{{"N", "1"}}}}}), Raport("Rb-UZ", "UZ1", uz)}),
                             QStringLiteral("zla.xml")));
         QCOMPARE(st.odpowiedzi.texts(),
-                 QStringList{QStringLiteral("W pliku \"zla.xml\" element Symbol ma niepoprawną wartość \"%1\".").arg(symbol)});
+                 QStringList{QStringLiteral("W pliku \"zla.xml\" element Symbol jednostki \"Szkoła Podstawowa\" (REGON 123456789) "
+                                            "ma niepoprawną wartość \"%1\".")
+                                 .arg(symbol)});
         QCOMPARE(st.Ile("BUF_QVOBS") + st.Ile("BUF_QVSPRAWOZD") + st.Ile("BUF_QVUN") + st.Ile("BUF_QVUZ") + st.Ile("BUF_QVSPRAWOZDXML"), 0);
     }
 };

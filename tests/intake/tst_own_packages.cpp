@@ -175,6 +175,18 @@ QList<QVariantMap> Wiersze(const fixtury::Opis& o, const QString& typ, int ile, 
     return fixtury::WierszeTypowe(o, typ, ile, seed);
 }
 
+// Unit 7 with one Rb-27S of two rows, one of them holding the text in the column.
+std::function<void(fixtury::Opis&, fixtury::PaczkaXml&)> ZWartoscia(int wiersz, const QString& kolumna, const QString& tekst)
+{
+    return [=](fixtury::Opis& o, fixtury::PaczkaXml&) {
+        fixtury::Jednostka j = Jednostka(7);
+        QList<QVariantMap> w = Wiersze(o, "D", 2, 1);
+        w[wiersz].insert(kolumna, tekst);
+        j.sprawozdania << Raport("D", w);
+        o.jednostki << j;
+    };
+}
+
 const QList<Przypadek>& Przypadki()
 {
     static const QList<Przypadek> p{
@@ -250,15 +262,16 @@ const QList<Przypadek>& Przypadki()
              o.jednostki << a << b;
          },
          kPusty, QStringLiteral("W pliku \"%1\" element DATAZAK ma niepoprawną wartość \"2011-13-45\"."), false},
-        {"a bad amount in a row",
-         [](fixtury::Opis& o, fixtury::PaczkaXml&) {
-             fixtury::Jednostka j = Jednostka(7);
-             QList<QVariantMap> w = Wiersze(o, "D", 2, 1);
-             w[1].insert("R1", "12,34,5");
-             j.sprawozdania << Raport("D", w);
-             o.jednostki << j;
-         },
-         kPusty, QStringLiteral("W pliku \"%1\" element R1 ma niepoprawną wartość \"12,34,5\"."), false},
+        {"a bad amount in a row", ZWartoscia(1, "R1", "12,34,5"), kPusty,
+         QStringLiteral("W pliku \"%1\" element R1 ma niepoprawną wartość \"12,34,5\"."), false},
+        // Amounts have two decimals and no exponent; a long value is quoted by its beginning.
+        {"an amount with an exponent", ZWartoscia(1, "R1", "1,5e3"), kPusty,
+         QStringLiteral("W pliku \"%1\" element R1 ma niepoprawną wartość \"1,5e3\"."), false},
+        {"an amount with a third decimal", ZWartoscia(0, "R4", "12,345"), kPusty,
+         QStringLiteral("W pliku \"%1\" element R4 ma niepoprawną wartość \"12,345\"."), false},
+        {"an amount of 100 000 digits", ZWartoscia(0, "R1", QString(100000, u'7')), kPusty,
+         QStringLiteral("W pliku \"%1\" element R1 ma niepoprawną wartość \"") + QString(60, u'7') + QChar(0x2026) + QStringLiteral("\"."),
+         false},
         {"two headers of one key, which the buffer refuses",
          [](fixtury::Opis& o, fixtury::PaczkaXml&) {
              fixtury::Jednostka j = Jednostka(7);

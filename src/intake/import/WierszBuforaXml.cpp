@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
+#include "platform/text/Quote.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -17,8 +18,82 @@ namespace paczka_xml {
 
 namespace {
 
+// A number as the packages write it: an optional sign, then digits with at most one "," or "."
+// among or after them, and nothing else (no blanks, group marks or exponent). An amount column
+// (numeric) takes no more decimals than its scale (zeros after them change nothing: "1234.560")
+// and no more whole digits than its precision leaves; its value, at most fifteen digits, is
+// n / 10^k, the double nearest the decimal. nullopt for anything else.
+std::optional<double> Liczba(const QString& t, const schema::Kolumna& k)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const bool ujemna = n > 0 && t.at(0) == u'-';
+    if (n > 0 && (ujemna || t.at(0) == u'+'))
+        ++i;
+    // The digits from the first non-zero one to the last non-zero decimal, as far as they fit.
+    qint64 znaczace = 0;
+    int ileZnaczacych = 0, cale = 0, ulamek = 0, zera = 0, cyfry = 0;
+    bool przecinek = false;
+    const auto dopisz = [&](int cyfra) {
+        if (++ileZnaczacych <= 18)
+            znaczace = znaczace * 10 + cyfra;
+    };
+    for (; i < n; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            const int cyfra = c - u'0';
+            ++cyfry;
+            if (!przecinek) {
+                if (cale > 0 || cyfra != 0) {
+                    ++cale;
+                    dopisz(cyfra);
+                }
+            } else if (cyfra == 0) {
+                ++zera;
+            } else {
+                for (; zera > 0; --zera, ++ulamek)
+                    dopisz(0);
+                ++ulamek;
+                dopisz(cyfra);
+            }
+        } else if ((c == u',' || c == u'.') && !przecinek) {
+            przecinek = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (cyfry == 0)
+        return std::nullopt;
+    if (k.typ == schema::Typ::Numeric) {
+        if (ulamek > k.skala || (k.rozmiar > k.skala && cale > k.rozmiar - k.skala) || cale + ulamek > 15)
+            return std::nullopt;
+        static constexpr double kPotegi[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        // Both operands are exact, so the one rounding of the division is the decimal's own.
+        const double v = double(znaczace) / kPotegi[ulamek];
+        return ujemna ? -v : v;
+    }
+    // Other fractions (multipliers, percentages) keep their digits.
+    QString liczba = t;
+    liczba.replace(u',', u'.');
+    bool ok = false;
+    const double v = QLocale::c().toDouble(liczba, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+QString KomunikatPominietych(const QStringList& pominiete)
+{
+    QStringList nazwy;
+    for (const QString& p : pominiete)
+        nazwy << text::briefQuote(p);
+    return QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: ") + nazwy.join(QStringLiteral(", "));
+}
+
 // "yyyy-mm-dd" or "dd.mm.yyyy", then nothing or a time; an invalid QDateTime otherwise.
-QDateTime Chwila(const QString& tekst)
+QDateTime ChwilaZTekstu(const QString& tekst)
 {
     const QString dzien = tekst.left(10);
     QDate data = QDate::fromString(dzien, QStringLiteral("yyyy-MM-dd"));
@@ -37,7 +112,11 @@ QDateTime Chwila(const QString& tekst)
     return QDateTime();
 }
 
-} // namespace
+QString KomunikatWartosci(const QString& plik, const NiepoprawnaWartosc& wartosc, const QString& miejsce)
+{
+    return QStringLiteral("W pliku \"%1\" element %2%3 ma niepoprawną wartość \"%4\".")
+        .arg(plik, text::briefQuote(wartosc.element), miejsce.isEmpty() ? QString() : u' ' + miejsce, text::briefQuote(wartosc.tekst));
+}
 
 std::optional<QVariant> WartoscKolumny(const schema::Kolumna& k, const QString& tekst)
 {
@@ -69,19 +148,16 @@ std::optional<QVariant> WartoscKolumny(const schema::Kolumna& k, const QString& 
     case Typ::Double: {
         if (t.isEmpty())
             return QVariant();
-        QString liczba = t;
-        liczba.replace(u',', u'.');
-        bool ok = false;
-        const double v = QLocale::c().toDouble(liczba, &ok);
-        if (!ok || !std::isfinite(v))
+        const std::optional<double> v = Liczba(t, k);
+        if (!v)
             return std::nullopt;
-        return QVariant(v);
+        return QVariant(*v);
     }
     case Typ::Date:
     case Typ::Timestamp: {
         if (t.isEmpty())
             return QVariant();
-        const QDateTime chwila = Chwila(t);
+        const QDateTime chwila = ChwilaZTekstu(t);
         if (!chwila.isValid())
             return std::nullopt;
         return k.typ == Typ::Date ? QVariant(chwila.date()) : QVariant(chwila);
@@ -89,7 +165,7 @@ std::optional<QVariant> WartoscKolumny(const schema::Kolumna& k, const QString& 
     case Typ::Time: {
         if (t.isEmpty())
             return QVariant();
-        const QDateTime chwila = Chwila(QStringLiteral("2000-01-01 ") + t);
+        const QDateTime chwila = ChwilaZTekstu(QStringLiteral("2000-01-01 ") + t);
         if (!chwila.isValid())
             return std::nullopt;
         return QVariant(chwila.time());

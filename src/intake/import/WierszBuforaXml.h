@@ -4,8 +4,10 @@
 // its column's type whatever the workstation's settings, and the inserts, prepared once per set of
 // columns.
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -25,10 +27,15 @@ struct Tabela;
 namespace paczka_xml {
 
 // The value of an element's text in a column: an empty text is no value; text as it is, no longer
-// than the column; whole numbers; amounts with "," or "." as the decimal mark; dates as
-// "yyyy-mm-dd" or "dd.mm.yyyy", each optionally followed (after a blank or "T") by a time
-// "hh:mm[:ss[.zzz]]", which a date column drops. nullopt when the text is none of these.
+// than the column; whole numbers; numbers of digits with "," or "." as the decimal mark, no
+// exponent, an amount with no more decimals and whole digits than its column keeps (two and
+// thirteen); dates as "yyyy-mm-dd" or "dd.mm.yyyy", each optionally followed (after a blank or
+// "T") by a time "hh:mm[:ss[.zzz]]", which a date column drops. nullopt when the text is none of
+// these, or names a day the calendar lacks.
 std::optional<QVariant> WartoscKolumny(const schema::Kolumna& kolumna, const QString& tekst);
+
+// The moment of a date text as above; invalid for anything else.
+QDateTime ChwilaZTekstu(const QString& tekst);
 
 class WierszBufora;
 
@@ -73,9 +80,17 @@ private:
     std::vector<std::optional<QVariant>> m_wartosci;
 };
 
+// A text no column of its element takes: the package stops.
 struct NiepoprawnaWartosc {
     QString element;
     QString tekst;
 };
+
+// The box of such a value: the file, the element, where in the file it stands when that is told
+// (as "jednostki ..."), and the value, quoted briefly however long it is.
+QString KomunikatWartosci(const QString& plik, const NiepoprawnaWartosc& wartosc, const QString& miejsce = QString());
+// The box after a package that passed report elements over: each named (by its Id or its name)
+// briefly.
+QString KomunikatPominietych(const QStringList& pominiete);
 
 } // namespace paczka_xml

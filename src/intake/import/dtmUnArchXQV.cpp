@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlTable.h"
 #include "platform/dbf/Dbf.h"
+#include "platform/text/Quote.h"
 #include "platform/xml/Reader.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ OdrzuconaPaczka Odrzucona(const QString& plik, const xml::Error& blad)
 {
     if (blad.kind() == xml::Error::Kind::EncodingMismatch)
         return {QStringLiteral("Plik \"%1\" ma zadeklarowane kodowanie znaków (%2) niezgodne z zawartością. Plik nie został wczytany.")
-                    .arg(plik, blad.encoding())};
+                    .arg(plik, text::briefQuote(blad.encoding()))};
     return {KomunikatPaczki(plik)};
 }
 
@@ -168,8 +169,7 @@ void TdtmUnArchXQV::WczytajPaczkeXml(const QString& nazwaPliku, const QString& f
     else
         modul.tblSprawozd->Open();
     if (!pominiete.isEmpty())
-        PokazKomunikat(QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: ") + pominiete.join(QStringLiteral(", ")),
-                       0x1 | 0x10);
+        PokazKomunikat(paczka_xml::KomunikatPominietych(pominiete), 0x1 | 0x10);
 }
 
 // The root must be PaczkaSprawozdan and its last child Jednostki, holding at least one Jednostka;
@@ -287,8 +287,7 @@ void TdtmUnArchXQV::PrzepiszElementy(const xml::Element& element, paczka_xml::Wi
         try {
             wiersz.UstawTekst(c.name(), c.text());
         } catch (const paczka_xml::NiepoprawnaWartosc& n) {
-            throw paczka_xml::OdrzuconaPaczka{
-                QStringLiteral("W pliku \"%1\" element %2 ma niepoprawną wartość \"%3\".").arg(m_odczyt->plik, n.element, n.tekst)};
+            throw paczka_xml::OdrzuconaPaczka{paczka_xml::KomunikatWartosci(m_odczyt->plik, n)};
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlTable.h"
+#include "platform/text/Quote.h"
 #include "platform/xml/Reader.h"
 
 #include <QDir>
@@ -106,6 +107,18 @@ QString KomunikatPaczki(const QString& plik)
     return QStringLiteral("Plik \"%1\" nie jest poprawnym pakietem sprawozdań XML.").arg(plik);
 }
 
+// The year of Rok: four digits of this century, whose last two are ROK; empty for anything else.
+QString RokPaczki(const QString& tekst)
+{
+    const QString rok = tekst.trimmed();
+    if (rok.size() != 4 || !rok.startsWith(QLatin1String("20")))
+        return {};
+    for (const QChar c : rok)
+        if (c < u'0' || c > u'9')
+            return {};
+    return rok.mid(2, 2);
+}
+
 } // namespace paczka_kodowana
 
 using namespace paczka_kodowana;
@@ -114,6 +127,8 @@ struct TdtmImport::Stan {
     QString plik;
     QString typOkresu;
     QString typ, nazwa, wk, pk, gk, gt, pt, regon, regon2;
+    bool wJednostce = false;         // a Jednostka is being read: a bad value is told by its unit
+    bool saSprawozdania = false;     // the package holds a report element
     int idVek = 0;
     int idJednostki = 0;
     QVariant raport;                 // the header of the report element being read
@@ -185,11 +200,7 @@ QDate TdtmImport::KoniecOkresuPaczki(const QString& rok, const QString& okres)
 
 QDate TdtmImport::DataZTekstu(const QString& tekst)
 {
-    const QDate d(tekst.mid(6, 4).toInt(), tekst.mid(3, 2).toInt(), tekst.left(2).toInt());
-    if (d.isValid() && tekst.mid(2, 1) == QLatin1String(".") && tekst.mid(5, 1) == QLatin1String("."))
-        return d;
-    const QDate iso(tekst.left(4).toInt(), tekst.mid(5, 2).toInt(), tekst.mid(8, 2).toInt());
-    return iso.isValid() && tekst.mid(4, 1) == QLatin1String("-") && tekst.mid(7, 1) == QLatin1String("-") ? iso : QDate();
+    return paczka_xml::ChwilaZTekstu(tekst.left(10)).date();
 }
 
 QDate TdtmImport::DataZWezla(const xml::Element* element)
@@ -242,7 +253,7 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
             } catch (const xml::Error& e) {
                 if (e.kind() == xml::Error::Kind::EncodingMismatch)
                     throw Odrzucona{QStringLiteral("Plik \"%1\" ma zadeklarowane kodowanie znaków (%2) niezgodne z zawartością. Plik nie został wczytany.")
-                                        .arg(m_stan->plik, e.encoding())};
+                                        .arg(m_stan->plik, text::briefQuote(e.encoding()))};
                 throw Odrzucona{KomunikatPaczki(m_stan->plik)};
             }
             ImportujXades();
@@ -252,7 +263,7 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
     } catch (const Odrzucona& o) {
         blad = o.komunikat;
     } catch (const NiepoprawnaWartosc& n) {
-        blad = QStringLiteral("W pliku \"%1\" element %2 ma niepoprawną wartość \"%3\".").arg(m_stan->plik, n.element, n.tekst);
+        blad = paczka_xml::KomunikatWartosci(m_stan->plik, n, OpisJednostki());
     } catch (...) {
         blad = QStringLiteral("Pakiet \"%1\" nie został wczytany.\n%2").arg(m_stan->plik, TekstWyjatku(std::current_exception()));
     }
@@ -263,8 +274,7 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
         return false;
     }
     if (!m_pominiete.isEmpty())
-        PokazKomunikat(QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: ") + m_pominiete.join(QStringLiteral(", ")),
-                       0x1 | 0x10);
+        PokazKomunikat(paczka_xml::KomunikatPominietych(m_pominiete), 0x1 | 0x10);
     return true;
 }
 
@@ -276,9 +286,11 @@ void TdtmImport::CzytajPaczke(xml::Reader& r, bool wymus)
         if (r.name() == QLatin1String("Okres")) {
             const xml::Element okres = r.readElement();
             for (const xml::Element& c : okres.children()) {
-                if (c.name() == QLatin1String("Rok"))
-                    m_rok = c.text().trimmed().mid(2, 2);
-                else if (c.name() == QLatin1String("TypOkresu"))
+                if (c.name() == QLatin1String("Rok")) {
+                    m_rok = RokPaczki(c.text());
+                    if (m_rok.isEmpty())
+                        throw NiepoprawnaWartosc{c.name(), c.text().trimmed()};
+                } else if (c.name() == QLatin1String("TypOkresu"))
                     m_stan->typOkresu = c.text().trimmed();
                 else if (c.name() == QLatin1String("Okres"))
                     m_okres = KodOkresuPaczki(m_stan->typOkresu, c.text());
@@ -297,6 +309,8 @@ void TdtmImport::CzytajPaczke(xml::Reader& r, bool wymus)
         }
     }
     r.finish();
+    if (!m_stan->saSprawozdania)
+        throw Odrzucona{QStringLiteral("Plik nie zawiera żadnego sprawozdania")};
 }
 
 void TdtmImport::CzytajJednostke(xml::Reader& r, bool wymus)
@@ -310,6 +324,7 @@ void TdtmImport::CzytajJednostke(xml::Reader& r, bool wymus)
     s.gt.clear();
     s.pt.clear();
     s.regon.clear();
+    s.wJednostce = true;
     const QHash<QString, QString*> dane{{QStringLiteral("Nazwa"), &s.nazwa}, {QStringLiteral("WK"), &s.wk}, {QStringLiteral("PK"), &s.pk},
                                         {QStringLiteral("GK"), &s.gk},       {QStringLiteral("GT"), &s.gt}, {QStringLiteral("PT"), &s.pt},
                                         {QStringLiteral("Regon"), &s.regon}};
@@ -331,12 +346,22 @@ void TdtmImport::CzytajJednostke(xml::Reader& r, bool wymus)
             r.skipCurrentElement();
         }
     }
+    s.wJednostce = false;
+}
+
+QString TdtmImport::OpisJednostki() const
+{
+    const Stan& s = *m_stan;
+    if (!s.wJednostce)
+        return {};
+    const QString nazwa = s.nazwa.isEmpty() ? QStringLiteral("bez nazwy") : u'"' + text::briefQuote(s.nazwa) + u'"';
+    return s.regon.isEmpty() ? QStringLiteral("jednostki ") + nazwa : QStringLiteral("jednostki %1 (REGON %2)").arg(nazwa, text::briefQuote(s.regon));
 }
 
 void TdtmImport::UstalJednostke()
 {
     Stan& s = *m_stan;
-    if (m_okres.isEmpty())
+    if (m_okres.isEmpty() || m_rok.isEmpty())
         throw Odrzucona{QStringLiteral("Pakiet \"%1\" ma nieznany okres sprawozdawczy.").arg(s.plik)};
     s.regon2 = s.regon.size() > 9 ? s.regon.mid(9, 5) : QString();
     const QString regon = s.regon.left(9);
@@ -415,6 +440,7 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
         {QStringLiteral("Rb-27ZZ"), &TdtmImport::CzytajRb27ZZ}, {QStringLiteral("B-Jed"), &TdtmImport::CzytajBJed},
         {QStringLiteral("B-Skon"), &TdtmImport::CzytajBSkon},   {QStringLiteral("B-Wyk"), &TdtmImport::CzytajBWyk}};
     while (sprawozdania.readNextStartElement()) {
+        m_stan->saSprawozdania = true;
         const xml::Element raport = sprawozdania.readElement();
         const QString nazwa = raport.name();
         Czytnik czytnik = czytniki.value(nazwa);
@@ -558,9 +584,8 @@ void TdtmImport::ImportujRozwiniecie(const xml::Element& rozwiniecie)
             if (n == QLatin1String("STAMP") || n == QLatin1String("UWAGI") || n == QLatin1String("DATAWYSLANIA")) {
                 ZmienWiersze(Bufor(), naglowki, n, c.text(), {{kIdSpraw, idSpraw}, {kBufId, bufId}});
             } else if (n == QLatin1String("DATAZAK")) {
-                const QDate d = DataZWezla(&c);
-                Bufor()->exec(QStringLiteral("UPDATE %1 SET DATAZAK = ? WHERE IDSPRAW = ? AND BUF_ID = ?").arg(naglowki),
-                              {d.isValid() ? QVariant(d) : QVariant(), idSpraw, bufId});
+                // A day the calendar lacks stops the package, as any bad date does.
+                ZmienWiersze(Bufor(), naglowki, n, c.text(), {{kIdSpraw, idSpraw}, {kBufId, bufId}});
             } else if (n == QLatin1String("INFORMACJE_DODATKOWE")) {
                 const QString uwagi = QStringLiteral("UWAGI");
                 const QVector<QPair<QString, QVariant>> klucz{{kIdSpraw, idSpraw}, {kBufId, bufId}};
@@ -700,8 +725,8 @@ QVariant TdtmImport::DodajNaglowek(const xml::Element& naglowek, const QString& 
 {
     Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZD")));
     w.Ustaw(kBufId, m_sr.BufId());
-    if (const QDate d = DataZWezla(naglowek.firstDescendant(u"DataSprawozdania")); d.isValid())
-        w.Ustaw(QStringLiteral("DAT_SKW"), d);
+    if (const xml::Element* data = naglowek.firstDescendant(u"DataSprawozdania"))
+        w.UstawTekst(QStringLiteral("DAT_SKW"), data->text(), data->name());
     KopiujWgNazw(naglowek, w, kIdSpraw);
     w.Ustaw(QStringLiteral("TYPSPR"), typ);
     w.Ustaw(QStringLiteral("CZAST"), czast);

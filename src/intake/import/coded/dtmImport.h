@@ -77,8 +77,9 @@ public:
 
     // Reads katalog/nazwa (an empty katalog: nazwa is a path) in one transaction on the buffer.
     // True when the package was read and its rows committed; false, with a box naming the file,
-    // when it cannot be read, is no package, has an unknown period, or a value or the database
-    // stops it: none of its rows stay. Elements skipped are named in one box after the read.
+    // when it cannot be read, is no package, holds no report element, has an unknown period, or a
+    // value (named with its unit) or the database stops it: none of its rows stay. Elements
+    // skipped are named in one box after the read.
     bool ImportujPaczke(const QString& nazwa, const QString& katalog, bool wymusJednostkeBudzetowa = false);
 
     // The package last read: the two-character year and the period code, as in ROK and OKRES.
@@ -209,6 +210,8 @@ private:
     struct Stan;
     void CzytajPaczke(xml::Reader& r, bool wymus);
     void CzytajJednostke(xml::Reader& r, bool wymus);
+    // The unit being read, as a box about its bad value names it; empty outside a unit.
+    QString OpisJednostki() const;
     void CzytajDochodyWydatki(const xml::Element& raport, const QString& typ, const QString& kod);
     void ZapiszWierszeRaportu();
     QByteArray TrescPaczki();

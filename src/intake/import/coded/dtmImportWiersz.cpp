@@ -95,40 +95,6 @@ const Wiersz::Opis* OpisTabeli(const QString& nazwa)
     return opis;
 }
 
-// An amount written the common way, digits with at most one "," or "." and up to fifteen digits
-// in all: n / 10^k is the double nearest the decimal, as the general reading gives it, without its
-// copies of the text. nullopt for anything else (signs, blanks, exponents), left to that reading.
-std::optional<double> ProstaKwota(const QString& tekst)
-{
-    const qsizetype n = tekst.size();
-    qsizetype i = 0;
-    const bool ujemna = n > 0 && tekst.at(0) == u'-';
-    if (ujemna)
-        ++i;
-    qint64 liczba = 0;
-    int cyfry = 0, poPrzecinku = -1;
-    for (; i < n; ++i) {
-        const char16_t c = tekst.at(i).unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (++cyfry > 15)
-                return std::nullopt;
-            liczba = liczba * 10 + (c - u'0');
-            if (poPrzecinku >= 0)
-                ++poPrzecinku;
-        } else if ((c == u',' || c == u'.') && poPrzecinku < 0) {
-            poPrzecinku = 0;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (cyfry == 0 || poPrzecinku == 0)
-        return std::nullopt;
-    static constexpr double kPotegi[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    // Both operands are exact, so the one rounding of the division is the decimal's own.
-    const double v = double(liczba) / kPotegi[poPrzecinku < 0 ? 0 : poPrzecinku];
-    return ujemna ? -v : v;
-}
-
 } // namespace wiersz_importu
 
 Wiersz::Wiersz(db::Connection* baza, const QString& tabela) : m_baza(baza), m_opis(wiersz_importu::OpisTabeli(tabela))
@@ -183,9 +149,6 @@ std::optional<QVariant> WartoscTekstu(const schema::Kolumna& k, const QString& t
     using schema::Typ;
     if (k.typ == Typ::Blob)
         return std::nullopt;
-    if (k.typ == Typ::Numeric || k.typ == Typ::Double)
-        if (const std::optional<double> kwota = wiersz_importu::ProstaKwota(tekst))
-            return QVariant(*kwota);
     const bool tekstowa = k.typ == Typ::VarChar || k.typ == Typ::Memo || k.typ == Typ::TakNie;
     std::optional<QVariant> w = paczka_xml::WartoscKolumny(k, tekstowa ? Na1250(tekst) : tekst);
     if (!w && (k.typ == Typ::Numeric || k.typ == Typ::Double || k.typ == Typ::Date || k.typ == Typ::Timestamp))

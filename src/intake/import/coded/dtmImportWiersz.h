@@ -2,6 +2,8 @@
 // Rows of the coded package import: a buffer table's row built column by column (names in any
 // letter case, columns the table lacks passed over), texts converted as the package's values are.
 
+#include "intake/import/WierszBuforaXml.h"
+
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -19,11 +21,9 @@ class RowInserter;
 
 namespace paczka_kodowana {
 
-// A date or amount text no layout reads: the package stops.
-struct NiepoprawnaWartosc {
-    QString element;
-    QString tekst;
-};
+// A date or amount text no layout reads: the package stops (the same refusal as the program's own
+// packages make).
+using NiepoprawnaWartosc = paczka_xml::NiepoprawnaWartosc;
 
 // The text as the workstation's code page holds it: other characters become "?".
 QString Na1250(const QString& tekst);
@@ -49,8 +49,8 @@ public:
     QString Tabela() const;
     // Sets a column the table has; others are passed over.
     void Ustaw(const QString& kolumna, const QVariant& wartosc);
-    // A text into a column: text (cut to "?" outside the code page), whole numbers, amounts with
-    // "," or ".", dates "dd.mm.yyyy" or "yyyy-mm-dd". A date or amount it cannot read throws
+    // A text into a column as the program's own packages convert it (text cut to "?" outside the
+    // code page; amounts of two decimals at most). A date or amount it cannot read throws
     // NiepoprawnaWartosc naming the element; other texts the column cannot take leave it as it was.
     void UstawTekst(const QString& kolumna, const QString& tekst, const QString& element = QString());
     // A new position row: its numeric columns from the eleventh on (but KOD_GRPAR, PAR4, PAR) 0.
