@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "LogCapture.h"
+#include "NarzedzieSqlite.h"
 #include "TestDatabases.h"
 
 #include "core/errors/BladKrytyczny.h"
@@ -35,7 +36,8 @@ QStringList bufferTables()
     return out;
 }
 
-// The catalogue's table without some of its columns and without its indexes: an older shape.
+// The catalogue's table without some of its columns and without its indexes: an older shape, whose
+// SQLite text columns declare the program's own collation, as older programs made them.
 void createOlderShape(db::Connection* c, const QString& table, const QStringList& without)
 {
     schema::Tabela t = *schema::Katalog::Biezacy().TabelaONazwie(table);
@@ -44,8 +46,8 @@ void createOlderShape(db::Connection* c, const QString& table, const QStringList
         t.kolumny.removeIf([&](const schema::Kolumna& k) { return k.nazwa.compare(n, Qt::CaseInsensitive) == 0; });
         t.klucz.removeIf([&](const QString& k) { return k.compare(n, Qt::CaseInsensitive) == 0; });
     }
-    for (const QString& s : schema::DdlTabeli(t, c->engine()))
-        c->exec(s);
+    for (QString s : schema::DdlTabeli(t, c->engine()))
+        c->exec(s.replace(schema::kKolacjaTekstuSqlite, QStringLiteral(" COLLATE PXW_PLK")));
 }
 
 // Every row of the table as text, by the given columns.
@@ -145,6 +147,7 @@ private slots:
             QCOMPARE(b.columns(t).size(), schema::Katalog::Biezacy().TabelaONazwie(t)->kolumny.size());
         }
         QVERIFY(!b.hasTable(QStringLiteral("QVSPRAWOZD")));
+        QCOMPARE(narzedzie::BledyPliku(bufferFile()), QString());
     }
 
     void missingBufferFolderIsPassedOver()
@@ -213,6 +216,8 @@ private slots:
         for (const QString& t : bufferTables())
             QVERIFY2(b.hasTable(t), qPrintable(t));
         QCOMPARE(capture.boxes().count(), 0);
+        // The stock sqlite3 tool reads and checks the buffer the older program left.
+        QCOMPARE(narzedzie::BledyPliku(bufferFile()), QString());
     }
 
     void serverBufferKeptInStep()

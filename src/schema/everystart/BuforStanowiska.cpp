@@ -1,6 +1,7 @@
 #include "BuforStanowiska.h"
 
 #include "schema/catalogue/Ddl.h"
+#include "schema/ladder/KolacjaWbudowana.h"
 #include "schema/ladder/PrzebudowaTabeli.h"
 
 #include "core/errors/ZglosBlad.h"
@@ -175,6 +176,10 @@ void PrzygotujBufor(KontekstAktualizacji& k)
         db::Connection* baza = bufor.Baza();
         if (!baza)
             return;
+        // A buffer file an older program made declares the program's own collation, which no other
+        // SQLite tool knows: it is brought to the built-in one first, its reports kept.
+        if (!baza->isServer())
+            ZamienKolacjeNaWbudowana(baza);
         for (const schema::Tabela& t : schema::Katalog::Biezacy().Tabele()) {
             if (!t.nazwa.startsWith(QLatin1String("BUF_"), Qt::CaseInsensitive))
                 continue;
