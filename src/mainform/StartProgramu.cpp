@@ -2,6 +2,7 @@
 
 #include "core/errors/Appex.h"
 #include "core/errors/BladKrytyczny.h"
+#include "core/data/BlokadaBazy.h"
 #include "core/data/DBPing.h"
 #include "core/services/TekstyKwoty.h"
 #include "core/ui/PokazKomunikat.h"
@@ -213,6 +214,8 @@ bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QOb
         ustawienia.SerwerHaslo = k.PasswordInterbase;
         const QString katalogSeed = KatalogDanychProgramu() + QStringLiteral("/seed");
         TdtmMainQV::UstawTworzenieBazy([katalogSeed](db::Connection* baza) { PrzygotujPolaczonaBaze(baza, katalogSeed); });
+        UstawCzasCzekaniaNaBlokade(k.SekundyCzekaniaNaBaze() * 1000);
+        PunktPrzerwaniaTworzenia("ini");
         stan.Modul = CreateDtmMainIB(wlasciciel, ustawienia, k.WspolnaInstalacja, k.MinutyDBPing());
         if (JestBladKrytyczny())
             return false;
@@ -232,6 +235,9 @@ bool FormCreate(TAppException& reporter, StanStartu& stan, OknoStartu& okno, QOb
                                      QStringLiteral("baza: ") + stan.WersjaBazy, false);
         Wywolaj(okno.PokazSprawozdania);
         SprawdzPierwszyOkres(stan.Modul);
+        // The embedded database is made and set up: from now on this computer expects to find it.
+        if (!TdtmMainQV::JestInterbase())
+            k.ZapiszBazeUzywana(adresKarty);
         const int minuty = k.MinutyDBPing();
         if (minuty > 0)
             UruchomDBPing(minuty);

@@ -431,31 +431,38 @@ private slots:
         QVERIFY(odpowiedzi.last().tekst.startsWith(QStringLiteral("Błąd w odczycie konfiguracji systemu.")));
     }
 
-    // A computer that has worked with the embedded database in its data folder finds it missing:
-    // the start stops and says which folder and which INI entry to check, instead of making a new,
-    // empty database there. The first start, and a computer that used the server, go on.
+    // A computer that has finished a start with the embedded database in its data folder finds it
+    // missing: the start stops and says which folder and which INI entry to check, instead of making
+    // a new, empty database there. A first start that ended before its database was made, and a
+    // computer that used the server, go on.
     void missingDatabaseWhereThisComputerHadOne()
     {
         Wpisz(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), QStringLiteral("Teravo"), Ini());
         Wpisz(Ini(), QStringLiteral("configQV"), QStringLiteral("PathData"), Plik(QStringLiteral("dane")));
         const QString baza = Plik(QStringLiteral("dane/teravo.sqlite"));
         ScriptedResponder odpowiedzi;
-        auto start = [&] {
+        // skonczony: the start went on to make the database and finished.
+        auto start = [&](bool skonczony) {
             TKonfiguracja k;
             k.CzytajKonfiguracje(Program(), Adres);
             try {
                 SprawdzPlikBazy(baza, k, Adres);
+                if (skonczony)
+                    k.ZapiszBazeUzywana(Adres);
                 return true;
             } catch (const EAbort&) {
                 return false;
             }
         };
-        QVERIFY(start()); // the first start on this computer makes its database
+        QVERIFY(start(false)); // the first start on this computer, ended before its database was made
+        QCOMPARE(Czytaj(Adres, QStringLiteral("BazaUzywana")), QStringLiteral("<brak>"));
+        QVERIFY(start(false));
         QVERIFY(QDir().mkpath(Plik(QStringLiteral("dane"))));
         ZapiszBajty(baza, "baza");
-        QVERIFY(start());
+        QVERIFY(start(true));
+        QCOMPARE(Czytaj(Adres, QStringLiteral("BazaUzywana")), QStringLiteral("tak"));
         QVERIFY(QFile::remove(baza));
-        QVERIFY(!start());
+        QVERIFY(!start(true));
         QCOMPARE(odpowiedzi.count(), 1);
         const QString tekst = odpowiedzi.last().tekst;
         QVERIFY(tekst.contains(Plik(QStringLiteral("dane"))));
@@ -466,7 +473,33 @@ private slots:
 
         WyczyscBladKrytyczny();
         Wpisz(Ini(), Adres, QStringLiteral("GDBPath"), QStringLiteral("srv:/bazy/qv.fdb"));
-        QVERIFY(start());
+        QVERIFY(start(false));
+    }
+
+    // How long a start waits for another computer's creation or upgrade: seconds, 0 (the lock's
+    // default) unless a positive number, at most a day.
+    void databaseWaitSeconds_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("30") << "30" << 30;
+        QTest::newRow("blanks around") << " 45 " << 45;
+        QTest::newRow("missing") << "" << 0;
+        QTest::newRow("abc") << "abc" << 0;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("negative") << "-3" << 0;
+        QTest::newRow("over a day") << "100000" << 86400;
+    }
+    void databaseWaitSeconds()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, seconds);
+        Wpisz(QStringLiteral("WIN.INI"), QStringLiteral("WENDRAL"), QStringLiteral("Teravo"), Ini());
+        if (!value.isEmpty())
+            Wpisz(Ini(), QStringLiteral("Settings"), QStringLiteral("CzasCzekaniaNaBaze"), value);
+        TKonfiguracja k;
+        k.CzytajKonfiguracje(Program(), Adres);
+        QCOMPARE(k.SekundyCzekaniaNaBaze(), seconds);
     }
 
     void keepAliveMinutes_data()

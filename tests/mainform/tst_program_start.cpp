@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -75,10 +76,14 @@ class tst_ProgramStart : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    // The fixture's folder: a new one per case, or in a child start the parent's.
+    QString m_katalog;
     QStringList m_kreatory;
     QObject* m_wlasciciel = nullptr;
 
-    QString Plik(const QString& nazwa) const { return m_dir->filePath(nazwa); }
+    static bool WDziecku() { return !qEnvironmentVariableIsEmpty("TERAVO_TEST_KATALOG"); }
+
+    QString Plik(const QString& nazwa) const { return QDir(m_katalog).filePath(nazwa); }
     QString Ini() const { return Plik(QStringLiteral("Teravo.ini")); }
     QString Dane() const { return Plik(QStringLiteral("dane")); }
 
@@ -164,10 +169,19 @@ private slots:
         UstawOtworzNowyOkres({});
     }
 
+    // A child runs only the function it was started for; the parent runs the cases only.
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
+        const bool funkcjaDziecka = QByteArray(QTest::currentTestFunction()).endsWith("WDziecku");
+        if (funkcjaDziecka != WDziecku())
+            QSKIP(funkcjaDziecka ? "run by the cases below" : "child");
+        if (WDziecku()) {
+            m_katalog = qEnvironmentVariable("TERAVO_TEST_KATALOG");
+        } else {
+            m_dir = std::make_unique<QTemporaryDir>();
+            QVERIFY(m_dir->isValid());
+            m_katalog = m_dir->path();
+        }
         qputenv("WENDRAL_WININI", Plik(QStringLiteral("win.ini")).toUtf8());
         m_kreatory.clear();
     }
@@ -261,6 +275,68 @@ private slots:
         QVERIFY(!Start(p4, s4, log));
         QVERIFY(log.boxes().last().tekst.contains(QStringLiteral("Czy chcesz sprawdzić dostępne aktualizacje?")));
         QCOMPARE(p4.kroki, QStringList{});
+    }
+
+    // The start as another process, ended at TERAVO_PRZERWIJ_TWORZENIE.
+    void startWDziecku()
+    {
+        LogCapture log;
+        Przebieg p;
+        StanStartu s;
+        std::printf(Start(p, s, log) ? "start=ok\n" : "start=fatal\n");
+    }
+
+    // A first start killed before its database was made (right after it wrote this computer's INI
+    // section, or inside the creation) leaves no sign that this computer has a database here: the
+    // next start makes it. Once a start has finished, a database gone from the folder stops the
+    // start, untouched, until the sign is removed.
+    void killedFirstStartStartsAgain_data()
+    {
+        QTest::addColumn<QString>("punkt");
+        for (const char* punkt : {"ini", "conf", "seed"})
+            QTest::newRow(punkt) << QString::fromLatin1(punkt);
+    }
+    void killedFirstStartStartsAgain()
+    {
+        QFETCH(QString, punkt);
+        Instalacja(QStringLiteral("sqlite"));
+        QProcess dziecko;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TERAVO_TEST_KATALOG"), m_katalog);
+        env.insert(QStringLiteral("TERAVO_PRZERWIJ_TWORZENIE"), punkt);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        dziecko.setProcessEnvironment(env);
+        dziecko.setProcessChannelMode(QProcess::MergedChannels);
+        dziecko.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tst_program_start"), QStringLiteral("startWDziecku")});
+        QVERIFY(dziecko.waitForFinished(120000));
+        QVERIFY2(dziecko.exitCode() == 75, dziecko.readAll().constData());
+        QVERIFY(!ini::readString(Ini(), kAdres, QStringLiteral("PathData")).isEmpty());
+
+        const QString baza = QDir(Dane()).filePath(TdtmMainQV::NazwaPlikuBazy());
+        LogCapture log;
+        Przebieg p1;
+        StanStartu s1;
+        QVERIFY2(Start(p1, s1, log), qPrintable(log.boxes().asked().isEmpty() ? log.log() : log.boxes().last().tekst));
+        QCOMPARE(s1.WersjaBazy, QStringLiteral("4.0.7"));
+        QCOMPARE(m_kreatory, (QStringList{QStringLiteral("pierwsze uruchomienie"), QStringLiteral("nowy okres 1")}));
+
+        delete m_wlasciciel;
+        m_wlasciciel = nullptr;
+        QVERIFY(QFile::remove(baza));
+        const qsizetype pytan = log.boxes().count();
+        Przebieg p2;
+        StanStartu s2;
+        QVERIFY(!Start(p2, s2, log));
+        QCOMPARE(log.boxes().count(), pytan + 1);
+        QVERIFY2(log.boxes().last().tekst.contains(QStringLiteral("nie ma bazy danych")), qPrintable(log.boxes().last().tekst));
+        QVERIFY(!QFileInfo::exists(baza));
+
+        WyczyscBladKrytyczny();
+        QVERIFY(ini::writeString(Ini(), kAdres, QStringLiteral("BazaUzywana"), QString()));
+        Przebieg p3;
+        StanStartu s3;
+        QVERIFY2(Start(p3, s3, log), qPrintable(log.boxes().last().tekst));
+        QVERIFY(QFileInfo::exists(baza));
     }
 
     // A fresh installation names only its data folder: the first start makes the temporary and

@@ -15,6 +15,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/services/SprawdzenieKatalogow.h"
 #include "core/ui/PokazKomunikat.h"
+#include "core/ui/fmCzekajObliczenia.h"
 #include "schema/creation/BlokadaAktualizacji.h"
 #include "schema/creation/TworzenieBazy.h"
 #include "schema/ladder/KolacjaWbudowana.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -94,7 +96,8 @@ QProcess* dziecko(QObject* wlasciciel, const QString& funkcja, const QMap<QStrin
 
 QString czekajNa(QProcess* p, int ms = 180000)
 {
-    if (!p->waitForFinished(ms)) {
+    // A child may have ended already while this process kept its events going.
+    if (p->state() != QProcess::NotRunning && !p->waitForFinished(ms)) {
         p->kill();
         p->waitForFinished();
         return QStringLiteral("(did not end in time)");
@@ -198,6 +201,23 @@ private slots:
         std::printf("blokada=mam\n");
         std::fflush(stdout);
         ::_exit(0);
+    }
+
+    // Creates the database slowly: holds the lock and the file (as the engine does while it
+    // writes) for TERAVO_TEST_MS milliseconds before the creation itself.
+    void tworzPowoliWDziecku()
+    {
+        LogCapture capture;
+        auto c = polacz(QStringLiteral("sqlite"), qEnvironmentVariable("TERAVO_TEST_BAZA"));
+        BlokadaBazy blokada(c.get());
+        {
+            db::Transaction plik(c.get(), db::Transaction::Exclusive);
+            std::printf("tworze\n");
+            std::fflush(stdout);
+            QThread::msleep(qEnvironmentVariableIntValue("TERAVO_TEST_MS"));
+        }
+        PrzygotujPolaczonaBaze(c.get(), starabaza::seed());
+        std::printf("tworz=ok\n");
     }
 
     // Brings the file to the built-in collation and dies after TERAVO_TEST_KROKI thousand of the
@@ -427,6 +447,64 @@ private slots:
         czas.restart();
         BlokadaBazy teraz(drugi.get(), 1500);
         QVERIFY(czas.elapsed() < 1000);
+    }
+
+    // Another computer's creation of the embedded database keeps the file locked longer than the
+    // engine's own short wait: the start waits for its lock in the wait window, saying so, and then
+    // opens the database made; a creation beyond the wait limit ends the start with that message.
+    void startWaitsForAnotherComputersCreation_data()
+    {
+        QTest::addColumn<int>("trzymaMs");
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<bool>("otwiera");
+        QTest::newRow("within the limit") << 3000 << 60000 << true;
+        QTest::newRow("beyond the limit") << 4000 << 1000 << false;
+    }
+    void startWaitsForAnotherComputersCreation()
+    {
+        QFETCH(int, trzymaMs);
+        QFETCH(int, limitMs);
+        QFETCH(bool, otwiera);
+        const QString path = nowaBaza(QStringLiteral("sqlite"), m_dir, QStringLiteral("powolna-%1").arg(limitMs));
+        QProcess* tworca = dziecko(this, QStringLiteral("tworzPowoliWDziecku"),
+                                   {{kBaza, path}, {QStringLiteral("TERAVO_TEST_MS"), QString::number(trzymaMs)}});
+        QString wyjscie;
+        while (!wyjscie.contains(QStringLiteral("tworze")) && tworca->waitForReadyRead(60000))
+            wyjscie += QString::fromUtf8(tworca->readAll());
+        QVERIFY2(wyjscie.contains(QStringLiteral("tworze")), qPrintable(wyjscie));
+
+        // What the wait window says while the start waits.
+        QStringList linie;
+        QTimer podglad;
+        connect(&podglad, &QTimer::timeout, [&linie] {
+            if (TfrmCzekajObliczenia* okno = frmCzekajObliczenia(); okno && okno->isVisible())
+                linie << okno->Teksty;
+        });
+        podglad.start(100);
+        LogCapture capture;
+        UstawCzasCzekaniaNaBlokade(limitMs);
+        QElapsedTimer czas;
+        czas.start();
+        const bool ok = startKomputera(QStringLiteral("sqlite"), path, QStringLiteral("0A0000000001"));
+        const qint64 czekal = czas.elapsed();
+        UstawCzasCzekaniaNaBlokade(0);
+        podglad.stop();
+        QVERIFY2(linie.join(u'\n').contains(QStringLiteral("na innym komputerze")), qPrintable(linie.join(u'\n')));
+        if (otwiera) {
+            QVERIFY2(ok, qPrintable(capture.boxes().asked().isEmpty() ? QString() : capture.boxes().asked().first().tekst));
+            QVERIFY2(czekal >= trzymaMs - 1000, qPrintable(QString::number(czekal)));
+            QCOMPARE(testdb::count(polacz(QStringLiteral("sqlite"), path).get(), QStringLiteral("SELECT COUNT(*) FROM PARAMS")), 1);
+        } else {
+            QVERIFY(!ok);
+            QVERIFY2(czekal < trzymaMs, qPrintable(QString::number(czekal)));
+            QVERIFY(!capture.boxes().asked().isEmpty());
+            QVERIFY2(capture.boxes().asked().first().tekst.startsWith(
+                         QStringLiteral("Baza danych jest nadal tworzona lub aktualizowana na innym komputerze")),
+                     qPrintable(capture.boxes().asked().first().tekst));
+        }
+        const QString koniec = czekajNa(tworca);
+        QVERIFY2(koniec.contains(QStringLiteral("tworz=ok")), qPrintable(koniec));
+        QVERIFY(BazaUtworzona(polacz(QStringLiteral("sqlite"), path).get()));
     }
 
     void newerDatabaseIsRefusedUntouched_data()

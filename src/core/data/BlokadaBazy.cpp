@@ -34,7 +34,19 @@ QString OpisTegoProgramu()
         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
+int g_czasCzekania = 0;
+
 } // namespace
+
+void UstawCzasCzekaniaNaBlokade(int ms)
+{
+    g_czasCzekania = ms;
+}
+
+int CzasCzekaniaNaBlokade()
+{
+    return g_czasCzekania > 0 ? g_czasCzekania : kCzasCzekaniaNaBlokade;
+}
 
 OknoCzekaniaBazy::~OknoCzekaniaBazy()
 {
@@ -63,28 +75,50 @@ BlokadaBazy::BlokadaBazy(db::Connection* baza, int czekajMs) : m_baza(baza)
     }
     if (!baza->isServer())
         m_plik = std::make_unique<db::FileLock>(PlikBlokady(baza->filePath()));
+    try {
+        Czekaj(czekajMs);
+    } catch (...) {
+        ZagniezdzeniaBlokad().remove(baza);
+        throw;
+    }
+    m_zewnetrzna = true;
+    ZagniezdzeniaBlokad()[baza] = 1;
+}
+
+BlokadaBazy::BlokadaBazy(const QString& plikBazy, int czekajMs)
+    : m_baza(nullptr), m_plik(std::make_unique<db::FileLock>(PlikBlokady(plikBazy)))
+{
+    Czekaj(czekajMs);
+    m_zewnetrzna = true;
+}
+
+void BlokadaBazy::Obejmij(db::Connection* baza)
+{
+    m_baza = baza;
+    ZagniezdzeniaBlokad()[baza] = 1;
+}
+
+void BlokadaBazy::Czekaj(int czekajMs)
+{
+    if (czekajMs < 0)
+        czekajMs = CzasCzekaniaNaBlokade();
     OknoCzekaniaBazy okno(kCzekanieNaBlokade);
     QElapsedTimer czas;
     czas.start();
     while (true) {
-        bool mam = false;
         if (m_plik) {
             const db::FileLock::Result wynik = m_plik->tryLock();
-            if (wynik == db::FileLock::Result::Unsupported) {
-                ZagniezdzeniaBlokad().remove(baza);
+            if (wynik == db::FileLock::Result::Unsupported)
                 throw Exception(QStringLiteral("Nie można założyć blokady pliku %1 (%2). Jeśli na żadnym komputerze baza "
                                                "nie jest teraz tworzona ani aktualizowana, usuń ten plik i uruchom "
                                                "program ponownie.")
                                     .arg(m_plik->path(), m_plik->errorText()));
-            }
-            mam = wynik == db::FileLock::Result::Locked;
-        } else {
-            mam = SprobujSerwer();
+            if (wynik == db::FileLock::Result::Locked)
+                return;
+        } else if (SprobujSerwer()) {
+            return;
         }
-        if (mam)
-            break;
         if (czas.elapsed() >= czekajMs) {
-            ZagniezdzeniaBlokad().remove(baza);
             if (m_plik)
                 throw Exception(QStringLiteral("Baza danych jest nadal tworzona lub aktualizowana na innym komputerze "
                                                "(blokada pliku %1). Uruchom program ponownie później.")
@@ -98,8 +132,6 @@ BlokadaBazy::BlokadaBazy(db::Connection* baza, int czekajMs) : m_baza(baza)
         okno.Pokaz();
         QThread::msleep(200);
     }
-    m_zewnetrzna = true;
-    ZagniezdzeniaBlokad()[baza] = 1;
 }
 
 BlokadaBazy::~BlokadaBazy()
@@ -108,10 +140,11 @@ BlokadaBazy::~BlokadaBazy()
         --ZagniezdzeniaBlokad()[m_baza];
         return;
     }
-    ZagniezdzeniaBlokad().remove(m_baza);
+    if (m_baza)
+        ZagniezdzeniaBlokad().remove(m_baza);
     if (m_plik)
         m_plik->unlock();
-    else if (m_zewnetrzna)
+    else
         ZwolnijSerwer();
 }
 

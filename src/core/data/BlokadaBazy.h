@@ -14,8 +14,14 @@ class Connection;
 class FileLock;
 } // namespace db
 
-// How long a start waits for another computer's creation or upgrade before it gives up.
+// How long a start waits for another computer's creation or upgrade before it gives up, unless the
+// start sets its own (UstawCzasCzekaniaNaBlokade): far beyond what a real creation takes, so that
+// only a holder that hangs makes a start give up.
 inline constexpr int kCzasCzekaniaNaBlokade = 15 * 60 * 1000;
+
+// The wait of every lock taken from now on in this process (milliseconds; 0 or less: the default).
+void UstawCzasCzekaniaNaBlokade(int ms);
+int CzasCzekaniaNaBlokade();
 
 inline const QString kTabelaBlokadyBazy = QStringLiteral("BLOKADA_BAZY");
 
@@ -37,8 +43,14 @@ private:
 
 class BlokadaBazy {
 public:
-    // Waits while a live holder has it, at most czekajMs; throws Exception when it cannot be had.
-    explicit BlokadaBazy(db::Connection* baza, int czekajMs = kCzasCzekaniaNaBlokade);
+    // Waits while a live holder has it, at most czekajMs (the process's wait when negative); throws
+    // Exception when it cannot be had.
+    explicit BlokadaBazy(db::Connection* baza, int czekajMs = -1);
+    // The embedded database before it is opened: while another computer creates or upgrades it, the
+    // engine keeps its file locked longer than its own short wait, so the file is not touched until
+    // the lock is had. Obejmij then lets the connection opened on the file take it again (nests).
+    explicit BlokadaBazy(const QString& plikBazy, int czekajMs = -1);
+    void Obejmij(db::Connection* baza);
     ~BlokadaBazy();
     BlokadaBazy(const BlokadaBazy&) = delete;
     BlokadaBazy& operator=(const BlokadaBazy&) = delete;
@@ -47,6 +59,7 @@ public:
     static QString PlikBlokady(const QString& plikBazy);
 
 private:
+    void Czekaj(int czekajMs);
     bool SprobujSerwer();
     void ZwolnijSerwer();
 

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <memory>
+
 TdtmMainQV* dtmMainQV = nullptr;
 
 namespace {
@@ -96,12 +98,36 @@ void TdtmMainQV::OtworzOkresy()
     }
 }
 
+namespace {
+
+// Embedded: another computer creating or upgrading the file holds the engine's lock on it for the
+// whole work, longer than a connection waits; the file is opened, checked and made only under the
+// creator's lock, waited for in the wait window. A data folder that is not there yet is left to
+// the opening, which names it.
+std::unique_ptr<BlokadaBazy> CzekajNaPrzygotowanieBazy(const UstawieniaBazy& u)
+{
+    if (!u.GDBPath.trimmed().isEmpty() || !QFileInfo(u.KatalogDanych).isDir())
+        return nullptr;
+    try {
+        return std::make_unique<BlokadaBazy>(QDir(u.KatalogDanych).filePath(TdtmMainQV::NazwaPlikuBazy()));
+    } catch (const Exception& e) {
+        BladKrytyczny(e.Message());
+    }
+}
+
+} // namespace
+
 void TdtmMainQV::SetStartData(const UstawieniaBazy& ustawienia, bool wspolnaInstalacja, int minutyDBPing)
 {
     // Steps 2-4: the storage mode and both connections; a failure reaches CreateDtmMainIB.
-    PolaczBazy(ustawienia);
-    if (g_tworzenieBazy)
-        g_tworzenieBazy(m_db);
+    {
+        const std::unique_ptr<BlokadaBazy> przygotowanie = CzekajNaPrzygotowanieBazy(ustawienia);
+        PolaczBazy(ustawienia);
+        if (przygotowanie)
+            przygotowanie->Obejmij(m_db);
+        if (g_tworzenieBazy)
+            g_tworzenieBazy(m_db);
+    }
     try {
         m_params->Close();
         m_params->Open();

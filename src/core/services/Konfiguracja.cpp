@@ -156,9 +156,10 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
         const bool jestSekcjaKomputera =
             !adresKarty.isEmpty() && !r.czytaj(adresKarty, QStringLiteral("PathData")).isEmpty();
         const QString foldery = jestSekcjaKomputera ? adresKarty : wspolna;
-        // This computer's own section is written at its first start: its data folder has held the
-        // database since, unless that section names a server.
-        KatalogDanychUzywany = jestSekcjaKomputera && r.czytaj(adresKarty, QStringLiteral("GDBPath")).trimmed().isEmpty();
+        // This computer's own section is written at the start of its first start, its sign of the
+        // embedded database only once that start has made the database (ZapiszBazeUzywana).
+        KatalogDanychUzywany = jestSekcjaKomputera && r.czytaj(adresKarty, kWpisBazaUzywana) == Tak &&
+                               r.czytaj(adresKarty, QStringLiteral("GDBPath")).trimmed().isEmpty();
 
         // Relative folders lie beside the program INI, wherever the program was started from; the
         // defaults are built from the folders as written and are written so.
@@ -223,6 +224,17 @@ void TKonfiguracja::CzytajKonfiguracje(const QString& sciezkaProgramu, const QSt
     }
 }
 
+void TKonfiguracja::ZapiszBazeUzywana(const QString& adresKarty)
+{
+    if (adresKarty.isEmpty() || KatalogDanychUzywany)
+        return;
+    Ini.SetFileName(PlikIni);
+    Ini.SetSection(adresKarty);
+    Ini.SetEntry(kWpisBazaUzywana);
+    Ini.SetText(Tak);
+    KatalogDanychUzywany = true;
+}
+
 void TKonfiguracja::ZapiszUstawieniaKomputera(const QString& adresKarty)
 {
     // Without an adapter address there is no section of this computer to write.
@@ -261,4 +273,13 @@ int TKonfiguracja::MinutyDBPing()
     bool ok = false;
     const int minuty = r.czytaj(QStringLiteral("Settings"), QStringLiteral("timeoutMins")).toInt(&ok);
     return ok ? minuty : 0;
+}
+
+int TKonfiguracja::SekundyCzekaniaNaBaze()
+{
+    CzytnikIni r{Ini, PlikIni};
+    bool ok = false;
+    const int sekundy = r.czytaj(QStringLiteral("Settings"), QStringLiteral("CzasCzekaniaNaBaze")).trimmed().toInt(&ok);
+    // A day at most: the milliseconds of the wait stay a whole number.
+    return ok && sekundy > 0 ? qMin(sekundy, 24 * 60 * 60) : 0;
 }

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+// The entry of this computer's INI section that says it has finished a start with the embedded
+// database of its data folder.
+inline const QString kWpisBazaUzywana = QStringLiteral("BazaUzywana");
+
 struct TKonfiguracja {
     // The shared INI accessor (MainForm.Ini).
     TProfile Ini;
@@ -14,8 +18,8 @@ struct TKonfiguracja {
     QString KatalogProgramu;
     QString PlikIni;
     bool WspolnaInstalacja = false;
-    // This computer has worked with the embedded database in PathData before (its own section of
-    // the INI gave the folders and names no server).
+    // This computer has finished a start with the embedded database in PathData (its own section
+    // of the INI holds the sign BazaUzywana and names no server).
     bool KatalogDanychUzywany = false;
 
     QString PathData;
@@ -66,12 +70,18 @@ struct TKonfiguracja {
 
     // Writes the folders held here (and GDBPath when not blank) into the section of the address.
     void ZapiszUstawieniaKomputera(const QString& adresKarty);
+    // Writes the sign BazaUzywana into the section of the address: the embedded database of
+    // PathData is made and its first start finished, so from now on a missing file stops the start.
+    void ZapiszBazeUzywana(const QString& adresKarty);
 
     // The maker's updater is never started: only its switch gets its default "OFF".
     void SprawdzAktualizacje();
 
     // Settings/timeoutMins: 0 when missing or not a number.
     int MinutyDBPing();
+    // Settings/CzasCzekaniaNaBaze: the seconds a start waits for another computer's creation or
+    // upgrade of the database; 0 (the lock's own default) when missing, not a number or not above 0.
+    int SekundyCzekaniaNaBaze();
 };
 
 // This computer's adapter address, or empty when no adapter answers (every such computer would

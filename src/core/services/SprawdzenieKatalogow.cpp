@@ -124,9 +124,9 @@ void SprawdzPlikBazy(const QString& plikBazy, const TKonfiguracja& konfiguracja,
     BladKrytyczny(QStringLiteral("Błąd!!! W katalogu danych „%1” nie ma bazy danych, choć ten komputer już z niej korzystał. "
                                  "Sprawdź, czy katalog jest dostępny (czy dysk sieciowy jest podłączony) i czy wpis PathData "
                                  "w sekcji [%2] pliku „%3” wskazuje właściwy katalog. Nowa, pusta baza nie została "
-                                 "utworzona; jeśli ma powstać, usuń ten wpis PathData.")
+                                 "utworzona; jeśli ma powstać, usuń z tej sekcji wpis %4.")
                       .arg(QDir::toNativeSeparators(konfiguracja.PathData), adresKarty,
-                           QDir::toNativeSeparators(konfiguracja.PlikIni)));
+                           QDir::toNativeSeparators(konfiguracja.PlikIni), kWpisBazaUzywana));
 }
 
 void SprawdzKatalogBufora(db::Connection* baza, const QString& adresKarty, const QString& pathBufor)

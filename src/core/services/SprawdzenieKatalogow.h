@@ -27,9 +27,10 @@ struct SprawdzenieKataloguBazy {
 void SprawdzKatalogBazy(db::Connection* baza, const QString& pathData, const SprawdzenieKataloguBazy& interakcja);
 
 // Embedded mode, before the database is opened: when the data folder holds no database file but
-// this computer has worked with one there (KatalogDanychUzywany), the fatal stop names the folder,
-// the INI entry to check and how to start a new database; opening would make a new, empty one, and
-// the clerk's data would seem gone.
+// this computer has finished a start with one there (KatalogDanychUzywany), the fatal stop names the
+// folder, the INI entry to check and how to start a new database; opening would make a new, empty
+// one, and the clerk's data would seem gone. A first start that ended before its database was made
+// left no sign, and the next start makes the database.
 void SprawdzPlikBazy(const QString& plikBazy, const TKonfiguracja& konfiguracja, const QString& adresKarty);
 void SprawdzKatalogBufora(db::Connection* baza, const QString& adresKarty, const QString& pathBufor);
 void SprawdzKatalogTemp(db::Connection* baza, const QString& adresKarty, const QString& pathTemp);

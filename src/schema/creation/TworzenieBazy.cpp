@@ -32,14 +32,6 @@ constexpr int kCzasSprawdzaniaPliku = 10000;
 
 enum class StanBazy { Pusta, Kompletna, Przerwana, ZDanymi };
 
-// A test of an interrupted start names the point at which the creator ends as if killed; unset
-// (always in use) it does nothing.
-void PunktPrzerwaniaTworzenia(const char* punkt)
-{
-    if (qgetenv("TERAVO_PRZERWIJ_TWORZENIE") == punkt)
-        ::_exit(75);
-}
-
 QStringList ObiektyBazy(db::Connection* baza, bool widoki)
 {
     QStringList nazwy;
@@ -267,6 +259,12 @@ void UtworzFirebird(db::Connection* baza, const QString& katalogSeed, bool przer
 }
 
 } // namespace
+
+void PunktPrzerwaniaTworzenia(const char* punkt)
+{
+    if (qgetenv("TERAVO_PRZERWIJ_TWORZENIE") == punkt)
+        ::_exit(75);
+}
 
 bool BazaUtworzona(db::Connection* baza)
 {

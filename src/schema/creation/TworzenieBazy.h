@@ -29,3 +29,7 @@ void PrzygotujPolaczonaBaze(db::Connection* baza, const QString& katalogSeed);
 
 // The Polish sentence of a damaged embedded database file.
 QString KomunikatUszkodzonejBazy(const QString& plik);
+
+// A test of an interrupted start names, in TERAVO_PRZERWIJ_TWORZENIE, the point at which the start
+// ends at once as if killed; unset (always in use) it does nothing.
+void PunktPrzerwaniaTworzenia(const char* punkt);
