@@ -1,10 +1,14 @@
+#include "BezPrawAdministratora.h"
 #include "ScriptedResponder.h"
+#include "TestDatabases.h"
 #include "core/errors/Appex.h"
 #include "core/errors/RejestrModulow.h"
 #include "core/ui/TeravoApplication.h"
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlQuery.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +70,29 @@ protected:
 private:
     std::function<void()> m_rzuc;
 };
+
+
+// One failure of the engine made for real: prepares what it needs in the folder, names the file or
+// server the clerk must be told of, then fails.
+using Awaria = std::function<void(const QString& katalog, QString* nazwany)>;
+
+// A small SQLite database with one table of a few pages of rows, closed again.
+QString PlikZTabela(const QString& plik)
+{
+    db::Connection c(QStringLiteral("DB_QV"));
+    c.openSqlite(plik);
+    c.exec(QStringLiteral("CREATE TABLE T (N VARCHAR(60))"));
+    c.startTransaction();
+    for (int i = 0; i < 400; ++i)
+        c.exec(QStringLiteral("INSERT INTO T (N) VALUES (?)"), {QStringLiteral("wiersz %1 ").arg(i).repeated(4)});
+    c.commit();
+    c.close();
+    return plik;
+}
+
+// Words of the engines' and the driver's English, and of SQL, no box may hold.
+const QStringList kObceSlowa = {"INSERT", "SELECT", "UPDATE", "CREATE", "database", "unable", "attempt", "readonly",
+                                "truncation", "network", "I/O", "malformed", "Cannot", "Error while"};
 
 } // namespace
 
@@ -236,6 +263,135 @@ private slots:
         QCOMPARE(odp.count(), 2);
         QCOMPARE(odp.last().tekst, wKomunikacie);
         WObsludze(rzuc, [&] { QCOMPARE(TekstWyjatku(), wKomunikacie); });
+    }
+
+    // The engine's failures the clerk can act on reach him as a Polish sentence naming the file or
+    // the server and saying what to do; the statement and the engine's words go to the log only.
+    void engineFaultsInPolish_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<Awaria>("awaria");
+        QTest::addColumn<QString>("zdanie");
+        QTest::addColumn<QString>("wLogu");
+
+        QTest::newRow("sqlite read-only file")
+            << "sqlite"
+            << Awaria([](const QString& k, QString* nazwany) {
+                   const QString plik = PlikZTabela(k + "/tylko_odczyt.sqlite");
+                   QVERIFY(QFile::setPermissions(plik, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+                   *nazwany = plik;
+                   BezPrawAdministratora bezPraw;
+                   db::Connection c(QStringLiteral("DB_QV"));
+                   c.openSqlite(plik);
+                   c.exec(QStringLiteral("INSERT INTO T (N) VALUES (?)"), {QStringLiteral("nowy")});
+               })
+            << "jest tylko do odczytu: program nie może zapisać w nim zmian." << "readonly database";
+        QTest::newRow("sqlite data folder missing")
+            << "sqlite"
+            << Awaria([](const QString& k, QString* nazwany) {
+                   *nazwany = k + "/brak/teravo.sqlite";
+                   db::Connection c(QStringLiteral("DB_QV"));
+                   c.openSqlite(*nazwany);
+               })
+            << "Brak dostępu do pliku bazy danych" << "unable to open database file";
+        QTest::newRow("sqlite data folder closed")
+            << "sqlite"
+            << Awaria([](const QString& k, QString* nazwany) {
+                   QVERIFY(QDir(k).mkdir("zamkniety"));
+                   *nazwany = PlikZTabela(k + "/zamkniety/teravo.sqlite");
+                   QVERIFY(QFile::setPermissions(k + "/zamkniety", QFile::Permissions()));
+                   BezPrawAdministratora bezPraw;
+                   db::Connection c(QStringLiteral("DB_QV"));
+                   c.openSqlite(*nazwany);
+                   c.exec(QStringLiteral("SELECT COUNT(*) FROM T"));
+               })
+            << "Brak dostępu do pliku bazy danych" << "unable to open database file";
+        QTest::newRow("sqlite damaged page")
+            << "sqlite"
+            << Awaria([](const QString& k, QString* nazwany) {
+                   *nazwany = PlikZTabela(k + "/uszkodzona.sqlite");
+                   QFile f(*nazwany);
+                   QVERIFY(f.open(QIODevice::ReadWrite));
+                   QVERIFY(f.seek(4096));
+                   f.write(QByteArray(4096, 'x'));
+                   f.close();
+                   db::Connection c(QStringLiteral("DB_QV"));
+                   c.openSqlite(*nazwany);
+                   db::SqlQuery q(&c);
+                   q.SetSQL(QStringLiteral("SELECT COUNT(*) AS ILE, MAX(N) AS NAJ FROM T"));
+                   q.Open();
+               })
+            << "jest uszkodzony lub nie jest bazą programu. Zakończ pracę programu na wszystkich komputerach i odtwórz "
+               "bazę z ostatniej kopii zapasowej."
+            << "malformed";
+        QTest::newRow("server path names no database")
+            << "firebird"
+            << Awaria([](const QString&, QString* nazwany) {
+                   db::FirebirdSettings s = testdb::firebirdSettings(qEnvironmentVariable("TERAVO_TEST_FIREBIRD") + "/brak.fdb");
+                   *nazwany = s.path;
+                   db::Connection c(QStringLiteral("DB_QV"));
+                   c.openFirebird(s);
+               })
+            << "Serwer baz danych „localhost” nie ma bazy danych" << "I/O error during";
+        QTest::newRow("garbage server path")
+            << "firebird"
+            << Awaria([](const QString&, QString* nazwany) {
+                   db::FirebirdSettings s = testdb::firebirdSettings(QStringLiteral("śmieci ?*| ścieżka"));
+                   *nazwany = s.path;
+                   db::Connection c(QStringLiteral("DB_QV"));
+                   c.openFirebird(s);
+               })
+            << "Serwer baz danych „localhost” nie ma bazy danych" << "I/O error during";
+        QTest::newRow("server host does not answer")
+            << "firebird"
+            << Awaria([](const QString&, QString* nazwany) {
+                   db::FirebirdSettings s = testdb::firebirdSettings(QStringLiteral("/dane/teravo.fdb"));
+                   // A port nothing listens on: refused at once, as by a computer without the server.
+                   s.host = QStringLiteral("127.0.0.1/1");
+                   *nazwany = s.host;
+                   db::Connection c(QStringLiteral("DB_QV"));
+                   c.openFirebird(s);
+               })
+            << "nie odpowiada. Sprawdź, czy komputer serwera jest włączony" << "network request to host";
+        QTest::newRow("over-long value on the server")
+            << "firebird"
+            << Awaria([](const QString&, QString* nazwany) {
+                   std::unique_ptr<db::Connection> c = testdb::open(QStringLiteral("firebird"));
+                   *nazwany = c->filePath();
+                   c->exec(QStringLiteral("CREATE TABLE T (N VARCHAR(100))"));
+                   c->exec(QStringLiteral("INSERT INTO T (N) VALUES (?)"), {QString(600, QChar(u'ż'))});
+               })
+            << "(największa dozwolona długość: 100). Skróć go i zapisz ponownie." << "string right truncation";
+    }
+
+    void engineFaultsInPolish()
+    {
+        QFETCH(QString, engine);
+        QFETCH(Awaria, awaria);
+        QFETCH(QString, zdanie);
+        QFETCH(QString, wLogu);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        ScriptedResponder odp;
+        QString nazwany;
+        bool rzucil = false;
+        WObsludze([&] { awaria(m_dir->path(), &nazwany); },
+                  [&] {
+                      rzucil = true;
+                      ZglosBladKomunikat(QStringLiteral("TdtmMainQV.SetStartData"), QStringLiteral("Błąd zapisu."));
+                  });
+        QVERIFY(rzucil);
+        QVERIFY(!nazwany.isEmpty());
+        QCOMPARE(odp.count(), 1);
+        const QString tekst = odp.last().tekst;
+        QVERIFY2(tekst.startsWith(QStringLiteral("Błąd zapisu.\r\n\r\n")), qPrintable(tekst));
+        QVERIFY2(tekst.contains(zdanie), qPrintable(tekst));
+        QVERIFY2(tekst.contains(QStringLiteral("„") + nazwany) || tekst.contains(nazwany + QStringLiteral("”")), qPrintable(tekst));
+        for (const QString& slowo : kObceSlowa)
+            QVERIFY2(!tekst.contains(slowo, Qt::CaseInsensitive), qPrintable(slowo + ": " + tekst));
+        const QString log = Log();
+        QVERIFY2(log.contains(QStringLiteral("\nError.EDatabaseError: ")), qPrintable(log));
+        QVERIFY2(log.contains(wLogu, Qt::CaseInsensitive), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("\"") + tekst + QStringLiteral("\"")), qPrintable(log));
     }
 
     void noExceptionInFlight()

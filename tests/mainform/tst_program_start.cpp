@@ -2,6 +2,7 @@
 // start on an empty database, a second start that finds everything made, and the fatal stops.
 
 #include "TestMain.h"
+#include "BezPrawAdministratora.h"
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -406,8 +409,11 @@ private slots:
         QStringList pokazane;
         for (qsizetype i = przed; i < log.boxes().count(); ++i)
             pokazane << log.boxes().asked().at(i).tekst;
-        QVERIFY2(pokazane.join(QLatin1Char('\n')).contains(QStringLiteral("Plik bazy danych jest uszkodzony lub nie jest bazą programu.")),
+        QVERIFY2(pokazane.join(QLatin1Char('\n')).contains(QStringLiteral("jest uszkodzony lub nie jest bazą programu. Zakończ pracę programu na wszystkich komputerach i "
+                                                                                   "odtwórz bazę z ostatniej kopii zapasowej.")),
                  qPrintable(pokazane.join(QLatin1Char('\n'))));
+        // The sentence names the file to restore.
+        QVERIFY2(pokazane.join(QLatin1Char('\n')).contains(plik + QStringLiteral("”")), qPrintable(pokazane.join(QLatin1Char('\n'))));
         for (const QString& t : pokazane)
             QVERIFY2(!t.contains(QLatin1String("database"), Qt::CaseInsensitive) && !t.contains(QLatin1String("malformed")),
                      qPrintable(t));
@@ -416,6 +422,82 @@ private slots:
         const QString tresc = QString::fromUtf8(wpisy.readAll());
         QVERIFY2(tresc.contains(QLatin1String("Error.EDatabaseError: ")), qPrintable(tresc));
         QVERIFY2(tresc.contains(QRegularExpression(QStringLiteral("not a (valid )?database|malformed|corrupt"))), qPrintable(tresc));
+    }
+
+    // The faults of reaching the database end the start with a Polish sentence naming the file or
+    // the server; no box holds a statement or the engine's English, which the log keeps.
+    void engineFaultsAtStart_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("usterka");
+        QTest::addColumn<QString>("zdanie");
+        QTest::addColumn<QString>("wLogu");
+        QTest::newRow("sqlite data folder cannot be made")
+            << "sqlite" << "folder" << "Brak dostępu do pliku bazy danych" << "unable to open database file";
+        QTest::newRow("sqlite read-only database file")
+            << "sqlite" << "readonly" << "jest tylko do odczytu" << "readonly database";
+        QTest::newRow("firebird garbage server path")
+            << "firebird" << "path" << "Serwer baz danych „localhost” nie ma bazy danych" << "I/O error during";
+        QTest::newRow("firebird host does not answer")
+            << "firebird" << "host" << "Serwer baz danych „127.0.0.1/1” nie odpowiada." << "network request to host";
+    }
+    void engineFaultsAtStart()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, usterka);
+        QFETCH(QString, zdanie);
+        QFETCH(QString, wLogu);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Instalacja(engine);
+        LogCapture log;
+        QString nazwany;
+        QString plikLogu = Dane() + QStringLiteral("/except.log");
+        std::optional<BezPrawAdministratora> bezPraw;
+        if (usterka == QLatin1String("folder")) {
+            // The data folder lies under a file: it can be neither found nor made.
+            QFile zwykly(Plik(QStringLiteral("zwykly")));
+            QVERIFY(zwykly.open(QIODevice::WriteOnly));
+            zwykly.close();
+            QVERIFY(ini::writeString(Ini(), QStringLiteral("configQV"), QStringLiteral("PathData"), zwykly.fileName() + "/dane"));
+            nazwany = zwykly.fileName() + QStringLiteral("/dane/teravo.sqlite");
+            plikLogu = TAppException::ZapasowyErrorLog();
+            QFile::remove(plikLogu);
+        } else if (usterka == QLatin1String("readonly")) {
+            Przebieg p;
+            StanStartu s;
+            QVERIFY2(Start(p, s, log), qPrintable(log.log()));
+            delete m_wlasciciel;
+            m_wlasciciel = nullptr;
+            nazwany = Dane() + QStringLiteral("/teravo.sqlite");
+            QVERIFY(QFile::setPermissions(nazwany, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            bezPraw.emplace();
+        } else {
+            nazwany = usterka == QLatin1String("path") ? QStringLiteral("śmieci ?*| ścieżka") : QStringLiteral("127.0.0.1/1");
+            const QString gdbPath = usterka == QLatin1String("path") ? QStringLiteral("localhost:") + nazwany
+                                                                     : nazwany + QStringLiteral(":/dane/teravo.fdb");
+            QVERIFY(ini::writeString(Ini(), QStringLiteral("configQV"), QStringLiteral("GDBPath"), gdbPath));
+        }
+        const qsizetype przed = log.boxes().count();
+        Przebieg p;
+        StanStartu s;
+        QVERIFY(!Start(p, s, log));
+        bezPraw.reset();
+        QVERIFY(JestBladKrytyczny());
+        QStringList pokazane;
+        for (qsizetype i = przed; i < log.boxes().count(); ++i)
+            pokazane << log.boxes().asked().at(i).tekst;
+        const QString wszystkie = pokazane.join(QLatin1Char('\n'));
+        QVERIFY2(wszystkie.contains(zdanie), qPrintable(wszystkie));
+        QVERIFY2(wszystkie.contains(QStringLiteral("„") + nazwany + QStringLiteral("”")), qPrintable(wszystkie));
+        for (const QString& t : pokazane)
+            for (const char* slowo : {"INSERT", "SELECT", "UPDATE", "database", "unable", "attempt", "readonly", "network",
+                                      "I/O", "Cannot", "Error while"})
+                QVERIFY2(!t.contains(QLatin1String(slowo), Qt::CaseInsensitive), qPrintable(t));
+        QFile wpisy(plikLogu);
+        QVERIFY2(wpisy.open(QIODevice::ReadOnly), qPrintable(plikLogu));
+        const QString tresc = QString::fromUtf8(wpisy.readAll());
+        QVERIFY2(tresc.contains(QLatin1String("Error.EDatabaseError: ")), qPrintable(tresc));
+        QVERIFY2(tresc.contains(wLogu, Qt::CaseInsensitive), qPrintable(tresc));
     }
 
     // A configuration that cannot be read ends the start before any database is touched.

@@ -1,6 +1,7 @@
 #include "core/errors/ZglosBlad.h"
 
 #include "core/errors/Appex.h"
+#include "core/errors/KomunikatySilnika.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/Wyjatki.h"
 #include "platform/db/DbError.h"
@@ -66,7 +67,7 @@ OpisWyjatku OpiszWyjatek(std::exception_ptr wyjatek)
         opis.tekst = e.message();
         opis.bladSilnika = e.isEngineError();
         opis.kodBledu = e.code() != 0 || e.nativeCode().isEmpty() ? QString::number(e.code()) : e.nativeCode();
-        opis.uszkodzonaBaza = e.isDamagedDatabase();
+        opis.komunikat = KomunikatBleduSilnika(e);
     } catch (const std::exception& e) {
         opis.klasa = NazwaTypu(typeid(e));
         opis.tekst = QString::fromUtf8(e.what());
@@ -80,7 +81,7 @@ OpisWyjatku OpiszWyjatek(std::exception_ptr wyjatek)
 QString TekstWyjatku(std::exception_ptr wyjatek)
 {
     const OpisWyjatku opis = OpiszWyjatek(wyjatek);
-    const QString tekst = opis.uszkodzonaBaza ? kUszkodzonaBaza : opis.tekst;
+    const QString tekst = opis.komunikat.isEmpty() ? opis.tekst : opis.komunikat;
     if (opis.bladSilnika)
         return tekst + NowaLinia + QStringLiteral("Error code: ") + opis.kodBledu;
     return tekst;

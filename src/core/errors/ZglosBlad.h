@@ -22,7 +22,8 @@ void ZglosBladKomunikatInfoAbort(const QString& funkcja, const QString& komunika
                                  const QString& info);
 
 // The current exception's message; for a database-engine error also "\r\nError code: " and its code.
-// A damaged database file is told by kUszkodzonaBaza instead of the engine's text.
+// An engine failure the clerk can act on is told by its Polish sentence (KomunikatySilnika.h)
+// instead of the engine's text and statement.
 // Empty when no exception is being handled.
 QString TekstWyjatku();
 // Appends a line break and the text to the exception's message.
@@ -44,11 +45,10 @@ struct OpisWyjatku {
     QString tekst;
     bool bladSilnika = false;
     QString kodBledu;
-    // The engine found the database file damaged or not a database: the clerk is told so in Polish,
-    // the engine's own text goes to the log only.
-    bool uszkodzonaBaza = false;
+    // For an engine failure the clerk can act on: the Polish sentence he is shown instead of the
+    // engine's text, which goes to the log only.
+    QString komunikat;
 };
-inline const QString kUszkodzonaBaza = QStringLiteral("Plik bazy danych jest uszkodzony lub nie jest bazą programu.");
 OpisWyjatku OpiszWyjatek(std::exception_ptr wyjatek);
 // The text TekstWyjatku gives for the given exception.
 QString TekstWyjatku(std::exception_ptr wyjatek);

@@ -147,14 +147,14 @@ void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& 
     if (it == Wstawienia().end()) {
         QSqlQuery q(baza->database());
         if (!q.prepare(sql))
-            throw db::Connection::errorFrom(q.lastError(), sql);
+            throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
         it = Wstawienia().insert(klucz, q);
     }
     QSqlQuery& q = it.value();
     for (qsizetype i = 0; i < wartosci.size(); ++i)
         q.bindValue(int(i), baza->toEngineValue(wartosci[i]));
     if (!q.exec())
-        throw db::Connection::errorFrom(q.lastError(), sql);
+        throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
 }
 
 namespace {
@@ -220,7 +220,7 @@ int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const 
     const QString wstawSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
     QSqlQuery wstaw(baza->database());
     if (!wstaw.prepare(wstawSql))
-        throw db::Connection::errorFrom(wstaw.lastError(), wstawSql);
+        throw db::Connection::errorFrom(wstaw.lastError(), wstawSql, baza->subject());
     for (qsizetype i = 0; i < zrodla.size(); ++i)
         if (zrodla[i] < 0)
             wstaw.bindValue(int(i), stale[i]);
@@ -231,18 +231,18 @@ int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const 
     QSqlQuery czytaj(bufor->database());
     czytaj.setForwardOnly(true);
     if (!czytaj.prepare(czytajSql))
-        throw db::Connection::errorFrom(czytaj.lastError(), czytajSql);
+        throw db::Connection::errorFrom(czytaj.lastError(), czytajSql, bufor->subject());
     czytaj.bindValue(0, bufId);
     czytaj.bindValue(1, idSprawBufora);
     if (!czytaj.exec())
-        throw db::Connection::errorFrom(czytaj.lastError(), czytajSql);
+        throw db::Connection::errorFrom(czytaj.lastError(), czytajSql, bufor->subject());
     int ile = 0;
     while (czytaj.next()) {
         for (qsizetype i = 0; i < zrodla.size(); ++i)
             if (zrodla[i] >= 0)
                 wstaw.bindValue(int(i), baza->toEngineValue(czytaj.value(zrodla[i])));
         if (!wstaw.exec())
-            throw db::Connection::errorFrom(wstaw.lastError(), wstawSql);
+            throw db::Connection::errorFrom(wstaw.lastError(), wstawSql, baza->subject());
         ++ile;
     }
     return ile;
@@ -389,10 +389,10 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
     QSqlQuery q(baza->database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw db::Connection::errorFrom(q.lastError(), sql);
+        throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
     q.bindValue(0, idSpraw);
     if (!q.exec())
-        throw db::Connection::errorFrom(q.lastError(), sql);
+        throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
     std::optional<Grupa> grupa;
     QString kluczGrupy;
     while (q.next()) {

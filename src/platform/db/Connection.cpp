@@ -45,7 +45,7 @@ Connection::~Connection()
     close();
 }
 
-Error Connection::errorFrom(const QSqlError& error, const QString& context)
+Error Connection::errorFrom(const QSqlError& error, const QString& context, const QString& subject)
 {
     QString message = error.databaseText().trimmed();
     if (message.isEmpty())
@@ -57,7 +57,8 @@ Error Connection::errorFrom(const QSqlError& error, const QString& context)
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     Error result(message, ok ? code : 0, error.nativeErrorCode());
-    result.setDamagedDatabase(isDamagedDatabaseError(ok ? code : 0, error.databaseText()));
+    result.setSubject(subject);
+    classifyFault(result, error.databaseText());
     return result;
 }
 
@@ -67,23 +68,55 @@ bool Connection::isKeyViolationCode(int code)
     return code == sqlitePrimaryKey || code == sqliteUnique || code == firebirdDuplicateKey;
 }
 
-void Connection::throwError(const QSqlError& error, const QString& context)
+void Connection::throwError(const QSqlError& error, const QString& context, const QString& subject)
 {
-    Error e = errorFrom(error, context);
+    Error e = errorFrom(error, context, subject);
     if (isKeyViolationCode(e.code()))
         throw KeyViolation(e.message(), e.code(), e.nativeCode());
     throw e;
 }
 
-bool Connection::isDamagedDatabaseError(int code, const QString& engineText)
+void Connection::classifyFault(Error& error, const QString& engineText)
 {
-    // SQLite: SQLITE_CORRUPT (11) and SQLITE_NOTADB (26), also as extended codes. Firebird's code
-    // is shared with other connection failures, so its text decides.
-    constexpr int sqliteCorrupt = 11, sqliteNotADatabase = 26;
-    if (code > 0 && ((code & 0xff) == sqliteCorrupt || (code & 0xff) == sqliteNotADatabase))
-        return true;
+    // SQLite's codes, also as extended codes (the low byte is the primary code).
+    constexpr int sqliteReadOnly = 8, sqliteIoError = 10, sqliteCorrupt = 11, sqliteCantOpen = 14,
+                  sqliteNotADatabase = 26;
+    const int code = error.code();
+    if (code > 0) {
+        switch (code & 0xff) {
+        case sqliteCorrupt:
+        case sqliteNotADatabase: error.setFault(Fault::Damaged); return;
+        case sqliteReadOnly: error.setFault(Fault::ReadOnly); return;
+        case sqliteCantOpen:
+        case sqliteIoError: error.setFault(Fault::Unreachable); return;
+        default: break;
+        }
+    }
+    // Firebird gives one code to every failure of the connection and of a conversion, so its
+    // (always English) text decides.
     const QString t = engineText.toLower();
-    return t.contains(QLatin1String("is not a valid database")) || t.contains(QLatin1String("database file appears corrupt"));
+    if (t.contains(QLatin1String("is not a valid database")) || t.contains(QLatin1String("database file appears corrupt")))
+        error.setFault(Fault::Damaged);
+    else if (t.contains(QLatin1String("unable to complete network request to host")))
+        error.setFault(Fault::ServerUnreachable);
+    else if (t.contains(QLatin1String("i/o error during")) || t.contains(QLatin1String("error while trying to open file")))
+        error.setFault(Fault::NoServerDatabase);
+    else if (t.contains(QLatin1String("string right truncation")) || t.contains(QLatin1String("string truncation"))) {
+        error.setFault(Fault::ValueTooLong);
+        static const QRegularExpression allowed(QStringLiteral("expected length (\\d+)"));
+        const QRegularExpressionMatch m = allowed.match(t);
+        if (m.hasMatch())
+            error.setAllowedLength(m.captured(1).toInt());
+    }
+}
+
+QString Connection::subject() const
+{
+    if (m_engine == Engine::Firebird) {
+        const QString host = database().hostName();
+        return host.isEmpty() ? m_file : host + QLatin1Char(':') + m_file;
+    }
+    return m_file;
 }
 
 void Connection::openSqlite(const QString& file)
@@ -96,7 +129,7 @@ void Connection::openSqlite(const QString& file)
     // Several computers may share the file: wait for a lock instead of failing at once.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
-        throw errorFrom(db.lastError(), QStringLiteral("Cannot open %1").arg(file));
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot open %1").arg(file), subject());
     // The extended codes tell a duplicate key from a NOT NULL or CHECK failure, which share the
     // bare constraint code.
     if (sqlite3* handle = sqliteHandle(db))
@@ -190,7 +223,7 @@ void Connection::openFirebird(const FirebirdSettings& settings)
     db.setPassword(settings.password);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open())
-        throw errorFrom(db.lastError(), QStringLiteral("Cannot connect to %1").arg(settings.path));
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot connect to %1").arg(settings.path), subject());
 }
 
 void Connection::close()
@@ -232,7 +265,7 @@ void Connection::startTransaction()
         throw Error(QStringLiteral("%1: a transaction is already active").arg(m_alias));
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"));
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"), subject());
     m_inTransaction = true;
     ++m_transactionGeneration;
 }
@@ -256,7 +289,7 @@ void Connection::commit()
         throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
     QSqlDatabase db = database();
     if (!db.commit())
-        throwError(db.lastError(), QStringLiteral("Cannot commit"));
+        throwError(db.lastError(), QStringLiteral("Cannot commit"), subject());
     m_inTransaction = false;
     ++m_transactionGeneration;
 }
@@ -270,7 +303,7 @@ void Connection::rollback()
     m_inTransaction = false;
     ++m_transactionGeneration;
     if (!ok)
-        throw errorFrom(db.lastError(), QStringLiteral("Cannot roll back"));
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot roll back"), subject());
 }
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
@@ -278,15 +311,15 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
     QSqlQuery q(database());
     if (values.isEmpty()) {
         if (!q.exec(engineSql(sql)))
-            throwError(q.lastError(), sql);
+            throwError(q.lastError(), sql, subject());
         return q;
     }
     if (!q.prepare(engineSql(sql)))
-        throwError(q.lastError(), sql);
+        throwError(q.lastError(), sql, subject());
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, toEngineValue(values[i]));
     if (!q.exec())
-        throwError(q.lastError(), sql);
+        throwError(q.lastError(), sql, subject());
     return q;
 }
 

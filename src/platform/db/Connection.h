@@ -40,6 +40,9 @@ public:
     bool isServer() const { return m_engine == Engine::Firebird; }
     QSqlDatabase database() const;
     QString filePath() const { return m_file; }
+    // The database as the clerk knows it, named in the messages of its failures: the file, or
+    // "host:path" on a server.
+    QString subject() const;
 
     // Transactions: at most one at a time on a connection.
     bool inTransaction() const { return m_inTransaction; }
@@ -73,16 +76,19 @@ public:
     // A table name written the way the system writes Paradox names ("conf.DB") as SQL identifier.
     static QString sqlTableName(const QString& name);
 
-    static Error errorFrom(const QSqlError& error, const QString& context = {});
+    // The failure of a statement (context) on the database named subject (Connection::subject()),
+    // its fault told apart by classifyFault.
+    static Error errorFrom(const QSqlError& error, const QString& context = {}, const QString& subject = {});
     // Throws the failure: KeyViolation when a primary key or unique index refused the row, else
     // the Error of errorFrom.
-    [[noreturn]] static void throwError(const QSqlError& error, const QString& context = {});
+    [[noreturn]] static void throwError(const QSqlError& error, const QString& context = {}, const QString& subject = {});
     // True for the engine codes of a refused duplicate key: SQLite's extended SQLITE_CONSTRAINT_PRIMARYKEY
     // and SQLITE_CONSTRAINT_UNIQUE, Firebird's SQLCODE -803. The bare SQLite constraint code also
     // stands for NOT NULL and CHECK, so it is none.
     static bool isKeyViolationCode(int code);
-    // True for an engine code or text saying the database file is damaged or no database at all.
-    static bool isDamagedDatabaseError(int code, const QString& engineText);
+    // Sets the fault of an engine failure from its code and the engine's own text (and, for a
+    // refused over-long text, the column's length the engine gives).
+    static void classifyFault(Error& error, const QString& engineText);
 
 private:
     void configureSqlite();

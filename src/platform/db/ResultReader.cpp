@@ -141,7 +141,7 @@ void readRecords(QSqlQuery& q, Connection* connection, const QString& sql, std::
         records.push_back(std::move(r));
     }
     if (q.lastError().isValid())
-        Connection::throwError(q.lastError(), q.lastQuery());
+        Connection::throwError(q.lastError(), q.lastQuery(), connection->subject());
     // Columns whose type the engine did not declare (expressions) take the type of their values.
     for (int i = 0; i < width; ++i) {
         FieldDef& def = defs[size_t(i)];

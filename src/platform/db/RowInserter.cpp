@@ -42,7 +42,7 @@ void RowInserter::prepare()
     m_query = QSqlQuery(m_connection->database());
     if (!m_query.prepare(m_positionalSql)) {
         m_prepared = false;
-        Connection::throwError(m_query.lastError(), m_sql);
+        Connection::throwError(m_query.lastError(), m_sql, m_connection->subject());
     }
     m_prepared = true;
     m_preparedGeneration = m_connection->transactionGeneration();
@@ -67,7 +67,7 @@ void RowInserter::exec()
     if (!m_query.exec()) {
         // A failed run may leave the statement unusable: the next one prepares it again.
         m_prepared = false;
-        Connection::throwError(m_query.lastError(), m_sql);
+        Connection::throwError(m_query.lastError(), m_sql, m_connection->subject());
     }
 }
 

@@ -17,6 +17,7 @@ RowStream::RowStream(Connection* connection, const QString& sql, const QVariantM
 {
     if (!connection || !connection->isOpen())
         throw Error(QStringLiteral("no open database"));
+    m_subject = connection->subject();
     const sqltext::Positional positional = sqltext::toPositional(sql);
     QVariantList values;
     for (const QString& name : positional.order) {
@@ -48,11 +49,11 @@ void RowStream::prepareQuery(Connection* connection, const QString& sql, const Q
     m_query = QSqlQuery(connection->database());
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        Connection::throwError(m_query.lastError(), m_sql);
+        Connection::throwError(m_query.lastError(), m_sql, m_subject);
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, values[i]);
     if (!m_query.exec())
-        Connection::throwError(m_query.lastError(), m_sql);
+        Connection::throwError(m_query.lastError(), m_sql, m_subject);
     for (const FieldDef& def : describeColumns(m_query, connection, sql)) {
         m_names << def.name;
         m_padded.push_back(def.padded);
@@ -63,7 +64,8 @@ Error RowStream::sqliteError(int code, const QString& what) const
 {
     const QString engineText = QString::fromUtf8(sqlite3_errmsg(m_handle));
     Error e(QStringLiteral("%1: %2: %3").arg(m_sql, what, engineText), code, QString::number(code));
-    e.setDamagedDatabase(Connection::isDamagedDatabaseError(code, engineText));
+    e.setSubject(m_subject);
+    Connection::classifyFault(e, engineText);
     return e;
 }
 
@@ -128,7 +130,7 @@ bool RowStream::next()
     if (m_query.next())
         return true;
     if (m_query.lastError().isValid())
-        Connection::throwError(m_query.lastError(), m_sql);
+        Connection::throwError(m_query.lastError(), m_sql, m_subject);
     return false;
 }
 

@@ -42,6 +42,8 @@ private:
     Error sqliteError(int code, const QString& what) const;
 
     QString m_sql;
+    // The database the statement reads, named when it fails.
+    QString m_subject;
     QStringList m_names;
     sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_statement = nullptr;

@@ -142,7 +142,7 @@ QSqlQuery& SqlQuery::prepared()
         m_query = QSqlQuery(m_connection->database());
         if (!m_query.prepare(m_connection->engineSql(positional.sql))) {
             m_preparedSql.clear();
-            Connection::throwError(m_query.lastError(), expanded);
+            Connection::throwError(m_query.lastError(), expanded, m_connection->subject());
         }
         m_preparedSql = expanded;
         m_preparedGeneration = m_connection->transactionGeneration();
@@ -193,7 +193,7 @@ void SqlQuery::ExecSQL()
     runStatement([this] {
         QSqlQuery& q = prepared();
         if (!q.exec())
-            Connection::throwError(q.lastError(), m_preparedSql);
+            Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
         m_rowsAffected = q.numRowsAffected();
         q.finish();
     });
@@ -205,7 +205,7 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         QSqlQuery& q = prepared();
         q.setForwardOnly(true);
         if (!q.exec())
-            Connection::throwError(q.lastError(), m_preparedSql);
+            Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
         try {
             readRecords(q, m_connection, m_preparedSql, defs, records);
         } catch (...) {

@@ -85,11 +85,11 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
     if (!q.prepare(m_connection->engineSql(sql)))
-        Connection::throwError(q.lastError(), sql);
+        Connection::throwError(q.lastError(), sql, m_connection->subject());
     if (!m_conditionColumn.isEmpty())
         q.addBindValue(m_connection->toEngineValue(m_conditionValue));
     if (!q.exec())
-        Connection::throwError(q.lastError(), sql);
+        Connection::throwError(q.lastError(), sql, m_connection->subject());
     readRecords(q, m_connection, sql, defs, records);
     // A one-column integer primary key of SQLite is the engine's generated key.
     if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
