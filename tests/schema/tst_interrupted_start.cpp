@@ -19,6 +19,7 @@
 #include "schema/creation/BlokadaAktualizacji.h"
 #include "schema/creation/TworzenieBazy.h"
 #include "schema/ladder/KolacjaWbudowana.h"
+#include "schema/ladder/UpgradeDATA.h"
 
 #include "platform/db/SqlitePolish.h"
 
@@ -154,6 +155,17 @@ bool startKomputera(const QString& engine, const QString& path, const QString& k
     return !JestBladKrytyczny();
 }
 
+// One start's upgrade on the connection alone, in the mode of its engine.
+void aktualizuj(db::Connection* c)
+{
+    TdtmMainQV::UstalTrybInterbase(c->isServer() ? QStringLiteral("x") : QString());
+    KontekstAktualizacji k;
+    k.DB_QV = k.DBi_QV = c;
+    k.JestInterbase = c->isServer();
+    UruchomAktualizacje(k);
+    TdtmMainQV::UstalTrybInterbase(QString());
+}
+
 } // namespace
 
 class TestInterruptedStart : public QObject {
@@ -236,38 +248,89 @@ private slots:
         std::printf("kolacja=gotowa\n");
     }
 
+    // Upgrades the database (killed at TERAVO_PRZERWIJ_AKTUALIZACJE when set).
+    void aktualizujWDziecku()
+    {
+        LogCapture capture;
+        auto c = polacz(qEnvironmentVariable("TERAVO_TEST_SILNIK"), qEnvironmentVariable("TERAVO_TEST_BAZA"));
+        aktualizuj(c.get());
+        std::printf("aktualizacja=ok\n");
+    }
+
     // --- the cases --------------------------------------------------------------------------
 
-    // The change of an older file's collation killed at two points: the file is as it was, every row
-    // there; the next start does the whole and the stock tool then reads, counts and checks it.
-    void killedCollationChangeIsDoneAgain_data()
+    // An upgrade killed after a column change of a step that adds, moves or rebuilds columns (the
+    // points: the n-th change within the step): the next start leaves every table with the
+    // columns, in their order, of an undisturbed upgrade, and a start after that changes no order.
+    void killedUpgradeEndsInTheUndisturbedOrder_data()
     {
-        QTest::addColumn<int>("kroki");
-        QTest::newRow("early") << 300;
-        QTest::newRow("late") << 3000;
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("rutyna");
+        QTest::addColumn<QList<int>>("punkty");
+        // Liabilities: 1-18 the appended credit columns, then the seventh amount of UZ and QVUZ
+        // (server: with their buffers, each added and moved), then the buffers' credit columns.
+        QTest::newRow("sqlite liabilities") << "sqlite" << "AktualizujTabeleZobowiazan" << QList<int>{1, 5, 19, 20, 21, 25};
+        QTest::newRow("firebird liabilities") << "firebird" << "AktualizujTabeleZobowiazan"
+                                              << QList<int>{5, 19, 20, 21, 22, 23, 24, 25, 26, 29};
     }
-    void killedCollationChangeIsDoneAgain()
+    void killedUpgradeEndsInTheUndisturbedOrder()
     {
-        QFETCH(int, kroki);
-        const QString plik = nowaBaza(QStringLiteral("sqlite"), m_dir, QStringLiteral("kolacja%1").arg(kroki));
-        QMap<QString, QString> przed;
+        QFETCH(QString, engine);
+        QFETCH(QString, rutyna);
+        QFETCH(QList<int>, punkty);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        LogCapture capture;
+        const QString wersja = QStringLiteral("4.0.2");
+        QMap<QString, QStringList> oczekiwane;
         {
-            auto c = polacz(QStringLiteral("sqlite"), plik);
-            PrzygotujPolaczonaBaze(c.get(), starabaza::seed());
-            starabaza::zKolacjaProgramu(c.get());
-            przed = odcisk(c.get());
+            auto c = starabaza::otworz(engine, wersja);
+            aktualizuj(c.get());
+            oczekiwane = starabaza::kolumnyWKolejnosci(c.get());
+            aktualizuj(c.get());
+            QCOMPARE(starabaza::kolumnyWKolejnosci(c.get()), oczekiwane);
         }
-        QVERIFY(!narzedzie::BledyPliku(plik).isEmpty());
-        QProcess* p = dziecko(this, QStringLiteral("zmienKolacjeWDziecku"),
-                              {{kBaza, plik}, {QStringLiteral("TERAVO_TEST_KROKI"), QString::number(kroki)}});
-        const QString wyjscie = czekajNa(p);
-        QVERIFY2(p->exitCode() == 3, qPrintable(wyjscie)); // killed before the end
-        auto c = polacz(QStringLiteral("sqlite"), plik);
-        QCOMPARE(odcisk(c.get()), przed);
-        QVERIFY(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%PXW_PLK%'")) > 0);
-        ZamienKolacjeNaWbudowana(c.get());
-        QCOMPARE(odcisk(c.get()), przed);
-        QCOMPARE(narzedzie::BledyPliku(plik), QString());
+        QCOMPARE(oczekiwane.value(QStringLiteral("QVUZ")).indexOf(QStringLiteral("KWOTA7")), 26);
+        QStringList bazy;
+        for (int i = 0; i < punkty.size(); ++i)
+            bazy << starabaza::otworz(engine, wersja)->filePath(); // closed before a child opens it
+        // Four children at a time: killed at their points, then started again.
+        auto wszystkie = [&](const QString& przerwij, int kodWyjscia) {
+            for (int od = 0; od < bazy.size(); od += 4) {
+                QList<QProcess*> procesy;
+                for (int i = od; i < qMin(od + 4, int(bazy.size())); ++i)
+                    procesy << dziecko(this, QStringLiteral("aktualizujWDziecku"),
+                                       {{kSilnik, engine}, {kBaza, bazy[i]},
+                                        {QStringLiteral("TERAVO_PRZERWIJ_AKTUALIZACJE"),
+                                         przerwij.isEmpty() ? QString() : przerwij.arg(punkty[i])}});
+                for (int i = 0; i < procesy.size(); ++i) {
+                    const QString out = czekajNa(procesy[i]);
+                    const QString punkt = QStringLiteral("%1:%2: ").arg(rutyna).arg(punkty[od + i]);
+                    QVERIFY2(procesy[i]->exitStatus() == QProcess::NormalExit, qPrintable(punkt + out));
+                    QVERIFY2(procesy[i]->exitCode() == kodWyjscia, qPrintable(punkt + out));
+                }
+            }
+        };
+        wszystkie(rutyna + QStringLiteral(":%1"), 75);
+        if (QTest::currentTestFailed())
+            return;
+        wszystkie(QString(), 0);
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < bazy.size(); ++i) {
+            auto c = polacz(engine, bazy[i]);
+            for (int start = 0; start < 2; ++start) {
+                const QMap<QString, QStringList> jest = starabaza::kolumnyWKolejnosci(c.get());
+                QCOMPARE(jest.keys(), oczekiwane.keys());
+                for (auto it = oczekiwane.cbegin(); it != oczekiwane.cend(); ++it)
+                    QVERIFY2(jest.value(it.key()) == it.value(),
+                             qPrintable(QStringLiteral("%1:%2: %3: ").arg(rutyna).arg(punkty[i]).arg(it.key()) +
+                                        jest.value(it.key()).join(u',')));
+                if (start == 0 && i == 0)
+                    aktualizuj(c.get());
+                else
+                    break;
+            }
+        }
     }
 
     void killedCreationIsMadeAgain_data() { testdb::addEngineRows(); }

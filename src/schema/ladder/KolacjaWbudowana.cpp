@@ -69,7 +69,12 @@ void PrzebudujTabele(db::Connection* baza, const ObiektBazy& tabela, const QList
     }
     baza->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Cytowana(nowa)));
     baza->exec(PodNazwa(ZKolacjaWbudowana(tabela.sql), nowa));
-    baza->exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(Cytowana(nowa), t));
+    // The rows go over by column name: the new table's order is its definition's, not the file's.
+    QStringList kolumny;
+    for (const QString& k : baza->columns(tabela.nazwa))
+        kolumny << Cytowana(k);
+    const QString lista = kolumny.join(QLatin1Char(','));
+    baza->exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(Cytowana(nowa), lista, t));
     baza->exec(QStringLiteral("DROP TABLE %1").arg(t));
     baza->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Cytowana(nowa), t));
     // The generated keys go on from where they were, also past rows deleted at the end.

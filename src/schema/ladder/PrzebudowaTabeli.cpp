@@ -1,5 +1,7 @@
 #include "PrzebudowaTabeli.h"
 
+#include "PrzerwanieAktualizacji.h"
+
 #include "platform/db/Connection.h"
 #include "schema/catalogue/Ddl.h"
 
@@ -113,5 +115,7 @@ void PrzebudujTabeleSqlite(db::Connection* baza, const QString& tabela, const QL
     baza->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nowa, t));
     for (const QString& obiekt : obiekty)
         baza->exec(obiekt);
+    PunktPrzerwaniaAktualizacji();
     transakcja.commit();
+    PunktPrzerwaniaAktualizacji();
 }

@@ -6,6 +6,7 @@
 #include "KrokiDrabiny.h"
 #include "KolumnyTabelSprawozdan.h"
 #include "KrokiDrabinyWspolne.h"
+#include "PrzerwanieAktualizacji.h"
 
 #include "platform/db/Connection.h"
 
@@ -18,7 +19,8 @@ const QStringList kKolumnyKP{"KP_C1", "KP_C2", "KP_C3", "KP_C4", "KP_C5", "KP_C6
 void DodajKolumnyKP(db::Connection* c, const QString& tabela, const QString& typ)
 {
     for (const QString& kol : kKolumnyKP)
-        Wykonaj(c, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, kol, typ));
+        if (Wykonaj(c, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, kol, typ)))
+            PunktPrzerwaniaAktualizacji();
 }
 
 void UtworzTabeleJednostek(KontekstAktualizacji& k, const QString& tabela, bool qv, bool bufor)

@@ -1,5 +1,6 @@
 #include "UpdateData_dm.h"
 
+#include "PrzerwanieAktualizacji.h"
 #include "uUpgradeData.h"
 
 #include "core/errors/BladKrytyczny.h"
@@ -333,22 +334,13 @@ bool TQueryFBapdejt::DodajPole()
 {
     bool wynik = false;
     try {
-        const QString t = Sprawdzona(m_tabela), p = Sprawdzona(m_pole);
-        const QStringList k = kolumny();
-        if (!jestKolumna(k)) {
-            connection()->exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, p, TypPola));
-            if (!Wartosc.isEmpty())
-                connection()->exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, p, Wartosc));
-            wynik = true;
-            if (Pozycja > 0) {
-                if (JestInterbase() && connection()->isServer())
-                    connection()->exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(t, p).arg(Pozycja));
-                else
-                    wynik = false;
-            }
-        } else {
-            wynik = PrzesunPole() && WstawWartosc();
+        if (!jestKolumna(kolumny())) {
+            connection()->exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(Sprawdzona(m_tabela), Sprawdzona(m_pole), TypPola));
+            PunktPrzerwaniaAktualizacji();
         }
+        // The server appends the column; the move and the fill are the same whether this start or
+        // the next one (after a kill right after the addition) makes them.
+        wynik = PrzesunPole() && WstawWartosc();
     } catch (...) {
         zglos(QStringLiteral("DodajPole"));
         wynik = false;
@@ -367,9 +359,12 @@ bool TQueryFBapdejt::PrzesunPole()
         const QStringList k = kolumny();
         if (!jestKolumna(k))
             return false;
-        const int cel = std::min(Pozycja, int(k.size()) - 1);
-        if (cel >= 1 && k.value(cel - 1).compare(m_pole, Qt::CaseInsensitive) != 0)
+        // Positions count from 1; one past the last column means the last place.
+        const int cel = std::min(Pozycja, int(k.size()));
+        if (k.value(cel - 1).compare(m_pole, Qt::CaseInsensitive) != 0) {
             connection()->exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(Sprawdzona(m_tabela), Sprawdzona(m_pole)).arg(cel));
+            PunktPrzerwaniaAktualizacji();
+        }
         return true;
     } catch (...) {
         zglos(QStringLiteral("PrzesunPole"));
@@ -394,8 +389,10 @@ bool TQueryFBapdejt::WstawWartosc()
 bool TQueryFBapdejt::UsunPole()
 {
     try {
-        if (jestKolumna(kolumny()))
+        if (jestKolumna(kolumny())) {
             connection()->exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(Sprawdzona(m_tabela), Sprawdzona(m_pole)));
+            PunktPrzerwaniaAktualizacji();
+        }
         return true;
     } catch (...) {
         zglos(QStringLiteral("UsunPole"));

@@ -1,5 +1,6 @@
 #include "UpgradeDATA.h"
 
+#include "PrzerwanieAktualizacji.h"
 #include "RutynyAktualizacji.h"
 #include "schema/creation/WersjaBazy.h"
 
@@ -34,6 +35,7 @@ QString Wlasna(const char* przebieg, const char* brama)
 bool Uruchom(const QString& nazwa, KontekstAktualizacji& k)
 {
     const auto it = Rejestr().constFind(nazwa);
+    RutynaAktualizacjiWToku wToku(nazwa);
     return it == Rejestr().constEnd() || !*it || (*it)(k);
 }
 

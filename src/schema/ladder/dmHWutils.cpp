@@ -1,6 +1,7 @@
 #include "dmHWutils.h"
 
 #include "PrzebudowaTabeli.h"
+#include "PrzerwanieAktualizacji.h"
 
 #include "platform/db/Connection.h"
 #include "schema/catalogue/Ddl.h"
@@ -73,10 +74,16 @@ void DodajPolaPdx(const QString& tabela, db::Connection* baza, const QList<OpisP
     for (int i = 0; i < pola.size(); ++i)
         naKoncu = naKoncu && pozycje.value(i) > int(kolumny.size());
     if (naKoncu) {
-        for (int p = int(kolumny.size()); p < wszystkie; ++p)
+        // All the fields or none: a start killed in between would find the first one there and add
+        // none of the others.
+        db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+        for (int p = int(kolumny.size()); p < wszystkie; ++p) {
             baza->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3%4")
                            .arg(db::Connection::sqlTableName(tabela), nowe[p].nazwa, nowe[p].typ,
                                 nowe[p].typ.startsWith(QLatin1String("VARCHAR")) ? schema::kKolacjaTekstuSqlite : QString()));
+            PunktPrzerwaniaAktualizacji();
+        }
+        transakcja.commit();
         return;
     }
     PrzebudujTabeleSqlite(baza, tabela, nowe);
