@@ -294,9 +294,14 @@ private slots:
         QVERIFY(q.DodajPole());
         QCOMPARE(columnsOf(c, QStringLiteral("QVW2")), (QStringList{"IDD", "R14", "R1", "R2"}));
         QCOMPARE(countOrMinusOne(c, QStringLiteral("SELECT R14 FROM QVW2")), 0);
-        q.Pozycja = 10; // beyond the end: the last but one place
+        // Beyond the end: the last place, where the server puts a column added there, so that a
+        // repeated step leaves the table as the first run did.
+        q.Pozycja = 10;
         QVERIFY(q.DodajPole());
-        QCOMPARE(columnsOf(c, QStringLiteral("QVW2")), (QStringList{"IDD", "R1", "R14", "R2"}));
+        QCOMPARE(columnsOf(c, QStringLiteral("QVW2")), (QStringList{"IDD", "R1", "R2", "R14"}));
+        q.Pozycja = 4;
+        QVERIFY(q.DodajPole());
+        QCOMPARE(columnsOf(c, QStringLiteral("QVW2")), (QStringList{"IDD", "R1", "R2", "R14"}));
         QVERIFY(q.UsunPole());
         QVERIFY(q.UsunPole()); // missing: true, nothing run
         QCOMPARE(columnsOf(c, QStringLiteral("QVW2")), (QStringList{"IDD", "R1", "R2"}));
