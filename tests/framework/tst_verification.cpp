@@ -254,6 +254,84 @@ private slots:
         QCOMPARE(Funkcje(w, nastepny), QStringList{"D_DOBRY"});
     }
 
+    // A rule's SQL stops at the scripts' limits, whether the engine opens it after the call or the
+    // function opens a query itself: the run ends with the limit's message, nothing of it is
+    // stored (not the errors of the rule before) and the answer is false.
+    void ruleSqlKeepsTheScriptsLimits_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("funkcja");
+        QTest::addColumn<int>("czas");
+        QTest::addColumn<QString>("limit");
+        const QString czas = QStringLiteral("running longer than 300 ms");
+        const QString pamiec = QStringLiteral("more than 4 MB");
+        for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("firebird")}) {
+            const bool fb = engine == QLatin1String("firebird");
+            // The numbers 1 to n as "n(i)" (quotes doubled for a script's text).
+            const auto liczby = [fb](int n) {
+                return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 %1UNION ALL SELECT i + 1 FROM n WHERE i < %2) ")
+                    .arg(fb ? QStringLiteral("FROM RDB$DATABASE ") : QString())
+                    .arg(n);
+            };
+            // Seconds of counting: to fifty million on SQLite, three copies of 300 numbers on the
+            // server (whose recursion stops at 1024 levels).
+            const QString liczenie = fb ? liczby(300) : liczby(50'000'000);
+            const QString kopie = fb ? QStringLiteral("n a, n b, n c") : QStringLiteral("n a");
+            const QString bladLiczenia = liczenie + QStringLiteral("SELECT MAX(h.IDSPRAW) AS IdSpraw, COUNT(*) AS Lewa, 0 AS Prawa, "
+                                                                   "''='' AS Operator, ''0'' AS Status, ''756'' AS Dzial, '''' AS Rozdzial, "
+                                                                   "'''' AS Par FROM QVSPRAWOZD h, %1 WHERE h.IDSPRAW = :IDSPRAW")
+                                                        .arg(kopie);
+            // A thousand error rows of 8000 characters each.
+            const QString dlugieWiersze = liczby(1000) + QStringLiteral("SELECT h.IDSPRAW AS IdSpraw, a.i AS Lewa, 0 AS Prawa, ''='' AS Operator, "
+                                                                        "''0'' AS Status, %1 AS Dzial, '''' AS Rozdzial, '''' AS Par "
+                                                                        "FROM QVSPRAWOZD h, n a WHERE h.IDSPRAW = :IDSPRAW")
+                                                             .arg(fb ? QStringLiteral("LPAD(''x'', 8000, ''x'')") : QStringLiteral("hex(zeroblob(4000))"));
+            const auto wBledach = [](const QString& sql) {
+                return QStringLiteral("function D_ZBIEG: String;\nbegin\n  DataModule1QV.WstawBledy.SQL.Text := '%1';\nend;\n").arg(sql);
+            };
+            // The function reads on its own, then writes the SQL of one error.
+            const auto wTest1 = [](const QString& sql) {
+                return QStringLiteral("function D_ZBIEG: String;\nbegin\n  DataModule1QV.Test1.SQL.Text := '%1';\n"
+                                      "  DataModule1QV.Test1.Open;\n"
+                                      "  DataModule1QV.WstawBledy.SQL.Text := 'SELECT IDSPRAW AS IDSPRAW, 1 AS LEWA, 2 AS PRAWA, ''='' AS OPERATOR, "
+                                      "''0'' AS STATUS, ''756'' AS DZIAL, '''' AS ROZDZIAL, '''' AS PAR FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW';\n"
+                                      "end;\n")
+                    .arg(sql);
+            };
+            const QByteArray e = engine.toLatin1();
+            QTest::newRow(e + " recursive count opened by the engine") << engine << wBledach(bladLiczenia) << 300 << czas;
+            QTest::newRow(e + " recursive count opened by the function")
+                << engine << wTest1(liczenie + QStringLiteral("SELECT COUNT(*) AS C FROM ") + kopie) << 300 << czas;
+            QTest::newRow(e + " long rows opened by the engine") << engine << wBledach(dlugieWiersze) << 60'000 << pamiec;
+            QTest::newRow(e + " millions of rows opened by the function")
+                << engine << wTest1(liczby(150) + QStringLiteral("SELECT a.i AS A, b.i AS B FROM n a, n b, n c")) << 60'000 << pamiec;
+        }
+    }
+    void ruleSqlKeepsTheScriptsLimits()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, funkcja);
+        QFETCH(int, czas);
+        QFETCH(QString, limit);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Weryfikacja w(engine);
+        TDataModule1QV::UstawLimitySkryptow(czas, 4 * 1024 * 1024);
+        w.Skrypty(FunkcjaJednegoBledu(QStringLiteral("D_DOBRY")) + funkcja, QString());
+        w.Dodaj({.Kolejn = 1, .Funkcja = QStringLiteral("D_DOBRY")});
+        w.Dodaj({.Kolejn = 2, .Funkcja = QStringLiteral("D_ZBIEG")});
+        const int id = w.Naglowek(QStringLiteral("D"));
+        w.StaryBlad(id);
+        LogCapture log;
+        const bool wynik = w.Sprawdz(id, QStringLiteral("D"));
+        TDataModule1QV::UstawLimitySkryptow(0, 0);
+        QVERIFY(!wynik);
+        QVERIFY2(log.log().contains(limit), qPrintable(log.log()));
+        QVERIFY(log.log().contains(QStringLiteral("Weryfikacja sprawozdania nie została wykonana.")));
+        QVERIFY(DataModule1QV->PrzebiegNieWykonany());
+        QCOMPARE(Funkcje(w, id), QStringList{"X"});
+        QCOMPARE(w.Liczniki(id), (QList<int>{9, 8, 7}));
+    }
+
     // Buffer mode: the rules read the twins, the errors land in BUF_QVBLEDY with the run's BUF_ID,
     // the counters in BUF_QVSPRAWOZD; the main tables and other slices are untouched.
     void bufferMode_data() { testdb::addEngineRows(); }

@@ -30,6 +30,9 @@ TDataModule1QV* DataModule1QV = nullptr;
 namespace {
 
 QString g_katalogSkryptow;
+// Set by UstawLimitySkryptow; 0 keeps the interpreter's own.
+qint64 g_czasSkryptu = 0;
+qint64 g_pamiecSkryptu = 0;
 
 // Names of the data sources in the order of the module's table.
 const char* const kNazwyZrodel[] = {"D2",   "W2",   "F2",   "N2",   "N21",  "N21B", "P2",   "U2",   "Z2",
@@ -407,6 +410,16 @@ QString TDataModule1QV::PlikSkryptu(const QString& sciezka)
 void TDataModule1QV::ZarejestrujObiekty(script::Interpreter& interpreter)
 {
     interpreter.RegisterObject(QStringLiteral("DataModule1QV"), m_obiekt);
+    if (g_czasSkryptu > 0)
+        interpreter.SetTimeLimit(g_czasSkryptu);
+    if (g_pamiecSkryptu > 0)
+        interpreter.SetMemoryLimit(g_pamiecSkryptu);
+}
+
+void TDataModule1QV::UstawLimitySkryptow(qint64 czasMs, qint64 pamiecBajtow)
+{
+    g_czasSkryptu = czasMs;
+    g_pamiecSkryptu = pamiecBajtow;
 }
 
 bool UtworzModulBledow()

@@ -6,7 +6,8 @@
 //
 // The scripts reach the module as the object "DataModule1QV" and its components by name. One run
 // is one transaction on DBi_QV: the old errors, the new ones and the counters are written whole or
-// not at all; a run that cannot be done (a script that does not compile, a failing rule) answers false.
+// not at all; a run that cannot be done (a script that does not compile, a failing rule, a rule
+// stopped by its script's time or memory limit) answers false.
 
 #include <QHash>
 #include <QObject>
@@ -163,6 +164,9 @@ public:
     // unless set.
     static void UstawKatalogSkryptow(const QString& katalog);
     static QString KatalogSkryptow();
+    // The running time and the memory one call of a rule script may take, with the statements it
+    // runs (0: the interpreter's own limits); for the scripts a module loads afterwards.
+    static void UstawLimitySkryptow(qint64 czasMs, qint64 pamiecBajtow);
 
     // The file of a script: the file name of the path looked up (case-insensitively) in the
     // scripts' folder; empty when there is none.
@@ -204,6 +208,7 @@ private:
     void UtworzZapytaniaWierszy();
     void SynchronizujZrodla();
     void PrzedOtwarciem(db::DataSet& ds);
+    // The module's objects and the limits of the scripts' calls.
     void ZarejestrujObiekty(script::Interpreter& interpreter);
     // The rules of both dictionaries under one condition, ordered by POLEOPIS, KOLEJN.
     static QString TekstRegul(const QString& warunek);
@@ -218,6 +223,8 @@ private:
     // Calls the function in the caller's script, then in definicjaTeravo.pas, where it exists; the
     // last answer counts.
     QString WywolajFunkcje(const QString& nazwa, const QString& argument, bool zArgumentem);
+    // The script whose answer counts for the function (the one WywolajFunkcje calls last).
+    script::Interpreter& SkryptFunkcji(const QString& nazwa) const;
     void ZerujLiczniki();
     // Adds one error of the rule type to the counters of SystemTable.
     void Policz(const QString& typ);

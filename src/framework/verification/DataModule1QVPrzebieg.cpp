@@ -109,6 +109,11 @@ bool TDataModule1QV::CzyFunkcjaIstnieje(const QString& nazwa) const
     return (m_skrypt && m_skrypt->FunctionExists(nazwa)) || (m_skryptTeravo && m_skryptTeravo->FunctionExists(nazwa));
 }
 
+script::Interpreter& TDataModule1QV::SkryptFunkcji(const QString& nazwa) const
+{
+    return m_skryptTeravo && m_skryptTeravo->FunctionExists(nazwa) ? *m_skryptTeravo : *m_skrypt;
+}
+
 QString TDataModule1QV::WywolajFunkcje(const QString& nazwa, const QString& argument, bool zArgumentem)
 {
     QString wynik;

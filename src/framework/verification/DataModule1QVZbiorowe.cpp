@@ -7,6 +7,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/script/Interpreter.h"
 
 #include <QDate>
 
@@ -47,7 +48,8 @@ bool TDataModule1QV::PoliczSpecjalnie(const QString& typ, const QString& kto)
                 continue;
             WstawBledy->Close();
             ZwiazParametryZSystemTable(*WstawBledy);
-            WstawBledy->Open();
+            // The rule's statement is the script's work: it keeps the script's limits.
+            SkryptFunkcji(funkcja).RunUnderLimits(funkcja, [this] { WstawBledy->Open(); });
             const QString rodzaj = BledyZapForm->FieldByName(QStringLiteral("TYP")).AsString();
             const Blad wzor = BladReguly(kto);
             for (WstawBledy->First(); !WstawBledy->Eof(); WstawBledy->Next()) {
@@ -67,6 +69,10 @@ bool TDataModule1QV::PoliczSpecjalnie(const QString& typ, const QString& kto)
                 WstawBlad(b);
             }
             WstawBledy->Close();
+        } catch (const script::LimitError&) {
+            // A rule that ran away ends the run: the rest would only run away longer.
+            WstawBledy->Close();
+            throw;
         } catch (...) {
             // Every broken rule is named; the run is rolled back at the end.
             m_regulaBledna = true;

@@ -476,27 +476,38 @@ Error outsideStatementRefused(const QString& owner, const QString& keyword)
 } // namespace
 
 OutsideStatementGuard::OutsideStatementGuard(Connection* connection, const QString& sql, const QString& owner)
-    : m_refusal(outsideStatementRefused(owner, leadingKeyword(sql)))
+    : m_connection(connection), m_refusal(outsideStatementRefused(owner, leadingKeyword(sql))),
+      m_limits(StatementLimits::current())
 {
     if (!connection || !connection->isOpen())
         return;
+    if (m_limits && m_limits->msLeft() <= 0)
+        m_limits->timeRanOut();
     if (connection->isServer()) {
         static const QStringList dataStatements = {QStringLiteral("SELECT"), QStringLiteral("WITH"),
                                                    QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
                                                    QStringLiteral("DELETE"), QStringLiteral("MERGE")};
         if (!dataStatements.contains(leadingKeyword(sql)))
             throw m_refusal;
+        if (m_limits)
+            m_watch = std::make_unique<ServerStatementWatch>(connection->database(), m_limits->msLeft());
         return;
     }
     m_handle = sqliteHandle(connection->database());
-    if (m_handle)
-        sqlite3_set_authorizer(m_handle, &OutsideStatementGuard::authorize, this);
+    if (!m_handle)
+        return;
+    sqlite3_set_authorizer(m_handle, &OutsideStatementGuard::authorize, this);
+    if (m_limits)
+        sqlite3_progress_handler(m_handle, 1000, &OutsideStatementGuard::progress, this);
 }
 
 OutsideStatementGuard::~OutsideStatementGuard()
 {
-    if (m_handle)
-        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    if (!m_handle)
+        return;
+    sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    if (m_limits)
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
 }
 
 int OutsideStatementGuard::authorize(void* guard, int action, const char*, const char*, const char*, const char*)
@@ -512,10 +523,45 @@ int OutsideStatementGuard::authorize(void* guard, int action, const char*, const
     }
 }
 
+int OutsideStatementGuard::progress(void* data)
+{
+    auto* guard = static_cast<OutsideStatementGuard*>(data);
+    if (guard->m_limits->msLeft() > 0)
+        return 0;
+    guard->m_interrupted = true;
+    return 1;   // the engine stops the statement with SQLITE_INTERRUPT
+}
+
 void OutsideStatementGuard::throwIfRefused() const
 {
     if (m_refused)
         throw m_refusal;
+}
+
+void OutsideStatementGuard::throwIfStopped()
+{
+    const bool stopped = m_interrupted || (m_watch && m_watch->fired());
+    if (!stopped)
+        return;
+    // SQLite ends the whole transaction when it interrupts a change made in one: the connection
+    // must not take what follows for part of it.
+    if (m_handle && m_connection->inTransaction() && sqlite3_get_autocommit(m_handle)) {
+        try {
+            m_connection->rollback();
+        } catch (const Error&) {
+            // Nothing was left to roll back.
+        }
+    }
+    m_limits->timeRanOut();
+}
+
+void OutsideStatementGuard::countRow(const Record& record)
+{
+    if (!m_limits)
+        return;
+    const qint64 bytes = recordBytes(record);
+    m_rowBytes += bytes;
+    m_limits->rowsRead(bytes);
 }
 
 Transaction::Transaction(Connection* connection, Mode mode) : m_connection(connection)

@@ -3,12 +3,16 @@
 // server database. Data sets name the connection they read; transactions are the connection's.
 
 #include "DbError.h"
+#include "ServerStatementWatch.h"
 #include "SqlitePolishOrder.h"
+#include "StatementLimits.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -115,9 +119,13 @@ private:
 // on the connection refuses ATTACH, DETACH and PRAGMA while the guard lives, and so VACUUM, which
 // attaches its target: none may write a file or change the connection. The program's own
 // statements on the same connection run outside any guard and keep all of these.
+// While limits of the outside code are current (StatementLimits.h) the statement is stopped when
+// their time is up (SQLite: a progress handler on the connection; the server: a watch cancelling
+// the attachment's operation), and the rows read through countRow count against their memory.
 class OutsideStatementGuard {
 public:
-    // owner names the data set in messages; throws db::Error for a refused server statement.
+    // owner names the data set in messages; throws db::Error for a refused server statement, and
+    // the limits' failure when their time is up already.
     OutsideStatementGuard(Connection* connection, const QString& sql, const QString& owner);
     ~OutsideStatementGuard();
     OutsideStatementGuard(const OutsideStatementGuard&) = delete;
@@ -125,13 +133,26 @@ public:
 
     // After a failed statement: throws the refusal when the authorizer refused part of it.
     void throwIfRefused() const;
+    // After the statement, failed or not: throws the limits' failure when their time ran out
+    // while it ran (the engine then stopped it).
+    void throwIfStopped();
+    // One row read: counted against the limits' memory (throws when it does not fit).
+    void countRow(const Record& record);
+    // The bytes of the rows counted.
+    qint64 rowBytes() const { return m_rowBytes; }
 
 private:
     static int authorize(void* guard, int action, const char*, const char*, const char*, const char*);
+    static int progress(void* guard);
 
+    Connection* m_connection = nullptr;
     sqlite3* m_handle = nullptr;
     bool m_refused = false;
     Error m_refusal;
+    StatementLimits* m_limits = nullptr;
+    bool m_interrupted = false;
+    qint64 m_rowBytes = 0;
+    std::unique_ptr<ServerStatementWatch> m_watch;
 };
 
 // A piece of work in one transaction. With JoinRunning a transaction already running is the

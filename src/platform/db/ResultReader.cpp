@@ -122,7 +122,7 @@ std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connec
 }
 
 void readRecords(QSqlQuery& q, Connection* connection, const QString& sql, std::vector<FieldDef>& defs,
-                 std::vector<RecordPtr>& records)
+                 std::vector<RecordPtr>& records, const RowCounter& rowRead)
 {
     defs = describeColumns(q, connection, sql);
     const int width = int(defs.size());
@@ -138,6 +138,8 @@ void readRecords(QSqlQuery& q, Connection* connection, const QString& sql, std::
         for (int i : padded)
             if (!values::isNull(r->values[i]))
                 r->values[i] = withoutPadding(r->values[i].toString());
+        if (rowRead)
+            rowRead(*r);
         records.push_back(std::move(r));
     }
     if (q.lastError().isValid())

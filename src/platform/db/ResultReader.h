@@ -8,14 +8,18 @@
 
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace db {
 
 std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine);
 // fieldDefsOf for the statement `sql` run on the connection, from memory while a
 // StableColumnsScope lives on a server connection and the same text was described before.
 std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connection, const QString& sql);
+// Called for every record as it is read (it may throw to stop the reading).
+using RowCounter = std::function<void(const Record&)>;
 void readRecords(QSqlQuery& query, Connection* connection, const QString& sql, std::vector<FieldDef>& defs,
-                 std::vector<RecordPtr>& records);
+                 std::vector<RecordPtr>& records, const RowCounter& rowRead = {});
 
 // The server's driver describes a result's columns with a catalogue query for every numeric
 // column: most of the cost of a short read. A caller that runs the same statements many times

@@ -173,24 +173,27 @@ void SqlQuery::SetOutsideStatements(bool outside)
     m_preparedSql.clear();
 }
 
-void SqlQuery::runStatement(const std::function<void()>& statement)
+void SqlQuery::runStatement(const std::function<void(OutsideStatementGuard*)>& statement)
 {
     if (!m_outsideStatements) {
-        statement();
+        statement(nullptr);
         return;
     }
     OutsideStatementGuard guard(m_connection, ExpandedSQL(), Name());
     try {
-        statement();
+        statement(&guard);
     } catch (const Error&) {
+        // A statement stopped at the deadline may see refusals on its way out: the time decides.
+        guard.throwIfStopped();
         guard.throwIfRefused();
         throw;
     }
+    guard.throwIfStopped();
 }
 
 void SqlQuery::ExecSQL()
 {
-    runStatement([this] {
+    runStatement([this](OutsideStatementGuard*) {
         QSqlQuery& q = prepared();
         if (!q.exec())
             Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
@@ -201,18 +204,22 @@ void SqlQuery::ExecSQL()
 
 void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
 {
-    runStatement([&] {
+    runStatement([&](OutsideStatementGuard* guard) {
         QSqlQuery& q = prepared();
         q.setForwardOnly(true);
         if (!q.exec())
             Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
         try {
-            readRecords(q, m_connection, m_preparedSql, defs, records);
+            RowCounter counter;
+            if (guard)
+                counter = [guard](const Record& r) { guard->countRow(r); };
+            readRecords(q, m_connection, m_preparedSql, defs, records, counter);
         } catch (...) {
             q.finish();
             throw;
         }
         q.finish();
+        m_rowBytes = guard ? guard->rowBytes() : 0;
     });
     if (m_connection->engine() == Engine::Firebird && !m_connection->inTransaction()) {
         // Outside a transaction the server keeps a select's own transaction open with the prepared
@@ -231,6 +238,11 @@ void SqlQuery::closeData()
 {
     if (m_query.isActive())
         m_query.finish();
+    // The rows counted against the limits of outside code are given back with the rows.
+    if (m_rowBytes > 0)
+        if (StatementLimits* limits = StatementLimits::current())
+            limits->rowsRead(-m_rowBytes);
+    m_rowBytes = 0;
 }
 
 QString SqlQuery::UpdateTable() const

@@ -15,6 +15,7 @@
 namespace db {
 
 class Connection;
+class OutsideStatementGuard;
 class RowWriter;
 
 class SqlQuery : public DataSet {
@@ -75,7 +76,8 @@ private:
     void macroChanged();
     void rebuildParameters();
     RowWriter& writer();
-    void runStatement(const std::function<void()>& statement);
+    // Runs the statement, under an OutsideStatementGuard (given to it) when the text is from outside.
+    void runStatement(const std::function<void(OutsideStatementGuard*)>& statement);
 
     Connection* m_connection = nullptr;
     QString m_sql;
@@ -85,6 +87,8 @@ private:
     bool m_outsideStatements = false;
     QString m_updateTable;
     int m_rowsAffected = 0;
+    // The bytes of the rows read that count against the limits of outside code (StatementLimits.h).
+    qint64 m_rowBytes = 0;
     QSqlQuery m_query;
     QString m_preparedSql;
     quint64 m_preparedGeneration = 0;

@@ -69,6 +69,17 @@ Value Interpreter::Call(const QString& name, const Args& args)
     return m_executor->call(*fn, args, m_stepLimit, m_depthLimit);
 }
 
+void Interpreter::RunUnderLimits(const QString& name, const std::function<void()>& work)
+{
+    RunBudget own;
+    const BudgetScope budget(m_executor ? m_executor->budget() : own, m_timeLimit, m_memoryLimit);
+    try {
+        work();
+    } catch (const LimitReached& l) {
+        throw LimitError(l.message, name, m_fileName, 0, 0);
+    }
+}
+
 void Interpreter::RegisterObject(const QString& name, HostObjectPtr object)
 {
     m_objects.insert(name.toLower(), std::move(object));

@@ -44,6 +44,10 @@ public:
     // Runs a function or procedure (a procedure answers Empty). Throws UnknownFunctionError when the
     // script does not define it, RuntimeError (LimitError for the limits) when the call fails.
     Value Call(const QString& name, const Args& args = {});
+    // Work of the program on what a call left (the statement it wrote into a query, opened after
+    // the call) under the time and memory limits of one call: a limit that stops it is a
+    // LimitError of the routine `name`.
+    void RunUnderLimits(const QString& name, const std::function<void()>& work);
 
     // Objects the scripts reach by name (case-insensitive).
     void RegisterObject(const QString& name, HostObjectPtr object);
@@ -60,10 +64,10 @@ public:
     void SetDepthLimit(int depth) { m_depthLimit = depth; }
     int DepthLimit() const { return m_depthLimit; }
     // Running time of one call, in milliseconds (the clock is read every 1024 steps and after
-    // work on long texts; a database statement already running is not interrupted).
+    // work on long texts; a statement the call runs is stopped at the deadline).
     void SetTimeLimit(qint64 ms) { m_timeLimit = ms; }
     qint64 TimeLimit() const { return m_timeLimit; }
-    // Bytes the script's texts and lists may take (see RunBudget.h for what is counted).
+    // Bytes the script's texts, lists and the rows its statements read may take (see RunBudget.h).
     void SetMemoryLimit(qint64 bytes) { m_memoryLimit = bytes; }
     qint64 MemoryLimit() const { return m_memoryLimit; }
 

@@ -43,7 +43,7 @@ void RunBudget::timeExceeded() const
 
 void RunBudget::memoryExceeded() const
 {
-    throw LimitReached{QStringLiteral("Script stopped: its texts and lists would take more than %1 MB")
+    throw LimitReached{QStringLiteral("Script stopped: its texts, lists and rows read would take more than %1 MB")
                            .arg(QString::number(double(m_memoryLimit) / (1024.0 * 1024.0), 'g', 4))};
 }
 
@@ -55,7 +55,7 @@ qint64 arrayFootprint(const Value& v)
 }
 
 BudgetScope::BudgetScope(RunBudget& budget, qint64 timeLimitMs, qint64 memoryLimit)
-    : m_budget(budget), m_previous(runningBudget), m_deadline(budget.m_deadline),
+    : m_budget(budget), m_previous(runningBudget), m_statements(&budget), m_deadline(budget.m_deadline),
       m_timeLimit(budget.m_timeLimit), m_memoryLimit(budget.m_memoryLimit)
 {
     const qint64 now = RunBudget::monotonicMs();

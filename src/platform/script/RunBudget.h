@@ -1,11 +1,14 @@
 #pragma once
 // What a call may spend besides its steps and its depth: running time and the memory its values
 // hold. Memory counts the texts and lists in the script's variables (globals and the locals of
-// the routines running; a shared copy counts as its own) and what the call adds to the program's
-// string lists and SQL texts; a text or list is refused before it is made when it would not fit. The interpreter runs on one
+// the routines running; a shared copy counts as its own), what the call adds to the program's
+// string lists and SQL texts, and the rows its statements read while their queries hold them; a
+// text or list is refused before it is made when it would not fit. The interpreter runs on one
 // thread: the library and the host bridge reach the running call's budget through current().
 
 #include "Value.h"
+
+#include "../db/StatementLimits.h"
 
 #include <QString>
 
@@ -19,7 +22,9 @@ struct LimitReached {
     QString message;
 };
 
-class RunBudget {
+// The statements the call runs keep its time, and the rows they read count with what the call
+// adds to the program's objects (db::StatementLimits).
+class RunBudget : public db::StatementLimits {
 public:
     // A text this long is work worth a look at the clock, whatever the step count says.
     static constexpr qint64 largeText = 65536;
@@ -64,6 +69,10 @@ public:
     // The budget of the call running on this thread; null outside calls.
     static RunBudget* current();
 
+    qint64 msLeft() const override { return m_deadline == std::numeric_limits<qint64>::max() ? m_deadline : m_deadline - monotonicMs(); }
+    void rowsRead(qint64 bytes) override { add(bytes); }
+    [[noreturn]] void timeRanOut() const override { timeExceeded(); }
+
 private:
     friend class BudgetScope;
     [[noreturn]] void timeExceeded() const;
@@ -103,6 +112,7 @@ public:
 private:
     RunBudget& m_budget;
     RunBudget* m_previous;
+    db::StatementLimits::Scope m_statements;
     qint64 m_deadline, m_timeLimit, m_memoryLimit;
 };
 

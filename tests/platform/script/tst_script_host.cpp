@@ -11,6 +11,7 @@
 #include "platform/script/Interpreter.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,8 @@ private slots:
     void timeAndMemoryLimits_data();
     void timeAndMemoryLimits();
     void memoryLimitCountsWhatIsHeld();
+    void statementsKeepTheCallsLimits_data();
+    void statementsKeepTheCallsLimits();
     void interpretersAreIndependent();
     void unknownFunctionIsItsOwnError();
     void loadFileInWindows1250();
@@ -564,6 +567,102 @@ void TestScriptHost::memoryLimitCountsWhatIsHeld()
     }
     // The global grew by 1 MB a call while it fitted beside the call's own text, and no further.
     QVERIFY2(kept >= (2 << 19) && kept <= (3 << 19), qPrintable(QString::number(kept)));
+}
+
+// The numbers 1 to n as the rows of "n(i)", from one row of the engine's own.
+QString numbers(const QString& engine, int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 %1UNION ALL SELECT i + 1 FROM n WHERE i < %2) ")
+        .arg(engine == QLatin1String("firebird") ? QStringLiteral("FROM RDB$DATABASE ") : QString())
+        .arg(n);
+}
+
+// A count that takes seconds: on SQLite counting to fifty million, on the server (whose recursion
+// stops at 1024 levels) the rows of three copies of 300 numbers.
+QString longCount(const QString& engine)
+{
+    return engine == QLatin1String("firebird") ? numbers(engine, 300) + QStringLiteral("SELECT COUNT(*) AS C FROM n a, n b, n c")
+                                               : numbers(engine, 50'000'000) + QStringLiteral("SELECT COUNT(*) AS C FROM n");
+}
+
+void TestScriptHost::statementsKeepTheCallsLimits_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("exec");
+    QTest::addColumn<int>("timeLimit");
+    QTest::addColumn<QString>("limit");
+    for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("firebird")}) {
+        const QByteArray e = engine.toLatin1();
+        QTest::newRow(e + " recursive count") << engine << longCount(engine) << false << 300
+                                              << QStringLiteral("running longer than 300 ms");
+        QTest::newRow(e + " update by a long count") << engine << QStringLiteral("UPDATE JEDEN SET A = (%1)").arg(longCount(engine))
+                                                     << true << 300 << QStringLiteral("running longer than 300 ms");
+        QTest::newRow(e + " millions of rows") << engine << numbers(engine, 150) + QStringLiteral("SELECT a.i AS A, b.i AS B FROM n a, n b, n c")
+                                               << false << 60'000 << QStringLiteral("more than 4 MB");
+    }
+}
+
+// A statement a script runs is stopped at the call's time limit, and the rows it reads count
+// against its memory while the query holds them; the limit cannot be caught, nothing of the
+// statement stays, and the connection serves the program and the script again.
+void TestScriptHost::statementsKeepTheCallsLimits()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, sql);
+    QFETCH(bool, exec);
+    QFETCH(int, timeLimit);
+    QFETCH(QString, limit);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    std::unique_ptr<db::Connection> connection = testdb::open(engine);
+    connection->exec(QStringLiteral("CREATE TABLE JEDEN (A INTEGER)"));
+    connection->exec(QStringLiteral("INSERT INTO JEDEN (A) VALUES (1)"));
+    db::SqlQuery test(connection.get());
+    test.SetName(QStringLiteral("Test"));
+    Interpreter in;
+    in.SetTimeLimit(timeLimit);
+    in.SetMemoryLimit(4 * 1024 * 1024);
+    in.RegisterObject(QStringLiteral("Test"), wrapDataSet(&test));
+    compiled(in, QStringLiteral(
+        "function Run(sql: String; exec: Boolean): String;\n"
+        "begin\n"
+        "  Result := 'done';\n"
+        "  Test.SQL.Text := sql;\n"
+        "  try\n"
+        "    if exec then Test.ExecSQL else Test.Open;\n"
+        "  except\n"
+        "    on E: Exception do Result := 'caught: ' + E.Message;\n"
+        "  end;\n"
+        "end;\n"
+        "function Reread(sql: String): Integer;\n"
+        "var k: Integer;\n"
+        "begin\n"
+        "  Test.SQL.Text := sql;\n"
+        "  for k := 1 to 12 do begin\n"
+        "    Test.Open;\n"
+        "    Result := Result + Test.RecordCount;\n"
+        "    Test.Close;\n"
+        "  end;\n"
+        "end;\n"));
+    try {
+        const QString answer = in.Call(QStringLiteral("Run"), {Value(sql), Value(exec)}).toString();
+        QFAIL(qPrintable(QStringLiteral("no limit, the call answered ") + answer));
+    } catch (const LimitError& e) {
+        QVERIFY2(e.text().contains(limit), qPrintable(e.text()));
+        QCOMPARE(e.function(), QStringLiteral("Run"));
+    }
+    QVERIFY(!test.Active());
+    QSqlQuery a = connection->exec(QStringLiteral("SELECT A FROM JEDEN"));
+    QVERIFY(a.next());
+    QCOMPARE(a.value(0).toInt(), 1);
+    // The connection works on, for the program and for the script.
+    QSqlQuery count = connection->exec(numbers(engine, 1000) + QStringLiteral("SELECT COUNT(*) FROM n a, n b"));
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toInt(), 1'000'000);
+    // Rows a query gave back on Close no longer count: twelve readings of over 1 MB fit in 4 MB.
+    in.SetTimeLimit(60'000);
+    QCOMPARE(in.Call(QStringLiteral("Reread"), {Value(numbers(engine, 125) + QStringLiteral("SELECT a.i AS A FROM n a, n b"))}).toInt(),
+             12 * 125 * 125);
 }
 
 void TestScriptHost::interpretersAreIndependent()
