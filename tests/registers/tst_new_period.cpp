@@ -14,8 +14,20 @@
 #include "registers/StanRejestrow.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/db/SqlitePolish.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -32,6 +44,30 @@ struct UstalonyDzien {
     explicit UstalonyDzien(const QDate& d) { UstawDzisiaj(d); }
     ~UstalonyDzien() { UstawDzisiaj(QDate()); }
 };
+
+// The child that opens a period: the database folder and the statement before which it dies
+// (0: none; it then prints how many statements the opening ran).
+const char* const kKatalogDziecka = "TERAVO_TEST_OKRES_KATALOG";
+const char* const kZabijPrzed = "TERAVO_TEST_OKRES_ZABIJ";
+
+int g_polecen = 0;
+int g_zabijPrzed = 0;
+
+int SledzPolecenie(unsigned, void*, void*, void*)
+{
+    if (++g_polecen == g_zabijPrzed)
+        ::_exit(75);
+    return 0;
+}
+
+// How much of a period the database holds: the row counts of the tables opening it writes.
+QString StanOkresu(db::Connection* c)
+{
+    QStringList w;
+    for (const char* t : {"OKRES", "OKRESD", "VEKOBS", "QVOBS", "QVSPRAWAKT", "QVSPRAWOZD"})
+        w << QString::number(testdb::count(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(t))));
+    return w.join(u' ');
+}
 
 } // namespace
 
@@ -51,8 +87,105 @@ class tst_NewPeriod : public QObject {
         return OtworzNowyOkres(start);
     }
 
+    // Opens the period 11/2 on the embedded database of a folder another run of this suite made.
+    QString Dziecko(const QString& katalog, int zabijPrzed)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kKatalogDziecka), katalog);
+        env.insert(QString::fromLatin1(kZabijPrzed), QString::number(zabijPrzed));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tst_new_period"), QStringLiteral("openInAChild")});
+        if (!p.waitForFinished(120000))
+            return QStringLiteral("no end");
+        const QString out = QString::fromUtf8(p.readAll());
+        if (p.exitCode() == 75)
+            return QStringLiteral("killed");
+        const auto it = QRegularExpression(QStringLiteral("polecen=(\\d+)")).match(out);
+        return it.hasMatch() ? it.captured(1) : out;
+    }
+
 private slots:
     void cleanupTestCase() { Zakoncz(); }
+
+    // Run by the test below in a child process only.
+    void openInAChild()
+    {
+        const QString katalog = qEnvironmentVariable(kKatalogDziecka);
+        if (katalog.isEmpty())
+            QSKIP("the child of killedOpeningIsWholeOrNothing");
+        TdtmMainQV modul;
+        UstawieniaBazy u;
+        u.KatalogDanych = katalog;
+        modul.PolaczBazy(u);
+        TdtmMainQV::UstalTrybInterbase(QString());
+        dtmMainQV = &modul;
+        UstawBazeUprawnien(C());
+        UtworzMemMain(*dtmMainQV->MemMain());
+        UstawBiezacyMemMain(dtmMainQV->MemMain());
+        g_zabijPrzed = qEnvironmentVariableIntValue(kZabijPrzed);
+        for (db::Connection* c : {modul.DB_QV(), modul.DBi_QV()})
+            sqlite3_trace_v2(db::sqliteHandle(c->database()), SQLITE_TRACE_STMT, SledzPolecenie, nullptr);
+        LogCapture log;
+        const bool otwarto = OtworzOkres(QStringLiteral("11"), QStringLiteral("2"), 0, false, false);
+        std::printf("polecen=%d\n", otwarto ? g_polecen : -1);
+        std::fflush(stdout);
+        UstawBiezacyMemMain(nullptr);
+        UstawBazeUprawnien(nullptr);
+        dtmMainQV = nullptr;
+    }
+
+    // Opening a period for 60 units killed before any of its statements, in a child process:
+    // the database then holds the whole period or nothing of it, and a later opening makes it
+    // whole.
+    void killedOpeningIsWholeOrNothing()
+    {
+        if (!qEnvironmentVariableIsEmpty(kKatalogDziecka))
+            QSKIP("in the child");
+        Przygotuj(QStringLiteral("sqlite"));
+        for (int id = 1; id <= 60; ++id)
+            Wpis(id, QStringLiteral("Jednostka %1").arg(id), QDate(2003, 1, 1), kOtwarty);
+        const QString zrodlo = C()->filePath();
+        const QString nic = StanOkresu(C());
+        QTemporaryDir katalogi;
+        const auto kopia = [&](const QString& nazwa) {
+            const QString k = katalogi.filePath(nazwa);
+            QDir().mkpath(k);
+            QFile::copy(zrodlo, QDir(k).filePath(QFileInfo(zrodlo).fileName()));
+            return k;
+        };
+        // The undisturbed opening: how many statements it runs and what it leaves.
+        const QString wzor = kopia(QStringLiteral("wzor"));
+        const int polecen = Dziecko(wzor, 0).toInt();
+        QVERIFY2(polecen > 100, qPrintable(QString::number(polecen)));
+        const auto stan = [&](const QString& katalog) {
+            db::Connection c(QStringLiteral("STAN"));
+            c.openSqlite(QDir(katalog).filePath(QFileInfo(zrodlo).fileName()));
+            return StanOkresu(&c);
+        };
+        const QString calosc = stan(wzor);
+        QVERIFY2(calosc != nic && !calosc.contains(QStringLiteral(" 0")), qPrintable(calosc));
+        // Kills spread over the whole opening, the first and the last statements among them.
+        QSet<int> wybrane{1, 2, 3, 5, 8, polecen - 2, polecen - 1, polecen};
+        for (int i = 1; i <= 8; ++i)
+            wybrane << polecen * i / 9;
+        QList<int> punkty(wybrane.cbegin(), wybrane.cend());
+        std::sort(punkty.begin(), punkty.end());
+        int zabitych = 0;
+        for (int punkt : punkty) {
+            const QString katalog = kopia(QStringLiteral("zabite-%1").arg(punkt));
+            const QString wynik = Dziecko(katalog, punkt);
+            zabitych += wynik == QLatin1String("killed");
+            const QString jest = stan(katalog);
+            QVERIFY2(jest == nic || jest == calosc, qPrintable(QStringLiteral("przed poleceniem %1: %2").arg(punkt).arg(jest)));
+            if (jest == nic) {
+                QVERIFY(Dziecko(katalog, 0).toInt() > 0);
+                QCOMPARE(stan(katalog), calosc);
+            }
+        }
+        QCOMPARE(zabitych, int(punkty.size()));
+    }
 
     // With no period opened the period that ended last before today is suggested (a quarter when
     // its last month ended the same day); otherwise the one after the last opened, whatever today.
