@@ -1,5 +1,6 @@
 // The Rb-Z and older Rb-N data module: its memory tables with their handlers, the acquisition pair
-// and loading. Saving is in dmSprawQV_ZNZapis.cpp.
+// and loading. Saving is in dmSprawQV_ZNZapis.cpp, the group report and the unit list in
+// dmSprawQV_ZNGrupa.cpp.
 
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZNPomocnicze.h"
@@ -11,6 +12,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
 
 TdtmSprawQV_ZN* dtmSprawQV_ZN = nullptr;
 
@@ -36,6 +38,13 @@ db::MemTable* TabelaZN(TdtmSprawQV_ZN* modul, const char* nazwa, const char* tab
     return t;
 }
 
+db::SqlQuery* ZapytanieZN(TdtmSprawQV_ZN* modul, const char* nazwa)
+{
+    auto* q = new db::SqlQuery(nullptr, modul);
+    q->SetName(QString::fromLatin1(nazwa));
+    return q;
+}
+
 } // namespace
 
 TdtmSprawQV_ZN::TdtmSprawQV_ZN(QObject* parent) : TdtmSprawQV(parent)
@@ -53,6 +62,7 @@ TdtmSprawQV_ZN::TdtmSprawQV_ZN(QObject* parent) : TdtmSprawQV(parent)
     MemZ2Jednostki->AddIndex(zn::kIndeksDrzewa, QStringLiteral("PARENT;NUMER"));
     MemZ2Jednostki->AddIndex(zn::kIndeksSortu, QStringLiteral("SORT"));
     MemZ2Jednostki->OnCalcFields = [this](db::DataSet& ds) { MemZ2JednostkiCalcFields(ds); };
+    MemZ2Jednostki->SetOnFilterRecord([this](db::DataSet& ds) { return MemZ2JednostkiFilterRecord(ds); });
     MemZ2Jednostki->OnNewRecord = [](db::DataSet& ds) { ds.FieldByName(QStringLiteral("PARENT")).SetAsInteger(0); };
     MemN2 = TabelaZN(this, "MemN2", "QVN2", &SrcN2, "SrcN2");
 
@@ -63,6 +73,11 @@ TdtmSprawQV_ZN::TdtmSprawQV_ZN(QObject* parent) : TdtmSprawQV(parent)
     MemZ2ZB->FieldByName(QStringLiteral("ZBBUX")).OnValidate = [this](db::Field& f) { MemZ2ZBZBBUXChange(f); };
     for (const char* pole : {"ZBAUX", "ZBBUX"})
         MemZ2ZB->FieldByName(QString::fromLatin1(pole)).SetDisplayLabel(QStringLiteral("Czy ujęto w zobowiązaniach wg tytułów dłużnych?"));
+
+    rxqrZbiorczoZ = ZapytanieZN(this, "rxqrZbiorczoZ");
+    rxqrZbiorczoZKP = ZapytanieZN(this, "rxqrZbiorczoZKP");
+    rxqrZbiorczoZx = ZapytanieZN(this, "rxqrZbiorczoZx");
+    rxqrZbiorczoN = ZapytanieZN(this, "rxqrZbiorczoN");
 }
 
 // ---- handlers ----------------------------------------------------------------------------------
@@ -75,6 +90,11 @@ void TdtmSprawQV_ZN::MemZ2ZBZBAUXChange(db::Field& pole)
 void TdtmSprawQV_ZN::MemZ2ZBZBBUXChange(db::Field& pole)
 {
     pole.Owner()->FieldByName(QStringLiteral("ZBBU")).SetAsInteger(pole.AsBoolean() ? 1 : 0);
+}
+
+bool TdtmSprawQV_ZN::MemZ2JednostkiFilterRecord(db::DataSet& ds) const
+{
+    return ds.FieldByName(QStringLiteral("PARENT")).AsInteger() == FiltrRodzica;
 }
 
 void TdtmSprawQV_ZN::MemZ2JednostkiCalcFields(db::DataSet& ds)
