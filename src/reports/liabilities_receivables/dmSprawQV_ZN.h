@@ -70,7 +70,8 @@ public:
     // The same for the older Rb-N into MemN2.
     bool LiczZbiorczeN();
     // One list of the members ("KZ", "PW" or "ZB") into its memory table, in the order of ID_QV,
-    // then the member's own LP. Raises on failure (a step of LiczZbiorczeZ).
+    // then the member's own LP. Raises on failure (a step of LiczZbiorczeZ; virtual, so that a
+    // failure half-way through the group sums can be staged).
     virtual void KopiujListeGrupy(const QString& kod);
     // The annual unit list of the group: the members' lists, then a header row and an own row per
     // member with a real current version, numbered. Raises on failure.
@@ -96,6 +97,7 @@ private:
     bool WczytajZ(int idSpraw);
     void ZapiszZ(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2, bool sumaKontrolna);
     bool LiczZbiorcze(const QString& typ);
+    void ZbudujListeJednostek();
     // The parameters of the group queries, from the current state.
     QVariantMap ParametryGrupy() const;
     void ZastapSumami(db::SqlQuery* zapytanie, db::MemTable* pamiec);

@@ -233,6 +233,17 @@ std::unique_ptr<db::RowStream> TdtmSprawQV_ZN::CzytajListe(const QString& tabela
 
 void TdtmSprawQV_ZN::ZbudujListeJednostekGrupy()
 {
+    try {
+        ZbudujListeJednostek();
+    } catch (...) {
+        // The list is shown in its order again whatever was left of it.
+        MemZ2Jednostki->SetIndexName(zn::kIndeksSortu);
+        throw;
+    }
+}
+
+void TdtmSprawQV_ZN::ZbudujListeJednostek()
+{
     db::MemTable* t = MemZ2Jednostki;
     auto wiersze = CzytajListe(QStringLiteral("QVZ2JEDNOSTKI"));
     // Every column from ID_QV on: the member's own identifier says whose header the row goes under.
