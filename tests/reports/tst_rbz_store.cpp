@@ -8,8 +8,12 @@
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
+#include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/ModulySprawozdan.h"
+#include "framework/verification/DataModule1QV.h"
 #include "framework/store/TabelePamieci.h"
+
+#include "platform/db/DataSource.h"
 
 #include <QTest>
 
@@ -130,6 +134,12 @@ private slots:
         QCOMPARE(dtmSprawQV_ZN, m);
         QCOMPARE(dtmSprawAkt.data(), static_cast<TdtmSprawQV*>(m));
         QVERIFY(!m->OtworzRozdzialy(kZ));
+        // The opening finds the data table and binds the verification module's sources by name.
+        QCOMPARE(ZnajdzTabeleDanych(kZ), static_cast<db::DataSet*>(m->MemZ2));
+        QVERIFY(PodlaczModulWeryfikacji(kZ));
+        for (const auto& [zrodlo, tabela] : {std::pair{"Z2", m->MemZ2}, std::pair{"Z2KP", m->MemZ2KP}, std::pair{"N2", m->MemN2}})
+            QCOMPARE(DataModule1QV->Zrodlo(QString::fromLatin1(zrodlo))->dataSet(), static_cast<db::DataSet*>(tabela));
+        QVERIFY(ZwolnijModulBledow());
         QVERIFY(!m->WczytajPozycje(QStringLiteral("D"), 1));
         QVERIFY(ZwolnijModulZN());
         QCOMPARE(dtmSprawQV_ZN, m);
