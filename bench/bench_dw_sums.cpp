@@ -13,6 +13,8 @@
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 #include "reports/income_expenditure/dmSprawQV_DWPomocnicze.h"
 
+#include "framework/store/SumaGroszySql.h"
+
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/Connection.h"

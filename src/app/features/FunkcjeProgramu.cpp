@@ -8,6 +8,7 @@
 #include "mainform/MainForm.h"
 #include "registers/RejestracjaRejestrow.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
+#include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "summaries/RejestracjaZestawien.h"
 
 void ZarejestrujFunkcjeProgramu()
@@ -16,6 +17,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujRejestry();
     ZarejestrujOtwieraczeSzkieletu();
     ZarejestrujDochodyWydatki();
+    ZarejestrujZobowiazaniaNaleznosci();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();

@@ -350,12 +350,3 @@ QString TabelaDW2(const QString& typ)
         return QStringLiteral("QVW2");
     throw Exception(QStringLiteral("Nieznany typ sprawozdania: %1.").arg(typ));
 }
-
-QString SumaGroszySql(const db::Connection& baza, const QString& kolumna)
-{
-    // The server sums NUMERIC exactly and the sum scaled by 100 is whole; the embedded file holds
-    // doubles, each taken to the grosz before it is added.
-    if (baza.isServer())
-        return QStringLiteral("CAST(SUM(%1) * 100 AS BIGINT)").arg(kolumna);
-    return QStringLiteral("SUM(CAST(ROUND(%1 * 100) AS INTEGER))").arg(kolumna);
-}

@@ -159,5 +159,3 @@ bool ZwolnijModulDW();
 
 // The macro %QVDW2 of a type: "QVD2" or "QVW2"; any other type raises before SQL is built.
 QString TabelaDW2(const QString& typ);
-// The SQL of one amount column's sum read back as whole grosze, in the connection's dialect.
-QString SumaGroszySql(const db::Connection& baza, const QString& kolumna);

@@ -4,6 +4,7 @@
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 #include "reports/income_expenditure/dmSprawQV_DWPomocnicze.h"
 
+#include "framework/store/SumaGroszySql.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
 #include "core/data/dmMainQV.h"

@@ -4,6 +4,7 @@
 #include "reports/income_expenditure/dmSprawQV_NWS.h"
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 
+#include "framework/store/SumaGroszySql.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
 #include "core/errors/ZglosBlad.h"
