@@ -22,7 +22,8 @@ FORM = 'Rb-Z'
 
 HEAD = dict(frame='all', size=6, align='center', valign='center', wrap='true', shrink='true')
 NR = dict(frame='all', size=5.5, align='center', valign='center')
-KWOTA = dict(frame='all', size=6.5, align='right', format='#,##0.00', shrink='true', stretch='true')
+# Zero prints as an empty cell, as on the form a clerk fills in.
+KWOTA = dict(frame='all', size=6.5, align='right', format='#,##0.00;-#,##0.00;', shrink='true', stretch='true')
 OPIS = dict(frame='all', size=6.5, wrap='true', stretch='true')
 
 # A part's title stands 3 mm below what precedes it; its heads follow at TYTUL_CZESCI.
@@ -69,7 +70,8 @@ class Tabela:
         return band('groupHeader', 'Glowka' + self.nazwa, h, o, condition="'%s'" % self.nazwa)
 
     def wiersz(self, symbol, opis, komorki, wysokosc=4.5, gruby=False):
-        """One row: komorki lists per amount column a field or 'X' (a cell not filled in)."""
+        """One row: komorki lists per amount column a field or 'X' (a cell not filled in); a sum row has
+        its caption in bold."""
         self.bandy += 1
         st = dict(bold='true') if gruby else {}
         o = []
@@ -80,7 +82,7 @@ class Tabela:
             if k == 'X':
                 o.append(text(x, 0, w, wysokosc, 'X', frame='all', size=6.5, align='center', stretch='true'))
             else:
-                o.append(text(x, 0, w, wysokosc, pole(self.ds, k), **dict(KWOTA, **st)))
+                o.append(text(x, 0, w, wysokosc, pole(self.ds, k), **KWOTA))
         return band('masterData', '%s%d' % (self.nazwa, self.bandy), wysokosc, o, dataSet=self.ds)
 
 def naglowek_rozpiety(t, od, do, y, h, napis, **a):
@@ -110,9 +112,10 @@ WIERSZE_A = [
 ]
 
 def czesc_a():
-    t = Tabela('A', Z, 9.0, 40.0, [W - 49.0 - 15 * 14.2] + [14.2] * 15)
+    # The total column is the widest: it holds the largest amounts.
+    t = Tabela('A', Z, 8.0, 38.0, [W - 46.0 - 15 * 14.0] + [14.0] * 15)
     hg = 26.0
-    k = [(0, 0, 49.0, hg, 'Wyszczególnienie', dict(HEAD, bold='true')),
+    k = [(0, 0, 46.0, hg, 'Wyszczególnienie', dict(HEAD, bold='true')),
          kolumna(t, 2, 0, hg, 'Kwota zadłużenia ogółem (kol. 3+15)', bold='true'),
          naglowek_rozpiety(t, 3, 14, 0, 5, 'Zobowiązania wobec podmiotów krajowych'),
          kolumna(t, 3, 5, hg - 5, 'ogółem (kol. 4 + 9 + 10 + 11 + 12 + 13 + 14)'),

@@ -181,15 +181,19 @@ private slots:
         wydruktest::SprawdzTekst(testpdf::TekstPdf(w.raport), jest, brak);
     }
 
-    // A report without a remark prints no remarks head.
-    void noRemark()
+    // A report without a remark prints no remarks head, and an amount of 0 leaves its cell empty.
+    void noRemarkAndZeroes()
     {
         wydruk_rbz::WydrukRbZ w(QStringLiteral("13"), QStringLiteral("4"));
         w.kwoty.Edit();
         w.kwoty.FieldByName(QStringLiteral("UWAGI")).Clear();
+        for (const char* pole : {"E3", "E41KR", "F2", "F12I"})
+            w.kwoty.FieldByName(QString::fromLatin1(pole)).SetAsFloat(0);
         w.kwoty.Post();
         QVERIFY(w.Wczytaj(QStringLiteral("qv_frSprZ2013.frf")));
-        wydruktest::SprawdzTekst(testpdf::TekstPdf(w.raport), {"1 234 567,89"}, {"Uwagi:"});
+        const QString t = testpdf::TekstPdf(w.raport);
+        wydruktest::SprawdzTekst(t, {"1 234 567,89"}, {"Uwagi:"});
+        QVERIFY2(!t.contains(QRegularExpression(QStringLiteral("(^|\\s)0,00(\\s|$)"))), qPrintable(t));
     }
 };
 
