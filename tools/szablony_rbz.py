@@ -297,7 +297,7 @@ def formularz(czesci, elektroniczne=False):
     for czesc in czesci:
         b += czesc
     b.append(uwagi())
-    b.append(podpisy(elektroniczne, H1, 'X – pozycji nie wypełnia się.'))
+    b.append(podpisy(elektroniczne, H1, 'X – pozycji nie wypełnia się.', skreslenia=False))
     b.append(stopka_strony(FORM))
     return page('Sprawozdanie', b)
 

@@ -178,7 +178,8 @@ private slots:
         QFETCH(QStringList, brak);
         wydruk_rbz::WydrukRbZ w(rok, okres, zListaJednostek);
         QVERIFY2(w.Wczytaj(szablon), qPrintable(w.raport.templateError().message));
-        wydruktest::SprawdzTekst(testpdf::TekstPdf(w.raport), jest, brak);
+        // The form has nothing to cross out.
+        wydruktest::SprawdzTekst(testpdf::TekstPdf(w.raport), jest, brak + QStringList{"niepotrzebne skreślić"});
     }
 
     // A report without a remark prints no remarks head, and an amount of 0 leaves its cell empty.
