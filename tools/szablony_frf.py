@@ -72,9 +72,10 @@ def uwagi(szer=277.0):
         ], dataSet=U),
     ]
 
-def podpisy(elektroniczne, h1, objasnienie, szer=277.0, boks=95.0):
+def podpisy(elektroniczne, h1, objasnienie, szer=277.0, boks=95.0, skreslenia=True):
     """The signatures: the chief accountant left, the report's date in the middle, the head of the
-    unit right (the electronic signers in the e-signed layout)."""
+    unit right (the electronic signers in the e-signed layout); skreslenia: the footnote on crossing
+    out, for a form with a choice to cross out."""
     srodek = boks + 5
     prawy = szer - boks
     o = [text(0, 1, szer, 3.5, objasnienie, size=6, italic='true')]
@@ -94,7 +95,8 @@ def podpisy(elektroniczne, h1, objasnienie, szer=277.0, boks=95.0):
     o.append(text(0, 21.5, boks, 3.5, '(główny księgowy / skarbnik)', size=6, align='center'))
     o.append(text(srodek, 21.5, szer - 2 * srodek, 3.5, '(rok, miesiąc, dzień)', size=6, align='center'))
     o.append(text(prawy, 21.5, boks, 3.5, '(kierownik jednostki)', size=6, align='center'))
-    o.append(text(0, 26, szer, 3.5, '* niepotrzebne skreślić', size=6))
+    if skreslenia:
+        o.append(text(0, 26, szer, 3.5, '* niepotrzebne skreślić', size=6))
     return band('summary', 'Podpisy', 30, o)
 
 def stopka_strony(formularz, szer=277.0):

@@ -86,17 +86,14 @@ inline bool Wczytaj(report::Report& raport, const QString& nazwa)
     return raport.loadTemplate(PlikSzablonu(KatalogSzablonow(), nazwa));
 }
 
-// Every name, mapped for every quarter and month from 2006 to 2025 as a fresh database of the engine
-// maps it, names a template that exists and loads; the dated files given are among them (the
-// look-up did not just answer every name itself).
-inline void SprawdzSzablonyOkresow(const QString& engine, const QStringList& nazwy, const QStringList& datowane)
+// Every name, mapped for every quarter and month from `odRoku` to 2025 as the database maps it,
+// names a template that exists and loads; the dated files given are among them (the look-up did not
+// just answer every name itself).
+inline void SprawdzSzablonyOkresow(db::Connection* baza, const QStringList& nazwy, const QStringList& datowane, int odRoku = 2006)
 {
-    auto polaczenie = testdb::open(engine);
-    db::Connection* baza = polaczenie.get();
-    UtworzBazeJesliPusta(baza, KatalogDanychProgramu() + QStringLiteral("/seed"));
     const QStringList okresy{"1", "2", "3", "4", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
     QSet<QString> pliki;
-    for (int rok = 2006; rok <= 2025; ++rok)
+    for (int rok = odRoku; rok <= 2025; ++rok)
         for (const QString& okres : okresy)
             for (const QString& nazwa : nazwy) {
                 const QString wersja = WersjaObiektuNaDzien(baza, nazwa, QString::number(rok % 100).rightJustified(2, u'0'), okres);
@@ -110,6 +107,14 @@ inline void SprawdzSzablonyOkresow(const QString& engine, const QStringList& naz
         report::Report r;
         QVERIFY2(r.loadTemplate(PlikSzablonu(KatalogSzablonow(), plik)), qPrintable(plik + QStringLiteral(": ") + r.templateError().message));
     }
+}
+
+// The same in a fresh database of the engine.
+inline void SprawdzSzablonyOkresow(const QString& engine, const QStringList& nazwy, const QStringList& datowane, int odRoku = 2006)
+{
+    auto polaczenie = testdb::open(engine);
+    UtworzBazeJesliPusta(polaczenie.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+    SprawdzSzablonyOkresow(polaczenie.get(), nazwy, datowane, odRoku);
 }
 
 // The text holds each of `jest` and none of `brak`.
