@@ -19,6 +19,7 @@
 class QDialog;
 
 namespace db {
+class Connection;
 class DataSet;
 class MemTable;
 } // namespace db
@@ -61,6 +62,8 @@ bool CzyEdycjaJednostki();
 // The last register row (by HISTORIA) of the open report's unit valid over the whole current period
 // does not have EDYCJA "N"; always true with Wymus, and true when there is no such row.
 bool CzyEdycjaWOkresie(bool Wymus);
+// The unit chosen on the main window is a group of units in the period's unit list (TYP_QV "G").
+bool CzyGrupaJednostek(db::Connection* slowniki);
 
 // Set when the opening has created a combined balance sheet (BILL); the combined-balance
 // computation reads and clears it.

@@ -1,5 +1,5 @@
 // The edit gates the openers and the entry forms read: the unit's register flag and the register
-// rows of the open report's unit over the period.
+// rows of the open report's unit over the period, and whether the chosen unit is a group.
 
 #include "framework/forms/uInpWspolneQV.h"
 
@@ -47,4 +47,18 @@ bool CzyEdycjaWOkresie(bool Wymus)
         return true;
     q.Last();
     return q.FieldByName(QStringLiteral("EDYCJA")).AsString().trimmed() != QLatin1String("N");
+}
+
+bool CzyGrupaJednostek(db::Connection* slowniki)
+{
+    if (!slowniki)
+        return false;
+    db::SqlQuery q(slowniki);
+    q.SetSQL(QStringLiteral("SELECT TYP_QV FROM QVOBS WHERE ID_QV = :ID_QV AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2"));
+    q.ParamByName(QStringLiteral("ID_QV")).SetAsInteger(sprawqv::PoleMemMain("ID_QV").toInt());
+    q.ParamByName(QStringLiteral("ROK")).SetAsString(sprawqv::PoleMemMain("ROK").toString().trimmed());
+    q.ParamByName(QStringLiteral("OKRES")).SetAsString(sprawqv::PoleMemMain("OKRES").toString().trimmed());
+    q.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(sprawqv::PoleMemMain("Okres2").toInt());
+    q.Open();
+    return !q.IsEmpty() && q.FieldByName(QStringLiteral("TYP_QV")).AsString().trimmed() == QLatin1String("G");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the openers of the Rb-27S and Rb-28S windows do alike: the partial report chosen first, a
 // group unit's sums offered on opening, the doubled classification reported, and the window's
-// pointer kept while it is open. The group check and the INI switches serve the Rb-28NWS window and
+// pointer kept while it is open. The INI switches serve the Rb-28NWS window and
 // the windows' set-up too.
 
 #include "FrmInpD2QVPomocnicze.h"
@@ -27,8 +27,6 @@ class Connection;
 
 namespace inpd2 {
 
-// The unit chosen on the main window is a group of units in the period's unit list (TYP_QV "G").
-bool CzyGrupaJednostek(db::Connection* slowniki);
 // A switch of the program's INI: "nie" turns it off; a missing or empty entry is written as "tak".
 bool CzytajPrzelacznikIni(const QString& sekcja, const QString& wpis);
 
