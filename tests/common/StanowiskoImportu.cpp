@@ -9,6 +9,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMap>
 #include <QSqlQuery>
 
@@ -26,9 +28,20 @@ std::unique_ptr<db::Connection> KopiaBazyWzorcowej(const QString& engine, const 
 {
     QString& wzor = Wzory()[engine];
     if (wzor.isEmpty()) {
-        auto c = testdb::open(engine);
-        UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
-        wzor = c->filePath();
+        const QString seed = KatalogDanychProgramu() + QStringLiteral("/seed");
+        const auto utworz = [&engine, &seed] {
+            auto c = testdb::open(engine);
+            UtworzBazeJesliPusta(c.get(), seed);
+            return c->filePath();
+        };
+        // The test server takes seconds to make a fresh database: the suites of one runner share
+        // it over the run (the runner in the key: a suite of another may change the catalogue first).
+        wzor = engine == QLatin1String("firebird")
+                   ? testdb::sharedFirebirdPattern(
+                         QFileInfo(QCoreApplication::applicationFilePath()).fileName() + QLatin1Char('-') +
+                             testdb::buildKey(reinterpret_cast<const void*>(&UtworzBazeJesliPusta), seed),
+                         utworz)
+                   : utworz();
     }
     return testdb::openCopy(engine, wzor, alias);
 }

@@ -19,7 +19,7 @@ class Connection;
 // set for Firebird.
 std::unique_ptr<TdtmMainQV> ModulNaKopiiBazy(const QString& engine);
 // A connection of its own to another fresh copy of that database.
-std::unique_ptr<db::Connection> KopiaBazyWzorcowej(const QString& engine, const QString& alias);
+std::unique_ptr<db::Connection> KopiaBazyWzorcowej(const QString& engine, const QString& alias = QStringLiteral("DB_QV"));
 
 struct StanowiskoImportu {
     std::unique_ptr<TdtmMainQV> modul;

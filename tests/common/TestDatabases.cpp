@@ -6,7 +6,10 @@
 #include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QProcess>
 #include <QSqlQuery>
@@ -14,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <dlfcn.h>
 
 namespace testdb {
 
@@ -163,6 +168,48 @@ std::unique_ptr<db::Connection> openCopy(const QString& engine, const QString& f
         connection->openSqlite(copy);
     }
     return connection;
+}
+
+QString sharedFirebirdPattern(const QString& key, const std::function<QString()>& make)
+{
+    const QString path = QDir(env("TERAVO_TEST_FIREBIRD")).filePath(QStringLiteral("pattern-%1.fdb").arg(key));
+    if (QFileInfo::exists(path))
+        return path;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    // Making it takes long on a loaded machine: only a holder that died frees the lock.
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        qFatal("cannot lock the shared test database %s", qPrintable(path));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString made = make();
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    // Renamed only when whole: a reader never sees a half-copied file.
+    if (!QFile::copy(made, part) || !QFile::rename(part, path))
+        qFatal("cannot keep the shared test database %s", qPrintable(path));
+    return path;
+}
+
+QString buildKey(const void* functionInLibrary, const QString& folder)
+{
+    Dl_info info{};
+    if (!dladdr(functionInLibrary, &info) || !info.dli_fname)
+        qFatal("cannot find the library of the test database's maker");
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](const QFileInfo& f) {
+        hash.addData(QStringLiteral("%1|%2|%3\n").arg(f.absoluteFilePath()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch()).toUtf8());
+    };
+    const QDir libraries = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
+    for (const QFileInfo& f : libraries.entryInfoList({QStringLiteral("libteravo_*.so*")}, QDir::Files, QDir::Name))
+        add(f);
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    files.sort();
+    for (const QString& f : std::as_const(files))
+        add(QFileInfo(f));
+    return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
 QVariant value(db::Connection* connection, const QString& sql, const QVariantList& values)

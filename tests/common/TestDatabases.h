@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace testdb {
@@ -34,6 +35,15 @@ std::unique_ptr<db::Connection> open(const QString& engine, const QString& alias
 // connection closed since): a fixture built once and copied for each test case.
 std::unique_ptr<db::Connection> openCopy(const QString& engine, const QString& file,
                                          const QString& alias = QStringLiteral("DB_QV"));
+
+// The path of a closed Firebird database on the test server that make() builds once for every
+// process of one test run asking with the same key (its inputs: name what the database is made of,
+// so that another build never gets it). The first to ask builds it under a lock file; the others
+// wait, then copy it with openCopy. make() returns the path of a closed database it made.
+QString sharedFirebirdPattern(const QString& key, const std::function<QString()>& make);
+// A key naming the program's libraries (their size and time, from the folder of the library that
+// holds the given function) and every file under the folder given.
+QString buildKey(const void* functionInLibrary, const QString& folder);
 
 // Inserts one row through the data layer (values bound by name, as the program binds them).
 void insertRow(db::Connection* connection, const QString& table, const QStringList& columns, const QVariantList& values);

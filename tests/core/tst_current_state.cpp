@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/data/ListyJednostek.h"
 #include "core/data/MemMain.h"
@@ -101,8 +102,7 @@ class TestCurrentState : public QObject {
     {
         auto& c = m_bazy[engine];
         if (!c) {
-            c = testdb::open(engine);
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+            c = KopiaBazyWzorcowej(engine);
         }
         return c.get();
     }

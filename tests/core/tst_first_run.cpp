@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/errors/BladKrytyczny.h"
 #include "core/ui/WizardNotebook.h"
@@ -77,8 +78,7 @@ class TestFirstRun : public QObject {
     {
         auto& c = m_bazy[engine];
         if (!c) {
-            c = testdb::open(engine, QStringLiteral("TEST_QV"));
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+            c = KopiaBazyWzorcowej(engine, QStringLiteral("TEST_QV"));
             c->exec(QStringLiteral("INSERT INTO S_VEKWYK (ID_VEK, TYPVEK, WK, PK, GK, GT, PT, ZWK, NAZWA, REGON) VALUES "
                                    "(9000001, 'Z', '14', '34', '04', '1', '1', '0123', 'Związek Gmin Wołomińskich', "
                                    "'123456785')"));

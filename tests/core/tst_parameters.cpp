@@ -7,6 +7,7 @@
 #include "ScriptedResponder.h"
 #include "ScriptedFileChooser.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/ui/FrmParam.h"
 #include "core/services/Konfiguracja.h"
@@ -95,8 +96,7 @@ class TestParameters : public QObject {
     {
         auto& c = m_bazy[engine];
         if (!c) {
-            c = testdb::open(engine);
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+            c = KopiaBazyWzorcowej(engine);
         }
         WypelnijParametry(c.get());
         UstawBazeUprawnien(c.get());

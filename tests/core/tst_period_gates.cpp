@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/services/BramkiOkresow.h"
 #include "core/data/MemMain.h"
@@ -176,8 +177,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        auto c = testdb::open(engine);
-        UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        auto c = KopiaBazyWzorcowej(engine);
         struct Przypadek {
             const char* rok;
             const char* okres;

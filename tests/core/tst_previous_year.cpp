@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/data/BZnaBO.h"
 #include "core/data/MemMain.h"
@@ -121,8 +122,7 @@ class TestPreviousYear : public QObject {
     {
         auto& c = m_bazy[engine];
         if (!c) {
-            c = testdb::open(engine);
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+            c = KopiaBazyWzorcowej(engine);
         }
         WypelnijPoprzedniRok(c.get());
         return c.get();

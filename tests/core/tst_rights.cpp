@@ -2,6 +2,7 @@
 
 #include "TestMain.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/users/Uprawnienia.h"
 
@@ -34,8 +35,7 @@ class TestRights : public QObject {
     {
         auto& c = m_bazy[engine];
         if (!c) {
-            c = testdb::open(engine);
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+            c = KopiaBazyWzorcowej(engine);
         }
         c->exec(QStringLiteral("DELETE FROM RIGHTS"));
         c->exec(QStringLiteral("DELETE FROM RIGHTQV"));

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/ui/AskDlg.h"
 #include "core/users/HasloOperatora.h"
@@ -88,8 +89,7 @@ class TestSignIn : public QObject {
     {
         auto& c = m_bazy[engine];
         if (!c) {
-            c = testdb::open(engine);
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+            c = KopiaBazyWzorcowej(engine);
         }
         const QString t = TabelaUzytkownikow(c->isServer());
         c->exec(QStringLiteral("DELETE FROM %1").arg(t));

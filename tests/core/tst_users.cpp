@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "ScriptedResponder.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
@@ -68,8 +69,7 @@ class TestUsers : public QObject {
     {
         auto& c = m_bazy[engine];
         if (!c) {
-            c = testdb::open(engine);
-            UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+            c = KopiaBazyWzorcowej(engine);
         }
         for (const QString& t : {TabelaUzytkownikow(c->isServer()), QStringLiteral("RIGHTS"), QStringLiteral("RIGHTQV"), QStringLiteral("QVDOP")})
             c->exec(QStringLiteral("DELETE FROM %1").arg(t));

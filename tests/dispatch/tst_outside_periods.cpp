@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "dispatch/outside/OkresyExpObce.h"
 #include "dispatch/outside/fmFiltrQV.h"
@@ -37,8 +38,7 @@ QMap<QString, QString> Nazwy()
 
 std::unique_ptr<db::Connection> NowaBaza(const QString& engine)
 {
-    std::unique_ptr<db::Connection> c = testdb::open(engine);
-    UtworzBazeJesliPusta(c.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+    std::unique_ptr<db::Connection> c = KopiaBazyWzorcowej(engine);
     return c;
 }
 

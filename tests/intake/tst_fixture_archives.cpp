@@ -6,6 +6,7 @@
 
 #include "ArchiwaJednostek.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 #include "../platform/dbf/PythonDbf.h"
 
 #include "core/services/HasloArchiwum.h"
@@ -349,8 +350,7 @@ private slots:
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        auto baza = testdb::open(engine);
-        UtworzBazeJesliPusta(baza.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+        auto baza = KopiaBazyWzorcowej(engine);
         fixtury::Opis o = OpisJednejJednostki();
         o.jednaJednostka = false;
         fixtury::Jednostka druga;

@@ -4,6 +4,7 @@
 // mapped for every period names a file that loads; the lines of a CSV export).
 
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 
 #include "core/services/WersjaObiektu.h"
 #include "framework/printing/RejestrujFunkcjeFR.h"
@@ -112,8 +113,7 @@ inline void SprawdzSzablonyOkresow(db::Connection* baza, const QStringList& nazw
 // The same in a fresh database of the engine.
 inline void SprawdzSzablonyOkresow(const QString& engine, const QStringList& nazwy, const QStringList& datowane, int odRoku = 2006)
 {
-    auto polaczenie = testdb::open(engine);
-    UtworzBazeJesliPusta(polaczenie.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+    auto polaczenie = KopiaBazyWzorcowej(engine);
     SprawdzSzablonyOkresow(polaczenie.get(), nazwy, datowane, odRoku);
 }
 

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "TekstPdf.h"
 #include "TestDatabases.h"
+#include "StanowiskoImportu.h"
 #include "WydrukTestowy.h"
 
 #include "core/services/WersjaObiektu.h"
@@ -27,8 +28,7 @@ const QString kRbZ = QStringLiteral("qv_frSprZ.frf");
 // start dates the template versions of the 2013 form.
 std::unique_ptr<db::Connection> BazaPoStarcie(const QString& engine)
 {
-    auto baza = testdb::open(engine);
-    UtworzBazeJesliPusta(baza.get(), KatalogDanychProgramu() + QStringLiteral("/seed"));
+    auto baza = KopiaBazyWzorcowej(engine);
     KontekstAktualizacji k;
     k.DB_QV = k.DBi_QV = baza.get();
     k.JestInterbase = engine == QLatin1String("firebird");
