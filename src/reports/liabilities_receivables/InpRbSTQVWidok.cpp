@@ -23,7 +23,6 @@
 #include "platform/report/Report.h"
 #include "platform/ui/DataNavigator.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>

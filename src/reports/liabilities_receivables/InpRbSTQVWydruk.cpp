@@ -4,7 +4,6 @@
 #include "reports/liabilities_receivables/dmSprawQV_RbST.h"
 
 #include "framework/export/uXlsx.h"
-#include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 #include "framework/printing/dmDrukQV.h"
@@ -17,7 +16,6 @@
 #include "platform/report/Report.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QToolButton>
