@@ -80,6 +80,12 @@ void TFrmInpRbSTQV::PodlaczModulDanych()
 
 void TFrmInpRbSTQV::OdswiezWidok()
 {
+    // Another version, or the same one after approval, shows in grosze: a rounded copy is of the row
+    // it was made from.
+    if (Zaokraglenie() != 0 && ModulST) {
+        RoundCombo->setCurrentIndex(0);
+        PodlaczEdycje(ModulST->SrcST);
+    }
     if (ModulST) {
         UstawFormatyPol(ModulST->MemST, true, 1, false);
         for (const QString& k : TdtmSprawQV_RbST::PolaKwot())
