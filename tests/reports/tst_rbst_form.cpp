@@ -466,9 +466,9 @@ private slots:
             tekst = testpdf::TekstPdf(f->frReport1());
             UstawWyborAdresata([] { return 2; });
             bezAdresata.clear();
+            // A preview shown now would wait for this watcher to close it.
             oknatest::ZamknijNastepneOkno(f, &bezAdresata, 20);
             f->DrukujSprawozdanie(0);
-            QTest::qWait(600);
         }));
         QVERIFY2(!podglad.isEmpty(), "no preview");
         // The rounded template prints the page of the period's layout only, in thousands.
