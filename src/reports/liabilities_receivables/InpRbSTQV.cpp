@@ -133,9 +133,12 @@ void TFrmInpRbSTQV::UtworzUklad()
         siatka->addWidget(*w.edycja, r++, 1);
     }
     siatka->setRowStretch(r, 1);
-    // The total is computed, never typed.
+    // The total is computed, never typed, and looks so.
     Ed_ROG->UstawTylkoDoOdczytu(true);
     Ed_ROG->setFocusPolicy(Qt::NoFocus);
+    QPalette tlo = Ed_ROG->palette();
+    tlo.setColor(QPalette::Base, tlo.color(QPalette::Window));
+    Ed_ROG->setPalette(tlo);
 
     // ---- the panel of 2014 ----
     auto* nowa = new QGridLayout(pNoweInfo);
