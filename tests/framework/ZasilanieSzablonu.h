@@ -189,6 +189,8 @@ inline const QList<ZnanaWartosc>& ZnaneWartosci()
         {"LOkres", nullptr, QStringLiteral("2099 październik")},
         {"ROkres", nullptr, QStringLiteral("2099 październik")},
         {"GV_NAZWA_OKRESU", nullptr, QStringLiteral("2099 październik")},
+        // The unit of a rounded printout's amounts.
+        {"jednostkaKwot", nullptr, QStringLiteral("w tysiącach złotych")},
         // The description line of the group sums: year, period, type and the group's name.
         {"OPIS_ZESTAWIENIA", nullptr, QStringLiteral("Rok 2099 Okres L Sprawozdanie RBZZ Grupa jednostek ") + Tekst(252)},
         // The title of the error list.

@@ -130,6 +130,9 @@ public:
     void done(int result) override;
 
 protected:
+    // The user's rights over the open report (read when the window first shows; a descendant that
+    // sets its buttons up before showing reads them earlier).
+    void UstalUprawnienia();
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -139,7 +142,6 @@ private:
     void PodlaczZdarzenia();
     void PodlaczNaglowek();
     void OdlaczNaglowek();
-    void UstalUprawnienia();
     void PrzedRozwinieciemPaska();
     void PoZwinieciuPaska();
 

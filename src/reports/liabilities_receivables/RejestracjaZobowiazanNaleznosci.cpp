@@ -1,10 +1,13 @@
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 
+#include "reports/liabilities_receivables/InpRbSTQV.h"
+#include "reports/liabilities_receivables/dmSprawQV_RbST.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
 #include "framework/store/ModulySprawozdan.h"
 
 #include "core/services/BramkiOkresow.h"
+#include "core/services/RejestrOtwieraczy.h"
 
 void ZarejestrujZobowiazaniaNaleznosci()
 {
@@ -17,4 +20,16 @@ void ZarejestrujZobowiazaniaNaleznosci()
     zn.Utworz = [](const QString&) { return UtworzModulZN(); };
     zn.Zwolnij = [] { return ZwolnijModulZN(); };
     ZarejestrujRodzine(zn);
+
+    RodzinaSprawozdan st;
+    st.Kolejnosc = KolejnoscRodziny::RbST;
+    st.Obejmuje = [](const QString& typ) { return typ == QLatin1String("ST"); };
+    st.Utworz = [](const QString&) { return UtworzModulRbST(); };
+    st.Zwolnij = [] { return ZwolnijModulRbST(); };
+    ZarejestrujRodzine(st);
+    // The import wizard passes its buffer as IdSpraw.
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpRbST"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpRbST(a.Kreator, a.IdSpraw);
+        return true;
+    });
 }
