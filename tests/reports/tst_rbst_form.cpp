@@ -141,8 +141,8 @@ private slots:
     void cleanup() { UstawWyborAdresata(nullptr); }
 
     // Only the half-year and the year have the report: in another period the opener says so and
-    // makes neither the module nor the window; in "2" the stored report opens, in "4" a missing one
-    // is made after the question.
+    // makes neither the module nor the window; a stored report opens, a missing one is made after
+    // the question, in the half-year as in the year.
     void openingByPeriod_data()
     {
         QTest::addColumn<QString>("okres");
@@ -151,6 +151,7 @@ private slots:
         QTest::newRow("quarter 1") << "1" << false << false;
         QTest::newRow("month") << "C" << false << false;
         QTest::newRow("half-year, stored") << "2" << true << true;
+        QTest::newRow("half-year, new") << "2" << false << true;
         QTest::newRow("year, new") << "4" << false << true;
     }
     void openingByPeriod()

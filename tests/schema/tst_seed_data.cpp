@@ -328,11 +328,17 @@ private slots:
         for (const QStringList& w : typy.wiersze)
             kodyTypow.insert(w[typy.kolumna("TYPSPR")]);
         const Csv okresy = seed(QStringLiteral("QVS_TYPOKR"));
+        QSet<QString> terminy;
         for (const QStringList& w : okresy.wiersze) {
             QVERIFY2(kodyTypow.contains(w[okresy.kolumna("TYPSPR")]), qPrintable(w.join(';')));
             QVERIFY(QRegularExpression(QStringLiteral("^[1-4A-L]$")).match(w[okresy.kolumna("OKRES")]).hasMatch());
             QCOMPARE(w[okresy.kolumna("OKRES2")], QStringLiteral("0"));
+            terminy.insert(w[okresy.kolumna("TYPSPR")] + QLatin1Char('/') + w[okresy.kolumna("OKRES")]);
         }
+        // The reports made for the half-year as well as the year.
+        for (const char* typ : {"P", "ST", "RB31", "RB32", "RB34"})
+            for (const char* okres : {"2", "4"})
+                QVERIFY2(terminy.contains(QLatin1String(typ) + QLatin1Char('/') + QLatin1String(okres)), typ);
         const Csv prawa = seed(QStringLiteral("RIGHPAT"));
         int typyWzorca = 0;
         for (const QStringList& w : prawa.wiersze) {
