@@ -1,10 +1,12 @@
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 
+#include "reports/liabilities_receivables/FrmInpZ21QV.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
 #include "framework/store/ModulySprawozdan.h"
 
 #include "core/services/BramkiOkresow.h"
+#include "core/services/RejestrOtwieraczy.h"
 
 void ZarejestrujZobowiazaniaNaleznosci()
 {
@@ -17,4 +19,7 @@ void ZarejestrujZobowiazaniaNaleznosci()
     zn.Utworz = [](const QString&) { return UtworzModulZN(); };
     zn.Zwolnij = [] { return ZwolnijModulZN(); };
     ZarejestrujRodzine(zn);
+    // The main window's Rb-Z button for periods from 2008, and the import wizard (Kreator: the report
+    // sits in the buffer IdSpraw).
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpZ21"), [](const ArgumentyOtwieracza& a) { OtworzInpZ21(a.Kreator, a.IdSpraw); return true; });
 }
