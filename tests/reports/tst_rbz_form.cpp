@@ -586,8 +586,17 @@ void TestRbzForm::grupa()
     Stan().s.DodajJednostke(11, rok, okres);
     const int czlonek = rbz::Wersja(Stan().s, 11, rok, okres);
     rbz::Wiersz(Stan().s, QStringLiteral("QVZ2"), czlonek, 11, rok, okres, {"E", "E3"}, {40.1, 40.1});
+    // The member's contracts, one with its repayment ending before it starts: copied all the same.
+    rbz::Wiersz(Stan().s, QStringLiteral("QVZ2ZB"), czlonek, 11, rok, okres, {"LP", "ZBAN", "ZBAS", "ZBAZ"},
+                {5, 10.0, QDate(2016, 5, 1), QDate(2016, 4, 1)});
+    rbz::Wiersz(Stan().s, QStringLiteral("QVZ2ZB"), czlonek, 11, rok, okres, {"LP", "ZBAN"}, {9, 20.0});
     double e3 = 0;
-    QVERIFY(WOknie([&](TFrmInpZ21QV* f) { e3 = Kwota(f, "E3"); }));
+    QStringList umowy;
+    QVERIFY(WOknie([&](TFrmInpZ21QV* f) {
+        e3 = Kwota(f, "E3");
+        umowy = rbz::Wiersze(f->ModulZN()->MemZ2ZB, {"LP", "ZBAN"});
+    }));
+    QCOMPARE(umowy, (QStringList{"1/10", "2/20"}));
     c->exec(QStringLiteral("UPDATE QVOBS SET TYP_QV = 'J' WHERE ID_QV = ? AND ROK = ? AND OKRES = ?"), {kIdQv, rok, okres});
     QVERIFY(Stan().odp.texts().contains(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?")));
     QCOMPARE(e3, 40.1);

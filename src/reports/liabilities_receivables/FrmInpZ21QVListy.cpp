@@ -190,12 +190,41 @@ void TFrmInpZ21QV::WstawSumyZGrupy(bool zapisz)
         return;
     const bool tylkoOdczyt = !m->MemZ2->CanModify();
     m->MemZ2->SetReadOnly(false);
+    // The grids are told once at the end, not at every row the members bring (the renumbering of
+    // the contract list after each of them included).
+    const QList<db::MemTable*> tabele{m->MemZ2, m->MemZ2KP, m->MemZ2ZB, m->MemZ2KZ, m->MemZ2PW, m->MemZ2Jednostki};
+    for (db::MemTable* t : tabele)
+        t->DisableControls();
     struct Przywroc {
         db::MemTable* t;
         bool tylkoOdczyt;
-        ~Przywroc() { t->SetReadOnly(tylkoOdczyt); }
-    } przywroc{m->MemZ2, tylkoOdczyt};
-    m->LiczZbiorczeZ();
+        const QList<db::MemTable*>& tabele;
+        ~Przywroc()
+        {
+            t->SetReadOnly(tylkoOdczyt);
+            for (db::MemTable* tabela : tabele)
+                tabela->EnableControls();
+        }
+    } przywroc{m->MemZ2, tylkoOdczyt, tabele};
+    // The members' rows are data, not typing: no date checks, and the contract list numbered 1 to n
+    // once they are all in, as renumbering after each of them would leave it.
+    {
+        const bool zdarzenia = ZdarzeniaAktywne;
+        ZdarzeniaAktywne = false;
+        m_numerowanie = true;
+        struct Wlacz {
+            TFrmInpZ21QV* f;
+            bool zdarzenia;
+            ~Wlacz()
+            {
+                f->m_numerowanie = false;
+                f->ZdarzeniaAktywne = zdarzenia;
+            }
+        } wlacz{this, zdarzenia};
+        m->LiczZbiorczeZ();
+    }
+    NumerujLP(m->MemZ2ZB);
+    DoNumeracjiZB = false;
     if (zapisz) {
         ZapiszSprawozdanie(false);
         ZapiszNaglowek();
