@@ -18,6 +18,10 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "core/services/WyborAdresata.h"
 #include "TestDatabases.h"
+#include "framework/verification/DataModule1QV.h"
+#include "schema/creation/DaneStartowe.h"
+#include "schema/rules/RegulyKrokow.h"
+#include "schema/rules/RegulySlownika.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
@@ -142,6 +146,7 @@ private slots:
     void listaJednostek();
     void xlsx();
     void zKreatora();
+    void weryfikacja();
     void grupa();
     void drukBezAdresata();
     void zrzutStronyA();
@@ -573,6 +578,50 @@ void TestRbzForm::zKreatora()
     QCOMPARE(e3, 8.0);
     QCOMPARE(testdb::count(bufor, QStringLiteral("SELECT COUNT(*) FROM BUF_QVZ2KP WHERE BUF_ID = ?"), {bufId}), 0);
     QCOMPARE(Stan().s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE ROK = ? AND OKRES = ? AND TYPSPR = 'Z'"), {rok, okres}), 0);
+}
+
+// "Weryfikacja" of a new report with a wrong E1 typed in manual mode: the rule's error is listed and
+// stored with the counters (the rows in memory carry the version's keys the run selects them by).
+void TestRbzForm::weryfikacja()
+{
+    const QString rok = QStringLiteral("16"), okres = QStringLiteral("2");
+    Okres(rok, okres);
+    // The program's rule scripts and a commune's rules, for this case only.
+    TDataModule1QV::UstawKatalogSkryptow(KatalogDanychProgramu());
+    db::MemTable* stan = Stan().s.modul->MemMain();
+    const QString typVek = stan->FieldByName(QStringLiteral("TYPVEK")).AsString();
+    const auto ustawTyp = [stan](const QString& typ) {
+        stan->Edit();
+        stan->FieldByName(QStringLiteral("TYPVEK")).SetAsString(typ);
+        stan->Post();
+    };
+    ustawTyp(QStringLiteral("G"));
+    struct Przywroc {
+        std::function<void()> f;
+        ~Przywroc() { f(); }
+    } przywroc{[&] {
+        ZwolnijModulBledow();
+        TDataModule1QV::UstawKatalogSkryptow(QString());
+        ustawTyp(typVek);
+    }};
+    ZwolnijModulBledow();
+    for (const RegulaSlownika& r : RegulyZobowiazan2008())
+        if (r.FUNKCJA == QLatin1String("Z9_E1_E11E12"))
+            reguly::WstawReguleJesliBrak(Stan().s.Baza(), reguly::QVS_BLEDY, r);
+    QString lista;
+    int idSpraw = 0;
+    QVERIFY(WOknie([&](TFrmInpZ21QV* f) {
+        f->RxSwAutoSum->setChecked(false);
+        Ustaw(f, {{"E11", 10}, {"E12", 5}, {"E1", 1}});
+        idSpraw = f->Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        oknatest::ZamknijNastepneOkno(f, &lista);
+        f->BtnWeryfikujClick();
+    }));
+    QVERIFY2(lista == QLatin1String("TFrmBledyQV"), qPrintable(Stan().odp.texts().join(u'|')));
+    QCOMPARE(Stan().s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ? AND FUNKCJA = 'Z9_E1_E11E12'"), {idSpraw}), 1);
+    QVERIFY(Stan().s.Ile(QStringLiteral("SELECT COALESCE(CountB, 0) + COALESCE(CountO, 0) + COALESCE(CountI, 0) FROM QVSPRAWOZD "
+                                        "WHERE IDSPRAW = ?"),
+                         {idSpraw}) > 0);
 }
 
 // A group's open report offers the sums of its members when it shows.

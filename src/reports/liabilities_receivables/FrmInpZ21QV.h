@@ -133,7 +133,7 @@ public:
     // ---- workbooks ---------------------------------------------------------------------------
     void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
     QString NazwaZeszytu() const override;
-    // The open report as it stands in memory; the file name proposed, empty when nothing was written.
+    // The open report as it stands in memory; every unit's latest Rb-Z through the base's export.
     void Eksportdoxlsx1Click();
     void Eksportwszystkichsprawozda1Click();
 

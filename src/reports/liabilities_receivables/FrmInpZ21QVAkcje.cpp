@@ -41,8 +41,22 @@ bool OkresRoczny()
 
 void TFrmInpZ21QV::PrzygotujDoZapisu()
 {
-    if (ModulZN())
-        UzupelnijRekord(ModulZN()->MemZ2);
+    TdtmSprawQV_ZN* m = ModulZN();
+    if (!m)
+        return;
+    UzupelnijRekord(m->MemZ2);
+    // A new report's rows carry the version's keys in memory too, as the stored ones do: the
+    // verification reads the rows of this version, year and period only.
+    if (!Wersje || !Wersje->Active() || Wersje->IsEmpty())
+        return;
+    for (db::MemTable* t : {m->MemZ2, m->MemZ2KP}) {
+        UzupelnijRekord(t);
+        t->Edit();
+        for (const auto& [pole, naglowek] : {std::pair{"IDSPRAW", "IDSPRAW"}, std::pair{"ID_QV", "ID_QV"}, std::pair{"ID_VEK", "ID_VEK"},
+                                             std::pair{"ROK", "ROK"}, std::pair{"KWARTAL", "OKRES"}})
+            t->FieldByName(QLatin1String(pole)).SetValue(Wersje->FieldByName(QLatin1String(naglowek)).Value());
+        ZapiszRekord(t, true, false);
+    }
 }
 
 void TFrmInpZ21QV::PrzygotujCzescKP()
