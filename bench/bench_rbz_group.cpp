@@ -167,14 +167,13 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         okno.reject();
     }
     // Where the time goes: the module's own run without the window's list handlers, and its steps.
-    double tModul = 1e9, tSumy = 1e9, tListy = 1e9, tJednostki = 1e9, tNumeracja = 1e9;
+    double tModul = 1e9, tListy = 1e9, tJednostki = 1e9, tNumeracja = 1e9;
     for (int proba = 0; proba < 3; ++proba) {
         Najlepszy([&] { m->LiczZbiorczeZ(); }, &tModul);
         Najlepszy([&] { m->KopiujListeGrupy(QStringLiteral("ZB")); }, &tListy);
         Najlepszy([&] { m->ZbudujListeJednostekGrupy(); }, &tJednostki);
         Najlepszy([&] { m->PrzenumerujJednostki(); }, &tNumeracja);
     }
-    Q_UNUSED(tSumy);
     std::printf("%s without the window: LiczZbiorczeZ %.3f s; contract list copied %.3f s; unit list built and numbered %.3f s, "
                 "numbered again %.3f s\n",
                 qPrintable(nazwa), tModul, tListy, tJednostki, tNumeracja);

@@ -4,6 +4,7 @@
 
 #include "reports/liabilities_receivables/FrmInpZ21QV.h"
 
+#include "reports/liabilities_receivables/KomorkiRbZ.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
 
+#include <QSet>
 #include <QTabWidget>
 
 namespace {
@@ -268,7 +270,7 @@ void TFrmInpZ21QV::PCtrlChange(int strona)
     if (s == TabSheet1 || s == TabSheet2) {
         zUsuwaniem(m->SrcZ2, false);
     } else if (s == tsCzesc4KP) {
-        if (ui::FieldLineEdit* e = Edycja(3, QStringLiteral("KPB")); e && e->isEnabled() && !e->isHidden())
+        if (ui::FieldLineEdit* e = Edycja(rbz::PanelC, QStringLiteral("KPB")); e && e->isEnabled() && !e->isHidden())
             e->setFocus(Qt::OtherFocusReason);
         zUsuwaniem(m->SrcZ2KP, false);
     } else if (s == tsCzesc5ZB && pnlZobowSz->isVisibleTo(tsCzesc5ZB)) {

@@ -7,6 +7,7 @@
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
 #include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/forms/uInpWspolneQVOperacje.h"
 
 #include "core/services/BramkiOkresow.h"
 #include "core/ui/PokazKomunikat.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
@@ -259,7 +261,10 @@ void TFrmInpZ21QV::GridZBKeyDown(int& key, Qt::KeyboardModifiers shift)
 bool TFrmInpZ21QV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
     auto* w = qobject_cast<QWidget*>(obiekt);
-    if (w && zdarzenie->type() == QEvent::FocusOut && m_pokazany) {
+    if (w && zdarzenie->type() == QEvent::FocusIn && m_pokazany) {
+        // Ed_EEnter: the field's recorded verification error under the pages.
+        WykonajAkcjeOkna([this, w] { PokazOpisBleduPola(w, EdBl); });
+    } else if (w && zdarzenie->type() == QEvent::FocusOut && m_pokazany) {
         WykonajAkcjeOkna([this, w] { Ed_EExit(w); });
     } else if (w && zdarzenie->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(zdarzenie);
