@@ -22,6 +22,7 @@
 #include "platform/db/MemTable.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -148,10 +149,11 @@ inline void ZamknijNastepneOkno(QWidget* okno, QString* klasa, int prob = 200)
     });
 }
 
-// The fixture's unit registered for the period, and the current state on that period.
+// The fixture's unit registered for the period (once), and the current state on that period.
 inline void UstawOkres(magazyn::Stanowisko& s, const QString& rok, const QString& okres)
 {
-    s.DodajJednostke(magazyn::kIdQv, rok, okres);
+    if (s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ROK = ? AND OKRES = ? AND ID_QV = ?"), {rok, okres, magazyn::kIdQv}) == 0)
+        s.DodajJednostke(magazyn::kIdQv, rok, okres);
     db::MemTable* m = s.modul->MemMain();
     m->Edit();
     m->FieldByName(QStringLiteral("ROK")).SetAsString(rok);
@@ -159,6 +161,16 @@ inline void UstawOkres(magazyn::Stanowisko& s, const QString& rok, const QString
     m->FieldByName(QStringLiteral("DPOCZ")).SetAsDate(PoczatekOkresu(rok, okres));
     m->FieldByName(QStringLiteral("DKON")).SetAsDate(KoniecOkresu(rok, okres));
     m->Post();
+}
+
+// The filled cells of a sheet's row as texts, numbers in their shortest form.
+inline QStringList TekstyWiersza(const QJsonArray& wiersz)
+{
+    QStringList t;
+    for (const QJsonValue& v : wiersz)
+        if (!v.isNull())
+            t << (v.isDouble() ? QString::number(v.toDouble()) : v.toString());
+    return t;
 }
 
 // The sheets of a workbook as JSON: {name: [[cell, ...], ...]}, numbers as numbers.

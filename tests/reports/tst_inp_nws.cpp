@@ -105,14 +105,7 @@ QStringList WierszeNWS(db::MemTable* m)
     return w;
 }
 
-QStringList TekstyWiersza(const QJsonArray& wiersz)
-{
-    QStringList t;
-    for (const QJsonValue& v : wiersz)
-        if (!v.isNull())
-            t << (v.isDouble() ? QString::number(v.toDouble()) : v.toString());
-    return t;
-}
+using oknatest::TekstyWiersza;
 
 // The templates of the printout and of its CSV form, under their dated names, in a folder of the
 // test: the printout names itself; the CSV lists each chapter with its rows, then the sections.

@@ -73,8 +73,12 @@ public:
     virtual int ZapiszMetryke(TEksportXlsx* zeszyt);
     virtual void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza);
     // The workbooks of all units of the period and of the current group; the working folder's name.
+    // Both save the window's report first and load it again in a final block; nothing is saved
+    // while other units' reports sit in the module.
     virtual QString EksportujWszystkie();
     virtual QString EksportujGrupe();
+    // The first part of the workbooks' working folder (the report type unless a family names it).
+    virtual QString NazwaZeszytu() const;
     virtual void EksportujJednostke(TEksportXlsx* zeszyt, int idQv);
     virtual void EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv);
     virtual void PrzygotujDoZapisu();

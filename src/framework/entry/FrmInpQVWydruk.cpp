@@ -4,6 +4,7 @@
 
 #include "framework/export/uXlsx.h"
 #include "framework/export/uXlsxSprawozdania.h"
+#include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/dmDrukQV.h"
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <optional>
 
 namespace {
 
@@ -138,6 +141,11 @@ void TFrmInpQV::EksportujJednostke(TEksportXlsx* zeszyt, int idQv)
     DodajArkusz(zeszyt, nazwa);
 }
 
+QString TFrmInpQV::NazwaZeszytu() const
+{
+    return TypSpr;
+}
+
 void TFrmInpQV::EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv)
 {
     EksportujJednostke(zeszyt, idQv);
@@ -145,23 +153,52 @@ void TFrmInpQV::EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv)
 
 namespace {
 
-// One workbook over the units the list names, then the window's own report loaded again. A failure
-// before the save is passed on: no half-written workbook is offered for saving.
+// One workbook over the units the list names. The window's own report is saved first, since it is
+// loaded again from the store at the end; while other units' reports sit in the module the window
+// neither saves nor checks typed amounts, and its report returns in a final block, whatever happens.
+// A failure before the save is passed on: no half-written workbook is offered for saving.
 template <typename Jednostki>
 QString EksportujZeszyt(TFrmInpQV& okno, Jednostki&& dodajArkusze)
 {
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(okno.TypSpr + PoleMemMain("ROK"));
+    okno.ZapiszWszystko();
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(okno.NazwaZeszytu() + PoleMemMain("ROK"));
     TEksportXlsx zeszyt;
     QString nazwa;
-    if (zeszyt.RozpakujSzablon(SzablonZeszytu(), folder)) {
+    if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), folder))
+        return nazwa;
+    {
+        struct Przywroc {
+            TFrmInpQV& okno;
+            bool zapisPrzyZamknieciu;
+            bool sprawdzajKwoty;
+            ~Przywroc()
+            {
+                try {
+                    if (okno.Modul) {
+                        okno.Modul->WczytajWersje(okno.TypSpr, 0);
+                        okno.Modul->WczytajSprawozdanie(okno.TypSpr);
+                    }
+                    okno.OdswiezWidok();
+                } catch (...) {
+                    ZglosWyjatek(QLatin1String(okno.metaObject()->className()) + QStringLiteral(".EksportujWszystkie"));
+                }
+                if (dtmInpQV)
+                    dtmInpQV->SprawdzajKwoty = sprawdzajKwoty;
+                okno.ZapiszPrzyZamknieciu = zapisPrzyZamknieciu;
+            }
+        } przywroc{okno, okno.ZapiszPrzyZamknieciu, dtmInpQV && dtmInpQV->SprawdzajKwoty};
+        okno.ZapiszPrzyZamknieciu = false;
+        if (dtmInpQV)
+            dtmInpQV->SprawdzajKwoty = false;
+        std::optional<OdczytJednostekZeszytu> odczyt;
+        if (okno.Modul)
+            odczyt.emplace(okno.Modul->BazaSprawozdan());
         dodajArkusze(zeszyt);
-        nazwa = zeszyt.FolderRoboczy();
-        zeszyt.Zapisz(&okno);
+        if (odczyt)
+            odczyt->Zakoncz();
     }
-    if (okno.Modul) {
-        okno.Modul->WczytajWersje(okno.TypSpr, 0);
-        okno.Modul->WczytajSprawozdanie(okno.TypSpr);
-    }
+    nazwa = zeszyt.FolderRoboczy();
+    zeszyt.Zapisz(&okno);
     return nazwa;
 }
 

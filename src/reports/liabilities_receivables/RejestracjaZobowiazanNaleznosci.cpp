@@ -1,5 +1,6 @@
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 
+#include "reports/liabilities_receivables/FrmInpZ21QV.h"
 #include "reports/liabilities_receivables/InpRbSTQV.h"
 #include "reports/liabilities_receivables/dmSprawQV_RbST.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
@@ -20,6 +21,9 @@ void ZarejestrujZobowiazaniaNaleznosci()
     zn.Utworz = [](const QString&) { return UtworzModulZN(); };
     zn.Zwolnij = [] { return ZwolnijModulZN(); };
     ZarejestrujRodzine(zn);
+    // The main window's Rb-Z button for periods from 2008, and the import wizard (Kreator: the report
+    // sits in the buffer IdSpraw).
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpZ21"), [](const ArgumentyOtwieracza& a) { OtworzInpZ21(a.Kreator, a.IdSpraw); return true; });
 
     RodzinaSprawozdan st;
     st.Kolejnosc = KolejnoscRodziny::RbST;

@@ -245,20 +245,35 @@ void TdtmSprawQV_ZN::ZbudujListeJednostekGrupy()
 void TdtmSprawQV_ZN::ZbudujListeJednostek()
 {
     db::MemTable* t = MemZ2Jednostki;
+    if (!t->Active())
+        t->Open();
+    // The rows are made in a plain table of the same fields and loaded in one pass: the list's
+    // indexes and its calculated sort key are kept once per row, not at every field set.
+    db::MemTable rzedy;
+    for (int i = 0; i < t->FieldCount(); ++i)
+        if (!t->Fields(i).Calculated())
+            rzedy.AddField(t->Fields(i).FieldName(), t->Fields(i).DataType(), t->Fields(i).Size());
+    rzedy.CreateTable();
+    const int fIdQv = rzedy.fieldIndex(QStringLiteral("ID_QV"));
+    const int fIdJednostki = rzedy.fieldIndex(QStringLiteral("ID_JEDNOSTKI"));
+    const int fRegon = rzedy.fieldIndex(QStringLiteral("QVREGON"));
+    const int fRegon2 = rzedy.fieldIndex(QStringLiteral("QVREGON_2"));
+    const int fUrzad = rzedy.fieldIndex(QStringLiteral("URZAD"));
+    const int fLp = rzedy.fieldIndex(QStringLiteral("LP"));
+    const int fNumer = rzedy.fieldIndex(QStringLiteral("NUMER"));
+    const int fParent = rzedy.fieldIndex(QStringLiteral("PARENT"));
+
+    // The members' own lists, every column from ID_QV on: the member's identifier says whose
+    // header the row goes under.
     auto wiersze = CzytajListe(QStringLiteral("QVZ2JEDNOSTKI"));
-    // Every column from ID_QV on: the member's own identifier says whose header the row goes under.
-    const QList<QPair<int, int>> pary = PolaKolumn(*wiersze, *t, QStringLiteral("ID_QV"));
-    Oproznij(t);
-    // Built in the order of arrival; the numbering orders the list.
-    t->SetIndexName(QString());
-    const int fNumer = t->fieldIndex(QStringLiteral("NUMER"));
+    const QList<QPair<int, int>> pary = PolaKolumn(*wiersze, rzedy, QStringLiteral("ID_QV"));
     int n = 1;
     while (wiersze->next()) {
-        t->Append();
+        rzedy.Append();
         for (const auto& [kolumna, pole] : pary)
-            t->setFieldValue(pole, wiersze->value(kolumna));
-        t->Fields(fNumer).SetAsInteger(n++);
-        t->Post();
+            rzedy.setFieldValue(pole, wiersze->value(kolumna));
+        rzedy.Fields(fNumer).SetAsInteger(n++);
+        rzedy.Post();
     }
     wiersze.reset();
 
@@ -273,36 +288,44 @@ void TdtmSprawQV_ZN::ZbudujListeJednostek()
                        " ORDER BY O.ID_QV"),
         ParametryGrupy());
     QHash<int, int> naglowki;   // member's ID_QV -> its header's NUMER
-    auto dopisz = [&](const QVariant& idQv, const QVariant& idJednostki, int numer) {
-        t->Append();
-        t->FieldByName(QStringLiteral("ID_QV")).SetValue(idQv);
-        t->FieldByName(QStringLiteral("ID_JEDNOSTKI")).SetValue(idJednostki);
-        t->FieldByName(QStringLiteral("QVREGON")).SetValue(czlonkowie.value(1));
-        t->FieldByName(QStringLiteral("QVREGON_2")).SetValue(czlonkowie.value(2));
-        t->FieldByName(QStringLiteral("URZAD")).SetValue(czlonkowie.value(3));
-        t->FieldByName(QStringLiteral("LP")).SetAsString(QString());
-        t->Fields(fNumer).SetAsInteger(numer);
-        t->FieldByName(QStringLiteral("PARENT")).SetAsInteger(0);
-        t->Post();
+    auto dopisz = [&](const QVariant& idQv, const QVariant& idJednostki, int numer, int rodzic) {
+        rzedy.Append();
+        rzedy.Fields(fIdQv).SetValue(idQv);
+        rzedy.Fields(fIdJednostki).SetValue(idJednostki);
+        rzedy.Fields(fRegon).SetValue(czlonkowie.value(1));
+        rzedy.Fields(fRegon2).SetValue(czlonkowie.value(2));
+        rzedy.Fields(fUrzad).SetValue(czlonkowie.value(3));
+        rzedy.Fields(fLp).SetAsString(QString());
+        rzedy.Fields(fNumer).SetAsInteger(numer);
+        rzedy.Fields(fParent).SetAsInteger(rodzic);
+        rzedy.Post();
     };
     while (czlonkowie.next()) {
         const int idQv = czlonkowie.value(0).toInt();
-        dopisz(QVariant(), idQv, n);
-        naglowki.insert(idQv, n++);
-        dopisz(idQv, QVariant(), 0);
+        const int naglowek = n++;
+        dopisz(QVariant(), idQv, naglowek, 0);
+        naglowki.insert(idQv, naglowek);
+        dopisz(idQv, QVariant(), 0, naglowek);
     }
-    // The member's own row and the rows of its list go under its header.
-    const int fIdQv = t->fieldIndex(QStringLiteral("ID_QV"));
-    const int fParent = t->fieldIndex(QStringLiteral("PARENT"));
-    for (t->First(); !t->Eof(); t->Next()) {
-        const QVariant idQv = t->Fields(fIdQv).Value();
+    // The rows of a member's list go under its header.
+    for (int r = 0; r < rzedy.RecordCount(); ++r) {
+        const QVariant idQv = rzedy.valueAt(r, fIdQv);
         const auto it = idQv.isNull() ? naglowki.cend() : naglowki.constFind(idQv.toInt());
-        if (it == naglowki.cend())
+        if (it == naglowki.cend() || rzedy.valueAt(r, fParent).toInt() == *it)
             continue;
-        t->Edit();
-        t->Fields(fParent).SetAsInteger(*it);
-        t->Post();
+        rzedy.SetRecNo(r + 1);
+        rzedy.Edit();
+        rzedy.Fields(fParent).SetAsInteger(*it);
+        rzedy.Post();
     }
+
+    Oproznij(t);
+    // Loaded in the order made; the numbering orders the list.
+    t->SetIndexName(QString());
+    std::vector<std::pair<int, int>> pola;
+    for (int i = 0; i < rzedy.FieldCount(); ++i)
+        pola.emplace_back(i, t->fieldIndex(rzedy.Fields(i).FieldName()));
+    t->AppendRecordsFrom(rzedy, pola);
     PrzenumerujJednostki();
 }
 
