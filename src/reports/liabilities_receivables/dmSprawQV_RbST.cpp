@@ -42,7 +42,7 @@ db::SqlQuery* ZapytanieST(TdtmSprawQV_RbST* modul, const char* nazwa)
 }
 
 // A writer that failed has reported its failure; the save only unwinds.
-struct ZapisPrzerwany {};
+struct ZapisRbSTPrzerwany {};
 
 } // namespace
 
@@ -128,10 +128,10 @@ bool TdtmSprawQV_RbST::ZapiszPozycje(const QString& typ, int idSpraw, int idVek,
         MemST->Post();
         if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemST, InstrukcjaUsunieciaWierszy(QStringLiteral("QVRBST")),
                           InstrukcjaWstawieniaWiersza(QStringLiteral("QVRBST")), sumaKontrolna))
-            throw ZapisPrzerwany{};
+            throw ZapisRbSTPrzerwany{};
         transakcja.commit();
         return true;
-    } catch (const ZapisPrzerwany&) {
+    } catch (const ZapisRbSTPrzerwany&) {
     } catch (...) {
         ZglosBlad(QStringLiteral("TdtmSprawQV_RbST.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
                   QString(), true);
