@@ -1,10 +1,13 @@
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 
+#include "reports/liabilities_receivables/FrmInpN2QV.h"
+#include "reports/liabilities_receivables/FrmInpZ2QV.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
 #include "framework/store/ModulySprawozdan.h"
 
 #include "core/services/BramkiOkresow.h"
+#include "core/services/RejestrOtwieraczy.h"
 
 void ZarejestrujZobowiazaniaNaleznosci()
 {
@@ -17,4 +20,7 @@ void ZarejestrujZobowiazaniaNaleznosci()
     zn.Utworz = [](const QString&) { return UtworzModulZN(); };
     zn.Zwolnij = [] { return ZwolnijModulZN(); };
     ZarejestrujRodzine(zn);
+    // The forms of periods before 2008; the import wizard passes its buffer as IdSpraw.
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpZ2"), [](const ArgumentyOtwieracza& a) { OtworzInpZ2(a.Kreator, a.IdSpraw); return true; });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpN2"), [](const ArgumentyOtwieracza& a) { OtworzInpN2(a.Kreator, a.IdSpraw); return true; });
 }
