@@ -266,12 +266,16 @@ void TFrmInpZ2QV::PodlaczTabele()
                         ui::GridColumn::of(QStringLiteral("KDS"), QStringLiteral("Data spłaty"), 100)});
     const QString zaciagniecie = QStringLiteral("Data zaciągnięcia zob. (podpis. umowy)");
     const QString ujete = QStringLiteral("Czy ujęto w zobowiązan. wg tytułów dłużnych?");
+    // The module's tables carry no labels of their own: the part's wording of the columns.
+    const QString kwota = QStringLiteral("Kwota zobowiązania");
+    const QString poczatek = QStringLiteral("Data rozpoczęcia spłaty");
+    const QString koniec = QStringLiteral("Data zakończenia spłaty");
     GridZB->setDataSource(Modul->SrcZ2ZB);
-    GridZB->setColumns({lp, ui::GridColumn::of(QStringLiteral("ZBAN"), QString(), 100), ui::GridColumn::of(QStringLiteral("ZBAP"), zaciagniecie, 100),
-                        ui::GridColumn::of(QStringLiteral("ZBAS"), QString(), 90), ui::GridColumn::of(QStringLiteral("ZBAZ"), QString(), 90),
-                        ui::GridColumn::of(QStringLiteral("ZBAUX"), ujete, 40), ui::GridColumn::of(QStringLiteral("ZBBN"), QString(), 100),
-                        ui::GridColumn::of(QStringLiteral("ZBBP"), zaciagniecie, 100), ui::GridColumn::of(QStringLiteral("ZBBS"), QString(), 90),
-                        ui::GridColumn::of(QStringLiteral("ZBBZ"), QString(), 90), ui::GridColumn::of(QStringLiteral("ZBBUX"), ujete, 40)});
+    GridZB->setColumns({lp, ui::GridColumn::of(QStringLiteral("ZBAN"), kwota, 100), ui::GridColumn::of(QStringLiteral("ZBAP"), zaciagniecie, 100),
+                        ui::GridColumn::of(QStringLiteral("ZBAS"), poczatek, 90), ui::GridColumn::of(QStringLiteral("ZBAZ"), koniec, 90),
+                        ui::GridColumn::of(QStringLiteral("ZBAUX"), ujete, 40), ui::GridColumn::of(QStringLiteral("ZBBN"), kwota, 100),
+                        ui::GridColumn::of(QStringLiteral("ZBBP"), zaciagniecie, 100), ui::GridColumn::of(QStringLiteral("ZBBS"), poczatek, 90),
+                        ui::GridColumn::of(QStringLiteral("ZBBZ"), koniec, 90), ui::GridColumn::of(QStringLiteral("ZBBUX"), ujete, 40)});
     if (Rok2005)
         for (const char* p : {"ZBAUX", "ZBBUX"})
             GridZB->setColumnWidthPx(GridZB->columnOfField(QLatin1String(p)), 64);
