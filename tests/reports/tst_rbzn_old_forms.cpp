@@ -14,13 +14,17 @@
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "core/services/RejestrOtwieraczy.h"
+#include "core/services/WyborAdresata.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -70,6 +74,33 @@ void NowyPapier(TFrmInpZ2QV* f, const QString& pi, double pwn, const QDate& pde,
     t->FieldByName(QStringLiteral("PDE")).SetAsDate(pde);
     if (pdw.isValid())
         t->FieldByName(QStringLiteral("PDW")).SetAsDate(pdw);
+}
+
+// The group unit of the period with two members whose reports of the window's type hold 1.25 and
+// 2.5 in the total cell (Rb-Z with a securities row each), the current state on the group, and the
+// group's own stored report with 77 there.
+void Grupa(OknoStare& o)
+{
+    const int grupa = 2001;
+    const bool z = o.typ == QLatin1String("Z");
+    const QString tabela = z ? QStringLiteral("QVZ2") : QStringLiteral("QVN2");
+    const QStringList suma{z ? QStringLiteral("E") : QStringLiteral("N")};
+    rbz::UstawJednostke(o.s, grupa);
+    o.s.DodajJednostke(grupa, o.rok, QStringLiteral("4"), QStringLiteral("G"));
+    const QList<std::pair<int, double>> czlonkowie{{2002, 1.25}, {2003, 2.5}};
+    for (const auto& [id, kwota] : czlonkowie) {
+        o.s.DodajJednostke(id, o.rok, QStringLiteral("4"));
+        o.s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, ?, '4', 0, ?)"),
+                         {grupa, id, o.rok, magazyn::kIdVek});
+        const int w = rbz::Wersja(o.s, id, o.rok, QStringLiteral("4"), true, 0, o.typ);
+        rbz::Wiersz(o.s, tabela, w, id, o.rok, QStringLiteral("4"), suma, {kwota});
+        // The members' rows as stored, without the dates the window's checks ask for.
+        if (z)
+            rbz::Wiersz(o.s, QStringLiteral("QVZ2PW"), w, id, o.rok, QStringLiteral("4"), {"LP", "PI", "PWN", "PWE"},
+                        {1, QStringLiteral("s"), kwota, QStringLiteral("PLN")});
+    }
+    const int wlasna = rbz::Wersja(o.s, grupa, o.rok, QStringLiteral("4"), true, 0, o.typ);
+    rbz::Wiersz(o.s, tabela, wlasna, grupa, o.rok, QStringLiteral("4"), suma, {77});
 }
 
 QString Fokus(QWidget* okno)
@@ -241,6 +272,163 @@ private slots:
         QCOMPARE(n.Wartosc(QStringLiteral("SELECT N3 FROM QVN2")).toDouble(), 3.25);
     }
 
+    // A correction is marked in the band; an approved one is shown read-only and never written.
+    void approvedCorrection()
+    {
+        OknoStare o(QStringLiteral("sqlite"), QStringLiteral("Z"), QStringLiteral("07"));
+        const int id = rbz::Wersja(o.s, kIdQv, o.rok, QStringLiteral("4"), true, 1);
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2008, 1, 10), id});
+        o.Wiersz(QStringLiteral("QVZ2"), id, {"E"}, {1});
+        QVERIFY(o.WOknie<TFrmInpZ2QV>([&](TFrmInpZ2QV* f) {
+            QCOMPARE(f->BandWybS->LblKor->text(), QStringLiteral("Korekta 1"));
+            QVERIFY(!f->BandWybS->LblKor->isHidden());
+            QCOMPARE(f->BandWybS->LblKor->palette().color(QPalette::Window), QColor(Qt::yellow));
+            QCOMPARE(f->BandWybS->LblKor->palette().color(QPalette::WindowText), QColor(Qt::red));
+            QVERIFY(f->Pole(QStringLiteral("E"))->isReadOnly());
+            QVERIFY(!f->Przyciski->BtnZakoncz->isEnabled());
+            db::MemTable* z = f->Modul->MemZ2;
+            z->SetReadOnly(false);
+            z->Edit();
+            z->FieldByName(QStringLiteral("E")).SetAsFloat(9);
+            f->accept();
+        }));
+        QCOMPARE(o.Wartosc(QStringLiteral("SELECT E FROM QVZ2")).toDouble(), 1.0);
+    }
+
+    // Deleting the only version closes the window.
+    void deleteOnlyVersion()
+    {
+        OknoStare o(QStringLiteral("sqlite"), QStringLiteral("Z"), QStringLiteral("07"));
+        bool zamkniete = false;
+        QVERIFY(o.WOknie<TFrmInpZ2QV>([&](TFrmInpZ2QV* f) {
+            f->Przyciski->btnUsunSpr->click();
+            zamkniete = !f->isVisible();
+        }));
+        QVERIFY(zamkniete);
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Sprawozdanie zostało usunięte")));
+        QCOMPARE(o.Wartosc(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE TYPSPR = 'Z' AND WERSJA >= 0")), QStringLiteral("0"));
+    }
+
+    // A group's open report offers the members' sums: Yes puts them (and the members' lists) in the
+    // window without saving, No leaves the report as stored.
+    void groupReport_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<int>("odpowiedz");
+        QTest::addColumn<double>("E");
+        QTest::addColumn<int>("papiery");
+        QTest::newRow("Rb-Z yes") << QStringLiteral("Z") << int(mrTak) << 3.75 << 2;
+        QTest::newRow("Rb-Z no") << QStringLiteral("Z") << int(mrNie) << 77.0 << 0;
+        QTest::newRow("Rb-N yes") << QStringLiteral("N") << int(mrTak) << 3.75 << 0;
+    }
+    void groupReport()
+    {
+        QFETCH(QString, typ);
+        QFETCH(int, odpowiedz);
+        QFETCH(double, E);
+        QFETCH(int, papiery);
+        OknoStare o(QStringLiteral("sqlite"), typ, QStringLiteral("07"));
+        Grupa(o);
+        o.odp.queue(odpowiedz);
+        const auto sprawdz = [&](TFrmInpZN2QV* f, db::MemTable* t, const char* pole) {
+            QVERIFY2(o.Komunikaty().contains(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?")), qPrintable(o.Komunikaty().join(u'|')));
+            QCOMPARE(t->FieldByName(QLatin1String(pole)).AsFloat(), E);
+            f->ZapiszPrzyZamknieciu = false;
+        };
+        if (typ == QLatin1String("Z"))
+            QVERIFY(o.WOknie<TFrmInpZ2QV>([&](TFrmInpZ2QV* f) {
+                sprawdz(f, f->Modul->MemZ2, "E");
+                QCOMPARE(f->Modul->MemZ2PW->RecordCount(), papiery);
+            }));
+        else
+            QVERIFY(o.WOknie<TFrmInpN2QV>([&](TFrmInpN2QV* f) { sprawdz(f, f->Modul->MemN2, "N"); }));
+        const QString sql = typ == QLatin1String("Z") ? QStringLiteral("SELECT E FROM QVZ2 WHERE ID_QV = 2001")
+                                                      : QStringLiteral("SELECT N FROM QVN2 WHERE ID_QV = 2001");
+        QCOMPARE(o.Wartosc(sql).toDouble(), 77.0);
+    }
+
+    // "Weryfikacja" of a report without amounts says so.
+    void verifyEmpty()
+    {
+        OknoStare o(QStringLiteral("sqlite"), QStringLiteral("N"), QStringLiteral("07"));
+        QVERIFY(o.WOknie<TFrmInpN2QV>([&](TFrmInpN2QV* f) {
+            o.odp.clear();
+            f->Przyciski->BtnWeryfikuj->click();
+            QVERIFY2(o.Komunikaty().contains(QStringLiteral("Brak danych.")), qPrintable(o.Komunikaty().join(u'|')));
+        }));
+    }
+
+    // The addressee cancelled: Rb-N has saved nothing, Rb-Z has saved first.
+    void printWithAddresseeCancelled_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("zapisane");
+        QTest::newRow("Rb-N") << QStringLiteral("N") << QStringLiteral("0");
+        QTest::newRow("Rb-Z") << QStringLiteral("Z") << QStringLiteral("1");
+    }
+    void printWithAddresseeCancelled()
+    {
+        QFETCH(QString, typ);
+        QFETCH(QString, zapisane);
+        OknoStare o(QStringLiteral("sqlite"), typ, QStringLiteral("07"));
+        UstawWyborAdresata([] { return 0; });
+        struct Przywroc {
+            ~Przywroc() { UstawWyborAdresata(nullptr); }
+        } przywroc;
+        const auto wpisz = [](TFrmInpZN2QV* f, db::MemTable* t, const char* pole) {
+            t->Edit();
+            t->FieldByName(QLatin1String(pole)).SetAsFloat(5);
+            f->Przyciski->BtnView->click();
+            f->ZapiszPrzyZamknieciu = false;
+        };
+        if (typ == QLatin1String("Z")) {
+            QVERIFY(o.WOknie<TFrmInpZ2QV>([&](TFrmInpZ2QV* f) { wpisz(f, f->Modul->MemZ2, "E"); }));
+            QCOMPARE(o.Wartosc(QStringLiteral("SELECT COUNT(*) FROM QVZ2 WHERE E = 5")), zapisane);
+        } else {
+            QVERIFY(o.WOknie<TFrmInpN2QV>([&](TFrmInpN2QV* f) { wpisz(f, f->Modul->MemN2, "N"); }));
+            QCOMPARE(o.Wartosc(QStringLiteral("SELECT COUNT(*) FROM QVN2 WHERE N = 5")), zapisane);
+        }
+    }
+
+    // F5 in a currency column offers the currencies, a choice stores its code; Shift+Delete removes a
+    // securities row and the list is numbered again; Enter in a check-box column flips it.
+    void gridKeys()
+    {
+        OknoStare o(QStringLiteral("sqlite"), QStringLiteral("Z"), QStringLiteral("07"));
+        QVERIFY(o.WOknie<TFrmInpZ2QV>([&](TFrmInpZ2QV* f) {
+            db::MemTable* pw = f->Modul->MemZ2PW;
+            for (int i = 0; i < 2; ++i) {
+                NowyPapier(f, QStringLiteral("s"), 100 + i, QDate(2007, 1, 1), QDate(2009, 1, 1));
+                pw->Post();
+            }
+            QCOMPARE(rbz::Wiersze(pw, {"LP", "PWN"}), (QStringList{"1/100", "2/101"}));
+            pw->First();
+            f->GridPW->setFocus();
+            f->GridPW->setSelectedIndex(f->GridPW->columnOfField(QStringLiteral("PWE")));
+            QTest::keyClick(f->GridPW, Qt::Key_F5);
+            QVERIFY(f->PopupMenu1->isVisible());
+            for (QAction* a : f->PopupMenu1->actions())
+                if (a->text() == QLatin1String("EUR - Euro"))
+                    a->trigger();
+            f->PopupMenu1->close();
+            QCOMPARE(pw->FieldByName(QStringLiteral("PWE")).AsString(), QStringLiteral("EUR"));
+            pw->Post();
+            QTest::keyClick(f->GridPW, Qt::Key_Delete, Qt::ShiftModifier);
+            QCOMPARE(rbz::Wiersze(pw, {"LP", "PWN"}), QStringList{"1/101"});
+
+            f->PCtrl->setCurrentWidget(f->tsCzesc5ZB);
+            db::MemTable* zb = f->Modul->MemZ2ZB;
+            zb->Append();
+            zb->FieldByName(QStringLiteral("ZBAN")).SetAsFloat(10);
+            zb->Post();
+            f->GridZB->setFocus();
+            f->GridZB->setSelectedIndex(f->GridZB->columnOfField(QStringLiteral("ZBAUX")));
+            QTest::keyClick(f->GridZB, Qt::Key_Return);
+            QVERIFY(zb->FieldByName(QStringLiteral("ZBAUX")).AsBoolean());
+            QCOMPARE(zb->FieldByName(QStringLiteral("ZBAU")).AsInteger(), 1);
+        }));
+    }
+
     // Enter, Up and Ctrl+Right in the cells; a page turned at a page's end.
     void rbzKeys()
     {
@@ -263,6 +451,9 @@ private slots:
             f->PCtrl->setCurrentWidget(f->TabSheet3);
             QTest::keyClick(f->GridPW, Qt::Key_Right, Qt::ControlModifier);
             QCOMPARE(f->PCtrl->currentWidget(), f->tsCzesc4KP);
+            f->PCtrl->setCurrentWidget(f->TabSheet4);
+            QTest::keyClick(f->GridKZ, Qt::Key_Right, Qt::ControlModifier);
+            QCOMPARE(f->PCtrl->currentWidget(), f->TabSheet1);
         }));
     }
 

@@ -455,11 +455,7 @@ void TFrmInpZ2QV::ZapiszSprawozdanie(bool SumaKontrolna)
         ZapiszRekord(t, true, false);
     if (!MozeModyfikowac)
         return;
-    struct Zdarzenia {
-        bool& flaga;
-        ~Zdarzenia() { flaga = true; }
-    } zdarzenia{ZdarzeniaAktywne};
-    ZdarzeniaAktywne = false;
+    BezObslugiList bez(*this);
     // An approved version keeps its stored rows: there is nothing to write.
     if (!WersjaOtwarta())
         return;
@@ -472,7 +468,7 @@ void TFrmInpZ2QV::WczytajDane()
 {
     if (!Modul)
         return;
-    ZdarzeniaAktywne = false;
+    BezObslugiList bez(*this);
     QList<std::pair<db::MemTable*, bool>> zapis;
     for (db::MemTable* t : {Modul->MemZ2, Modul->MemZ2KP, Modul->MemZ2PW, Modul->MemZ2KZ, Modul->MemZ2ZB}) {
         zapis << std::make_pair(t, !t->CanModify());
@@ -491,7 +487,6 @@ void TFrmInpZ2QV::WczytajDane()
                 t->SetReadOnly(tylkoOdczyt);
             if (dtmInpQV)
                 dtmInpQV->SprawdzajKwoty = kwoty;
-            f->ZdarzeniaAktywne = true;
         }
     } przywroc{this, zapis, kwoty};
     Modul->WczytajSprawozdanie(TypSpr);
@@ -501,6 +496,8 @@ void TFrmInpZ2QV::WczytajDane()
 
 bool TFrmInpZ2QV::LiczZbiorcze()
 {
+    // The members' rows are the module's: the window's checks and numbering stay out of its copy.
+    BezObslugiList bez(*this);
     return Modul->LiczZbiorczeZ();
 }
 
@@ -530,6 +527,18 @@ void TFrmInpZ2QV::PrzedPodgladem(report::Report& raport)
     auto& strony = raport.templ().pages();
     for (int i = 4; i < int(strony.size()) && i < 6; ++i)
         strony[size_t(i)].visible = Rok2005;
+}
+
+TFrmInpZ2QV::BezObslugiList::BezObslugiList(TFrmInpZ2QV& f) : m_f(f), m_zdarzenia(f.ZdarzeniaAktywne), m_numerowanie(f.m_numerowanie)
+{
+    f.ZdarzeniaAktywne = false;
+    f.m_numerowanie = true;
+}
+
+TFrmInpZ2QV::BezObslugiList::~BezObslugiList()
+{
+    m_f.ZdarzeniaAktywne = m_zdarzenia;
+    m_f.m_numerowanie = m_numerowanie;
 }
 
 // ---- the opener ---------------------------------------------------------------------------------

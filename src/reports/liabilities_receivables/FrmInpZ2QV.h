@@ -92,6 +92,18 @@ protected:
 
 private:
     struct Lista;
+    // While the module fills the lists (a reload, the group sums): no checks, no numbering.
+    class BezObslugiList {
+    public:
+        explicit BezObslugiList(TFrmInpZ2QV& f);
+        ~BezObslugiList();
+        BezObslugiList(const BezObslugiList&) = delete;
+        BezObslugiList& operator=(const BezObslugiList&) = delete;
+
+    private:
+        TFrmInpZ2QV& m_f;
+        bool m_zdarzenia, m_numerowanie;
+    };
     void UtworzStrony();
     void UtworzSiatki();
     void PCtrlChange(int strona);
