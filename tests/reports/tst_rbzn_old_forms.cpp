@@ -47,6 +47,17 @@ struct OknoStare : oknatest::StanowiskoOkna {
     }
     QString Wartosc(const QString& sql) { return testdb::value(s.Baza(), sql).toString(); }
     template <typename Okno>
+    bool WOknieBufora(int bufId, const std::function<void(Okno*)>& akcja)
+    {
+        const QString otwieracz = typ == QLatin1String("Z") ? QStringLiteral("OtworzInpZ2") : QStringLiteral("OtworzInpN2");
+        return oknatest::WOknie<Okno>(akcja, [otwieracz, bufId] {
+            ArgumentyOtwieracza a;
+            a.Kreator = true;
+            a.IdSpraw = bufId;
+            UruchomOtwieracz(otwieracz, a);
+        });
+    }
+    template <typename Okno>
     bool WOknie(const std::function<void(Okno*)>& akcja)
     {
         const QString otwieracz = typ == QLatin1String("Z") ? QStringLiteral("OtworzInpZ2") : QStringLiteral("OtworzInpN2");
@@ -137,8 +148,16 @@ private slots:
                 QCOMPARE(f->Pole(QLatin1String(p))->isHidden(), bezKPB1);
                 QCOMPARE(f->panCzescKP->findChild<QLabel*>(QStringLiteral("X_") + QLatin1String(p))->isHidden(), !bezKPB1);
             }
-            if (rok != QLatin1String("04"))
-                QCOMPARE(f->GridZB->columnWidth(f->GridZB->columnOfField(QStringLiteral("ZBAUX"))), 64);
+            if (rok == QLatin1String("04"))
+                return;
+            QCOMPARE(f->GridZB->columnWidth(f->GridZB->columnOfField(QStringLiteral("ZBAUX"))), 64);
+            // Down the first column of part 4, over a hidden cell in the direction of travel.
+            f->PCtrl->setCurrentWidget(f->tsCzesc4KP);
+            f->Pole(QStringLiteral("KPB"))->setFocus();
+            QTest::keyClick(f->Pole(QStringLiteral("KPB")), Qt::Key_Down);
+            QCOMPARE(Fokus(f), bezKPB1 ? QStringLiteral("Ed_KPB2") : QStringLiteral("Ed_KPB1"));
+            QTest::keyClick(f->focusWidget(), Qt::Key_Up);
+            QCOMPARE(Fokus(f), QStringLiteral("Ed_KPB"));
         }));
     }
 
@@ -293,6 +312,33 @@ private slots:
             f->accept();
         }));
         QCOMPARE(o.Wartosc(QStringLiteral("SELECT E FROM QVZ2")).toDouble(), 1.0);
+    }
+
+    // From the import wizard the report is only shown: every edit read-only, the life-cycle buttons
+    // hidden, nothing written on closing.
+    void fromTheWizard()
+    {
+        OknoStare o(QStringLiteral("sqlite"), QStringLiteral("Z"), QStringLiteral("07"));
+        db::Connection* bufor = o.s.Bufor({"BUF_QVSPRAWOZD", "BUF_QVZ2", "BUF_QVZ2KP", "BUF_QVZ2KZ", "BUF_QVZ2PW", "BUF_QVZ2ZB",
+                                           "BUF_QVZ2JEDNOSTKI", "BUF_QVUWAGI", "BUF_QVBLEDY"});
+        const int bufId = 7;
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWOZD (IDSPRAW, ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, "
+                                   "BUF_ID) VALUES (900, ?, ?, '07', '4', 0, 'Z', 0, 0, 0, ?)"),
+                    {kIdQv, magazyn::kIdVek, bufId});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVZ2 (IDSPRAW, IDD, ID_QV, ID_VEK, ROK, KWARTAL, E, BUF_ID) VALUES (900, 1, ?, ?, '07', '4', 12.5, ?)"),
+                    {kIdQv, magazyn::kIdVek, bufId});
+        bool ukryte = false;
+        QVERIFY(o.WOknieBufora<TFrmInpZ2QV>(bufId, [&](TFrmInpZ2QV* f) {
+            QCOMPARE(f->Modul->MemZ2->FieldByName(QStringLiteral("E")).AsFloat(), 12.5);
+            for (const char* p : {"E", "F2", "KPB"})
+                QVERIFY2(f->Pole(QLatin1String(p))->isReadOnly(), p);
+            QVERIFY(!f->GridPW->options().testFlag(ui::GridOption::Editing));
+            ukryte = f->Przyciski->btnUsunSpr->isHidden() && f->Przyciski->BtnKor->isHidden() && f->Przyciski->BtnZakoncz->isHidden();
+            f->accept();
+        }));
+        QVERIFY(ukryte);
+        QCOMPARE(o.Wartosc(QStringLiteral("SELECT COUNT(*) FROM QVZ2")), QStringLiteral("0"));
+        QCOMPARE(testdb::value(bufor, QStringLiteral("SELECT E FROM BUF_QVZ2")).toDouble(), 12.5);
     }
 
     // Deleting the only version closes the window.
