@@ -55,7 +55,9 @@ const QList<KolumnaKomorek> kKolumnyN{
 TFrmInpN2QV::TFrmInpN2QV(QWidget* parent) : TFrmInpZN2QV(QStringLiteral("N"), parent)
 {
     setObjectName(QStringLiteral("FrmInpN2QV"));
-    setWindowTitle(QStringLiteral("Sprawozdanie o stanie należności wg tytułów"));
+    // The type's full title from the dictionary; the form's own caption when it has none.
+    if (windowTitle().trimmed().isEmpty())
+        setWindowTitle(QStringLiteral("Sprawozdanie o stanie należności wg tytułów"));
     Przyciski->DopiszOstrzezeniaZapisu();
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));

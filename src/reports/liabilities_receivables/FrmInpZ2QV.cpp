@@ -133,7 +133,9 @@ TFrmInpZ2QV::TFrmInpZ2QV(QWidget* parent) : TFrmInpZN2QV(QStringLiteral("Z"), pa
 {
     setObjectName(QStringLiteral("FrmInpZ2QV"));
     Rok2005 = CzyRokOd2005();
-    setWindowTitle(QStringLiteral("Sprawozdanie o stanie zobowiązań wg tytułów dłużnych oraz gwarancji i poręczeń"));
+    // The type's full title from the dictionary; the form's own caption when it has none.
+    if (windowTitle().trimmed().isEmpty())
+        setWindowTitle(QStringLiteral("Sprawozdanie o stanie zobowiązań wg tytułów dłużnych oraz gwarancji i poręczeń"));
     UtworzStrony();
     UtworzSiatki();
     UlozOkno(PCtrl);
