@@ -113,6 +113,8 @@ private:
     void SprawdzPapier(db::DataSet& ds);
     void SprawdzKredyt(db::DataSet& ds);
     void SprawdzUmowe(db::DataSet& ds);
+    // A field the row must have (an amount other than 0 with `kwota`), named by its column's title.
+    void Wymagane(ui::DataGrid* siatka, db::DataSet& ds, const char* pole, const QString& tytul, bool kwota);
     [[noreturn]] void Odrzuc(ui::DataGrid* siatka, const QString& kolumna, const QString& tekst);
     void PoWstawieniu(db::DataSet& ds);
     Lista* ListaTabeli(const db::DataSet* ds);

@@ -69,6 +69,13 @@ void TFrmInpZ2QV::Odrzuc(ui::DataGrid* siatka, const QString& kolumna, const QSt
     throw EAbort(QString());
 }
 
+void TFrmInpZ2QV::Wymagane(ui::DataGrid* siatka, db::DataSet& ds, const char* pole, const QString& tytul, bool kwota)
+{
+    const db::Field& f = ds.FieldByName(QLatin1String(pole));
+    if (kwota ? PustaKwota(f) : Pusta(f))
+        Odrzuc(siatka, QLatin1String(pole), QStringLiteral("Proszę wprowadzić wartość w pole \"%1\".").arg(tytul));
+}
+
 void TFrmInpZ2QV::SprawdzPapier(db::DataSet& ds)
 {
     if (!ZdarzeniaAktywne)
@@ -80,11 +87,7 @@ void TFrmInpZ2QV::SprawdzPapier(db::DataSet& ds)
         WybierzRodzajOprocentowania(false);
         throw EAbort(QString());
     }
-    const auto wymagane = [&](const char* pole, const QString& tytul, bool kwota) {
-        const db::Field& f = ds.FieldByName(QLatin1String(pole));
-        if (kwota ? PustaKwota(f) : Pusta(f))
-            Odrzuc(GridPW, QLatin1String(pole), QStringLiteral("Proszę wprowadzić wartość w pole \"%1\".").arg(tytul));
-    };
+    const auto wymagane = [&](const char* pole, const QString& tytul, bool kwota) { Wymagane(GridPW, ds, pole, tytul, kwota); };
     wymagane("PWN", QStringLiteral("Wartość nominalna"), true);
     wymagane("PWE", QStringLiteral("Waluta emisji"), false);
     wymagane("PDE", QStringLiteral("Data emisji"), false);
@@ -97,11 +100,7 @@ void TFrmInpZ2QV::SprawdzKredyt(db::DataSet& ds)
 {
     if (!ZdarzeniaAktywne)
         return;
-    const auto wymagane = [&](const char* pole, const QString& tytul, bool kwota) {
-        const db::Field& f = ds.FieldByName(QLatin1String(pole));
-        if (kwota ? PustaKwota(f) : Pusta(f))
-            Odrzuc(GridKZ, QLatin1String(pole), QStringLiteral("Proszę wprowadzić wartość w pole \"%1\".").arg(tytul));
-    };
+    const auto wymagane = [&](const char* pole, const QString& tytul, bool kwota) { Wymagane(GridKZ, ds, pole, tytul, kwota); };
     wymagane("KZN", QStringLiteral("Wartość nominalna"), true);
     wymagane("KZW", QStringLiteral("Waluta"), false);
     wymagane("KDZ", QStringLiteral("Data zaciągnięcia"), false);
