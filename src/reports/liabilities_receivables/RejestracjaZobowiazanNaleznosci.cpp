@@ -1,6 +1,8 @@
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 
+#include "reports/liabilities_receivables/FrmInpN2QV.h"
 #include "reports/liabilities_receivables/FrmInpZ21QV.h"
+#include "reports/liabilities_receivables/FrmInpZ2QV.h"
 #include "reports/liabilities_receivables/InpRbSTQV.h"
 #include "reports/liabilities_receivables/dmSprawQV_RbST.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
@@ -24,6 +26,9 @@ void ZarejestrujZobowiazaniaNaleznosci()
     // The main window's Rb-Z button for periods from 2008, and the import wizard (Kreator: the report
     // sits in the buffer IdSpraw).
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpZ21"), [](const ArgumentyOtwieracza& a) { OtworzInpZ21(a.Kreator, a.IdSpraw); return true; });
+    // The forms of periods before 2008; the import wizard passes its buffer as IdSpraw.
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpZ2"), [](const ArgumentyOtwieracza& a) { OtworzInpZ2(a.Kreator, a.IdSpraw); return true; });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpN2"), [](const ArgumentyOtwieracza& a) { OtworzInpN2(a.Kreator, a.IdSpraw); return true; });
 
     RodzinaSprawozdan st;
     st.Kolejnosc = KolejnoscRodziny::RbST;

@@ -122,6 +122,9 @@ void AktualizujTabeleZobowiazan(KontekstAktualizacji& k)
     }
     PozycjeUZ(c);
     Wersje2013(c);
+    // The older Rb-Z printout, for the periods before the 2008 form: without it a report of 2007
+    // would print through the 2010 layout.
+    DodajWersjeJesliBrak(c, QStringLiteral("qv_frSprZ.frf"), QStringLiteral("qv_frSprZ_2007.frf"), QDate(2000, 1, 1), QDate(2007, 12, 31));
 }
 
 } // namespace
