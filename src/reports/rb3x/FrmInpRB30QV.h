@@ -23,6 +23,10 @@ class QTabWidget;
 class QToolButton;
 class TInpGrid;
 
+namespace report {
+class Template;
+}
+
 namespace ui {
 class DataGrid;
 class FieldMemo;
@@ -77,6 +81,10 @@ public:
     // The rows kept aside at the last fill (KOD, PAR, R1, R4, R5, PAR4, UWAGI each).
     const QList<QVariantList>& WierszeOdlozone() const { return m_odlozone; }
     // The control edits placed over their cells.
+    // The template's pages of the other layout switched off (the 2005 layout prints 1, 3, 4, 6).
+    static void UstawStronyWydruku(report::Template& szablon, bool postac2005);
+    // The names of the print module's section tables the templates read ("frRB30G", "frRB30H" ...).
+    static QStringList ZbioryWydruku();
     void TabSheetAShow();
     void TabSheetBShow();
     // A cell of D.1 (its row code, its field) may be typed into in the period's layout.

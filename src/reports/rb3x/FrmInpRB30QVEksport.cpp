@@ -36,20 +36,30 @@ void TfrmInpRB30QV::PrzygotujWydruk()
         return;
     dtmDrukQV->WypelnijRB30(Postac2005);
     report::Report& r = frReport1();
-    for (const char* nazwa : kSekcjeWydruku) {
-        const QString n = QStringLiteral("frRB30") + QLatin1String(nazwa);
+    for (const QString& n : ZbioryWydruku())
         if (db::MemTable* t = dtmDrukQV->TabelaSekcji(n))
             r.registerDataSet(n, t);
-    }
     if (db::MemTable* g = dtmDrukQV->TabelaSekcji(QStringLiteral("frRB30G")))
         r.registerDataSet(QStringLiteral("frDBDataSetaG"), g);
     if (db::MemTable* m = dtmDrukQV->TabelaSekcji(QStringLiteral("frRB30M")))
         r.registerDataSet(QStringLiteral("frDBDataSetM"), m);
-    report::Template& t = r.templ();
+    UstawStronyWydruku(r.templ(), Postac2005);
+}
+
+QStringList TfrmInpRB30QV::ZbioryWydruku()
+{
+    QStringList nazwy;
+    for (const char* nazwa : kSekcjeWydruku)
+        nazwy << QStringLiteral("frRB30") + QLatin1String(nazwa);
+    return nazwy;
+}
+
+void TfrmInpRB30QV::UstawStronyWydruku(report::Template& t, bool postac2005)
+{
     for (int i = 0; i < t.pageCount(); ++i)
         t.setPageVisible(i, true);
-    const int* od = Postac2005 ? std::begin(kStronyPostaci2005) : std::begin(kStronyDawne);
-    const int* doK = Postac2005 ? std::end(kStronyPostaci2005) : std::end(kStronyDawne);
+    const int* od = postac2005 ? std::begin(kStronyPostaci2005) : std::begin(kStronyDawne);
+    const int* doK = postac2005 ? std::end(kStronyPostaci2005) : std::end(kStronyDawne);
     for (const int* s = od; s != doK; ++s)
         if (*s < t.pageCount())
             t.setPageVisible(*s, false);
