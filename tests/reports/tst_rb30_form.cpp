@@ -5,6 +5,8 @@
 #include "TestMain.h"
 #include "OknaTestowe.h"
 #include "OdmowaZapisu.h"
+#include "ScriptedFileChooser.h"
+#include "../platform/xlsx/Openpyxl.h"
 #include "Rb30Testowe.h"
 
 #include "reports/rb3x/FrmInpRB30QV.h"
@@ -14,12 +16,18 @@
 
 #include "framework/entry/InpGrid.h"
 #include "framework/entry/PasekPrzyciskow.h"
+#include "framework/entry/PasekWersji.h"
+#include "framework/printing/SzablonyWydrukow.h"
+
+#include "core/services/WyborAdresata.h"
+#include "schema/creation/DaneStartowe.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupList.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -399,6 +407,115 @@ private slots:
             o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 4, 20), o.idSpraw});
         }));
         QCOMPARE(o.Zapisane(), przed);
+    }
+
+    // A cancelled addressee prints nothing and saves nothing; a missing template says so with its name.
+    void printing()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"));
+        o.Wiersz("G", "083", 10, 20);
+        UstawWyborAdresata([] { return 2; });
+        QTemporaryDir puste;
+        struct Przywroc {
+            ~Przywroc()
+            {
+                UstawWyborAdresata(nullptr);
+                UstawKatalogSzablonow(QString());
+            }
+        } przywroc;
+        UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
+        const QStringList przed = o.Zapisane();
+        bool wydrukowane = true;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            Ustaw(f->TblA, QStringLiteral("G"), QStringLiteral("083"), "R1", 99);
+            wydrukowane = f->DrukujSzablon(f->Szablon, false);
+            UstawKatalogSzablonow(puste.path());
+            f->BtnViewClick();
+        }));
+        QVERIFY(!wydrukowane);
+        QCOMPARE(o.Zapisane(), przed);
+        const QStringList k = o.Komunikaty();
+        QVERIFY2(k.size() == 1 && k.first().startsWith(QStringLiteral("Brak pliku definiującego wydruk sprawozdania")) &&
+                     k.first().contains(QStringLiteral("qv_frSprRB30")),
+                 qPrintable(k.join(u'|')));
+    }
+
+    // The sheet: METRYKA, then the five sections with their grids' titles (no R5) and rows, the
+    // widths 5, 5, 60, 20, 20, 20; all reports: one sheet per unit with an Rb-30 of the same
+    // classification, in ID_QV order, and the window's own report shown again afterwards.
+    void workbook()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        OknoRB30 o(QStringLiteral("sqlite"));
+        o.Wiersz("G", "083", 10, 20);
+        o.Wiersz("W", "010", 3, 4);
+        o.Wiersz("Z", "100", 5, 6);
+        for (int idQv : {7, 6, 8}) {
+            o.s.DodajJednostke(idQv, QStringLiteral("11"), QStringLiteral("1"));
+            const int p = rb30::Plan(o.s, idQv, QStringLiteral("11"), QStringLiteral("1"), 0, QStringLiteral("12"), QStringLiteral("750"),
+                                     idQv == 8 ? QStringLiteral("75011") : QStringLiteral("75023"));
+            const int w = rb30::Wersja(o.s, idQv, QStringLiteral("11"), QStringLiteral("1"), p);
+            rb30::Wiersz(o.s, w, idQv, QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("G"), QStringLiteral("092"), idQv, 0);
+        }
+        const QString jeden = o.folder.filePath(QStringLiteral("jeden.xlsx"));
+        const QString wszystkie = o.folder.filePath(QStringLiteral("wszystkie.xlsx"));
+        ScriptedFileChooser pliki({jeden, wszystkie});
+        QStringList poEksporcie;
+        int idQvPo = 0;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            f->Eksportdoxlsx1Click();
+            f->Eksportwszystkichsprawozda1Click();
+            poEksporcie = Kody(f->TblA);
+            idQvPo = f->Wersje->FieldByName(QStringLiteral("ID_QV")).AsInteger();
+        }));
+        QCOMPARE(poEksporcie, QStringList{QStringLiteral("G083")});
+        QCOMPARE(idQvPo, int(kIdQv));
+        const QJsonObject arkusz = oknatest::Arkusze(jeden);
+        QCOMPARE(arkusz.keys(), QStringList{QStringLiteral("5 Szkoła 5")});
+        QStringList pierwsze;
+        for (const QJsonValue& w : arkusz.value(QStringLiteral("5 Szkoła 5")).toArray())
+            pierwsze << w.toArray().first().toString() + u'|' + w.toArray().at(1).toString() + u'|' + w.toArray().at(2).toString();
+        for (const char* t : {"METRYKA|", "A.Przychody|", "Kod|Paragraf| ", "G|083|0", "Kod|Symbol|Wyszczególnienie", "B.Koszty|", "C.Stan|",
+                              "D1.Finansowanie inwestycji|", "D2.Rozliczenie kasowe z budźetem|", "Z|100|Podatek dochodowy od osób prawnych"})
+            QVERIFY2(std::any_of(pierwsze.begin(), pierwsze.end(), [t](const QString& w) { return w.startsWith(QString::fromUtf8(t)); }),
+                     qPrintable(QString::fromUtf8(t) + QStringLiteral(" in ") + pierwsze.join(u';')));
+        QVERIFY(!QJsonDocument(arkusz).toJson().contains("(R5)"));
+        bool ok = false;
+        const QString szerokosci = openpyxl::run(QStringLiteral("wb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
+                                                                "print(','.join('%g' % ws.column_dimensions[c].width for c in 'ABCDEF'))\n"),
+                                                 {jeden}, &ok);
+        QCOMPARE(szerokosci.trimmed(), QStringLiteral("5,5,60,20,20,20"));
+        const QString nazwy = openpyxl::run(QStringLiteral("print('|'.join(openpyxl.load_workbook(sys.argv[1]).sheetnames))\n"), {wszystkie}, &ok);
+        QCOMPARE(nazwy.trimmed(), QStringLiteral("5 Szkoła 5|6 Szkoła 6|7 Szkoła 7"));
+    }
+
+    // editH stands over the control number's cell of tab A with the version band open; with
+    // TERAVO_ZRZUTY naming a folder the window's picture is saved there.
+    void controlEditOverItsCell()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"));
+        o.Wiersz("G", "083", 10, 20);
+        o.Wiersz("G", "092", 5, 1);
+        QRect edycja, komorka;
+        QPoint naEkranie, komorkaNaEkranie;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            f->resize(1000, 700);
+            f->PasekWersji->expand();
+            QCoreApplication::processEvents();
+            f->TabSheetAShow();
+            QCoreApplication::processEvents();
+            QVERIFY(rb3x::ZnajdzWiersz(*f->TblA1, QStringLiteral("H"), QString()));
+            komorka = f->GridA1->cellRect(1, f->TblA1->RecNo() - 1);
+            edycja = f->editH->geometry();
+            naEkranie = f->editH->mapToGlobal(QPoint(0, 0));
+            komorkaNaEkranie = f->GridA1->mapToGlobal(komorka.topLeft() + QPoint(2, 2));
+            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty())
+                f->grab().save(katalog + QStringLiteral("/63-rb30-zakladka-a.png"));
+        }));
+        QVERIFY(komorka.isValid());
+        QCOMPARE(naEkranie, komorkaNaEkranie);
+        QCOMPARE(edycja.size(), komorka.size());
     }
 
     // Without the modify right every grid is read-only, "Weryfikacja" reads "Błędy" and nothing is

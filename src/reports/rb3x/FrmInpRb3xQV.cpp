@@ -16,6 +16,7 @@
 
 #include "core/data/FQutilsSprawozdania.h"
 #include "core/errors/ZglosBlad.h"
+#include "core/services/BramkiOkresow.h"
 #include "core/services/Konfiguracja.h"
 #include "core/services/WersjaObiektu.h"
 #include "core/services/WyborAdresata.h"
@@ -27,9 +28,11 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DropDownToolButton.h"
+#include "platform/ui/FieldBinders.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -132,11 +135,25 @@ void TfrmInpRb3xQV::UtworzPrzyciski()
     connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
     btnXlsx->hide();
 
+    connect(EdDataS, &QDateEdit::editingFinished, this, [this] { WykonajAkcjeOkna([this] { EdDataSExit(); }); });
+
     if (auto* uklad = qobject_cast<QHBoxLayout*>(p.layout())) {
         const int miejsce = uklad->indexOf(p.BtnView);
         uklad->insertWidget(miejsce, BtnPrzelZ);
         uklad->insertWidget(miejsce + 2, btnXlsx);
     }
+}
+
+void TfrmInpRb3xQV::EdDataSExit()
+{
+    if (!Wersje || Wersje->State() == db::DataSetState::Browse)
+        return;
+    const QString odmowa = SprawdzDateSkw(QStringLiteral("QVSPRAWOZD"), Wersje->FieldByName(QStringLiteral("DAT_SKW")).AsDateTime());
+    if (odmowa.isEmpty())
+        return;
+    Wersje->Cancel();
+    PokazKomunikat(odmowa + QStringLiteral(". Zmiana w dacie anulowana."), 0x2);
+    RaiseAbort(QString());
 }
 
 TdtmSprawQV_RB* TfrmInpRb3xQV::ModulRB() const
@@ -276,6 +293,8 @@ void TfrmInpRb3xQV::showEvent(QShowEvent* event)
 
 void TfrmInpRb3xQV::FormShow()
 {
+    if (Modul)
+        EdDataS->bind(Modul->SrcSpraw, QStringLiteral("DAT_SKW"));
     UstawObslugeZdarzen(false);
     WczytajDaneDoZakladek(true);
     const bool edycja = Modul && CzyMoznaEdytowac();

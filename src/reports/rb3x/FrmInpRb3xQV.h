@@ -95,6 +95,9 @@ public:
     QString Eksportdoxlsx1Click();
     QString Eksportwszystkichsprawozda1Click();
 
+    // Leaving the report date: a date the period refuses is put back, with the reason.
+    void EdDataSExit();
+
     // Loads the template (its version for the day, or for year "09" period "4") and prints it.
     bool DrukujSzablon(const QString& nazwa, bool wzor2009);
 
