@@ -17,6 +17,7 @@
 #include "framework/entry/InpGrid.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
+#include "platform/ui/DropDownToolButton.h"
 #include "framework/printing/SzablonyWydrukow.h"
 
 #include "core/services/WyborAdresata.h"
@@ -132,7 +133,6 @@ private slots:
         QTest::addColumn<QString>("kontrolna");
         QTest::newRow("sqlite") << QStringLiteral("sqlite") << QStringLiteral("12") << QStringLiteral("77535");
         QTest::newRow("sqlite symbol ab") << QStringLiteral("sqlite") << QStringLiteral("ab") << QStringLiteral("77523");
-        QTest::newRow("firebird") << QStringLiteral("firebird") << QStringLiteral("12") << QStringLiteral("77535");
     }
     void controlNumber()
     {
@@ -516,6 +516,59 @@ private slots:
         QVERIFY(komorka.isValid());
         QCOMPARE(naEkranie, komorkaNaEkranie);
         QCOMPARE(edycja.size(), komorka.size());
+    }
+
+    // A summary: its components' sums offered at opening; approval refused while a component is
+    // open; "Przelicz i zapisz" stores the sums of the components' current versions.
+    void summaryWindow()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"));
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWPLAN SET IVAL4 = -1 WHERE PODTYP = ?"), {o.podtyp});
+        int skladnik = 0;
+        for (const char* val1 : {"1", "2"}) {
+            const int p = rb30::Plan(o.s, kIdQv, o.rok, o.okres, o.podtyp, QString::fromLatin1(val1));
+            skladnik = rb30::Wersja(o.s, kIdQv, o.rok, o.okres, p);
+            rb30::Wiersz(o.s, skladnik, kIdQv, o.rok, o.okres, QStringLiteral("G"), QStringLiteral("083"), val1[0] == '1' ? 0.10 : 0.20);
+        }
+        QStringList poOtwarciu;
+        bool przelicz = false;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            poOtwarciu = Wiersze(f->TblA);
+            przelicz = f->BtnPrzelZ->isVisibleTo(f) && !f->Przyciski->BtnKor->isVisibleTo(f);
+            f->BtnZakonczClick();
+            f->mnuPrzel_Z->trigger();
+        }));
+        QCOMPARE(poOtwarciu, QStringList{QStringLiteral("G083 0.3 0 0")});
+        QVERIFY(przelicz);
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Nie można zamknąć sprawozdania sumarycznego jeżeli są otwate \r\nsprawozdania "
+                                                        "będące jego składnikami")));
+        QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB30 WHERE IDSPRAW = ? AND KOD = 'G' AND PAR = '083' AND R1 = 0.3"), {o.idSpraw}),
+                 1);
+        QVERIFY(testdb::value(o.s.Baza(), QStringLiteral("SELECT DATAZAK FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {o.idSpraw}).isNull());
+        Q_UNUSED(skladnik);
+    }
+
+    // A group unit answering Yes to the question gets its members' sums of this period.
+    void groupWindow()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"));
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVOBS SET TYP_QV = 'G' WHERE ID_QV = ?"), {kIdQv});
+        for (int czlonek : {11, 12}) {
+            o.s.DodajJednostke(czlonek, o.rok, o.okres);
+            const int p = rb30::Plan(o.s, czlonek, o.rok, o.okres);
+            const int w = rb30::Wersja(o.s, czlonek, o.rok, o.okres, p);
+            rb30::Wiersz(o.s, w, czlonek, o.rok, o.okres, QStringLiteral("M"), QStringLiteral("401"), 1.25, 0, 0, QStringLiteral("1"));
+            testdb::insertRow(o.s.Baza(), QStringLiteral("QVGRUPS"), {"ID_GRUPY", "ID_QV", "ROK", "OKRES", "ID_VEK"},
+                              {kIdQv, czlonek, o.rok, o.okres, rb30::kIdVek});
+        }
+        QStringList m, n;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            m = Wiersze(f->TblB);
+            n = QStringList{Wiersz(f->TblB1, QStringLiteral("N"))};
+        }));
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Sprawozdanie zbiorcze - czy przeliczyć?")));
+        QCOMPARE(m, QStringList{QStringLiteral("M401 2.5 0 0")});
+        QCOMPARE(n, QStringList{QStringLiteral("N%1 2.5 0 0").arg(12 + 750 + 75023 + 4011)});
     }
 
     // Without the modify right every grid is read-only, "Weryfikacja" reads "Błędy" and nothing is

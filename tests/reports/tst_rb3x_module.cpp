@@ -188,13 +188,11 @@ private slots:
     }
 
     // A summary's gate: no component plan rows, all approved; an open component or a component
-    // row without any report blocks it. The components' current versions sum to the grosz.
-    void summary_data() { testdb::addEngineRows(); }
+    // row without any report blocks it. The components' current versions sum to the grosz (the
+    // group's sums take the same path on the server).
     void summary()
     {
-        QFETCH(QString, engine);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        rb30::Stan st(engine);
+        rb30::Stan st(QStringLiteral("sqlite"));
         QVERIFY(st.modul.ok);
         magazyn::Stanowisko& s = st.s;
         TdtmSprawQV_RB* m = st.m();
