@@ -200,22 +200,28 @@ void TfrmInpRb3xQV::WczytajDaneDoZakladek(bool przeladuj)
             m->WczytajSprawozdanie(TypSpr);
         if (Wersje && Wersje->Active() && !Wersje->IsEmpty())
             UstawAutoSum(Wersje->FieldByName(QStringLiteral("AUTOSUM")).AsString().trimmed() == QLatin1String("T"));
-        const short stan = m->TrybPowtorzen;
-        m->TrybPowtorzen = 2;
-        m->PodwojnaKlasyfikacja = false;
-        try {
-            WypelnijZakladki(*t);
-        } catch (...) {
-            m->TrybPowtorzen = stan;
-            throw;
-        }
-        m->TrybPowtorzen = stan;
+        WypelnijJakWczytanie(*t);
     }
     UstawObslugeZdarzen(true);
     if (m->PodwojnaKlasyfikacja) {
         PokazKomunikat(kOstrzezeniePodwojenia, 0x1);
         UstawZmiany(true);
     }
+}
+
+void TfrmInpRb3xQV::WypelnijJakWczytanie(db::DataSet& zrodlo)
+{
+    // Filling is loading: a doubled paragraph gets a numbered code instead of a refusal.
+    TdtmSprawQV_RB* m = ModulRB();
+    const short stan = m->TrybPowtorzen;
+    m->TrybPowtorzen = 2;
+    m->PodwojnaKlasyfikacja = false;
+    struct Przywroc {
+        TdtmSprawQV_RB* m;
+        short stan;
+        ~Przywroc() { m->TrybPowtorzen = stan; }
+    } przywroc{m, stan};
+    WypelnijZakladki(zrodlo);
 }
 
 // ---- saving -------------------------------------------------------------------------------------
@@ -226,7 +232,8 @@ void TfrmInpRb3xQV::ZapiszSprawozdanie(bool Sumuj)
     if (!MozeModyfikowac || !Modul)
         return;
     ZapiszTabeleDanych(true);
-    if (!Zmieniony)
+    // The approval's save always writes: the control code is made of the amounts it adds up.
+    if (!Zmieniony && !Sumuj)
         return;
     TdtmSprawQV_RB* m = ModulRB();
     const int idSpraw = Wersje && !Wersje->IsEmpty() ? Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger() : 0;
@@ -349,7 +356,7 @@ void TfrmInpRb3xQV::WstawSumy(bool sumaryczne, bool zapisz)
             bool s;
             ~Przywroc() { f.Sumaryczne = s; }
         } przywroc{*this, bylySumaryczne};
-        WypelnijZakladki(*m->memRB3xZbior);
+        WypelnijJakWczytanie(*m->memRB3xZbior);
         MozePrzeliczac = true;
         UstawObslugeZdarzen(true);
         PrzeliczPoSumach();

@@ -129,5 +129,6 @@ private:
     void UtworzPrzyciski();
     void FormShow();
     void WstawSumy(bool sumaryczne, bool zapisz);
+    void WypelnijJakWczytanie(db::DataSet& zrodlo);
     bool m_pokazanyRb = false;
 };
