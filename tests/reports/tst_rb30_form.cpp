@@ -571,6 +571,43 @@ private slots:
         QCOMPARE(n, QStringList{QStringLiteral("N%1 2.5 0 0").arg(12 + 750 + 75023 + 4011)});
     }
 
+    // From the import buffer: only the slice's rows (another BUF_ID's stay unseen and untouched),
+    // every grid read-only, "Błędy", and nothing written on closing.
+    void fromBuffer()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"));
+        db::Connection* bufor = o.s.Bufor({"BUF_QVSPRAWOZD", "BUF_QVSPRAWPLAN", "BUF_QVRB30", "BUF_QVUWAGI", "BUF_QVBLEDY",
+                                           "BUF_QVSPRAWOZDPARAMS"});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWPLAN (PODTYP, ID_VEK, ID_QV, ROK, KWARTAL, OKRES2, TYPSPR, DZIAL, ROZDZIAL, "
+                                   "VAL1, IVAL4, BUF_ID) VALUES (800, ?, ?, '11', '1', 0, 'RB30', '750', '75023', '12', 0, 7)"),
+                    {rb30::kIdVek, kIdQv});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWOZD (IDSPRAW, ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, "
+                                   "AUTOSUM, BUF_ID) VALUES (900, ?, ?, '11', '1', 0, 'RB30', 800, 0, 0, 'T', 7)"),
+                    {kIdQv, rb30::kIdVek});
+        for (const auto& [bufId, r1] : {std::pair{7, 10.0}, std::pair{8, 99.0}})
+            bufor->exec(QStringLiteral("INSERT INTO BUF_QVRB30 (IDSPRAW, IDD, KOD, PAR, PAR4, R1, R4, R5, BUF_ID) "
+                                       "VALUES (900, ?, 'G', '083', '0', ?, 0, 0, ?)"),
+                        {bufId, r1, bufId});
+        QStringList wiersze;
+        bool edycja = true;
+        QString weryfikacja;
+        QVERIFY(oknatest::WOknie<TfrmInpRB30QV>(
+            [&](TfrmInpRB30QV* f) {
+                wiersze = Wiersze(f->TblA);
+                edycja = f->TblA->CanModify() || f->TblA1->CanModify() || f->TblC->CanModify() ||
+                         f->GridA->options().testFlag(ui::GridOption::Editing);
+                weryfikacja = f->Przyciski->BtnWeryfikuj->text();
+                f->accept();
+            },
+            [] { OtworzInpRB30(true, 800, 7); }));
+        QCOMPARE(wiersze, QStringList{QStringLiteral("G083 10 0 0")});
+        QVERIFY(!edycja);
+        QCOMPARE(weryfikacja, QStringLiteral("Błędy"));
+        QCOMPARE(testdb::rows(bufor, QStringLiteral("SELECT BUF_ID, R1 FROM BUF_QVRB30 ORDER BY BUF_ID")),
+                 (QStringList{QStringLiteral("7/10"), QStringLiteral("8/99")}));
+        QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB30")), 0);
+    }
+
     // Without the modify right every grid is read-only, "Weryfikacja" reads "Błędy" and nothing is
     // written; "Otwórz" shows only with the reopening option, enabled on the last approved, unsent
     // version.
