@@ -608,6 +608,22 @@ private slots:
         QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB30")), 0);
     }
 
+    // The verification checks the stored report against the Rb-30 rules: an income paragraph outside
+    // the dictionary (stored from elsewhere: the window's own save refuses it) is recorded as an
+    // error of the version.
+    void verification()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("12"), {"Zamykanie sprawozdań"});
+        o.Wiersz("G", "999", 10, 20);
+        QString lista;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            oknatest::ZamknijNastepneOkno(f, &lista);
+            f->BtnWeryfikujClick();
+        }));
+        QVERIFY2(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ? AND FUNKCJA = 'TV_RB30_PAR_G'"), {o.idSpraw}) > 0,
+                 qPrintable(testdb::rows(o.s.Baza(), QStringLiteral("SELECT FUNKCJA, PAR FROM QVBLEDY")).join(u'|')));
+    }
+
     // Without the modify right every grid is read-only, "Weryfikacja" reads "Błędy" and nothing is
     // written; "Otwórz" shows only with the reopening option, enabled on the last approved, unsent
     // version.
