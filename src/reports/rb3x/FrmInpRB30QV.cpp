@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -277,11 +279,7 @@ void TfrmInpRB30QV::PodlaczZdarzenia()
     for (ui::DataGrid* g : std::initializer_list<ui::DataGrid*>{GridA, GridA1, GridB, GridB1, GridC, GridD1, GridD2}) {
         g->OnColExit = [this](ui::DataGrid& s) { GridColExit(s); };
         g->OnKeyPress = [](ui::DataGrid& s, QChar& ch) { FiltrujKlawiszGrida(&s, ch, false); };
-        g->OnEnter = [this](ui::DataGrid& s) {
-            Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI"));
-            if (&s == GridA1 || &s == GridB1)
-                return;
-        };
+        g->OnEnter = [this](ui::DataGrid& s) { Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI")); };
         g->OnGetCellParams = [this](ui::DataGrid& s, db::Field* pole, int wiersz, ui::CellParams& p, bool) {
             if (!pole)
                 return;
@@ -335,8 +333,9 @@ void TfrmInpRB30QV::PodlaczZdarzenia()
         UstawParDlaKodu(TblB1, editN, QStringLiteral("N"));
         UstawZmiany(true);
     });
+    // A control number is a whole number: separators and letters are not taken.
     for (QLineEdit* e : {editH, editN})
-        e->setValidator(nullptr);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     connect(btnSumy, &QToolButton::clicked, this, [this](bool on) { WykonajAkcjeOkna([this, on] { btnSumyClick(on); }); });
     connect(PCtrl, &QTabWidget::currentChanged, this, [this](int i) {
         ui::DataGrid* g = i == 0 ? GridA : i == 1 ? GridB : i == 2 ? GridC : i == 3 ? GridD1 : GridD2;

@@ -69,11 +69,7 @@ bool TfrmInpRB30QV::MoznaPrzeliczac(std::initializer_list<db::MemTable*> tabele)
 
 void TfrmInpRB30QV::PrzeliczSekcje(db::MemTable* wolne, db::MemTable* stale, QLineEdit* edycja, const rb3x::RegulySekcji& reguly)
 {
-    UstawObslugeZdarzen(false);
-    struct Wlacz {
-        TfrmInpRB30QV& f;
-        ~Wlacz() { f.UstawObslugeZdarzen(true); }
-    } wlacz{*this};
+    BezObslugiZdarzen wylaczone(*this);
     PozycjeTabel pozycje{wolne, stale};
     qint64 n = 0;
     if (Modul && Modul->rxqrQVSprawPlan->Active() && !Modul->rxqrQVSprawPlan->IsEmpty())
@@ -123,11 +119,7 @@ void TfrmInpRB30QV::PrzeliczC()
 {
     if (!MoznaPrzeliczac({TblC}))
         return;
-    UstawObslugeZdarzen(false);
-    struct Wlacz {
-        TfrmInpRB30QV& f;
-        ~Wlacz() { f.UstawObslugeZdarzen(true); }
-    } wlacz{*this};
+    BezObslugiZdarzen wylaczone(*this);
     PozycjeTabel pozycje{TblC};
     rb3x::Sumy s;
     for (const char* par : {"010", "020", "030"})
@@ -144,11 +136,7 @@ void TfrmInpRB30QV::PrzeliczD1()
 {
     if (!MoznaPrzeliczac({TblD1}))
         return;
-    UstawObslugeZdarzen(false);
-    struct Wlacz {
-        TfrmInpRB30QV& f;
-        ~Wlacz() { f.UstawObslugeZdarzen(true); }
-    } wlacz{*this};
+    BezObslugiZdarzen wylaczone(*this);
     PozycjeTabel pozycje{TblD1};
     rb3x::Sumy s;
     for (const char* par : {"201", "202", "203", "204"})

@@ -52,14 +52,6 @@ const QString kOstrzezeniePodwojenia = QStringLiteral(
     "Sprawozdanie zawiera podwójną podziałkę klasyfikacyjną. Podwojone rekordy zostały oznaczone przez przyrostek  \"_numer\" po "
     "numerze paragrafu.  Żeby było możliwe zapisanie sprawozdania należy poprawić błędy ");
 
-// Events of the form restored however a block ends.
-struct ZdarzeniaWylaczone {
-    TfrmInpRb3xQV& f;
-    bool bylo;
-    explicit ZdarzeniaWylaczone(TfrmInpRb3xQV& forma) : f(forma), bylo(forma.ObslugaZdarzen) { f.UstawObslugeZdarzen(false); }
-    ~ZdarzeniaWylaczone() { f.UstawObslugeZdarzen(bylo); }
-};
-
 } // namespace
 
 TfrmInpRb3xQV::TfrmInpRb3xQV(const QString& typ, const QString& szablon, const QString& szablonEPodpisu, QWidget* parent)
@@ -194,7 +186,7 @@ void TfrmInpRb3xQV::WczytajDaneDoZakladek(bool przeladuj)
     if (!m || !t)
         return;
     {
-        ZdarzeniaWylaczone wylaczone(*this);
+        BezObslugiZdarzen wylaczone(*this);
         t->SetReadOnly(false);
         if (przeladuj)
             m->WczytajSprawozdanie(TypSpr);
@@ -246,7 +238,7 @@ void TfrmInpRb3xQV::ZapiszSprawozdanie(bool Sumuj)
     } ukryj;
     bool zapisane = false;
     {
-        ZdarzeniaWylaczone wylaczone(*this);
+        BezObslugiZdarzen wylaczone(*this);
         PrzepiszZakladki();
         if (CzyMoznaEdytowac() && ZapiszPrzyZamknieciu && !SprawdzSprawozdanie(this))
             RaiseAbort(QString());
@@ -266,7 +258,7 @@ void TfrmInpRb3xQV::ZapiszSprawozdanie(bool Sumuj)
 
 void TfrmInpRb3xQV::OdswiezWidok()
 {
-    ZdarzeniaWylaczone wylaczone(*this);
+    BezObslugiZdarzen wylaczone(*this);
     const int idSpraw = Wersje && Wersje->Active() && !Wersje->IsEmpty() ? Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger() : 0;
     const bool wczytane = !(ModulRB() && ModulRB()->WczytanieNieudane(idSpraw));
     Edytowalne = Modul && CzyMoznaEdytowac() && MozeModyfikowac && !Sumaryczne && wczytane;
@@ -348,7 +340,7 @@ void TfrmInpRb3xQV::WstawSumy(bool sumaryczne, bool zapisz)
     TdtmSprawQV_RB* m = ModulRB();
     const bool bylySumaryczne = Sumaryczne;
     {
-        ZdarzeniaWylaczone wylaczone(*this);
+        BezObslugiZdarzen wylaczone(*this);
         if (sumaryczne)
             Sumaryczne = false;
         struct Przywroc {
@@ -432,7 +424,7 @@ void TfrmInpRb3xQV::BtnZakonczClick()
 void TfrmInpRb3xQV::BtnKorClick()
 {
     {
-        ZdarzeniaWylaczone wylaczone(*this);
+        BezObslugiZdarzen wylaczone(*this);
         ZapiszSprawozdanie(false);
         GenerujKorekte();
         MozePrzeliczac = CzyMoznaEdytowac() && !Sumaryczne;

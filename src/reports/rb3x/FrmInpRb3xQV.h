@@ -66,6 +66,18 @@ public:
 
     // ---- the skeleton's private operations -------------------------------------------------
     void UstawObslugeZdarzen(bool wlacz);
+    // The data events off for a block that fills or recomputes tables, restored however it ends.
+    class BezObslugiZdarzen {
+    public:
+        explicit BezObslugiZdarzen(TfrmInpRb3xQV& forma) : m_forma(forma), m_bylo(forma.ObslugaZdarzen) { forma.UstawObslugeZdarzen(false); }
+        ~BezObslugiZdarzen() { m_forma.UstawObslugeZdarzen(m_bylo); }
+        BezObslugiZdarzen(const BezObslugiZdarzen&) = delete;
+        BezObslugiZdarzen& operator=(const BezObslugiZdarzen&) = delete;
+
+    private:
+        TfrmInpRb3xQV& m_forma;
+        bool m_bylo;
+    };
     void UstawZmiany(bool wlacz);
     void UstawAutoSum(bool wlacz);
     // The memory table (reloaded first with `przeladuj`) into the form's tables, the modified mark
