@@ -624,6 +624,43 @@ private slots:
                  qPrintable(testdb::rows(o.s.Baza(), QStringLiteral("SELECT FUNKCJA, PAR FROM QVBLEDY")).join(u'|')));
     }
 
+    // F5 in the empty cost grid makes its first row and opens the paragraph list; Shift+Delete
+    // puts an amount back to 0 and leaves the code of a fixed row alone.
+    void gridKeys()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"));
+        o.Wiersz("G", "083", 10, 20);
+        int wierszeB = 0;
+        bool lista = false;
+        QString r1, kod;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            f->PCtrl->setCurrentIndex(1);
+            f->GridB->setFocus();
+            QTest::keyClick(f->GridB, Qt::Key_F5);
+            QCoreApplication::processEvents();
+            wierszeB = f->TblB->RecordCount() + (f->TblB->State() == db::DataSetState::Insert ? 1 : 0);
+            lista = f->RxLookB->isVisible();
+            f->RxLookB->closeUp(false);
+            f->TblB->Cancel();
+            f->PCtrl->setCurrentIndex(0);
+            f->GridA->setFocus();
+            f->TblA->First();
+            f->GridA->setSelectedIndex(f->GridA->columnOfField(QStringLiteral("R1")));
+            QTest::keyClick(f->GridA, Qt::Key_Delete, Qt::ShiftModifier);
+            f->TblA->Post();
+            r1 = f->TblA->FieldByName(QStringLiteral("R1")).AsString();
+            f->GridA1->setFocus();
+            f->TblA1->First();
+            f->GridA1->setSelectedIndex(0);
+            QTest::keyClick(f->GridA1, Qt::Key_Delete, Qt::ShiftModifier);
+            kod = f->TblA1->FieldByName(QStringLiteral("KOD")).AsString();
+        }));
+        QCOMPARE(wierszeB, 1);
+        QVERIFY(lista);
+        QCOMPARE(r1, QStringLiteral("0"));
+        QVERIFY(!kod.isEmpty());
+    }
+
     // Without the modify right every grid is read-only, "Weryfikacja" reads "Błędy" and nothing is
     // written; "Otwórz" shows only with the reopening option, enabled on the last approved, unsent
     // version.

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -279,6 +280,7 @@ void TfrmInpRB30QV::PodlaczZdarzenia()
     for (ui::DataGrid* g : std::initializer_list<ui::DataGrid*>{GridA, GridA1, GridB, GridB1, GridC, GridD1, GridD2}) {
         g->OnColExit = [this](ui::DataGrid& s) { GridColExit(s); };
         g->OnKeyPress = [](ui::DataGrid& s, QChar& ch) { FiltrujKlawiszGrida(&s, ch, false); };
+        g->OnKeyDown = [this](ui::DataGrid& s, int& klawisz, Qt::KeyboardModifiers mod) { GridAKeyDown(s, klawisz, mod); };
         g->OnEnter = [this](ui::DataGrid& s) { Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI")); };
         g->OnGetCellParams = [this](ui::DataGrid& s, db::Field* pole, int wiersz, ui::CellParams& p, bool) {
             if (!pole)
@@ -439,6 +441,43 @@ bool TfrmInpRB30QV::KomorkaD1Edytowalna(const QString& par, const QString& pole)
     if (par == QLatin1String("200") || par == QLatin1String("300"))
         return false;
     return !(pole == QLatin1String("R1") && (par == QLatin1String("301") || par == QLatin1String("302") || par == QLatin1String("303")));
+}
+
+void TfrmInpRB30QV::GridAKeyDown(ui::DataGrid& s, int& klawisz, Qt::KeyboardModifiers mod)
+{
+    if (!Edytowalne || TrybBufora)
+        return;
+    db::DataSet* t = s.dataSet();
+    if (klawisz == Qt::Key_F5 && (&s == GridA || &s == GridB)) {
+        // The paragraph list, on a first row when the table has none.
+        klawisz = 0;
+        if (t->IsEmpty()) {
+            BezObslugiZdarzen wylaczone(*this);
+            t->Append();
+        }
+        // Inside the grid's key the move to the paragraph column is queued: the list opens after it.
+        s.setSelectedIndex(1);
+        QTimer::singleShot(0, this, [this, g = &s] {
+            WykonajAkcjeOkna([this, g] {
+                SprawdzKlasyfikacjeKolumny(g, g == GridB ? RxLookB : RxLookA, true, g == GridB ? QStringLiteral("W") : QStringLiteral("D"));
+            });
+        });
+        return;
+    }
+    if (klawisz == Qt::Key_Delete && mod == Qt::ShiftModifier && !t->IsEmpty()) {
+        // Shift+Delete clears the cell: a code to empty, an amount to 0.
+        klawisz = 0;
+        const int k = s.selectedIndex();
+        db::Field* pole = s.selectedField();
+        if (!pole || !s.cellEditable(k, s.currentRow()))
+            return;
+        if (t->State() == db::DataSetState::Browse)
+            t->Edit();
+        if (pole->DataType() == db::FieldType::Float)
+            pole->SetAsFloat(0);
+        else
+            pole->SetAsString(QString());
+    }
 }
 
 void TfrmInpRB30QV::GridColExit(ui::DataGrid& s)

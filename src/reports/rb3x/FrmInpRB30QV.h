@@ -115,6 +115,8 @@ private:
     // Whether a recomputation may run and the section's tables could be posted.
     bool MoznaPrzeliczac(std::initializer_list<db::MemTable*> tabele);
     void GridColExit(ui::DataGrid& siatka);
+    // F5: the paragraph list (a first row made in an empty table); Shift+Delete clears the cell.
+    void GridAKeyDown(ui::DataGrid& siatka, int& klawisz, Qt::KeyboardModifiers mod);
     // The total and control rows of A (B): control number and sums.
     void PrzeliczSekcje(db::MemTable* wolne, db::MemTable* stale, QLineEdit* edycja, const rb3x::RegulySekcji& reguly);
 
