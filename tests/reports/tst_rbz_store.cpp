@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "SprawozdanieZTestowe.h"
+#include "OdmowaZapisu.h"
 
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
@@ -18,6 +19,9 @@
 #include <QTest>
 
 namespace rbzstoretest {
+
+using odmowa::Dopisz;
+using odmowa::OdmowWstawiania;
 
 using magazyn::kIdQv;
 using magazyn::kIdVek;
@@ -80,25 +84,6 @@ QStringList ZapisaneWczytane(magazyn::Stanowisko& s, TdtmSprawQV_ZN* m, int id)
     if (!m->WczytajPozycje(QStringLiteral("Z"), id))
         return {};
     return zapisane;
-}
-
-// A trigger refusing every insert into a table.
-void OdmowWstawiania(db::Connection* c, const QString& tabela)
-{
-    if (c->isServer()) {
-        c->exec(QStringLiteral("CREATE EXCEPTION E_ODMOWA 'odmowa'"));
-        c->exec(QStringLiteral("CREATE TRIGGER T_ODMOWA FOR %1 BEFORE INSERT AS BEGIN EXCEPTION E_ODMOWA; END").arg(tabela));
-    } else {
-        c->exec(QStringLiteral("CREATE TRIGGER T_ODMOWA BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'odmowa'); END").arg(tabela));
-    }
-}
-
-void Dopisz(db::MemTable* t, const QStringList& pola, const QVariantList& wartosci)
-{
-    t->Append();
-    for (int i = 0; i < pola.size(); ++i)
-        t->FieldByName(pola[i]).SetValue(wartosci[i]);
-    t->Post();
 }
 
 class TestRbzStore : public QObject {

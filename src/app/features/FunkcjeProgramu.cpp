@@ -9,6 +9,7 @@
 #include "registers/RejestracjaRejestrow.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
+#include "reports/rb3x/RejestracjaRb3x.h"
 #include "summaries/RejestracjaZestawien.h"
 
 void ZarejestrujFunkcjeProgramu()
@@ -18,6 +19,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujOtwieraczeSzkieletu();
     ZarejestrujDochodyWydatki();
     ZarejestrujZobowiazaniaNaleznosci();
+    ZarejestrujRb3x();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();

@@ -94,7 +94,8 @@ public:
 
     // ---- operations of the base ------------------------------------------------------------
     void ZapiszNaglowek();
-    void ZapiszSprawozdanie(bool Sumuj);
+    // A family that keeps its rows in tables of its own rebuilds the memory table here first.
+    virtual void ZapiszSprawozdanie(bool Sumuj);
     void ZapiszWszystko();
     // Posts a pending edit or insert of tabela, its before-post handler suspended unless kept.
     void ZapiszRekordTabeli(db::DataSet* tabela, bool ZachowajBeforePost);
@@ -119,10 +120,10 @@ public:
     static bool CzyTypBilansowy(const QString& typ);
 
     // ---- handlers of the controls (public so that tests and descendants can run them) ------
-    void BtnWeryfikujClick();
-    void BtnZakonczClick();
-    void BtnOtworzSprClick();
-    void BtnUsunSprClick();
+    virtual void BtnWeryfikujClick();
+    virtual void BtnZakonczClick();
+    virtual void BtnOtworzSprClick();
+    virtual void BtnUsunSprClick();
     void BtnUwagiClick();
     void BtnMetkaClick();
     void BtnInfoClick();

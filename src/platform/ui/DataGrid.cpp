@@ -318,6 +318,11 @@ bool DataGrid::columnEditable(int index) const
     return f && !f->ReadOnly() && !f->Calculated();
 }
 
+bool DataGrid::cellEditable(int column, int row) const
+{
+    return columnEditable(column) && (!OnCellEditable || OnCellEditable(*this, column, row));
+}
+
 int DataGrid::selectedIndex() const
 {
     return d->column;
@@ -360,7 +365,7 @@ void DataGrid::setOptions(GridOptions options)
         setSelectionMode(ExtendedSelection);
         setSelectionBehavior(SelectRows);
     }
-    if (isEditing() && !columnEditable(d->column))
+    if (isEditing() && !cellEditable(d->column, currentRow()))
         dropEditor();
     viewport()->update();
 }
@@ -671,7 +676,7 @@ void DataGrid::setEditText(const QString& text)
 bool DataGrid::openEditor(const QString& text)
 {
     db::DataSet* ds = dataSet();
-    if (!ds || !columnEditable(d->column))
+    if (!ds || !cellEditable(d->column, currentRow()))
         return false;
     if (isEditing()) {
         d->editor->setText(text);

@@ -77,6 +77,7 @@ public:
     int columnOfField(const QString& fieldName) const;   // case-insensitive; -1 when none
     db::Field* columnField(int index) const;              // nullptr when closed or missing
     bool columnEditable(int index) const;                 // Editing option, data set modifiable, column and field not read-only
+    bool cellEditable(int column, int row) const;         // columnEditable, and OnCellEditable (row: model row) allows it
 
     int selectedIndex() const;                 // the current column
     void setSelectedIndex(int index);          // moves like the user: column exit/enter run
@@ -117,6 +118,8 @@ public:
     std::function<void(DataGrid&, QChar& ch)> OnKeyPress;                 // ch = QChar() rejects; in the cell or its editor
     std::function<void(DataGrid&, db::Field* field, int row, CellParams& params, bool selected)> OnGetCellParams; // row: model row
     std::function<void(DataGrid&)> OnCellClick;
+    // A cell of an editable column that stays read-only on some rows (row: model row); unset: editable.
+    std::function<bool(const DataGrid&, int column, int row)> OnCellEditable;
     std::function<void(DataGrid&)> OnDblClick;
 
 signals:

@@ -106,7 +106,7 @@ bool DataGrid::handleKey(QKeyEvent* event, bool inEditor)
         used = escape();   // nothing to undo: a dialog's Esc still closes it
         break;
     case Qt::Key_F2:
-        if (!inEditor && columnEditable(d->column)) {
+        if (!inEditor && cellEditable(d->column, currentRow())) {
             const db::Field* f = selectedField();
             openEditor(f ? f->EditText() : QString());
         }

@@ -42,7 +42,7 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled;
     if (m_grid->options().testFlag(GridOption::MultiSelect))
         f |= Qt::ItemIsSelectable;
-    if (index.isValid() && m_grid->columnEditable(index.column()))
+    if (index.isValid() && m_grid->cellEditable(index.column(), index.row()))
         f |= Qt::ItemIsEditable;
     return f;
 }

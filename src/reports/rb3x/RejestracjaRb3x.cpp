@@ -1,0 +1,23 @@
+#include "reports/rb3x/RejestracjaRb3x.h"
+
+#include "reports/rb3x/FrmInpRB30QV.h"
+#include "reports/rb3x/dmSprawQV_RB.h"
+
+#include "framework/store/ModulySprawozdan.h"
+
+#include "core/services/RejestrOtwieraczy.h"
+
+void ZarejestrujRb3x()
+{
+    RodzinaSprawozdan rb;
+    rb.Kolejnosc = KolejnoscRodziny::RB;
+    rb.Obejmuje = [](const QString& typ) { return typ.startsWith(QLatin1String("RB")); };
+    rb.Utworz = [](const QString&) { return UtworzModulRB(); };
+    rb.Zwolnij = [] { return ZwolnijModulRB(); };
+    ZarejestrujRodzine(rb);
+    // The import wizard passes its buffer as IdSpraw and the buffered report's PODTYP.
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB30"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpRB30(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
+}
