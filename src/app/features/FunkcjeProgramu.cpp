@@ -7,6 +7,7 @@
 #include "intake/wizard/RejestracjaKreatoraImportu.h"
 #include "mainform/MainForm.h"
 #include "registers/RejestracjaRejestrow.h"
+#include "reports/balance/RejestracjaBilansu.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "summaries/RejestracjaZestawien.h"
@@ -18,6 +19,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujOtwieraczeSzkieletu();
     ZarejestrujDochodyWydatki();
     ZarejestrujZobowiazaniaNaleznosci();
+    ZarejestrujPozycjeBilansu();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();

@@ -83,10 +83,19 @@ void TdtmBilPozQV::SynchronizujZeSlownikiem()
     db::MemTable* memMain = BiezacyMemMain();
     const QString rok = memMain ? memMain->FieldByName(QStringLiteral("ROK")).AsString() : QString();
     const QString okres = memMain ? memMain->FieldByName(QStringLiteral("OKRES")).AsString() : QString();
+    NowaTransakcjaEdytora();
+    FGotowy = false;
+    struct Gotowy {
+        TdtmBilPozQV* m;
+        ~Gotowy() { m->FGotowy = true; }
+    } gotowy{this};
     db::Transaction transakcja(Baza(), db::Transaction::JoinRunning);
     SynchronizujTyp(QStringLiteral("A"), PoczatekOkresu(rok, okres), KoniecOkresu(rok, okres));
     SynchronizujTyp(QStringLiteral("P"), PoczatekOkresu(rok, okres), KoniecOkresu(rok, okres));
     transakcja.commit();
+    if (FEdytor)
+        FEdytor->FZachowajTransakcje = false;
+    OdswiezTabele();
 }
 
 void TdtmBilPozQV::SynchronizujTyp(const QString& typ, const QDate& poczatek, const QDate& koniec)
