@@ -11,6 +11,7 @@
 #include "reports/balance/fmBilPozQV.h"
 
 #include "core/services/UslugiPozycji.h"
+#include "schema/positions/DrzewoPozycji.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
@@ -477,6 +479,79 @@ private slots:
             QCOMPARE(q.value(1).toInt(), q.value(0).toInt() + BILPOZ_NIE_SLOWNIK);
             QCOMPARE(q.value(2).toDate(), QDate(2011, 10, 1));
             QVERIFY(q.value(3).toInt() == 201 || q.value(3).toInt() == 101);
+        }
+    }
+
+    // A fresh database: the unit tree of each year as the editor lists it, in order, every parent
+    // in the year and before its children, each side closed by its sum; in 2024 the liabilities of
+    // the form of 2018.
+    void freshYears_data() { testdb::addEngineRows(); }
+    void freshYears()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        StanowiskoImportu s(engine);
+        db::MemTable& m = *s.modul->MemMain();
+        m.Edit();
+        m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(kIdVek);
+        m.Post();
+        // Per year: the dictionary ids that must and must not stand in it.
+        const struct {
+            const char* rok;
+            QList<int> sa, niema;
+        } lata[] = {{"10", {5, 81, 87, 98, 104, 93}, {198, 201, 217}},
+                    {"11", {5, 198, 200, 201, 202, 203, 84, 93}, {81, 87, 98, 104, 217}},
+                    {"13", {217, 231, 240, 242, 245, 254, 94, 95}, {84, 101, 93, 198, 201}},
+                    {"18", {257, 259, 263, 264, 265, 266, 260, 268}, {94, 95, 242, 243, 254}},
+                    {"24", {257, 259, 263, 264, 265, 266, 260, 268}, {94, 95, 242, 243, 254}}};
+        for (const auto& rok : lata) {
+            s.UstawOkres(QString::fromLatin1(rok.rok), QStringLiteral("4"));
+            TdtmBilPozQV modul;
+            modul.FRok = QString::fromLatin1(rok.rok);
+            modul.FTypSpr = QStringLiteral("BILJ");
+            modul.FIdVek = kIdVek;
+            modul.FWszystkieJednostki = true;
+            modul.FTylkoWspolne = true;
+            modul.OtworzTabele();
+            modul.SynchronizujZeSlownikiem();
+            QList<int> wszystkie;
+            QHash<int, QString> drzewo;  // for 2024's liabilities: outline
+            QStringList pasywa;
+            for (db::SqlTable* t : {modul.tblBilPozAktywa, modul.tblBilPozPasywa}) {
+                QHash<int, int> rodzice, poziom;
+                QSet<int> widziane;
+                QVERIFY(t->RecordCount() > 10);
+                for (t->First(); !t->Eof(); t->Next()) {
+                    const int id = t->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger();
+                    const int parent = t->FieldByName(QStringLiteral("PARENT")).AsInteger();
+                    const QString nazwa = t->FieldByName(QStringLiteral("NAZWA")).AsString();
+                    QVERIFY2(parent == 0 || widziane.contains(parent), qPrintable(QStringLiteral("20%1 %2").arg(QLatin1String(rok.rok), nazwa)));
+                    widziane.insert(id);
+                    rodzice.insert(id, parent);
+                    poziom.insert(id, parent == 0 ? 0 : poziom.value(parent) + 1);
+                    wszystkie << t->FieldByName(QStringLiteral("ID_S_BILPOZ")).AsInteger();
+                    if (t == modul.tblBilPozPasywa)
+                        pasywa << QString(poziom.value(id) * 2, QLatin1Char(' ')) + nazwa.section(QLatin1Char(' '), 0, 0);
+                }
+                t->Last();
+                QCOMPARE(t->FieldByName(QStringLiteral("KOLEJ")).AsInteger(), 10000);
+                QCOMPARE(t->FieldByName(QStringLiteral("NAZWA")).AsString(),
+                         t == modul.tblBilPozAktywa ? QStringLiteral("Suma aktywów") : QStringLiteral("Suma pasywów"));
+                for (int id : rodzice.keys())
+                    QVERIFY(!JestWCyklu(rodzice, id));
+            }
+            for (int id : rok.sa)
+                QVERIFY2(wszystkie.contains(id), qPrintable(QStringLiteral("20%1: %2").arg(QLatin1String(rok.rok)).arg(id)));
+            for (int id : rok.niema)
+                QVERIFY2(!wszystkie.contains(id), qPrintable(QStringLiteral("20%1: %2").arg(QLatin1String(rok.rok)).arg(id)));
+            if (QLatin1String(rok.rok) == QLatin1String("24"))
+                QCOMPARE(pasywa, (QStringList{QStringLiteral("A."), QStringLiteral("  I."), QStringLiteral("  II."), QStringLiteral("    1."),
+                                              QStringLiteral("    2."), QStringLiteral("  III."), QStringLiteral("  IV."), QStringLiteral("B."),
+                                              QStringLiteral("C."), QStringLiteral("D."), QStringLiteral("  I."), QStringLiteral("  II."),
+                                              QStringLiteral("    1."), QStringLiteral("    2."), QStringLiteral("    3."), QStringLiteral("    4."),
+                                              QStringLiteral("    5."), QStringLiteral("    6."), QStringLiteral("    7."), QStringLiteral("    8."),
+                                              QStringLiteral("      8.1."), QStringLiteral("      8.2."), QStringLiteral("  III."),
+                                              QStringLiteral("  IV."), QStringLiteral("Suma")}));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
 #include "core/ui/FQutilsKontrolki.h"
+#include "schema/positions/UkladBilansu2018.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
@@ -125,7 +126,13 @@ void TdtmBilPozQV::SynchronizujTyp(const QString& typ, const QDate& poczatek, co
     slownik.ParamByName(QStringLiteral("TYP")).SetAsString(typ);
     slownik.ParamByName(QStringLiteral("TYPSPR")).SetAsString(FTypSpr);
     slownik.ParamByName(QStringLiteral("DZIEN")).SetAsDate(koniec);
-    const QList<Wiersz> wzorce = Wiersze(slownik, QStringLiteral("ID_S_BILPOZ"), QString());
+    QList<Wiersz> wzorce = Wiersze(slownik, QStringLiteral("ID_S_BILPOZ"), QString());
+    // Where the form of the year places a position apart from the dictionary's own parent and order.
+    for (Wiersz& w : wzorce) {
+        int kolej = 0;
+        if (MiejsceWgUkladu(FTypSpr, w.IdS, koniec, w.Parent, kolej))
+            w.Wartosci[kKolej] = kolej;
+    }
 
     auto znajdz = [&pozycje](int idS) {
         for (int i = 0; i < pozycje.size(); ++i)
