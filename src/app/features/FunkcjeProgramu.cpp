@@ -8,6 +8,7 @@
 #include "mainform/MainForm.h"
 #include "registers/RejestracjaRejestrow.h"
 #include "reports/balance/RejestracjaBilansu.h"
+#include "reports/balance/mapping/RejestracjaMapowania.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "summaries/RejestracjaZestawien.h"
@@ -20,6 +21,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujDochodyWydatki();
     ZarejestrujZobowiazaniaNaleznosci();
     ZarejestrujPozycjeBilansu();
+    ZarejestrujMapowanieBilansu();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();
