@@ -35,19 +35,25 @@ namespace bilpozedytor {
 constexpr int kIdVek = 1;
 const QString kRok = QStringLiteral("11");
 
-// The year's end of 2011 with a small unit tree, three units and two target funds.
+// A database of the program for the suite; UstawSlownik makes it the year's end of 2011 with a
+// small unit tree, three units and two target funds.
 struct Edytor {
     StanowiskoImportu s;
     db::Connection* baza;
 
     explicit Edytor(const QString& engine) : s(engine), baza(s.modul->DB_QV())
     {
-        s.UstawOkres(kRok, QStringLiteral("4"));
         db::MemTable& m = *s.modul->MemMain();
         m.Edit();
         m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(kIdVek);
         m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(QStringLiteral("G"));
         m.Post();
+    }
+
+    // The test's tree, units and funds in place of whatever the database holds; no positions.
+    void UstawSlownik()
+    {
+        s.UstawOkres(kRok, QStringLiteral("4"));
         for (const char* t : {"S_BILANSPOZ", "QVBILPOZ", "QVDOP", "S_FUNDCELOW", "BILMAP", "QVBILJ", "QVSPRAWOZD"})
             baza->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         struct S {
@@ -140,14 +146,127 @@ class TestBalanceEditor : public QObject {
     Q_OBJECT
 
 private slots:
-    // "Wstaw" for one unit and for all: the row a sub-position gets, a sibling for a sub-position,
-    // the refusals, and the units passed over for a duplicate name.
-    void adding_data() { testdb::addEngineRows(); }
-    void adding()
+    // Every behaviour on one database per storage mode: first the trees of a fresh database, then
+    // the test's own tree, set anew for each group.
+    void editor_data() { testdb::addEngineRows(); }
+    void editor()
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         Edytor e(engine);
+        for (void (TestBalanceEditor::*grupa)(Edytor&) : {&TestBalanceEditor::DrzewaLat, &TestBalanceEditor::Dodawanie, &TestBalanceEditor::Usuwanie,
+                                                          &TestBalanceEditor::PrzesuwanieIDaty, &TestBalanceEditor::Transakcja,
+                                                          &TestBalanceEditor::Import}) {
+            (this->*grupa)(e);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+
+
+
+
+
+
+    // Balance amounts in whole złoty and in thousands, halves away from zero, beyond 32 bits too.
+    void rounding_data()
+    {
+        QTest::addColumn<qint64>("grosze");
+        QTest::addColumn<bool>("tysiace");
+        QTest::addColumn<qint64>("wynik");
+        const struct {
+            const char* nazwa;
+            qint64 grosze;
+            bool tysiace;
+            qint64 wynik;
+        } przypadki[] = {{"0.5", 50, false, 1}, {"-0.5", -50, false, -1}, {"1.49", 149, false, 1},
+                         {"3 000 000 000.50", 300000000050, false, 3000000001}, {"2500 k", 250000, true, 3}, {"-2500 k", -250000, true, -3},
+                         {"2499.5 k", 249950, true, 3}, {"1499.50 k", 149950, true, 2}, {"1499.49 k", 149949, true, 1}};
+        for (const auto& p : przypadki)
+            QTest::newRow(p.nazwa) << p.grosze << p.tysiace << p.wynik;
+    }
+    void rounding()
+    {
+        QFETCH(qint64, grosze);
+        QFETCH(bool, tysiace);
+        QFETCH(qint64, wynik);
+        const Kwota k = Kwota::ZDziesieciotysiecznych(grosze * 100);
+        QCOMPARE(tysiace ? ZaokraglijDoTysiecy(k) : ZaokraglijKwote(k), wynik);
+    }
+
+private:
+    // A fresh database: the unit tree of each year as the editor lists it, in order, every parent
+    // in the year and before its children, each side closed by its sum; in 2024 the liabilities of
+    // the form of 2018.
+    void DrzewaLat(Edytor& e)
+    {
+        StanowiskoImportu& s = e.s;
+        // Per year: the dictionary ids that must and must not stand in it.
+        const struct {
+            const char* rok;
+            QList<int> sa, niema;
+        } lata[] = {{"10", {5, 81, 87, 98, 104, 93}, {198, 201, 217}},
+                    {"11", {5, 198, 200, 201, 202, 203, 84, 93}, {81, 87, 98, 104, 217}},
+                    {"13", {217, 231, 240, 242, 245, 254, 94, 95}, {84, 101, 93, 198, 201}},
+                    {"18", {257, 259, 263, 264, 265, 266, 260, 268}, {94, 95, 242, 243, 254}},
+                    {"24", {257, 259, 263, 264, 265, 266, 260, 268}, {94, 95, 242, 243, 254}}};
+        for (const auto& rok : lata) {
+            s.UstawOkres(QString::fromLatin1(rok.rok), QStringLiteral("4"));
+            TdtmBilPozQV modul;
+            modul.FRok = QString::fromLatin1(rok.rok);
+            modul.FTypSpr = QStringLiteral("BILJ");
+            modul.FIdVek = kIdVek;
+            modul.FWszystkieJednostki = true;
+            modul.FTylkoWspolne = true;
+            modul.OtworzTabele();
+            modul.SynchronizujZeSlownikiem();
+            QList<int> wszystkie;
+            QHash<int, QString> drzewo;  // for 2024's liabilities: outline
+            QStringList pasywa;
+            for (db::SqlTable* t : {modul.tblBilPozAktywa, modul.tblBilPozPasywa}) {
+                QHash<int, int> rodzice, poziom;
+                QSet<int> widziane;
+                QVERIFY(t->RecordCount() > 10);
+                for (t->First(); !t->Eof(); t->Next()) {
+                    const int id = t->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger();
+                    const int parent = t->FieldByName(QStringLiteral("PARENT")).AsInteger();
+                    const QString nazwa = t->FieldByName(QStringLiteral("NAZWA")).AsString();
+                    QVERIFY2(parent == 0 || widziane.contains(parent), qPrintable(QStringLiteral("20%1 %2").arg(QLatin1String(rok.rok), nazwa)));
+                    widziane.insert(id);
+                    rodzice.insert(id, parent);
+                    poziom.insert(id, parent == 0 ? 0 : poziom.value(parent) + 1);
+                    wszystkie << t->FieldByName(QStringLiteral("ID_S_BILPOZ")).AsInteger();
+                    if (t == modul.tblBilPozPasywa)
+                        pasywa << QString(poziom.value(id) * 2, QLatin1Char(' ')) + nazwa.section(QLatin1Char(' '), 0, 0);
+                }
+                t->Last();
+                QCOMPARE(t->FieldByName(QStringLiteral("KOLEJ")).AsInteger(), 10000);
+                QCOMPARE(t->FieldByName(QStringLiteral("NAZWA")).AsString(),
+                         t == modul.tblBilPozAktywa ? QStringLiteral("Suma aktywów") : QStringLiteral("Suma pasywów"));
+                for (int id : rodzice.keys())
+                    QVERIFY(!JestWCyklu(rodzice, id));
+            }
+            for (int id : rok.sa)
+                QVERIFY2(wszystkie.contains(id), qPrintable(QStringLiteral("20%1: %2").arg(QLatin1String(rok.rok)).arg(id)));
+            for (int id : rok.niema)
+                QVERIFY2(!wszystkie.contains(id), qPrintable(QStringLiteral("20%1: %2").arg(QLatin1String(rok.rok)).arg(id)));
+            if (QLatin1String(rok.rok) == QLatin1String("24"))
+                QCOMPARE(pasywa, (QStringList{QStringLiteral("A."), QStringLiteral("  I."), QStringLiteral("  II."), QStringLiteral("    1."),
+                                              QStringLiteral("    2."), QStringLiteral("  III."), QStringLiteral("  IV."), QStringLiteral("B."),
+                                              QStringLiteral("C."), QStringLiteral("D."), QStringLiteral("  I."), QStringLiteral("  II."),
+                                              QStringLiteral("    1."), QStringLiteral("    2."), QStringLiteral("    3."), QStringLiteral("    4."),
+                                              QStringLiteral("    5."), QStringLiteral("    6."), QStringLiteral("    7."), QStringLiteral("    8."),
+                                              QStringLiteral("      8.1."), QStringLiteral("      8.2."), QStringLiteral("  III."),
+                                              QStringLiteral("  IV."), QStringLiteral("Suma")}));
+        }
+        }
+
+    // "Wstaw" for one unit and for all: the row a sub-position gets, a sibling for a sub-position,
+    // the refusals, and the units passed over for a duplicate name.
+    void Dodawanie(Edytor& e)
+    {
+        e.UstawSlownik();
         Okno o;
         ScriptedResponder odp;
         o.Widok(5);
@@ -206,16 +325,13 @@ private slots:
         QCOMPARE(testdb::count(e.baza, QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ WHERE NAZWA = 'Licencje'")), 3);
         for (int idQv : {6, 7})
             QVERIFY(e.IdNazwy(QStringLiteral("Licencje"), idQv) > 0);
-    }
+        }
 
     // "Usuń" and "Ustaw jak w słowniku": a free sub-position goes with its pairs, one holding an
     // amount or in an approved report is withdrawn and shown red.
-    void removing_data() { testdb::addEngineRows(); }
-    void removing()
+    void Usuwanie(Edytor& e)
     {
-        QFETCH(QString, engine);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        Edytor e(engine);
+        e.UstawSlownik();
         Okno o;
         ScriptedResponder odp;
         o.Widok(5);
@@ -270,15 +386,12 @@ private slots:
         QCOMPARE(testdb::count(e.baza, QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ WHERE NAZWA = 'Zostaje'")), 0);
         QCOMPARE(testdb::value(e.baza, QStringLiteral("SELECT STATUS || WIDOCZNE FROM QVBILPOZ WHERE ID_BILPOZ = ?"), {zKwota}).toString(),
                  QStringLiteral("DN"));
-    }
+        }
 
     // "Do góry", "Zmień ...", the date check and the target funds.
-    void movingAndDates_data() { testdb::addEngineRows(); }
-    void movingAndDates()
+    void PrzesuwanieIDaty(Edytor& e)
     {
-        QFETCH(QString, engine);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        Edytor e(engine);
+        e.UstawSlownik();
         Okno o;
         ScriptedResponder odp;
         o.Widok(5);
@@ -344,17 +457,14 @@ private slots:
         QCOMPARE(odp.texts(), QStringList{QStringLiteral("Fundusze celowe mają już wprowadzone pozycje podrzędne, pozycje podrzędne ze słownika "
                                                          "funduszy celowych nie zostaną dodane.")});
         QCOMPARE(e.Wiersze().filter(QStringLiteral("|Fundusze celowe")).size(), 2);
-    }
+        }
 
     // The editor's one transaction: "Zamknij" answered No, "Anuluj zmiany", "Synchronizuj ze
     // słownikiem" and the window's frame all drop the uncommitted edits; Yes commits; an opener
     // called inside a running transaction opens nothing.
-    void transaction_data() { testdb::addEngineRows(); }
-    void transaction()
+    void Transakcja(Edytor& e)
     {
-        QFETCH(QString, engine);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        Edytor e(engine);
+        e.UstawSlownik();
         {
             // The year as the opener's synchronisation leaves it, committed.
             Okno o;
@@ -413,16 +523,13 @@ private slots:
         QVERIFY(e.baza->inTransaction());
         QVERIFY(!frmBilPozQV);
         e.baza->rollback();
-    }
+        }
 
     // "Importuj": three users' sub-positions of the previous year, one under a position this year
     // lacks; without any, the year is reset.
-    void importing_data() { testdb::addEngineRows(); }
-    void importing()
+    void Import(Edytor& e)
     {
-        QFETCH(QString, engine);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        Edytor e(engine);
+        e.UstawSlownik();
         ScriptedResponder odp;
         const QString pytanie = QStringLiteral(
             "Przepisać pozycje bilansu z poprzedniego roku?\r\n\r\n(Zostaną wpisane aktualne pozycje słownika na\r\n ten rok i pozycje "
@@ -480,106 +587,7 @@ private slots:
             QCOMPARE(q.value(2).toDate(), QDate(2011, 10, 1));
             QVERIFY(q.value(3).toInt() == 201 || q.value(3).toInt() == 101);
         }
-    }
-
-    // A fresh database: the unit tree of each year as the editor lists it, in order, every parent
-    // in the year and before its children, each side closed by its sum; in 2024 the liabilities of
-    // the form of 2018.
-    void freshYears_data() { testdb::addEngineRows(); }
-    void freshYears()
-    {
-        QFETCH(QString, engine);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        StanowiskoImportu s(engine);
-        db::MemTable& m = *s.modul->MemMain();
-        m.Edit();
-        m.FieldByName(QStringLiteral("ID_VEK")).SetAsInteger(kIdVek);
-        m.Post();
-        // Per year: the dictionary ids that must and must not stand in it.
-        const struct {
-            const char* rok;
-            QList<int> sa, niema;
-        } lata[] = {{"10", {5, 81, 87, 98, 104, 93}, {198, 201, 217}},
-                    {"11", {5, 198, 200, 201, 202, 203, 84, 93}, {81, 87, 98, 104, 217}},
-                    {"13", {217, 231, 240, 242, 245, 254, 94, 95}, {84, 101, 93, 198, 201}},
-                    {"18", {257, 259, 263, 264, 265, 266, 260, 268}, {94, 95, 242, 243, 254}},
-                    {"24", {257, 259, 263, 264, 265, 266, 260, 268}, {94, 95, 242, 243, 254}}};
-        for (const auto& rok : lata) {
-            s.UstawOkres(QString::fromLatin1(rok.rok), QStringLiteral("4"));
-            TdtmBilPozQV modul;
-            modul.FRok = QString::fromLatin1(rok.rok);
-            modul.FTypSpr = QStringLiteral("BILJ");
-            modul.FIdVek = kIdVek;
-            modul.FWszystkieJednostki = true;
-            modul.FTylkoWspolne = true;
-            modul.OtworzTabele();
-            modul.SynchronizujZeSlownikiem();
-            QList<int> wszystkie;
-            QHash<int, QString> drzewo;  // for 2024's liabilities: outline
-            QStringList pasywa;
-            for (db::SqlTable* t : {modul.tblBilPozAktywa, modul.tblBilPozPasywa}) {
-                QHash<int, int> rodzice, poziom;
-                QSet<int> widziane;
-                QVERIFY(t->RecordCount() > 10);
-                for (t->First(); !t->Eof(); t->Next()) {
-                    const int id = t->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger();
-                    const int parent = t->FieldByName(QStringLiteral("PARENT")).AsInteger();
-                    const QString nazwa = t->FieldByName(QStringLiteral("NAZWA")).AsString();
-                    QVERIFY2(parent == 0 || widziane.contains(parent), qPrintable(QStringLiteral("20%1 %2").arg(QLatin1String(rok.rok), nazwa)));
-                    widziane.insert(id);
-                    rodzice.insert(id, parent);
-                    poziom.insert(id, parent == 0 ? 0 : poziom.value(parent) + 1);
-                    wszystkie << t->FieldByName(QStringLiteral("ID_S_BILPOZ")).AsInteger();
-                    if (t == modul.tblBilPozPasywa)
-                        pasywa << QString(poziom.value(id) * 2, QLatin1Char(' ')) + nazwa.section(QLatin1Char(' '), 0, 0);
-                }
-                t->Last();
-                QCOMPARE(t->FieldByName(QStringLiteral("KOLEJ")).AsInteger(), 10000);
-                QCOMPARE(t->FieldByName(QStringLiteral("NAZWA")).AsString(),
-                         t == modul.tblBilPozAktywa ? QStringLiteral("Suma aktywów") : QStringLiteral("Suma pasywów"));
-                for (int id : rodzice.keys())
-                    QVERIFY(!JestWCyklu(rodzice, id));
-            }
-            for (int id : rok.sa)
-                QVERIFY2(wszystkie.contains(id), qPrintable(QStringLiteral("20%1: %2").arg(QLatin1String(rok.rok)).arg(id)));
-            for (int id : rok.niema)
-                QVERIFY2(!wszystkie.contains(id), qPrintable(QStringLiteral("20%1: %2").arg(QLatin1String(rok.rok)).arg(id)));
-            if (QLatin1String(rok.rok) == QLatin1String("24"))
-                QCOMPARE(pasywa, (QStringList{QStringLiteral("A."), QStringLiteral("  I."), QStringLiteral("  II."), QStringLiteral("    1."),
-                                              QStringLiteral("    2."), QStringLiteral("  III."), QStringLiteral("  IV."), QStringLiteral("B."),
-                                              QStringLiteral("C."), QStringLiteral("D."), QStringLiteral("  I."), QStringLiteral("  II."),
-                                              QStringLiteral("    1."), QStringLiteral("    2."), QStringLiteral("    3."), QStringLiteral("    4."),
-                                              QStringLiteral("    5."), QStringLiteral("    6."), QStringLiteral("    7."), QStringLiteral("    8."),
-                                              QStringLiteral("      8.1."), QStringLiteral("      8.2."), QStringLiteral("  III."),
-                                              QStringLiteral("  IV."), QStringLiteral("Suma")}));
         }
-    }
-
-    // Balance amounts in whole złoty and in thousands, halves away from zero, beyond 32 bits too.
-    void rounding_data()
-    {
-        QTest::addColumn<qint64>("grosze");
-        QTest::addColumn<bool>("tysiace");
-        QTest::addColumn<qint64>("wynik");
-        const struct {
-            const char* nazwa;
-            qint64 grosze;
-            bool tysiace;
-            qint64 wynik;
-        } przypadki[] = {{"0.5", 50, false, 1}, {"-0.5", -50, false, -1}, {"1.49", 149, false, 1},
-                         {"3 000 000 000.50", 300000000050, false, 3000000001}, {"2500 k", 250000, true, 3}, {"-2500 k", -250000, true, -3},
-                         {"2499.5 k", 249950, true, 3}, {"1499.50 k", 149950, true, 2}, {"1499.49 k", 149949, true, 1}};
-        for (const auto& p : przypadki)
-            QTest::newRow(p.nazwa) << p.grosze << p.tysiace << p.wynik;
-    }
-    void rounding()
-    {
-        QFETCH(qint64, grosze);
-        QFETCH(bool, tysiace);
-        QFETCH(qint64, wynik);
-        const Kwota k = Kwota::ZDziesieciotysiecznych(grosze * 100);
-        QCOMPARE(tysiace ? ZaokraglijDoTysiecy(k) : ZaokraglijKwote(k), wynik);
-    }
 };
 
 } // namespace bilpozedytor

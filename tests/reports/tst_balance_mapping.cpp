@@ -50,11 +50,18 @@ struct Mapowanie {
         s2 = Pozycja("BILPOZ", -1, "B. Aktywa obrotowe razem", 200, QDate(2000, 1, 1));
         for (const auto& [p1, p2, czesc] : {std::tuple{a1, s1, 100.0}, std::tuple{a2, s1, 50.0}, std::tuple{zamknieta, s2, 100.0}})
             baza->exec(QStringLiteral("INSERT INTO S_BilansMap (POLE1, POLE2, CZESC) VALUES (?, ?, ?)"), {p1, p2, czesc});
+        PrzywrocPary();
+        baza->exec(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, DPOCZ, DKON) VALUES (5, ?, 0, 'Szkoła Podstawowa nr 5', ?, ?)"),
+                   {kIdVek, QDate(2000, 1, 1), QDate(2080, 12, 31)});
+    }
+
+    // The stored pairs, one of this year and one of the year before.
+    void PrzywrocPary()
+    {
+        baza->exec(QStringLiteral("DELETE FROM BILMAP"));
         for (const auto& [rok, p1, p2] : {std::tuple{kRok, a2, s2}, std::tuple{QStringLiteral("10"), a1, s2}})
             baza->exec(QStringLiteral("INSERT INTO BILMAP (ID_VEK, ID_QV, ROK, OKRES, OKRES2, POLE1, POLE2, CZESC) VALUES (?, 0, ?, '4', 0, ?, ?, 75)"),
                        {kIdVek, rok, p1, p2});
-        baza->exec(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, DPOCZ, DKON) VALUES (5, ?, 0, 'Szkoła Podstawowa nr 5', ?, ?)"),
-                   {kIdVek, QDate(2000, 1, 1), QDate(2080, 12, 31)});
     }
 
     // A position of the unit tree (QVBILPOZ, idQv >= 0) or of the consolidated one (BILPOZ); its key.
@@ -111,14 +118,30 @@ class TestBalanceMapping : public QObject {
     Q_OBJECT
 
 private slots:
-    // Open, then OK: the year's pairs are the dictionary's, common, with their shares; other years
-    // keep theirs. Anuluj answered No writes nothing.
-    void openAndOk_data() { testdb::addEngineRows(); }
-    void openAndOk()
+    // Every behaviour on one database per storage mode, the stored pairs set anew for each group;
+    // the refused write last, as its trigger stays.
+    void mapping_data() { testdb::addEngineRows(); }
+    void mapping()
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         Mapowanie f(engine);
+        for (void (TestBalanceMapping::*grupa)(Mapowanie&) :
+             {&TestBalanceMapping::OtwarcieIOK, &TestBalanceMapping::SledzenieIWydruk, &TestBalanceMapping::PrzypisanieIZapis}) {
+            (this->*grupa)(f);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+
+
+private:
+    // Open, then OK: the year's pairs are the dictionary's, common, with their shares; other years
+    // keep theirs. Anuluj answered No writes nothing.
+    void OtwarcieIOK(Mapowanie& f)
+    {
+        f.PrzywrocPary();
         ScriptedResponder odp;
         const QStringList przed = f.Pary();
         odp.queue(mrNie);
@@ -142,17 +165,56 @@ private slots:
         oczekiwane.sort();
         QCOMPARE(f.Pary(), oczekiwane);
         QCOMPARE(odp.count(), 1);
-    }
+        }
+
+    // Moving in the unit grid collects the consolidated positions paired with the row and
+    // highlights them while the unit grid has the focus; the printout names the year, the unit of
+    // each pair and "Wszystkie" for a common one.
+    void SledzenieIWydruk(Mapowanie& f)
+    {
+        f.PrzywrocPary();
+        ScriptedResponder odp;
+        auto m = Modul();
+        QVERIFY(m->memBilMapQV->Locate(QStringLiteral("ID_BILPOZ"), f.wlasna));
+        QVERIFY(m->memBilMapSkons->Locate(QStringLiteral("ID_BILPOZ"), f.s2));
+        m->Przypisz();
+        m->memBilMapSkons->Locate(QStringLiteral("ID_BILPOZ"), f.s1);
+        m->Przypisz();
+        TfrmBilMapQV okno(*m);
+        okno.show();
+        QApplication::setActiveWindow(&okno);
+        okno.dbgQV->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return okno.dbgQV->hasFocus(); }));
+        m->memBilMapQV->Locate(QStringLiteral("ID_BILPOZ"), f.a1);
+        QCOMPARE(m->FPowiazaneSkons, QStringList{QString::number(f.s1)});
+        m->memBilMapQV->Locate(QStringLiteral("ID_BILPOZ"), f.wlasna);
+        QStringList powiazane = m->FPowiazaneSkons;
+        powiazane.sort();
+        QStringList oczekiwane{QString::number(f.s1), QString::number(f.s2)};
+        oczekiwane.sort();
+        QCOMPARE(powiazane, oczekiwane);
+        for (int w = 0; w < m->memBilMapSkons->RecordCount(); ++w)
+            QVERIFY(okno.PodswietlSkons(w));
+        // Blocked tracking on the unit side: only the consolidated grid's own row stays marked.
+        okno.chkBlokujQV->setChecked(true);
+        QVERIFY(okno.FRecNoSkons > 0);
+        for (int w = 0; w < m->memBilMapSkons->RecordCount(); ++w)
+            QCOMPARE(okno.PodswietlSkons(w), w == okno.FRecNoSkons - 1);
+        okno.chkBlokujQV->setChecked(false);
+
+        QVERIFY(m->frBilMapQV());
+        const QString tekst = testpdf::TekstPdf(*m->frBilMapQV());
+        for (const QString& s : {QStringLiteral("Uzgadnianie sum"), QStringLiteral("za rok 2011"), QStringLiteral("Wszystkie"),
+                                 QStringLiteral("Szkoła Podstawowa nr 5"), QStringLiteral("Licencje szkoły"), QStringLiteral("B. Aktywa obrotowe razem")})
+            QVERIFY2(tekst.contains(s), qPrintable(s + QStringLiteral(" in:\n") + tekst));
+        }
 
     // Assigning: a new pair carries the unit position's ID_QV and 100, the same pair twice is one;
     // "Pobierz aktualne" then a write leaves the stored pairs as they were; a write failing after
     // the year's pairs were deleted leaves BILMAP whole.
-    void assignReloadAndFailure_data() { testdb::addEngineRows(); }
-    void assignReloadAndFailure()
+    void PrzypisanieIZapis(Mapowanie& f)
     {
-        QFETCH(QString, engine);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        Mapowanie f(engine);
+        f.PrzywrocPary();
         ScriptedResponder odp;
         auto m = Modul();
         // A position closed before the period's end is not offered.
@@ -191,52 +253,7 @@ private slots:
         QVERIFY(!f.baza->inTransaction());
         QCOMPARE(f.Pary(), zapisane);
         QCOMPARE(odp.count(), 1);
-    }
-
-    // Moving in the unit grid collects the consolidated positions paired with the row and
-    // highlights them while the unit grid has the focus; the printout names the year, the unit of
-    // each pair and "Wszystkie" for a common one.
-    void trackingAndPrintout_data() { testdb::addEngineRows(); }
-    void trackingAndPrintout()
-    {
-        QFETCH(QString, engine);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        Mapowanie f(engine);
-        ScriptedResponder odp;
-        auto m = Modul();
-        QVERIFY(m->memBilMapQV->Locate(QStringLiteral("ID_BILPOZ"), f.wlasna));
-        QVERIFY(m->memBilMapSkons->Locate(QStringLiteral("ID_BILPOZ"), f.s2));
-        m->Przypisz();
-        m->memBilMapSkons->Locate(QStringLiteral("ID_BILPOZ"), f.s1);
-        m->Przypisz();
-        TfrmBilMapQV okno(*m);
-        okno.show();
-        QApplication::setActiveWindow(&okno);
-        okno.dbgQV->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return okno.dbgQV->hasFocus(); }));
-        m->memBilMapQV->Locate(QStringLiteral("ID_BILPOZ"), f.a1);
-        QCOMPARE(m->FPowiazaneSkons, QStringList{QString::number(f.s1)});
-        m->memBilMapQV->Locate(QStringLiteral("ID_BILPOZ"), f.wlasna);
-        QStringList powiazane = m->FPowiazaneSkons;
-        powiazane.sort();
-        QStringList oczekiwane{QString::number(f.s1), QString::number(f.s2)};
-        oczekiwane.sort();
-        QCOMPARE(powiazane, oczekiwane);
-        for (int w = 0; w < m->memBilMapSkons->RecordCount(); ++w)
-            QVERIFY(okno.PodswietlSkons(w));
-        // Blocked tracking on the unit side: only the consolidated grid's own row stays marked.
-        okno.chkBlokujQV->setChecked(true);
-        QVERIFY(okno.FRecNoSkons > 0);
-        for (int w = 0; w < m->memBilMapSkons->RecordCount(); ++w)
-            QCOMPARE(okno.PodswietlSkons(w), w == okno.FRecNoSkons - 1);
-        okno.chkBlokujQV->setChecked(false);
-
-        QVERIFY(m->frBilMapQV());
-        const QString tekst = testpdf::TekstPdf(*m->frBilMapQV());
-        for (const QString& s : {QStringLiteral("Uzgadnianie sum"), QStringLiteral("za rok 2011"), QStringLiteral("Wszystkie"),
-                                 QStringLiteral("Szkoła Podstawowa nr 5"), QStringLiteral("Licencje szkoły"), QStringLiteral("B. Aktywa obrotowe razem")})
-            QVERIFY2(tekst.contains(s), qPrintable(s + QStringLiteral(" in:\n") + tekst));
-    }
+        }
 };
 
 } // namespace bilmaptest

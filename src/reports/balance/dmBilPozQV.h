@@ -166,8 +166,10 @@ private:
     // Stores one user's sub-position; its ID_BILPOZ.
     int WstawPodpozycje(int idQv, const QString& typ, int kolej, int parent, const QString& nazwa, const QString& widoczne,
                         const QString& status, const QString& moznaDodac, const QDate& dpocz, const QDate& dkon);
+    // False (the row passed over) when this year has no parent for it.
     bool PrzepiszPodpozycje(db::DataSet& wszystkie, db::DataSet& poprzednie);
-    void KopiujPodpozycje(db::DataSet& poprzednie, int parent);
+    // False when the parent has no room left for the unit.
+    bool KopiujPodpozycje(db::DataSet& poprzednie, int parent);
     QHash<int, QString> m_nazwy;  // NAZWA by ID_BILPOZ of the year, for NazwaParent
 };
 

@@ -29,23 +29,22 @@ const QString kPytanieImportu = QStringLiteral(
 bool TdtmBilPozQV::PrzepiszPodpozycje(db::DataSet& wszystkie, db::DataSet& poprzednie)
 {
     const int parent = ZnajdzPozycjeBilansuWRoku(&wszystkie, poprzednie.FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger(), FRok, true);
-    if (parent == 0)
-        return false;
-    KopiujPodpozycje(poprzednie, parent);
-    return true;
+    return parent != 0 && KopiujPodpozycje(poprzednie, parent);
 }
 
-void TdtmBilPozQV::KopiujPodpozycje(db::DataSet& poprzednie, int parent)
+bool TdtmBilPozQV::KopiujPodpozycje(db::DataSet& poprzednie, int parent)
 {
     auto tekst = [&poprzednie](const char* pole) { return poprzednie.FieldByName(QString::fromLatin1(pole)).AsString().trimmed(); };
     const int idQv = poprzednie.FieldByName(QStringLiteral("ID_QV")).AsInteger();
     // Numbered after the parent of this year, in the previous year's order: the dictionary may
     // have renumbered the parent since.
     const int kolej = PodajKolejPodpozycji(parent, 0, FTypSpr, idQv, FOkres, FRok);
+    // A parent already holding 99 of the unit's sub-positions takes no more: passed over.
     if (kolej <= 0)
-        throw db::Error(QStringLiteral("QVBILPOZ: no room under the position %1").arg(parent));
+        return false;
     WstawPodpozycje(idQv, tekst("TYP"), kolej, parent, poprzednie.FieldByName(QStringLiteral("NAZWA")).AsString(), tekst("WIDOCZNE"),
                     tekst("STATUS"), QStringLiteral("T"), DzienOkresuMemMain(true), poprzednie.FieldByName(QStringLiteral("DKON")).AsDate());
+    return true;
 }
 
 bool TdtmBilPozQV::ImportujZPoprzedniegoRoku()

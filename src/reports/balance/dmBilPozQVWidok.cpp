@@ -85,6 +85,9 @@ void TdtmBilPozQV::OtworzTabele()
 
 void TdtmBilPozQV::OdswiezTabele()
 {
+    // The intake synchronises without views.
+    if (!tblBilPozAktywa->Active() && !tblBilPozPasywa->Active())
+        return;
     WczytajNazwy();
     for (db::SqlTable* t : {tblBilPozAktywa, tblBilPozPasywa})
         if (t->Active())

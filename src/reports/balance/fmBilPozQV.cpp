@@ -20,7 +20,6 @@
 #include "platform/ui/FieldBinders.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>

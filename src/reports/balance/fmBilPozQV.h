@@ -7,8 +7,9 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <QColor>
+
 class QAction;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,7 +26,6 @@ class DataGrid;
 class DataNavigator;
 class FieldDateEdit;
 class FieldLineEdit;
-struct CellParams;
 } // namespace ui
 
 class TfrmBilPozQV : public ui::Dialog, public TEdytorPozycjiBilansu {
