@@ -326,9 +326,14 @@ private slots:
         const QStringList pliki = QDir(katalogSeed()).entryList({QStringLiteral("*.csv")}, QDir::Files);
         QVERIFY(!pliki.isEmpty());
         int wierszy = 0;
+        // A file of another group's table (the unit balance tree) is checked against the whole
+        // catalogue, and its table made beside this group's.
+        QList<const Tabela*> obce;
         for (const QString& plik : pliki) {
-            const QString nazwa = QFileInfo(plik).completeBaseName();
+            const QString nazwa = QFileInfo(plik).fileName().section(QLatin1Char('.'), 0, 0);
             const Tabela* t = katalog().TabelaONazwie(nazwa);
+            if (!t && (t = schema::Katalog::Biezacy().TabelaONazwie(nazwa)) && !obce.contains(t))
+                obce << t;
             QVERIFY2(t, qPrintable(nazwa));
             const QList<QStringList> csv = czytajCsv(QDir(katalogSeed()).filePath(plik));
             wierszy += int(csv.size()) - 1;
@@ -344,6 +349,9 @@ private slots:
         auto c = testdb::open(engine);
         const QString blad = zbuduj(*c);
         QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        for (const Tabela* t : obce)
+            for (const QString& ddl : schema::DdlTabeli(*t, c->engine()))
+                c->exec(ddl);
         QCOMPARE(ZaladujDaneStartowe(c.get(), katalogSeed()), wierszy);
 
         const QString id = UtworzAdministratora(c.get(), QStringLiteral("Łucja"), QStringLiteral("zażółć gęślą jaźń"));

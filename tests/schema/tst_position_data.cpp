@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -337,6 +338,10 @@ private slots:
         auto old = testdb::open(engine, QStringLiteral("OLD"));
         createWholeSchema(old.get());
         old->exec(QStringLiteral("INSERT INTO CONF (Kod, Opis, ParStr) VALUES ('WerPl', 'x', '3.7')"));
+        // The unit balance tree came with the sibling's database before the ladder's steps.
+        QTemporaryDir drzewo;
+        QVERIFY(QFile::copy(KatalogDanychProgramu() + QStringLiteral("/seed/S_BILANSPOZ.BILJ.csv"), drzewo.filePath(QStringLiteral("S_BILANSPOZ.BILJ.csv"))));
+        QVERIFY(ZaladujDaneStartowe(old.get(), drzewo.path()) > 0);
         // The pass's own work of a gate runs the rows written under it; stand in where no one has
         // registered that work yet.
         QStringList standIns;

@@ -91,8 +91,15 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("S_OKRESY"), {{"OKRES"}, {"NazwaOkresu"}}},
         {QStringLiteral("RIGHPAT"), {{"Modul", "Opcja"}}},
         {QStringLiteral("QVS_BLEDY"), {{"TYPSPR", "POLE", "KOLEJN", "FUNKCJA"}}},
+        {QStringLiteral("S_BILANSPOZ.BILJ"), {{"ID_S_BILPOZ"}}},
     };
     return klucze;
+}
+
+// The table a seed file fills: its name up to the first dot.
+QString tabelaPliku(const QString& plik)
+{
+    return QFileInfo(plik).fileName().section(QLatin1Char('.'), 0, 0);
 }
 
 // Tables shaped after the headers of the files of a folder: dates as DATE, the rest as text.
@@ -102,7 +109,7 @@ void utworzTabele(db::Connection& baza, const QString& katalog)
         QStringList kolumny;
         for (const QString& k : czytajPlikSeed(QDir(katalog).filePath(plik)).naglowek)
             kolumny << k + (jestKolumnaDaty(k) ? QStringLiteral(" DATE") : QStringLiteral(" VARCHAR(600)"));
-        baza.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QFileInfo(plik).completeBaseName(), kolumny.join(", ")));
+        baza.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabelaPliku(plik), kolumny.join(", ")));
     }
 }
 
@@ -256,6 +263,63 @@ private slots:
         QTest::newRow("city with county rights") << "1261000" << "M;12;61;00;0;2;Kraków";
         QTest::newRow("capital's commune") << "1465011" << "G;14;65;01;1;2;Warszawa";
     }
+    // The unit balance tree the ladder's steps of 2011, 2012 and 2018 work on: the ids they name in
+    // their roles, every parent in the tree (or one the steps add), each side closed by its sum,
+    // and room for the users' 99 sub-positions after every position that takes them.
+    void drzewoBilansuJednostki()
+    {
+        const Csv csv = seed(QStringLiteral("S_BILANSPOZ.BILJ"));
+        const int id = csv.kolumna("ID_S_BILPOZ"), typ = csv.kolumna("TYP"), nazwa = csv.kolumna("NAZWA"), dodac = csv.kolumna("MOZNADODAC"),
+                  kolej = csv.kolumna("KOLEJ"), parent = csv.kolumna("PARENT"), znak = csv.kolumna("DOPUSZCZAZNAK"),
+                  typSpr = csv.kolumna("TYPSPR"), dpocz = csv.kolumna("DPOCZ");
+        QMap<int, QStringList> wgId;
+        for (const QStringList& w : csv.wiersze) {
+            wgId.insert(w[id].toInt(), w);
+            QCOMPARE(w[typSpr], QStringLiteral("BILJ"));
+            // Ours below the ladder's first new row, and one line of 2018 under a free key.
+            QVERIFY2(w[id].toInt() < 198 || (w[id].toInt() > 267 && w[dpocz] == QLatin1String("2018-01-01")), qPrintable(w[id]));
+        }
+        const struct {
+            int id;
+            const char* poczatek;  // of NAZWA
+            const char* typ;
+        } role[] = {{3, "II. Rzeczowe aktywa trwałe", "A"}, {5, "1.1. Grunty", "A"}, {13, "IV. Długoterminowe aktywa finansowe", "A"},
+                    {72, "B. Aktywa obrotowe", "A"},        {73, "I. Zapasy", "A"},   {78, "II. Należności", "A"},
+                    {84, "1. Środki pieniężne", "A"},       {101, "II. Zobowiązania krótkoterminowe", "P"},
+                    {19, "II. Wynik finansowy netto (+,-)", "P"}};
+        for (const auto& r : role) {
+            QVERIFY2(wgId.contains(r.id), qPrintable(QString::number(r.id)));
+            QVERIFY2(wgId[r.id][nazwa].startsWith(QString::fromUtf8(r.poczatek)), qPrintable(wgId[r.id][nazwa]));
+            QCOMPARE(wgId[r.id][typ], QString::fromLatin1(r.typ));
+        }
+        for (int ujemna : {93, 94, 95})
+            QCOMPARE(wgId.value(ujemna).value(znak), QStringLiteral("-1"));
+        QCOMPARE(wgId.value(98).value(dodac), QStringLiteral("T"));
+        QCOMPARE(wgId.value(98).value(typ), QStringLiteral("P"));
+
+        for (const QString& strona : {QStringLiteral("A"), QStringLiteral("P")}) {
+            QList<QStringList> wiersze;
+            for (const QStringList& w : csv.wiersze)
+                if (w[typ] == strona)
+                    wiersze << w;
+            std::sort(wiersze.begin(), wiersze.end(), [&](const QStringList& a, const QStringList& b) { return a[kolej].toInt() < b[kolej].toInt(); });
+            const QStringList& suma = wiersze.last();
+            QCOMPARE(suma[kolej], QStringLiteral("10000"));
+            QCOMPARE(suma[parent], QStringLiteral("0"));
+            QCOMPARE(suma[nazwa], strona == QLatin1String("A") ? QStringLiteral("Suma aktywów") : QStringLiteral("Suma pasywów"));
+            for (int i = 0; i < wiersze.size(); ++i) {
+                const QStringList& w = wiersze[i];
+                const int p = w[parent].toInt();
+                // 259 is the liabilities' line of 2018, which the ladder adds.
+                QVERIFY2(p == 0 || p == 259 || (wgId.contains(p) && wgId[p][typ] == strona && wgId[p][kolej].toInt() < w[kolej].toInt()),
+                         qPrintable(w[nazwa]));
+                if (w[dodac] == QLatin1String("T") && i + 1 < wiersze.size())
+                    QVERIFY2(wiersze[i + 1][kolej].toInt() > w[kolej].toInt() + 99 || w[dpocz] != wiersze[i + 1][dpocz],
+                             qPrintable(w[nazwa] + QStringLiteral(" / ") + wiersze[i + 1][nazwa]));
+            }
+        }
+    }
+
     void jednostkaRejestru()
     {
         QFETCH(QString, idVek);
@@ -376,13 +440,12 @@ private slots:
 
         // Every value comes back as written: Polish text, empty values as NULL, dates as dates.
         for (const QString& plik : plikiSeed()) {
-            const QString tabela = QFileInfo(plik).completeBaseName();
-            const Csv csv = seed(tabela);
+            const Csv csv = seed(QFileInfo(plik).completeBaseName());
             QStringList oczekiwane;
             for (const QStringList& w : csv.wiersze)
                 oczekiwane << w.join(QLatin1Char(';'));
             oczekiwane.sort();
-            QCOMPARE(wierszeTabeli(*baza, tabela, csv.naglowek), oczekiwane);
+            QCOMPARE(wierszeTabeli(*baza, tabelaPliku(plik), csv.naglowek), oczekiwane);
         }
         QSqlQuery q = baza->exec(QStringLiteral("SELECT NAZWA FROM S_VEKWYK WHERE ID_VEK = '1200000' AND REGON IS NULL"));
         QVERIFY(q.next());

@@ -7,6 +7,8 @@
 #include "intake/wizard/RejestracjaKreatoraImportu.h"
 #include "mainform/MainForm.h"
 #include "registers/RejestracjaRejestrow.h"
+#include "reports/balance/RejestracjaBilansu.h"
+#include "reports/balance/mapping/RejestracjaMapowania.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/rb3x/RejestracjaRb3x.h"
@@ -20,6 +22,8 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujDochodyWydatki();
     ZarejestrujZobowiazaniaNaleznosci();
     ZarejestrujRb3x();
+    ZarejestrujPozycjeBilansu();
+    ZarejestrujMapowanieBilansu();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();

@@ -8,7 +8,10 @@
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/SqlTable.h"
 
 #include <QDate>
 
@@ -40,6 +43,38 @@ TdtmBilPozQV::TdtmBilPozQV(QObject* parent) : QObject(parent)
     if (!dtmMainQV)
         throw Exception(QStringLiteral("Brak modułu danych programu."));
     setObjectName(QStringLiteral("dtmBilPozQV"));
+    db::Connection* baza = dtmMainQV->DB_QV();
+    tblBilPozAktywa = new db::SqlTable(baza, this);
+    tblBilPozAktywa->SetName(QStringLiteral("tblBilPozAktywa"));
+    PrzygotujTabele(tblBilPozAktywa, QStringLiteral("A"));
+    tblBilPozPasywa = new db::SqlTable(baza, this);
+    tblBilPozPasywa->SetName(QStringLiteral("tblBilPozPasywa"));
+    PrzygotujTabele(tblBilPozPasywa, QStringLiteral("P"));
+
+    rxqrQVDOP = new db::SqlQuery(baza, this);
+    rxqrQVDOP->SetName(QStringLiteral("rxqrQVDOP"));
+    rxqrQVDOP->SetSQL(QStringLiteral("SELECT ID_QV, URZAD FROM QVDOP WHERE ID_VEK = :ID_VEK AND DPOCZ <= :POCZATEK AND DKON >= :KONIEC "
+                                     "AND ID_QV < 90000 ORDER BY URZAD, ID_QV"));
+    dsQVDOP = new db::DataSource(rxqrQVDOP, this);
+    connect(dsQVDOP, &db::DataSource::dataChange, this, [this](db::Field* pole) {
+        if (!pole)
+            dsQVDOPDataChange();
+    });
+    memTemp = new db::MemTable(this);
+    memTemp->SetName(QStringLiteral("memTemp"));
+    memTemp->AddField(QStringLiteral("NazwaJedn"), db::FieldType::String, 250);
+    memTemp->AddField(QStringLiteral("ID_QV"), db::FieldType::Integer);
+    memTemp->CreateTable();
+    memTemp->Append();
+    memTemp->FieldByName(QStringLiteral("ID_QV")).SetAsInteger(0);
+    memTemp->Post();
+
+    qrFunduszeCelowe = new db::SqlQuery(baza, this);
+    qrFunduszeCelowe->SetName(QStringLiteral("qrFunduszeCelowe"));
+    qrFunduszeCelowe->SetSQL(QStringLiteral("SELECT LP, NAZWA FROM S_FUNDCELOW WHERE %1 AND DATA_OD <= :DZIEN AND DATA_DO >= :DZIEN "
+                                            "ORDER BY LP, NAZWA")
+                                 .arg(baza->isServer() ? QStringLiteral("POSITION(CAST(:TYPVEK AS VARCHAR(1)) IN GMPW) > 0")
+                                                       : QStringLiteral("INSTR(GMPW, :TYPVEK) > 0")));
     RejestrModulow::Zarejestruj(this);
 }
 
@@ -94,9 +129,8 @@ void TdtmBilPozQV::UsunPozycje(int idBilPoz)
 {
     db::Connection* baza = Baza();
     db::Transaction transakcja(baza, db::Transaction::JoinRunning);
-    QSqlQuery pozycja = baza->exec(QStringLiteral("SELECT MAP FROM QVBILPOZ WHERE ID_BILPOZ = ?"), {idBilPoz});
-    if (pozycja.next() && pozycja.value(0).toString().trimmed() == QLatin1String("T"))
-        baza->exec(QStringLiteral("DELETE FROM BILMAP WHERE ID_VEK = ? AND ROK = ? AND OKRES = '4' AND POLE1 = ?"), {FIdVek, FRok, idBilPoz});
+    // Whatever its MAP: the mapping window pairs a user's sub-position too.
+    baza->exec(QStringLiteral("DELETE FROM BILMAP WHERE ID_VEK = ? AND ROK = ? AND OKRES = '4' AND POLE1 = ?"), {FIdVek, FRok, idBilPoz});
     baza->exec(QStringLiteral("DELETE FROM QVBILPOZ WHERE ID_BILPOZ = ?"), {idBilPoz});
     transakcja.commit();
 }

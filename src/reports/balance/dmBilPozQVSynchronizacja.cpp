@@ -6,6 +6,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
 #include "core/ui/FQutilsKontrolki.h"
+#include "schema/positions/UkladBilansu2018.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
@@ -83,10 +84,19 @@ void TdtmBilPozQV::SynchronizujZeSlownikiem()
     db::MemTable* memMain = BiezacyMemMain();
     const QString rok = memMain ? memMain->FieldByName(QStringLiteral("ROK")).AsString() : QString();
     const QString okres = memMain ? memMain->FieldByName(QStringLiteral("OKRES")).AsString() : QString();
+    NowaTransakcjaEdytora();
+    FGotowy = false;
+    struct Gotowy {
+        TdtmBilPozQV* m;
+        ~Gotowy() { m->FGotowy = true; }
+    } gotowy{this};
     db::Transaction transakcja(Baza(), db::Transaction::JoinRunning);
     SynchronizujTyp(QStringLiteral("A"), PoczatekOkresu(rok, okres), KoniecOkresu(rok, okres));
     SynchronizujTyp(QStringLiteral("P"), PoczatekOkresu(rok, okres), KoniecOkresu(rok, okres));
     transakcja.commit();
+    if (FEdytor)
+        FEdytor->FZachowajTransakcje = false;
+    OdswiezTabele();
 }
 
 void TdtmBilPozQV::SynchronizujTyp(const QString& typ, const QDate& poczatek, const QDate& koniec)
@@ -116,7 +126,13 @@ void TdtmBilPozQV::SynchronizujTyp(const QString& typ, const QDate& poczatek, co
     slownik.ParamByName(QStringLiteral("TYP")).SetAsString(typ);
     slownik.ParamByName(QStringLiteral("TYPSPR")).SetAsString(FTypSpr);
     slownik.ParamByName(QStringLiteral("DZIEN")).SetAsDate(koniec);
-    const QList<Wiersz> wzorce = Wiersze(slownik, QStringLiteral("ID_S_BILPOZ"), QString());
+    QList<Wiersz> wzorce = Wiersze(slownik, QStringLiteral("ID_S_BILPOZ"), QString());
+    // Where the form of the year places a position apart from the dictionary's own parent and order.
+    for (Wiersz& w : wzorce) {
+        int kolej = 0;
+        if (MiejsceWgUkladu(FTypSpr, w.IdS, koniec, w.Parent, kolej))
+            w.Wartosci[kKolej] = kolej;
+    }
 
     auto znajdz = [&pozycje](int idS) {
         for (int i = 0; i < pozycje.size(); ++i)

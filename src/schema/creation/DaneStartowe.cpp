@@ -62,7 +62,8 @@ PlikDanych WczytajPlik(const QFileInfo& info)
 {
     PlikDanych p;
     p.nazwa = info.fileName();
-    p.tabela = info.completeBaseName();
+    // The name up to its first dot: several files may fill one table ("S_BILANSPOZ.BILJ.csv").
+    p.tabela = info.fileName().section(QLatin1Char('.'), 0, 0);
     if (!JestIdentyfikatorem(p.tabela))
         Blad(p.nazwa, 0, QStringLiteral("nazwa pliku nie jest nazwą tabeli"));
 

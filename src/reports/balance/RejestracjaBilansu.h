@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the balance positions' openers of the main window ("OtworzBilPoz").
+void ZarejestrujPozycjeBilansu();
