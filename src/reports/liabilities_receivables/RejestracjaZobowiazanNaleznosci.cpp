@@ -1,6 +1,7 @@
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
+#include "reports/liabilities_receivables/RejestracjaRbN.h"
 
 #include "framework/store/ModulySprawozdan.h"
 
@@ -17,4 +18,5 @@ void ZarejestrujZobowiazaniaNaleznosci()
     zn.Utworz = [](const QString&) { return UtworzModulZN(); };
     zn.Zwolnij = [] { return ZwolnijModulZN(); };
     ZarejestrujRodzine(zn);
+    ZarejestrujRbN();
 }

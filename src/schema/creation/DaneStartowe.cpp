@@ -62,7 +62,9 @@ PlikDanych WczytajPlik(const QFileInfo& info)
 {
     PlikDanych p;
     p.nazwa = info.fileName();
-    p.tabela = info.completeBaseName();
+    // "S_SPRPOZ.N.csv" adds rows to S_SPRPOZ: the table is the name up to its first dot, so that a
+    // table may be seeded from several files.
+    p.tabela = info.fileName().section(u'.', 0, 0);
     if (!JestIdentyfikatorem(p.tabela))
         Blad(p.nazwa, 0, QStringLiteral("nazwa pliku nie jest nazwą tabeli"));
 
