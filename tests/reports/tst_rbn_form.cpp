@@ -14,12 +14,15 @@
 
 #include "framework/entry/FrmUwagiQV.h"
 #include "framework/forms/FrmWybierzPlanQV.h"
+#include "framework/verification/DataModule1QV.h"
 #include "core/services/WyborAdresata.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -235,6 +238,58 @@ private slots:
             QVERIFY(a->FieldByName(QStringLiteral("UWAGI")).AsString().isEmpty());
         });
         QVERIFY2(pokazane, qPrintable(o.Komunikaty().join(u'|')));
+    }
+
+    // "Weryfikacja" saves and runs the report's rules: an error is listed and counted, and
+    // "Dane poprawne." comes only after a run without errors.
+    void verificationRunsTheRules()
+    {
+        OknoRbN o(QStringLiteral("N"), QStringLiteral("11"), QStringLiteral("2"));
+        QTemporaryDir skrypty;
+        auto plik = [&](const char* nazwa, const QString& tekst) {
+            QFile f(skrypty.filePath(QString::fromLatin1(nazwa)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(tekst.toUtf8());
+        };
+        plik("definicjaQV.pas", QStringLiteral("function N_KR: String;\nbegin\n"
+                                               "  DataModule1QV.WstawBledy.SQL.Text := 'SELECT IDSPRAW AS IdSpraw, KR AS Lewa, 100 AS Prawa, "
+                                               "''<='' AS Operator, ''0'' AS Status, '''' AS Dzial, '''' AS Rozdzial, '''' AS Par "
+                                               "FROM QVN21 WHERE IDSPRAW = :IdSpraw AND KR > 100';\nend;\nbegin end."));
+        plik("definicjaTeravo.pas", QStringLiteral("begin end."));
+        ZwolnijModulBledow();
+        TDataModule1QV::UstawKatalogSkryptow(skrypty.path());
+        o.s.Baza()->exec(QStringLiteral("DELETE FROM QVS_BLEDY"));
+        testdb::insertRow(o.s.Baza(), QStringLiteral("QVS_BLEDY"),
+                          {"TYPSPR", "POLE", "KOLEJN", "FUNKCJA", "POLEOPIS", "TRESC", "WYRAZENIE", "SPRAWOZDAN", "TYP", "ONLINE",
+                           "PRZEKAZ", "ZRODLO", "DPOCZ", "DKON"},
+                          {"N", "KR", 10, "N_KR", "KR", "Grupa I ponad 100", "KR<=100", "GMPWZ", "B", "N", "1", "RIO",
+                           QDate(2000, 1, 1), QDate(2099, 12, 31)});
+        QVERIFY(o.WOknie([&](TFrmInpN21QV* f) {
+            db::MemTable* a = f->CzescA();
+            a->SetRecNo(2);
+            a->Edit();
+            a->FieldByName(QStringLiteral("KR")).SetAsFloat(5);
+            a->Post();
+            o.odp.clear();
+            f->BtnWeryfikujN21Click();
+            QVERIFY2(o.Komunikaty().contains(QStringLiteral("Dane poprawne.")), qPrintable(o.Komunikaty().join(u'|')));
+
+            a->SetRecNo(2);
+            a->Edit();
+            a->FieldByName(QStringLiteral("KR")).SetAsFloat(500);
+            a->Post();
+            o.odp.clear();
+            QString lista;
+            oknatest::ZamknijNastepneOkno(f, &lista);
+            f->BtnWeryfikujN21Click();
+            QCOMPARE(lista, QStringLiteral("TFrmBledyQV"));
+            QVERIFY(!o.Komunikaty().contains(QStringLiteral("Dane poprawne.")));
+        }));
+        // The typed row and its position total both break the rule.
+        QCOMPARE(testdb::value(o.s.Baza(), QStringLiteral("SELECT COUNTB FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {o.idSpraw}).toInt(), 2);
+        QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ? AND FUNKCJA = 'N_KR'"), {o.idSpraw}), 2);
+        ZwolnijModulBledow();
+        TDataModule1QV::UstawKatalogSkryptow(QString());
     }
 
     // An approved report whose stored parent disagrees with its children is shown as stored, and

@@ -13,6 +13,7 @@
 #include "framework/verification/DataModule1QV.h"
 
 #include "core/errors/Wyjatki.h"
+#include "schema/positions/DrzewoPozycji.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
@@ -162,6 +163,37 @@ private slots:
         }
         QVERIFY(ZwolnijModulBledow());
         QCOMPARE(n21->PodajZrodlo(QStringLiteral("N")), n21->SrcN21);
+    }
+
+    // The authored positions of the fresh database: unique ids from 1000 beside 182, each parent a
+    // position of the same type valid over the child's validity, no cycle, and the 2008-2009 part A
+    // of eighteen rows in the form's order (the total first, 182).
+    void authoredPositions()
+    {
+        QFETCH_GLOBAL(QString, engine);
+        if (engine != QLatin1String("sqlite"))
+            QSKIP("the seed is the same in both modes");
+        magazyn::Stanowisko& s = Baza(engine);
+        const QStringList wiersze = testdb::rows(s.Baza(), QStringLiteral("SELECT ID_S_SPRPO, TYPSPR, PARENT FROM S_SPRPOZ WHERE "
+                                                                          "ID_S_SPRPO = 182 OR ID_S_SPRPO BETWEEN 1000 AND 1999"));
+        QCOMPARE(wiersze.size(), 20);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM (SELECT ID_S_SPRPO FROM S_SPRPOZ GROUP BY ID_S_SPRPO HAVING COUNT(*) > 1) X")), 0);
+        QHash<int, int> rodzice;
+        for (const QString& w : wiersze)
+            rodzice.insert(w.section(u'/', 0, 0).toInt(), w.section(u'/', 2, 2).toInt());
+        for (auto it = rodzice.cbegin(); it != rodzice.cend(); ++it) {
+            QVERIFY2(!JestWCyklu(rodzice, it.key()), qPrintable(QString::number(it.key())));
+            if (it.value() != 0)
+                QVERIFY2(s.Ile(QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ C JOIN S_SPRPOZ P ON P.ID_S_SPRPO = C.PARENT "
+                                              "WHERE C.ID_S_SPRPO = ? AND P.TYPSPR = C.TYPSPR AND P.DPOCZ <= C.DPOCZ AND P.DKON >= C.DKON"),
+                               {it.key()}) == 1,
+                         qPrintable(QString::number(it.key())));
+        }
+        const QStringList czescA = testdb::rows(s.Baza(), QStringLiteral("SELECT ID_S_SPRPO FROM S_SPRPOZ WHERE TYPSPR = 'NA' AND "
+                                                                         "DPOCZ <= ? AND DKON >= ? ORDER BY KOLEJ"),
+                                                {QDate(2009, 10, 1), QDate(2009, 12, 31)});
+        QCOMPARE(czescA.size(), 18);
+        QCOMPARE(czescA.first(), QStringLiteral("182"));
     }
 
     // A new version takes the positions valid over its period, whatever day it is filled on.
