@@ -361,6 +361,58 @@ private slots:
         QCOMPARE(pierwsze.value(a + 2), QStringLiteral("N1. papiery wartościowe (N1.1.+N1.2.)"));
         QVERIFY(pierwsze.contains(QStringLiteral("B. Należności z tytułu udzielonych poręczeń i gwarancji ")));
     }
+
+    // "Eksport wszystkich sprawozdań": a pending edit is stored first, a sheet per unit with a
+    // report of the period and none for a unit without one, and the window shows its own report
+    // again.
+    void workbookOfEveryUnit()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        OknoRbN o(QStringLiteral("N"), QStringLiteral("11"), QStringLiteral("2"));
+        for (int id : {6, 7})
+            o.s.DodajJednostke(id, o.rok, o.okres);
+        const int inny = rbz::Wersja(o.s, 6, o.rok, o.okres, true, 0, QStringLiteral("N"));
+        rbz::Wiersz(o.s, QStringLiteral("QVN21"), inny, 6, o.rok, o.okres, {"ID_S_SPRPO", "NAZWA", "PARENT", "KOLEJ", "KR"},
+                    {345, QStringLiteral("N1.1. krótkoterminowe"), 344, 101010, 42.0});
+        const QString plik = o.folder.filePath(QStringLiteral("wszystkie.xlsx"));
+        ScriptedFileChooser pliki({plik});
+        QVERIFY(o.WOknie([&](TFrmInpN21QV* f) {
+            f->GridA->setFocus();
+            Ustaw(f->GridA, 2, 4);
+            QTest::keyClicks(f->GridA, QStringLiteral("3"));
+            f->Eksportwszystkichsprawozda1Click();
+            QCOMPARE(f->Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), o.idSpraw);
+            QCOMPARE(f->CzescA()->RecordCount(), 17);
+        }));
+        QCOMPARE(testdb::value(o.s.Baza(), QStringLiteral("SELECT SUM(KR) FROM QVN21 WHERE IDSPRAW = ? AND ID_S_SPRPO = 345"), {o.idSpraw})
+                     .toDouble(),
+                 3.0);
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys().size(), 2);
+        QVERIFY2(!QStringList(arkusze.keys()).join(u'|').contains(QStringLiteral("Szkoła 7")), qPrintable(arkusze.keys().join(u'|')));
+    }
+
+    // The Rb-ZN sheet names its rows by the position number.
+    void stateTreasuryWorkbookKeepsTheNumber()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        OknoRbN o(QStringLiteral("ZN"), QStringLiteral("11"), QStringLiteral("2"));
+        const QString plik = o.folder.filePath(QStringLiteral("rbzn.xlsx"));
+        ScriptedFileChooser pliki({plik});
+        QVERIFY(o.WOknie([&](TFrmInpN21QV* f) { f->Eksportdoxlsx1Click(); }));
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys().size(), 1);
+        QStringList pierwsze;
+        for (const QJsonValue& w : arkusze.begin()->toArray())
+            pierwsze << w.toArray().at(0).toString();
+        const int a = pierwsze.indexOf(QStringLiteral("A. Zobowiązania według tytułów dłużnych"));
+        QVERIFY2(a >= 0, qPrintable(pierwsze.join(u'|')));
+        QCOMPARE(pierwsze.value(a + 1), QStringLiteral("JESTU"));
+        QCOMPARE(pierwsze.value(a + 2), QStringLiteral("E2."));
+        QVERIFY(pierwsze.contains(QStringLiteral("B. Należności oraz wybrane aktywa finansowe")));
+    }
 };
 
 } // namespace rbnformtest
