@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int kSzerokoscPozycji = 44;
+constexpr int kSzerokoscPozycji = 56;
 constexpr int kSzerokoscKwoty = 80;
 constexpr int kWysokoscWiersza = 18;
 const QColor kZolty(255, 255, 128);
@@ -100,7 +100,7 @@ QLabel* Komorka(QWidget* rodzic, const QString& tekst, int x, int y, int w, int 
     l->setFrameShape(QFrame::Box);
     l->setGeometry(x, y, w, h);
     QFont f = l->font();
-    f.setPointSizeF(f.pointSizeF() * 0.8);
+    f.setPointSizeF(f.pointSizeF() * 0.72);
     l->setFont(f);
     return l;
 }
@@ -285,7 +285,7 @@ QWidget* TFrmInpN21QV::UtworzNaglowki(bool czescA) const
     auto* panel = new QWidget;
     panel->setObjectName(czescA ? QStringLiteral("NaglowkiA") : QStringLiteral("NaglowkiB"));
     panel->setFixedSize(x(kolumn), wysokosc + numery);
-    Komorka(panel, QStringLiteral("Wyszczególnienie"), 0, 0, kSzerokoscPozycji, wysokosc);
+    Komorka(panel, QStringLiteral("Wyszczegól-\nnienie"), 0, 0, kSzerokoscPozycji, wysokosc);
     if (sektory) {
         QString ogolem = Linie("kwota \r\nnależności\r\nogółem\r\n(kol. 3+15)");
         QString krajowi = QStringLiteral("dłużnicy krajowi"), zagraniczni = QStringLiteral("dłużnicy zagraniczni");
