@@ -428,6 +428,11 @@ private slots:
         QCOMPARE(testdb::value(s.Baza(), QStringLiteral("SELECT TYPSPR FROM QVUWAGI WHERE IDSPRAW = ?"), {id}).toString().trimmed(),
                  QStringLiteral("N"));
 
+        // With no remarks in memory the stored remarks row stays.
+        m->MemUwagi->EmptyTable();
+        QVERIFY(zapisz());
+        QCOMPARE(testdb::rows(s.Baza(), wiersze, {id, id, id}), teraz);
+
         // Approved meanwhile: nothing is written.
         s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 7, 1), id});
         Ustaw(m->MemN21, 1, QStringLiteral("KR"), 9);

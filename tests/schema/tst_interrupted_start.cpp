@@ -610,17 +610,22 @@ private slots:
     {
         LogCapture capture;
         const QString path = nowaBaza(QStringLiteral("sqlite"), m_dir, QStringLiteral("uszkodzona"));
+        int korzen = 0;
         {
             auto c = polacz(QStringLiteral("sqlite"), path);
             UtworzBazeJesliPusta(c.get(), starabaza::seed());
+            // A page the start does not read, whatever the seed holds: the root of the territorial
+            // register, which only the integrity check walks.
+            korzen = testdb::value(c.get(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'S_VEKWYK'")).toInt();
         }
         QByteArray zawartosc = bajty(path);
         const int strona = (quint8(zawartosc[16]) << 8 | quint8(zawartosc[17])) == 1 ? 65536
                                                                                     : (quint8(zawartosc[16]) << 8 | quint8(zawartosc[17]));
         const int stron = int(zawartosc.size() / strona);
         QVERIFY(stron > 10);
-        // One page in the middle of the file overwritten.
-        zawartosc.replace(qsizetype(stron / 2) * strona, strona, QByteArray(strona, char(0x5A)));
+        QVERIFY(korzen > 1 && korzen <= stron);
+        // That one page overwritten.
+        zawartosc.replace(qsizetype(korzen - 1) * strona, strona, QByteArray(strona, char(0x5A)));
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -75,6 +75,9 @@ public:
     void BtnViewClick() override;
     void BtnKorClick() override;
     void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
+    // The unit's latest report of the period, of whichever budget part (a unit's plan rows are its
+    // own), as a sheet named after the unit; none without a report.
+    void EksportujJednostke(TEksportXlsx* zeszyt, int idQv) override;
     void DisableTabele() override;
     void EnableTabele() override;
     void PodlaczModulDanych() override;

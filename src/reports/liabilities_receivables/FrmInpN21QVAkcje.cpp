@@ -178,6 +178,15 @@ void TFrmInpN21QV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza
     zeszyt->ZakonczArkusz();
 }
 
+void TFrmInpN21QV::EksportujJednostke(TEksportXlsx* zeszyt, int idQv)
+{
+    if (!zeszyt || !Modul || !Modul->OtworzBilans(idQv, TypSpr, 0))
+        return;
+    QString nazwa;
+    Modul->NazwaJednostki(idQv, nazwa);
+    DodajArkusz(zeszyt, nazwa);
+}
+
 void TFrmInpN21QV::Eksportdoxlsx1Click()
 {
     if (!Modul || !Wersje || !Wersje->Active() || Wersje->IsEmpty())
