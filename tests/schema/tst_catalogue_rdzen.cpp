@@ -11,6 +11,7 @@
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "schema/creation/DaneStartowe.h"
 #include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/DefinicjeTabelBilanse.h"
 #include "schema/catalogue/DefinicjeTabelRdzen.h"
 #include "schema/catalogue/Katalog.h"
 #include "schema/creation/PierwszyAdministrator.h"
@@ -326,9 +327,19 @@ private slots:
         const QStringList pliki = QDir(katalogSeed()).entryList({QStringLiteral("*.csv")}, QDir::Files);
         QVERIFY(!pliki.isEmpty());
         int wierszy = 0;
+        // The position dictionary is seeded too, but kept with the financial statements' tables.
+        static const schema::Katalog bilanse = [] {
+            schema::Katalog kat;
+            schema::DodajTabeleBilanse(kat);
+            return kat;
+        }();
+        QList<Tabela> dodatkowe;
         for (const QString& plik : pliki) {
-            const QString nazwa = QFileInfo(plik).completeBaseName();
+            // The table is the name up to the first dot ("S_SPRPOZ.N.csv" seeds S_SPRPOZ).
+            const QString nazwa = plik.section(u'.', 0, 0);
             const Tabela* t = katalog().TabelaONazwie(nazwa);
+            if (!t && (t = bilanse.TabelaONazwie(nazwa)))
+                dodatkowe << *t;
             QVERIFY2(t, qPrintable(nazwa));
             const QList<QStringList> csv = czytajCsv(QDir(katalogSeed()).filePath(plik));
             wierszy += int(csv.size()) - 1;
@@ -344,6 +355,9 @@ private slots:
         auto c = testdb::open(engine);
         const QString blad = zbuduj(*c);
         QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        for (const Tabela& t : dodatkowe)
+            for (const QString& ddl : schema::DdlTabeli(NaSilnik(t, c->engine()), c->engine()))
+                c->exec(ddl);
         QCOMPARE(ZaladujDaneStartowe(c.get(), katalogSeed()), wierszy);
 
         const QString id = UtworzAdministratora(c.get(), QStringLiteral("Łucja"), QStringLiteral("zażółć gęślą jaźń"));

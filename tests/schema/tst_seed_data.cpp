@@ -91,6 +91,8 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("S_OKRESY"), {{"OKRES"}, {"NazwaOkresu"}}},
         {QStringLiteral("RIGHPAT"), {{"Modul", "Opcja"}}},
         {QStringLiteral("QVS_BLEDY"), {{"TYPSPR", "POLE", "KOLEJN", "FUNKCJA"}}},
+        // Files named after their table up to the first dot add rows to it.
+        {QStringLiteral("S_SPRPOZ.N"), {{"ID_S_SPRPO"}}},
     };
     return klucze;
 }
@@ -102,7 +104,7 @@ void utworzTabele(db::Connection& baza, const QString& katalog)
         QStringList kolumny;
         for (const QString& k : czytajPlikSeed(QDir(katalog).filePath(plik)).naglowek)
             kolumny << k + (jestKolumnaDaty(k) ? QStringLiteral(" DATE") : QStringLiteral(" VARCHAR(600)"));
-        baza.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QFileInfo(plik).completeBaseName(), kolumny.join(", ")));
+        baza.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(plik.section(u'.', 0, 0), kolumny.join(", ")));
     }
 }
 
@@ -376,7 +378,7 @@ private slots:
             for (const QStringList& w : csv.wiersze)
                 oczekiwane << w.join(QLatin1Char(';'));
             oczekiwane.sort();
-            QCOMPARE(wierszeTabeli(*baza, tabela, csv.naglowek), oczekiwane);
+            QCOMPARE(wierszeTabeli(*baza, tabela.section(u'.', 0, 0), csv.naglowek), oczekiwane);
         }
         QSqlQuery q = baza->exec(QStringLiteral("SELECT NAZWA FROM S_VEKWYK WHERE ID_VEK = '1200000' AND REGON IS NULL"));
         QVERIFY(q.next());
