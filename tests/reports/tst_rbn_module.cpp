@@ -482,7 +482,7 @@ private slots:
         ScriptedResponder odp;
         {
             ModulN m;
-            const int wlasna = rbz::Wersja(s, kGrupa, rok, okres, true, 0, n);
+            rbz::Wersja(s, kGrupa, rok, okres, true, 0, n);
             QVERIFY(m->WczytajWersje(n, 0) > 0);
             QVERIFY(m->WczytajSprawozdanie(n));
             QVERIFY(m->MemN21->Locate(QStringLiteral("ID_S_SPRPO"), 345));
@@ -490,7 +490,6 @@ private slots:
             QVERIFY(m->MemN21->Locate(QStringLiteral("ID_S_SPRPO"), 345));
             QCOMPARE(m->MemN21->FieldByName(QStringLiteral("KR")).AsFloat(), 3.30);
             QCOMPARE(odp.texts().value(0), QStringLiteral("Ilość sprawozdań - 3, brakujących - 1, nie zakończonych - 1"));
-            Q_UNUSED(wlasna);
         }
         // Rb-ZN: two budget-part reports of one member both count.
         const QString zn = QStringLiteral("ZN");

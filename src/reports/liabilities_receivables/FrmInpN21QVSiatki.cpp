@@ -34,7 +34,7 @@ KolumnyTypowane Typowane(bool sektorowa)
 
 bool TFrmInpN21QV::WierszNieedytowalny(const ui::DataGrid& g) const
 {
-    // Part B of Rb-N has no sum rows.
+    // Rb-N's part B has no sum rows.
     if (!Sektorowa(g))
         return false;
     db::DataSet* t = g.dataSet();

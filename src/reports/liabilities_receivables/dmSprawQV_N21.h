@@ -47,7 +47,7 @@ class TdtmSprawQV_N21 : public TdtmSprawQV {
 public:
     explicit TdtmSprawQV_N21(QObject* parent = nullptr);
 
-    // Part A and part B of the open version, sorted by KOLEJ, JESTU last.
+    // The report's parts A and B of the open version, sorted by KOLEJ, JESTU last.
     db::MemTable* MemN21;
     db::MemTable* MemN21B;
     db::DataSource* SrcN21;
@@ -76,7 +76,7 @@ public:
     bool OtworzRozdzialy(const QString& typ) override;
     void DisableTabele() override;
     void EnableTabele() override;
-    // Part A whatever the type: the remark and error dialogs attach to it.
+    // The report's part A whatever the type: the remark and error dialogs attach to it.
     db::DataSource* PodajZrodlo(const QString& typ) override;
 
     // The rows of a new version: one per position of each part valid over the report's period,

@@ -11,7 +11,7 @@ class TdtmSprawQV_ZN2 : public TdtmSprawQV_N21 {
 public:
     explicit TdtmSprawQV_ZN2(QObject* parent = nullptr);
 
-    // Part A (liabilities) and part B (receivables): the same tables as MemN21 and MemN21B.
+    // The report's part A (liabilities) and part B (receivables): the tables MemN21 and MemN21B.
     db::MemTable* MemZN2;
     db::MemTable* MemZN2N;
     db::DataSource* SrcZN2;
