@@ -109,7 +109,7 @@ private slots:
     }
 
     // Which rules run: validity on the day after the period, the unit kind, not the field "SPR",
-    // only functions that exist, both dictionaries; ZN and N in the newer layout run nothing.
+    // only functions that exist, both dictionaries; ZN and N in the 2008 layout run theirs too.
     void ruleSelection_data() { testdb::addEngineRows(); }
     void ruleSelection()
     {
@@ -136,8 +136,8 @@ private slots:
             const int stary = w.Naglowek(QString::fromLatin1(typ));
             w.StaryBlad(stary);
             QVERIFY(w.Sprawdz(stary, QString::fromLatin1(typ)));
-            QCOMPARE(Funkcje(w, stary), QStringList{"X"});
-            QCOMPARE(w.Liczniki(stary), (QList<int>{9, 8, 7}));
+            QCOMPARE(Funkcje(w, stary), QStringList{"D_PL"});
+            QCOMPARE(w.Liczniki(stary), (QList<int>{1, 0, 0}));
         }
     }
 

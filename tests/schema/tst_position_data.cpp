@@ -18,6 +18,9 @@
 #include "schema/creation/TworzenieBazy.h"
 #include "schema/ladder/UpgradeDATA.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -378,13 +381,42 @@ private slots:
             QStringLiteral("SELECT KOD_GRPAR, NAZWA, NAZWA_SKROT, PAR4G, TYP_GRPAR FROM S_GRPAR ORDER BY KOD_GRPAR"),
             QStringLiteral("SELECT G.KOD_GRPAR, P.PAR FROM GRUPYPAR P JOIN S_GRPAR G ON G.ID_GRPAR = P.ID_GRPAR ORDER BY 1, 2"),
         };
+        // The positions authored as seed files ("S_SPRPOZ.N.csv": the Rb-N form of 2008-2009) are the
+        // fresh database's own: no step writes them.
+        QSet<QString> autorskie;
+        for (const QFileInfo& plik : QDir(KatalogDanychProgramu() + QStringLiteral("/seed"))
+                                         .entryInfoList({QStringLiteral("S_SPRPOZ.*.csv")}, QDir::Files)) {
+            QFile f(plik.filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QStringList linie = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            for (qsizetype i = 1; i < linie.size(); ++i)
+                autorskie.insert(linie[i].section(u';', 0, 0));
+        }
+        QVERIFY(!autorskie.isEmpty());
         // Steps of other groups write rows of these tables too (on an old database only): every row
         // of the fresh database is in the old one, exactly.
+        // A 2010 position whose ZASTAP names an authored one is compared without it.
+        const auto bezZastap = [](QStringList w) {
+            for (QString& r : w) {
+                QStringList pola = r.split(u'|');
+                pola[4].clear();
+                r = pola.join(u'|');
+            }
+            return w;
+        };
         for (const QString& q : queries) {
             const QStringList a = dump(fresh.get(), q), b = dump(old.get(), q);
             QVERIFY2(!a.isEmpty(), qPrintable(q));
-            for (const QString& r : a)
-                QVERIFY2(b.contains(r), qPrintable(r));
+            const bool pozycje = q == queries.first();
+            const QStringList bBez = pozycje ? bezZastap(b) : QStringList();
+            for (const QString& r : a) {
+                if (pozycje && autorskie.contains(r.section(u'|', 0, 0)))
+                    continue;
+                if (pozycje && autorskie.contains(r.section(u'|', 4, 4)))
+                    QVERIFY2(bBez.contains(bezZastap({r}).first()), qPrintable(r));
+                else
+                    QVERIFY2(b.contains(r), qPrintable(r));
+            }
         }
         QCOMPARE(dump(fresh.get(), QStringLiteral("SELECT MNOZNIKSUM FROM S_SPRPOZ WHERE ID_S_SPRPO = 404")), QStringList{"-999"});
         QCOMPARE(dump(fresh.get(), QStringLiteral("SELECT POGRUB, ZASTAP FROM S_SPRPOZ WHERE ID_S_SPRPO = 493")), QStringList{"T|342"});

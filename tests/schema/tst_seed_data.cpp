@@ -91,7 +91,9 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("S_OKRESY"), {{"OKRES"}, {"NazwaOkresu"}}},
         {QStringLiteral("RIGHPAT"), {{"Modul", "Opcja"}}},
         {QStringLiteral("QVS_BLEDY"), {{"TYPSPR", "POLE", "KOLEJN", "FUNKCJA"}}},
+        // Files named after their table up to the first dot add rows to it.
         {QStringLiteral("S_BILANSPOZ.BILJ"), {{"ID_S_BILPOZ"}}},
+        {QStringLiteral("S_SPRPOZ.N"), {{"ID_S_SPRPO"}}},
     };
     return klucze;
 }

@@ -27,7 +27,11 @@ QString WersjaObiektuNaDzien(db::Connection* baza, const QString& nazwa, const Q
 
     db::SqlQuery q(baza);
     q.SetSQL(QStringLiteral("SELECT NazwaWersjiObiektu FROM S_OBIEKTYWERSJE "
-                            "WHERE NazwaObiektu = :NAZWA AND DataOd <= :DZIEN AND DataDo >= :DZIEN"));
+                            "WHERE NazwaObiektu = :NAZWA AND DataOd <= :DZIEN AND DataDo >= :DZIEN "
+                            // Of several versions valid on the day: the latest start, then the one
+                            // named like the object, then by name, so that every run prints alike.
+                            "ORDER BY DataOd DESC, CASE WHEN UPPER(NazwaWersjiObiektu) = UPPER(NazwaObiektu) THEN 0 ELSE 1 END, "
+                            "NazwaWersjiObiektu"));
     q.ParamByName(QStringLiteral("NAZWA")).SetAsString(nazwa);
     q.ParamByName(QStringLiteral("DZIEN")).SetAsDate(dzienWersji);
     q.Open();

@@ -66,6 +66,9 @@ TdtmDrukQV::TdtmDrukQV(QObject* parent) : QObject(parent)
     frN21B = pozycje("frN21B", "QVN21B");
     frZN2Z = pozycje("frZN2Z", "QVZN2");
     frZN2N = pozycje("frZN2N", "QVZN2");
+    // The two parts of an Rb-ZN report share one table.
+    frZN2Z->UstawWarunekOdczytu(QStringLiteral("PODTYPSPR = 'ZNZ'"));
+    frZN2N->UstawWarunekOdczytu(QStringLiteral("PODTYPSPR = 'ZNN'"));
     frF = pozycje("frF", "QVF2");
     frST = pozycje("frST", "QVRBST");
     frWS = pozycje("frWS", "QVWS");

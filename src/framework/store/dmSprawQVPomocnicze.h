@@ -68,4 +68,18 @@ inline QString RodzajJednostki(db::Connection* baza, int idVek, int idQv, const 
     return rodzaj;
 }
 
+// The unit's codes of the period (REGON, REGON_2, WK, PK, GK, GT, PT) from its QVOBS row, by name;
+// each NULL when the unit has no row.
+inline QVariantMap KodyJednostki(db::Connection* baza, int idVek, int idQv, const QString& rok, const QString& okres, int okres2)
+{
+    db::SqlQuery q(baza);
+    Otworz(q, QStringLiteral("SELECT REGON, REGON_2, WK, PK, GK, GT, PT FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
+                             "AND OKRES2 = :OKRES2 AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
+           {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_VEK", idVek}, {"ID_QV", idQv}});
+    QVariantMap kody;
+    for (const char* k : {"REGON", "REGON_2", "WK", "PK", "GK", "GT", "PT"})
+        kody.insert(QString::fromLatin1(k), q.IsEmpty() ? QVariant() : q.FieldByName(QString::fromLatin1(k)).Value());
+    return kody;
+}
+
 } // namespace sprawqv

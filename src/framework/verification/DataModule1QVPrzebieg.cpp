@@ -70,10 +70,11 @@ TDataModule1QV::RodzajPrzebiegu TDataModule1QV::RodzajTypu(const QString& typ)
     static const QStringList zbiorowe{QStringLiteral("D"),    QStringLiteral("W"),    QStringLiteral("RB30"), QStringLiteral("RB31"),
                                       QStringLiteral("RB32"), QStringLiteral("RB33"), QStringLiteral("RB34"), QStringLiteral("RB50"),
                                       QStringLiteral("RBZZ"), QStringLiteral("BILJ"), QStringLiteral("ZS"),   QStringLiteral("FJ"),
-                                      QStringLiteral("WS"),   QStringLiteral("UN"),   QStringLiteral("UZ")};
+                                      QStringLiteral("WS"),   QStringLiteral("UN"),   QStringLiteral("UZ"),   QStringLiteral("ZN")};
     static const QStringList wierszowe{QStringLiteral("F"), QStringLiteral("P"),    QStringLiteral("U"),    QStringLiteral("Z"),
                                        QStringLiteral("PRBN"), QStringLiteral("PRBZ"), QStringLiteral("ST")};
-    if (zbiorowe.contains(typ))
+    // Rb-N of the 2008 layout is checked by its rules' SQL over the stored rows, as Rb-ZN is.
+    if (zbiorowe.contains(typ) || (typ == QLatin1String("N") && CzyPostac2008(typ)))
         return RodzajPrzebiegu::Zbiorowy;
     if (wierszowe.contains(typ) || (typ == QLatin1String("N") && !CzyPostac2008(typ)))
         return RodzajPrzebiegu::Wierszowy;

@@ -4,6 +4,7 @@
 #include "reports/liabilities_receivables/FrmInpZ21QV.h"
 #include "reports/liabilities_receivables/FrmInpZ2QV.h"
 #include "reports/liabilities_receivables/InpRbSTQV.h"
+#include "reports/liabilities_receivables/RejestracjaRbN.h"
 #include "reports/liabilities_receivables/dmSprawQV_RbST.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
@@ -41,4 +42,5 @@ void ZarejestrujZobowiazaniaNaleznosci()
         OtworzInpRbST(a.Kreator, a.IdSpraw);
         return true;
     });
+    ZarejestrujRbN();
 }
