@@ -376,7 +376,7 @@ private slots:
         OknoStare o(QStringLiteral("sqlite"), typ, QStringLiteral("07"));
         Grupa(o);
         o.odp.queue(odpowiedz);
-        const auto sprawdz = [&](TFrmInpZN2QV* f, db::MemTable* t, const char* pole) {
+        const auto sprawdz = [&](TFrmInpZNPrzed2008QV* f, db::MemTable* t, const char* pole) {
             QVERIFY2(o.Komunikaty().contains(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?")), qPrintable(o.Komunikaty().join(u'|')));
             QCOMPARE(t->FieldByName(QLatin1String(pole)).AsFloat(), E);
             f->ZapiszPrzyZamknieciu = false;
@@ -421,7 +421,7 @@ private slots:
         struct Przywroc {
             ~Przywroc() { UstawWyborAdresata(nullptr); }
         } przywroc;
-        const auto wpisz = [](TFrmInpZN2QV* f, db::MemTable* t, const char* pole) {
+        const auto wpisz = [](TFrmInpZNPrzed2008QV* f, db::MemTable* t, const char* pole) {
             t->Edit();
             t->FieldByName(QLatin1String(pole)).SetAsFloat(5);
             f->Przyciski->BtnView->click();

@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int kSzerokoscPozycji = 56;
-constexpr int kSzerokoscKwoty = 80;
+constexpr int kSzerokoscKwotyN21 = 80;
 constexpr int kWysokoscWiersza = 18;
 const QColor kZolty(255, 255, 128);
 
@@ -280,7 +280,7 @@ QWidget* TFrmInpN21QV::UtworzNaglowki(bool czescA) const
     const bool sektory = czescA || m_ust.CzescBSektorowa;
     const bool zn = m_ust.Typ == QLatin1String("ZN");
     const int kolumn = sektory ? 17 : 8;
-    auto x = [](int kolumna) { return kolumna == 0 ? 0 : kSzerokoscPozycji + (kolumna - 1) * kSzerokoscKwoty; };
+    auto x = [](int kolumna) { return kolumna == 0 ? 0 : kSzerokoscPozycji + (kolumna - 1) * kSzerokoscKwotyN21; };
     const int wysokosc = 130, grupa = 18, numery = 16;
     auto* panel = new QWidget;
     panel->setObjectName(czescA ? QStringLiteral("NaglowkiA") : QStringLiteral("NaglowkiB"));
@@ -294,9 +294,9 @@ QWidget* TFrmInpN21QV::UtworzNaglowki(bool czescA) const
             krajowi = QStringLiteral("wierzyciele krajowi");
             zagraniczni = QStringLiteral("wierzyciele zagraniczni");
         }
-        Komorka(panel, ogolem, x(1), 0, kSzerokoscKwoty, wysokosc);
-        Komorka(panel, krajowi, x(2), 0, 12 * kSzerokoscKwoty, grupa);
-        Komorka(panel, zagraniczni, x(14), 0, 3 * kSzerokoscKwoty, grupa);
+        Komorka(panel, ogolem, x(1), 0, kSzerokoscKwotyN21, wysokosc);
+        Komorka(panel, krajowi, x(2), 0, 12 * kSzerokoscKwotyN21, grupa);
+        Komorka(panel, zagraniczni, x(14), 0, 3 * kSzerokoscKwotyN21, grupa);
         const char* const opisy[] = {"ogółem \r\n(kol 4+9+10+11\r\n+12+13+14)",
                                      "sektor \r\nfinansów \r\npublicznych \r\nogółem \r\n(kol 5+6+7+8)",
                                      "grupa I", "grupa II", "grupa III", "grupa IV", "bank\r\ncentralny", "banki",
@@ -306,17 +306,17 @@ QWidget* TFrmInpN21QV::UtworzNaglowki(bool czescA) const
                                      "ogółem\r\n(kol. 16+17)", "podmioty \r\nnależące \r\ndo strefy \r\neuro",
                                      "pozostałe \r\npodmioty \r\nzagraniczne"};
         for (int i = 0; i < 15; ++i)
-            Komorka(panel, Linie(opisy[i]), x(2 + i), grupa, kSzerokoscKwoty, wysokosc - grupa);
+            Komorka(panel, Linie(opisy[i]), x(2 + i), grupa, kSzerokoscKwotyN21, wysokosc - grupa);
     } else {
-        Komorka(panel, Linie("kwota \r\nnależności\r\nogółem\r\n(kol. 3+8)"), x(1), 0, kSzerokoscKwoty, wysokosc);
-        Komorka(panel, QStringLiteral("dłużnicy"), x(2), 0, 6 * kSzerokoscKwoty, grupa);
+        Komorka(panel, Linie("kwota \r\nnależności\r\nogółem\r\n(kol. 3+8)"), x(1), 0, kSzerokoscKwotyN21, wysokosc);
+        Komorka(panel, QStringLiteral("dłużnicy"), x(2), 0, 6 * kSzerokoscKwotyN21, grupa);
         const char* const opisy[] = {"podmioty \r\nsektora\r\nfinansów \r\npublicznych \r\n(kol.4+5+6+7)", "grupa I", "grupa II",
                                      "grupa III", "grupa IV", "bank\r\ncentralny"};
         for (int i = 0; i < 6; ++i)
-            Komorka(panel, Linie(opisy[i]), x(2 + i), grupa, kSzerokoscKwoty, wysokosc - grupa);
+            Komorka(panel, Linie(opisy[i]), x(2 + i), grupa, kSzerokoscKwotyN21, wysokosc - grupa);
     }
     for (int k = 0; k < kolumn; ++k)
-        Komorka(panel, QString::number(k + 1), x(k), wysokosc, k == 0 ? kSzerokoscPozycji : kSzerokoscKwoty, numery);
+        Komorka(panel, QString::number(k + 1), x(k), wysokosc, k == 0 ? kSzerokoscPozycji : kSzerokoscKwotyN21, numery);
     return panel;
 }
 
@@ -328,7 +328,7 @@ void TFrmInpN21QV::UstawKolumny(ui::DataGrid* g, bool czescA)
     for (int i = 0; i < pola.size(); ++i) {
         // The sums and the position number are computed, never typed.
         const bool tylkoOdczyt = (czescA || m_ust.CzescBSektorowa) ? (i <= 3 || i == 14) : i <= 2;
-        kolumny << ui::GridColumn::of(pola[i], tytuly[i], i == 0 ? kSzerokoscPozycji : kSzerokoscKwoty, tylkoOdczyt);
+        kolumny << ui::GridColumn::of(pola[i], tytuly[i], i == 0 ? kSzerokoscPozycji : kSzerokoscKwotyN21, tylkoOdczyt);
     }
     g->setColumns(kolumny);
 }
@@ -450,8 +450,8 @@ void TFrmInpN21QV::UstawWysokosci()
         const int wiersze = t && t->Active() ? t->RecordCount() : 0;
         g->setFixedSize(szerokosc + 2, qMax(1, wiersze) * kWysokoscWiersza + 2);
     };
-    ustaw(GridA, CzescA(), kSzerokoscPozycji + 16 * kSzerokoscKwoty);
-    ustaw(GridB, CzescB(), kSzerokoscPozycji + (m_ust.CzescBSektorowa ? 16 : 7) * kSzerokoscKwoty);
+    ustaw(GridA, CzescA(), kSzerokoscPozycji + 16 * kSzerokoscKwotyN21);
+    ustaw(GridB, CzescB(), kSzerokoscPozycji + (m_ust.CzescBSektorowa ? 16 : 7) * kSzerokoscKwotyN21);
 }
 
 void TFrmInpN21QV::UstawWierszeStartowe()

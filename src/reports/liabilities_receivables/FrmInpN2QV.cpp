@@ -52,7 +52,7 @@ const QList<KolumnaKomorek> kKolumnyN{
 
 } // namespace
 
-TFrmInpN2QV::TFrmInpN2QV(QWidget* parent) : TFrmInpZN2QV(QStringLiteral("N"), parent)
+TFrmInpN2QV::TFrmInpN2QV(QWidget* parent) : TFrmInpZNPrzed2008QV(QStringLiteral("N"), parent)
 {
     setObjectName(QStringLiteral("FrmInpN2QV"));
     // The type's full title from the dictionary; the form's own caption when it has none.

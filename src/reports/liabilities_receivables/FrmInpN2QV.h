@@ -2,7 +2,7 @@
 // The Rb-N entry window of periods ending before 2008: the 96 cells of receivables by title in one
 // area over MemN2 of TdtmSprawQV_ZN, with no lists. The sibling of the older Rb-Z window.
 
-#include "FrmInpZN2QV.h"
+#include "FrmInpZNPrzed2008QV.h"
 
 #include <QVector>
 
@@ -15,7 +15,7 @@ namespace ui {
 class FieldLineEdit;
 }
 
-class TFrmInpN2QV : public TFrmInpZN2QV {
+class TFrmInpN2QV : public TFrmInpZNPrzed2008QV {
     Q_OBJECT
 public:
     explicit TFrmInpN2QV(QWidget* parent = nullptr);

@@ -129,7 +129,7 @@ struct TFrmInpZ2QV::Lista {
     db::DataSetEvent poWstawieniu, przedZapisem, poUsunieciu, poZapisie;
 };
 
-TFrmInpZ2QV::TFrmInpZ2QV(QWidget* parent) : TFrmInpZN2QV(QStringLiteral("Z"), parent)
+TFrmInpZ2QV::TFrmInpZ2QV(QWidget* parent) : TFrmInpZNPrzed2008QV(QStringLiteral("Z"), parent)
 {
     setObjectName(QStringLiteral("FrmInpZ2QV"));
     Rok2005 = CzyRokOd2005();

@@ -3,7 +3,7 @@
 // F (guarantees and sureties) of MemZ2 as cells, the issued securities, part 4 (credits and loans,
 // MemZ2KP), part 5 (contracts, from 2005) and the foreign credits, over TdtmSprawQV_ZN.
 
-#include "FrmInpZN2QV.h"
+#include "FrmInpZNPrzed2008QV.h"
 
 #include <QList>
 #include <QPointer>
@@ -27,7 +27,7 @@ class DataGrid;
 class LookupList;
 } // namespace ui
 
-class TFrmInpZ2QV : public TFrmInpZN2QV {
+class TFrmInpZ2QV : public TFrmInpZNPrzed2008QV {
     Q_OBJECT
 public:
     explicit TFrmInpZ2QV(QWidget* parent = nullptr);

@@ -33,12 +33,12 @@ namespace ui {
 class FieldDateEdit;
 }
 
-class TFrmInpZN2QV : public ui::Dialog {
+class TFrmInpZNPrzed2008QV : public ui::Dialog {
     Q_OBJECT
 public:
     // typ: "Z" or "N".
-    TFrmInpZN2QV(const QString& typ, QWidget* parent = nullptr);
-    ~TFrmInpZN2QV() override;
+    TFrmInpZNPrzed2008QV(const QString& typ, QWidget* parent = nullptr);
+    ~TFrmInpZNPrzed2008QV() override;
 
     // ---- controls ----------------------------------------------------------------------------
     TPasekWersji* BandWybS = nullptr;
@@ -140,4 +140,4 @@ private:
 
 // The opener both windows share: the report of type `typ` ("Z" or "N") of the current unit and
 // period, or of the import wizard's buffer, in the window `utworz` makes.
-void OtworzOknoZN2(const QString& typ, bool ZBufora, int IdBufora, const std::function<std::unique_ptr<TFrmInpZN2QV>()>& utworz);
+void OtworzOknoZN2(const QString& typ, bool ZBufora, int IdBufora, const std::function<std::unique_ptr<TFrmInpZNPrzed2008QV>()>& utworz);

@@ -1,7 +1,7 @@
 // The shared part of the older Rb-Z and Rb-N windows: layout, showing and closing, the version
 // band, the buttons, saving, the commands and the printout.
 
-#include "FrmInpZN2QV.h"
+#include "FrmInpZNPrzed2008QV.h"
 
 #include "dmSprawQV_ZN.h"
 
@@ -45,7 +45,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmInpZN2QV::TFrmInpZN2QV(const QString& typ, QWidget* parent) : ui::Dialog(parent), TypSpr(typ)
+TFrmInpZNPrzed2008QV::TFrmInpZNPrzed2008QV(const QString& typ, QWidget* parent) : ui::Dialog(parent), TypSpr(typ)
 {
     setModal(true);
     Modul = dtmSprawQV_ZN;
@@ -53,7 +53,7 @@ TFrmInpZN2QV::TFrmInpZN2QV(const QString& typ, QWidget* parent) : ui::Dialog(par
     UtworzUklad();
 }
 
-TFrmInpZN2QV::~TFrmInpZN2QV()
+TFrmInpZNPrzed2008QV::~TFrmInpZNPrzed2008QV()
 {
     silenceChildren();
     OdlaczZdarzenia();
@@ -61,7 +61,7 @@ TFrmInpZN2QV::~TFrmInpZN2QV()
 
 // ---- layout ------------------------------------------------------------------------------------
 
-void TFrmInpZN2QV::UtworzUklad()
+void TFrmInpZNPrzed2008QV::UtworzUklad()
 {
     QLabel* lblData = nullptr;
     oknosprawozdania::UtworzDateSprawozdania(this, BandWybS, lblData, EdDataS);
@@ -84,7 +84,7 @@ void TFrmInpZN2QV::UtworzUklad()
     PodlaczPrzyciski();
 }
 
-void TFrmInpZN2QV::UlozOkno(QWidget* srodek)
+void TFrmInpZNPrzed2008QV::UlozOkno(QWidget* srodek)
 {
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(4, 4, 4, 4);
@@ -95,20 +95,20 @@ void TFrmInpZN2QV::UlozOkno(QWidget* srodek)
     uklad->addWidget(Przyciski);
 }
 
-void TFrmInpZN2QV::PodlaczPrzyciski()
+void TFrmInpZNPrzed2008QV::PodlaczPrzyciski()
 {
     const auto akcja = [this](auto metoda) { return [this, metoda] { WykonajAkcjeOkna([this, metoda] { (this->*metoda)(); }); }; };
     TPasekPrzyciskow& p = *Przyciski;
     connect(BtnInfo, &QToolButton::clicked, this, [] { WykonajAkcjeOkna([] { PokazDaneJednostki(); }); });
     connect(p.BtnPomoc, &QToolButton::clicked, this,
             [] { WykonajAkcjeOkna([] { ShowHelp(QStringLiteral("2.3.1.2 Opis formularza sprawozdań"), true); }); });
-    connect(p.BtnWeryfikuj, &QPushButton::clicked, this, akcja(&TFrmInpZN2QV::BtnWeryfikujClick));
-    connect(p.BtnZakoncz, &QPushButton::clicked, this, akcja(&TFrmInpZN2QV::BtnZakonczClick));
-    connect(p.BtnKor, &QPushButton::clicked, this, akcja(&TFrmInpZN2QV::BtnKorClick));
-    connect(p.btnUsunSpr, &QPushButton::clicked, this, akcja(&TFrmInpZN2QV::btnUsunSprClick));
-    connect(p.btnOtworzSpr, &QPushButton::clicked, this, akcja(&TFrmInpZN2QV::btnOtworzSprClick));
-    connect(p.BtnView, &QToolButton::clicked, this, akcja(&TFrmInpZN2QV::BtnViewClick));
-    connect(p.BtnUwagi, &QToolButton::clicked, this, akcja(&TFrmInpZN2QV::SpeedButton2Click));
+    connect(p.BtnWeryfikuj, &QPushButton::clicked, this, akcja(&TFrmInpZNPrzed2008QV::BtnWeryfikujClick));
+    connect(p.BtnZakoncz, &QPushButton::clicked, this, akcja(&TFrmInpZNPrzed2008QV::BtnZakonczClick));
+    connect(p.BtnKor, &QPushButton::clicked, this, akcja(&TFrmInpZNPrzed2008QV::BtnKorClick));
+    connect(p.btnUsunSpr, &QPushButton::clicked, this, akcja(&TFrmInpZNPrzed2008QV::btnUsunSprClick));
+    connect(p.btnOtworzSpr, &QPushButton::clicked, this, akcja(&TFrmInpZNPrzed2008QV::btnOtworzSprClick));
+    connect(p.BtnView, &QToolButton::clicked, this, akcja(&TFrmInpZNPrzed2008QV::BtnViewClick));
+    connect(p.BtnUwagi, &QToolButton::clicked, this, akcja(&TFrmInpZNPrzed2008QV::SpeedButton2Click));
     connect(p.BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { PokazMetke(this, MozeModyfikowac); }); });
     connect(p.BtnZamknij, &QToolButton::clicked, this, [this] { accept(); });
     PodlaczMenuZamkniecia(*p.BtnZamknij, this, [this]() -> TdtmSprawQV* { return Modul; }, &ZapiszPrzyZamknieciu);
@@ -133,7 +133,7 @@ void TFrmInpZN2QV::PodlaczPrzyciski()
 
 // ---- showing and closing -----------------------------------------------------------------------
 
-void TFrmInpZN2QV::showEvent(QShowEvent* event)
+void TFrmInpZNPrzed2008QV::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_pokazany)
@@ -143,14 +143,14 @@ void TFrmInpZN2QV::showEvent(QShowEvent* event)
     ZapiszPrzyZamknieciu = true;
 }
 
-void TFrmInpZN2QV::changeEvent(QEvent* event)
+void TFrmInpZNPrzed2008QV::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pokazany)
         ZapiszPrzyZamknieciu = true;
 }
 
-void TFrmInpZN2QV::FormShow()
+void TFrmInpZNPrzed2008QV::FormShow()
 {
     if (!Modul)
         return;
@@ -181,7 +181,7 @@ void TFrmInpZN2QV::FormShow()
         WstawSumyZGrupy(false);
 }
 
-void TFrmInpZN2QV::OdlaczZdarzenia()
+void TFrmInpZNPrzed2008QV::OdlaczZdarzenia()
 {
     if (!m_podlaczone)
         return;
@@ -190,7 +190,7 @@ void TFrmInpZN2QV::OdlaczZdarzenia()
     OdlaczTabele();
 }
 
-bool TFrmInpZN2QV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
+bool TFrmInpZNPrzed2008QV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
     auto* pole = qobject_cast<QWidget*>(obiekt);
     if (pole && zdarzenie->type() == QEvent::FocusIn)
@@ -205,7 +205,7 @@ bool TFrmInpZN2QV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
     return ui::Dialog::eventFilter(obiekt, zdarzenie);
 }
 
-void TFrmInpZN2QV::done(int result)
+void TFrmInpZNPrzed2008QV::done(int result)
 {
     // What cannot be saved stays on screen: a list row refused by its checks keeps the window.
     if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))
@@ -215,7 +215,7 @@ void TFrmInpZN2QV::done(int result)
     QDialog::done(result);
 }
 
-void TFrmInpZN2QV::btnCloseBezZapisuClick()
+void TFrmInpZNPrzed2008QV::btnCloseBezZapisuClick()
 {
     ZapiszPrzyZamknieciu = false;
     reject();
@@ -223,17 +223,17 @@ void TFrmInpZN2QV::btnCloseBezZapisuClick()
 
 // ---- state -------------------------------------------------------------------------------------
 
-bool TFrmInpZN2QV::WersjaOtwarta() const
+bool TFrmInpZNPrzed2008QV::WersjaOtwarta() const
 {
     return oknosprawozdania::WersjaOtwarta(Modul);
 }
 
-bool TFrmInpZN2QV::Edycja() const
+bool TFrmInpZNPrzed2008QV::Edycja() const
 {
     return MozeModyfikowac && WersjaOtwarta();
 }
 
-void TFrmInpZN2QV::SetInpProp()
+void TFrmInpZNPrzed2008QV::SetInpProp()
 {
     if (!Modul)
         return;
@@ -247,7 +247,7 @@ void TFrmInpZN2QV::SetInpProp()
     UstawPrzyciski();
 }
 
-void TFrmInpZN2QV::UstawPrzyciski()
+void TFrmInpZNPrzed2008QV::UstawPrzyciski()
 {
     if (!Modul)
         return;
@@ -258,7 +258,7 @@ void TFrmInpZN2QV::UstawPrzyciski()
 
 // ---- saving ------------------------------------------------------------------------------------
 
-void TFrmInpZN2QV::PrzygotujWiersz(db::MemTable* tabela, int od)
+void TFrmInpZNPrzed2008QV::PrzygotujWiersz(db::MemTable* tabela, int od)
 {
     if (!tabela || !tabela->Active())
         return;
@@ -274,19 +274,19 @@ void TFrmInpZN2QV::PrzygotujWiersz(db::MemTable* tabela, int od)
     ZapiszRekord(tabela, false, false);
 }
 
-void TFrmInpZN2QV::ZapiszNaglowek()
+void TFrmInpZNPrzed2008QV::ZapiszNaglowek()
 {
     if (Modul)
         oknosprawozdania::ZapiszNaglowek(*Modul, MozeModyfikowac, m_obslugaNaglowka);
 }
 
-void TFrmInpZN2QV::ZapiszWszystko()
+void TFrmInpZNPrzed2008QV::ZapiszWszystko()
 {
     ZapiszNaglowek();
     ZapiszSprawozdanie(false);
 }
 
-void TFrmInpZN2QV::WstawSumyZGrupy(bool zapisz)
+void TFrmInpZNPrzed2008QV::WstawSumyZGrupy(bool zapisz)
 {
     db::MemTable* t = TabelaDanych();
     if (!Modul || !t)
@@ -307,14 +307,14 @@ void TFrmInpZN2QV::WstawSumyZGrupy(bool zapisz)
 
 // ---- commands ----------------------------------------------------------------------------------
 
-void TFrmInpZN2QV::BtnWeryfikujClick()
+void TFrmInpZNPrzed2008QV::BtnWeryfikujClick()
 {
     ZapiszSprawozdanie(false);
     ZapiszIWeryfikuj(ZBufora);
     PokazWynikWeryfikacji(false);
 }
 
-void TFrmInpZN2QV::BtnZakonczClick()
+void TFrmInpZNPrzed2008QV::BtnZakonczClick()
 {
     if (!SprawdzDateSprawozdania(true))
         return;
@@ -325,7 +325,7 @@ void TFrmInpZN2QV::BtnZakonczClick()
         BtnViewClick();
 }
 
-void TFrmInpZN2QV::BtnKorClick()
+void TFrmInpZNPrzed2008QV::BtnKorClick()
 {
     ZapiszSprawozdanie(false);
     GenerujKorekte();
@@ -333,7 +333,7 @@ void TFrmInpZN2QV::BtnKorClick()
     SetInpProp();
 }
 
-void TFrmInpZN2QV::btnUsunSprClick()
+void TFrmInpZNPrzed2008QV::btnUsunSprClick()
 {
     if (!Modul)
         return;
@@ -345,7 +345,7 @@ void TFrmInpZN2QV::btnUsunSprClick()
         });
 }
 
-void TFrmInpZN2QV::btnOtworzSprClick()
+void TFrmInpZNPrzed2008QV::btnOtworzSprClick()
 {
     if (!oknosprawozdania::CofnijZatwierdzenieWersji(Modul))
         return;
@@ -353,7 +353,7 @@ void TFrmInpZN2QV::btnOtworzSprClick()
     SetInpProp();
 }
 
-void TFrmInpZN2QV::SpeedButton2Click()
+void TFrmInpZNPrzed2008QV::SpeedButton2Click()
 {
     db::MemTable* t = TabelaDanych();
     if (!Modul || !t)
@@ -369,7 +369,7 @@ void TFrmInpZN2QV::SpeedButton2Click()
 
 // ---- printing ----------------------------------------------------------------------------------
 
-report::Report& TFrmInpZN2QV::frReport1()
+report::Report& TFrmInpZNPrzed2008QV::frReport1()
 {
     if (!m_raport) {
         m_raport = std::make_unique<report::Report>();
@@ -379,7 +379,7 @@ report::Report& TFrmInpZN2QV::frReport1()
     return *m_raport;
 }
 
-void TFrmInpZN2QV::BtnViewClick()
+void TFrmInpZNPrzed2008QV::BtnViewClick()
 {
     if (!Modul)
         return;
@@ -393,8 +393,8 @@ void TFrmInpZN2QV::BtnViewClick()
         return;
     Modul->DisableTabele();
     struct Koniec {
-        TFrmInpZN2QV* f;
-        ~Koniec() { oknosprawozdania::ZakonczWydruk(*f->Modul, QStringLiteral("TFrmInpZN2QV.BtnViewClick")); }
+        TFrmInpZNPrzed2008QV* f;
+        ~Koniec() { oknosprawozdania::ZakonczWydruk(*f->Modul, QStringLiteral("TFrmInpZNPrzed2008QV.BtnViewClick")); }
     } koniec{this};
     report::Report& r = frReport1();
     // The header data set shows the current version only.
@@ -412,7 +412,7 @@ void TFrmInpZN2QV::BtnViewClick()
 
 // ---- the opener ---------------------------------------------------------------------------------
 
-void OtworzOknoZN2(const QString& typ, bool ZBufora, int IdBufora, const std::function<std::unique_ptr<TFrmInpZN2QV>()>& utworz)
+void OtworzOknoZN2(const QString& typ, bool ZBufora, int IdBufora, const std::function<std::unique_ptr<TFrmInpZNPrzed2008QV>()>& utworz)
 {
     OtwarcieSprawozdania otwarcie;
     otwarcie.Typ = typ;
@@ -425,7 +425,7 @@ void OtworzOknoZN2(const QString& typ, bool ZBufora, int IdBufora, const std::fu
         return true;
     };
     kroki.UtworzFormularz = [&utworz](const OtwarcieSprawozdania& o, const StanOtwartegoSprawozdania& s) {
-        std::unique_ptr<TFrmInpZN2QV> forma = utworz();
+        std::unique_ptr<TFrmInpZNPrzed2008QV> forma = utworz();
         forma->MozeModyfikowac = s.CzyModyfikacja;
         forma->EdycjaJednostki = s.EdycjaJednostki;
         forma->ZBufora = o.TrybBufora;
