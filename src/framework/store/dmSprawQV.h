@@ -210,6 +210,11 @@ public:
     // save's transaction).
     bool WczytajUwagi(int idSpraw);
     bool ZapiszUwagi(int idSpraw);
+    // The one remarks row of a one-row report (Rb-PDP ...): with MemUwagi empty nothing is written
+    // and the stored remarks stay; otherwise the stored row is replaced by MemUwagi's last row, with
+    // the unit's codes of the period and the type in TYPSPR, inside the caller's transaction. A
+    // failure (the delete's as well) is reported and answered false, so the caller's save fails.
+    bool ZapiszUwagi(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2);
 
     // ---- carry-over, lists, names, dictionaries --------------------------------------------
     bool PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& rok, const QString& okres, int okres2);
@@ -275,6 +280,9 @@ private:
     // Stores the unit's QVDOP names as the signatories of the current version (key biezacy) when it has
     // none, and shows them in the live query; false when QVDOP cannot be read.
     bool ZapiszDomyslnePodpisy(int biezacy);
+    // The unit's codes (REGON, REGON_2, WK, PK, GK, GT, PT) of its register row of the period; empty
+    // values when it has none.
+    QVariantMap KodyJednostki(db::Connection* baza, int idVek, int idQv, const QString& rok, const QString& okres, int okres2);
 
     qint64 m_sumaGroszy = 0;
     QString m_dzialRozdzialow;

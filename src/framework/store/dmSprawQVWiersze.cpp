@@ -206,6 +206,58 @@ bool TdtmSprawQV::ZapiszUwagi(int idSpraw)
     }
 }
 
+bool TdtmSprawQV::ZapiszUwagi(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres,
+                              int okres2)
+{
+    if (!MemUwagi->Active() || MemUwagi->IsEmpty())
+        return true;
+    try {
+        MemUwagi->CheckBrowseMode();
+        db::Connection* baza = BazaSprawozdan();
+        db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+        QVariantMap prowadzace = KodyJednostki(baza, idVek, idQv, rok, okres, okres2);
+        prowadzace.insert(QVariantMap{{"IDSPRAW", idSpraw}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", rok}, {"KWARTAL", okres}, {"TYPSPR", typ}});
+        db::SqlQuery q(baza);
+        sprawqv::Wykonaj(q, InstrukcjaUsunieciaWierszy(QStringLiteral("QVUWAGI")), {{"IDSPRAW", idSpraw}});
+        // A report keeps one remarks row: the last one of several is the one stored.
+        MemUwagi->Last();
+        q.SetSQL(InstrukcjaWstawieniaWiersza(QStringLiteral("QVUWAGI")));
+        for (int i = 0; i < q.ParamCount(); ++i) {
+            db::Param& p = q.Params(i);
+            QVariant wartosc;
+            bool zProwadzacych = false;
+            for (auto it = prowadzace.cbegin(); it != prowadzace.cend(); ++it)
+                if (it.key().compare(p.Name(), Qt::CaseInsensitive) == 0) {
+                    wartosc = it.value();
+                    zProwadzacych = true;
+                }
+            if (!zProwadzacych)
+                if (const db::Field* f = MemUwagi->FindField(p.Name()))
+                    wartosc = f->Value();
+            p.SetValue(wartosc);
+        }
+        q.ExecSQL();
+        transakcja.commit();
+        return true;
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV.ZapiszUwagi"), QStringLiteral("Nie zapisano uwag sprawozdania."), true, QString(), true);
+        return false;
+    }
+}
+
+QVariantMap TdtmSprawQV::KodyJednostki(db::Connection* baza, int idVek, int idQv, const QString& rok, const QString& okres,
+                                       int okres2)
+{
+    db::SqlQuery q(baza);
+    Otworz(q, QStringLiteral("SELECT REGON, REGON_2, WK, PK, GK, GT, PT FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
+                             "AND OKRES2 = :OKRES2 AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
+           {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_VEK", idVek}, {"ID_QV", idQv}});
+    QVariantMap kody;
+    for (const char* k : {"REGON", "REGON_2", "WK", "PK", "GK", "GT", "PT"})
+        kody.insert(QString::fromLatin1(k), q.IsEmpty() ? QVariant() : q.FieldByName(QString::fromLatin1(k)).Value());
+    return kody;
+}
+
 bool TdtmSprawQV::ZapiszTabele(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres,
                                int okres2, db::MemTable* pamiec, const QString& usun, const QString& wstaw, bool sumaKontrolna)
 {
@@ -277,14 +329,8 @@ bool TdtmSprawQV::ZapiszWierszeTabeli(bool publicznyDlug, bool wieleWierszy, con
         db::SqlQuery q(baza);
         Otworz(q, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idSpraw}});
         const QVariant dataSkw = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("DAT_SKW")).Value();
-        Otworz(q, QStringLiteral("SELECT REGON, REGON_2, WK, PK, GK, GT, PT FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
-                                 "AND OKRES2 = :OKRES2 AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
-               {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_VEK", idVek}, {"ID_QV", idQv}});
-        QVariantMap prowadzaceWartosci{{"IDSPRAW", idSpraw}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"KWARTAL", okres},
-                                       {"DAT_SKW", dataSkw}};
-        for (const char* k : {"REGON", "REGON_2", "WK", "PK", "GK", "GT", "PT"})
-            prowadzaceWartosci.insert(QString::fromLatin1(k),
-                                      q.IsEmpty() ? QVariant() : q.FieldByName(QString::fromLatin1(k)).Value());
+        QVariantMap prowadzaceWartosci = KodyJednostki(baza, idVek, idQv, rok, okres, okres2);
+        prowadzaceWartosci.insert(QVariantMap{{"IDSPRAW", idSpraw}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"KWARTAL", okres}, {"DAT_SKW", dataSkw}});
         const bool planOtwarty = rxqrQVSprawPlan->Active() && !rxqrQVSprawPlan->IsEmpty();
         if (publicznyDlug) {
             prowadzaceWartosci.insert(QStringLiteral("ROK"), PelnyRok(rok));
