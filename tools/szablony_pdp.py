@@ -154,7 +154,7 @@ CZESCI_DO_2002 = [
 ]
 CZESCI_OD_2003 = [
     ('Część I (G). Skutki ulg i zwolnień ustawowych w podatku rolnym (ustawa z 15 listopada 1984 r.)', [
-        ('G', 'Razem (G1+G2+…+G9)'),
+        ('G', 'Razem (G1+G2+G3+G4+G5+G6+G7+G8+G9)'),
         ('G1', 'grunty pod utworzenie nowego lub powiększenie gospodarstwa do 100 ha (przez 5 lat)'),
         ('G2', 'grunty rolne z zagospodarowanych nieużytków (przez 5 lat)'),
         ('G3', 'grunty rolne otrzymane w zamian lub w wyniku scalenia'),
@@ -203,7 +203,7 @@ def formularz_u(czesci, elektroniczne):
         text(0, 5.5, UW, 3.5, pole(U, 'UWAGI'), size=6.5, wrap='true', stretch='true'),
     ], dataSet=U, printIf='%s."UWAGI" <> \'\'' % U))
     b.append(podpisy(elektroniczne, H1, '', szer=UW, boks=60.0, skreslenia=False))
-    b.append(stopka_strony('Wniosek o część rekompensującą subwencji ogólnej', szer=UW))
+    b.append(stopka_strony('Wniosek', szer=UW))
     return page('Wniosek', b, orientation='portrait')
 
 for nazwa, czesci in (('qv_frSprU', CZESCI_OD_2003), ('qv_frSprU_1', CZESCI_DO_2002)):

@@ -111,8 +111,8 @@ QWidget* TFrmInpP2QV::UtworzPanel(bool panel2018)
     auto* podzialUklad = new QHBoxLayout(podzial);
     podzialUklad->setContentsMargins(0, 0, 0, 0);
     podzialUklad->setSpacing(1);
-    podzialUklad->addWidget(Naglowek(podzial, QStringLiteral("umorzenie zaległości podatkowych")));
-    podzialUklad->addWidget(Naglowek(podzial, QStringLiteral("rozłożenie na raty, odroczenie terminu płatności")));
+    podzialUklad->addWidget(Naglowek(podzial, QStringLiteral("umorzenie zaległości podatkowych")), 1);
+    podzialUklad->addWidget(Naglowek(podzial, QStringLiteral("rozłożenie na raty, odroczenie terminu płatności")), 1);
     siatka->addWidget(podzial, 1, pdp::KolZ, 1, 2);
     if (panel2018) {
         m_naglowkiDecyzji2018 = {decyzje, razem, podzial};
@@ -128,7 +128,8 @@ QWidget* TFrmInpP2QV::UtworzPanel(bool panel2018)
     for (const pdp::WierszPDP& w : pdp::Wiersze()) {
         auto* symbol = new QLabel(QLatin1String(w.symbol), p);
         symbol->setAlignment(Qt::AlignCenter);
-        auto* opis = new QLabel(w.Opis(), p);
+        // A sum's caption may break after each of its pluses.
+        auto* opis = new QLabel(w.Opis().replace(u'+', QStringLiteral("+\u200B")), p);
         opis->setWordWrap(true);
         opis->setMinimumWidth(220);
         siatka->addWidget(symbol, wiersz, 0);
@@ -147,7 +148,10 @@ QWidget* TFrmInpP2QV::UtworzPanel(bool panel2018)
         }
         ++wiersz;
     }
-    siatka->setColumnStretch(1, 1);
+    // The amount columns share the width alike; the captions keep what they need.
+    for (int k = pdp::KolW; k <= pdp::KolR; ++k)
+        siatka->setColumnStretch(k, 1);
+    siatka->setColumnMinimumWidth(1, 240);
 
     auto* uzasadnienie = new ui::FieldMemo(p);
     uzasadnienie->setObjectName(QStringLiteral("MemoUzasadnienie") + przyrostek);
@@ -184,6 +188,15 @@ void TFrmInpP2QV::ZastosujUklad()
         razem->setVisible(u.PostacOd2005 && !u.Od2006);
     if (QWidget* razem = pnlPDP1->findChild<QWidget*>(QStringLiteral("LblDecyzjeRazem_")))
         razem->setVisible(false);
+    // A column the period does not show takes no width.
+    for (QWidget* panel : {pnlPDP, pnlPDP1}) {
+        auto* siatka = static_cast<QGridLayout*>(panel->layout()->itemAt(0)->layout());
+        const bool razem = panel == pnlPDP && u.PostacOd2005 && !u.Od2006;
+        const bool podzial = panel == pnlPDP1 || u.Od2006;
+        siatka->setColumnStretch(pdp::KolUUU, razem ? 1 : 0);
+        siatka->setColumnStretch(pdp::KolZ, podzial ? 1 : 0);
+        siatka->setColumnStretch(pdp::KolR, podzial ? 1 : 0);
+    }
     // Before 2006-06-01 the form is as narrow as its grid, as far as the window's bars allow.
     if (!u.Od2006)
         resize(677, height());

@@ -64,7 +64,7 @@ const Pola kCzescIII{
     {"K", "obniżenie opłaty eksploatacyjnej (prawo geologiczne i górnicze)"},
 };
 const Pola kCzescIG{
-    {"G", "Skutki ulg i zwolnień ustawowych w podatku rolnym, ustawa z 15 listopada 1984 r. (G1+G2+…+G9)"},
+    {"G", "Skutki ulg i zwolnień ustawowych w podatku rolnym, ustawa z 15 listopada 1984 r. (G1+G2+G3+G4+G5+G6+G7+G8+G9)"},
     {"G1", "grunty pod utworzenie nowego lub powiększenie gospodarstwa do 100 ha (przez 5 lat)"},
     {"G2", "grunty rolne z zagospodarowanych nieużytków (przez 5 lat)"},
     {"G3", "grunty rolne otrzymane w zamian lub w wyniku scalenia"},
