@@ -303,6 +303,37 @@ private slots:
         }));
     }
 
+    // "Weryfikacja" checks A5's instalments against the Rb-27S of a commune; after the sums from that
+    // report the rule holds; a report without amounts has no data to check.
+    void verification()
+    {
+        Okres(QStringLiteral("10"), QStringLiteral("2"));
+        const int d = Wersja(QStringLiteral("D"));
+        Wiersz(QStringLiteral("QVD2"), d, {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R11R"}, {"756", "75615", "031", "0", "0", 10.0});
+        Wiersz(QStringLiteral("QVD2"), d, {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R11R"}, {"756", "75616", "031", "0", "0", 5.0});
+        const int p = Wersja(QStringLiteral("P"));
+        Wiersz(QStringLiteral("QVP2"), p, {"UUU5R"}, {12.0});
+        const QString bledy = QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ? AND FUNKCJA = 'P_UUU5R_1'");
+        // The list of errors a run shows is closed as it comes.
+        const auto weryfikuj = [](TFrmInpP2QV* f) {
+            QString lista;
+            oknatest::ZamknijNastepneOkno(f, &lista, 50);
+            f->BtnWeryfikujClick();
+        };
+        QVERIFY(WOknie<TFrmInpP2QV>([&](TFrmInpP2QV* f) {
+            weryfikuj(f);
+            QVERIFY2(m_st->s.Ile(bledy, {p}) > 0, qPrintable(Odp().texts().join(u'|')));
+            f->ButtonSum->click();
+            QCOMPARE(dtmSprawQV_PU->MemP2->FieldByName(QStringLiteral("UUU5R")).AsFloat(), 15.0);
+            weryfikuj(f);
+            QCOMPARE(m_st->s.Ile(bledy, {p}), 0);
+        }));
+        Baza()->exec(QStringLiteral("DELETE FROM QVP2"));
+        Odp().clear();
+        QVERIFY(WOknie<TFrmInpP2QV>([&](TFrmInpP2QV* f) { weryfikuj(f); }));
+        QVERIFY2(Odp().texts().contains(QStringLiteral("Brak danych.")), qPrintable(Odp().texts().join(u'|')));
+    }
+
     // A group's open report offers the sums of its members; an approved one does not.
     void groupQuestion()
     {

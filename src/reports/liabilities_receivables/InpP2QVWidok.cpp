@@ -4,26 +4,18 @@
 #include "reports/liabilities_receivables/OknoPU.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
-#include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
-#include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"
-#include "framework/printing/WczytajSzablonWydruku.h"
-#include "framework/printing/dmDrukQV.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/services/BramkiOkresow.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/Report.h"
-#include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
 
-#include <QAction>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 namespace {

@@ -1,29 +1,20 @@
 // The lost-incomes window: its pages of the two layouts, the correction of the layout from 2003, the
-// keys between the pages, the print and the opener.
+// keys between the pages, the template names and the opener.
 
 #include "reports/liabilities_receivables/InpU2QV.h"
 #include "reports/liabilities_receivables/OknoPU.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
-#include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
-#include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
-#include "framework/printing/WczytajSzablonWydruku.h"
-#include "framework/printing/dmDrukQV.h"
 
-#include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
-#include "platform/report/Report.h"
-#include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
 
-#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
