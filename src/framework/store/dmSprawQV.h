@@ -210,10 +210,11 @@ public:
     // save's transaction).
     bool WczytajUwagi(int idSpraw);
     bool ZapiszUwagi(int idSpraw);
-    // The remarks row of the position reports (Rb-N, Rb-ZN): with MemUwagi empty nothing is written
-    // and the stored row stays; else the stored row is replaced by one row of the last record of
-    // MemUwagi, with the unit's codes of the period and the report type in TYPSPR. Inside the
-    // caller's transaction; a failure is reported and answered false.
+    // The one remarks row of the position reports (Rb-N, Rb-ZN) and the one-row reports (Rb-PDP):
+    // with MemUwagi empty nothing is written and the stored row stays; else the stored row is
+    // replaced by one row of the last record of MemUwagi, with the unit's codes of the period and
+    // the report type in TYPSPR. Inside the caller's transaction; a failure (the delete's as well) is
+    // reported and answered false, so the caller's save fails.
     bool ZapiszUwagi(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2);
 
     // ---- carry-over, lists, names, dictionaries --------------------------------------------

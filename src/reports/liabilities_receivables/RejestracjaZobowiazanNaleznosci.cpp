@@ -3,8 +3,11 @@
 #include "reports/liabilities_receivables/FrmInpN2QV.h"
 #include "reports/liabilities_receivables/FrmInpZ21QV.h"
 #include "reports/liabilities_receivables/FrmInpZ2QV.h"
+#include "reports/liabilities_receivables/InpP2QV.h"
 #include "reports/liabilities_receivables/InpRbSTQV.h"
+#include "reports/liabilities_receivables/InpU2QV.h"
 #include "reports/liabilities_receivables/RejestracjaRbN.h"
+#include "reports/liabilities_receivables/dmSprawQV_PU.h"
 #include "reports/liabilities_receivables/dmSprawQV_RbST.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
@@ -43,4 +46,14 @@ void ZarejestrujZobowiazaniaNaleznosci()
         return true;
     });
     ZarejestrujRbN();
+
+    RodzinaSprawozdan pu;
+    pu.Kolejnosc = KolejnoscRodziny::PU;
+    pu.Obejmuje = [](const QString& typ) { return typ == QLatin1String("P") || typ == QLatin1String("U"); };
+    pu.Utworz = [](const QString&) { return UtworzModulPU(); };
+    pu.Zwolnij = [] { return ZwolnijModulPU(); };
+    ZarejestrujRodzine(pu);
+    // The import wizard passes its buffer as IdSpraw.
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpP2"), [](const ArgumentyOtwieracza& a) { OtworzInpP2(a.Kreator, a.IdSpraw); return true; });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpU2"), [](const ArgumentyOtwieracza& a) { OtworzInpU2(a.Kreator, a.IdSpraw); return true; });
 }

@@ -6,6 +6,7 @@
 #include "reports/liabilities_receivables/dmSprawQV_ZNPomocnicze.h"
 
 #include "framework/store/SumaGroszySql.h"
+#include "framework/store/SumyGrupy.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
@@ -33,23 +34,10 @@ QString WarunekCzlonkow(const QString& typ)
         .arg(typ);
 }
 
-// The amount columns of a table: its floating columns after the row's remark.
-QStringList KolumnyKwot(const QString& tabela)
-{
-    QStringList kwoty;
-    bool poUwagach = false;
-    for (const QString& k : KolumnyTabeli(tabela)) {
-        if (poUwagach && PoleKolumny(tabela, k).type == db::FieldType::Float)
-            kwoty << k;
-        poUwagach = poUwagach || k.compare(QLatin1String("UWAGI"), Qt::CaseInsensitive) == 0;
-    }
-    return kwoty;
-}
-
 QString ZapytanieSum(const db::Connection& baza, const QString& tabela, const QString& typ)
 {
     QStringList sumy;
-    for (const QString& k : KolumnyKwot(tabela))
+    for (const QString& k : KolumnyKwotTabeli(tabela))
         sumy << SumaGroszySql(baza, QStringLiteral("T.") + k) + QStringLiteral(" AS ") + k;
     return QStringLiteral("SELECT T.ID_VEK, %1 FROM %2 T").arg(sumy.join(QStringLiteral(", ")), tabela) + WarunekCzlonkow(typ) +
            QStringLiteral(" GROUP BY T.ID_VEK");
