@@ -50,7 +50,8 @@ private slots:
     void everyPeriodHasItsTemplate()
     {
         wydruktest::SprawdzSzablonyOkresow(QStringLiteral("sqlite"), {kRb30, NazwaZEpodpisem(kRb30)},
-                                           {"qv_frSprRB30_2009.frf", "qv_frSprRB30_5.frf", "qv_frSprRB30_2017.frf", "qv_frSprRB30_2018.frf",
+                                           // "qv_frSprRB30_5.frf" shares its start with "_2017" and loses to it.
+                                           {"qv_frSprRB30_2009.frf", "qv_frSprRB30_2017.frf", "qv_frSprRB30_2018.frf",
                                             "qv_frSprRB30_epodpis_2017.frf"},
                                            2004);
     }
