@@ -203,7 +203,7 @@ StanPrzyciskow StanPrzyciskowWersji(const db::MemTable& naglowek, bool ZBufora, 
 void UstawEPodpis(QMenu* PrintMenu, QPushButton* BtnEPodpis)
 {
     const int podpis = MainForm ? MainForm->StanPodpisu : 0;
-    for (QAction* a : PrintMenu->actions())
+    for (QAction* a : PrintMenu ? PrintMenu->actions() : QList<QAction*>())
         if (a->objectName() == QLatin1String("ActionPodpis")) {
             a->setVisible(podpis >= 0);
             a->setEnabled(podpis == 0);

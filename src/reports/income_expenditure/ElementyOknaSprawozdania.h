@@ -141,7 +141,7 @@ bool WersjaZatwierdzona(const TdtmSprawQV* modul);
 StanPrzyciskow StanPrzyciskowWersji(const db::MemTable& naglowek, bool ZBufora, bool MozeUsuwac, bool MozeZamykac, bool MozeModyfikowac,
                                     bool EdycjaJednostki);
 // The signed printout's item and button follow the main window's electronic-signature mode
-// (shown from 0 on, usable at 0).
+// (shown from 0 on, usable at 0); a window without a print menu gives none.
 void UstawEPodpis(QMenu* PrintMenu, QPushButton* BtnEPodpis);
 // The report date and the grid editable or only browsed.
 void UstawEdycje(ui::FieldDateEdit* EdDataS, ui::DataGrid* siatka, bool edycja);

@@ -8,6 +8,8 @@
 #include "reports/liabilities_receivables/KomorkiRbZ.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
+#include "reports/income_expenditure/ElementyOknaSprawozdania.h"
+
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
@@ -592,6 +594,7 @@ void TFrmInpZ21QV::UstawFokus()
 void TFrmInpZ21QV::OdswiezWidok()
 {
     TFrmInpQV::OdswiezWidok();
+    oknosprawozdania::UstawEPodpis(nullptr, BtnViewEPodpis);
     TdtmSprawQV_ZN* m = ModulZN();
     if (!m)
         return;
