@@ -312,6 +312,8 @@ private slots:
         QTest::newRow("empty") << "" << "000.000.";
         QTest::newRow("third level cut") << "1.2.3" << "001.002.";
         QTest::newRow("blanks") << " 4 . 5" << "004.005.";
+        QTest::newRow("four digits") << "1000.2" << "1000.002";
+        QTest::newRow("negative") << "-1" << "-001.000";
     }
     void sortKey()
     {

@@ -21,6 +21,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <compare>
+#include <tuple>
 
 namespace {
 
@@ -126,22 +128,34 @@ QHash<quint64, QString> NumeracjaDrzewa(const std::vector<WierszDrzewa>& wiersze
 // first), rows of equal keys as they stand; a row's key is its place.
 std::vector<WierszDrzewa> WierszeDrzewa(const db::MemTable& lista, const std::vector<QVariantList>& rzedy, int fParent, int fNumer)
 {
+    // Both are whole-number fields: an empty value, then the numbers in their order.
+    struct Wartosc {
+        bool jest;
+        double liczba;
+        auto operator<=>(const Wartosc&) const = default;
+    };
     struct Klucz {
         size_t wiersz;
-        QVariant rodzic, numer;
+        Wartosc rodzic, numer;
+        int rodzicInt, numerInt;
+    };
+    const auto klucz = [&lista](const QVariantList& rzad, int pole) {
+        const QVariant v = lista.Fields(pole).convert(rzad[pole]);
+        return std::pair{db::values::isNull(v) ? Wartosc{false, 0} : Wartosc{true, db::values::asDouble(v)}, v.toInt()};
     };
     std::vector<Klucz> klucze;
     klucze.reserve(rzedy.size());
-    for (size_t r = 0; r < rzedy.size(); ++r)
-        klucze.push_back({r, lista.Fields(fParent).convert(rzedy[r][fParent]), lista.Fields(fNumer).convert(rzedy[r][fNumer])});
-    std::stable_sort(klucze.begin(), klucze.end(), [](const Klucz& a, const Klucz& b) {
-        const int c = db::values::compare(a.rodzic, b.rodzic);
-        return c != 0 ? c < 0 : db::values::compare(a.numer, b.numer) < 0;
-    });
+    for (size_t r = 0; r < rzedy.size(); ++r) {
+        const auto [rodzic, rodzicInt] = klucz(rzedy[r], fParent);
+        const auto [numer, numerInt] = klucz(rzedy[r], fNumer);
+        klucze.push_back({r, rodzic, numer, rodzicInt, numerInt});
+    }
+    std::stable_sort(klucze.begin(), klucze.end(),
+                     [](const Klucz& a, const Klucz& b) { return std::tie(a.rodzic, a.numer) < std::tie(b.rodzic, b.numer); });
     std::vector<WierszDrzewa> wiersze;
     wiersze.reserve(klucze.size());
     for (const Klucz& k : klucze)
-        wiersze.push_back({quint64(k.wiersz), k.rodzic.toInt(), k.numer.toInt()});
+        wiersze.push_back({quint64(k.wiersz), k.rodzicInt, k.numerInt});
     return wiersze;
 }
 
