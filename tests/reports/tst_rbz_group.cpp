@@ -64,7 +64,7 @@ int Grupa(magazyn::Stanowisko& s, const QString& okres, const QString& rok = kRo
 }
 
 // The members' reports: A with two listed units and contracts (stored out of their order), B with
-// one contract, C's placeholder version with amounts, A's older version and the other period's
+// one contract, C's placeholder version with amounts and a listed unit, A's older version and the other period's
 // member with amounts that must not count.
 void Czlonkowie(magazyn::Stanowisko& s, const QString& okres)
 {
@@ -84,6 +84,9 @@ void Czlonkowie(magazyn::Stanowisko& s, const QString& okres)
     Wiersz(s, QStringLiteral("QVZ2ZB"), b, kB, kRok, okres, {"LP", "ZBAN"}, {1, 30});
     const int c = rbz::Wersja(s, kC, kRok, okres, true, -1);
     Wiersz(s, QStringLiteral("QVZ2"), c, kC, kRok, okres, {"E"}, {0.29});
+    // C has no header (no real version): its listed unit's parent is missing, so it keeps its LP.
+    Wiersz(s, QStringLiteral("QVZ2JEDNOSTKI"), c, kC, kRok, okres, {"NUMER", "LP", "PARENT", "URZAD"},
+           {1, QStringLiteral("9.9"), 99, QStringLiteral("Oddział C")});
     Wiersz(s, QStringLiteral("QVZ2"), rbz::Wersja(s, kA, kRok, okres, false, 1), kA, kRok, okres, {"E"}, {500});
     const int inny = rbz::Wersja(s, kInny, kRok, okres);
     Wiersz(s, QStringLiteral("QVZ2"), inny, kInny, kRok, okres, {"E"}, {1000});
@@ -141,7 +144,8 @@ private slots:
                                 "1.2//1001/Szkoła A/001.002.",
                                 "1.3//1001/Przedszkole A/001.003.",
                                 "2/1002///002.000.",
-                                "2.1//1002/Szkoła 1002/002.001."};
+                                "2.1//1002/Szkoła 1002/002.001.",
+                                "9.9//1003/Oddział C/009.009."};
         for (int przebieg = 0; przebieg < 2; ++przebieg) {
             QVERIFY(m->LiczZbiorczeZ());
             QCOMPARE(m->MemZ2->RecordCount(), 1);
@@ -308,6 +312,8 @@ private slots:
         QTest::newRow("empty") << "" << "000.000.";
         QTest::newRow("third level cut") << "1.2.3" << "001.002.";
         QTest::newRow("blanks") << " 4 . 5" << "004.005.";
+        QTest::newRow("four digits") << "1000.2" << "1000.002";
+        QTest::newRow("negative") << "-1" << "-001.000";
     }
     void sortKey()
     {

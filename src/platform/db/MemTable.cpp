@@ -312,12 +312,33 @@ void MemTable::AppendRecordsFrom(const DataSet& source, const std::vector<std::p
             const QVariant value = source.valueAt(row, from);
             record->values[to] = values::isNull(value) ? QVariant() : sameType[i] ? value : Fields(to).convert(value);
         }
-        checkRecord(*record, nullptr);
-        insertRecord(*record);
-        computeCalculatedFields(*record);
-        allRecords().push_back(std::move(record));
+        addLoadedRecord(std::move(record));
     }
     reselect();
+}
+
+void MemTable::AppendRows(const std::vector<QVariantList>& rows)
+{
+    CheckBrowseMode();
+    if (!Active())
+        Open();
+    allRecords().reserve(allRecords().size() + rows.size());
+    for (const QVariantList& row : rows) {
+        RecordPtr record = newRecord();
+        for (int f = 0; f < FieldCount() && f < row.size(); ++f)
+            if (!Fields(f).Calculated() && !values::isNull(row[f]))
+                record->values[f] = Fields(f).convert(row[f]);
+        addLoadedRecord(std::move(record));
+    }
+    reselect();
+}
+
+void MemTable::addLoadedRecord(RecordPtr record)
+{
+    checkRecord(*record, nullptr);
+    insertRecord(*record);
+    computeCalculatedFields(*record);
+    allRecords().push_back(std::move(record));
 }
 
 void MemTable::EmptyTable()

@@ -42,6 +42,9 @@ public:
     // and post events are not hooked. Unique indexes are checked as a post checks them. The first
     // record becomes current.
     void AppendRecordsFrom(const DataSet& source, const std::vector<std::pair<int, int>>& fields);
+    // The same for rows made in memory: a record for every row, own field i taking the row's
+    // value i (converted to the field's type; the values of calculated fields are computed).
+    void AppendRows(const std::vector<QVariantList>& rows);
     // Removes every record, keeping the structure open.
     void EmptyTable();
     // A memory table has nothing to re-read: its records stay, its order and filters are applied again.
@@ -78,6 +81,8 @@ private:
     void ensureKeyHashes() const;
     void dropKeyHashes() { m_keyHashesValid = false; m_keyHashes.clear(); }
     int compareOn(const Index& index, const Record& a, const Record& b) const;
+    // A loaded record checked against the unique indexes, its keys and calculated fields kept, added.
+    void addLoadedRecord(RecordPtr record);
     void applyOrder();
 
     std::vector<FieldDef> m_structure;

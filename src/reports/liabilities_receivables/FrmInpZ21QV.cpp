@@ -5,6 +5,7 @@
 
 #include "reports/liabilities_receivables/FrmInpZ21QV.h"
 
+#include "reports/liabilities_receivables/EdycjeKomorek.h"
 #include "reports/liabilities_receivables/KomorkiRbZ.h"
 #include "reports/liabilities_receivables/dmSprawQV_ZN.h"
 
@@ -134,16 +135,11 @@ bool TFrmInpZ21QV::CzyEdytowalny() const
 
 // ---- layout ------------------------------------------------------------------------------------
 
-ui::FieldLineEdit* TFrmInpZ21QV::UtworzEdycje(QWidget* rodzic, int panel, const QString& pole, int kolejnosc)
+ui::FieldLineEdit* TFrmInpZ21QV::UtworzEdycje(QWidget* rodzic, int panel, const komorki::Komorka& komorka)
 {
-    auto* e = new ui::FieldLineEdit(rodzic);
-    e->setObjectName(QStringLiteral("Ed_") + pole);
-    e->setProperty("tabOrder", kolejnosc);
-    e->setProperty("pole", pole);
-    e->setFixedWidth(kSzerokoscKwoty);
-    e->setAlignment(Qt::AlignRight);
+    ui::FieldLineEdit* e = komorki::UtworzEdycje(rodzic, komorka, kSzerokoscKwoty);
     e->installEventFilter(this);
-    m_edycje[panel].insert(pole, e);
+    m_edycje[panel].insert(komorka.pole, e);
     return e;
 }
 
@@ -203,7 +199,7 @@ QWidget* TFrmInpZ21QV::UtworzStroneA()
         siatka->addWidget(l, 0, k - 1);
     }
     for (const rbz::KomorkaPanelu& k : rbz::KomorkiPanelu(rbz::PanelA)) {
-        ui::FieldLineEdit* e = UtworzEdycje(PanelA, rbz::PanelA, k.pole, k.kolejnosc);
+        ui::FieldLineEdit* e = UtworzEdycje(PanelA, rbz::PanelA, k);
         e->setFixedHeight(wysokoscWiersza);
         siatka->addWidget(e, k.wiersz + 1, k.kolumna + 1);
     }
@@ -238,7 +234,7 @@ QWidget* TFrmInpZ21QV::UtworzStroneB()
     for (int w = 1; w <= rbz::WierszeStrony(rbz::StronaB); ++w)
         siatka->addWidget(Opis(QStringLiteral("F%1. %2").arg(w).arg(rbz::OpisWiersza(rbz::StronaB, w)), TabSheet2, 320), w, 0);
     for (const rbz::KomorkaPanelu& k : rbz::KomorkiPanelu(rbz::PanelB))
-        siatka->addWidget(UtworzEdycje(TabSheet2, rbz::PanelB, k.pole, k.kolejnosc), k.wiersz + 1, k.kolumna + 1, Qt::AlignTop);
+        siatka->addWidget(UtworzEdycje(TabSheet2, rbz::PanelB, k), k.wiersz + 1, k.kolumna + 1, Qt::AlignTop);
     siatka->setRowStretch(rbz::WierszeStrony(rbz::StronaB) + 1, 1);
     siatka->setColumnStretch(rbz::KolumnyStrony(rbz::StronaB), 1);
     return TabSheet2;
@@ -267,16 +263,13 @@ QWidget* TFrmInpZ21QV::UtworzStroneC()
             m_wierszUE << l;
     }
     for (const rbz::KomorkaPanelu& k : rbz::KomorkiPanelu(rbz::PanelC)) {
-        ui::FieldLineEdit* e = UtworzEdycje(panCzescKP, rbz::PanelC, k.pole, k.kolejnosc);
+        ui::FieldLineEdit* e = UtworzEdycje(panCzescKP, rbz::PanelC, k);
         c->addWidget(e, k.wiersz + 1, k.kolumna + 1);
         if (k.wiersz == 2)
             m_wierszUE << e;
         // From 2006-06-01 the co-financing row has no state-budget cells: an "X" stands there.
         if (k.pole == QLatin1String("KPB1") || k.pole == QLatin1String("KPB1D")) {
-            auto* x = new QLabel(QStringLiteral("X"), panCzescKP);
-            x->setAlignment(Qt::AlignCenter);
-            x->setFixedWidth(kSzerokoscKwoty);
-            x->hide();
+            QLabel* x = komorki::UtworzKrzyzyk(panCzescKP, k.pole, kSzerokoscKwoty);
             c->addWidget(x, k.wiersz + 1, k.kolumna + 1);
             m_krzyzyki << x;
         }
@@ -293,7 +286,7 @@ QWidget* TFrmInpZ21QV::UtworzStroneC()
     for (int w = 0; w < wiersze.size(); ++w)
         c2->addWidget(Opis(wiersze[w].opis, pnlPozyczkiUzu, 420), w + 1, 0);
     for (const rbz::KomorkaPanelu& k : rbz::KomorkiPanelu(rbz::PanelC2))
-        c2->addWidget(UtworzEdycje(pnlPozyczkiUzu, rbz::PanelC2, k.pole, k.kolejnosc), k.wiersz + 1, k.kolumna + 1);
+        c2->addWidget(UtworzEdycje(pnlPozyczkiUzu, rbz::PanelC2, k), k.wiersz + 1, k.kolumna + 1);
 
     auto* uklad = new QVBoxLayout(tsCzesc4KP);
     uklad->addWidget(labelPoz);
@@ -354,7 +347,7 @@ QWidget* TFrmInpZ21QV::UtworzStroneD()
     for (int w = 0; w < wiersze.size(); ++w)
         d->addWidget(Opis(wiersze[w].opis, pnlZobsuma, 420), w + 1, 0);
     for (const rbz::KomorkaPanelu& k : rbz::KomorkiPanelu(rbz::PanelD))
-        d->addWidget(UtworzEdycje(pnlZobsuma, rbz::PanelD, k.pole, k.kolejnosc), k.wiersz + 1, 1);
+        d->addWidget(UtworzEdycje(pnlZobsuma, rbz::PanelD, k), k.wiersz + 1, 1);
     d->setRowStretch(int(wiersze.size()) + 1, 1);
     d->setColumnStretch(2, 1);
 
@@ -377,7 +370,7 @@ QWidget* TFrmInpZ21QV::UtworzStroneE()
     const rbz::WierszKwot wiersz = rbz::WierszE();
     e->addWidget(Opis(wiersz.opis, PanCzescE, 200), 1, 0);
     for (const rbz::KomorkaPanelu& k : rbz::KomorkiPanelu(rbz::PanelE))
-        e->addWidget(UtworzEdycje(PanCzescE, rbz::PanelE, k.pole, k.kolejnosc), 1, k.kolumna + 1);
+        e->addWidget(UtworzEdycje(PanCzescE, rbz::PanelE, k), 1, k.kolumna + 1);
     auto* uklad = new QVBoxLayout(tsCzescE);
     uklad->addWidget(PanCzescE, 0, Qt::AlignLeft);
     uklad->addStretch(1);
@@ -464,24 +457,11 @@ void TFrmInpZ21QV::ZbudujTabeleNawigacji()
     TabelaNawigacji[0] = QVector<int>(7, -1);
     for (int panel = 1; panel <= 6; ++panel) {
         TabelaNawigacji[0][panel] = rbz::KrokPanelu(panel);
-        const QList<rbz::KomorkaPanelu> komorki = rbz::KomorkiPanelu(panel);
-        QVector<int> lista(int(komorki.size()) + 1, -1);
-        lista[0] = rbz::OstatniaKolejnoscPanelu(panel, false);
-        for (const rbz::KomorkaPanelu& k : komorki) {
-            ui::FieldLineEdit* e = Edycja(panel, k.pole);
-            QWidget* rodzic = e ? e->parentWidget() : nullptr;
-            if (!rodzic)
-                continue;
-            int indeks = 0;
-            for (QObject* o : rodzic->children()) {
-                if (!qobject_cast<QWidget*>(o))
-                    continue;
-                if (o == e)
-                    lista[k.kolejnosc + 1] = indeks;
-                ++indeks;
-            }
-        }
-        TabelaNawigacji[panel] = lista;
+        const QList<rbz::KomorkaPanelu> komorkiPanelu = rbz::KomorkiPanelu(panel);
+        QList<QWidget*> edycje(komorkiPanelu.size(), nullptr);
+        for (const rbz::KomorkaPanelu& k : komorkiPanelu)
+            edycje[k.kolejnosc] = Edycja(panel, k.pole);
+        TabelaNawigacji[panel] = komorki::ListaNawigacji(rbz::OstatniaKolejnoscPanelu(panel, false), edycje);
     }
 }
 

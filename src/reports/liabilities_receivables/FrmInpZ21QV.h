@@ -21,6 +21,10 @@ class QTabWidget;
 class QToolButton;
 class TdtmSprawQV_ZN;
 
+namespace komorki {
+struct Komorka;
+}
+
 namespace db {
 class DataSet;
 class MemTable;
@@ -152,7 +156,7 @@ private:
     QWidget* UtworzStroneE();
     QWidget* UtworzStroneF();
     QWidget* UtworzPrzyciskiStrony();
-    ui::FieldLineEdit* UtworzEdycje(QWidget* rodzic, int panel, const QString& pole, int kolejnosc);
+    ui::FieldLineEdit* UtworzEdycje(QWidget* rodzic, int panel, const komorki::Komorka& komorka);
     void ZbudujTabeleNawigacji();
     void ZastosujWariantyOkresu();
     void PodlaczObslugeList();

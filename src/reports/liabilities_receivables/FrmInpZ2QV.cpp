@@ -120,15 +120,6 @@ QWidget* NowaStrona(QTabWidget* pctrl, const QString& nazwa, const QString& tytu
 
 } // namespace
 
-// One list of the window: its table, grid, page and handlers, with the handlers it replaced.
-struct TFrmInpZ2QV::Lista {
-    db::MemTable* tabela = nullptr;
-    ui::DataGrid* siatka = nullptr;
-    QWidget* strona = nullptr;
-    bool doNumeracji = true;
-    db::DataSetEvent poWstawieniu, przedZapisem, poUsunieciu, poZapisie;
-};
-
 TFrmInpZ2QV::TFrmInpZ2QV(QWidget* parent) : TFrmInpZNPrzed2008QV(QStringLiteral("Z"), parent)
 {
     setObjectName(QStringLiteral("FrmInpZ2QV"));

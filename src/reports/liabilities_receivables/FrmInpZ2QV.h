@@ -5,6 +5,8 @@
 
 #include "FrmInpZNPrzed2008QV.h"
 
+#include "platform/db/DataSet.h"
+
 #include <QList>
 #include <QPointer>
 #include <QVector>
@@ -17,13 +19,13 @@ class QTabWidget;
 class TabelaKomorek;
 
 namespace db {
-class DataSet;
 class DataSource;
 class MemTable;
 } // namespace db
 
 namespace ui {
 class DataGrid;
+class FieldLineEdit;
 class LookupList;
 } // namespace ui
 
@@ -91,7 +93,14 @@ protected:
     void KlawiszPola(QWidget* pole, int& klawisz, Qt::KeyboardModifiers modyfikatory) override;
 
 private:
-    struct Lista;
+    // One list of the window: its table, grid, page and handlers, with the handlers it replaced.
+    struct Lista {
+        db::MemTable* tabela = nullptr;
+        ui::DataGrid* siatka = nullptr;
+        QWidget* strona = nullptr;
+        bool doNumeracji = true;
+        db::DataSetEvent poWstawieniu, przedZapisem, poUsunieciu, poZapisie;
+    };
     // While the module fills the lists (a reload, the group sums): no checks, no numbering.
     class BezObslugiList {
     public:

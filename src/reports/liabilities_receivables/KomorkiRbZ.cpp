@@ -64,12 +64,8 @@ const Suma* ZnajdzSume(const QList<Suma>& sumy, int numer)
 // The cells of a page in tab order: down each column, the columns from 2 on.
 QList<KomorkaPanelu> KomorkiStrony(int strona)
 {
-    QList<KomorkaPanelu> k;
-    const int wierszy = WierszeStrony(strona);
-    for (int kolumna = 2; kolumna <= KolumnyStrony(strona); ++kolumna)
-        for (int wiersz = 1; wiersz <= wierszy; ++wiersz)
-            k.append({NazwaPola(strona, wiersz, kolumna), wiersz - 1, kolumna - 2, int(k.size())});
-    return k;
+    return komorki::KomorkiWKolumnach(WierszeStrony(strona), KolumnyStrony(strona) - 1,
+                                      [strona](int w, int k) { return NazwaPola(strona, w + 1, k + 2); });
 }
 
 } // namespace
@@ -152,18 +148,10 @@ QList<KomorkaPanelu> KomorkiPanelu(int panel)
     switch (panel) {
     case PanelA: return KomorkiStrony(StronaA);
     case PanelB: return KomorkiStrony(StronaB);
-    case PanelC: {
-        QList<KomorkaPanelu> k;
-        for (int kolumna = 0; kolumna < 4; ++kolumna)
-            for (int wiersz = 0; wiersz < 3; ++wiersz)
-                k.append({PolaWierszaC(wiersz).at(kolumna), wiersz, kolumna, int(k.size())});
-        return k;
-    }
+    case PanelC: return komorki::KomorkiWKolumnach(3, 4, [](int w, int k) { return PolaWierszaC(w).at(k); });
     case PanelE: {
-        QList<KomorkaPanelu> k;
-        for (const QString& pole : WierszE().pola)
-            k.append({pole, 0, int(k.size()), int(k.size())});
-        return k;
+        const QStringList pola = WierszE().pola;
+        return komorki::KomorkiWKolumnach(1, int(pola.size()), [&pola](int, int k) { return pola.at(k); });
     }
     case PanelC2: {
         QList<KomorkaPanelu> k;
@@ -180,10 +168,8 @@ QList<KomorkaPanelu> KomorkiPanelu(int panel)
         return k;
     }
     case PanelD: {
-        QList<KomorkaPanelu> k;
-        for (const WierszKwot& w : WierszeD())
-            k.append({w.pola.first(), int(k.size()), 0, int(k.size())});
-        return k;
+        const QList<WierszKwot> wiersze = WierszeD();
+        return komorki::KomorkiWKolumnach(int(wiersze.size()), 1, [&wiersze](int w, int) { return wiersze.at(w).pola.first(); });
     }
     default: return {};
     }

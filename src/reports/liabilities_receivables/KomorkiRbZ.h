@@ -7,6 +7,8 @@
 // Amounts are summed in whole grosze: a cell's value is taken to the grosz before it is added, so
 // 0,10 + 0,20 is 0,30 exactly.
 
+#include "reports/liabilities_receivables/EdycjeKomorek.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,12 +27,7 @@ enum Panel { PanelA = 1, PanelB = 2, PanelC = 3, PanelE = 4, PanelC2 = 5, PanelD
 
 // One edit of a panel: its field, the place it is laid out at (row and column from 0 on the panel's
 // grid of edits) and its tab order, by which the arrows move.
-struct KomorkaPanelu {
-    QString pole;
-    int wiersz = 0;
-    int kolumna = 0;
-    int kolejnosc = 0;
-};
+using KomorkaPanelu = komorki::Komorka;
 
 // Rows (1 to WierszeStrony) and columns (1 to KolumnyStrony; 1 and 2 are the same field) of a page.
 int WierszeStrony(int strona);

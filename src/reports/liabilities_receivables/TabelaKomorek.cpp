@@ -1,4 +1,5 @@
 #include "TabelaKomorek.h"
+#include "EdycjeKomorek.h"
 
 #include "platform/ui/FieldBinders.h"
 
@@ -28,31 +29,21 @@ TabelaKomorek::TabelaKomorek(QWidget* strona, const QList<WierszKomorek>& wiersz
         m_uklad->addWidget(podpis, w + 1, 0);
     }
     // Made column by column, so that the creation order is the tab order.
+    const QList<komorki::Komorka> komorki = komorki::KomorkiWKolumnach(int(wiersze.size()), int(kolumny.size()), [&](int w, int k) {
+        const QString& sufiks = kolumny[k].sufiks;
+        return sufiks.contains(QLatin1String("%1")) ? sufiks.arg(wiersze[w].kod) : wiersze[w].kod + sufiks;
+    });
     QWidget* poprzednie = nullptr;
-    int kolejnosc = 0;
-    for (int k = 0; k < kolumny.size(); ++k)
-        for (int w = 0; w < wiersze.size(); ++w) {
-            const QString& sufiks = kolumny[k].sufiks;
-            const QString pole = sufiks.contains(QLatin1String("%1")) ? sufiks.arg(wiersze[w].kod) : wiersze[w].kod + sufiks;
-            // Behind each editor an "X", seen only when the period's form hides the cell.
-            auto* x = new QLabel(QStringLiteral("X"), strona);
-            x->setObjectName(QStringLiteral("X_") + pole);
-            x->setAlignment(Qt::AlignCenter);
-            x->setFixedWidth(szerokoscKomorki);
-            x->hide();
-            m_uklad->addWidget(x, w + 1, k + 1);
-            auto* e = new ui::FieldLineEdit(strona);
-            e->setObjectName(QStringLiteral("Ed_") + pole);
-            e->setProperty("pole", pole);
-            e->setProperty("tabOrder", kolejnosc++);
-            e->setAlignment(Qt::AlignRight);
-            e->setFixedWidth(szerokoscKomorki);
-            m_uklad->addWidget(e, w + 1, k + 1);
-            if (poprzednie)
-                QWidget::setTabOrder(poprzednie, e);
-            poprzednie = e;
-            m_pola << e;
-        }
+    for (const komorki::Komorka& k : komorki) {
+        // Behind each editor an "X", seen only when the period's form hides the cell.
+        m_uklad->addWidget(komorki::UtworzKrzyzyk(strona, k.pole, szerokoscKomorki), k.wiersz + 1, k.kolumna + 1);
+        ui::FieldLineEdit* e = komorki::UtworzEdycje(strona, k, szerokoscKomorki);
+        m_uklad->addWidget(e, k.wiersz + 1, k.kolumna + 1);
+        if (poprzednie)
+            QWidget::setTabOrder(poprzednie, e);
+        poprzednie = e;
+        m_pola << e;
+    }
     m_uklad->setColumnStretch(int(kolumny.size()) + 1, 1);
     m_uklad->setRowStretch(int(wiersze.size()) + 1, 1);
 }
@@ -73,14 +64,7 @@ void TabelaKomorek::Podlacz(db::DataSource* zrodlo)
 
 QVector<int> TabelaKomorek::ListaNawigacji() const
 {
-    QList<QWidget*> dzieci;
-    for (QObject* o : m_strona->children())
-        if (auto* w = qobject_cast<QWidget*>(o))
-            dzieci << w;
-    QVector<int> lista{int(m_pola.size()) - 1};
-    for (ui::FieldLineEdit* e : m_pola)
-        lista << int(dzieci.indexOf(e));
-    return lista;
+    return komorki::ListaNawigacji(int(m_pola.size()) - 1, QList<QWidget*>(m_pola.cbegin(), m_pola.cend()));
 }
 
 void TabelaKomorek::UstawEdycje(bool edycja, bool wylaczNieedytowalne)

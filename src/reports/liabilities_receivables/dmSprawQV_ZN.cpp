@@ -14,6 +14,8 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
+#include <QStringTokenizer>
+
 TdtmSprawQV_ZN* dtmSprawQV_ZN = nullptr;
 
 namespace {
@@ -104,15 +106,25 @@ void TdtmSprawQV_ZN::MemZ2JednostkiCalcFields(db::DataSet& ds)
 
 QString TdtmSprawQV_ZN::KluczSortowania(const QString& lp)
 {
-    const QStringList czesci = lp.split(u'.');
-    int liczby[3] = {0, 0, 0};
-    for (int i = 0; i < 3 && i < czesci.size(); ++i) {
+    // The first three numbers of LP (a part that is no number counts 0), each of at least three
+    // digits, "." after each; the key holds the first two: the list goes two levels deep. Made
+    // without a formatted print: every row of a group's list of thousands computes it.
+    QString klucz;
+    klucz.reserve(16);
+    int czesci = 0;
+    for (QStringView czesc : QStringTokenizer(lp, u'.')) {
+        if (czesci++ == 3)
+            break;
         bool ok = false;
-        const int n = czesci[i].trimmed().toInt(&ok);
-        liczby[i] = ok ? n : 0;
+        const qint64 n = czesc.trimmed().toInt(&ok);
+        const qint64 liczba = ok ? n : 0;
+        if (liczba < 0)
+            klucz += u'-';
+        klucz += QString::number(liczba < 0 ? -liczba : liczba).rightJustified(3, u'0') + u'.';
     }
-    // The key holds the first two numbers: the list goes two levels deep.
-    return QString::asprintf("%.3d.%.3d.%.3d", liczby[0], liczby[1], liczby[2]).left(8);
+    for (; czesci < 3; ++czesci)
+        klucz += QStringLiteral("000.");
+    return klucz.left(8);
 }
 
 // ---- base hooks --------------------------------------------------------------------------------

@@ -17,8 +17,13 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/Values.h"
 
 #include <QHash>
+
+#include <algorithm>
+#include <compare>
+#include <tuple>
 
 namespace {
 
@@ -73,6 +78,73 @@ QList<QPair<int, int>> PolaKolumn(const db::RowStream& wiersze, const db::MemTab
             pary.append({i, f->Index()});
     }
     return pary;
+}
+
+// One row of the unit list's tree, in the order of PARENT, then NUMER.
+struct WierszDrzewa {
+    quint64 klucz;
+    int rodzic;
+    int numer;
+};
+
+// The tree's numbering: top rows 1, 2 ...; a top row's children k.1, k.2 ... by NUMER. A row whose
+// parent is missing is not in the answer: it keeps its LP.
+QHash<quint64, QString> NumeracjaDrzewa(const std::vector<WierszDrzewa>& wiersze)
+{
+    QHash<quint64, QString> lp;
+    QHash<int, QString> rodzice;
+    int k = 1;
+    for (const WierszDrzewa& w : wiersze) {
+        if (w.rodzic != 0)
+            continue;
+        const QString nr = QString::number(k++);
+        lp.insert(w.klucz, nr);
+        if (w.numer != 0)
+            rodzice.insert(w.numer, nr);
+    }
+    QHash<int, int> dzieci;
+    for (const WierszDrzewa& w : wiersze) {
+        const auto it = w.rodzic == 0 ? rodzice.cend() : rodzice.constFind(w.rodzic);
+        if (it != rodzice.cend())
+            lp.insert(w.klucz, *it + u'.' + QString::number(++dzieci[w.rodzic]));
+    }
+    return lp;
+}
+
+// The rows of the unit list made in memory (laid out as the list's fields) in the order its tree
+// index gives them: PARENT, then NUMER, compared as the index compares them (an empty value
+// first), rows of equal keys as they stand; a row's key is its place.
+std::vector<WierszDrzewa> WierszeDrzewa(const db::MemTable& lista, const std::vector<QVariantList>& rzedy, int fParent, int fNumer)
+{
+    // Both are whole-number fields: an empty value, then the numbers in their order.
+    struct Wartosc {
+        bool jest;
+        double liczba;
+        auto operator<=>(const Wartosc&) const = default;
+    };
+    struct Klucz {
+        size_t wiersz;
+        Wartosc rodzic, numer;
+        int rodzicInt, numerInt;
+    };
+    const auto klucz = [&lista](const QVariantList& rzad, int pole) {
+        const QVariant v = lista.Fields(pole).convert(rzad[pole]);
+        return std::pair{db::values::isNull(v) ? Wartosc{false, 0} : Wartosc{true, db::values::asDouble(v)}, v.toInt()};
+    };
+    std::vector<Klucz> klucze;
+    klucze.reserve(rzedy.size());
+    for (size_t r = 0; r < rzedy.size(); ++r) {
+        const auto [rodzic, rodzicInt] = klucz(rzedy[r], fParent);
+        const auto [numer, numerInt] = klucz(rzedy[r], fNumer);
+        klucze.push_back({r, rodzic, numer, rodzicInt, numerInt});
+    }
+    std::stable_sort(klucze.begin(), klucze.end(),
+                     [](const Klucz& a, const Klucz& b) { return std::tie(a.rodzic, a.numer) < std::tie(b.rodzic, b.numer); });
+    std::vector<WierszDrzewa> wiersze;
+    wiersze.reserve(klucze.size());
+    for (const Klucz& k : klucze)
+        wiersze.push_back({quint64(k.wiersz), k.rodzicInt, k.numerInt});
+    return wiersze;
 }
 
 void Oproznij(db::MemTable* t)
@@ -191,15 +263,20 @@ void TdtmSprawQV_ZN::KopiujListeGrupy(const QString& kod)
     auto wiersze = CzytajListe(QStringLiteral("QVZ2") + kod);
     // From the remark on: the lead columns are the group's, filled when the report is saved.
     const QList<QPair<int, int>> pary = PolaKolumn(*wiersze, *pamiec, QStringLiteral("UWAGI"));
-    const bool umowy = pamiec == MemZ2ZB;
     Oproznij(pamiec);
+    // The contracts' check boxes follow their flags.
+    const bool umowy = pamiec == MemZ2ZB;
+    db::Field* zbau = umowy ? &pamiec->FieldByName(QStringLiteral("ZBAU")) : nullptr;
+    db::Field* zbbu = umowy ? &pamiec->FieldByName(QStringLiteral("ZBBU")) : nullptr;
+    db::Field* zbaux = umowy ? &pamiec->FieldByName(QStringLiteral("ZBAUX")) : nullptr;
+    db::Field* zbbux = umowy ? &pamiec->FieldByName(QStringLiteral("ZBBUX")) : nullptr;
     while (wiersze->next()) {
         pamiec->Append();
         for (const auto& [kolumna, pole] : pary)
             pamiec->setFieldValue(pole, wiersze->value(kolumna));
         if (umowy) {
-            pamiec->FieldByName(QStringLiteral("ZBAUX")).SetAsBoolean(pamiec->FieldByName(QStringLiteral("ZBAU")).AsInteger() == 1);
-            pamiec->FieldByName(QStringLiteral("ZBBUX")).SetAsBoolean(pamiec->FieldByName(QStringLiteral("ZBBU")).AsInteger() == 1);
+            zbaux->SetAsBoolean(zbau->AsInteger() == 1);
+            zbbux->SetAsBoolean(zbbu->AsInteger() == 1);
         }
         pamiec->Post();
     }
@@ -235,33 +312,31 @@ void TdtmSprawQV_ZN::ZbudujListeJednostek()
     db::MemTable* t = MemZ2Jednostki;
     if (!t->Active())
         t->Open();
-    // The rows are made in a plain table of the same fields and loaded in one pass: the list's
-    // indexes and its calculated sort key are kept once per row, not at every field set.
-    db::MemTable rzedy;
-    for (int i = 0; i < t->FieldCount(); ++i)
-        if (!t->Fields(i).Calculated())
-            rzedy.AddField(t->Fields(i).FieldName(), t->Fields(i).DataType(), t->Fields(i).Size());
-    rzedy.CreateTable();
-    const int fIdQv = rzedy.fieldIndex(QStringLiteral("ID_QV"));
-    const int fIdJednostki = rzedy.fieldIndex(QStringLiteral("ID_JEDNOSTKI"));
-    const int fRegon = rzedy.fieldIndex(QStringLiteral("QVREGON"));
-    const int fRegon2 = rzedy.fieldIndex(QStringLiteral("QVREGON_2"));
-    const int fUrzad = rzedy.fieldIndex(QStringLiteral("URZAD"));
-    const int fLp = rzedy.fieldIndex(QStringLiteral("LP"));
-    const int fNumer = rzedy.fieldIndex(QStringLiteral("NUMER"));
-    const int fParent = rzedy.fieldIndex(QStringLiteral("PARENT"));
+    // The rows are made in memory, numbered there and loaded in one pass: the list's indexes and
+    // its calculated sort key are kept once per row, and a new LP moves no row in the sort index.
+    std::vector<QVariantList> rzedy;
+    const int fIdQv = t->fieldIndex(QStringLiteral("ID_QV"));
+    const int fIdJednostki = t->fieldIndex(QStringLiteral("ID_JEDNOSTKI"));
+    const int fRegon = t->fieldIndex(QStringLiteral("QVREGON"));
+    const int fRegon2 = t->fieldIndex(QStringLiteral("QVREGON_2"));
+    const int fUrzad = t->fieldIndex(QStringLiteral("URZAD"));
+    const int fLp = t->fieldIndex(QStringLiteral("LP"));
+    const int fNumer = t->fieldIndex(QStringLiteral("NUMER"));
+    const int fParent = t->fieldIndex(QStringLiteral("PARENT"));
+    const QVariantList pusty(t->FieldCount());
 
     // The members' own lists, every column from ID_QV on: the member's identifier says whose
     // header the row goes under.
     auto wiersze = CzytajListe(QStringLiteral("QVZ2JEDNOSTKI"));
-    const QList<QPair<int, int>> pary = PolaKolumn(*wiersze, rzedy, QStringLiteral("ID_QV"));
+    QList<QPair<int, int>> pary = PolaKolumn(*wiersze, *t, QStringLiteral("ID_QV"));
+    pary.removeIf([t](const QPair<int, int>& p) { return t->Fields(p.second).Calculated(); });
     int n = 1;
     while (wiersze->next()) {
-        rzedy.Append();
+        QVariantList rzad = pusty;
         for (const auto& [kolumna, pole] : pary)
-            rzedy.setFieldValue(pole, wiersze->value(kolumna));
-        rzedy.Fields(fNumer).SetAsInteger(n++);
-        rzedy.Post();
+            rzad[pole] = wiersze->value(kolumna);
+        rzad[fNumer] = n++;
+        rzedy.push_back(std::move(rzad));
     }
     wiersze.reset();
 
@@ -277,16 +352,15 @@ void TdtmSprawQV_ZN::ZbudujListeJednostek()
         ParametryGrupy());
     QHash<int, int> naglowki;   // member's ID_QV -> its header's NUMER
     auto dopisz = [&](const QVariant& idQv, const QVariant& idJednostki, int numer, int rodzic) {
-        rzedy.Append();
-        rzedy.Fields(fIdQv).SetValue(idQv);
-        rzedy.Fields(fIdJednostki).SetValue(idJednostki);
-        rzedy.Fields(fRegon).SetValue(czlonkowie.value(1));
-        rzedy.Fields(fRegon2).SetValue(czlonkowie.value(2));
-        rzedy.Fields(fUrzad).SetValue(czlonkowie.value(3));
-        rzedy.Fields(fLp).SetAsString(QString());
-        rzedy.Fields(fNumer).SetAsInteger(numer);
-        rzedy.Fields(fParent).SetAsInteger(rodzic);
-        rzedy.Post();
+        QVariantList rzad = pusty;
+        rzad[fIdQv] = idQv;
+        rzad[fIdJednostki] = idJednostki;
+        rzad[fRegon] = czlonkowie.value(1);
+        rzad[fRegon2] = czlonkowie.value(2);
+        rzad[fUrzad] = czlonkowie.value(3);
+        rzad[fNumer] = numer;
+        rzad[fParent] = rodzic;
+        rzedy.push_back(std::move(rzad));
     };
     while (czlonkowie.next()) {
         const int idQv = czlonkowie.value(0).toInt();
@@ -296,25 +370,28 @@ void TdtmSprawQV_ZN::ZbudujListeJednostek()
         dopisz(idQv, QVariant(), 0, naglowek);
     }
     // The rows of a member's list go under its header.
-    for (int r = 0; r < rzedy.RecordCount(); ++r) {
-        const QVariant idQv = rzedy.valueAt(r, fIdQv);
-        const auto it = idQv.isNull() ? naglowki.cend() : naglowki.constFind(idQv.toInt());
-        if (it == naglowki.cend() || rzedy.valueAt(r, fParent).toInt() == *it)
-            continue;
-        rzedy.SetRecNo(r + 1);
-        rzedy.Edit();
-        rzedy.Fields(fParent).SetAsInteger(*it);
-        rzedy.Post();
+    for (QVariantList& rzad : rzedy) {
+        const QVariant idQv = t->Fields(fIdQv).convert(rzad[fIdQv]);
+        const auto it = db::values::isNull(idQv) ? naglowki.cend() : naglowki.constFind(idQv.toInt());
+        if (it != naglowki.cend())
+            rzad[fParent] = *it;
+    }
+
+    // A filtered list numbers only the rows it shows: it is numbered after the load, as the
+    // button numbers it.
+    const bool numerujTutaj = !t->Filtered();
+    if (numerujTutaj) {
+        const QHash<quint64, QString> lp = NumeracjaDrzewa(WierszeDrzewa(*t, rzedy, fParent, fNumer));
+        for (auto it = lp.cbegin(); it != lp.cend(); ++it)
+            rzedy[size_t(it.key())][fLp] = *it;
     }
 
     Oproznij(t);
-    // Loaded in the order made; the numbering orders the list.
-    t->SetIndexName(QString());
-    std::vector<std::pair<int, int>> pola;
-    for (int i = 0; i < rzedy.FieldCount(); ++i)
-        pola.emplace_back(i, t->fieldIndex(rzedy.Fields(i).FieldName()));
-    t->AppendRecordsFrom(rzedy, pola);
-    PrzenumerujJednostki();
+    // Loaded in the order made, then shown in the list's order: the rows sorted once.
+    t->SetIndexName(numerujTutaj ? zn::kIndeksSortu : QString());
+    t->AppendRows(rzedy);
+    if (!numerujTutaj)
+        PrzenumerujJednostki();
 }
 
 // ---- numbering ---------------------------------------------------------------------------------
@@ -332,33 +409,11 @@ void TdtmSprawQV_ZN::PrzenumerujJednostki()
         const int fParent = t->fieldIndex(QStringLiteral("PARENT"));
         const int fNumer = t->fieldIndex(QStringLiteral("NUMER"));
         const int fLp = t->fieldIndex(QStringLiteral("LP"));
-        struct Wiersz {
-            quint64 id;
-            int rodzic;
-            int numer;
-        };
-        std::vector<Wiersz> wiersze;
+        std::vector<WierszDrzewa> wiersze;
         wiersze.reserve(size_t(t->RecordCount()));
         for (t->First(); !t->Eof(); t->Next())
             wiersze.push_back({t->GetBookmark().id, t->Fields(fParent).AsInteger(), t->Fields(fNumer).AsInteger()});
-        // Top rows 1, 2 ...; a top row's children k.1, k.2 ... A row whose parent is missing keeps its LP.
-        QHash<quint64, QString> lp;
-        QHash<int, QString> rodzice;
-        int k = 1;
-        for (const Wiersz& w : wiersze) {
-            if (w.rodzic != 0)
-                continue;
-            const QString nr = QString::number(k++);
-            lp.insert(w.id, nr);
-            if (w.numer != 0)
-                rodzice.insert(w.numer, nr);
-        }
-        QHash<int, int> dzieci;
-        for (const Wiersz& w : wiersze) {
-            const auto it = w.rodzic == 0 ? rodzice.cend() : rodzice.constFind(w.rodzic);
-            if (it != rodzice.cend())
-                lp.insert(w.id, *it + u'.' + QString::number(++dzieci[w.rodzic]));
-        }
+        const QHash<quint64, QString> lp = NumeracjaDrzewa(wiersze);
         for (t->First(); !t->Eof(); t->Next()) {
             const auto it = lp.constFind(t->GetBookmark().id);
             if (it == lp.cend() || t->Fields(fLp).AsString() == *it)
