@@ -18,7 +18,7 @@ class TestBufor : public QObject {
 private slots:
     void listOfTwins()
     {
-        QCOMPARE(IleTabelBufora, 42);
+        QCOMPARE(IleTabelBufora, 44);
         QSet<QString> nazwy;
         for (int i = 0; i < IleTabelBufora; ++i) {
             const QString n = QString::fromLatin1(TabeleRobocze[i]);
@@ -27,7 +27,7 @@ private slots:
         }
         QCOMPARE(nazwy.size(), IleTabelBufora);
         QCOMPARE(QString::fromLatin1(TabeleRobocze[0]), QStringLiteral("QVD2"));
-        QCOMPARE(QString::fromLatin1(TabeleRobocze[IleTabelBufora - 1]), QStringLiteral("QVN21B"));
+        QCOMPARE(QString::fromLatin1(TabeleRobocze[IleTabelBufora - 1]), QStringLiteral("QVNWS"));
     }
 
     void textRewrites_data()
@@ -67,9 +67,9 @@ private slots:
                                       << QStringLiteral("SELECT SUM(BUF_QVD2SUM.R1) FROM BUF_QVD2SUM, BUF_QVN21 WHERE BUF_QVN21.PAR = '1' ");
         QTest::newRow("name at the end of the text")
             << QStringLiteral("select * from QVD2") << QStringLiteral("SELECT * FROM QVD2") << QStringLiteral("SELECT * FROM QVD2");
-        QTest::newRow("other tables") << QStringLiteral("select * from QVSPRAWAKT a, QVNWS where a.X = 1")
-                                      << QStringLiteral("SELECT * FROM QVSPRAWAKT A, QVNWS WHERE A.X = 1")
-                                      << QStringLiteral("SELECT * FROM QVSPRAWAKT A, QVNWS WHERE A.X = 1");
+        QTest::newRow("other tables") << QStringLiteral("select * from QVSPRAWAKT a, S_PARD where a.X = 1")
+                                      << QStringLiteral("SELECT * FROM QVSPRAWAKT A, S_PARD WHERE A.X = 1")
+                                      << QStringLiteral("SELECT * FROM QVSPRAWAKT A, S_PARD WHERE A.X = 1");
         for (const char* c : {" ", ",", "+", "-", "=", "(", ">", "<", "|"}) {
             const QString z = QString::fromLatin1(c);
             QTest::newRow(qPrintable(QStringLiteral("qualified after '%1'").arg(z)))
@@ -123,7 +123,10 @@ private slots:
         QTest::newRow("not in the list") << QStringLiteral("QVSprawAkt.db") << QStringLiteral("QVSPRAWAKT.DB");
         QTest::newRow("with extension") << QStringLiteral("qvd2.DB") << QStringLiteral("BUF_QVD2");
         QTest::newRow("longer name") << QStringLiteral("QVD2SUM") << QStringLiteral("BUF_QVD2SUM");
-        QTest::newRow("last entry") << QStringLiteral("qvn21b") << QStringLiteral("BUF_QVN21B");
+        QTest::newRow("Rb-N part B") << QStringLiteral("qvn21b") << QStringLiteral("BUF_QVN21B");
+        // The intake buffers these reports too: their verification and printout read the twins.
+        QTest::newRow("Rb-ZN") << QStringLiteral("QVZN2") << QStringLiteral("BUF_QVZN2");
+        QTest::newRow("Rb-28NWS") << QStringLiteral("QVNWS") << QStringLiteral("BUF_QVNWS");
         QTest::newRow("already a twin") << QStringLiteral("BUF_QVD2") << QStringLiteral("BUF_QVD2");
         QTest::newRow("other extension") << QStringLiteral("QVD2.DBF") << QStringLiteral("QVD2.DBF");
     }

@@ -69,7 +69,7 @@ QStringList WszystkieTabeleBufora()
     QStringList t;
     for (int i = 0; i < IleTabelBufora; ++i)
         t << QString::fromLatin1(TabeleBufora[i]);
-    return t + QStringList{"BUF_QVZ2JEDNOSTKI", "BUF_QVSPRAWOZDPARAMS", "BUF_QVNWS", "BUF_QVSPRAWOZDXML", "BUF_QVSPRAWOZDEPODPIS"};
+    return t + QStringList{"BUF_QVZ2JEDNOSTKI", "BUF_QVSPRAWOZDPARAMS", "BUF_QVSPRAWOZDXML", "BUF_QVSPRAWOZDEPODPIS"};
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-const int IleTabelBufora = 42;
+const int IleTabelBufora = 44;
 
 const char* const TabeleRobocze[] = {
     "QVD2",     "QVD2SUM",  "QVW2",      "QVW2SUM",   "QVZ2",       "QVZ2KZ",     "QVZ2PW",
@@ -15,7 +15,7 @@ const char* const TabeleRobocze[] = {
     "QVOBS",    "QVDOP",    "QVBLEDY",   "QVPRBN",    "QVPRBZE",    "QVPRBZF",    "QVPRBZK",
     "QVPRBZP",  "QVZ2KP",   "QVZ2ZB",    "QVRB34",    "QVRBZZDU",   "QVRBST",     "QVZS",
     "QVFJ",     "QVWS",     "QVUN",      "QVUZ",      "QVSPRAWOZDPODPISY",        "QVN21",
-    "QVN21B",
+    "QVN21B",   "QVZN2",    "QVNWS",
 };
 
 const char* const TabeleBufora[] = {
@@ -26,11 +26,11 @@ const char* const TabeleBufora[] = {
     "BUF_QVPRBN",   "BUF_QVPRBZE",  "BUF_QVPRBZF",   "BUF_QVPRBZK",   "BUF_QVPRBZP",    "BUF_QVZ2KP",
     "BUF_QVZ2ZB",   "BUF_QVRB34",   "BUF_QVRBZZDU",  "BUF_QVRBST",    "BUF_QVZS",       "BUF_QVFJ",
     "BUF_QVWS",     "BUF_QVUN",     "BUF_QVUZ",      "BUF_QVSPRAWOZDPODPISY",           "BUF_QVN21",
-    "BUF_QVN21B",
+    "BUF_QVN21B",   "BUF_QVZN2",    "BUF_QVNWS",
 };
 
-static_assert(sizeof(TabeleRobocze) / sizeof(TabeleRobocze[0]) == 42);
-static_assert(sizeof(TabeleBufora) / sizeof(TabeleBufora[0]) == 42);
+static_assert(sizeof(TabeleRobocze) / sizeof(TabeleRobocze[0]) == 44);
+static_assert(sizeof(TabeleBufora) / sizeof(TabeleBufora[0]) == 44);
 
 namespace {
 

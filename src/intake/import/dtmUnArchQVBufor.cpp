@@ -34,7 +34,7 @@ const QString kPorzadekPlanu = QStringLiteral("ID_VEK;ID_QV;ROK;KWARTAL;OKRES2;T
 const QString kPorzadekPozycjiBilansu = QStringLiteral("ROK;OKRES;OKRES2;TYPSPR;TYP;KOLEJ;ID_BILPOZ");
 
 // Tables the clearing empties besides the buffer list; a missing one is passed over.
-const char* const kTabeleDodatkowe[] = {"BUF_QVZ2JEDNOSTKI", "BUF_QVSPRAWOZDPARAMS", "BUF_QVNWS"};
+const char* const kTabeleDodatkowe[] = {"BUF_QVZ2JEDNOSTKI", "BUF_QVSPRAWOZDPARAMS"};
 // Emptied last; a failure here reaches the caller.
 const char* const kTabeleXml[] = {"BUF_QVSPRAWOZDXML", "BUF_QVSPRAWOZDEPODPIS"};
 
