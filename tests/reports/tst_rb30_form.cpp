@@ -15,6 +15,7 @@
 #include "reports/rb3x/dmSprawQV_RB.h"
 
 #include "framework/entry/InpGrid.h"
+#include "framework/entry/uKontrolaKlasyfikacji.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "platform/ui/DropDownToolButton.h"
@@ -659,6 +660,108 @@ private slots:
         QVERIFY(lista);
         QCOMPARE(r1, QStringLiteral("0"));
         QVERIFY(!kod.isEmpty());
+    }
+
+    // Where Enter takes the clerk: from a cell of a grid (its row, its column) or from a control
+    // edit, to the tab and the control that gets the focus; elsewhere the next column. A case
+    // answers "tab focus", and when the focus stays in a total grid also its row and column.
+    void enterRoutes_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<QStringList>("przypadki");   // "grid KODPAR field" or "editH"
+        QTest::addColumn<QStringList>("cele");
+        QTest::newRow("2005 layout") << QStringLiteral("11") << QStringLiteral("1")
+                                     << QStringList{"GridA1 K100 R1", "GridA1 K100 R4", "editH", "GridA1 L190 R4", "GridB1 P100 R4",
+                                                    "editN", "GridB1 S190 R1", "GridC W070 R4", "GridC W094 R4", "GridD1 U303 R4",
+                                                    "GridD2 Z102 R1"}
+                                     << QStringList{"0 GridA1 K100 R4", "0 editH", "0 GridA1 H R1", "1 GridB", "1 editN", "1 GridB1 N R1",
+                                                    "2 GridC", "2 GridC", "3 GridD1", "4 GridD2", "0 GridA"};
+        QTest::newRow("earlier layout") << QStringLiteral("05") << QStringLiteral("2")
+                                        << QStringList{"GridA1 K100 R4", "GridA1 K100 R5", "GridC W070 R4"}
+                                        << QStringList{"0 GridA1 K100 R5", "0 editH", "3 GridD1"};
+    }
+    void enterRoutes()
+    {
+        QFETCH(QString, rok);
+        QFETCH(QString, okres);
+        QFETCH(QStringList, przypadki);
+        QFETCH(QStringList, cele);
+        OknoRB30 o(QStringLiteral("sqlite"), rok, okres);
+        o.Wiersz("G", "083", 10, 20);
+        QStringList dokad;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            f->resize(1000, 700);
+            for (const QString& p : przypadki) {
+                const QStringList c = p.split(u' ');
+                QWidget* cel = f->findChild<QWidget*>(c[0]);
+                if (auto* g = qobject_cast<ui::DataGrid*>(cel)) {
+                    for (int i = 0; i < f->PCtrl->count(); ++i)
+                        if (f->PCtrl->widget(i)->isAncestorOf(g))
+                            f->PCtrl->setCurrentIndex(i);
+                    QVERIFY2(rb3x::ZnajdzWiersz(*g->dataSet(), c[1].left(1), c[1].mid(1)), qPrintable(p));
+                    UaktywnijGrid(g);
+                    QCoreApplication::processEvents();
+                    g->setSelectedIndex(g->columnOfField(c[2]));
+                }
+                QTest::keyClick(cel, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                QWidget* fokus = f->focusWidget();
+                QString w = QString::number(f->PCtrl->currentIndex()) + u' ' + (fokus ? fokus->objectName() : QString());
+                if (auto* g = qobject_cast<ui::DataGrid*>(fokus); g && (g == f->GridA1 || g == f->GridB1)) {
+                    db::DataSet* t = g->dataSet();
+                    const QString kod = t->FieldByName(QStringLiteral("KOD")).AsString();
+                    w += u' ' + kod + (kod == QLatin1String("H") || kod == QLatin1String("N") ? QString() : t->FieldByName(QStringLiteral("PAR")).AsString().trimmed()) +
+                         u' ' + (g->selectedField() ? g->selectedField()->FieldName() : QString());
+                }
+                dokad << w;
+            }
+        }));
+        QCOMPARE(dokad, cele);
+    }
+
+    // The paragraph list closing posts its row with the row's checks (a repeated paragraph is
+    // refused and the grid goes back to the fourth digit); Escape moves one column left, never
+    // before the paragraph.
+    void paragraphList()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"));
+        o.Wiersz("G", "083", 10, 20);
+        QStringList wyniki;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            f->GridA->setFocus();
+            for (const char* par : {"083", "092"}) {
+                f->TblA->Append();
+                f->TblA->FieldByName(QStringLiteral("PAR")).SetAsString(QString::fromLatin1(par));
+                f->TblA->FieldByName(QStringLiteral("PAR4")).SetAsString(QStringLiteral("0"));
+                f->GridA->setSelectedIndex(1);
+                QVERIFY(SprawdzKlasyfikacjeKolumny(f->GridA, f->RxLookA, true, QStringLiteral("D")));
+                f->RxLookA->closeUp(false);
+                QCoreApplication::processEvents();
+                const bool wstawiany = f->TblA->State() == db::DataSetState::Insert;
+                wyniki << QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(par), wstawiany ? QStringLiteral("wstawiany") : QStringLiteral("zapisany"),
+                                                        f->GridA->selectedField()->FieldName());
+                if (wstawiany)
+                    f->TblA->Cancel();
+                QVERIFY(!f->RxLookA->isVisible());
+                QVERIFY(!f->RxLookA->dataSource());
+                QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->GridA));
+            }
+            for (const char* start : {"R1", "PAR"}) {
+                QVERIFY(rb3x::ZnajdzWiersz(*f->TblA, QStringLiteral("G"), QStringLiteral("083")));
+                f->GridA->setSelectedIndex(f->GridA->columnOfField(QString::fromLatin1(start)));
+                f->RxLookA->setDataSource(f->GridA->dataSource());
+                f->RxLookA->setVisible(true);
+                f->RxLookA->dropDown();
+                f->RxLookA->setFocus();
+                QTest::keyClick(f->RxLookA, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+                wyniki << QStringLiteral("Esc %1 %2 %3").arg(QString::fromLatin1(start), f->GridA->selectedField()->FieldName(),
+                                                            f->TblA->State() == db::DataSetState::Browse ? QStringLiteral("zapisany") : QStringLiteral("w edycji"));
+            }
+        }));
+        QCOMPARE(wyniki, (QStringList{"083 wstawiany PAR4", "092 zapisany PAR", "Esc R1 PAR4 zapisany", "Esc PAR PAR zapisany"}));
+        QVERIFY2(o.Komunikaty().contains(QStringLiteral("Taki paragraf już jest wprowadzony!")), qPrintable(o.Komunikaty().join(u'|')));
     }
 
     // Without the modify right every grid is read-only, "Weryfikacja" reads "Błędy" and nothing is

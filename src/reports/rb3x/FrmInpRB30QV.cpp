@@ -279,7 +279,7 @@ void TfrmInpRB30QV::PodlaczZdarzenia()
 
     for (ui::DataGrid* g : std::initializer_list<ui::DataGrid*>{GridA, GridA1, GridB, GridB1, GridC, GridD1, GridD2}) {
         g->OnColExit = [this](ui::DataGrid& s) { GridColExit(s); };
-        g->OnKeyPress = [](ui::DataGrid& s, QChar& ch) { FiltrujKlawiszGrida(&s, ch, false); };
+        g->OnKeyPress = [this](ui::DataGrid& s, QChar& ch) { GridAKeyPress(s, ch); };
         g->OnKeyDown = [this](ui::DataGrid& s, int& klawisz, Qt::KeyboardModifiers mod) { GridAKeyDown(s, klawisz, mod); };
         g->OnEnter = [this](ui::DataGrid& s) { Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI")); };
         g->OnGetCellParams = [this](ui::DataGrid& s, db::Field* pole, int wiersz, ui::CellParams& p, bool) {
@@ -336,8 +336,17 @@ void TfrmInpRB30QV::PodlaczZdarzenia()
         UstawZmiany(true);
     });
     // A control number is a whole number: separators and letters are not taken.
-    for (QLineEdit* e : {editH, editN})
+    for (QLineEdit* e : {editH, editN}) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+        e->installEventFilter(this);
+    }
+    for (ui::LookupList* l : {RxLookA, RxLookB}) {
+        l->OnCloseUp = [this](ui::LookupList& lista, bool) { RxLookCloseUp(lista); };
+        l->OnKeyDown = [this](ui::LookupList& lista, int& klawisz, Qt::KeyboardModifiers) {
+            if (klawisz == Qt::Key_Escape)
+                RxLookKeyDown(lista);
+        };
+    }
     connect(btnSumy, &QToolButton::clicked, this, [this](bool on) { WykonajAkcjeOkna([this, on] { btnSumyClick(on); }); });
     connect(PCtrl, &QTabWidget::currentChanged, this, [this](int i) {
         ui::DataGrid* g = i == 0 ? GridA : i == 1 ? GridB : i == 2 ? GridC : i == 3 ? GridD1 : GridD2;

@@ -104,6 +104,7 @@ protected:
     QString EksportujWszystkie() override;
     void DisableTabele() override;
     void EnableTabele() override;
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
     void UtworzTabele();
@@ -117,6 +118,18 @@ private:
     void GridColExit(ui::DataGrid& siatka);
     // F5: the paragraph list (a first row made in an empty table); Shift+Delete clears the cell.
     void GridAKeyDown(ui::DataGrid& siatka, int& klawisz, Qt::KeyboardModifiers mod);
+    // Enter moves on between the tabs and to the control edits where the clerk's typing goes on;
+    // elsewhere it is the grids' common filter's (the next column).
+    void GridAKeyPress(ui::DataGrid& siatka, QChar& znak);
+    std::function<void()> CelKlawiszaEnter(const ui::DataGrid& siatka);
+    void PrzejdzDoZakladki(int zakladka, ui::DataGrid* siatka);
+    // Enter in editH (editN): back to the total grid, in its first amount column.
+    void editHKeyDown(bool sekcjaA);
+    // The paragraph list closed: the row posted with its checks; a refusal back to the code.
+    void RxLookCloseUp(ui::LookupList& lista);
+    // Escape in the list: the row into edit, one column left (not before the paragraph).
+    void RxLookKeyDown(ui::LookupList& lista);
+    ui::DataGrid* SiatkaListy(const ui::LookupList& lista) const;
     // The total and control rows of A (B): control number and sums.
     void PrzeliczSekcje(db::MemTable* wolne, db::MemTable* stale, QLineEdit* edycja, const rb3x::RegulySekcji& reguly);
 
