@@ -552,22 +552,18 @@ void TfrmInpRB30QV::GridAColEnter(ui::DataGrid& s, int poprzednia)
     const int pierwsza = PierwszaKolumnaWpisywana(s);
     const int ostatnia = s.columnCount() - 1;
     auto wolna = [&](int k) { return s.column(k).visible && s.cellEditable(k, wiersz); };
-    if (m_kolumnaPoczatkowa) {
-        m_kolumnaPoczatkowa = false;
-        return;
-    }
     if (kolumna < pierwsza) {
         // The codes on the left are the row's own: Home lands on the first typed column, whichever
         // row the move then goes on to.
         for (int k = pierwsza; k <= ostatnia; ++k)
             if (s.column(k).visible && s.columnEditable(k)) {
-                m_kolumnaPoczatkowa = true;
                 s.setSelectedIndex(k);
                 return;
             }
         return;
     }
-    if (wolna(kolumna))
+    // Landed on from the codes (a row's start) it is kept, even where this row does not take it.
+    if (poprzednia < pierwsza || wolna(kolumna))
         return;
     const int krok = poprzednia < kolumna ? 1 : -1;
     int k = kolumna;

@@ -144,8 +144,6 @@ private:
 
     QList<QVariantList> m_odlozone;
     bool m_odrzucWiersz = false;
-    // The first typed column entered on the way to a row's start: not passed over.
-    bool m_kolumnaPoczatkowa = false;
     QMetaObject::Connection m_zmianaUwag;
 };
 
