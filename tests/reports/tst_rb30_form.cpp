@@ -720,6 +720,88 @@ private slots:
         QCOMPARE(dokad, cele);
     }
 
+    // Moving into a column: a read-only one is passed over the way the clerk moves, and when none
+    // is left that way the next row's first typed column is entered; the codes on the left are
+    // never stopped at; in D.1 only the remark column moves on to the next row.
+    void columnMoves_data()
+    {
+        QTest::addColumn<QString>("siatka");
+        QTest::addColumn<QString>("wiersz");
+        QTest::addColumn<QString>("z");
+        QTest::addColumn<QString>("docelowa");
+        QTest::addColumn<QString>("cel");
+        QTest::newRow("past the remark to the next row") << "GridA1" << "K100" << "R4" << "U" << "H R1";
+        QTest::newRow("codes on the left") << "GridA1" << "K100" << "R1" << "PAR" << "K100 R1";
+        QTest::newRow("read-only R1 of J100, leftwards") << "GridB1" << "J100" << "R4" << "R1" << "I100 R1";
+        QTest::newRow("fixed-row tab") << "GridC" << "W010" << "R4" << "U" << "W020 R1";
+        QTest::newRow("D.1 remark") << "GridD1" << "U100" << "R4" << "U" << "U200 R1";
+        QTest::newRow("D.1 read-only cell kept") << "GridD1" << "U301" << "R4" << "R1" << "U301 R1";
+    }
+    void columnMoves()
+    {
+        QFETCH(QString, siatka);
+        QFETCH(QString, wiersz);
+        QFETCH(QString, z);
+        QFETCH(QString, docelowa);
+        QFETCH(QString, cel);
+        OknoRB30 o(QStringLiteral("sqlite"));
+        QString gdzie;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            auto* g = f->findChild<ui::DataGrid*>(siatka);
+            for (int i = 0; i < f->PCtrl->count(); ++i)
+                if (f->PCtrl->widget(i)->isAncestorOf(g))
+                    f->PCtrl->setCurrentIndex(i);
+            QVERIFY(rb3x::ZnajdzWiersz(*g->dataSet(), wiersz.left(1), wiersz.mid(1)));
+            UaktywnijGrid(g);
+            QCoreApplication::processEvents();
+            g->setSelectedIndex(g->columnOfField(z));
+            QCoreApplication::processEvents();
+            g->setSelectedIndex(g->columnOfField(docelowa));
+            QCoreApplication::processEvents();
+            db::DataSet* t = g->dataSet();
+            const QString kod = t->FieldByName(QStringLiteral("KOD")).AsString();
+            gdzie = kod + (kod == QLatin1String("H") ? QString() : t->FieldByName(QStringLiteral("PAR")).AsString().trimmed()) + u' ' +
+                    (g->selectedField() ? g->selectedField()->FieldName() : QString());
+        }));
+        QCOMPARE(gdzie, cel);
+    }
+
+    // Leaving the paragraph grid from the code posts the row typed there (with its classification
+    // checked) and the section's control number follows; a cancelled edit goes back to the
+    // paragraph; a tab change focuses its grid and binds the remark to it.
+    void leavingGrids()
+    {
+        OknoRB30 o(QStringLiteral("sqlite"));
+        o.Wiersz("G", "083", 10, 20);
+        db::DataSetState stan = db::DataSetState::Insert;
+        QString h, poAnulowaniu;
+        QVERIFY(o.WOknie([&](TfrmInpRB30QV* f) {
+            UaktywnijGrid(f->GridA);
+            QCoreApplication::processEvents();
+            f->TblA->Last();
+            f->GridA->setSelectedIndex(f->GridA->columnOfField(QStringLiteral("R1")));
+            f->TblA->Edit();
+            f->TblA->Cancel();
+            poAnulowaniu = f->GridA->selectedField()->FieldName();
+            f->TblA->Append();
+            f->TblA->FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("092"));
+            f->TblA->FieldByName(QStringLiteral("PAR4")).SetAsString(QStringLiteral("0"));
+            f->GridA->setSelectedIndex(f->GridA->columnOfField(QStringLiteral("PAR4")));
+            f->GridA1->setFocus();
+            QCoreApplication::processEvents();
+            stan = f->TblA->State();
+            QVERIFY(rb3x::ZnajdzWiersz(*f->TblA1, QStringLiteral("H"), QString()));
+            h = f->TblA1->FieldByName(QStringLiteral("PAR")).AsString().trimmed();
+            f->PCtrl->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+            QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->GridC));
+            QVERIFY(f->Uwagi->dataSource() == f->GridC->dataSource());
+        }));
+        QCOMPARE(poAnulowaniu, QStringLiteral("PAR"));
+        QCOMPARE(stan, db::DataSetState::Browse);
+        QCOMPARE(h, QStringLiteral("77535"));
+    }
+
     // The paragraph list closing posts its row with the row's checks (a repeated paragraph is
     // refused and the grid goes back to the fourth digit); Escape moves one column left, never
     // before the paragraph.

@@ -26,6 +26,7 @@
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,16 @@ QLineEdit* PoleTylkoDoOdczytu(QWidget* rodzic, const char* nazwa)
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::ClickFocus);
     return e;
+}
+
+// The first column after the row's fixed codes on the left (KOD, PAR, WYSZ as the grid shows them),
+// where the clerk's typing of a row begins.
+int PierwszaKolumnaWpisywana(const ui::DataGrid& s)
+{
+    int k = 0;
+    while (k < s.columnCount() - 1 && (!s.column(k).visible || s.column(k).readOnly))
+        ++k;
+    return k;
 }
 
 } // namespace
@@ -279,6 +290,14 @@ void TfrmInpRB30QV::PodlaczZdarzenia()
 
     for (ui::DataGrid* g : std::initializer_list<ui::DataGrid*>{GridA, GridA1, GridB, GridB1, GridC, GridD1, GridD2}) {
         g->OnColExit = [this](ui::DataGrid& s) { GridColExit(s); };
+        if (g == GridD1)
+            g->OnColEnter = [this](ui::DataGrid& s, int) { GridD1ColEnter(s); };
+        else
+            g->OnColEnter = [this](ui::DataGrid& s, int poprzednia) { GridAColEnter(s, poprzednia); };
+        if (g == GridC || g == GridD1)
+            g->OnExit = [this](ui::DataGrid& s, QWidget*) { GridCExit(s); };
+        else
+            g->OnExit = [this](ui::DataGrid& s, QWidget* fokus) { GridAExit(s, fokus); };
         g->OnKeyPress = [this](ui::DataGrid& s, QChar& ch) { GridAKeyPress(s, ch); };
         g->OnKeyDown = [this](ui::DataGrid& s, int& klawisz, Qt::KeyboardModifiers mod) { GridAKeyDown(s, klawisz, mod); };
         g->OnEnter = [this](ui::DataGrid& s) { Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI")); };
@@ -328,12 +347,16 @@ void TfrmInpRB30QV::PodlaczZdarzenia()
             return;
         UstawParDlaKodu(TblA1, editH, QStringLiteral("H"));
         UstawZmiany(true);
+        if (Edytowalne)
+            PrzeliczA();
     });
     connect(editN, &QLineEdit::textEdited, this, [this] {
         if (!ObslugaZdarzen)
             return;
         UstawParDlaKodu(TblB1, editN, QStringLiteral("N"));
         UstawZmiany(true);
+        if (Edytowalne)
+            PrzeliczB();
     });
     // A control number is a whole number: separators and letters are not taken.
     for (QLineEdit* e : {editH, editN}) {
@@ -351,6 +374,8 @@ void TfrmInpRB30QV::PodlaczZdarzenia()
     connect(PCtrl, &QTabWidget::currentChanged, this, [this](int i) {
         ui::DataGrid* g = i == 0 ? GridA : i == 1 ? GridB : i == 2 ? GridC : i == 3 ? GridD1 : GridD2;
         Uwagi->bind(g->dataSource(), QStringLiteral("UWAGI"));
+        if (isVisible())
+            UaktywnijGrid(g);
         Przyciski->DBNavigator1->setDataSource(i == 0 ? GridA->dataSource() : i == 1 ? GridB->dataSource() : nullptr);
         if (i == 0)
             TabSheetAShow();
@@ -387,6 +412,10 @@ void TfrmInpRB30QV::PodlaczTabeleWolna(db::MemTable* t, ui::DataGrid* siatka, co
             Wersje->Post();
         }
         UstawZmiany(true);
+    };
+    t->BeforeCancel = [this, siatka](db::DataSet&) {
+        if (ObslugaZdarzen)
+            siatka->setSelectedIndex(1);
     };
     t->AfterDelete = [this, siatka](db::DataSet&) {
         if (!ObslugaZdarzen)
@@ -510,6 +539,94 @@ void TfrmInpRB30QV::GridColExit(ui::DataGrid& s)
     } else if (&s == GridC)
         PrzeliczC();
     else if (&s == GridD1)
+        PrzeliczD1();
+}
+
+void TfrmInpRB30QV::GridAColEnter(ui::DataGrid& s, int poprzednia)
+{
+    // A report the clerk only reads is moved through freely.
+    if (!s.options().testFlag(ui::GridOption::Editing) || !s.dataSet() || !s.dataSet()->CanModify())
+        return;
+    const int kolumna = s.selectedIndex();
+    const int wiersz = s.currentRow();
+    const int pierwsza = PierwszaKolumnaWpisywana(s);
+    const int ostatnia = s.columnCount() - 1;
+    auto wolna = [&](int k) { return s.column(k).visible && s.cellEditable(k, wiersz); };
+    if (kolumna < pierwsza) {
+        // The codes on the left are the row's own: Home lands on the first typed column, whichever
+        // row the move then goes on to.
+        for (int k = pierwsza; k <= ostatnia; ++k)
+            if (s.column(k).visible && s.columnEditable(k)) {
+                s.setSelectedIndex(k);
+                return;
+            }
+        return;
+    }
+    // Landed on from the codes (a row's start) it is kept, even where this row does not take it.
+    if (poprzednia < pierwsza || wolna(kolumna))
+        return;
+    const int krok = poprzednia < kolumna ? 1 : -1;
+    int k = kolumna;
+    while (k > pierwsza && k < ostatnia && !wolna(k))
+        k += krok;
+    if (wolna(k))
+        s.setSelectedIndex(k);
+    else
+        s.queueNextRowFirstColumn();
+}
+
+void TfrmInpRB30QV::GridD1ColEnter(ui::DataGrid& s)
+{
+    const int kolumna = s.selectedIndex();
+    const int pierwsza = PierwszaKolumnaWpisywana(s);
+    if (kolumna < pierwsza)
+        s.setSelectedIndex(pierwsza);
+    else if (kolumna == s.columnCount() - 1)
+        s.queueNextRowFirstColumn();
+}
+
+void TfrmInpRB30QV::GridAExit(ui::DataGrid& s, QWidget* nowyFokus)
+{
+    if (!Edytowalne || TrybBufora)
+        return;
+    const bool sekcjaA = &s == GridA || &s == GridA1;
+    ui::LookupList* lista = sekcjaA ? RxLookA : RxLookB;
+    const QString strona = sekcjaA ? QStringLiteral("D") : QStringLiteral("W");
+    auto listaMaFokus = [&] {
+        QWidget* f = nowyFokus ? nowyFokus : QApplication::focusWidget();
+        return f && (f == lista || lista->isAncestorOf(f) || f == lista->listView());
+    };
+    // Only the paragraph grids hold a classification; the total grids' codes are fixed.
+    if (&s == GridA || &s == GridB) {
+        db::DataSet* t = s.dataSet();
+        try {
+            bool otwarta = false;
+            if (!listaMaFokus() && !Tekst(*t, "PAR").trimmed().isEmpty())
+                otwarta = SprawdzKlasyfikacjeKolumny(&s, lista, false, strona);
+            const int pierwszaKwota = s.columnOfField(QStringLiteral("R1"));
+            if (!otwarta && !lista->isDroppedDown() && s.selectedIndex() < pierwszaKwota) {
+                ZapiszRekord(t, false, true);
+                if (!listaMaFokus())
+                    SprawdzKlasyfikacjeKolumny(&s, lista, false, strona);
+            }
+        } catch (...) {
+            s.setFocus();
+            throw;
+        }
+    }
+    if (sekcjaA)
+        PrzeliczA();
+    else
+        PrzeliczB();
+}
+
+void TfrmInpRB30QV::GridCExit(ui::DataGrid& s)
+{
+    if (!Edytowalne)
+        return;
+    if (&s == GridC)
+        PrzeliczC();
+    else
         PrzeliczD1();
 }
 

@@ -116,6 +116,15 @@ private:
     // Whether a recomputation may run and the section's tables could be posted.
     bool MoznaPrzeliczac(std::initializer_list<db::MemTable*> tabele);
     void GridColExit(ui::DataGrid& siatka);
+    // A read-only column entered is passed over in the direction of the move; none editable that
+    // way: the first column of the next row.
+    void GridAColEnter(ui::DataGrid& siatka, int poprzednia);
+    // D.1: the remark column entered goes on to the first column of the next row.
+    void GridD1ColEnter(ui::DataGrid& siatka);
+    // Leaving a paragraph section's grid: its row checked and posted, the section recomputed;
+    // leaving C or D.1: their sums.
+    void GridAExit(ui::DataGrid& siatka, QWidget* nowyFokus);
+    void GridCExit(ui::DataGrid& siatka);
     // F5: the paragraph list (a first row made in an empty table); Shift+Delete clears the cell.
     void GridAKeyDown(ui::DataGrid& siatka, int& klawisz, Qt::KeyboardModifiers mod);
     // Enter moves on between the tabs and to the control edits where the clerk's typing goes on;
