@@ -10,9 +10,9 @@
 #include "BenchStanowisko.h"
 #include "BenchUruchomienie.h"
 
-#include "reports/liabilities_receivables/FrmInpZ21QV.h"
+#include "reports/liabilities_receivables/liabilities/FrmInpZ21QV.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_ZN.h"
+#include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"

@@ -5,7 +5,7 @@
 #include "ScriptedResponder.h"
 #include "../framework/RodzinaTestowa.h"
 
-#include "reports/liabilities_receivables/dmSprawQV_ZN.h"
+#include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
 #include "platform/db/MemTable.h"
 

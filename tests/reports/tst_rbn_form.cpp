@@ -8,9 +8,9 @@
 #include "ScriptedFileChooser.h"
 #include "SprawozdanieZTestowe.h"
 
-#include "reports/liabilities_receivables/FrmInpN21QV.h"
+#include "reports/liabilities_receivables/receivables/FrmInpN21QV.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_ZN2.h"
+#include "reports/liabilities_receivables/receivables/dmSprawQV_ZN2.h"
 
 #include "framework/entry/FrmUwagiQV.h"
 #include "framework/forms/FrmWybierzPlanQV.h"

@@ -6,7 +6,7 @@
 #include "SprawozdanieZTestowe.h"
 
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_ZN2.h"
+#include "reports/liabilities_receivables/receivables/dmSprawQV_ZN2.h"
 
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/ModulySprawozdan.h"

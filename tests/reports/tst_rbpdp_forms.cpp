@@ -7,10 +7,10 @@
 #include "OknaTestowe.h"
 #include "ScriptedResponder.h"
 
-#include "reports/liabilities_receivables/InpP2QV.h"
-#include "reports/liabilities_receivables/InpU2QV.h"
+#include "reports/liabilities_receivables/one_row/InpP2QV.h"
+#include "reports/liabilities_receivables/one_row/InpU2QV.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_PU.h"
+#include "reports/liabilities_receivables/one_row/dmSprawQV_PU.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "core/services/Okresy.h"

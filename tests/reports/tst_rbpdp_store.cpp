@@ -6,7 +6,7 @@
 #include "SprawozdanieZTestowe.h"
 
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_PU.h"
+#include "reports/liabilities_receivables/one_row/dmSprawQV_PU.h"
 
 #include "framework/forms/uInpWspolneQV.h"
 

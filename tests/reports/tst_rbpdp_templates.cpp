@@ -6,8 +6,8 @@
 #include "TekstPdf.h"
 #include "WydrukTestowy.h"
 
-#include "reports/liabilities_receivables/InpP2QV.h"
-#include "reports/liabilities_receivables/InpU2QV.h"
+#include "reports/liabilities_receivables/one_row/InpP2QV.h"
+#include "reports/liabilities_receivables/one_row/InpU2QV.h"
 
 #include "framework/store/TabelePamieci.h"
 

@@ -11,9 +11,9 @@
 #include "TekstPdf.h"
 #include "WydrukTestowy.h"
 
-#include "reports/liabilities_receivables/InpRbSTQV.h"
+#include "reports/liabilities_receivables/one_row/InpRbSTQV.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_RbST.h"
+#include "reports/liabilities_receivables/one_row/dmSprawQV_RbST.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PoleKwoty.h"

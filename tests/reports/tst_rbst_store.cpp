@@ -6,7 +6,7 @@
 #include "TestMain.h"
 #include "SprawozdanieZTestowe.h"
 
-#include "reports/liabilities_receivables/dmSprawQV_RbST.h"
+#include "reports/liabilities_receivables/one_row/dmSprawQV_RbST.h"
 
 #include "core/errors/Wyjatki.h"
 

@@ -9,10 +9,10 @@
 #include "SprawozdanieZTestowe.h"
 #include "../platform/xlsx/Openpyxl.h"
 
-#include "reports/liabilities_receivables/FrmInpZ21QV.h"
-#include "reports/liabilities_receivables/KomorkiRbZ.h"
+#include "reports/liabilities_receivables/liabilities/FrmInpZ21QV.h"
+#include "reports/liabilities_receivables/liabilities/KomorkiRbZ.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_ZN.h"
+#include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/printing/SzablonyWydrukow.h"

@@ -5,7 +5,7 @@
 #include "TestMain.h"
 #include "SprawozdanieZTestowe.h"
 
-#include "reports/liabilities_receivables/dmSprawQV_ZN.h"
+#include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
 #include "core/errors/Wyjatki.h"
 

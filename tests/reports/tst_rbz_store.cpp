@@ -7,7 +7,7 @@
 #include "OdmowaZapisu.h"
 
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_ZN.h"
+#include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/ModulySprawozdan.h"

@@ -6,10 +6,10 @@
 #include "OknaTestowe.h"
 #include "SprawozdanieZTestowe.h"
 
-#include "reports/liabilities_receivables/FrmInpN2QV.h"
-#include "reports/liabilities_receivables/FrmInpZ2QV.h"
+#include "reports/liabilities_receivables/liabilities/FrmInpN2QV.h"
+#include "reports/liabilities_receivables/liabilities/FrmInpZ2QV.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
-#include "reports/liabilities_receivables/dmSprawQV_ZN.h"
+#include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"

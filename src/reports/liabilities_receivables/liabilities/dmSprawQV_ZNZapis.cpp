@@ -1,0 +1,67 @@
+// Saving an Rb-Z version (QVZ2 and its five lists) or an older Rb-N version (QVN2), in one
+// transaction: a failure at any table leaves every table as it was stored.
+
+#include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
+
+#include "framework/forms/uInpWspolneQV.h"
+#include "framework/store/TabelePamieci.h"
+
+#include "core/errors/ZglosBlad.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+
+namespace {
+
+// A writer that failed has reported its failure; the save only unwinds.
+struct ZapisPrzerwany {};
+
+} // namespace
+
+bool TdtmSprawQV_ZN::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok,
+                                   const QString& okres, int okres2, bool sumaKontrolna)
+{
+    ZerujSumeKontrolna();
+    if (typ != QLatin1String("Z") && typ != QLatin1String("N"))
+        return false;
+    if (m_nieudaneWczytanie == idSpraw)
+        return false;
+    try {
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
+        if (CzyZatwierdzona(idSpraw))
+            return false;
+        if (typ == QLatin1String("Z"))
+            ZapiszZ(idSpraw, idVek, idQv, rok, okres, okres2, sumaKontrolna);
+        else if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemN2, InstrukcjaUsunieciaWierszy(QStringLiteral("QVN2")),
+                               InstrukcjaWstawieniaWiersza(QStringLiteral("QVN2")), sumaKontrolna))
+            throw ZapisPrzerwany{};
+        transakcja.commit();
+        return true;
+    } catch (const ZapisPrzerwany&) {
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV_ZN.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
+                  QString(), true);
+    }
+    ZerujSumeKontrolna();
+    return false;
+}
+
+void TdtmSprawQV_ZN::ZapiszZ(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+                             bool sumaKontrolna)
+{
+    // The report's row and its credits row always exist, their empty amounts 0.
+    UzupelnijRekord(MemZ2);
+    UzupelnijRekord(MemZ2KP);
+    if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemZ2, InstrukcjaUsunieciaWierszy(QStringLiteral("QVZ2")),
+                      InstrukcjaWstawieniaWiersza(QStringLiteral("QVZ2")), sumaKontrolna))
+        throw ZapisPrzerwany{};
+    const std::pair<db::MemTable*, const char*> listy[] = {
+        {MemZ2Jednostki, "QVZ2JEDNOSTKI"}, {MemZ2KZ, "QVZ2KZ"}, {MemZ2PW, "QVZ2PW"}, {MemZ2KP, "QVZ2KP"}, {MemZ2ZB, "QVZ2ZB"}};
+    for (const auto& [pamiec, tabela] : listy) {
+        const QString t = QString::fromLatin1(tabela);
+        if (!ZapiszTabele(QStringLiteral("Z"), idSpraw, idVek, idQv, rok, okres, okres2, pamiec, InstrukcjaUsunieciaWierszy(t),
+                          InstrukcjaWstawieniaWiersza(t), sumaKontrolna))
+            throw ZapisPrzerwany{};
+    }
+}

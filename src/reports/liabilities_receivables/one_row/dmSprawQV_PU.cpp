@@ -1,0 +1,143 @@
+// The Rb-PDP and lost-incomes data module: its memory tables, the acquisition pair, loading and
+// saving. The sums (of a group, and from the unit's Rb-27S) are in dmSprawQV_PUSumy.cpp.
+
+#include "reports/liabilities_receivables/one_row/dmSprawQV_PU.h"
+
+#include "framework/store/ModulySprawozdan.h"
+#include "framework/store/TabelePamieci.h"
+
+#include "core/errors/ZglosBlad.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+
+TdtmSprawQV_PU* dtmSprawQV_PU = nullptr;
+
+namespace {
+
+TModulRodziny<TdtmSprawQV_PU>& ModulPU()
+{
+    static TModulRodziny<TdtmSprawQV_PU> modul;
+    return modul;
+}
+
+db::MemTable* TabelaPU(TdtmSprawQV_PU* modul, const char* nazwa, const char* tabela, db::DataSource** zrodlo, const char* nazwaZrodla)
+{
+    auto* t = new db::MemTable(modul);
+    t->SetName(QString::fromLatin1(nazwa));
+    UtworzTabelePamieci(*t, QString::fromLatin1(tabela), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
+    t->CreateTable();
+    *zrodlo = new db::DataSource(t, modul);
+    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
+    return t;
+}
+
+// A writer that failed has reported its failure; the save only unwinds.
+struct ZapisWierszaPrzerwany {};
+
+} // namespace
+
+TdtmSprawQV_PU::TdtmSprawQV_PU(QObject* parent) : TdtmSprawQV(parent)
+{
+    setObjectName(QStringLiteral("dtmSprawQV_PU"));
+    MemP2 = TabelaPU(this, "MemP2", "QVP2", &SrcP2, "SrcP2");
+    MemU2 = TabelaPU(this, "MemU2", "QVU2", &SrcU2, "SrcU2");
+    qrySumuj = new db::SqlQuery(nullptr, this);
+    qrySumuj->SetName(QStringLiteral("qrySumuj"));
+}
+
+bool TdtmSprawQV_PU::OtworzRozdzialy(const QString&)
+{
+    return false;
+}
+
+void TdtmSprawQV_PU::DisableTabele()
+{
+    MemP2->DisableControls();
+    MemU2->DisableControls();
+    TdtmSprawQV::DisableTabele();
+}
+
+void TdtmSprawQV_PU::EnableTabele()
+{
+    MemP2->EnableControls();
+    MemU2->EnableControls();
+    TdtmSprawQV::EnableTabele();
+}
+
+// ---- loading -----------------------------------------------------------------------------------
+
+bool TdtmSprawQV_PU::WczytajPozycje(const QString& typ, int idSpraw)
+{
+    if (typ != QLatin1String("P") && typ != QLatin1String("U"))
+        return false;
+    TrybPowtorzen = 2;
+    PodwojnaKlasyfikacja = false;
+    bool wynik = false;
+    try {
+        if (typ == QLatin1String("P"))
+            wynik = WczytajWiersz(idSpraw, MemP2, typ) && WczytajUwagi(idSpraw);
+        else
+            wynik = WczytajWiersz(idSpraw, MemU2, typ);
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV_PU.WczytajPozycje"),
+                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
+        wynik = false;
+    }
+    TrybPowtorzen = 1;
+    // A row that is not the stored version's never replaces it.
+    if (!wynik)
+        m_nieudaneWczytanie = idSpraw;
+    else if (m_nieudaneWczytanie == idSpraw)
+        m_nieudaneWczytanie = 0;
+    return wynik;
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+bool TdtmSprawQV_PU::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok,
+                                   const QString& okres, int okres2, bool sumaKontrolna)
+{
+    ZerujSumeKontrolna();
+    const bool p = typ == QLatin1String("P");
+    if ((!p && typ != QLatin1String("U")) || m_nieudaneWczytanie == idSpraw)
+        return false;
+    try {
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
+        if (CzyZatwierdzona(idSpraw))
+            return false;
+        const QString tabela = p ? QStringLiteral("QVP2") : QStringLiteral("QVU2");
+        if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, p ? MemP2 : MemU2, InstrukcjaUsunieciaWierszy(tabela),
+                          InstrukcjaWstawieniaWiersza(tabela), sumaKontrolna))
+            throw ZapisWierszaPrzerwany{};
+        if (p && !ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2))
+            throw ZapisWierszaPrzerwany{};
+        transakcja.commit();
+        return true;
+    } catch (const ZapisWierszaPrzerwany&) {
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV_PU.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
+                  QString(), true);
+    }
+    ZerujSumeKontrolna();
+    return false;
+}
+
+// ---- acquisition -------------------------------------------------------------------------------
+
+bool UtworzModulPU()
+{
+    const bool wynik = ModulPU().Utworz(QStringLiteral("Niepowodzenie przy dostępie do tabel bazy sprawozdań!"));
+    dtmSprawQV_PU = ModulPU().Instancja();
+    return wynik;
+}
+
+bool ZwolnijModulPU()
+{
+    const bool wynik = ModulPU().Zwolnij(QStringLiteral("Niepowodzenie przy zwalnianiu zasobów modułu sprawozdań"));
+    dtmSprawQV_PU = ModulPU().Instancja();
+    return wynik;
+}

@@ -1,0 +1,157 @@
+// The Rb-ST data module: its memory tables, the acquisition pair, loading and saving the version's
+// row. The group report is in dmSprawQV_RbSTGrupa.cpp.
+
+#include "reports/liabilities_receivables/one_row/dmSprawQV_RbST.h"
+
+#include "framework/store/ModulySprawozdan.h"
+#include "framework/store/TabelePamieci.h"
+
+#include "core/errors/ZglosBlad.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+
+TdtmSprawQV_RbST* dtmSprawQV_RbST = nullptr;
+
+namespace {
+
+TModulRodziny<TdtmSprawQV_RbST>& ModulRbST()
+{
+    static TModulRodziny<TdtmSprawQV_RbST> modul;
+    return modul;
+}
+
+db::MemTable* TabelaST(TdtmSprawQV_RbST* modul, const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla)
+{
+    auto* t = new db::MemTable(modul);
+    t->SetName(QString::fromLatin1(nazwa));
+    UtworzTabelePamieci(*t, QStringLiteral("QVRBST"), {{QStringLiteral("JESTU"), db::FieldType::String, 20}});
+    t->CreateTable();
+    *zrodlo = new db::DataSource(t, modul);
+    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
+    return t;
+}
+
+db::SqlQuery* ZapytanieST(TdtmSprawQV_RbST* modul, const char* nazwa)
+{
+    auto* q = new db::SqlQuery(nullptr, modul);
+    q->SetName(QString::fromLatin1(nazwa));
+    return q;
+}
+
+// A writer that failed has reported its failure; the save only unwinds.
+struct ZapisRbSTPrzerwany {};
+
+} // namespace
+
+TdtmSprawQV_RbST::TdtmSprawQV_RbST(QObject* parent) : TdtmSprawQV(parent)
+{
+    setObjectName(QStringLiteral("dtmSprawQV_RbST"));
+    MemST = TabelaST(this, "MemST", &SrcST, "SrcST");
+    MemSTR = TabelaST(this, "MemSTR", &SrcSTR, "SrcSTR");
+    // The rounded copy holds whole złoty or whole thousands: shown without decimals.
+    for (const QString& k : PolaKwot()) {
+        MemSTR->FieldByName(k).SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0"));
+        MemSTR->FieldByName(k).SetEditFormat(QStringLiteral("#0"));
+    }
+    rxqrPartSum = ZapytanieST(this, "rxqrPartSum");
+    rxqrSprawCount = ZapytanieST(this, "rxqrSprawCount");
+}
+
+const QStringList& TdtmSprawQV_RbST::PolaKwot()
+{
+    static const QStringList pola{"RVEK", "RN", "RD", "RR", "RQV", "ROG", "RFP", "RDW"};
+    return pola;
+}
+
+// ---- base hooks --------------------------------------------------------------------------------
+
+bool TdtmSprawQV_RbST::OtworzRozdzialy(const QString&)
+{
+    return false;
+}
+
+void TdtmSprawQV_RbST::DisableTabele()
+{
+    MemST->DisableControls();
+    TdtmSprawQV::DisableTabele();
+}
+
+void TdtmSprawQV_RbST::EnableTabele()
+{
+    MemST->EnableControls();
+    TdtmSprawQV::EnableTabele();
+}
+
+// ---- loading and saving ------------------------------------------------------------------------
+
+bool TdtmSprawQV_RbST::WczytajPozycje(const QString& typ, int idSpraw)
+{
+    if (typ != QLatin1String("ST"))
+        return false;
+    PodwojnaKlasyfikacja = false;
+    TrybPowtorzen = 2;
+    bool wynik = false;
+    try {
+        wynik = WczytajWiersz(idSpraw, MemST, QStringLiteral("ST"));
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV_RbST.WczytajPozycje"),
+                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
+    }
+    TrybPowtorzen = 1;
+    return wynik;
+}
+
+bool TdtmSprawQV_RbST::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok,
+                                     const QString& okres, int okres2, bool sumaKontrolna)
+{
+    ZerujSumeKontrolna();
+    if (typ != QLatin1String("ST"))
+        return false;
+    try {
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
+        if (CzyZatwierdzona(idSpraw))
+            return false;
+        if (!MemST->Active())
+            MemST->Open();
+        MemST->CheckBrowseMode();
+        if (MemST->IsEmpty())
+            MemST->Append();
+        else
+            MemST->Edit();
+        const bool jestNaglowek = MemSprawozd->Active() && !MemSprawozd->IsEmpty();
+        MemST->FieldByName(QStringLiteral("DAT_SKW"))
+            .SetValue(jestNaglowek ? MemSprawozd->FieldByName(QStringLiteral("DAT_SKW")).Value() : QVariant());
+        MemST->Post();
+        if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemST, InstrukcjaUsunieciaWierszy(QStringLiteral("QVRBST")),
+                          InstrukcjaWstawieniaWiersza(QStringLiteral("QVRBST")), sumaKontrolna))
+            throw ZapisRbSTPrzerwany{};
+        transakcja.commit();
+        return true;
+    } catch (const ZapisRbSTPrzerwany&) {
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TdtmSprawQV_RbST.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
+                  QString(), true);
+    }
+    ZerujSumeKontrolna();
+    return false;
+}
+
+// ---- acquisition -------------------------------------------------------------------------------
+
+bool UtworzModulRbST()
+{
+    const bool wynik = ModulRbST().Utworz(QStringLiteral("Niepowodzenie przy dostępie do tabel bazy sprawozdań!"));
+    dtmSprawQV_RbST = ModulRbST().Instancja();
+    return wynik;
+}
+
+bool ZwolnijModulRbST()
+{
+    const bool wynik = ModulRbST().Zwolnij(QStringLiteral("Niepowodzenie przy zwalnianiu zasobów modułu sprawozdań"));
+    dtmSprawQV_RbST = ModulRbST().Instancja();
+    return wynik;
+}

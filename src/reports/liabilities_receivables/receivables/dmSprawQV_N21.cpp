@@ -1,0 +1,340 @@
+// The Rb-N (2008 layout) and Rb-ZN data module: its memory tables and their handlers, the counted
+// pair, loading a version and filling a new one from the position dictionary. The sums are in
+// dmSprawQV_N21Sumy.cpp, saving and the group report in dmSprawQV_N21Zapis.cpp.
+
+#include "reports/liabilities_receivables/receivables/dmSprawQV_N21.h"
+#include "reports/liabilities_receivables/receivables/dmSprawQV_N21Pomocnicze.h"
+
+#include "framework/store/ModulySprawozdan.h"
+#include "framework/store/TabelePamieci.h"
+#include "framework/store/dmSprawQVPomocnicze.h"
+
+#include "core/errors/Wyjatki.h"
+#include "core/errors/ZglosBlad.h"
+#include "core/services/Okresy.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/RowInserter.h"
+#include "platform/db/SqlQuery.h"
+
+#include <cmath>
+
+TdtmSprawQV_N21* dtmSprawQV_N21 = nullptr;
+
+namespace {
+
+TModulRodziny<TdtmSprawQV_N21>& ModulN21()
+{
+    static TModulRodziny<TdtmSprawQV_N21> modul;
+    return modul;
+}
+
+db::SqlQuery* Zapytanie(QObject* modul, const char* nazwa)
+{
+    auto* q = new db::SqlQuery(nullptr, modul);
+    q->SetName(QString::fromLatin1(nazwa));
+    return q;
+}
+
+const QStringList kSektory{"K_0", "KO", "KF", "KR", "KP", "KS", "KU", "KC", "KK", "KI", "KB", "KG", "KD", "ZO", "ZZ", "ZF"};
+
+UkladSprawozdaniaPozycji UkladRbN()
+{
+    UkladSprawozdaniaPozycji u;
+    u.Typ = QStringLiteral("N");
+    u.Nazwa = QStringLiteral("dtmSprawQV_N21");
+    u.A = {QStringLiteral("MemN21"), QStringLiteral("SrcN21"), QStringLiteral("NA"), QStringLiteral("N"), QStringLiteral("QVN21"),
+           QString(), kSektory, CzescSprawozdaniaPozycji::Sumy::Sektorowe, CzescSprawozdaniaPozycji::Drzewo::Od2010, true};
+    u.B = {QStringLiteral("MemN21B"), QStringLiteral("SrcN21B"), QStringLiteral("NB"), QStringLiteral("NB"), QStringLiteral("QVN21B"),
+           QString(), {"K_0", "F", "R", "P", "S", "U", "Z"}, CzescSprawozdaniaPozycji::Sumy::Poreczenia,
+           CzescSprawozdaniaPozycji::Drzewo::Nigdy, false};
+    return u;
+}
+
+} // namespace
+
+namespace rbn {
+
+const QStringList& KolumnySektorow()
+{
+    return kSektory;
+}
+
+qint64 Grosze(double kwota)
+{
+    return std::llround(kwota * 100.0);
+}
+
+double Kwota(qint64 grosze)
+{
+    return double(grosze) / 100.0;
+}
+
+} // namespace rbn
+
+// ---- creation ----------------------------------------------------------------------------------
+
+TdtmSprawQV_N21::TdtmSprawQV_N21(QObject* parent) : TdtmSprawQV_N21(UkladRbN(), parent) {}
+
+TdtmSprawQV_N21::TdtmSprawQV_N21(const UkladSprawozdaniaPozycji& uklad, QObject* parent) : TdtmSprawQV(parent), m_uklad(uklad)
+{
+    setObjectName(m_uklad.Nazwa);
+    Utworz();
+    // Nothing is summed while a report is loaded.
+    BlokadaSum = true;
+}
+
+void TdtmSprawQV_N21::Utworz()
+{
+    auto pamiec = [this](const CzescSprawozdaniaPozycji& c, db::DataSource** zrodlo) {
+        auto* t = new db::MemTable(this);
+        t->SetName(c.Pamiec);
+        // Rb-ZN keeps both parts in one table: each memory table holds all of its columns.
+        UtworzTabelePamieci(*t, c.Tabela);
+        t->AddCalculatedField(QStringLiteral("JESTU"), db::FieldType::String, 5);
+        t->AddIndex(c.Pamiec + QStringLiteral("Kolej"), QStringLiteral("KOLEJ"));
+        t->OnCalcFields = [this](db::DataSet& ds) { MemN21BCalcFields(ds); };
+        t->AfterPost = [this](db::DataSet& ds) { MemN21AfterPost(ds); };
+        t->CreateTable();
+        t->SetIndexName(c.Pamiec + QStringLiteral("Kolej"));
+        for (const QString& k : c.Kwoty) {
+            db::Field& f = t->FieldByName(k);
+            f.SetDisplayFormat(QStringLiteral("### ### ### ##0.00"));
+            f.OnValidate = [this](db::Field& pole) { MemNotNullFieldChange(pole); };
+        }
+        *zrodlo = new db::DataSource(t, this);
+        (*zrodlo)->setObjectName(c.Zrodlo);
+        return t;
+    };
+    MemN21 = pamiec(m_uklad.A, &SrcN21);
+    MemN21B = pamiec(m_uklad.B, &SrcN21B);
+
+    MemS_SprPoz = new db::MemTable(this);
+    MemS_SprPoz->SetName(QStringLiteral("MemS_SprPoz"));
+    MemS_SprPoz->AddField(QStringLiteral("ID_S_SPRPO"), db::FieldType::Integer);
+    MemS_SprPoz->AddField(QStringLiteral("NAZWA"), db::FieldType::String, 255);
+    MemS_SprPoz->AddField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
+    MemS_SprPoz->AddField(QStringLiteral("PARENT"), db::FieldType::Integer);
+    MemS_SprPoz->CreateTable();
+    rxqrS_SprPoz = Zapytanie(this, "rxqrS_SprPoz");
+    rxqrS_SprPoz->SetSQL(QStringLiteral("SELECT ID_S_SPRPO, NAZWA, KOLEJ, PARENT FROM S_SPRPOZ WHERE TYPSPR = :TYPSPR "
+                                        "AND DPOCZ <= :DPOCZ AND DKON >= :DKON ORDER BY KOLEJ, ID_S_SPRPO"));
+    rxqrPartSum = Zapytanie(this, "rxqrPartSum");
+    rxqrPartSumB = Zapytanie(this, "rxqrPartSumB");
+    rxqrSprawCount = Zapytanie(this, "rxqrSprawCount");
+}
+
+db::MemTable* TdtmSprawQV_N21::Tabela(const CzescSprawozdaniaPozycji& czesc) const
+{
+    return &czesc == &m_uklad.A ? MemN21 : MemN21B;
+}
+
+// ---- handlers ----------------------------------------------------------------------------------
+
+void TdtmSprawQV_N21::MemNotNullFieldChange(db::Field& pole)
+{
+    if (pole.IsNull()) {
+        pole.Owner()->setFieldValue(pole.Index(), 0.0);
+        return;
+    }
+    const double v = pole.AsFloat();
+    const QString tekst = rbn::TekstKwoty(v);
+    const qsizetype przecinek = tekst.indexOf(u',');
+    if (przecinek >= 0 && tekst.size() - przecinek - 1 > 2 && !tekst.contains(u'E', Qt::CaseInsensitive)) {
+        PokazKomunikat(QStringLiteral("Wprowadź tylko dwie cyfry po przecinku.\r\nW polu %1 wpisano %2.").arg(pole.FieldName(), tekst),
+                       0x1);
+        throw EAbort(QString());
+    }
+    // What lies below the fifth decimal is not kept: the stored amount is the one the clerk sees.
+    const double zaokraglona = rbn::Kwota(rbn::Grosze(v));
+    if (zaokraglona != v)
+        pole.Owner()->setFieldValue(pole.Index(), zaokraglona);
+}
+
+QString TdtmSprawQV_N21::NumerPozycji(const QString& nazwa)
+{
+    const qsizetype spacja = nazwa.indexOf(u' ', 1);
+    return spacja > 0 ? nazwa.left(spacja) : QString();
+}
+
+void TdtmSprawQV_N21::MemN21BCalcFields(db::DataSet& ds)
+{
+    ds.FieldByName(QStringLiteral("JESTU")).SetAsString(NumerPozycji(ds.FieldByName(QStringLiteral("NAZWA")).AsString()));
+}
+
+void TdtmSprawQV_N21::MemN21AfterPost(db::DataSet&)
+{
+    PrzeliczSumy(MemN21, MemN21B);
+}
+
+// ---- base hooks --------------------------------------------------------------------------------
+
+bool TdtmSprawQV_N21::OtworzRozdzialy(const QString&)
+{
+    return false;
+}
+
+void TdtmSprawQV_N21::DisableTabele()
+{
+    for (db::DataSet* t : {static_cast<db::DataSet*>(MemN21), static_cast<db::DataSet*>(MemN21B), static_cast<db::DataSet*>(MemUwagi)})
+        t->DisableControls();
+    TdtmSprawQV::DisableTabele();
+}
+
+void TdtmSprawQV_N21::EnableTabele()
+{
+    for (db::DataSet* t : {static_cast<db::DataSet*>(MemN21), static_cast<db::DataSet*>(MemN21B), static_cast<db::DataSet*>(MemUwagi)})
+        t->EnableControls();
+    TdtmSprawQV::EnableTabele();
+}
+
+db::DataSource* TdtmSprawQV_N21::PodajZrodlo(const QString&)
+{
+    return SrcN21;
+}
+
+// ---- loading -----------------------------------------------------------------------------------
+
+bool TdtmSprawQV_N21::WczytajPozycje(const QString& typ, int idSpraw)
+{
+    if (typ != m_uklad.Typ)
+        return false;
+    const bool blokada = BlokadaSum;
+    BlokadaSum = true;
+    // A read-only view (an approved version shown) is still loaded with another version.
+    const bool tylkoOdczytA = !MemN21->CanModify(), tylkoOdczytB = !MemN21B->CanModify();
+    MemN21->SetReadOnly(false);
+    MemN21B->SetReadOnly(false);
+    bool wynik = false;
+    try {
+        if (!TrybBufora) {
+            db::Connection* baza = BazaSprawozdan();
+            db::SqlQuery q(baza);
+            auto ile = [&](const QString& tabela) {
+                sprawqv::Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(tabela),
+                                {{"IDSPRAW", idSpraw}});
+                return q.FieldByName(QStringLiteral("ILE")).AsInteger();
+            };
+            // A version that has rows in either part is never refilled.
+            if (ile(m_uklad.A.Tabela) == 0 && (m_uklad.B.Tabela == m_uklad.A.Tabela || ile(m_uklad.B.Tabela) == 0)) {
+                sprawqv::Otworz(q, QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW ORDER BY WERSJA"),
+                                {{"IDSPRAW", idSpraw}});
+                if (!q.IsEmpty()) {
+                    q.Last();
+                    // A placeholder (WERSJA below 0) stays empty.
+                    if (q.FieldByName(QStringLiteral("WERSJA")).AsInteger() >= 0) {
+                        db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+                        GenerujNoweSprawozdanie(q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(),
+                                                q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
+                                                q.FieldByName(QStringLiteral("ID_QV")).AsInteger(),
+                                                q.FieldByName(QStringLiteral("ROK")).AsString(),
+                                                q.FieldByName(QStringLiteral("OKRES")).AsString(),
+                                                q.FieldByName(QStringLiteral("OKRES2")).AsInteger());
+                        transakcja.commit();
+                    }
+                }
+            }
+        }
+        wynik = WczytajTabele(idSpraw, MemN21, m_uklad.A.KodWczytania) && WczytajTabele(idSpraw, MemN21B, m_uklad.B.KodWczytania) &&
+                WczytajUwagi(idSpraw);
+    } catch (...) {
+        ZglosBlad(m_uklad.Nazwa + QStringLiteral(".WczytajPozycje"),
+                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
+        wynik = false;
+    }
+    BlokadaSum = blokada;
+    MemN21->SetReadOnly(tylkoOdczytA);
+    MemN21B->SetReadOnly(tylkoOdczytB);
+    // Rows that are not the stored version's whole content never replace it.
+    if (!wynik)
+        m_nieudaneWczytanie = idSpraw;
+    else if (m_nieudaneWczytanie == idSpraw)
+        m_nieudaneWczytanie = 0;
+    return wynik;
+}
+
+// ---- a new version -----------------------------------------------------------------------------
+
+void TdtmSprawQV_N21::GenerujNoweSprawozdanie(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2)
+{
+    WstawPozycje(m_uklad.A, idSpraw, idVek, idQv, rok, okres, okres2);
+    WstawPozycje(m_uklad.B, idSpraw, idVek, idQv, rok, okres, okres2);
+}
+
+void TdtmSprawQV_N21::WstawPozycje(const CzescSprawozdaniaPozycji& czesc, int idSpraw, int idVek, int idQv, const QString& rok,
+                                   const QString& okres, int okres2)
+{
+    db::Connection* baza = BazaSprawozdan();
+    // The positions valid over the whole period of the report, whatever day it is filled on.
+    const QDate poczatek = PoczatekOkresu(rok, okres);
+    const QDate koniec = KoniecOkresu(rok, okres);
+    rxqrS_SprPoz->SetConnection(BazaSlownikow());
+    rxqrS_SprPoz->Close();
+    rxqrS_SprPoz->ParamByName(QStringLiteral("TYPSPR")).SetAsString(czesc.TypPozycji);
+    rxqrS_SprPoz->ParamByName(QStringLiteral("DPOCZ")).SetAsDate(poczatek);
+    rxqrS_SprPoz->ParamByName(QStringLiteral("DKON")).SetAsDate(koniec);
+    rxqrS_SprPoz->Open();
+    MemS_SprPoz->EmptyTable();
+    for (rxqrS_SprPoz->First(); !rxqrS_SprPoz->Eof(); rxqrS_SprPoz->Next()) {
+        MemS_SprPoz->Append();
+        for (const char* pole : {"ID_S_SPRPO", "NAZWA", "KOLEJ", "PARENT"})
+            MemS_SprPoz->FieldByName(QString::fromLatin1(pole)).SetValue(rxqrS_SprPoz->FieldByName(QString::fromLatin1(pole)).Value());
+        MemS_SprPoz->Post();
+    }
+    rxqrS_SprPoz->Close();
+
+    db::SqlQuery q(baza);
+    sprawqv::Otworz(q, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idSpraw}});
+    const QVariant dataSkw = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("DAT_SKW")).Value();
+    QVariantMap wartosci = sprawqv::KodyJednostki(baza, idVek, idQv, rok, okres, okres2);
+    wartosci.insert({{"IDSPRAW", idSpraw}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", rok}, {"KWARTAL", okres}, {"DAT_SKW", dataSkw},
+                     {"UWAGI", baza->isServer() ? QVariant() : QVariant(QString())}});
+    for (const QString& k : czesc.Kwoty)
+        wartosci.insert(k, 0.0);
+    if (!czesc.Podtyp.isEmpty())
+        wartosci.insert(QStringLiteral("PODTYPSPR"), czesc.Podtyp);
+    if (m_uklad.CzescZPlanu)
+        wartosci.insert(QStringLiteral("CZESC"), rbn::CzescZPlanu(rxqrQVSprawPlan));
+
+    db::RowInserter wstaw(baza, InstrukcjaWstawieniaWiersza(czesc.Tabela));
+    for (const QString& p : wstaw.parameterNames())
+        wstaw.setValue(wstaw.indexOf(p), wartosci.value(p.toUpper()));
+    const int pId = wstaw.indexOf(QStringLiteral("ID_S_SPRPO"));
+    const int pNazwa = wstaw.indexOf(QStringLiteral("NAZWA"));
+    const int pKolej = wstaw.indexOf(QStringLiteral("KOLEJ"));
+    const int pParent = wstaw.indexOf(QStringLiteral("PARENT"));
+    for (MemS_SprPoz->First(); !MemS_SprPoz->Eof(); MemS_SprPoz->Next()) {
+        wstaw.setValue(pId, MemS_SprPoz->FieldByName(QStringLiteral("ID_S_SPRPO")).Value());
+        wstaw.setValue(pNazwa, MemS_SprPoz->FieldByName(QStringLiteral("NAZWA")).Value());
+        wstaw.setValue(pKolej, MemS_SprPoz->FieldByName(QStringLiteral("KOLEJ")).Value());
+        wstaw.setValue(pParent, MemS_SprPoz->FieldByName(QStringLiteral("PARENT")).Value());
+        wstaw.exec();
+    }
+    MemS_SprPoz->EmptyTable();
+}
+
+// ---- acquisition -------------------------------------------------------------------------------
+
+bool UtworzModulN21()
+{
+    const bool wynik = ModulN21().Utworz(QStringLiteral("Niepowodzenie przy dostępie do tabel bazy sprawozdań!"));
+    dtmSprawQV_N21 = ModulN21().Instancja();
+    return wynik;
+}
+
+bool ZwolnijModulN21()
+{
+    const bool wynik = ModulN21().Zwolnij(QStringLiteral("Niepowodzenie przy zwalnianiu zasobów modułu sprawozdań"));
+    dtmSprawQV_N21 = ModulN21().Instancja();
+    return wynik;
+}
+
+void GenerujNoweSprawozdanieN21(int idSpraw, int idVek, int idQv, int okres2, const QString& okres, const QString& rok)
+{
+    if (!dtmSprawQV_N21)
+        throw Exception(QStringLiteral("Moduł sprawozdania Rb-N nie jest otwarty."));
+    dtmSprawQV_N21->GenerujNoweSprawozdanie(idSpraw, idVek, idQv, rok, okres, okres2);
+}

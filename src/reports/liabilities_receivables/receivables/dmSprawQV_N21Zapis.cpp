@@ -1,0 +1,148 @@
+// Saving an Rb-N or Rb-ZN version (both parts and the remarks row in one transaction) and the
+// group report of a group unit with its count of the members' reports.
+
+#include "reports/liabilities_receivables/receivables/dmSprawQV_N21.h"
+#include "reports/liabilities_receivables/receivables/dmSprawQV_N21Pomocnicze.h"
+
+#include "framework/store/SumaGroszySql.h"
+#include "framework/store/TabelePamieci.h"
+#include "framework/store/dmSprawQVPomocnicze.h"
+
+#include "core/errors/ZglosBlad.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QHash>
+
+namespace {
+
+// A writer that failed has reported its failure; the save only unwinds.
+struct ZapisPrzerwany {};
+
+QString WarunekPodtypu(const CzescSprawozdaniaPozycji& c, const QString& alias = QString())
+{
+    return c.Podtyp.isEmpty() ? QString() : QStringLiteral(" AND %1PODTYPSPR = '%2'").arg(alias, c.Podtyp);
+}
+
+} // namespace
+
+// ---- saving ------------------------------------------------------------------------------------
+
+bool TdtmSprawQV_N21::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres,
+                                    int okres2, bool)
+{
+    ZerujSumeKontrolna();
+    if (typ != m_uklad.Typ || m_nieudaneWczytanie == idSpraw)
+        return false;
+    try {
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
+        if (CzyZatwierdzona(idSpraw))
+            return false;
+        ZapiszCzesc(m_uklad.A, idSpraw, idVek, idQv, rok, okres, okres2);
+        ZapiszCzesc(m_uklad.B, idSpraw, idVek, idQv, rok, okres, okres2);
+        if (!ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2))
+            throw ZapisPrzerwany{};
+        transakcja.commit();
+        return true;
+    } catch (const ZapisPrzerwany&) {
+    } catch (...) {
+        ZglosBlad(m_uklad.Nazwa + QStringLiteral(".ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
+                  QString(), true);
+    }
+    return false;
+}
+
+void TdtmSprawQV_N21::ZapiszCzesc(const CzescSprawozdaniaPozycji& czesc, int idSpraw, int idVek, int idQv, const QString& rok,
+                                  const QString& okres, int okres2)
+{
+    const QString usun = QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(czesc.Tabela) + WarunekPodtypu(czesc);
+    if (!ZapiszTabele(m_uklad.Typ, idSpraw, idVek, idQv, rok, okres, okres2, Tabela(czesc), usun,
+                      InstrukcjaWstawieniaWiersza(czesc.Tabela), false))
+        throw ZapisPrzerwany{};
+}
+
+// ---- group report ------------------------------------------------------------------------------
+
+void TdtmSprawQV_N21::LiczGrupowe()
+{
+    if (!MemSprawozd || !MemSprawozd->Active() || MemSprawozd->IsEmpty())
+        return;
+    const QString rok = MemSprawozd->FieldByName(QStringLiteral("ROK")).AsString();
+    const QString okres = MemSprawozd->FieldByName(QStringLiteral("OKRES")).AsString();
+    const QVariantMap parametry{{"Rok", rok},
+                                {"Okres", okres},
+                                {"Okres2", MemSprawozd->FieldByName(QStringLiteral("OKRES2")).AsInteger()},
+                                {"IdVEK", MemSprawozd->FieldByName(QStringLiteral("ID_VEK")).AsInteger()},
+                                {"Grupa", MemSprawozd->FieldByName(QStringLiteral("ID_QV")).AsInteger()},
+                                {"Otwarte", QDate(1999, 1, 1)}};
+    LiczGrupoweCzesci(m_uklad.A, parametry);
+    LiczGrupoweCzesci(m_uklad.B, parametry);
+
+    // The members of the group in this year and period, those without any row of the report, and
+    // the open current versions of their reports.
+    db::Connection* baza = BazaSprawozdan();
+    auto liczba = [&](const QString& sql) {
+        db::RowStream w(baza, sql, parametry);
+        return w.next() ? w.value(0).toInt() : 0;
+    };
+    const int wszystkie = liczba(QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
+                                                "AND G.ROK = :Rok AND G.OKRES = :Okres"));
+    const int brakujace = liczba(QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
+                                                "AND G.ROK = :Rok AND G.OKRES = :Okres AND NOT EXISTS (SELECT 1 FROM %1 T "
+                                                "WHERE T.ID_QV = G.ID_QV AND T.ROK = :Rok AND T.KWARTAL = :Okres%2)")
+                                     .arg(m_uklad.A.Tabela, WarunekPodtypu(m_uklad.A, QStringLiteral("T."))));
+    const int otwarte = liczba(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT A JOIN QVGRUPS G ON G.ID_QV = A.ID_QV "
+                                              "JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW WHERE A.TYPSPR = '%1' "
+                                              "AND G.ID_GRUPY = :Grupa AND G.ID_VEK = :IdVEK AND G.ROK = :Rok AND G.OKRES = :Okres "
+                                              "AND G.OKRES2 = :Okres2 AND A.ROK = :Rok AND A.OKRES = :Okres AND A.OKRES2 = :Okres2 "
+                                              "AND A.WERSJA > -1 AND (S.DATAZAK IS NULL OR S.DATAZAK < :Otwarte)")
+                                   .arg(m_uklad.Typ));
+    PokazKomunikat(QStringLiteral("Ilość sprawozdań - %1, brakujących - %2, nie zakończonych - %3").arg(wszystkie).arg(brakujace).arg(otwarte),
+                   0x4);
+}
+
+void TdtmSprawQV_N21::LiczGrupoweCzesci(const CzescSprawozdaniaPozycji& czesc, const QVariantMap& parametry)
+{
+    db::Connection* baza = BazaSprawozdan();
+    QStringList sumy;
+    for (const QString& k : czesc.Kwoty)
+        sumy << SumaGroszySql(*baza, QStringLiteral("T.") + k) + QStringLiteral(" AS ") + k;
+    // The members of this year and period only: a unit that left the group adds nothing.
+    const QString sql = QStringLiteral("SELECT T.ID_S_SPRPO, %1 FROM %2 T WHERE T.ROK = :Rok AND T.KWARTAL = :Okres "
+                                       "AND T.ID_VEK = :IdVEK%3 AND T.IDSPRAW IN (SELECT A.IDSPRAW FROM QVSPRAWAKT A) "
+                                       "AND T.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
+                                       "AND G.ROK = :Rok AND G.OKRES = :Okres) GROUP BY T.ID_S_SPRPO")
+                            .arg(sumy.join(QStringLiteral(", ")), czesc.Tabela, WarunekPodtypu(czesc, QStringLiteral("T.")));
+    QHash<int, QVector<qint64>> wgPozycji;
+    db::RowStream w(baza, sql, parametry);
+    while (w.next()) {
+        QVector<qint64> k;
+        for (int i = 0; i < czesc.Kwoty.size(); ++i)
+            k << w.value(i + 1).toLongLong();
+        wgPozycji.insert(w.value(0).toInt(), k);
+    }
+    db::MemTable* t = Tabela(czesc);
+    const QVector<qint64> zero(czesc.Kwoty.size(), 0);
+    t->DisableControls();
+    struct Wlacz {
+        db::MemTable* t;
+        ~Wlacz() { t->EnableControls(); }
+    } wlacz{t};
+    for (t->First(); !t->Eof(); t->Next()) {
+        const int id = t->FieldByName(QStringLiteral("ID_S_SPRPO")).AsInteger();
+        // Rows the dictionary does not know are not summed.
+        if (id <= 0)
+            continue;
+        const QVector<qint64> k = wgPozycji.value(id, zero);
+        t->Edit();
+        for (int i = 0; i < czesc.Kwoty.size(); ++i)
+            t->FieldByName(czesc.Kwoty[i]).SetAsFloat(rbn::Kwota(k[i]));
+        t->Post();
+    }
+    t->First();
+}
