@@ -22,15 +22,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace zeszyt_testy {
@@ -206,6 +211,7 @@ private slots:
     void columnLetters();
     void workbookAsReadersSeeIt();
     void filesLeftOnDisk();
+    void exportsAtOnce();
 };
 
 void TestXlsxWriter::sheetNames_data()
@@ -497,6 +503,39 @@ void TestXlsxWriter::filesLeftOnDisk()
         QCOMPARE(s.komunikaty.count(), 1);
         QVERIFY(s.komunikaty.last().tekst.contains(QStringLiteral("../x")));
     }
+}
+
+// Exports begun at the same moment on one temporary folder (two windows, two programs of a
+// terminal server) each claim a working folder of their own.
+void TestXlsxWriter::exportsAtOnce()
+{
+    Srodowisko s;
+    constexpr int kWatkow = 8;
+    constexpr int kRund = 6;
+    QSemaphore start;
+    QMutex zamek;
+    QStringList foldery;
+    std::vector<std::unique_ptr<QThread>> watki;
+    for (int w = 0; w < kWatkow; ++w) {
+        watki.emplace_back(QThread::create([&] {
+            start.acquire();
+            std::vector<std::unique_ptr<TEksportXlsx>> eksporty;
+            for (int r = 0; r < kRund; ++r) {
+                eksporty.push_back(std::make_unique<TEksportXlsx>());
+                const bool ok = eksporty.back()->RozpakujSzablon(SzablonZeszytu(), QStringLiteral("D1912345"));
+                QMutexLocker blokada(&zamek);
+                foldery << (ok ? eksporty.back()->FolderRoboczy() : QString());
+            }
+        }));
+        watki.back()->start();
+    }
+    start.release(kWatkow);
+    for (auto& t : watki)
+        t->wait();
+    QCOMPARE(foldery.size(), kWatkow * kRund);
+    QVERIFY(!foldery.contains(QString()));
+    QCOMPARE(QSet<QString>(foldery.begin(), foldery.end()).size(), foldery.size());
+    QCOMPARE(s.wTemp().size(), foldery.size());
 }
 
 TERAVO_TEST_MAIN(TestXlsxWriter, Widgets);

@@ -100,6 +100,10 @@ bool WOknie(const std::function<void(Okno*)>& akcja, const std::function<void()>
             w->close();
             return;
         }
+        // Keys and focus go to the active window: on a loaded machine the platform activates a
+        // shown window late, and the action would type into none.
+        f->activateWindow();
+        QTest::qWaitForWindowActive(f);
         try {
             akcja(f);
         } catch (const Exception& e) {

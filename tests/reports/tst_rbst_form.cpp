@@ -320,8 +320,8 @@ private slots:
     {
         Okres(QStringLiteral("06"), QStringLiteral("4"));
         Raport({});
-        QWidget* poEnter = nullptr;
-        QWidget* poOstatnim = nullptr;
+        bool poEnter = false;
+        QString poOstatnim;
         QVERIFY(WOknie([&](TFrmInpRbSTQV* f) {
             f->Ed_RVEK->setFocus();
             QTest::keyClicks(f->Ed_RVEK, QStringLiteral("0,10"));
@@ -335,18 +335,18 @@ private slots:
             f->Ed_RN->setFocus();
             QTest::keyClicks(f->Ed_RN, QStringLiteral("1,005"));
             QTest::keyClick(f->Ed_RN, Qt::Key_Return);
-            poEnter = f->focusWidget() == f->Ed_RN ? f->Ed_RN : nullptr;
+            poEnter = f->focusWidget() == f->Ed_RN;
             QCOMPARE(f->ModulST->MemST->FieldByName(QStringLiteral("RN")).AsFloat(), 0.0);
 
             f->Ed_RDW->setFocus();
             QTest::keyClick(f->Ed_RDW, Qt::Key_Return);
-            poOstatnim = f->focusWidget();
+            poOstatnim = f->focusWidget() ? f->focusWidget()->objectName() : QString();
             f->accept();
         }));
         QCOMPARE(odp().texts(), (QStringList{QStringLiteral("Wprowadź tylko dwie cyfry po przecinku.\r\nW polu RN wpisano 1,005."),
                                              QStringLiteral("To już ostatnie pole sprawozdania.")}));
         QVERIFY(poEnter);
-        QCOMPARE(poOstatnim->objectName(), QStringLiteral("Ed_RDW"));
+        QCOMPARE(poOstatnim, QStringLiteral("Ed_RDW"));
         QCOMPARE(ZapisaneST(s()), QStringLiteral("10/0/0/0/20/30/0/0"));
 
         Okres(QStringLiteral("14"), QStringLiteral("4"));

@@ -111,11 +111,17 @@ bool TEksportXlsx::RozpakujSzablon(const QString& szablon, const QString& folder
     m_nazwaFolderu = OstatniaCzesc(folderRoboczy);
 
     // A folder of its own, never one left by an earlier export: what it holds goes into the workbook.
+    // The folder is claimed by making it: another export running at once (a second window or
+    // program on the same temporary folder) never gets the same one.
     const QDir temp(FolderTymczasowy());
     QString folder = temp.filePath(m_nazwaFolderu);
-    for (int k = 2; QFileInfo::exists(folder); ++k)
-        folder = temp.filePath(QStringLiteral("%1_%2").arg(m_nazwaFolderu).arg(k));
-    if (!QDir().mkpath(folder)) {
+    bool utworzony = QDir().mkpath(temp.path());
+    for (int k = 2; utworzony && !QDir().mkdir(folder); ++k) {
+        utworzony = QFileInfo::exists(folder);
+        if (utworzony)
+            folder = temp.filePath(QStringLiteral("%1_%2").arg(m_nazwaFolderu).arg(k));
+    }
+    if (!utworzony) {
         ZglosBladKomunikat(QStringLiteral("TEksportXlsx.RozpakujSzablon"),
                            QStringLiteral("Nie można utworzyć folderu roboczego \"%1\".").arg(QDir::toNativeSeparators(folder)));
         return false;
