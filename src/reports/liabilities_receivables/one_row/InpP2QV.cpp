@@ -199,7 +199,7 @@ void TFrmInpP2QV::ZastosujUklad()
     }
     // Before 2006-06-01 the form is as narrow as its grid, as far as the window's bars allow.
     if (!u.Od2006)
-        resize(677, height());
+        resize(pdp::kSzerokoscPrzed2006, height());
 }
 
 ui::FieldLineEdit* TFrmInpP2QV::Edycja(const QString& kolumna) const

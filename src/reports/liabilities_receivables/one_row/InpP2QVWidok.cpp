@@ -1,6 +1,7 @@
 // The Rb-PDP window's view of the version, its saving steps, the keys, the sums and the print.
 
 #include "reports/liabilities_receivables/one_row/InpP2QV.h"
+#include "reports/liabilities_receivables/one_row/WierszePDP.h"
 #include "reports/liabilities_receivables/one_row/OknoPU.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
@@ -37,6 +38,12 @@ bool CzyU6U7(const QWidget* e)
 
 void TFrmInpP2QV::PoPokazaniu()
 {
+    // The buttons the version hides once shown leave the bars narrower: the older layouts, as
+    // narrow as their grid, are narrowed again when the window's layout knows it.
+    if (!Uklad.Od2006 && layout()) {
+        layout()->activate();
+        resize(pdp::kSzerokoscPrzed2006, height());
+    }
     if (Grupa && CzyMoznaEdytowac() &&
         PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) == mrTak)
         WstawSumyZGrupy();

@@ -11,6 +11,9 @@ namespace pdp {
 // Grid columns: the symbol and the caption take 0 and 1.
 enum Kolumna { KolW = 2, KolAA, KolU, KolUU, KolUUU, KolZ, KolR };
 
+// The width of the window before 2006-06-01, as narrow as its grid.
+constexpr int kSzerokoscPrzed2006 = 677;
+
 struct WierszPDP {
     const char* symbol;
     const char* opis;
