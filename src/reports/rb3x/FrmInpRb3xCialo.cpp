@@ -46,18 +46,22 @@ using rb3x::WierszStaly;
 
 const QStringList kPolaWiersza{"KOD", "PAR", "R1", "R4", "R5", "PAR4", "UWAGI"};
 
+// A report table without R5 (Rb-32's) gives none and takes none.
 QVariantList WartosciWiersza(const db::DataSet& zrodlo)
 {
     QVariantList w;
-    for (const QString& p : kPolaWiersza)
-        w << zrodlo.FieldByName(p).Value();
+    for (const QString& p : kPolaWiersza) {
+        const db::Field* pole = zrodlo.FindField(p);
+        w << (pole ? pole->Value() : QVariant());
+    }
     return w;
 }
 
 void UstawWartosci(db::DataSet& cel, const QVariantList& w, bool zKluczem)
 {
     for (int i = zKluczem ? 0 : 2; i < kPolaWiersza.size(); ++i)
-        cel.FieldByName(kPolaWiersza[i]).SetValue(w[i]);
+        if (db::Field* pole = cel.FindField(kPolaWiersza[i]))
+            pole->SetValue(w[i]);
 }
 
 QString Tekst(const db::DataSet& t, const char* pole)
@@ -629,7 +633,7 @@ void TfrmInpRb3xCialo::WypelnijZakladki(db::DataSet& zrodlo)
         t->Edit();
         // A control row keeps its control number in PAR.
         for (int i = kontrolny ? 1 : 2; i < kPolaWiersza.size(); ++i)
-            t->FieldByName(kPolaWiersza[i]).SetValue(w[i]);
+            t->FieldByName(kPolaWiersza[i]).SetValue(i == 4 && w[i].isNull() ? QVariant(0.0) : w[i]);
         t->Post();
     }
     for (db::MemTable* t : wszystkie) {
