@@ -5,6 +5,7 @@
 
 #include "TestMain.h"
 #include "OknaTestowe.h"
+#include "Rb3xStanowisko.h"
 #include "ScriptedFileChooser.h"
 #include "../platform/xlsx/Openpyxl.h"
 #include "Rb30Testowe.h"
@@ -32,7 +33,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <memory>
 
 namespace rb31test {
 
@@ -45,19 +45,9 @@ const QString kTabela = QStringLiteral("QVRB31");
 const QString kKomunikatC = QStringLiteral("Na zakładce \"C. Rozliczenie wyniku\" zostały \r\nwyzerowane dane. Zmiany zostaną "
                                            "uwzględnione\r\npo zapisaniu sprawozdania.");
 
-// One workstation for the suite's cases of a storage mode (the Firebird ones come last); each case
-// makes its own plan row.
-std::unique_ptr<oknatest::StanowiskoOkna> g_stanowisko;
-QString g_silnik;
-
 oknatest::StanowiskoOkna& Stanowisko(const QString& engine)
 {
-    if (!g_stanowisko || g_silnik != engine) {
-        g_stanowisko.reset();
-        g_stanowisko = std::make_unique<oknatest::StanowiskoOkna>(engine, kTyp);
-        g_silnik = engine;
-    }
-    return *g_stanowisko;
+    return rb3xokno::Stanowisko(engine, kTyp);
 }
 
 // A stored Rb-31 of the fixture's unit in a period, on a plan row of its own.
@@ -566,7 +556,7 @@ private slots:
         SprawdzBlokadeC(QStringLiteral("firebird"), QStringLiteral("2"), QString(), true);
     }
 
-    void cleanupTestCase() { g_stanowisko.reset(); }
+    void cleanupTestCase() { rb3xokno::Zwolnij(); }
 
 private:
     void SprawdzBlokadeC(const QString& engine, const QString& okres, const QString& ini, bool zablokowana)

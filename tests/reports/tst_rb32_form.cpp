@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "OknaTestowe.h"
+#include "Rb3xStanowisko.h"
 #include "Rb30Testowe.h"
 #include "Rb3xWydrukTestowy.h"
 
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
 
 namespace rb32test {
 
@@ -35,18 +35,9 @@ using rb30::Ustaw;
 const QString kTyp = QStringLiteral("RB32");
 const QString kTabela = QStringLiteral("QVRB32");
 
-// One workstation for the suite's cases of a storage mode (the Firebird ones come last).
-std::unique_ptr<oknatest::StanowiskoOkna> g_stanowisko;
-QString g_silnik;
-
 oknatest::StanowiskoOkna& Stanowisko(const QString& engine)
 {
-    if (!g_stanowisko || g_silnik != engine) {
-        g_stanowisko.reset();
-        g_stanowisko = std::make_unique<oknatest::StanowiskoOkna>(engine, kTyp);
-        g_silnik = engine;
-    }
-    return *g_stanowisko;
+    return rb3xokno::Stanowisko(engine, kTyp);
 }
 
 // A stored Rb-32 of the fixture's unit in the period "11" quarter 2, on a plan row of its own.
@@ -98,7 +89,7 @@ class TestRb32Form : public QObject {
 
 private slots:
     void initTestCase() { ZarejestrujRb3x(); }
-    void cleanupTestCase() { g_stanowisko.reset(); }
+    void cleanupTestCase() { rb3xokno::Zwolnij(); }
 
     // H's control number: the plan row's VAL1 + DZIAL + ROZDZIAL (a non-numeric symbol adding 0;
     // a plan row without a symbol leaves the report closed to typing) and PAR followed by PAR4 of every paragraph ("2010" with "1" adding 20101, "201"

@@ -48,25 +48,19 @@ void TfrmInpRB30QV::PoWydruku()
 
 void TfrmInpRB30QV::ZapiszSekcjeArkusza(TEksportXlsx& zeszyt)
 {
-    db::MemTable* pamiec = TabelaSprawozdania();
-    if (!pamiec)
-        return;
-    pamiec->DisableControls();
-    const db::Bookmark miejsce = pamiec->GetBookmark();
-    TytulSekcji(zeszyt, QStringLiteral("A.Przychody"), GridA);
-    WierszeWolne(zeszyt, QStringLiteral("G"));
-    WierszeStale(zeszyt, {{"I", "110"}, {"K", "100"}, {"H", ""}, {"K", "110"}, {"L", "190"}});
-    TytulSekcji(zeszyt, QStringLiteral("B.Koszty"), GridB);
-    WierszeWolne(zeszyt, QStringLiteral("M"));
-    WierszeStale(zeszyt,
-                 {{"J", "100"}, {"I", "100"}, {"P", "100"}, {"N", ""}, {"P", "110"}, {"P", "120"}, {"P", "130"}, {"S", "190"}, {"T", "140"}});
-    TytulSekcji(zeszyt, QStringLiteral("C.Stan"), GridC);
-    WierszeZTekstem(zeszyt, QStringLiteral("W"));
-    TytulSekcji(zeszyt, QStringLiteral("D1.Finansowanie inwestycji"), GridD1);
-    WierszeZTekstem(zeszyt, QStringLiteral("U"));
-    TytulSekcji(zeszyt, QStringLiteral("D2.Rozliczenie kasowe z budźetem"), GridD2);
-    WierszeZTekstem(zeszyt, QStringLiteral("Z"));
-    if (pamiec->BookmarkValid(miejsce))
-        pamiec->GotoBookmark(miejsce);
-    pamiec->EnableControls();
+    ZapiszSekcje([&] {
+        TytulSekcji(zeszyt, QStringLiteral("A.Przychody"), GridA);
+        WierszeWolne(zeszyt, QStringLiteral("G"));
+        WierszeStale(zeszyt, {{"I", "110"}, {"K", "100"}, {"H", ""}, {"K", "110"}, {"L", "190"}});
+        TytulSekcji(zeszyt, QStringLiteral("B.Koszty"), GridB);
+        WierszeWolne(zeszyt, QStringLiteral("M"));
+        WierszeStale(zeszyt,
+                     {{"J", "100"}, {"I", "100"}, {"P", "100"}, {"N", ""}, {"P", "110"}, {"P", "120"}, {"P", "130"}, {"S", "190"}, {"T", "140"}});
+        TytulSekcji(zeszyt, QStringLiteral("C.Stan"), GridC);
+        WierszeZTekstem(zeszyt, QStringLiteral("W"));
+        TytulSekcji(zeszyt, QStringLiteral("D1.Finansowanie inwestycji"), GridD1);
+        WierszeZTekstem(zeszyt, QStringLiteral("U"));
+        TytulSekcji(zeszyt, QStringLiteral("D2.Rozliczenie kasowe z budźetem"), GridD2);
+        WierszeZTekstem(zeszyt, QStringLiteral("Z"));
+    });
 }

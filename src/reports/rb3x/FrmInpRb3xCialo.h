@@ -169,6 +169,8 @@ protected:
     void WierszeStale(TEksportXlsx& zeszyt, std::initializer_list<std::pair<const char*, const char*>> wiersze);
     void WierszeZTekstem(TEksportXlsx& zeszyt, const QString& kod);
     void WierszArkusza(TEksportXlsx& zeszyt, const QString& trzecia);
+    // The sections written over the module's memory table, its position kept.
+    void ZapiszSekcje(const std::function<void()>& sekcje);
 
     bool DodajWierszPrzyF5 = true;
     // A summary's "Przelicz ..." stays enabled whenever it is shown.

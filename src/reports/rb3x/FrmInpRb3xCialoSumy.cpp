@@ -155,6 +155,15 @@ void TfrmInpRb3xCialo::WierszeZTekstem(TEksportXlsx& zeszyt, const QString& kod)
         }
 }
 
+void TfrmInpRb3xCialo::ZapiszSekcje(const std::function<void()>& sekcje)
+{
+    db::MemTable* pamiec = TabelaSprawozdania();
+    if (!pamiec)
+        return;
+    rb3x::PozycjeTabel pozycja{pamiec};
+    sekcje();
+}
+
 QString TfrmInpRb3xCialo::EksportujWszystkie()
 {
     // The units of the period with a report of the same classification, in ID_QV order.

@@ -46,27 +46,21 @@ void TfrmInpRB31QV::PoWydruku()
 
 void TfrmInpRB31QV::ZapiszSekcjeArkusza(TEksportXlsx& zeszyt)
 {
-    db::MemTable* pamiec = TabelaSprawozdania();
-    if (!pamiec)
-        return;
-    pamiec->DisableControls();
-    const db::Bookmark miejsce = pamiec->GetBookmark();
-    TytulSekcji(zeszyt, QStringLiteral("A.Przychody"), GridA);
-    WierszeWolne(zeszyt, QStringLiteral("G"));
-    WierszeStale(zeszyt, {{"I", "110"}, {"K", "100"}, {"H", ""}});
-    TytulSekcji(zeszyt, QStringLiteral("B.Koszty"), GridB);
-    WierszeWolne(zeszyt, QStringLiteral("M"));
-    WierszeStale(zeszyt, {{"I", "100"}, {"P", "100"}, {"N", ""}});
-    TytulSekcji(zeszyt, QStringLiteral("C.Rozliczenie wyniku"), GridC);
-    for (const char* kod : {"S", "Q", "R"})
-        WierszeZTekstem(zeszyt, QString::fromLatin1(kod));
-    TytulSekcji(zeszyt, QStringLiteral("D.Podział zysku"), GridD);
-    WierszeZTekstem(zeszyt, QStringLiteral("T"));
-    TytulSekcji(zeszyt, QStringLiteral("E.Stan"), GridE);
-    WierszeZTekstem(zeszyt, QStringLiteral("W"));
-    TytulSekcji(zeszyt, QStringLiteral("F.Dane uzupełniające"), GridF);
-    WierszeZTekstem(zeszyt, QStringLiteral("Z"));
-    if (pamiec->BookmarkValid(miejsce))
-        pamiec->GotoBookmark(miejsce);
-    pamiec->EnableControls();
+    ZapiszSekcje([&] {
+        TytulSekcji(zeszyt, QStringLiteral("A.Przychody"), GridA);
+        WierszeWolne(zeszyt, QStringLiteral("G"));
+        WierszeStale(zeszyt, {{"I", "110"}, {"K", "100"}, {"H", ""}});
+        TytulSekcji(zeszyt, QStringLiteral("B.Koszty"), GridB);
+        WierszeWolne(zeszyt, QStringLiteral("M"));
+        WierszeStale(zeszyt, {{"I", "100"}, {"P", "100"}, {"N", ""}});
+        TytulSekcji(zeszyt, QStringLiteral("C.Rozliczenie wyniku"), GridC);
+        for (const char* kod : {"S", "Q", "R"})
+            WierszeZTekstem(zeszyt, QString::fromLatin1(kod));
+        TytulSekcji(zeszyt, QStringLiteral("D.Podział zysku"), GridD);
+        WierszeZTekstem(zeszyt, QStringLiteral("T"));
+        TytulSekcji(zeszyt, QStringLiteral("E.Stan"), GridE);
+        WierszeZTekstem(zeszyt, QStringLiteral("W"));
+        TytulSekcji(zeszyt, QStringLiteral("F.Dane uzupełniające"), GridF);
+        WierszeZTekstem(zeszyt, QStringLiteral("Z"));
+    });
 }
