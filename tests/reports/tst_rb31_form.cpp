@@ -180,6 +180,15 @@ private slots:
                            Szara(f->GridC, QStringLiteral("R"), QStringLiteral("200"), "R1");
             szaraWpisywana = Szara(f->GridC, QStringLiteral("Q"), QStringLiteral("110"), "R4");
             szaryH = Szara(f->GridA1, QStringLiteral("H"), QString(), "R4");
+            // With TERAVO_ZRZUTY naming a folder the window on tab C is saved there.
+            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty() && val1 == QLatin1String("12")) {
+                f->resize(1000, 650);
+                f->PCtrl->setCurrentIndex(2);
+                QCoreApplication::processEvents();
+                f->grab().save(katalog + QStringLiteral("/74-rb31-zakladka-c.png"));
+            }
+            f->ZapiszPrzyZamknieciu = false;
+            f->UstawZmiany(false);
         }));
         QCOMPARE(parH, kontrolna);
         QCOMPARE(edycja, kontrolna);

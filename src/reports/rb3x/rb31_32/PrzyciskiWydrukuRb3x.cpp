@@ -15,6 +15,7 @@
 void UstawPrzyciskiWydruku(TfrmInpRb3xQV& forma)
 {
     TPasekPrzyciskow& p = *forma.Przyciski;
+    p.BtnView->setText(QStringLiteral("Podgląd"));
     p.BtnView->setMenu(nullptr);
     p.BtnView->setPopupMode(QToolButton::DelayedPopup);
     auto* podpis = new QPushButton(QStringLiteral("E-Podpis"), &p);
