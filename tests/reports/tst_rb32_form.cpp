@@ -214,6 +214,52 @@ private slots:
         QCOMPARE(r.st.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB32 WHERE IDSPRAW = ? AND KOD = 'H'"), {r.idSpraw}), 0);
     }
 
+    // From the import buffer, or without the right "Modyfikacja", nothing is editable and closing
+    // saves nothing.
+    void readOnlyStates()
+    {
+        Raport r(QStringLiteral("sqlite"));
+        db::Connection* bufor = r.st.s.Bufor({"BUF_QVSPRAWOZD", "BUF_QVSPRAWPLAN", "BUF_QVRB32", "BUF_QVUWAGI", "BUF_QVBLEDY",
+                                              "BUF_QVSPRAWOZDPARAMS"});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWPLAN (PODTYP, ID_VEK, ID_QV, ROK, KWARTAL, OKRES2, TYPSPR, DZIAL, ROZDZIAL, "
+                                   "VAL1, IVAL4, BUF_ID) VALUES (800, ?, ?, '11', '2', 0, 'RB32', '750', '75095', '12', 0, 7)"),
+                    {magazyn::kIdVek, kIdQv});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWOZD (IDSPRAW, ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, "
+                                   "AUTOSUM, BUF_ID) VALUES (900, ?, ?, '11', '2', 0, 'RB32', 800, 0, 0, 'T', 7)"),
+                    {kIdQv, magazyn::kIdVek});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVRB32 (IDSPRAW, IDD, KOD, PAR, PAR4, R1, R4, BUF_ID) VALUES (900, 7, 'G', '083', '0', 10, 0, 7)"));
+        auto edytowalne = [](TfrmInpRB32QV* f) {
+            bool e = false;
+            for (ui::DataGrid* g : f->Siatki())
+                e = e || g->options().testFlag(ui::GridOption::Editing) || g->dataSet()->CanModify();
+            return e;
+        };
+        QStringList zBufora;
+        bool edycjaBufora = true;
+        QVERIFY(oknatest::WOknie<TfrmInpRB32QV>(
+            [&](TfrmInpRB32QV* f) {
+                zBufora = Kody(f->TblA);
+                edycjaBufora = edytowalne(f);
+                f->accept();
+            },
+            [] { OtworzInpRB32(true, 800, 7); }));
+        QCOMPARE(zBufora, QStringList{QStringLiteral("G083")});
+        QVERIFY(!edycjaBufora);
+        QCOMPARE(r.st.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB32 WHERE IDSPRAW = 900")), 0);
+
+        r.Wiersz("G", "083", 1, 2);
+        r.st.s.Baza()->exec(QStringLiteral("DELETE FROM RIGHTS WHERE Opcja = 'Modyfikacja'"));
+        bool edycja = true;
+        QVERIFY(r.WOknie([&](TfrmInpRB32QV* f) {
+            edycja = edytowalne(f);
+            f->accept();
+        }));
+        r.st.s.Baza()->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', "
+                                           "'Modyfikacja', 'Tak', 'ADM')"));
+        QVERIFY(!edycja);
+        QCOMPARE(r.st.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB32 WHERE IDSPRAW = ?"), {r.idSpraw}), 1);
+    }
+
     // Both templates: the unit, a paragraph, H and N, (W, 020) on their pages, none switched off.
     void printout_data()
     {
