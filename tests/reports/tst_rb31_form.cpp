@@ -129,10 +129,6 @@ void Aktywuj(QWidget* f)
     QCoreApplication::sendEvent(f, &e);
 }
 
-} // namespace rb31test
-
-using namespace rb31test;
-
 class TestRb31Form : public QObject {
     Q_OBJECT
 
@@ -615,5 +611,8 @@ private:
     }
 };
 
+} // namespace rb31test
+
+using rb31test::TestRb31Form;
 TERAVO_TEST_MAIN(TestRb31Form, Widgets);
 #include "tst_rb31_form.moc"

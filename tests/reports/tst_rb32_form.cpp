@@ -80,10 +80,6 @@ QString Wiersz(db::MemTable* t, const QString& kod, const QString& par = QString
         .arg(t->FieldByName(QStringLiteral("R4")).AsFloat());
 }
 
-} // namespace rb32test
-
-using namespace rb32test;
-
 class TestRb32Form : public QObject {
     Q_OBJECT
 
@@ -327,5 +323,8 @@ private slots:
     }
 };
 
+} // namespace rb32test
+
+using rb32test::TestRb32Form;
 TERAVO_TEST_MAIN(TestRb32Form, Widgets);
 #include "tst_rb32_form.moc"
