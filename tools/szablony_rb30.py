@@ -16,58 +16,18 @@ Run: python3 tools/szablony_rb30.py data/FRM
 """
 import sys
 
-from szablony_frf import band, page, podpisy, report, stopka_strony, text, tytul, uwagi, zapisz
+from szablony_frf import page, report, stopka_strony, zapisz
+from szablony_rb3x_czesci import W, glowa as glowa_rb3x, glowki, paragrafy, staly as staly_rb3x, zakonczenie
+from szablony_rb3x_czesci import czesc as czesc_rb3x
 
 OUT = sys.argv[1]
-W = 277.0
-H1 = 'frDBDataSet1'
 FORM = 'Rb-30S'
 
-HEAD = dict(frame='all', size=6.5, align='center', valign='center', wrap='true', bold='true')
-KWOTA = dict(frame='all', size=7, align='right', format='#,##0.00;-#,##0.00;')
-OPIS = dict(frame='all', size=7, wrap='true', stretch='true')
-
-def srodek():
-    x = 95.0
-    return [text(x, 0, W - x - 63, 5, FORM, size=12, bold='true', align='center'),
-            text(x, 5, W - x - 63, 9, 'SPRAWOZDANIE Z WYKONANIA PLANU FINANSOWEGO ZAKŁADU BUDŻETOWEGO', size=9, bold='true',
-                 align='center', wrap='true'),
-            text(x, 14, W - x - 63, 5, 'za okres od początku roku do dnia [data1] [rok1] roku', size=8, align='center'),
-            text(x, 19, W - x - 63, 5, '[symbol_spraw]', size=8, align='center')]
-
 def glowa():
-    return band('title', 'Naglowek', 36, tytul(srodek(), H1, czastkowe=False))
-
-def kolumny(z_r5):
-    """x and width of the amount columns."""
-    szer = 40.0
-    n = 3 if z_r5 else 2
-    x0 = W - n * szer
-    return [(x0 + i * szer, szer) for i in range(n)]
-
-def glowki(nazwa, tytul_czesci, napisy, z_r5, pierwsza='Paragraf'):
-    k = kolumny(z_r5)
-    o = [text(0, 1, W, 5, tytul_czesci, size=8.5, bold='true'),
-         text(0, 7, 30, 7, pierwsza, **HEAD), text(30, 7, k[0][0] - 30, 7, 'Wyszczególnienie', **HEAD)]
-    for (x, w), napis in zip(k, napisy):
-        o.append(text(x, 7, w, 7, napis, **HEAD))
-    return band('masterData', nazwa + 'Glowka', 14, o, dataSet=H1)
-
-def wiersz(nazwa, ds, symbol, opis, z_r5, gruby=False):
-    k = kolumny(z_r5)
-    st = dict(bold='true') if gruby else {}
-    o = [text(0, 0, 30, 5, symbol, align='center', **dict(OPIS, **st)), text(30, 0, k[0][0] - 30, 5, opis, **dict(OPIS, **st))]
-    for (x, w), pole in zip(k, ['R1', 'R4', 'R5']):
-        o.append(text(x, 0, w, 5, '[%s."%s"]' % (ds, pole), **dict(KWOTA, **st)))
-    return band('masterData', nazwa, 5, o, dataSet=ds)
-
-def paragrafy(nazwa, ds, z_r5):
-    return wiersz(nazwa, ds, '[%s."PAR"][%s."PAR4"]' % (ds, ds), '', z_r5)
+    return glowa_rb3x(FORM, 'SPRAWOZDANIE Z WYKONANIA PLANU FINANSOWEGO ZAKŁADU BUDŻETOWEGO')
 
 def staly(kod, par, opis, z_r5, gruby=False):
-    ds = 'frRB30' + kod + par
-    symbol = ('%s%s' % (kod, par)) if par else ('%s [%s."PAR"]' % (kod, ds))
-    return wiersz('W' + kod + par, ds, symbol, opis, z_r5, gruby)
+    return staly_rb3x('frRB30', kod, par, opis, z_r5, gruby)
 
 def czesci_ab(z_r5, postac2005):
     r5a = ['Plan', 'Wykonanie', 'Należności'] if z_r5 else ['Plan', 'Wykonanie']
@@ -115,12 +75,7 @@ D2 = [('100', 'Podatek dochodowy od osób prawnych'), ('101', 'Wpłata nadwyżki
       ('102', 'Podatek VAT od otrzymanych dotacji przedmiotowych')]
 
 def czesc(nazwa, tytul_czesci, napisy, kod, wiersze):
-    b = [glowki(nazwa, tytul_czesci, napisy, False, 'Symbol')]
-    b += [staly(kod, par, opis, False, par == '070') for par, opis in wiersze]
-    return b
-
-def zakonczenie(elektroniczne):
-    return uwagi() + [podpisy(elektroniczne, H1, '', skreslenia=False)]
+    return czesc_rb3x('frRB30', nazwa, tytul_czesci, napisy, kod, wiersze, ('070',))
 
 def szablon(elektroniczne):
     strony = [

@@ -5,11 +5,13 @@
 #include "ScriptedResponder.h"
 #include "../framework/RodzinaTestowa.h"
 
+#include "reports/rb3x/ZakladkiRb3x.h"
 #include "reports/rb3x/dmSprawQV_RB.h"
 
 #include "platform/db/MemTable.h"
 
 #include <QDate>
+#include <QTest>
 #include <QStringList>
 
 namespace rb30 {
@@ -64,6 +66,24 @@ inline QStringList Zawartosc(magazyn::Stanowisko& s, int idSpraw, const QString&
                                        "ORDER BY KOD, PAR, PAR4, R1")
                             .arg(tabela),
                         {idSpraw});
+}
+
+// A fixed or free row of a tab table given an amount.
+inline void Ustaw(db::MemTable* t, const QString& kod, const QString& par, const char* pole, double kwota)
+{
+    QVERIFY(rb3x::ZnajdzWiersz(*t, kod, par));
+    t->Edit();
+    t->FieldByName(QString::fromLatin1(pole)).SetAsFloat(kwota);
+    t->Post();
+}
+
+// The rows of a tab table as KOD followed by PAR.
+inline QStringList Kody(db::MemTable* t)
+{
+    QStringList k;
+    for (t->First(); !t->Eof(); t->Next())
+        k << t->FieldByName(QStringLiteral("KOD")).AsString() + t->FieldByName(QStringLiteral("PAR")).AsString().trimmed();
+    return k;
 }
 
 // The module taken for one test and given back at its end.

@@ -39,6 +39,8 @@
 namespace rb30formtest {
 
 using rb30::kIdQv;
+using rb30::Kody;
+using rb30::Ustaw;
 
 // The unit's stored Rb-30 of a period (plan VAL1 "12", DZIAL "750", ROZDZIAL "75023" unless told)
 // with the rights of the report's buttons.
@@ -102,21 +104,6 @@ QString Wiersz(db::MemTable* t, const QString& kod, const QString& par = QString
     return {};
 }
 
-void Ustaw(db::MemTable* t, const QString& kod, const QString& par, const char* pole, double kwota)
-{
-    QVERIFY(rb3x::ZnajdzWiersz(*t, kod, par));
-    t->Edit();
-    t->FieldByName(QString::fromLatin1(pole)).SetAsFloat(kwota);
-    t->Post();
-}
-
-QStringList Kody(db::MemTable* t)
-{
-    QStringList k;
-    for (t->First(); !t->Eof(); t->Next())
-        k << t->FieldByName(QStringLiteral("KOD")).AsString() + t->FieldByName(QStringLiteral("PAR")).AsString().trimmed();
-    return k;
-}
 
 class TestRb30Form : public QObject {
     Q_OBJECT

@@ -3,9 +3,8 @@
 // control number, the working capital row and the footer.
 
 #include "TestMain.h"
-#include "TekstPdf.h"
+#include "Rb3xWydrukTestowy.h"
 #include "TestDatabases.h"
-#include "WydrukTestowy.h"
 
 #include "reports/rb3x/FrmInpRB30QV.h"
 
@@ -20,25 +19,10 @@ namespace wydruk_rb30 {
 
 const QString kRb30 = QStringLiteral("qv_frSprRB30.frf");
 
-// A section table as the print module makes it, with one row.
-struct Sekcja {
-    db::MemTable t;
-    Sekcja(const QString& kod, const QString& par, double r1, double r4)
-    {
-        t.AddField(QStringLiteral("KOD"), db::FieldType::String, 1);
-        t.AddField(QStringLiteral("PAR"), db::FieldType::String, 7);
-        t.AddField(QStringLiteral("PAR4"), db::FieldType::String, 1);
-        for (const char* r : {"R1", "R4", "R5"})
-            t.AddField(QLatin1String(r), db::FieldType::Float);
-        t.CreateTable();
-        wydruktest::Dodaj(t, {{"KOD", kod}, {"PAR", par}, {"PAR4", "0"}, {"R1", r1}, {"R4", r4}, {"R5", 0}});
-    }
-};
-
 } // namespace wydruk_rb30
 
+using rb3xwydruk::Sekcja;
 using wydruk_rb30::kRb30;
-using wydruk_rb30::Sekcja;
 
 class tst_Rb30Templates : public QObject {
     Q_OBJECT

@@ -297,7 +297,7 @@ void TfrmInpRb3xQV::FormShow()
     UstawObslugeZdarzen(false);
     WczytajDaneDoZakladek(true);
     const bool edycja = Modul && CzyMoznaEdytowac();
-    if (!TrybBufora && edycja && Modul && CzyGrupaJednostek(Modul->BazaSlownikow()) &&
+    if (SumyGrupy && !TrybBufora && edycja && Modul && CzyGrupaJednostek(Modul->BazaSlownikow()) &&
         PokazKomunikat(QStringLiteral("Sprawozdanie zbiorcze - czy przeliczyć?"), 0x8 | 0x20) == mrTak)
         PrzeliczGrupowe(false);
     if (Sumaryczne && edycja && PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) == mrTak)
@@ -307,7 +307,7 @@ void TfrmInpRb3xQV::FormShow()
     PokazZakladki();
     UstawObslugeZdarzen(true);
     const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
-    btnXlsx->setVisible(konfiguracja && konfiguracja->EksportXlsx);
+    btnXlsx->setVisible(MaZeszyt && konfiguracja && konfiguracja->EksportXlsx);
     MozePrzeliczac = edycja && !Sumaryczne;
     if (MozePrzeliczac)
         PrzeliczWszystko();
@@ -461,8 +461,9 @@ void TfrmInpRb3xQV::BtnOtworzSprClick()
 bool TfrmInpRb3xQV::DrukujSzablon(const QString& nazwa, bool wzor2009)
 {
     db::Connection* slowniki = Modul ? Modul->BazaSlownikow() : nullptr;
-    const QString plik = wzor2009 ? WersjaObiektuNaDzien(slowniki, nazwa, QStringLiteral("09"), QStringLiteral("4"))
-                                  : WersjaObiektuNaDzien(slowniki, nazwa);
+    const QString plik = SzablonBezWersji ? nazwa
+                         : wzor2009       ? WersjaObiektuNaDzien(slowniki, nazwa, QStringLiteral("09"), QStringLiteral("4"))
+                                          : WersjaObiektuNaDzien(slowniki, nazwa);
     report::Report& r = frReport1();
     if (!WczytajSzablonWydruku(r, plik))
         return false;

@@ -59,6 +59,10 @@ public:
     bool Edytowalne = false;      // set by OdswiezWidok
     QString Szablon;
     QString SzablonEPodpisu;
+    // What a form may leave out: the dated template version, the group's sums at opening, the workbook.
+    bool SzablonBezWersji = false;
+    bool SumyGrupy = true;
+    bool MaZeszyt = true;
 
     TdtmSprawQV_RB* ModulRB() const;
     // The module's memory table of the form's type.

@@ -2,6 +2,8 @@
 
 #include "reports/rb3x/FrmInpRB30QV.h"
 #include "reports/rb3x/dmSprawQV_RB.h"
+#include "reports/rb3x/rb31_32/FrmInpRB31QV.h"
+#include "reports/rb3x/rb31_32/FrmInpRB32QV.h"
 
 #include "framework/store/ModulySprawozdan.h"
 
@@ -18,6 +20,14 @@ void ZarejestrujRb3x()
     // The import wizard passes its buffer as IdSpraw and the buffered report's PODTYP.
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB30"), [](const ArgumentyOtwieracza& a) {
         OtworzInpRB30(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB31"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpRB31(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB32"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpRB32(a.Kreator, a.Podtyp, a.IdSpraw);
         return true;
     });
 }

@@ -103,6 +103,23 @@ void UstawKwoty(db::DataSet& t, const Sumy& s)
         t.FieldByName(QString::fromLatin1(pola[i])).SetAsFloat(ZGroszy(s.r[i]));
 }
 
+PozycjeTabel::PozycjeTabel(std::initializer_list<db::MemTable*> tabele)
+{
+    for (db::MemTable* t : tabele) {
+        t->DisableControls();
+        m_tabele.append({t, t->GetBookmark()});
+    }
+}
+
+PozycjeTabel::~PozycjeTabel()
+{
+    for (auto& [t, miejsce] : m_tabele) {
+        if (t->BookmarkValid(miejsce))
+            t->GotoBookmark(miejsce);
+        t->EnableControls();
+    }
+}
+
 QString KodPodwojenia(const QString& par)
 {
     const QString kod = par.trimmed();

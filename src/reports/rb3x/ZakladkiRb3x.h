@@ -3,12 +3,16 @@
 // tables, the rows of a tab found by (KOD, PAR), the control number's terms and the exact sums of a
 // section's total rows in whole grosze.
 
+#include "platform/db/DataSet.h"
+
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 namespace db {
-class DataSet;
 class MemTable;
 } // namespace db
 
@@ -63,6 +67,18 @@ struct Sumy {
 Sumy SumujWiersze(db::DataSet& t);
 void DodajWiersz(db::DataSet& t, const Dodatek& d, Sumy& s);
 void UstawKwoty(db::DataSet& t, const Sumy& s);
+
+// Positions of the tables restored, their controls quiet, however a recomputation ends.
+class PozycjeTabel {
+public:
+    explicit PozycjeTabel(std::initializer_list<db::MemTable*> tabele);
+    ~PozycjeTabel();
+    PozycjeTabel(const PozycjeTabel&) = delete;
+    PozycjeTabel& operator=(const PozycjeTabel&) = delete;
+
+private:
+    QList<QPair<db::MemTable*, db::Bookmark>> m_tabele;
+};
 
 // The renamed code of a doubled paragraph: "083" gives "083_1", "083_1" gives "083_2"; empty when
 // the new code would not fit seven characters.
