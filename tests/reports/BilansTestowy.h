@@ -47,6 +47,7 @@ inline const QList<Pozycja>& Pozycje()
     static const QList<Pozycja> p{
         {"A", 1, "A", "A. Aktywa trwałe", 100, nullptr},
         {"A.I", 2, "A", "I. Wartości niematerialne i prawne", 110, "A", 0, "T", "B", 1},
+        {"A.I.Inne6", 0, "A", "Inne", 111, "A.I", kInnaJednostka, "T", "U"},
         {"A.II", 3, "A", "II. Rzeczowe aktywa trwałe", 120, "A"},
         {"A.II.Inne5", 0, "A", "Inne", 121, "A.II", kIdQv, "T", "U"},
         {"A.II.Inne6", 0, "A", "Inne", 122, "A.II", kInnaJednostka, "T", "U"},

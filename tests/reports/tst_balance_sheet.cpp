@@ -25,6 +25,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -371,6 +372,12 @@ private slots:
             QCOMPARE(skon("P.A"), qint64(-1550));
             QCOMPARE(skon("SumaP"), skon("P.A") + skon("P.B") + skon("P.C") + skon("P.D"));
             QCOMPARE(skon("SumaP"), qint64(-1550 + 2025 + 700 + 300));
+            // With TERAVO_ZRZUTY naming a folder, the window as the clerk sees it is saved there.
+            if (const QString zrzuty = qEnvironmentVariable("TERAVO_ZRZUTY"); !zrzuty.isEmpty()) {
+                f->Zakladki->setCurrentIndex(1);
+                QTest::qWait(50);
+                f->grab().save(QDir(zrzuty).filePath(QStringLiteral("bilans-pasywa.png")));
+            }
         }));
     }
 

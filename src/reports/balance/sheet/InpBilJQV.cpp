@@ -130,10 +130,10 @@ void TFrmInpBilJQV::UstawSiatke(ui::DataGrid& g)
     const bool aktywa = &g == GridAktywa;
     QList<ui::GridColumn> kolumny{
         ui::GridColumn::of(QStringLiteral("Nazwa"), aktywa ? QStringLiteral("Aktywa") : QStringLiteral("Pasywa"), 400, true),
-        ui::GridColumn::of(QStringLiteral("SPOCZ"), QStringLiteral("Stan na początek roku"), 118),
-        ui::GridColumn::of(QStringLiteral("SPOCZudzial"), QStringLiteral("Udział na początek roku"), 118, true),
-        ui::GridColumn::of(QStringLiteral("SKON"), QStringLiteral("Stan na koniec roku"), 118),
-        ui::GridColumn::of(QStringLiteral("SKONudzial"), QStringLiteral("Udział na koniec roku"), 118, true),
+        ui::GridColumn::of(QStringLiteral("SPOCZ"), QStringLiteral("Stan na początek roku"), 150),
+        ui::GridColumn::of(QStringLiteral("SPOCZudzial"), QStringLiteral("Udział na początek roku"), 150, true),
+        ui::GridColumn::of(QStringLiteral("SKON"), QStringLiteral("Stan na koniec roku"), 150),
+        ui::GridColumn::of(QStringLiteral("SKONudzial"), QStringLiteral("Udział na koniec roku"), 150, true),
         ui::GridColumn::of(QStringLiteral("JESTU"), QStringLiteral("U"), 24, true)};
     // The shares belong to the combined sheet's member view.
     kolumny[2].visible = false;
@@ -160,7 +160,6 @@ void TFrmInpBilJQV::UtworzUklad()
     btnSumy = narzedzie("btnSumy", QStringLiteral("Oblicz sumy"), QString());
     btnPrzelicz = narzedzie("btnPrzelicz", QStringLiteral("Przelicz"), QString());
     btnImpPopRok = narzedzie("btnImpPopRok", QStringLiteral("Import z poprzedniego roku"), QStringLiteral("Import bilansu z poprzedniego roku"));
-    btnDrukuj = narzedzie("btnDrukuj", QStringLiteral("Drukuj"), QString());
     btnXlsx = narzedzie("btnXlsx", QStringLiteral("Xlsx"), QString());
     ButtonUwagi = Przyciski->BtnUwagi;
 
@@ -185,7 +184,6 @@ void TFrmInpBilJQV::UtworzUklad()
     narzedzia->addWidget(btnPrzelicz);
     narzedzia->addWidget(btnImpPopRok);
     narzedzia->addStretch(1);
-    narzedzia->addWidget(btnDrukuj);
     narzedzia->addWidget(btnXlsx);
     auto* uklad = new QVBoxLayout(PanelDanych);
     uklad->setContentsMargins(4, 2, 4, 2);
@@ -195,7 +193,7 @@ void TFrmInpBilJQV::UtworzUklad()
     connect(cbxFlag, &QComboBox::activated, this, [this] { WykonajAkcjeOkna([this] { cbxFlagChange(); }); });
     connect(btnSumy, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnSumyClick(); }); });
     connect(btnImpPopRok, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ImportPoprzedniegoRoku(); }); });
-    for (QToolButton* b : {btnPrzelicz, btnDrukuj, btnXlsx})
+    for (QToolButton* b : {btnPrzelicz, btnXlsx})
         connect(b, &QToolButton::clicked, this, [] { PokazKomunikat(QStringLiteral("Ta funkcja programu nie jest jeszcze dostępna."), 0x4); });
     // The remark and the label act on the current grid row and give the focus back to it.
     disconnect(Przyciski->BtnUwagi, &QToolButton::clicked, this, nullptr);
@@ -303,6 +301,8 @@ void TFrmInpBilJQV::showEvent(QShowEvent* event)
     if (m_pokazanoRaz)
         return;
     m_pokazanoRaz = true;
+    if (TypSpr == QLatin1String("BILJ"))
+        setWindowTitle(QStringLiteral("Bilans jednostkowy"));
     WykonajAkcjeOkna([this] {
         btnSumy->setVisible(!ZBufora);
         btnPrzelicz->setVisible(TypSpr == QLatin1String("BILL") && !ZBufora);

@@ -59,7 +59,6 @@ public:
     QToolButton* btnSumy = nullptr;       // "Oblicz sumy"
     QToolButton* btnPrzelicz = nullptr;   // "Przelicz"
     QToolButton* btnImpPopRok = nullptr;  // the carry-over from the previous year
-    QToolButton* btnDrukuj = nullptr;
     QToolButton* btnXlsx = nullptr;
     QToolButton* ButtonUwagi = nullptr;   // "Uwagi ..." of the current row
 

@@ -117,9 +117,10 @@ void TFrmInpBilJQV::PodlaczSiatki()
                 key = 0;
             }
         };
-        g->OnGetCellParams = [](ui::DataGrid& siatka, db::Field* pole, int wiersz, ui::CellParams& p, bool) {
+        g->OnGetCellParams = [](ui::DataGrid& siatka, db::Field* pole, int wiersz, ui::CellParams& p, bool zaznaczona) {
             db::DataSet* t = siatka.dataSet();
-            if (!t || !pole)
+            // The selection keeps its own colours, so that its text stays readable.
+            if (!t || !pole || zaznaczona)
                 return;
             const QColor twarz = QApplication::palette().color(QPalette::Button);
             if (pole->FieldName() == QLatin1String("Nazwa"))
