@@ -4,6 +4,8 @@
 // "Inne" of two units, an asset and a liability of one name), the units and a group registered in
 // the year's last period, and versions and rows written straight into the database.
 
+#include "LogCapture.h"
+#include "OknaTestowe.h"
 #include "SprawozdanieZTestowe.h"
 #include "TestDatabases.h"
 #include "../framework/RodzinaTestowa.h"
@@ -149,5 +151,41 @@ inline QStringList Zapisane(magazyn::Stanowisko& s, int idSpraw)
                                        "FROM QVBILJ WHERE IDSPRAW = ? ORDER BY ID_BILPOZ"),
                         {idSpraw});
 }
+
+// A suite's workstation: the fixture on SQLite written once, emptied of sheets before each case
+// with the current state on the unit given; a row of another engine gets a fixture of its own.
+struct StanowiskoBilansu {
+    std::unique_ptr<LogCapture> log = std::make_unique<LogCapture>();
+    std::unique_ptr<oknatest::StanowiskoOkna> okno;
+    Pozycjonowanie poz;
+
+    explicit StanowiskoBilansu(const QString& typ)
+        : okno(std::make_unique<oknatest::StanowiskoOkna>(QStringLiteral("sqlite"), typ))
+    {
+        poz = WstawPozycje(okno->s.Baza());
+        WstawJednostki(okno->s);
+    }
+    void Wyczysc(int idQv)
+    {
+        for (const char* sql : {"DELETE FROM QVBILJ", "DELETE FROM QVSPRAWOZD", "DELETE FROM QVSPRAWAKT", "DELETE FROM QVUWAGI",
+                                "DELETE FROM QVGRUPS"})
+            okno->s.Baza()->exec(QString::fromLatin1(sql));
+        rbz::UstawJednostke(okno->s, idQv);
+        okno->odp.setDefaultAnswer(mrTak);
+        okno->odp.clear();
+    }
+    // The workstation of the engine: this one for SQLite, else `inny` made with the fixture.
+    magazyn::Stanowisko* Silnik(const QString& engine, std::unique_ptr<magazyn::Stanowisko>& inny, Pozycjonowanie& pozycje, int idQv)
+    {
+        pozycje = poz;
+        if (engine == QLatin1String("sqlite"))
+            return &okno->s;
+        inny = std::make_unique<magazyn::Stanowisko>(engine);
+        pozycje = WstawPozycje(inny->Baza());
+        WstawJednostki(*inny);
+        rbz::UstawJednostke(*inny, idQv);
+        return inny.get();
+    }
+};
 
 } // namespace bilanstest

@@ -60,12 +60,11 @@ struct Moduly {
 class TestBalanceCombined : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LogCapture> m_log;
-    std::unique_ptr<oknatest::StanowiskoOkna> m_okno;
+    std::unique_ptr<StanowiskoBilansu> m_st;
     Pozycjonowanie m_poz;
 
-    magazyn::Stanowisko& s() { return m_okno->s; }
-    ScriptedResponder& odp() { return m_okno->odp; }
+    magazyn::Stanowisko& s() { return m_st->okno->s; }
+    ScriptedResponder& odp() { return m_st->okno->odp; }
 
     // Unit 5 open, unit 6 approved, unit 7 a placeholder, with their remarks; the group's sheet.
     struct Czlonkowie {
@@ -96,24 +95,13 @@ private slots:
     void initTestCase()
     {
         ZarejestrujBilansJednostkowy();
-        m_log = std::make_unique<LogCapture>();
-        m_okno = std::make_unique<oknatest::StanowiskoOkna>(QStringLiteral("sqlite"), QStringLiteral("BILL"));
-        m_poz = WstawPozycje(s().Baza());
-        WstawJednostki(s());
+        m_st = std::make_unique<StanowiskoBilansu>(QStringLiteral("BILL"));
+        m_poz = m_st->poz;
     }
-    void cleanupTestCase()
-    {
-        m_okno.reset();
-        m_log.reset();
-    }
+    void cleanupTestCase() { m_st.reset(); }
     void init()
     {
-        for (const char* sql : {"DELETE FROM QVBILJ", "DELETE FROM QVSPRAWOZD", "DELETE FROM QVSPRAWAKT", "DELETE FROM QVUWAGI",
-                                "DELETE FROM QVGRUPS"})
-            s().Baza()->exec(QString::fromLatin1(sql));
-        rbz::UstawJednostke(s(), kGrupa);
-        odp().setDefaultAnswer(mrTak);
-        odp().clear();
+        m_st->Wyczysc(kGrupa);
         BilansLacznyDoPrzeliczenia = false;
     }
 
@@ -159,15 +147,8 @@ private slots:
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         std::unique_ptr<magazyn::Stanowisko> inny;
-        magazyn::Stanowisko* st = &s();
-        Pozycjonowanie poz = m_poz;
-        if (engine != QLatin1String("sqlite")) {
-            inny = std::make_unique<magazyn::Stanowisko>(engine);
-            st = inny.get();
-            poz = WstawPozycje(st->Baza());
-            WstawJednostki(*st);
-            rbz::UstawJednostke(*st, kGrupa);
-        }
+        Pozycjonowanie poz;
+        magazyn::Stanowisko* st = m_st->Silnik(engine, inny, poz, kGrupa);
         const Czlonkowie c = Sklad(*st, poz);
         Moduly moduly;
         QVERIFY(moduly.bil && moduly.laczne);

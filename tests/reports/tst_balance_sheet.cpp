@@ -75,12 +75,11 @@ protected:
 class TestBalanceSheet : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LogCapture> m_log;
-    std::unique_ptr<oknatest::StanowiskoOkna> m_okno;
+    std::unique_ptr<StanowiskoBilansu> m_st;
     Pozycjonowanie m_poz;
 
-    magazyn::Stanowisko& s() { return m_okno->s; }
-    ScriptedResponder& odp() { return m_okno->odp; }
+    magazyn::Stanowisko& s() { return m_st->okno->s; }
+    ScriptedResponder& odp() { return m_st->okno->odp; }
 
     bool WOknie(const std::function<void(TFrmInpBilJQV*)>& akcja, const QString& typ = QStringLiteral("BILJ"))
     {
@@ -104,24 +103,13 @@ private slots:
     void initTestCase()
     {
         ZarejestrujBilansJednostkowy();
-        m_log = std::make_unique<LogCapture>();
-        m_okno = std::make_unique<oknatest::StanowiskoOkna>(QStringLiteral("sqlite"), QStringLiteral("BILJ"));
-        m_poz = WstawPozycje(s().Baza());
-        WstawJednostki(s());
+        m_st = std::make_unique<StanowiskoBilansu>(QStringLiteral("BILJ"));
+        m_poz = m_st->poz;
     }
-    void cleanupTestCase()
-    {
-        m_okno.reset();
-        m_log.reset();
-    }
+    void cleanupTestCase() { m_st.reset(); }
     void init()
     {
-        for (const char* sql : {"DELETE FROM QVBILJ", "DELETE FROM QVSPRAWOZD", "DELETE FROM QVSPRAWAKT", "DELETE FROM QVUWAGI",
-                                "DELETE FROM QVGRUPS"})
-            s().Baza()->exec(QString::fromLatin1(sql));
-        Jednostka(kIdQv);
-        odp().setDefaultAnswer(mrTak);
-        odp().clear();
+        m_st->Wyczysc(kIdQv);
     }
 
     // Without a visible position of the year nothing opens; with them every module is let go once
@@ -430,14 +418,8 @@ private slots:
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         std::unique_ptr<magazyn::Stanowisko> inny;
-        magazyn::Stanowisko* st = &s();
-        Pozycjonowanie poz = m_poz;
-        if (engine != QLatin1String("sqlite")) {
-            inny = std::make_unique<magazyn::Stanowisko>(engine);
-            st = inny.get();
-            poz = WstawPozycje(st->Baza());
-            WstawJednostki(*st);
-        }
+        Pozycjonowanie poz;
+        magazyn::Stanowisko* st = m_st->Silnik(engine, inny, poz, kIdQv);
         const int idA = poz(kRok, "A.I");
         const int id = Arkusz(*st, kIdQv, kRok, 0);
         Wiersz(*st, id, kIdQv, kRok, idA, 1, 2, QStringLiteral("stara"));
