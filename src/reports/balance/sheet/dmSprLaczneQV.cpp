@@ -59,6 +59,22 @@ const QStringList& PolaKwotUwag()
     return pola;
 }
 
+// The FROM and WHERE of the rows of a table (its name and alias T or U) that belong to the members'
+// current sheets, each sheet once however often the list names its unit, with `dolacz` joined to
+// the rows; the caller goes on with " AND ...". The rows are read once, never once per member: the
+// server joins the chosen sheets to them, the embedded file looks each row's sheet up in the list.
+QString WierszeBiezacych(const db::Connection& baza, const QString& tabela, const QString& dolacz)
+{
+    const QString alias = tabela.section(u' ', 1, 1);
+    const QString biezace = QStringLiteral("SELECT DISTINCT A.IDSPRAW FROM QVSPRAWAKT A INNER JOIN QVGRUPS G ON G.ID_QV = A.ID_QV "
+                                           "AND G.ID_VEK = A.ID_VEK AND G.ROK = A.ROK AND G.OKRES = A.OKRES AND G.OKRES2 = A.OKRES2 "
+                                           "WHERE A.TYPSPR = 'BILJ' AND ") +
+                            QString::fromLatin1(kCzlonkowieGrupy);
+    if (baza.isServer())
+        return QStringLiteral("FROM (%1) C INNER JOIN %2 ON %3.IDSPRAW = C.IDSPRAW %4 WHERE 1 = 1").arg(biezace, tabela, alias, dolacz);
+    return QStringLiteral("FROM %1 %2 WHERE %3.IDSPRAW IN (%4)").arg(tabela, dolacz, alias, biezace);
+}
+
 qint64 Grosze(const QVariant& v)
 {
     return v.isNull() ? 0 : std::llround(v.toDouble() * 100.0);
@@ -97,11 +113,8 @@ TdtmSprLaczne::TdtmSprLaczne(int idGrupy, QObject* parent) : QObject(parent), Id
                                           "AND A.ID_VEK = :ID_VEK"));
     rxqrSelectSpr = Zapytanie(this, baza, "rxqrSelectSpr", ZapytanieSumy(*baza));
     rxqrSumUwagi = Zapytanie(this, baza, "rxqrSumUwagi",
-                             QStringLiteral("SELECT U.* FROM QVSPRAWAKT A INNER JOIN QVUWAGI U ON U.IDSPRAW = A.IDSPRAW "
-                                            "INNER JOIN QVGRUPS G ON G.ID_QV = A.ID_QV AND G.ROK = A.ROK AND G.OKRES = A.OKRES "
-                                            "AND G.ID_VEK = A.ID_VEK AND G.OKRES2 = A.OKRES2 "
-                                            "WHERE A.TYPSPR = 'BILJ' AND %1 ORDER BY A.ID_QV, U.IDU")
-                                 .arg(QString::fromLatin1(kCzlonkowieGrupy)));
+                             QStringLiteral("SELECT U.* ") + WierszeBiezacych(*baza, QStringLiteral("QVUWAGI U"), QString()) +
+                                 QStringLiteral(" ORDER BY U.ID_QV, U.IDU"));
 }
 
 db::Connection* TdtmSprLaczne::Baza() const
@@ -124,15 +137,10 @@ QString TdtmSprLaczne::ZapytanieSumy(const db::Connection& baza)
     return QStringLiteral("SELECT MIN(T.ROK) AS ROK, MIN(T.KWARTAL) AS KWARTAL, MIN(T.DAT_SKW) AS DAT_SKW, "
                           "MIN(T.DAT_SPR) AS DAT_SPR, MIN(T.IDKLASYF) AS IDKLASYF, MIN(T.ID_BILPOZ) AS ID_BILPOZ, "
                           "MIN(T.ZESTAW) AS ZESTAW, %1 AS SPOCZ, %2 AS SKON, MIN(T.FLAG) AS FLAG, "
-                          "MIN(T.ID_S_BILPOZ) AS ID_S_BILPOZ, P.TYP, P.PARENT, P.NAZWA "
-                          "FROM QVBILJ T INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW "
-                          "INNER JOIN QVGRUPS G ON G.ID_QV = T.ID_QV AND G.ROK = T.ROK AND G.OKRES = T.KWARTAL "
-                          "AND G.ID_VEK = T.ID_VEK "
-                          "INNER JOIN QVBILPOZ P ON P.ID_BILPOZ = T.ID_BILPOZ "
-                          "WHERE A.TYPSPR = 'BILJ' AND %3 "
-                          "GROUP BY P.TYP, P.PARENT, P.NAZWA")
-        .arg(SumaGroszySql(baza, QStringLiteral("T.SPOCZ")), SumaGroszySql(baza, QStringLiteral("T.SKON")),
-             QString::fromLatin1(kCzlonkowieGrupy));
+                          "MIN(T.ID_S_BILPOZ) AS ID_S_BILPOZ, P.TYP, P.PARENT, P.NAZWA ")
+               .arg(SumaGroszySql(baza, QStringLiteral("T.SPOCZ")), SumaGroszySql(baza, QStringLiteral("T.SKON"))) +
+           WierszeBiezacych(baza, QStringLiteral("QVBILJ T"), QStringLiteral("INNER JOIN QVBILPOZ P ON P.ID_BILPOZ = T.ID_BILPOZ")) +
+           QStringLiteral(" AND T.ROK = :ROK AND T.KWARTAL = :OKRES AND T.ID_VEK = :ID_VEK GROUP BY P.TYP, P.PARENT, P.NAZWA");
 }
 
 void TdtmSprLaczne::TabelaAfterOpen(db::DataSet& tabela)
@@ -287,19 +295,23 @@ bool TdtmSprLaczne::PrzeliczBilansLaczny()
 
         // What went into the sheet, recorded with its next save.
         m.CzlonkowiePrzeliczenia.clear();
-        OdswiezListe();
-        for (QVSPRAWAKT->First(); !QVSPRAWAKT->Eof(); QVSPRAWAKT->Next()) {
-            const int idQv = QVSPRAWAKT->FieldByName(QStringLiteral("ID_QV")).AsInteger();
-            if (!TblQVGrups->Locate(QStringLiteral("ID_QV"), idQv))
-                continue;
+        db::SqlQuery q(Baza());
+        QVariantMap p = ParametryGrupy();
+        sprawqv::Otworz(q,
+                        QStringLiteral("SELECT DISTINCT A.ID_QV, A.IDSPRAW, A.WERSJA, S.DATAZAK FROM QVSPRAWAKT A INNER JOIN QVGRUPS G "
+                                       "ON G.ID_QV = A.ID_QV AND G.ID_VEK = A.ID_VEK AND G.ROK = A.ROK AND G.OKRES = A.OKRES "
+                                       "AND G.OKRES2 = A.OKRES2 LEFT JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW "
+                                       "WHERE A.TYPSPR = 'BILJ' AND ") +
+                            QString::fromLatin1(kCzlonkowieGrupy),
+                        p);
+        for (q.First(); !q.Eof(); q.Next()) {
             CzlonekBilansuLacznego c;
-            c.IdQv = idQv;
-            c.IdSpraw = QVSPRAWAKT->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
-            c.Otwarte = QVSPRAWAKT->FieldByName(QStringLiteral("WERSJA")).AsInteger() > -1 &&
-                        !sprawqv::DataZatwierdzenia(QVSPRAWAKT->FieldByName(QStringLiteral("DATAZAK")).Value());
+            c.IdQv = q.FieldByName(QStringLiteral("ID_QV")).AsInteger();
+            c.IdSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+            c.Otwarte = q.FieldByName(QStringLiteral("WERSJA")).AsInteger() > -1 &&
+                        !sprawqv::DataZatwierdzenia(q.FieldByName(QStringLiteral("DATAZAK")).Value());
             m.CzlonkowiePrzeliczenia << c;
         }
-        TblQVGrups->First();
         BilansLacznyDoPrzeliczenia = false;
         return true;
     } catch (...) {
