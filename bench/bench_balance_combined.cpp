@@ -29,13 +29,7 @@ constexpr int kGrupa = 90001;
 constexpr int kCzlonkow = 1000;
 constexpr int kPozycji = 150;
 
-void Wykonaj(QSqlQuery& q, const QVariantList& wartosci)
-{
-    for (const QVariant& v : wartosci)
-        q.addBindValue(v);
-    if (!q.exec())
-        std::printf("insert: %s\n", qPrintable(q.lastError().text()));
-}
+using bench_pomiar::Wstaw;
 
 // The annual period of 2011 with the group chosen; the year's positions, the members and their sheets.
 void Wypelnij(db::Connection* c, db::MemTable& stan)
@@ -52,7 +46,7 @@ void Wypelnij(db::Connection* c, db::MemTable& stan)
         poz.prepare(QStringLiteral("INSERT INTO QVBILPOZ (ID_VEK, ID_QV, ROK, OKRES, OKRES2, TYP, NAZWA, WIDOCZNE, KOLEJ, PARENT, TYPSPR, "
                                    "STATUS, ID_S_BILPOZ) VALUES (1, 0, '11', '4', 0, ?, ?, 'T', ?, 0, 'BILJ', 'B', ?) RETURNING ID_BILPOZ"));
         for (int p = 0; p < kPozycji; ++p) {
-            Wykonaj(poz, {p < kPozycji / 2 ? QStringLiteral("A") : QStringLiteral("P"), QStringLiteral("Pozycja %1").arg(p), 100 + p, p + 1});
+            Wstaw(poz, {p < kPozycji / 2 ? QStringLiteral("A") : QStringLiteral("P"), QStringLiteral("Pozycja %1").arg(p), 100 + p, p + 1});
             poz.next();
             pozycje << poz.value(0).toInt();
             poz.finish();
@@ -70,37 +64,20 @@ void Wypelnij(db::Connection* c, db::MemTable& stan)
                                   "VALUES (?, ?, 1, '11', '4', ?, ?, ?, 'G', ?)"));
     uwagi.prepare(QStringLiteral("INSERT INTO QVUWAGI (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, TYPSPR, IDU, UWAGIA1, UwagiF1) "
                                  "VALUES (?, ?, 1, '11', '4', 'BILJ', 1, ?, ?)"));
-    Wykonaj(obs, {kGrupa, QStringLiteral("900010000"), QStringLiteral("Grupa szkół"), QStringLiteral("G")});
-    Wykonaj(naglowek, {100000, kGrupa, QStringLiteral("BILL")});
-    Wykonaj(akt, {kGrupa, QStringLiteral("BILL"), 100000});
+    Wstaw(obs, {kGrupa, QStringLiteral("900010000"), QStringLiteral("Grupa szkół"), QStringLiteral("G")});
+    Wstaw(naglowek, {100000, kGrupa, QStringLiteral("BILL")});
+    Wstaw(akt, {kGrupa, QStringLiteral("BILL"), 100000});
     for (int i = 0; i < kCzlonkow; ++i) {
         const int idQv = 1000 + i, idSpraw = 100001 + i;
-        Wykonaj(obs, {idQv, QStringLiteral("%1").arg(100000000 + i), QStringLiteral("Szkoła nr %1").arg(i), QStringLiteral("J")});
-        Wykonaj(grupy, {kGrupa, idQv});
-        Wykonaj(naglowek, {idSpraw, idQv, QStringLiteral("BILJ")});
-        Wykonaj(akt, {idQv, QStringLiteral("BILJ"), idSpraw});
+        Wstaw(obs, {idQv, QStringLiteral("%1").arg(100000000 + i), QStringLiteral("Szkoła nr %1").arg(i), QStringLiteral("J")});
+        Wstaw(grupy, {kGrupa, idQv});
+        Wstaw(naglowek, {idSpraw, idQv, QStringLiteral("BILJ")});
+        Wstaw(akt, {idQv, QStringLiteral("BILJ"), idSpraw});
         for (int p = 0; p < kPozycji; ++p)
-            Wykonaj(wiersz, {idSpraw, idQv, pozycje[p], 100.01 + p, 200.02 + i, p + 1});
-        Wykonaj(uwagi, {idSpraw, idQv, i % 100 == 0 ? QStringLiteral("u%1").arg(i) : QString(), 0.5});
+            Wstaw(wiersz, {idSpraw, idQv, pozycje[p], 100.01 + p, 200.02 + i, p + 1});
+        Wstaw(uwagi, {idSpraw, idQv, i % 100 == 0 ? QStringLiteral("u%1").arg(i) : QString(), 0.5});
     }
     c->commit();
-}
-
-// A statement with named parameters bound by position, in the order the names stand in the text.
-int Surowo(db::Connection* c, const QString& sql, const QVariantMap& parametry)
-{
-    static const QRegularExpression nazwa(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QVariantList wartosci;
-    QString tekst;
-    int od = 0;
-    for (auto it = nazwa.globalMatch(sql); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        tekst += sql.mid(od, m.capturedStart() - od) + u'?';
-        wartosci << parametry.value(m.captured(1));
-        od = int(m.capturedEnd());
-    }
-    tekst += sql.mid(od);
-    return bench_pomiar::Surowo(c, tekst, wartosci);
 }
 
 using bench_pomiar::Najlepszy;
@@ -120,7 +97,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     double tPrzelicz = 1e9, tSurowe = 1e9;
     int surowych = 0;
     for (int proba = 0; proba < 3; ++proba) {
-        Najlepszy([&] { surowych = Surowo(c, sql, parametry); }, &tSurowe);
+        Najlepszy([&] { surowych = bench_pomiar::SurowoZNazwami(c, sql, parametry); }, &tSurowe);
         BilansLacznyDoPrzeliczenia = true;
         Najlepszy([&] { l->PrzeliczBilansLaczny(); }, &tPrzelicz);
     }
