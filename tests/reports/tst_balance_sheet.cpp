@@ -19,12 +19,14 @@
 #include "framework/store/TabelePamieci.h"
 
 #include "core/errors/Wyjatki.h"
+#include "core/services/Profile.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
@@ -297,6 +299,44 @@ private slots:
                               {id, Poz("A.I"), Poz("A.II")}),
                  (QStringList{QStringLiteral("%1/T").arg(Poz("A.I")), QStringLiteral("%1/RS").arg(Poz("A.II"))}));
         QVERIFY(Zapisane(s(), id).contains(QStringLiteral("%1/149950/149949").arg(Poz("A.I"))));
+    }
+
+    // The remarks tab by the sheet's year: three items before 2006, the library collections in 2006
+    // and later only where the INI says exactly "tak", seven items with amounts from late 2012.
+    void remarksLayouts_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("zbiory");
+        QTest::addColumn<QStringList>("pozycje");
+        const QString pozostale = QStringLiteral("3. Umorzenie pozostałych środków trwałych");
+        QTest::newRow("2005") << "05" << "tak" << QStringList{"1.", "2. Odpisy aktualizujące należności", "3."};
+        QTest::newRow("2006") << "06" << "" << QStringList{"1.", "2.", pozostale + " i wyposażenia", "4.", "5. Zbiory biblioteczne", "6."};
+        QTest::newRow("2007 tak") << "07" << "tak" << QStringList{"1.", "2.", pozostale + " i wyposażenia", "4.", "5. Zbiory biblioteczne", "6."};
+        QTest::newRow("2007 Tak") << "07" << "Tak" << QStringList{"1.", "2.", pozostale + " i wyposażenia", "4.", "5."};
+        QTest::newRow("2011") << "11" << "tak" << QStringList{"1.", "2.", pozostale, "4.", "5. Zbiory biblioteczne", "6."};
+        QTest::newRow("2013") << "13" << "" << QStringList{"1.", "2.", pozostale, "4.", "5.", "6.", "7. Odpisy aktualizujące należności", "8."};
+    }
+    void remarksLayouts()
+    {
+        QFETCH(QString, rok);
+        QFETCH(QString, zbiory);
+        QFETCH(QStringList, pozycje);
+        TProfile ini;
+        ini.SetFileName(m_st->okno->konfiguracja.PlikIni);
+        ini.SetSection(QStringLiteral("Zaawansowane"));
+        ini.SetEntry(QStringLiteral("ZbioryBib"));
+        ini.SetText(zbiory);
+        rbz::UstawOkres(s(), QStringLiteral("4"), rok);
+        TFrmInpBilJQV f(QStringLiteral("BILJ"), false, 0, false);
+        rbz::UstawOkres(s(), QStringLiteral("4"), kRok);
+        QStringList etykiety;
+        for (const QLabel* l : f.TabUwagi->findChildren<QLabel*>())
+            if (!l->text().isEmpty() && l->text().at(0).isDigit())
+                etykiety << l->text();
+        QCOMPARE(etykiety.size(), pozycje.size());
+        for (int i = 0; i < pozycje.size(); ++i)
+            QVERIFY2(etykiety[i].startsWith(pozycje[i]), qPrintable(etykiety[i]));
+        QCOMPARE(f.TabUwagi->findChild<QWidget*>(QStringLiteral("Ed_UwagiF1")) != nullptr, rok != QLatin1String("05"));
     }
 
     // Sums: a parent is the sum of its children whatever it held, the closing line totals the top
