@@ -25,7 +25,6 @@
 
 #include <QList>
 
-
 namespace {
 
 // The family modules the openings took, released by the closing of the same type: a closing after
