@@ -448,6 +448,32 @@ private slots:
         QVERIFY(Zapisane(s(), id).contains(QStringLiteral("999992/0/800")));
     }
 
+    // A correction of an approved sheet follows the positions of its year: the hidden position's
+    // row, kept on the approved version, leaves the correction, which is stored with the rest.
+    void correctionFollowsPositions()
+    {
+        const int id = Arkusz(s(), kIdQv, kRok, 0, true, QStringLiteral("BILJ"), QDate(2025, 2, 1));
+        Wiersz(s(), id, kIdQv, kRok, Poz("A.Ukryta"), 0, 4);
+        Wiersz(s(), id, kIdQv, kRok, Poz("A.I"), 0, 6);
+        QVERIFY(WOknie([&](TFrmInpBilJQV* f) {
+            QVERIFY(NaWierszu(f->mtbAktywa, Poz("A.Ukryta")));
+            f->BtnKorClick();
+            QCOMPARE(f->Wersje->FieldByName(QStringLiteral("WERSJA")).AsInteger(), 1);
+            QVERIFY(!NaWierszu(f->mtbAktywa, Poz("A.Ukryta")));
+            QVERIFY(NaWierszu(f->mtbAktywa, Poz("A.I")));
+            QCOMPARE(f->mtbAktywa->FieldByName(QStringLiteral("SKON")).AsFloat(), 6.0);
+            f->accept();
+        }));
+        const int korekta = testdb::value(s().Baza(), QStringLiteral("SELECT IDSPRAW FROM QVSPRAWAKT WHERE ID_QV = ? AND TYPSPR = 'BILJ'"),
+                                          {kIdQv})
+                                .toInt();
+        QVERIFY(korekta != id);
+        const QStringList zapisane = Zapisane(s(), korekta);
+        QVERIFY(zapisane.contains(QStringLiteral("%1/0/600").arg(Poz("A.I"))));
+        QVERIFY(!zapisane.join(u' ').contains(QStringLiteral("%1/").arg(Poz("A.Ukryta"))));
+        QCOMPARE(Zapisane(s(), id).size(), 2);
+    }
+
     // The module's save and load in both modes: one transaction (a failure after the rows leaves
     // rows and remarks), nothing over an approved version, an empty remarks table keeps the stored
     // remarks, of several the last is stored, a combined sheet's rows carry the group; a load bound
