@@ -126,13 +126,12 @@ private:
     void UstawFormatyKwot();
     void PokazNiespojne();
 
-    bool m_blokadaWierszy = false;
-    bool m_edycjaGrida = false;
-    bool m_zmienionoWiersz = false;
-    int m_dokladnoscPoprzednia = 0;
-    int m_trybWydruku = 0;
+    bool m_blokadaWierszy = false;     // inserts and deletes of grid rows refused
+    bool m_edycjaGrida = false;        // a grid has the focus: the sign of a typed amount is checked
+    bool m_zmienionoWiersz = false;    // a grid row was posted since the last store
+    int m_dokladnoscPoprzednia = 0;    // the precision in force before the last change
+    int m_trybWydruku = 0;             // the printouts' rounding, 0 while the window shows
     bool m_pokazanoRaz = false;
-    bool m_zmianaDokladnosci = false;
     QList<QWidget*> m_polaUwag;
 };
 
