@@ -21,6 +21,7 @@
 #include "core/services/Konfiguracja.h"
 #include "core/services/Okresy.h"
 #include "core/services/Profile.h"
+#include "core/services/RejestrOtwieraczy.h"
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/DataSource.h"
@@ -194,7 +195,7 @@ void TFrmInpBilJQV::UtworzUklad()
     connect(btnSumy, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnSumyClick(); }); });
     connect(btnImpPopRok, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ImportPoprzedniegoRoku(); }); });
     for (QToolButton* b : {btnPrzelicz, btnXlsx})
-        connect(b, &QToolButton::clicked, this, [] { PokazKomunikat(QStringLiteral("Ta funkcja programu nie jest jeszcze dostępna."), 0x4); });
+        connect(b, &QToolButton::clicked, this, [] { PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4); });
     // The remark and the label act on the current grid row and give the focus back to it.
     disconnect(Przyciski->BtnUwagi, &QToolButton::clicked, this, nullptr);
     disconnect(Przyciski->BtnMetka, &QToolButton::clicked, this, nullptr);
