@@ -7,10 +7,12 @@
 #include "platform/db/RowStream.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +64,32 @@ inline int Surowo(db::Connection* c, const QString& sql, const QVariantList& war
         ++n;
     }
     return n;
+}
+
+// The same with named parameters, bound by position in the order the names stand in the text.
+inline int SurowoZNazwami(db::Connection* c, const QString& sql, const QVariantMap& parametry)
+{
+    static const QRegularExpression nazwa(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QVariantList wartosci;
+    QString tekst;
+    int od = 0;
+    for (auto it = nazwa.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        tekst += sql.mid(od, m.capturedStart() - od) + u'?';
+        wartosci << parametry.value(m.captured(1));
+        od = int(m.capturedEnd());
+    }
+    tekst += sql.mid(od);
+    return Surowo(c, tekst, wartosci);
+}
+
+// A prepared insert of a fixture run with its values; a failure is printed (it voids the figures).
+inline void Wstaw(QSqlQuery& q, const QVariantList& wartosci)
+{
+    for (const QVariant& v : wartosci)
+        q.addBindValue(v);
+    if (!q.exec())
+        std::printf("insert: %s\n", qPrintable(q.lastError().text()));
 }
 
 } // namespace bench_pomiar

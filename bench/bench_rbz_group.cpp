@@ -32,13 +32,7 @@ constexpr int kGrupa = 90001;
 constexpr int kCzlonkow = 1000;
 constexpr int kListy = 5;
 
-void Wykonaj(QSqlQuery& q, const QVariantList& wartosci)
-{
-    for (const QVariant& v : wartosci)
-        q.addBindValue(v);
-    if (!q.exec())
-        std::printf("insert: %s\n", qPrintable(q.lastError().text()));
-}
+using bench_pomiar::Wstaw;
 
 // The annual period of 2011, the group chosen, its members with their reports.
 void Wypelnij(db::Connection* c, db::MemTable& stan)
@@ -67,44 +61,27 @@ void Wypelnij(db::Connection* c, db::MemTable& stan)
                    .arg(lead));
     jedn.prepare(QStringLiteral("INSERT INTO QVZ2JEDNOSTKI (IDD, %1, NUMER, LP, PARENT, QVREGON, ID_JEDNOSTKI, URZAD) "
                                 "VALUES (?, ?, ?, 1, '11', '4', ?, ?, 0, ?, ?, ?)").arg(lead));
-    Wykonaj(obs, {kGrupa, QStringLiteral("900010000"), QStringLiteral("Grupa szkół"), QStringLiteral("Grupa"), QStringLiteral("G")});
-    Wykonaj(naglowek, {100000, kGrupa});
-    Wykonaj(akt, {kGrupa, 100000});
+    Wstaw(obs, {kGrupa, QStringLiteral("900010000"), QStringLiteral("Grupa szkół"), QStringLiteral("Grupa"), QStringLiteral("G")});
+    Wstaw(naglowek, {100000, kGrupa});
+    Wstaw(akt, {kGrupa, 100000});
     int idd = 1;
     for (int i = 0; i < kCzlonkow; ++i) {
         const int idQv = 1000 + i, idSpraw = 100001 + i;
         const double a = 1000.01 + i;
-        Wykonaj(obs, {idQv, QStringLiteral("%1").arg(100000000 + i), QStringLiteral("Szkoła nr %1").arg(i), QStringLiteral("SP %1").arg(i),
+        Wstaw(obs, {idQv, QStringLiteral("%1").arg(100000000 + i), QStringLiteral("Szkoła nr %1").arg(i), QStringLiteral("SP %1").arg(i),
                       QStringLiteral("J")});
-        Wykonaj(grupy, {kGrupa, idQv});
-        Wykonaj(naglowek, {idSpraw, idQv});
-        Wykonaj(akt, {idQv, idSpraw});
-        Wykonaj(z2, {idSpraw, idQv, a + 0.1, a + 0.1, a, a, a, a, 0.1, 0.1, 0.1, 7.77, 7.77, 7.77});
-        Wykonaj(kp, {idSpraw, idQv, 500.5, 12.25, 3.3, 40.0, 0.2});
+        Wstaw(grupy, {kGrupa, idQv});
+        Wstaw(naglowek, {idSpraw, idQv});
+        Wstaw(akt, {idQv, idSpraw});
+        Wstaw(z2, {idSpraw, idQv, a + 0.1, a + 0.1, a, a, a, a, 0.1, 0.1, 0.1, 7.77, 7.77, 7.77});
+        Wstaw(kp, {idSpraw, idQv, 500.5, 12.25, 3.3, 40.0, 0.2});
         for (int k = 1; k <= kListy; ++k) {
-            Wykonaj(zb, {idSpraw, idQv, k, 100.0 * k + 0.01, QDate(2011, k, 1), QDate(2012, k, 1), QDate(2015, k, 1)});
-            Wykonaj(jedn, {idd++, idSpraw, idQv, k, QString::number(k), QStringLiteral("%1").arg(200000000 + i * 10 + k), 5000 + i * 10 + k,
+            Wstaw(zb, {idSpraw, idQv, k, 100.0 * k + 0.01, QDate(2011, k, 1), QDate(2012, k, 1), QDate(2015, k, 1)});
+            Wstaw(jedn, {idd++, idSpraw, idQv, k, QString::number(k), QStringLiteral("%1").arg(200000000 + i * 10 + k), 5000 + i * 10 + k,
                            QStringLiteral("Oddział %1 szkoły %2").arg(k).arg(i)});
         }
     }
     c->commit();
-}
-
-// A statement with named parameters bound by position, in the order the names stand in the text.
-int Surowo(db::Connection* c, QString sql, const QVariantMap& parametry)
-{
-    static const QRegularExpression nazwa(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QVariantList wartosci;
-    QString tekst;
-    int od = 0;
-    for (auto it = nazwa.globalMatch(sql); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        tekst += sql.mid(od, m.capturedStart() - od) + u'?';
-        wartosci << parametry.value(m.captured(1));
-        od = int(m.capturedEnd());
-    }
-    tekst += sql.mid(od);
-    return bench_pomiar::Surowo(c, tekst, wartosci);
 }
 
 using bench_pomiar::Najlepszy;
@@ -152,7 +129,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             Najlepszy([&] {
                 surowych = 0;
                 for (const QString& sql : zapytania)
-                    surowych += Surowo(c, sql, parametry);
+                    surowych += bench_pomiar::SurowoZNazwami(c, sql, parametry);
             }, &tSurowe);
             Najlepszy([&] { okno.WstawSumyZGrupy(false); }, &tOkno);
         }

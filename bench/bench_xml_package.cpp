@@ -34,13 +34,7 @@ constexpr int kWierszy = 500;
 const QString kRok = QStringLiteral("11");
 const QString kOkres = QStringLiteral("1");
 
-void Wykonaj(QSqlQuery& q, const QVariantList& wartosci)
-{
-    for (const QVariant& v : wartosci)
-        q.addBindValue(v);
-    if (!q.exec())
-        std::printf("insert: %s\n", qPrintable(q.lastError().text()));
-}
+using bench_pomiar::Wstaw;
 
 void Wypelnij(db::Connection* c)
 {
@@ -71,17 +65,17 @@ void Wypelnij(db::Connection* c)
         const QString regon = QStringLiteral("%1").arg(100000000 + i, 9, 10, QLatin1Char('0'));
         const QString regon2 = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
         const QString nazwa = QStringLiteral("Jednostka budżetowa nr %1 w Łodzi").arg(i);
-        Wykonaj(obs, {i, regon, regon2, nazwa, nazwa.left(50), QDateTime(koniec, QTime(8, 0))});
+        Wstaw(obs, {i, regon, regon2, nazwa, nazwa.left(50), QDateTime(koniec, QTime(8, 0))});
         for (const QString& typ : {QStringLiteral("D"), QStringLiteral("W")}) {
             ++idSpraw;
-            Wykonaj(nag, {idSpraw, i, typ, koniec, koniec.addDays(10), koniec, QDateTime(koniec.addDays(10), QTime(9, 30))});
-            Wykonaj(akt, {i, typ, idSpraw});
+            Wstaw(nag, {idSpraw, i, typ, koniec, koniec.addDays(10), koniec, QDateTime(koniec.addDays(10), QTime(9, 30))});
+            Wstaw(akt, {i, typ, idSpraw});
             QSqlQuery& rows = typ == QLatin1String("D") ? d2 : w2;
             for (int w = 0; w < kWierszy; ++w) {
                 const QString dzial = QString::number(750 + (w / 40) * 4);
                 const QString rozdzial = dzial + QStringLiteral("%1").arg(w / 40 + 1, 2, 10, QLatin1Char('0'));
                 const QString par = QStringLiteral("%1").arg(1 + (w % 40) * 2, 3, 10, QLatin1Char('0'));
-                Wykonaj(rows, {idSpraw, i, regon, regon2, koniec, dzial, rozdzial, par, 100.07 + w, 12.25 + i, 1234.5, 0.01 * w});
+                Wstaw(rows, {idSpraw, i, regon, regon2, koniec, dzial, rozdzial, par, 100.07 + w, 12.25 + i, 1234.5, 0.01 * w});
             }
         }
     }

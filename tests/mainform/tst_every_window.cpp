@@ -553,6 +553,22 @@ private:
             }
             ZwolnijModulySprawozdania(typ);
         }
+        // Balance positions of the year, assets and liabilities with their totals, so that the
+        // balance sheet opens.
+        const int idVek = dtmMainQV->MemMain()->FieldByName(QStringLiteral("ID_VEK")).AsInteger();
+        const struct {
+            const char* typ;
+            const char* nazwa;
+            int kolej;
+            int idS;
+        } pozycje[] = {{"A", "A. Aktywa trwałe", 100, 1}, {"A", "Suma aktywów", 10000, 50}, {"P", "A. Fundusz", 200, 60},
+                       {"P", "Suma pasywów", 10000, 70}};
+        for (const auto& p : pozycje)
+            testdb::insertRow(c, QStringLiteral("QVBILPOZ"),
+                              {"ID_VEK", "ID_QV", "ROK", "OKRES", "OKRES2", "TYP", "NAZWA", "WIDOCZNE", "KOLEJ", "PARENT", "TYPSPR", "STATUS",
+                               "ID_S_BILPOZ"},
+                              {idVek, 0, QString::fromLatin1(kOkresy[0].rok), "4", 0, QString::fromLatin1(p.typ), QString::fromUtf8(p.nazwa),
+                               "T", p.kolej, 0, "BILJ", "B", p.idS});
         return true;
     }
 

@@ -49,6 +49,8 @@ void SprawdzZnak(bool sprawdz, db::DataSet* dane, const QString& pole, const QSt
 
 } // namespace
 
+bool BilansLacznyDoPrzeliczenia = false;
+
 int PodajNrWerSpr(int idVek, int idQv, const QString& rok, const QString& okres, int okres2, const QString& typ, int podtyp)
 {
     try {

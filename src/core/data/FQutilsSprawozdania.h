@@ -16,6 +16,11 @@ class SqlQuery;
 int PodajNrWerSpr(int idVek, int idQv, const QString& rok, const QString& okres, int okres2, const QString& typ, int podtyp);
 int PodajNrWerSpr(const QString& typ, int podtyp);
 
+// Raised while the combined balance sheet of a group is to be rebuilt from its members' unit
+// sheets: by the opening of a new combined sheet and before a requested rebuild; the rebuild
+// lowers it.
+extern bool BilansLacznyDoPrzeliczenia;
+
 // With `sprawdz` set: the amount of `pole` in the current record must follow the sign its position
 // allows (DOPUSZCZAZNAK > 0: not negative; < 0: not positive; 0: any). A breach warns (when a
 // caption is given) and ends the post with the silent abort.

@@ -11,6 +11,7 @@
 #include "framework/store/dmSprawQVPomocnicze.h"
 #include "framework/store/uBufor.h"
 
+#include "core/data/FQutilsSprawozdania.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/BramkiOkresow.h"
 #include "core/services/Okresy.h"
@@ -23,8 +24,6 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QList>
-
-bool NowyBilansLaczny = false;
 
 namespace {
 
@@ -177,7 +176,7 @@ void UtworzPierwszaWersje(TdtmSprawQV& m, const QString& typ, int czast)
     }
     transakcja.commit();
     if (typ == QLatin1String("BILL"))
-        NowyBilansLaczny = true;
+        BilansLacznyDoPrzeliczenia = true;
 }
 
 // Offers the plan of the latest earlier period of the year in which the unit has this report.

@@ -65,10 +65,6 @@ bool CzyEdycjaWOkresie(bool Wymus);
 // The unit chosen on the main window is a group of units in the period's unit list (TYP_QV "G").
 bool CzyGrupaJednostek(db::Connection* slowniki);
 
-// Set when the opening has created a combined balance sheet (BILL); the combined-balance
-// computation reads and clears it.
-extern bool NowyBilansLaczny;
-
 // ---- the calling skeleton of an entry-form opener --------------------------------------------
 // What an opener opens: the type, the partial report, the subtype, and the buffer slice when the
 // intake wizard opens a buffered report.

@@ -51,6 +51,11 @@ QList<QPair<QString, QString>> ZrodlaWeryfikacjiTypu(const QString& typ)
         return {{"ST", "MemST"}};
     if (typ == QLatin1String("P") || typ == QLatin1String("U"))
         return {{"P2", "MemP2"}, {"U2", "MemU2"}};
+    // Both balance sheets are verified by the rules of the unit sheet.
+    if (typ == QLatin1String("BILJ"))
+        return {{"BILJ", "MemBILJ"}};
+    if (typ == QLatin1String("BILL"))
+        return {{"BILJ", "MemBILL"}};
     return {};
 }
 

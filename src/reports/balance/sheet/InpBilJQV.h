@@ -1,0 +1,140 @@
+#pragma once
+// The balance-sheet window "Bilans jednostkowy" of a unit's sheet (BILJ) and of a group's combined
+// sheet (BILL): the year's balance positions in two grids, assets and liabilities, with the
+// amounts at the beginning and at the end of the year, and a tab of the remarks laid out by year.
+//
+// The grids edit tables of their own (mtbAktywa, mtbPasywa) filled from the report module's rows
+// and stored back into them before every save; the rows follow the positions of the year. The
+// amounts are typed in grosze; the views in whole złoty or thousands are read-only copies
+// (MemAktywaCalc, MemPasywaCalc) and never change what is stored, the chosen precision reaching
+// the database only as the rows' FLAG letter.
+
+#include "framework/entry/FrmInpQV.h"
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class TdtmSprawQV_Bil;
+
+namespace db {
+class DataSource;
+class MemTable;
+class SqlQuery;
+} // namespace db
+
+namespace ui {
+class DataGrid;
+}
+
+class TFrmInpBilJQV : public TFrmInpQV {
+    Q_OBJECT
+public:
+    // typ: "BILJ" or "BILL"; the module must be taken.
+    explicit TFrmInpBilJQV(const QString& typ, bool zBufora, int idGrupy, bool noweSprawozdanie, QWidget* parent = nullptr);
+    ~TFrmInpBilJQV() override;
+
+    TdtmSprawQV_Bil* ModulBil = nullptr;
+    bool ZBufora = false;
+    int IdGrupy = 0;
+    bool NoweSprawozdanie = false;
+
+    // ---- tables and controls ---------------------------------------------------------------
+    db::MemTable* mtbAktywa = nullptr;
+    db::MemTable* mtbPasywa = nullptr;
+    db::MemTable* MemAktywaCalc = nullptr;
+    db::MemTable* MemPasywaCalc = nullptr;
+    db::DataSource* dsAktywa = nullptr;
+    db::DataSource* dsPasywa = nullptr;
+    db::DataSource* dsAktywaCalc = nullptr;
+    db::DataSource* dsPasywaCalc = nullptr;
+    ui::DataGrid* GridAktywa = nullptr;
+    ui::DataGrid* GridPasywa = nullptr;
+    QTabWidget* Zakladki = nullptr;
+    QWidget* TabUwagi = nullptr;
+    QComboBox* cbxFlag = nullptr;
+    QToolButton* btnSumy = nullptr;       // "Oblicz sumy"
+    QToolButton* btnPrzelicz = nullptr;   // "Przelicz"
+    QToolButton* btnImpPopRok = nullptr;  // the carry-over from the previous year
+    QToolButton* btnXlsx = nullptr;
+    QToolButton* ButtonUwagi = nullptr;   // "Uwagi ..." of the current row
+
+    // The report dataset: MemBILJ or MemBILL of the module.
+    db::MemTable* Sprawozdanie() const;
+    // The chosen precision: 0 grosze, 1 złoty, 2 thousands, -1 none chosen.
+    int Dokladnosc() const;
+
+    // ---- checks and loading ----------------------------------------------------------------
+    // No visible, not withdrawn position of the year.
+    static bool CzyBrakPozycjiBilansu();
+    bool CzyBilansZatwierdzony() const;
+    bool WczytajDane();
+    void UzgodnijZPozycjami();
+    bool WypelnijTabele();
+    bool SprawdzIPrzepisz();
+    bool PrzepiszDoSprawozdania();
+    void WypelnijZaokraglone(int tryb);
+    // The parents' sums and the closing total of one grid or rounded table, in whole grosze.
+    static void ObliczSumy(db::MemTable& tabela);
+    void cbxFlagChange();
+
+    // ---- the carry-over from the previous year ----------------------------------------------
+    bool ImportPoprzedniegoRoku();
+    // The previous-year row `poprzedni` into the grid row of the position the query `pozycje` stands on.
+    bool PrzepiszRekordZPoprzedniegoRoku(db::SqlQuery& poprzedni, db::SqlQuery& pozycje);
+    // Opens the query on the program's text, with its parameters and %TBL_BILANS filled from the
+    // form's type and the buffer binding only; false when it did not open.
+    bool OtworzZapytanieBilansu(db::SqlQuery& zapytanie, const QString& sql, const QString& rok, const QString& sqlBufora);
+
+    // ---- overrides -------------------------------------------------------------------------
+    void BtnZakonczClick() override;
+    void BtnWeryfikujClick() override;
+    void BtnKorClick() override;
+    void BtnTakClick() override;
+    void BtnUsunSprClick() override;
+    void BtnViewClick() override;
+    void UstawPrzyciski() override;
+    void OdswiezWidok() override;
+    void UstawFokus() override;
+    void PodlaczModulDanych() override;
+    void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
+    void ZapiszPrzedUsunieciem() override;
+    void DisableTabele() override;
+    void EnableTabele() override;
+    void ZapiszSprawozdanie(bool Sumuj) override;
+    void done(int result) override;
+
+    void ButtonUwagiClick();
+    void ButtonMetkaClick();
+    void btnSumyClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
+private:
+    void UtworzUklad();
+    void UtworzUwagi();
+    db::MemTable* UtworzTabeleSiatki(const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla);
+    void UstawSiatke(ui::DataGrid& g);
+    void PodlaczSiatki();
+    ui::DataGrid* AktywnaSiatka() const;
+    void PrzedZapisemWiersza(db::DataSet& ds, bool pasywa);
+    void UstawFormatyKwot();
+    void PokazNiespojne();
+
+    bool m_blokadaWierszy = false;     // inserts and deletes of grid rows refused
+    bool m_edycjaGrida = false;        // a grid has the focus: the sign of a typed amount is checked
+    bool m_zmienionoWiersz = false;    // a grid row was posted since the last store
+    int m_dokladnoscPoprzednia = 0;    // the precision in force before the last change
+    int m_trybWydruku = 0;             // the printouts' rounding, 0 while the window shows
+    bool m_pokazanoRaz = false;
+    QList<QWidget*> m_polaUwag;
+};
+
+// Opens the balance sheet of the type ("BILJ" or "BILL") of the current unit and period; from
+// the import wizard (zBufora) the sheet of the buffer slice idBufora, read-only.
+void OtworzInpBilJ(bool zBufora, const QString& typ, int idBufora);

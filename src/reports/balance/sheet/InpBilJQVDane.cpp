@@ -1,0 +1,480 @@
+// The balance-sheet window's rows: the check for positions, the alignment of a version's rows with
+// the positions of the year, the grid tables filled from the rows and stored back into them, the
+// rounded views and the sums.
+
+#include "reports/balance/sheet/InpBilJQV.h"
+#include "reports/balance/sheet/dmSprawQV_Bil.h"
+
+#include "framework/store/dmSprawQVPomocnicze.h"
+
+#include "core/data/dmMainQV.h"
+#include "core/errors/Wyjatki.h"
+#include "core/services/Kwota.h"
+#include "core/services/Okresy.h"
+#include "core/services/UslugiPozycji.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString kNiespojne = QStringLiteral("Wykryto pozycje bez odpowiedników w definicji pozycji bilansu.\r\nSprawozdanie zawiera "
+                                          "niespójne dane,\r\nproszę je usunąć i wprowadzić je od nowa.");
+
+// A position visible and not withdrawn (an empty flag counts as neither hidden nor withdrawn).
+const char* const kPozycjaWazna = "COALESCE(P.WIDOCZNE, 'T') <> 'N' AND COALESCE(P.STATUS, '') <> 'D'";
+
+qint64 Grosze(const db::Field& f)
+{
+    return f.IsNull() ? 0 : std::llround(f.AsFloat() * 100.0);
+}
+
+void UstawGrosze(db::Field& f, qint64 grosze)
+{
+    f.SetAsFloat(double(grosze) / 100.0);
+}
+
+// The equally named fields of the source's current row into the target's row being edited.
+void PrzepiszPola(const db::DataSet& zrodlo, db::DataSet& cel)
+{
+    for (int i = 0; i < zrodlo.FieldCount(); ++i) {
+        const db::Field& f = zrodlo.Fields(i);
+        if (f.Calculated())
+            continue;
+        if (db::Field* c = cel.FindField(f.FieldName()); c && !c->Calculated())
+            c->SetValue(f.Value());
+    }
+}
+
+} // namespace
+
+bool TFrmInpBilJQV::CzyBrakPozycjiBilansu()
+{
+    db::SqlQuery q(dtmMainQV->DBi_QV());
+    sprawqv::Otworz(q,
+                    QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ P WHERE P.ID_VEK = :ID_VEK AND P.ROK = :ROK AND P.TYPSPR = 'BILJ' AND ") +
+                        QString::fromLatin1(kPozycjaWazna),
+                    {{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}});
+    return q.IsEmpty() || q.Fields(0).AsInteger() <= 0;
+}
+
+bool TFrmInpBilJQV::CzyBilansZatwierdzony() const
+{
+    if (!Wersje || !Wersje->Active() || Wersje->IsEmpty())
+        return false;
+    const QDate d = Wersje->FieldByName(QStringLiteral("DATAZAK")).AsDate();
+    return d.isValid() && d >= QDate(1999, 1, 1);
+}
+
+bool TFrmInpBilJQV::WczytajDane()
+{
+    const bool edycja = m_edycjaGrida;
+    m_edycjaGrida = false;
+    m_blokadaWierszy = false;
+    bool wynik = false;
+    try {
+        if (!ZBufora && !CzyBilansZatwierdzony())
+            UzgodnijZPozycjami();
+        wynik = WypelnijTabele();
+    } catch (...) {
+        m_blokadaWierszy = true;
+        m_edycjaGrida = edycja;
+        throw;
+    }
+    m_blokadaWierszy = true;
+    m_edycjaGrida = edycja;
+    return wynik;
+}
+
+void TFrmInpBilJQV::UzgodnijZPozycjami()
+{
+    db::MemTable* spr = Sprawozdanie();
+    if (!spr || !Wersje || Wersje->IsEmpty() || ZBufora || CzyBilansZatwierdzony())
+        return;
+    const bool laczny = TypSpr == QLatin1String("BILL");
+    // The positions of the sheet. A combined sheet has one row per side, parent and name over the
+    // common positions and its members' own: its row may stand on any position of that key.
+    db::SqlQuery q(ModulBil->BazaSprawozdan());
+    QString sql = QStringLiteral("SELECT P.ID_BILPOZ, P.ID_VEK, P.ROK, P.OKRES, P.ID_S_BILPOZ, P.KOLEJ, P.TYP, P.PARENT, P.NAZWA "
+                                 "FROM QVBILPOZ P WHERE P.ID_VEK = :ID_VEK AND P.ROK = :ROK AND P.TYPSPR = 'BILJ' AND ") +
+                  QString::fromLatin1(kPozycjaWazna);
+    QVariantMap p{{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}};
+    if (laczny) {
+        sql += QStringLiteral(" AND (P.ID_QV = 0 OR P.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY))");
+        p.insert(QStringLiteral("ID_GRUPY"), IdGrupy);
+    } else {
+        sql += QStringLiteral(" AND (P.ID_QV = 0 OR P.ID_QV = :ID_QV)");
+        p.insert(QStringLiteral("ID_QV"), sprawqv::PoleMemMain("ID_QV"));
+    }
+    sprawqv::Otworz(q, sql + QStringLiteral(" ORDER BY P.KOLEJ, P.ID_BILPOZ"), p);
+
+    struct Pozycja {
+        int id;
+        QVariant idVek, rok, okres, idS;
+    };
+    QHash<int, QString> kluczPozycji;   // ID_BILPOZ -> the sheet's key
+    QList<QString> klucze;              // in KOLEJ order
+    QHash<QString, Pozycja> pierwsza;   // key -> its smallest position
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int id = q.FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger();
+        const QString klucz = laczny ? q.FieldByName(QStringLiteral("TYP")).AsString() + QLatin1Char('\x1f') +
+                                           q.FieldByName(QStringLiteral("PARENT")).AsString() + QLatin1Char('\x1f') +
+                                           q.FieldByName(QStringLiteral("NAZWA")).AsString()
+                                     : QString::number(id);
+        kluczPozycji.insert(id, klucz);
+        auto it = pierwsza.find(klucz);
+        if (it == pierwsza.end()) {
+            klucze << klucz;
+            pierwsza.insert(klucz, {id, q.FieldByName(QStringLiteral("ID_VEK")).Value(), q.FieldByName(QStringLiteral("ROK")).Value(),
+                                    q.FieldByName(QStringLiteral("OKRES")).Value(), q.FieldByName(QStringLiteral("ID_S_BILPOZ")).Value()});
+        } else if (id < it->id) {
+            *it = {id, q.FieldByName(QStringLiteral("ID_VEK")).Value(), q.FieldByName(QStringLiteral("ROK")).Value(),
+                   q.FieldByName(QStringLiteral("OKRES")).Value(), q.FieldByName(QStringLiteral("ID_S_BILPOZ")).Value()};
+        }
+    }
+    // Every position of the year, shown or not: a row of a position that no longer exists is left
+    // for the filling, which keeps one with an amount and says so.
+    QSet<int> wszystkie;
+    sprawqv::Otworz(q, QStringLiteral("SELECT ID_BILPOZ FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND TYPSPR = 'BILJ'"),
+                    {{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}});
+    for (q.First(); !q.Eof(); q.Next())
+        wszystkie.insert(q.Fields(0).AsInteger());
+    q.Close();
+
+    spr->DisableControls();
+    struct Wlacz {
+        db::DataSet* t;
+        ~Wlacz() { t->EnableControls(); }
+    } wlacz{spr};
+    if (!spr->Active())
+        spr->Open();
+    spr->CheckBrowseMode();
+    // Rows of positions taken off the sheet (hidden, withdrawn, another unit's) go, amounts and
+    // all; the keys that keep a row are remembered.
+    QSet<QString> zWierszem;
+    spr->First();
+    while (!spr->Eof()) {
+        const int idBilPoz = spr->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger();
+        const auto it = kluczPozycji.constFind(idBilPoz);
+        if (it == kluczPozycji.cend()) {
+            if (wszystkie.contains(idBilPoz))
+                spr->Delete();
+            else
+                spr->Next();
+            continue;
+        }
+        zWierszem.insert(*it);
+        spr->Next();
+    }
+    const QVariant idSpraw = Wersje->FieldByName(QStringLiteral("IDSPRAW")).Value();
+    const QVariant dataSkw = Wersje->FieldByName(QStringLiteral("DAT_SKW")).Value();
+    const QVariant regon = sprawqv::KodyJednostki(ModulBil->BazaSprawozdan(), sprawqv::PoleMemMain("ID_VEK").toInt(),
+                                                  sprawqv::PoleMemMain("ID_QV").toInt(), sprawqv::PoleMemMain("ROK").toString(),
+                                                  sprawqv::PoleMemMain("OKRES").toString(), sprawqv::PoleMemMain("Okres2").toInt())
+                               .value(QStringLiteral("REGON"));
+    for (const QString& klucz : klucze) {
+        if (zWierszem.contains(klucz))
+            continue;
+        const Pozycja& poz = pierwsza[klucz];
+        spr->Append();
+        spr->FieldByName(QStringLiteral("IDSPRAW")).SetValue(idSpraw);
+        spr->FieldByName(QStringLiteral("ID_VEK")).SetValue(poz.idVek);
+        spr->FieldByName(QStringLiteral("ROK")).SetValue(poz.rok);
+        spr->FieldByName(QStringLiteral("REGON")).SetValue(regon);
+        spr->FieldByName(QStringLiteral("KWARTAL")).SetValue(poz.okres);
+        spr->FieldByName(QStringLiteral("DAT_SKW")).SetValue(dataSkw);
+        spr->FieldByName(QStringLiteral("DAT_SPR")).SetAsDate(QDate(PelnyRok(poz.rok.toString()).toInt(), 12, 31));
+        spr->FieldByName(QStringLiteral("ID_BILPOZ")).SetAsInteger(poz.id);
+        spr->FieldByName(QStringLiteral("SPOCZ")).SetAsFloat(0);
+        spr->FieldByName(QStringLiteral("SKON")).SetAsFloat(0);
+        spr->FieldByName(QStringLiteral("ID_S_BILPOZ")).SetValue(poz.idS);
+        spr->Post();
+    }
+    spr->First();
+}
+
+void TFrmInpBilJQV::PokazNiespojne()
+{
+    PokazKomunikat(kNiespojne, 0x2 | 0x10, QStringLiteral("BŁĄD"));
+}
+
+bool TFrmInpBilJQV::WypelnijTabele()
+{
+    db::MemTable* spr = Sprawozdanie();
+    if (!spr)
+        return false;
+    db::SqlQuery q(ModulBil->BazaSprawozdan());
+    QVariantMap p{{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}};
+    if (ModulBil->TrybBufora)
+        p.insert(QStringLiteral("BUF_ID"), ModulBil->IdBufora);
+    sprawqv::Otworz(q,
+                    QStringLiteral("SELECT ID_BILPOZ, TYP, NAZWA, KOLEJ, ID_S_BILPOZ, PARENT, STATUS FROM %1 WHERE ID_VEK = :ID_VEK "
+                                   "AND ROK = :ROK AND TYPSPR = 'BILJ'")
+                            .arg(ModulBil->TabelaOdczytu(QStringLiteral("QVBILPOZ"))) +
+                        ModulBil->WarunekBufora(),
+                    p);
+    struct Pozycja {
+        QString typ, nazwa, status;
+        QVariant kolej, idS, parent;
+    };
+    QHash<int, Pozycja> pozycje;
+    for (q.First(); !q.Eof(); q.Next())
+        pozycje.insert(q.FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger(),
+                       {q.FieldByName(QStringLiteral("TYP")).AsString(), q.FieldByName(QStringLiteral("NAZWA")).AsString(),
+                        q.FieldByName(QStringLiteral("STATUS")).AsString(), q.FieldByName(QStringLiteral("KOLEJ")).Value(),
+                        q.FieldByName(QStringLiteral("ID_S_BILPOZ")).Value(), q.FieldByName(QStringLiteral("PARENT")).Value()});
+    q.Close();
+
+    const bool blokada = m_blokadaWierszy;
+    m_blokadaWierszy = false;
+    bool wynik = true;
+    bool pokazano = false;
+    for (db::MemTable* t : {mtbAktywa, mtbPasywa, spr})
+        t->DisableControls();
+    try {
+        for (db::MemTable* t : {mtbAktywa, mtbPasywa}) {
+            if (!t->Active())
+                t->Open();
+            t->EmptyTable();
+        }
+        if (!spr->Active())
+            spr->Open();
+        spr->CheckBrowseMode();
+        spr->First();
+        while (!spr->Eof()) {
+            const auto it = pozycje.constFind(spr->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger());
+            if (it == pozycje.cend()) {
+                if (Grosze(spr->FieldByName(QStringLiteral("SPOCZ"))) == 0 && Grosze(spr->FieldByName(QStringLiteral("SKON"))) == 0) {
+                    spr->Delete();
+                    continue;
+                }
+                if (!pokazano && !ZBufora)
+                    PokazNiespojne();
+                pokazano = true;
+                wynik = false;
+                spr->Next();
+                continue;
+            }
+            db::MemTable* cel = it->typ == QLatin1String("A") ? mtbAktywa : mtbPasywa;
+            cel->Append();
+            PrzepiszPola(*spr, *cel);
+            cel->FieldByName(QStringLiteral("Nazwa")).SetAsString(it->nazwa);
+            cel->FieldByName(QStringLiteral("KOLEJ")).SetValue(it->kolej);
+            cel->FieldByName(QStringLiteral("ID_S_BILPOZ")).SetValue(it->idS);
+            cel->FieldByName(QStringLiteral("PARENT")).SetValue(it->parent);
+            for (const char* k : {"SPOCZ", "SKON"})
+                if (cel->FieldByName(QString::fromLatin1(k)).IsNull())
+                    cel->FieldByName(QString::fromLatin1(k)).SetAsFloat(0);
+            cel->FieldByName(QStringLiteral("AKTUALNE")).SetAsBoolean(it->status != QLatin1String("D"));
+            cel->Post();
+            spr->Next();
+        }
+        // The precision the rows were typed in.
+        int dokladnosc = 0;
+        bool znaleziona = false;
+        for (const auto& [litera, indeks] : {std::pair{QStringLiteral("T"), 2}, {QStringLiteral("Z"), 1}, {QStringLiteral("G"), 0}}) {
+            for (spr->First(); !spr->Eof() && !znaleziona; spr->Next())
+                if (spr->FieldByName(QStringLiteral("FLAG")).AsString().contains(litera)) {
+                    dokladnosc = indeks;
+                    znaleziona = true;
+                }
+            if (znaleziona)
+                break;
+        }
+        cbxFlag->setCurrentIndex(dokladnosc);
+        m_dokladnoscPoprzednia = dokladnosc;
+        for (db::MemTable* t : {mtbAktywa, mtbPasywa, spr})
+            t->First();
+    } catch (...) {
+        for (db::MemTable* t : {mtbAktywa, mtbPasywa, spr})
+            t->EnableControls();
+        m_blokadaWierszy = blokada;
+        throw;
+    }
+    for (db::MemTable* t : {mtbAktywa, mtbPasywa, spr})
+        t->EnableControls();
+    m_blokadaWierszy = blokada;
+    return wynik;
+}
+
+bool TFrmInpBilJQV::SprawdzIPrzepisz()
+{
+    if (Dokladnosc() < 0) {
+        PokazKomunikat(QStringLiteral("Proszę określić dokładność wprowadzanych wartości."), 0x2 | 0x10, QStringLiteral("BŁĄD"));
+        return false;
+    }
+    return PrzepiszDoSprawozdania();
+}
+
+bool TFrmInpBilJQV::PrzepiszDoSprawozdania()
+{
+    db::MemTable* spr = Sprawozdanie();
+    if (!spr)
+        return false;
+    m_blokadaWierszy = false;
+    for (db::MemTable* t : {mtbAktywa, mtbPasywa})
+        if (t->Active() && t->State() != db::DataSetState::Browse) {
+            const auto przed = t->BeforePost;
+            t->BeforePost = nullptr;
+            try {
+                t->Post();
+            } catch (...) {
+                t->BeforePost = przed;
+                m_blokadaWierszy = true;
+                throw;
+            }
+            t->BeforePost = przed;
+        }
+    DisableTabele();
+    static const QString litery[] = {QStringLiteral("G"), QStringLiteral("Z"), QStringLiteral("T")};
+    const QString litera = litery[qBound(0, Dokladnosc(), 2)];
+    bool blad = false;
+    try {
+        if (!spr->Active())
+            spr->Open();
+        spr->CheckBrowseMode();
+        for (db::MemTable* t : {mtbAktywa, mtbPasywa}) {
+            const db::Bookmark b = t->GetBookmark();
+            for (t->First(); !t->Eof(); t->Next()) {
+                if (!spr->Locate(QStringLiteral("ID_BILPOZ"), t->FieldByName(QStringLiteral("ID_BILPOZ")).Value())) {
+                    blad = true;
+                    continue;
+                }
+                spr->Edit();
+                UstawGrosze(spr->FieldByName(QStringLiteral("SPOCZ")), Grosze(t->FieldByName(QStringLiteral("SPOCZ"))));
+                UstawGrosze(spr->FieldByName(QStringLiteral("SKON")), Grosze(t->FieldByName(QStringLiteral("SKON"))));
+                for (const char* k : {"UWAGI", "JESTU", "ID_S_BILPOZ"})
+                    spr->FieldByName(QString::fromLatin1(k)).SetValue(t->FieldByName(QString::fromLatin1(k)).Value());
+                // "R", "S" and "RS" are kept as they are.
+                const QString flaga = spr->FieldByName(QStringLiteral("FLAG")).AsString();
+                if (flaga.isEmpty() || !QStringLiteral("RS").contains(flaga))
+                    spr->FieldByName(QStringLiteral("FLAG")).SetAsString(litera);
+                spr->Post();
+            }
+            if (t->BookmarkValid(b))
+                t->GotoBookmark(b);
+        }
+    } catch (...) {
+        EnableTabele();
+        m_blokadaWierszy = true;
+        throw;
+    }
+    if (blad && !ZBufora)
+        PokazNiespojne();
+    EnableTabele();
+    m_zmienionoWiersz = false;
+    m_blokadaWierszy = true;
+    return !blad;
+}
+
+void TFrmInpBilJQV::WypelnijZaokraglone(int tryb)
+{
+    const bool blokada = m_blokadaWierszy;
+    m_blokadaWierszy = false;
+    for (const auto& [zrodlo, cel] : {std::pair{mtbAktywa, MemAktywaCalc}, {mtbPasywa, MemPasywaCalc}}) {
+        cel->DisableControls();
+        if (!cel->Active())
+            cel->Open();
+        cel->EmptyTable();
+        const db::Bookmark b = zrodlo->GetBookmark();
+        for (zrodlo->First(); !zrodlo->Eof(); zrodlo->Next()) {
+            cel->Append();
+            PrzepiszPola(*zrodlo, *cel);
+            for (int i = 0; i < cel->FieldCount(); ++i) {
+                db::Field& f = cel->Fields(i);
+                if (f.DataType() != db::FieldType::Float || f.Calculated() || f.IsNull())
+                    continue;
+                const Kwota kwota = Kwota::ZLiczby(static_cast<long double>(f.AsFloat()));
+                f.SetAsFloat(double(tryb == 2 ? ZaokraglijDoTysiecy(kwota) : ZaokraglijKwote(kwota)));
+            }
+            cel->Post();
+        }
+        if (zrodlo->BookmarkValid(b))
+            zrodlo->GotoBookmark(b);
+        ObliczSumy(*cel);
+        cel->First();
+        cel->EnableControls();
+    }
+    m_blokadaWierszy = blokada;
+}
+
+void TFrmInpBilJQV::ObliczSumy(db::MemTable& tabela)
+{
+    if (!tabela.Active() || tabela.IsEmpty())
+        return;
+    tabela.CheckBrowseMode();
+    struct Wiersz {
+        int id;
+        int parent;
+        int kolej;
+        qint64 spocz;
+        qint64 skon;
+        bool zmieniony = false;
+    };
+    tabela.DisableControls();
+    const db::Bookmark b = tabela.GetBookmark();
+    std::vector<Wiersz> wiersze;
+    for (tabela.First(); !tabela.Eof(); tabela.Next())
+        wiersze.push_back({tabela.FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger(), tabela.FieldByName(QStringLiteral("PARENT")).AsInteger(),
+                           tabela.FieldByName(QStringLiteral("KOLEJ")).AsInteger(), Grosze(tabela.FieldByName(QStringLiteral("SPOCZ"))),
+                           Grosze(tabela.FieldByName(QStringLiteral("SKON")))});
+    QHash<int, int> wgId;
+    for (int i = 0; i < int(wiersze.size()); ++i)
+        wgId.insert(wiersze[i].id, i);
+    // A parent holds the sum of its children, whatever it held before.
+    for (int i = int(wiersze.size()) - 1; i >= 0; --i)
+        if (const auto it = wgId.constFind(wiersze[i].parent); it != wgId.cend()) {
+            wiersze[*it].spocz = wiersze[*it].skon = 0;
+            wiersze[*it].zmieniony = true;
+        }
+    // Children follow their parents in KOLEJ: from the last row up, a parent is complete before it
+    // is added to its own parent.
+    for (int i = int(wiersze.size()) - 1; i >= 0; --i)
+        if (wiersze[i].parent != 0)
+            if (const auto it = wgId.constFind(wiersze[i].parent); it != wgId.cend()) {
+                wiersze[*it].spocz += wiersze[i].spocz;
+                wiersze[*it].skon += wiersze[i].skon;
+            }
+    qint64 spocz = 0, skon = 0;
+    for (const Wiersz& w : wiersze)
+        if (w.parent == 0 && w.kolej != 10000) {
+            spocz += w.spocz;
+            skon += w.skon;
+        }
+    // The closing total stands last.
+    Wiersz& ostatni = wiersze.back();
+    ostatni.spocz = spocz;
+    ostatni.skon = skon;
+    ostatni.zmieniony = true;
+    int i = 0;
+    for (tabela.First(); !tabela.Eof(); tabela.Next(), ++i) {
+        if (!wiersze[i].zmieniony)
+            continue;
+        tabela.Edit();
+        UstawGrosze(tabela.FieldByName(QStringLiteral("SPOCZ")), wiersze[i].spocz);
+        UstawGrosze(tabela.FieldByName(QStringLiteral("SKON")), wiersze[i].skon);
+        const auto przed = tabela.BeforePost;
+        tabela.BeforePost = nullptr;
+        try {
+            tabela.Post();
+        } catch (...) {
+            tabela.BeforePost = przed;
+            tabela.EnableControls();
+            throw;
+        }
+        tabela.BeforePost = przed;
+    }
+    if (tabela.BookmarkValid(b))
+        tabela.GotoBookmark(b);
+    tabela.EnableControls();
+}
