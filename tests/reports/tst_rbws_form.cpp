@@ -4,6 +4,7 @@
 // import wizard, the printout by period and its pages, and the workbooks.
 
 #include "TestMain.h"
+#include "OdmowaZapisu.h"
 #include "OknaTestowe.h"
 #include "ScriptedFileChooser.h"
 #include "SprawozdanieZTestowe.h"
@@ -399,6 +400,72 @@ private slots:
         QVERIFY(teksty.contains(QStringLiteral("Pozycja 5012|12.5")));
         QVERIFY(teksty.contains(QStringLiteral("Pozycja 5000|12.5")));
         QVERIFY(!teksty.join(u'\n').contains(QStringLiteral("L.p.")));
+    }
+
+    // Every unit's report of the year, one sheet each in ID_QV order; what is typed is saved first
+    // and the window shows its own report again.
+    void workbookOfEveryUnit()
+    {
+        const QString rok = QStringLiteral("14");
+        const int g = rbz::Wersja(s(), kGrupa, rok, QStringLiteral("4"), true, 0, kWS);
+        rbz::Wiersz(s(), QStringLiteral("QVWS"), g, kGrupa, rok, QStringLiteral("4"), {"ID_S_SPRPO", "NAZWA", "KOLEJ", "PARENT", "CURR"},
+                    {5012, QStringLiteral("Pozycja grupy"), 30, 5011, 7.0});
+        QTemporaryDir folder;
+        const QString plik = folder.filePath(QStringLiteral("wszystkie.xlsx"));
+        QVERIFY(WOknie([&](TfrmInpWS* f) {
+            Na(f, 5013);
+            Wpisz(f, QStringLiteral("3,25"));
+            Klawisz(f, Qt::Key_Return);
+            ScriptedFileChooser wybor({plik});
+            f->EksportujWszystkie();
+            QCOMPARE(Wiersze(f)->FieldByName(QStringLiteral("ID_QV")).AsInteger(), kIdQv);
+            QCOMPARE(Grosze(Wiersze(f), 5013), 325);
+            QCOMPARE(Grosze(Wiersze(f), 5000), 325);
+            QCOMPARE(Biezaca(f), 5012);
+        }));
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(CURR * 100, 0) AS INTEGER) FROM QVWS WHERE ID_QV = ? AND ID_S_SPRPO = 5013"),
+                         {kIdQv}),
+                 325);
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QStringList nazwy;
+        for (auto it = arkusze.begin(); it != arkusze.end(); ++it)
+            nazwy << it.key();
+        QCOMPARE(nazwy.size(), 2);
+        const auto teksty = [&](const QString& prefiks) {
+            for (auto it = arkusze.begin(); it != arkusze.end(); ++it)
+                if (it.key().startsWith(prefiks)) {
+                    QStringList t;
+                    for (const QJsonValue& w : it.value().toArray())
+                        t << oknatest::TekstyWiersza(w.toArray()).join(u'|');
+                    return t;
+                }
+            return QStringList();
+        };
+        QVERIFY(teksty(QString::number(kIdQv) + u' ').contains(QStringLiteral("Pozycja 5013|3.25")));
+        QVERIFY(teksty(QString::number(kGrupa) + u' ').contains(QStringLiteral("Pozycja grupy|7")));
+        QCOMPARE(oknatest::Arkusze(plik).keys().size(), 2);
+    }
+
+    // A save that fails before printing says so and prints nothing.
+    void failedSaveBeforePrinting()
+    {
+        QVERIFY(WOknie([this](TfrmInpWS* f) {
+            Na(f, 5012);
+            Wpisz(f, QStringLiteral("1"));
+            Klawisz(f, Qt::Key_Return);
+            odmowa::OdmowWstawiania(s().Baza(), QStringLiteral("QVWS"));
+            odp().clear();
+            QString podglad;
+            oknatest::ZamknijNastepneOkno(f, &podglad, 20);
+            f->DrukPodgladAkcja(0);
+            QTest::qWait(600);
+            s().Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));
+            const QStringList teksty = odp().texts();
+            QVERIFY2(std::any_of(teksty.cbegin(), teksty.cend(),
+                                 [](const QString& t) { return t.startsWith(QStringLiteral("Wystąpił błąd w trakcie zapisu danych przed drukowaniem.")); }),
+                     qPrintable(teksty.join(u'|')));
+            QVERIFY(podglad.isEmpty());
+        }));
     }
 };
 

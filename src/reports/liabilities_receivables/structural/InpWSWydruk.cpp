@@ -105,12 +105,17 @@ void TfrmInpWS::DrukPodgladAkcja(int rodzaj)
     if (!WczytajSzablonWydruku(r, WczytanySzablon))
         return;
     db::MemTable* wiersze = RoundCombo->currentIndex() == 0 ? w : Modul->MemWSR;
+    bool zapisane = true;
     try {
         ZapiszSprawozdanie(false);
         ZapiszNaglowek();
     } catch (...) {
+        zapisane = false;
+    }
+    // Said also after a save that has told its own failure (a silent abort then): nothing prints.
+    if (!zapisane) {
         ZglosBladSzczegoly(QString(), QStringLiteral("Wystąpił błąd w trakcie zapisu danych przed drukowaniem."),
-                           QStringLiteral("TfrmInpWS.BtnViewClick"), true);
+                           QStringLiteral("TfrmInpWS.BtnViewClick"));
         return;
     }
     // A rounded view prints what it shows: the copy is made again from the rows just saved.
