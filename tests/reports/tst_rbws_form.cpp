@@ -304,6 +304,65 @@ private slots:
         }));
     }
 
+    // Another version's rows bring their own sum rows: here a correction read in whose 5012 has a
+    // child. Choosing a version through the band leaves the cursor on an entry row.
+    void sumRowsFollowTheVersion()
+    {
+        const QString rok = QStringLiteral("14");
+        const int pierwsza = rbz::Wersja(s(), kIdQv, rok, QStringLiteral("4"), false, 0, kWS);
+        s().Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2015, 1, 20), pierwsza});
+        for (const PozycjaDrzewa& p : kDrzewo)
+            rbz::Wiersz(s(), QStringLiteral("QVWS"), pierwsza, kIdQv, rok, QStringLiteral("4"), {"ID_S_SPRPO", "KOLEJ", "PARENT", "CURR"},
+                        {p.id, p.kolej, p.parent, 0.0});
+        const int korekta = rbz::Wersja(s(), kIdQv, rok, QStringLiteral("4"), true, 1, kWS);
+        for (const auto& [pozycja, parent, kolej] : {std::tuple{5012, 0, 10}, {5013, 5012, 20}, {5014, 5012, 30}})
+            rbz::Wiersz(s(), QStringLiteral("QVWS"), korekta, kIdQv, rok, QStringLiteral("4"), {"ID_S_SPRPO", "KOLEJ", "PARENT", "CURR"},
+                        {pozycja, kolej, parent, 0.0});
+        QVERIFY(WOknie([](TfrmInpWS* f) {
+            QVERIFY(f->JestSuma(5012));
+            QCOMPARE(Biezaca(f), 5013);
+            Wpisz(f, QStringLiteral("4"));
+            Klawisz(f, Qt::Key_Return);
+            QCOMPARE(Grosze(Wiersze(f), 5012), 400);
+            f->OdswiezSprawozdanie();
+            f->Modul->MemSprawozd->First();
+            f->BtnTakClick();
+            QVERIFY(!f->JestSuma(5012));
+            QVERIFY(f->JestSuma(5011));
+            QCOMPARE(Wiersze(f)->RecordCount(), 8);
+            QCOMPARE(Biezaca(f), 5012);
+            // The approved version is shown as stored: nothing typed, no sum written.
+            QVERIFY(!f->GridWS->columnEditable(2));
+            QCOMPARE(Grosze(Wiersze(f), 5012), 0);
+        }));
+        QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVWS WHERE IDSPRAW = ?"), {pierwsza}), 8);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(CURR * 100, 0) AS INTEGER) FROM QVWS WHERE IDSPRAW = ? AND ID_S_SPRPO = 5012"),
+                         {korekta}),
+                 400);
+    }
+
+    // The approve right without the modify right still approves an open version; an approved and
+    // sent version cannot be reopened.
+    void rightsAndReopening()
+    {
+        s().Baza()->exec(QStringLiteral("DELETE FROM RIGHTS WHERE Opcja = 'Modyfikacja'"));
+        const int id = rbz::Wersja(s(), kIdQv, QStringLiteral("14"), QStringLiteral("4"), true, 0, kWS);
+        QVERIFY(WOknie([](TfrmInpWS* f) {
+            QVERIFY(!f->MozeModyfikowac);
+            QVERIFY(f->Przyciski->BtnZakoncz->isEnabled());
+            QVERIFY(!f->GridWS->columnEditable(2));
+        }));
+        s().Baza()->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', "
+                                        "'Modyfikacja', 'Tak', 'ADM')"));
+        s().Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ?, DATAWYSLANIA = ? WHERE IDSPRAW = ?"),
+                         {QDate(2015, 1, 20), QDate(2015, 1, 21), id});
+        QVERIFY(WOknie([](TfrmInpWS* f) {
+            QVERIFY(f->MozeModyfikowac);
+            QVERIFY(!f->Przyciski->btnOtworzSpr->isEnabled());
+            QVERIFY(!f->Przyciski->BtnZakoncz->isEnabled());
+        }));
+    }
+
     // The template of the period, the signed one, the thousands view with sums of rounded rows, and
     // the page of remarks only with a remark.
     void printing_data()

@@ -249,7 +249,8 @@ void TfrmInpWS::FormShow()
             WykonajAkcjeOkna([this] { SetInpProp(); });
     });
     Gotowy = false;
-    MozeModyfikowac = !Kreator && HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Modyfikacja"));
+    // The opening's modify right already holds the period's edit gate; never from the wizard.
+    MozeModyfikowac = MozeModyfikowac && !Kreator;
     MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
     MozeUsuwac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Usuwanie sprawozdań"));
     BandWybS->collapse();
@@ -302,10 +303,10 @@ void OtworzInpWS(bool Kreator, int IdSpraw)
         auto forma = std::make_unique<TfrmInpWS>();
         forma->Kreator = Kreator;
         forma->EdycjaJednostki = s.EdycjaJednostki;
+        forma->MozeModyfikowac = s.CzyModyfikacja;
         // A new report of a group is offered its members' sums before the window shows, over the
         // buttons the window will show.
         if (nowe && dtmSprawQV_WS && CzyGrupaJednostek(dtmSprawQV_WS->BazaSlownikow())) {
-            forma->MozeModyfikowac = s.CzyModyfikacja;
             forma->MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
             forma->SetInpProp();
             forma->BtnGrupSumClick();

@@ -58,12 +58,17 @@ void TfrmInpWS::UstawPrzyciski()
         return;
     const StanPrzyciskow s = oknosprawozdania::StanPrzyciskowWersji(*Modul->MemSprawozd, Kreator, MozeUsuwac, MozeZamykac,
                                                                      MozeModyfikowac, EdycjaJednostki);
-    const UkladPrzyciskow u = RegulyPrzyciskow(s);
+    UkladPrzyciskow u = RegulyPrzyciskow(s);
+    // Approving takes the approve right alone: a clerk who may approve but not type approves the
+    // version as stored (nothing of the rows is written for them).
+    if (u.ZatwierdzWidoczny)
+        u.ZatwierdzAktywny = MozeZamykac && WersjaOtwarta();
     ZastosujUklad(u, *Przyciski, BandWybS);
     // The navigator only posts and cancels: rows are never added or removed.
     Przyciski->DBNavigator1->setEnabled(u.NawigatorAktywny && !Kreator);
     BtnGrupSum->setVisible(!Kreator);
-    BtnGrupSum->setEnabled(!Kreator && u.ZatwierdzWidoczny && u.ZatwierdzAktywny && CzyGrupaJednostek(Modul->BazaSlownikow()));
+    // The members' sums are typed into the rows: only where the rows may be typed in.
+    BtnGrupSum->setEnabled(!Kreator && u.ZatwierdzAktywny && Edytowalny() && CzyGrupaJednostek(Modul->BazaSlownikow()));
     oknosprawozdania::UstawEPodpis(nullptr, EPodpisDrukButton);
 }
 

@@ -329,7 +329,7 @@ void TfrmInpWS::GridWSGetCellParams(db::Field* pole, int wiersz, ui::CellParams&
 
 void TfrmInpWS::BtnGrupSumClick()
 {
-    if (!Modul || !Przyciski->BtnZakoncz->isVisibleTo(this) || !Przyciski->BtnZakoncz->isEnabled())
+    if (!Modul || !Przyciski->BtnZakoncz->isVisibleTo(this) || !Przyciski->BtnZakoncz->isEnabled() || !Edytowalny())
         return;
     db::MemTable* w = Modul->MemWS;
     if (!ZapiszRekordy())
