@@ -94,6 +94,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         // Files named after their table up to the first dot add rows to it.
         {QStringLiteral("S_BILANSPOZ.BILJ"), {{"ID_S_BILPOZ"}}},
         {QStringLiteral("S_SPRPOZ.N"), {{"ID_S_SPRPO"}}},
+        {QStringLiteral("S_SPRPOZ.WS"), {{"ID_S_SPRPO"}}},
     };
     return klucze;
 }
@@ -107,7 +108,12 @@ QString tabelaPliku(const QString& plik)
 // Tables shaped after the headers of the files of a folder: dates as DATE, the rest as text.
 void utworzTabele(db::Connection& baza, const QString& katalog)
 {
+    QSet<QString> utworzone;
     for (const QString& plik : QDir(katalog).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+        // Several files of one table share its columns: it is made once.
+        if (utworzone.contains(tabelaPliku(plik)))
+            continue;
+        utworzone.insert(tabelaPliku(plik));
         QStringList kolumny;
         for (const QString& k : czytajPlikSeed(QDir(katalog).filePath(plik)).naglowek)
             kolumny << k + (jestKolumnaDaty(k) ? QStringLiteral(" DATE") : QStringLiteral(" VARCHAR(600)"));
@@ -441,13 +447,18 @@ private slots:
         QVERIFY(!baza->inTransaction());
 
         // Every value comes back as written: Polish text, empty values as NULL, dates as dates.
+        // A table filled by several files holds the rows of all of them.
+        QMap<QString, QStringList> oczekiwane;
+        QMap<QString, QStringList> naglowki;
         for (const QString& plik : plikiSeed()) {
             const Csv csv = seed(QFileInfo(plik).completeBaseName());
-            QStringList oczekiwane;
+            naglowki[tabelaPliku(plik)] = csv.naglowek;
             for (const QStringList& w : csv.wiersze)
-                oczekiwane << w.join(QLatin1Char(';'));
-            oczekiwane.sort();
-            QCOMPARE(wierszeTabeli(*baza, tabelaPliku(plik), csv.naglowek), oczekiwane);
+                oczekiwane[tabelaPliku(plik)] << w.join(QLatin1Char(';'));
+        }
+        for (auto it = oczekiwane.begin(); it != oczekiwane.end(); ++it) {
+            it.value().sort();
+            QCOMPARE(wierszeTabeli(*baza, it.key(), naglowki.value(it.key())), it.value());
         }
         QSqlQuery q = baza->exec(QStringLiteral("SELECT NAZWA FROM S_VEKWYK WHERE ID_VEK = '1200000' AND REGON IS NULL"));
         QVERIFY(q.next());

@@ -10,9 +10,12 @@
 #include "reports/liabilities_receivables/one_row/dmSprawQV_PU.h"
 #include "reports/liabilities_receivables/one_row/dmSprawQV_RbST.h"
 #include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
+#include "reports/liabilities_receivables/structural/InpWS.h"
+#include "reports/liabilities_receivables/structural/dmSprawQV_WS.h"
 
 #include "framework/store/ModulySprawozdan.h"
 
+#include "core/errors/ZglosBlad.h"
 #include "core/services/BramkiOkresow.h"
 #include "core/services/RejestrOtwieraczy.h"
 
@@ -56,4 +59,24 @@ void ZarejestrujZobowiazaniaNaleznosci()
     // The import wizard passes its buffer as IdSpraw.
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpP2"), [](const ArgumentyOtwieracza& a) { OtworzInpP2(a.Kreator, a.IdSpraw); return true; });
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpU2"), [](const ArgumentyOtwieracza& a) { OtworzInpU2(a.Kreator, a.IdSpraw); return true; });
+
+    RodzinaSprawozdan ws;
+    ws.Kolejnosc = KolejnoscRodziny::WS;
+    ws.Obejmuje = [](const QString& typ) { return typ == QLatin1String("WS"); };
+    ws.Utworz = [](const QString&) { return UtworzModulWS(); };
+    ws.Zwolnij = [] { return ZwolnijModulWS(); };
+    // The rows of a new version, inside the creation's transaction; a failure undoes the creation.
+    ws.GenerujNowe = [](const QString&, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2) {
+        try {
+            GenerujNoweSprawozdanieWS(idSpraw, idVek, idQv, rok, okres, okres2);
+            return true;
+        } catch (...) {
+            ZglosBlad(QStringLiteral("GenerujNoweSprawozdanieWS"), QStringLiteral("Nie utworzono pozycji nowego sprawozdania."), true,
+                      QString(), true);
+            return false;
+        }
+    };
+    ZarejestrujRodzine(ws);
+    // The main window's Rb-WS button; the import wizard passes its buffer as IdSpraw.
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpWS"), [](const ArgumentyOtwieracza& a) { OtworzInpWS(a.Kreator, a.IdSpraw); return true; });
 }

@@ -6,6 +6,7 @@
 #include "reports/liabilities_receivables/receivables/dmSprawQV_N21Pomocnicze.h"
 
 #include "framework/store/ModulySprawozdan.h"
+#include "framework/store/PozycjeNowegoSprawozdania.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
@@ -120,8 +121,6 @@ void TdtmSprawQV_N21::Utworz()
     MemS_SprPoz->AddField(QStringLiteral("PARENT"), db::FieldType::Integer);
     MemS_SprPoz->CreateTable();
     rxqrS_SprPoz = Zapytanie(this, "rxqrS_SprPoz");
-    rxqrS_SprPoz->SetSQL(QStringLiteral("SELECT ID_S_SPRPO, NAZWA, KOLEJ, PARENT FROM S_SPRPOZ WHERE TYPSPR = :TYPSPR "
-                                        "AND DPOCZ <= :DPOCZ AND DKON >= :DKON ORDER BY KOLEJ, ID_S_SPRPO"));
     rxqrPartSum = Zapytanie(this, "rxqrPartSum");
     rxqrPartSumB = Zapytanie(this, "rxqrPartSumB");
     rxqrSprawCount = Zapytanie(this, "rxqrSprawCount");
@@ -269,29 +268,10 @@ void TdtmSprawQV_N21::WstawPozycje(const CzescSprawozdaniaPozycji& czesc, int id
 {
     db::Connection* baza = BazaSprawozdan();
     // The positions valid over the whole period of the report, whatever day it is filled on.
-    const QDate poczatek = PoczatekOkresu(rok, okres);
-    const QDate koniec = KoniecOkresu(rok, okres);
-    rxqrS_SprPoz->SetConnection(BazaSlownikow());
-    rxqrS_SprPoz->Close();
-    rxqrS_SprPoz->ParamByName(QStringLiteral("TYPSPR")).SetAsString(czesc.TypPozycji);
-    rxqrS_SprPoz->ParamByName(QStringLiteral("DPOCZ")).SetAsDate(poczatek);
-    rxqrS_SprPoz->ParamByName(QStringLiteral("DKON")).SetAsDate(koniec);
-    rxqrS_SprPoz->Open();
-    MemS_SprPoz->EmptyTable();
-    for (rxqrS_SprPoz->First(); !rxqrS_SprPoz->Eof(); rxqrS_SprPoz->Next()) {
-        MemS_SprPoz->Append();
-        for (const char* pole : {"ID_S_SPRPO", "NAZWA", "KOLEJ", "PARENT"})
-            MemS_SprPoz->FieldByName(QString::fromLatin1(pole)).SetValue(rxqrS_SprPoz->FieldByName(QString::fromLatin1(pole)).Value());
-        MemS_SprPoz->Post();
-    }
-    rxqrS_SprPoz->Close();
+    WczytajPozycjeOkresu(*rxqrS_SprPoz, BazaSlownikow(), czesc.TypPozycji, PoczatekOkresu(rok, okres), KoniecOkresu(rok, okres),
+                         *MemS_SprPoz);
 
-    db::SqlQuery q(baza);
-    sprawqv::Otworz(q, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idSpraw}});
-    const QVariant dataSkw = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("DAT_SKW")).Value();
-    QVariantMap wartosci = sprawqv::KodyJednostki(baza, idVek, idQv, rok, okres, okres2);
-    wartosci.insert({{"IDSPRAW", idSpraw}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", rok}, {"KWARTAL", okres}, {"DAT_SKW", dataSkw},
-                     {"UWAGI", baza->isServer() ? QVariant() : QVariant(QString())}});
+    QVariantMap wartosci = WartosciWierszyNowejWersji(baza, idSpraw, idVek, idQv, rok, okres, okres2);
     for (const QString& k : czesc.Kwoty)
         wartosci.insert(k, 0.0);
     if (!czesc.Podtyp.isEmpty())
@@ -299,20 +279,7 @@ void TdtmSprawQV_N21::WstawPozycje(const CzescSprawozdaniaPozycji& czesc, int id
     if (m_uklad.CzescZPlanu)
         wartosci.insert(QStringLiteral("CZESC"), rbn::CzescZPlanu(rxqrQVSprawPlan));
 
-    db::RowInserter wstaw(baza, InstrukcjaWstawieniaWiersza(czesc.Tabela));
-    for (const QString& p : wstaw.parameterNames())
-        wstaw.setValue(wstaw.indexOf(p), wartosci.value(p.toUpper()));
-    const int pId = wstaw.indexOf(QStringLiteral("ID_S_SPRPO"));
-    const int pNazwa = wstaw.indexOf(QStringLiteral("NAZWA"));
-    const int pKolej = wstaw.indexOf(QStringLiteral("KOLEJ"));
-    const int pParent = wstaw.indexOf(QStringLiteral("PARENT"));
-    for (MemS_SprPoz->First(); !MemS_SprPoz->Eof(); MemS_SprPoz->Next()) {
-        wstaw.setValue(pId, MemS_SprPoz->FieldByName(QStringLiteral("ID_S_SPRPO")).Value());
-        wstaw.setValue(pNazwa, MemS_SprPoz->FieldByName(QStringLiteral("NAZWA")).Value());
-        wstaw.setValue(pKolej, MemS_SprPoz->FieldByName(QStringLiteral("KOLEJ")).Value());
-        wstaw.setValue(pParent, MemS_SprPoz->FieldByName(QStringLiteral("PARENT")).Value());
-        wstaw.exec();
-    }
+    WstawWierszePozycji(baza, czesc.Tabela, wartosci, *MemS_SprPoz);
     MemS_SprPoz->EmptyTable();
 }
 
