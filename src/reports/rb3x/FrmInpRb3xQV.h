@@ -131,6 +131,12 @@ protected:
     virtual void PokazZakladki() {}
     // After the preview closed: the print tables closed.
     virtual void PoWydruku() {}
+    // Whether the first showing offers a group unit's sums (a body whose opener rebuilds them says no).
+    virtual bool SumyGrupyPrzyOtwarciu() const { return true; }
+    // The whole-report check before a save while the report is edited.
+    virtual bool SprawdzPrzedZapisem();
+    // After the memory table was loaded into the body (WczytajDaneDoZakladek).
+    virtual void PoWypelnieniu() {}
     // One workbook over what `arkusze` adds, saved; in a final block the form's own report is loaded
     // again (other units' reports pass through the module's tables meanwhile). The working folder.
     QString EksportujZeszyt(const std::function<void(TEksportXlsx&)>& arkusze);

@@ -2,6 +2,7 @@
 
 #include "reports/rb3x/FrmInpRB30QV.h"
 #include "reports/rb3x/dmSprawQV_RB.h"
+#include "reports/rb3x/rb50/FrmInpRB50QV.h"
 
 #include "framework/store/ModulySprawozdan.h"
 
@@ -18,6 +19,10 @@ void ZarejestrujRb3x()
     // The import wizard passes its buffer as IdSpraw and the buffered report's PODTYP.
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB30"), [](const ArgumentyOtwieracza& a) {
         OtworzInpRB30(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB50"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpRB50(a.Kreator, a.Podtyp, a.IdSpraw);
         return true;
     });
 }

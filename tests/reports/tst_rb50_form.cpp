@@ -1,0 +1,380 @@
+// The Rb-50 window over stored reports: the sections a kind of unit sees, the chapters' control
+// numbers and sums, what a save writes (and what a failure leaves), manual sums, the group report
+// rebuilt from its members and the report read from an archive.
+
+#include "TestMain.h"
+#include "OknaTestowe.h"
+#include "OdmowaZapisu.h"
+#include "Rb30Testowe.h"
+
+#include "reports/rb3x/RejestracjaRb3x.h"
+#include "reports/rb3x/dmSprawQV_RB.h"
+#include "reports/rb3x/rb50/FrmInpRB50QV.h"
+#include "reports/rb3x/rb50/SekcjeRB50.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FieldBinders.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+namespace rb50formtest {
+
+using magazyn::kIdQv;
+using magazyn::kIdVek;
+
+const QString kCzesc = QStringLiteral("85");
+
+void UstawMemMain(magazyn::Stanowisko& s, const char* pole, const QVariant& wartosc)
+{
+    db::MemTable* m = s.modul->MemMain();
+    m->Edit();
+    m->FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
+    m->Post();
+}
+
+// A stored Rb-50 row of a version.
+void Wiersz(magazyn::Stanowisko& s, int idSpraw, int idQv, const QString& rok, const QString& okres, const QString& kod,
+            double kw1, double kw2, const QString& czesc = kCzesc)
+{
+    // kod: "STATUS SYMBOL KODN DZIAL ROZDZIAL PAR PAR4", fields by blanks ("-" an empty PAR4)
+    const QStringList k = kod.split(u' ');
+    testdb::insertRow(s.Baza(), QStringLiteral("QVRB50"),
+                      {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "CZESC", "STATUS", "SYMBOL", "KODN", "KOD", "DZIAL", "ROZDZIAL",
+                       "PAR", "PAR4", "KW1", "KW2"},
+                      {idSpraw, idQv, kIdVek, rok, okres, czesc, k[0], k[1], k[2], QStringLiteral("x"), k[3], k[4], k[5],
+                       k[6] == QLatin1String("-") ? QVariant() : QVariant(k[6]), kw1, kw2});
+}
+
+// The unit's Rb-50 of budget part 85 in a period, for a supervising unit of a kind.
+struct OknoRB50 : oknatest::StanowiskoOkna {
+    QString rok, okres;
+    int podtyp = 0;
+    int idSpraw = 0;
+
+    explicit OknoRB50(const QString& engine, const QString& typVek = QStringLiteral("G"), const QString& r = QStringLiteral("11"),
+                      const QString& o = QStringLiteral("1"), const QString& autoSum = QStringLiteral("T"))
+        : StanowiskoOkna(engine, QStringLiteral("RB50")), rok(r), okres(o)
+    {
+        if (rok != QLatin1String("11") || okres != QLatin1String("1"))
+            oknatest::UstawOkres(s, rok, okres);
+        UstawMemMain(s, "TYPVEK", typVek);
+        podtyp = rb30::Plan(s, kIdQv, rok, okres, 0, kCzesc, QStringLiteral("750"), QStringLiteral("75023"), QStringLiteral("RB50"));
+        idSpraw = rb30::Wersja(s, kIdQv, rok, okres, podtyp, true, 0, QStringLiteral("RB50"));
+        s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET AUTOSUM = ? WHERE IDSPRAW = ?"), {autoSum, idSpraw});
+    }
+    void Dodaj(const char* kod, double kw1, double kw2) { Wiersz(s, idSpraw, kIdQv, rok, okres, QString::fromLatin1(kod), kw1, kw2); }
+    bool WOknie(const std::function<void(TfrmInpRB50QV*)>& akcja)
+    {
+        const int p = podtyp;
+        return oknatest::WOknie<TfrmInpRB50QV>(akcja, [p] { OtworzInpRB50(false, p, 0); });
+    }
+    // Opens, runs `akcja`, closes as the clerk does ("&Zamknij": the final save).
+    bool ZamknijPo(const std::function<void(TfrmInpRB50QV*)>& akcja, bool* otwarte = nullptr)
+    {
+        return WOknie([&](TfrmInpRB50QV* f) {
+            akcja(f);
+            f->accept();
+            if (otwarte)
+                *otwarte = f->isVisible();
+        });
+    }
+    // The stored rows in the order written: "STATUS SYMBOL KODN DZIAL ROZDZIAL PAR PAR4 KW1 KW2".
+    QStringList Zapisane(int id = 0) const
+    {
+        return testdb::rows(s.Baza(),
+                            QStringLiteral("SELECT STATUS, SYMBOL, KODN, DZIAL, ROZDZIAL, PAR, PAR4, KW1, KW2 FROM QVRB50 WHERE IDSPRAW = ? "
+                                           "ORDER BY IDD"),
+                            {id ? id : idSpraw});
+    }
+};
+
+// The control row of the current position row's chapter: "PAR KW1 KW2 | APAR AKW1 AKW2".
+QString Kontrolny(TfrmInpRB50QV* f)
+{
+    db::MemTable* t = f->InpRB50SUM;
+    if (t->IsEmpty())
+        return QStringLiteral("brak");
+    auto p = [t](const char* n) { return t->FieldByName(QString::fromLatin1(n)).AsString().trimmed(); };
+    return QStringLiteral("%1 %2 %3 | %4 %5 %6").arg(p("PAR"), p("KW1"), p("KW2"), p("APAR"), p("AKW1"), p("AKW2"));
+}
+
+QStringList WidoczneZakladki(QTabBar* t)
+{
+    QStringList z;
+    for (int i = 0; i < t->count(); ++i)
+        if (t->isTabVisible(i))
+            z << t->tabText(i);
+    return z;
+}
+
+class TestRb50Form : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ZarejestrujRb3x(); }
+
+    // Which tabs each kind of supervising unit sees and which one is active; the A and B tabs have
+    // no plan column; a union gets no form, no message, and the modules are let go.
+    void sections_data()
+    {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<int>("zakladek");
+        QTest::addColumn<QString>("aktywna");
+        QTest::newRow("G") << "G" << 4 << "3. Gmina - dochody";
+        QTest::newRow("M") << "M" << 8 << "1. Powiat - dochody";
+        QTest::newRow("P") << "P" << 4 << "1. Powiat - dochody";
+        QTest::newRow("W") << "W" << 4 << "5. Województwo - dochody";
+        QTest::newRow("Z") << "Z" << 0 << "";
+    }
+    void sections()
+    {
+        QFETCH(QString, rodzaj);
+        QFETCH(int, zakladek);
+        QFETCH(QString, aktywna);
+        OknoRB50 o(QStringLiteral("sqlite"), rodzaj);
+        if (zakladek == 0) {
+            // No window waits for an action here: any modal one that showed is closed and counted.
+            bool pokazane = false;
+            QTimer::singleShot(0, [&pokazane] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    pokazane = true;
+                    w->close();
+                }
+            });
+            OtworzInpRB50(false, o.podtyp, 0);
+            QCoreApplication::processEvents();
+            QVERIFY(!pokazane);
+            QVERIFY(o.Komunikaty().isEmpty());
+            QVERIFY(!dtmSprawQV_RB);
+            return;
+        }
+        QStringList widoczne;
+        QString biezaca;
+        bool planA = true, sumaPlanuA = true, planD = false;
+        const bool pokazane = o.WOknie([&](TfrmInpRB50QV* f) {
+            widoczne = WidoczneZakladki(f->PCtrl);
+            biezaca = f->PCtrl->tabText(f->PCtrl->currentIndex());
+            planD = f->GridPD->column(5).visible;
+            const int a = rodzaj == QLatin1String("W") ? 10 : rodzaj == QLatin1String("G") ? 8 : 6;
+            f->PCtrl->setCurrentIndex(a);
+            QCoreApplication::processEvents();
+            planA = f->GridPD->column(5).visible;
+            sumaPlanuA = f->Ed_AKW1->isVisibleTo(f);
+        });
+        QVERIFY(pokazane);
+        QCOMPARE(widoczne.size(), zakladek);
+        QCOMPARE(biezaca, aktywna);
+        QVERIFY(planD);
+        QVERIFY(!planA);
+        QVERIFY(!sumaPlanuA);
+    }
+
+    // The control number: DZIAL + ROZDZIAL + the rows' paragraphs, with the fourth digit where it
+    // counts; an income row before "04" shows PAR4 "0" and is stored without it.
+    void controlNumber_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<int>("strona");
+        QTest::addColumn<QStringList>("wiersze");
+        QTest::addColumn<QString>("kontrolny");
+        QTest::addColumn<QString>("czwarta");
+        QTest::newRow("expenditure 010/01010") << "11" << 3 << QStringList{"0 W G 010 01010 421 0", "0 W G 010 01010 430 0"}
+                                               << "9530 0.3 3.3 | 9530 0.3 3.3" << "0";
+        QTest::newRow("income from 04") << "11" << 2 << QStringList{"0 D G 756 75621 001 0", "0 D G 756 75621 002 1"}
+                                        << "76408 0.3 3.3 | 76408 0.3 3.3" << "0";
+        QTest::newRow("income before 04") << "03" << 2 << QStringList{"0 D G 756 75621 001 -", "0 D G 756 75621 002 -"}
+                                          << "76380 0.3 3.3 | 76380 0.3 3.3" << "0";
+    }
+    void controlNumber()
+    {
+        QFETCH(QString, rok);
+        QFETCH(int, strona);
+        QFETCH(QStringList, wiersze);
+        QFETCH(QString, kontrolny);
+        QFETCH(QString, czwarta);
+        OknoRB50 o(QStringLiteral("sqlite"), QStringLiteral("G"), rok, QStringLiteral("4"));
+        // 0,10 + 0,20 and 1,10 + 2,20 added exactly.
+        o.Dodaj(qPrintable(wiersze[0]), 0.1, 1.1);
+        o.Dodaj(qPrintable(wiersze[1]), 0.2, 2.2);
+        QString wynik, par4;
+        QVERIFY(o.ZamknijPo([&](TfrmInpRB50QV* f) {
+            f->PCtrl->setCurrentIndex(strona);
+            QCoreApplication::processEvents();
+            f->InpRB50->First();
+            wynik = Kontrolny(f);
+            par4 = f->InpRB50->FieldByName(QStringLiteral("PAR4")).AsString();
+            f->UstawZmiany(true);
+        }));
+        QCOMPARE(wynik, kontrolny);
+        QCOMPARE(par4, czwarta);
+        const QStringList z = o.Zapisane();
+        QCOMPARE(z.size(), 3);
+        QCOMPARE(z[0].section(u'/', 0, 0), QStringLiteral("1"));
+        QCOMPARE(z[0].section(u'/', 5, 5), kontrolny.section(u' ', 0, 0));
+        QCOMPARE(z[1].section(u'/', 6, 6), rok == QLatin1String("03") ? QStringLiteral("null") : QStringLiteral("0"));
+    }
+
+    // Each chapter's control row once, directly before its rows; a control row without rows is
+    // dropped; sorting by paragraph changes nothing written; a refused insert after the delete
+    // leaves every stored row and keeps the window open.
+    void saving_data() { testdb::addEngineRows(); }
+    void saving()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        OknoRB50 o(engine);
+        o.Dodaj("0 W G 801 80101 430 0", 0, 5);
+        o.Dodaj("0 W G 010 01010 421 0", 1, 2);
+        o.Dodaj("1 W G 600 60016 1 -", 9, 9);
+        o.Dodaj("0 D G 756 75621 001 0", 3, 4);
+        QVERIFY(o.ZamknijPo([](TfrmInpRB50QV* f) {
+            f->PCtrl->setCurrentIndex(3);
+            QCoreApplication::processEvents();
+            f->BtnSortPClick();
+            f->UstawZmiany(true);
+        }));
+        const QStringList oczekiwane{"1/D/G/756/75621/76387/null/3/4", "0/D/G/756/75621/001/0/3/4",
+                                     "1/W/G/010/01010/5230/null/1/2",  "0/W/G/010/01010/421/0/1/2",
+                                     "1/W/G/801/80101/85202/null/0/5", "0/W/G/801/80101/430/0/0/5"};
+        QCOMPARE(o.Zapisane(), oczekiwane);
+
+        odmowa::OdmowWstawiania(o.s.Baza(), QStringLiteral("QVRB50"));
+        bool otwarte = false;
+        QVERIFY(o.ZamknijPo(
+            [](TfrmInpRB50QV* f) {
+                f->InpRB50->First();
+                f->InpRB50->Edit();
+                f->InpRB50->FieldByName(QStringLiteral("KW2")).SetAsFloat(77);
+                f->InpRB50->Post();
+            },
+            &otwarte));
+        QVERIFY(otwarte);
+        QCOMPARE(o.Zapisane(), oczekiwane);
+        o.s.Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));
+    }
+
+    // Manual sums: typed figures survive every recomputation beside the computed ones; switching
+    // to automatic asks, No keeps manual mode, Yes puts the computed figures in.
+    void manualSums()
+    {
+        OknoRB50 o(QStringLiteral("sqlite"), QStringLiteral("G"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
+        o.Dodaj("1 W G 010 01010 111 -", 7, 8);
+        o.Dodaj("0 W G 010 01010 421 0", 1, 2);
+        QString poOtwarciu, poPrzeliczeniu, poOdmowie, poZgodzie, poKopii;
+        bool reczne = false, panel = false, recznePoOdmowie = false;
+        QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
+            f->PCtrl->setCurrentIndex(3);
+            QCoreApplication::processEvents();
+            reczne = f->RxSwitch1->isChecked();
+            panel = f->Panel6->isVisibleTo(f);
+            poOtwarciu = Kontrolny(f);
+            f->LiczSumy(false);
+            poPrzeliczeniu = Kontrolny(f);
+            o.odp.queue(mrNie);
+            f->RxSwitch1->setChecked(false);
+            recznePoOdmowie = f->RxSwitch1->isChecked();
+            poOdmowie = Kontrolny(f);
+            f->RxSpeedButton2Click();
+            poKopii = Kontrolny(f);
+            f->InpRB50SUM->Edit();
+            f->InpRB50SUM->FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("5"));
+            f->InpRB50SUM->Post();
+            o.odp.queue(mrTak);
+            f->RxSwitch1->setChecked(false);
+            poZgodzie = Kontrolny(f);
+        }));
+        QVERIFY(reczne);
+        QVERIFY(panel);
+        QCOMPARE(poOtwarciu, QStringLiteral("111 7 8 | 5230 1 2"));
+        QCOMPARE(poPrzeliczeniu, poOtwarciu);
+        QVERIFY(recznePoOdmowie);
+        QCOMPARE(poOdmowie, poOtwarciu);
+        QCOMPARE(poKopii, QStringLiteral("5230 1 2 | 5230 1 2"));
+        QCOMPARE(poZgodzie, QStringLiteral("5230 1 2 | 5230 1 2"));
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Przełączenie sumowania w tryb automatyczny\rspowoduje, że wszystkie sumy "
+                                                      "wprowadzone ręcznie,\rzostaną zastąpione wyliczonymi automatycznie.\rCzy "
+                                                      "chcesz kontynuować ?")));
+    }
+
+    // The open group report is rebuilt from its members' current rows of its part at every opening,
+    // with the counts; members without reports give no rows; an approved one is left as stored.
+    void groupReport_data() { testdb::addEngineRows(); }
+    void groupReport()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        constexpr int kGrupa = 90001;
+        OknoRB50 o(engine);
+        o.s.DodajJednostke(kGrupa, o.rok, o.okres, QStringLiteral("G"));
+        UstawMemMain(o.s, "ID_QV", kGrupa);
+        const int podtyp = rb30::Plan(o.s, kGrupa, o.rok, o.okres, 0, kCzesc, QStringLiteral("750"), QStringLiteral("75023"),
+                                      QStringLiteral("RB50"));
+        const int grupa = rb30::Wersja(o.s, kGrupa, o.rok, o.okres, podtyp, true, 0, QStringLiteral("RB50"));
+        Wiersz(o.s, grupa, kGrupa, o.rok, o.okres, QStringLiteral("0 W G 900 90001 430 0"), 1, 1);
+        for (int id : {11, 12, 13}) {
+            o.s.DodajJednostke(id, o.rok, o.okres);
+            o.s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, ?, ?, 0, ?)"),
+                             {kGrupa, id, o.rok, o.okres, kIdVek});
+        }
+        auto otworz = [&] {
+            return oknatest::WOknie<TfrmInpRB50QV>([](TfrmInpRB50QV*) {}, [podtyp] { OtworzInpRB50(false, podtyp, 0); });
+        };
+        QVERIFY(otworz());
+        QCOMPARE(o.Zapisane(grupa), QStringList());
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Ilość sprawozdań - 3, brakujących - 3, nie zakończonych - 0")));
+
+        // 11 approved, 12 open, 13 without a report; a row of another part does not count.
+        for (int id : {11, 12}) {
+            const int p = rb30::Plan(o.s, id, o.rok, o.okres, 0, kCzesc, QStringLiteral("750"), QStringLiteral("75023"), QStringLiteral("RB50"));
+            const int v = rb30::Wersja(o.s, id, o.rok, o.okres, p, true, 0, QStringLiteral("RB50"));
+            Wiersz(o.s, v, id, o.rok, o.okres, QStringLiteral("1 W G 010 01010 5230 -"), 9, 9);
+            Wiersz(o.s, v, id, o.rok, o.okres, QStringLiteral("0 W G 010 01010 421 0"), 0.1, 1.1);
+            Wiersz(o.s, v, id, o.rok, o.okres, QStringLiteral("0 W G 010 01010 430 0"), 1, 1, QStringLiteral("99"));
+            if (id == 11)
+                o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 4, 20), v});
+        }
+        o.odp.clear();
+        QVERIFY(otworz());
+        // The control rows are the form's to compute; the rebuild writes the position rows.
+        QCOMPARE(o.Zapisane(grupa), QStringList{"0/W/G/010/01010/421/0/0.2/2.2"});
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Ilość sprawozdań - 3, brakujących - 1, nie zakończonych - 1")));
+
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 4, 21), grupa});
+        o.s.Baza()->exec(QStringLiteral("DELETE FROM QVRB50 WHERE IDSPRAW = ?"), {grupa});
+        o.odp.clear();
+        QVERIFY(otworz());
+        QCOMPARE(o.Zapisane(grupa), QStringList());
+        QVERIFY(!o.Komunikaty().join(u'|').contains(QStringLiteral("Ilość sprawozdań")));
+    }
+
+    // A report read from an archive gets its control rows computed at every load, in manual mode
+    // too, written under its own unit whichever unit the main window shows; an approved one is
+    // left as stored.
+    void importedReport()
+    {
+        OknoRB50 o(QStringLiteral("sqlite"), QStringLiteral("G"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET ZRODLODAN = 'X' WHERE IDSPRAW = ?"), {o.idSpraw});
+        o.Dodaj("1 W G 010 01010 111 -", 7, 8);
+        o.Dodaj("0 W G 010 01010 421 0", 1, 2);
+        QVERIFY(o.WOknie([&](TfrmInpRB50QV*) { UstawMemMain(o.s, "ID_QV", 77); }));
+        QCOMPARE(o.Zapisane(), (QStringList{"1/W/G/010/01010/5230/null/1/2", "0/W/G/010/01010/421/0/1/2"}));
+        QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB50 WHERE IDSPRAW = ? AND ID_QV = ?"), {o.idSpraw, kIdQv}), 2);
+
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVRB50 SET PAR = '111' WHERE IDSPRAW = ? AND STATUS = '1'"), {o.idSpraw});
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 4, 20), o.idSpraw});
+        UstawMemMain(o.s, "ID_QV", kIdQv);
+        QVERIFY(o.WOknie([](TfrmInpRB50QV*) {}));
+        QCOMPARE(o.Zapisane().first(), QStringLiteral("1/W/G/010/01010/111/null/1/2"));
+    }
+};
+
+} // namespace rb50formtest
+
+using rb50formtest::TestRb50Form;
+TERAVO_TEST_MAIN(TestRb50Form, Widgets);
+#include "tst_rb50_form.moc"
