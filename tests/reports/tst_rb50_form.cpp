@@ -15,6 +15,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
+#include "platform/ui/LookupList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -217,6 +218,95 @@ private slots:
         QCOMPARE(z[0].section(u'/', 0, 0), QStringLiteral("1"));
         QCOMPARE(z[0].section(u'/', 5, 5), kontrolny.section(u' ', 0, 0));
         QCOMPARE(z[1].section(u'/', 6, 6), rok == QLatin1String("03") ? QStringLiteral("null") : QStringLiteral("0"));
+    }
+
+    // A row posted on a tab: the fourth digit is asked for on the W tabs, and everywhere from "04";
+    // an unknown chapter and a repeated classification are refused with their messages.
+    void rowChecks_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<int>("strona");
+        QTest::addColumn<QString>("wiersz");   // DZIAL ROZDZIAL PAR PAR4 ("-" empty)
+        QTest::addColumn<QString>("komunikat");
+        const QString niepelne = QStringLiteral("Niepełne dane\r- błędna podziałka klasyfikacyjna -\rpopraw");
+        QTest::newRow("A before 04, no fourth digit") << "03" << 8 << "801 80101 430 -" << "";
+        QTest::newRow("W before 04, no fourth digit") << "03" << 3 << "801 80101 430 -" << niepelne;
+        QTest::newRow("A from 04, no fourth digit") << "11" << 8 << "801 80101 430 -" << niepelne;
+        QTest::newRow("W from 04") << "11" << 3 << "801 80101 430 0" << "";
+        QTest::newRow("chapter of another division") << "11" << 3 << "801 75621 430 0" << niepelne;
+        QTest::newRow("repeated") << "11" << 3 << "010 01095 430 0" << "Taka klasyfikacja budżetowa już jest wprowadzona!";
+    }
+    void rowChecks()
+    {
+        QFETCH(QString, rok);
+        QFETCH(int, strona);
+        QFETCH(QString, wiersz);
+        QFETCH(QString, komunikat);
+        OknoRB50 o(QStringLiteral("sqlite"), QStringLiteral("G"), rok, QStringLiteral("4"));
+        o.Dodaj("0 W G 010 01095 430 0", 1, 1);
+        int przed = 0, po = 0;
+        QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
+            f->PCtrl->setCurrentIndex(strona);
+            QCoreApplication::processEvents();
+            przed = f->InpRB50->RecordCount();
+            o.odp.clear();
+            const QStringList k = wiersz.split(u' ');
+            f->InpRB50->Append();
+            const char* pola[] = {"DZIAL", "ROZDZIAL", "PAR", "PAR4"};
+            for (int i = 0; i < 4; ++i)
+                f->InpRB50->FieldByName(QString::fromLatin1(pola[i])).SetValue(k[i] == QLatin1String("-") ? QVariant() : QVariant(k[i]));
+            f->GridPD->setSelectedIndex(6);
+            try {
+                f->InpRB50->Post();
+            } catch (...) {
+            }
+            po = f->InpRB50->RecordCount();
+        }));
+        QCOMPARE(o.Komunikaty().join(u'|'), komunikat);
+        QCOMPARE(po - przed, komunikat.isEmpty() ? 1 : 0);
+    }
+
+    // Leaving a paragraph column pads it to three digits; four digits are never a paragraph; a tab
+    // changed during an edit asks, No drops the edit; leaving the grid on a bad row offers to remove it.
+    void columnAndTabQuestions()
+    {
+        OknoRB50 o(QStringLiteral("sqlite"));
+        o.Dodaj("0 D G 756 75621 001 0", 1, 1);
+        QString paragraf, zaDlugi;
+        int zakladka = -1, wierszy = -1;
+        QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
+            QCoreApplication::processEvents();
+            f->InpRB50->First();
+            f->GridPD->setSelectedIndex(3);
+            f->InpRB50->Edit();
+            f->InpRB50->FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("21"));
+            f->GridPDColExit();
+            paragraf = f->InpRB50->FieldByName(QStringLiteral("PAR")).AsString();
+            f->RXLook1->hide();
+            f->InpRB50->FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("4210"));
+            f->GridPDColExit();
+            zaDlugi = f->InpRB50->FieldByName(QStringLiteral("PAR")).AsString();
+            f->RXLook1->hide();
+            o.odp.queue(mrNie);
+            f->PCtrl->setCurrentIndex(3);
+            QCoreApplication::processEvents();
+            zakladka = f->PCtrl->currentIndex();
+            f->InpRB50->Append();
+            f->InpRB50->FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("999"));
+            o.odp.queue(mrOK);
+            f->GridPDExit();
+            wierszy = f->InpRB50->RecordCount();
+        }));
+        QCOMPARE(paragraf, QStringLiteral("021"));
+        QVERIFY(zaDlugi != QLatin1String("4210"));
+        QCOMPARE(zakladka, 3);
+        QCOMPARE(wierszy, 0);
+        const QStringList k = o.Komunikaty();
+        QVERIFY(k.contains(QStringLiteral("Nie ma takiej podziałki klasyfikacyjnej.")));
+        QVERIFY(k.contains(QStringLiteral("Nie zakończyłeś edycji pozycji sprawozdania.\rCzy chcesz zapamiętać pozycję, którą właśnie "
+                                          "poprawiałeś?")));
+        QVERIFY(k.contains(QStringLiteral("Na bieżącej pozycji sprawozdania niepoprawna podziałka klasyfikacji budżetowej.\rCzy chcesz "
+                                          "usunąć tą pozycję?")));
     }
 
     // Each chapter's control row once, directly before its rows; a control row without rows is

@@ -249,7 +249,7 @@ void TfrmInpRB50QV::PodlaczZdarzenia()
     InpRB50->BeforeInsert = [this](db::DataSet& ds) {
         if (!Gotowy)
             return;
-        GridPD->setSelectedIndex(1);
+        PrzejdzDoKolumny(1);
         m_dzialWstawiany = ds.IsEmpty() ? QString() : rb50::TekstPola(ds, QStringLiteral("DZIAL"));
     };
     InpRB50->AfterInsert = [this](db::DataSet& ds) {
@@ -283,11 +283,11 @@ void TfrmInpRB50QV::PodlaczZdarzenia()
     InpRB50->AfterDelete = [this, zmiana](db::DataSet& ds) {
         zmiana(ds);
         if (Gotowy)
-            GridPD->setSelectedIndex(1);
+            PrzejdzDoKolumny(1);
     };
     InpRB50->AfterCancel = [this](db::DataSet&) {
         if (Gotowy)
-            GridPD->setSelectedIndex(1);
+            PrzejdzDoKolumny(1);
     };
     InpRB50->OnPostError = [this](db::DataSet& ds, const db::Error& e) { return InpRB50PostError(ds, e); };
     // A typed control number or sum marks the report changed as soon as it reaches its row.
@@ -332,6 +332,19 @@ void TfrmInpRB50QV::PodlaczZdarzenia()
     connect(BtnSortD, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnSortDClick(); }); });
     connect(BtnSortP, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnSortPClick(); }); });
     connect(btnIsU, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnUwagiWierszaClick(); }); });
+}
+
+void TfrmInpRB50QV::PrzejdzDoKolumny(int kolumna)
+{
+    // The form's own moves check nothing of the column left (a row not yet made, another section's).
+    const bool bylo = m_wstawianie;
+    m_wstawianie = true;
+    struct Przywroc {
+        bool& f;
+        bool b;
+        ~Przywroc() { f = b; }
+    } przywroc{m_wstawianie, bylo};
+    GridPD->setSelectedIndex(kolumna);
 }
 
 bool TfrmInpRB50QV::WEdycji() const
@@ -423,7 +436,7 @@ bool TfrmInpRB50QV::PCtrlChanging()
 void TfrmInpRB50QV::PCtrlChange(int strona)
 {
     UstawSekcjeStrony(strona);
-    GridPD->setSelectedIndex(0);
+    PrzejdzDoKolumny(0);
     InpRB50->First();
     if (isVisible())
         UaktywnijGrid(GridPD);

@@ -94,7 +94,11 @@ public:
     void BtnSortDClick();
     void BtnSortPClick();
     bool AutoSumaNaglowka() const;
+    // The fourth digit counts in the control number (expenditures; incomes from "04").
     bool ZCzwarta() const;
+    // A row is complete only with its fourth digit (the W tabs; every tab from "04").
+    bool WymaganaCzwarta() const;
+    void BtnZakonczClick() override;
 
     // Handlers the grid and the tab bar call (public so that tests run them as the clerk does).
     void GridPDColExit();
@@ -130,9 +134,11 @@ private:
     void ZapiszRozdzial(const QString& dzial, const QString& rozdzial, const QString& symbol, const QString& kodn,
                         qint64 kontrolna, qint64 plan, qint64 wykonanie, bool wymus);
     bool WEdycji() const;
+    void PrzejdzDoKolumny(int kolumna);
     int m_strona = -1;
     bool m_liczenie = false;
     bool m_zmianaStrony = false;
+    bool m_wstawianie = false;
     QString m_dzialWstawiany;
     // MemRB50 rows of no kind (an empty STATUS): not shown, written back unchanged.
     QList<QVariantList> m_odlozone;

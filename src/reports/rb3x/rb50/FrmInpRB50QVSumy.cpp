@@ -98,7 +98,7 @@ bool TfrmInpRB50QV::AutoSumaNaglowka() const
 
 int TfrmInpRB50QV::SprawdzKlasyfikacje(const QString& dzial, const QString& rozdzial, const QString& par, const QString& par4) const
 {
-    if (dzial.isEmpty() || rozdzial.isEmpty() || par.isEmpty() || (par4.isEmpty() && ZCzwarta()))
+    if (dzial.isEmpty() || rozdzial.isEmpty() || par.isEmpty() || (par4.isEmpty() && WymaganaCzwarta()))
         return 4;
     TdtmSprawQV* m = Modul;
     if (!m)
@@ -109,6 +109,24 @@ int TfrmInpRB50QV::SprawdzKlasyfikacje(const QString& dzial, const QString& rozd
     if (!SlownikMa(m->rxqrS_Rozdz, QStringLiteral("ROZDZIAL"), rozdzial))
         return 2;
     return 0;
+}
+
+bool TfrmInpRB50QV::WymaganaCzwarta() const
+{
+    return Symbol == QLatin1String("W") || CzwartaDochodow;
+}
+
+void TfrmInpRB50QV::BtnZakonczClick()
+{
+    // The rows are saved before the date is checked: an approval refused keeps them stored.
+    ZapiszSprawozdanie(true);
+    if (!SprawdzDateSprawozdania(true))
+        return;
+    const bool zatwierdzone = ZatwierdzSprawozdanie();
+    OdswiezWidok();
+    UstawObslugeZdarzen(true);
+    if (zatwierdzone && CzyDrukowac())
+        BtnViewClick();
 }
 
 // ---- figures ------------------------------------------------------------------------------------
@@ -191,7 +209,7 @@ void TfrmInpRB50QV::LiczSumeRozdzialu()
     const QString dzial = rb50::TekstPola(*InpRB50, QStringLiteral("DZIAL"));
     const QString rozdzial = rb50::TekstPola(*InpRB50, QStringLiteral("ROZDZIAL"));
     if (dzial.isEmpty() || rozdzial.isEmpty() || rb50::TekstPola(*InpRB50, QStringLiteral("PAR")).isEmpty() ||
-        (ZCzwarta() && rb50::TekstPola(*InpRB50, QStringLiteral("PAR4")).isEmpty()))
+        (WymaganaCzwarta() && rb50::TekstPola(*InpRB50, QStringLiteral("PAR4")).isEmpty()))
         return;
     ZapiszRekordTabeli(InpRB50, true);
     if (WEdycji())
@@ -304,7 +322,7 @@ void TfrmInpRB50QV::BtnSortPClick()
 
 void TfrmInpRB50QV::GridPDColExit()
 {
-    if (!Gotowy || !Edytowalne)
+    if (!Gotowy || !Edytowalne || m_wstawianie)
         return;
     const QString pole = GridPD->selectedField() ? GridPD->selectedField()->FieldName() : QString();
     if (pole == QLatin1String("DZIAL") && InpRB50->IsEmpty() && InpRB50->State() != db::DataSetState::Insert)
@@ -343,7 +361,7 @@ void TfrmInpRB50QV::RXLook1CloseUp()
         LiczSumeRozdzialu();
     } catch (...) {
         // A refused row stays for the clerk to finish: the grid goes back to its paragraph.
-        GridPD->setSelectedIndex(ZCzwarta() ? 4 : 3);
+        GridPD->setSelectedIndex(WymaganaCzwarta() ? 4 : 3);
     }
 }
 
