@@ -3,6 +3,7 @@
 // rebuilt from its members and the report read from an archive.
 
 #include "TestMain.h"
+#include "TekstPdf.h"
 #include "OknaTestowe.h"
 #include "OdmowaZapisu.h"
 #include "Rb30Testowe.h"
@@ -11,6 +12,14 @@
 #include "reports/rb3x/dmSprawQV_RB.h"
 #include "reports/rb3x/rb50/FrmInpRB50QV.h"
 #include "reports/rb3x/rb50/SekcjeRB50.h"
+#include "reports/rb3x/rb50/WydrukRB50.h"
+
+#include "framework/printing/SzablonyWydrukow.h"
+#include "schema/creation/DaneStartowe.h"
+
+#include "platform/db/SqlQuery.h"
+#include "platform/report/Report.h"
+#include "platform/report/Template.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
@@ -19,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -460,6 +470,93 @@ private slots:
         UstawMemMain(o.s, "ID_QV", kIdQv);
         QVERIFY(o.WOknie([](TfrmInpRB50QV*) {}));
         QCOMPARE(o.Zapisane().first(), QStringLiteral("1/W/G/010/01010/111/null/1/2"));
+    }
+
+    // The template of a period's end and variant names a file of the program's templates.
+    void templateNames_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<QStringList>("nazwy");   // plain, rounded, e-signed
+        QTest::newRow("2005-06-30") << "05" << "2" << QStringList{"qv_frSprRB50_1", "qv_frSprRB50_zl_1", "qv_frSprRB50_1_epodpis"};
+        QTest::newRow("2013-12-31") << "13" << "4" << QStringList{"qv_frSprRB50_5", "qv_frSprRB50_zl", "qv_frSprRB50_5_epodpis"};
+        QTest::newRow("2014-03-31") << "14" << "1" << QStringList{"qv_frSprRB50_6", "qv_frSprRB50_6_zl", "qv_frSprRB50_6_epodpis"};
+        QTest::newRow("2017-12-31") << "17" << "4" << QStringList{"qv_frSprRB50", "qv_frSprRB50_zl", "qv_frSprRB50_epodpis"};
+    }
+    void templateNames()
+    {
+        QFETCH(QString, rok);
+        QFETCH(QString, okres);
+        QFETCH(QStringList, nazwy);
+        magazyn::Stanowisko s(QStringLiteral("sqlite"));
+        oknatest::UstawOkres(s, rok, okres);
+        const QStringList wynik{rb50::NazwaSzablonu(false, 0), rb50::NazwaSzablonu(true, 0), rb50::NazwaSzablonu(false, 1)};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(wynik[i], nazwy[i] + QStringLiteral(".frf"));
+            QVERIFY2(QFile::exists(KatalogDanychProgramu() + QStringLiteral("/FRM/") + wynik[i]), qPrintable(wynik[i]));
+        }
+    }
+
+    // The printout: a commune's main pages only, without the remarks page when nothing has a remark;
+    // a city's county pages and queries too; in manual mode the plain print's division totals add
+    // the typed chapter sums; the rounded print lists no control row among the rows.
+    void printing_data()
+    {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<bool>("zaokraglenie");
+        QTest::newRow("commune plain") << "G" << false;
+        QTest::newRow("commune rounded") << "G" << true;
+        QTest::newRow("city plain") << "M" << false;
+    }
+    void printing()
+    {
+        QFETCH(QString, rodzaj);
+        QFETCH(bool, zaokraglenie);
+        UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
+        struct Przywroc {
+            ~Przywroc() { UstawKatalogSzablonow(QString()); }
+        } przywroc;
+        OknoRB50 o(QStringLiteral("sqlite"), rodzaj, QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
+        o.Dodaj("1 D G 756 75621 77777 -", 500, 600);
+        o.Dodaj("0 D G 756 75621 001 0", 100.4, 200.6);
+        o.Dodaj("0 D G 756 75621 002 0", 1, 2);
+        o.Dodaj("0 D P 700 70005 075 0", 3, 4);
+        QList<bool> widoczne;
+        QString tekst;
+        int kontrolneWWierszach = -1;
+        bool powiat = false;
+        QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
+            QVERIFY(f->PrzygotujDruk(zaokraglenie, 0));
+            report::Report& r = f->frReport1();
+            for (int i = 0; i < r.templ().pageCount(); ++i)
+                widoczne << r.templ().pages()[size_t(i)].visible;
+            for (const auto& z : f->ZbioryWydruku()->Zbiory()) {
+                if (z.Nazwa == QLatin1String("frDBqryRBD50")) {
+                    kontrolneWWierszach = 0;
+                    for (z.Zapytanie->First(); !z.Zapytanie->Eof(); z.Zapytanie->Next())
+                        kontrolneWWierszach += z.Zapytanie->FieldByName(QStringLiteral("STATUS")).AsString() == QLatin1String("1");
+                }
+                if (z.Nazwa == QLatin1String("frDBqryRB50DP"))
+                    powiat = z.Zapytanie->Active() && !z.Zapytanie->IsEmpty();
+            }
+            QVERIFY(r.prepare());
+            tekst = testpdf::TekstPdf(r);
+        }));
+        QCOMPARE(widoczne.size(), 17);
+        const bool miasto = rodzaj == QLatin1String("M");
+        for (int i = 8; i < 16; ++i)
+            QCOMPARE(widoczne[i], miasto);
+        QVERIFY(!widoczne[16]);
+        QCOMPARE(powiat, miasto);
+        QCOMPARE(kontrolneWWierszach, zaokraglenie ? 0 : 1);
+        QVERIFY2(tekst.contains(QStringLiteral("75621")), qPrintable(tekst.left(2000)));
+        QVERIFY2(tekst.contains(QStringLiteral("77777")), qPrintable(tekst.left(2000)));
+        // The division's totals are the typed chapter sums: 500 and 600.
+        QVERIFY2(tekst.contains(zaokraglenie ? QStringLiteral("600") : QStringLiteral("600.00")) ||
+                     tekst.contains(QStringLiteral("600,00")),
+                 qPrintable(tekst.left(3000)));
+        QVERIFY(!tekst.contains(QStringLiteral("202.6")) && !tekst.contains(QStringLiteral("202,6")));
+        QCOMPARE(tekst.contains(QStringLiteral("70005")), miasto);
     }
 };
 

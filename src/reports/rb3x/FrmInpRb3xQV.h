@@ -103,7 +103,7 @@ public:
 
     // The other print items and the workbook of this report.
     void Podgldwydruku_kongaClick();
-    void ActionPodpisExecute();
+    virtual void ActionPodpisExecute();
     QString Eksportdoxlsx1Click();
     QString Eksportwszystkichsprawozda1Click();
 

@@ -89,6 +89,7 @@ TfrmInpRB50QV::TfrmInpRB50QV(QWidget* parent) : TfrmInpRb3xQV(QStringLiteral("RB
     UstawZmiany(Zmieniony);
     UtworzTabele();
     UtworzUklad();
+    UtworzMenuWydruku();
     PodlaczZdarzenia();
     resize(900, 650);
 }

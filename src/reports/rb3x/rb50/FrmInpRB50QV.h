@@ -14,10 +14,15 @@
 #include <QPointer>
 #include <QVariantList>
 
+class QAction;
 class QCheckBox;
 class QLineEdit;
 class QTabBar;
 class QToolButton;
+
+namespace rb50 {
+class TZbioryWydrukuRB50;
+}
 
 namespace db {
 class DataSource;
@@ -60,6 +65,7 @@ public:
     ui::FieldLineEdit* EdPar4 = nullptr;
     ui::FieldMemo* MemoUwagi = nullptr;
     QToolButton* btnIsU = nullptr;
+    QAction* DrukujBezGroszy = nullptr;       // "Drukuj zaokrąglając do pełnych złotych"
 
     // ---- tables ----------------------------------------------------------------------------
     db::MemTable* InpRB50 = nullptr;          // position rows of every section, filtered to the shown one
@@ -109,6 +115,16 @@ public:
     // The remark of the current row ("Uwaga do dz. ...").
     void BtnUwagiWierszaClick();
 
+    // ---- printing (FrmInpRB50QVWydruk.cpp) ---------------------------------------------------
+    // The period's template (rounded to złoty; wariant 1 e-signed), the rows saved first, the
+    // addressee asked, the preview shown.
+    void Drukuj(bool zaokraglenie, int wariant);
+    // All of it but the addressee and the preview; false when the template did not load.
+    bool PrzygotujDruk(bool zaokraglenie, int wariant);
+    rb50::TZbioryWydrukuRB50* ZbioryWydruku() const { return m_druk; }
+    void BtnViewClick() override;
+    void ActionPodpisExecute() override;
+
 protected:
     void WypelnijZakladki(db::DataSet& zrodlo) override;
     void PrzepiszZakladki() override;
@@ -126,6 +142,7 @@ protected:
 
 private:
     void UtworzTabele();
+    void UtworzMenuWydruku();
     void UtworzUklad();
     void PodlaczZdarzenia();
     void PCtrlChange(int strona);
@@ -136,6 +153,7 @@ private:
     bool WEdycji() const;
     void PrzejdzDoKolumny(int kolumna);
     int m_strona = -1;
+    rb50::TZbioryWydrukuRB50* m_druk = nullptr;
     bool m_liczenie = false;
     bool m_zmianaStrony = false;
     bool m_wstawianie = false;
