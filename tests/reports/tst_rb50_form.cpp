@@ -6,6 +6,8 @@
 #include "TekstPdf.h"
 #include "OknaTestowe.h"
 #include "OdmowaZapisu.h"
+#include "ScriptedFileChooser.h"
+#include "../platform/xlsx/Openpyxl.h"
 #include "Rb30Testowe.h"
 
 #include "reports/rb3x/RejestracjaRb3x.h"
@@ -29,6 +31,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -557,6 +561,61 @@ private slots:
                  qPrintable(tekst.left(3000)));
         QVERIFY(!tekst.contains(QStringLiteral("202.6")) && !tekst.contains(QStringLiteral("202,6")));
         QCOMPARE(tekst.contains(QStringLiteral("70005")), miasto);
+    }
+
+    // The sheet: per tab shown its caption, the headings ("Plan" only on the income and expenditure
+    // tabs), the rows without control rows, plan cells empty on A and B, widths 5, 5, 5, 5, 5, 16,
+    // 16; all reports: one sheet per unit with a plan row of the same part, the form's own report
+    // shown again afterwards.
+    void workbook()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        OknoRB50 o(QStringLiteral("sqlite"));
+        o.Dodaj("1 W G 010 01010 5230 -", 1, 2);
+        o.Dodaj("0 W G 010 01010 421 0", 1, 2);
+        o.Dodaj("0 A G 801 80101 430 0", 7, 8);
+        for (int idQv : {7, 6, 8}) {
+            o.s.DodajJednostke(idQv, o.rok, o.okres);
+            const int p = rb30::Plan(o.s, idQv, o.rok, o.okres, 0, idQv == 8 ? QStringLiteral("99") : kCzesc, QStringLiteral("750"),
+                                     QStringLiteral("75023"), QStringLiteral("RB50"));
+            const int w = rb30::Wersja(o.s, idQv, o.rok, o.okres, p, true, 0, QStringLiteral("RB50"));
+            Wiersz(o.s, w, idQv, o.rok, o.okres, QStringLiteral("0 D G 756 75621 001 0"), idQv, idQv);
+        }
+        const QString jeden = o.folder.filePath(QStringLiteral("jeden.xlsx"));
+        const QString wszystkie = o.folder.filePath(QStringLiteral("wszystkie.xlsx"));
+        ScriptedFileChooser pliki({jeden, wszystkie});
+        int wierszyPo = 0;
+        QString zakladkaPo;
+        QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
+            f->Eksportdoxlsx1Click();
+            f->Eksportwszystkichsprawozda1Click();
+            zakladkaPo = f->Symbol + f->Kodn;
+            f->PCtrl->setCurrentIndex(3);
+            QCoreApplication::processEvents();
+            wierszyPo = f->InpRB50->RecordCount();
+        }));
+        QCOMPARE(zakladkaPo, QStringLiteral("DG"));
+        QCOMPARE(wierszyPo, 1);
+        const QJsonObject arkusz = oknatest::Arkusze(jeden);
+        const QJsonArray wiersze = arkusz.value(QStringLiteral("5 Szkoła 5")).toArray();
+        QStringList t;
+        for (const QJsonValue& w : wiersze)
+            t << oknatest::TekstyWiersza(w.toArray()).join(u'|');
+        const auto jest = [&t](const QString& w) { return t.contains(w); };
+        QVERIFY2(jest(QStringLiteral("3. Gmina - dochody")), qPrintable(t.join(u';')));
+        QVERIFY2(jest(QStringLiteral("Kod|Dział|Rozdział|Par|Par4|Plan|Wykonanie")), qPrintable(t.join(u';')));
+        QVERIFY(jest(QStringLiteral("Kod|Dział|Rozdział|Par|Par4|Wykonanie")));
+        QVERIFY2(jest(QStringLiteral("x|010|01010|421|0|1|2")), qPrintable(t.join(u';')));
+        QVERIFY(jest(QStringLiteral("x|801|80101|430|0|8")));
+        QVERIFY(!t.join(u';').contains(QStringLiteral("5230")));
+        bool ok = false;
+        const QString szerokosci = openpyxl::run(QStringLiteral("wb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
+                                                                "print(','.join('%g' % ws.column_dimensions[c].width for c in 'ABCDEFG'))\n"),
+                                                 {jeden}, &ok);
+        QCOMPARE(szerokosci.trimmed(), QStringLiteral("5,5,5,5,5,16,16"));
+        const QString nazwy = openpyxl::run(QStringLiteral("print('|'.join(openpyxl.load_workbook(sys.argv[1]).sheetnames))\n"), {wszystkie}, &ok);
+        QCOMPARE(nazwy.trimmed(), QStringLiteral("5 Szkoła 5|6 Szkoła 6|7 Szkoła 7"));
     }
 };
 

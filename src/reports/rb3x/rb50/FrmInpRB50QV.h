@@ -124,6 +124,8 @@ public:
     rb50::TZbioryWydrukuRB50* ZbioryWydruku() const { return m_druk; }
     void BtnViewClick() override;
     void ActionPodpisExecute() override;
+    // The sheet: METRYKA, then per tab shown its caption, the headings and its rows.
+    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
 
 protected:
     void WypelnijZakladki(db::DataSet& zrodlo) override;
@@ -131,6 +133,7 @@ protected:
     void PrzeliczWszystko() override;
     void UstawEdycjeZakladek(bool edycja) override;
     void ZapiszSekcjeArkusza(TEksportXlsx& zeszyt) override;
+    QString EksportujWszystkie() override;
     void PrzeliczPoSumach() override;
     void PokazZakladki() override;
     void PoWypelnieniu() override;

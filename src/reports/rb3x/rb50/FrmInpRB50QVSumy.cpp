@@ -401,9 +401,3 @@ void TfrmInpRB50QV::BtnUwagiWierszaClick()
     okno.move(mapToGlobal(QPoint(0, 0)));
     okno.exec();
 }
-
-// ---- the sheet ----------------------------------------------------------------------------------
-
-void TfrmInpRB50QV::ZapiszSekcjeArkusza(TEksportXlsx&)
-{
-}
