@@ -42,10 +42,10 @@ SEKCJE = [
 def srodek(czesc):
     x = 95.0
     return [text(x, 0, W - x - 63, 5, FORM, size=12, bold='true', align='center'),
-            text(x, 5, W - x - 63, 9, 'SPRAWOZDANIE O WYKONANIU PLANU DOCHODÓW I WYDATKÓW ZWIĄZANYCH Z REALIZACJĄ ZADAŃ Z ZAKRESU '
-                 'ADMINISTRACJI RZĄDOWEJ ORAZ INNYCH ZADAŃ ZLECONYCH', size=7.5, bold='true', align='center', wrap='true'),
-            text(x, 14, W - x - 63, 5, 'za okres od początku roku do dnia [data1] [rok1] roku', size=8, align='center'),
-            text(x, 19, W - x - 63, 5, czesc, size=8, bold='true', align='center')]
+            text(x, 5, W - x - 63, 10, 'SPRAWOZDANIE O WYKONANIU PLANU DOCHODÓW I WYDATKÓW ZWIĄZANYCH Z REALIZACJĄ ZADAŃ Z ZAKRESU '
+                 'ADMINISTRACJI RZĄDOWEJ ORAZ INNYCH ZADAŃ ZLECONYCH', size=7, bold='true', align='center', wrap='true', shrink='true'),
+            text(x, 15, W - x - 63, 4.5, 'za okres od początku roku do dnia [data1] [rok1] roku', size=8, align='center', shrink='true'),
+            text(x, 20, W - x - 63, 4.5, czesc, size=8, bold='true', align='center', shrink='true')]
 
 def glowa(czesc):
     return band('title', 'Naglowek', 36, tytul(srodek(czesc), H1, czastkowe=False))

@@ -366,9 +366,11 @@ private slots:
     // to automatic asks, No keeps manual mode, Yes puts the computed figures in.
     void manualSums()
     {
-        OknoRB50 o(QStringLiteral("sqlite"), QStringLiteral("G"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
+        // A city with county rights: with TERAVO_ZRZUTY naming a folder the window's picture is saved there.
+        OknoRB50 o(QStringLiteral("sqlite"), QStringLiteral("M"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
         o.Dodaj("1 W G 010 01010 111 -", 7, 8);
         o.Dodaj("0 W G 010 01010 421 0", 1, 2);
+        o.Dodaj("0 W G 010 01010 430 0", 3.5, 4.25);
         QString poOtwarciu, poPrzeliczeniu, poOdmowie, poZgodzie, poKopii;
         bool reczne = false, panel = false, recznePoOdmowie = false;
         QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
@@ -376,6 +378,12 @@ private slots:
             QCoreApplication::processEvents();
             reczne = f->RxSwitch1->isChecked();
             panel = f->Panel6->isVisibleTo(f);
+            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty()) {
+                f->resize(1100, 720);
+                QCoreApplication::processEvents();
+                f->grab().save(katalog + QStringLiteral("/76-rb50-miasto-reczne.png"));
+            }
+            f->InpRB50->First();
             poOtwarciu = Kontrolny(f);
             f->LiczSumy(false);
             poPrzeliczeniu = Kontrolny(f);
@@ -394,12 +402,12 @@ private slots:
         }));
         QVERIFY(reczne);
         QVERIFY(panel);
-        QCOMPARE(poOtwarciu, QStringLiteral("111 7 8 | 5230 1 2"));
+        QCOMPARE(poOtwarciu, QStringLiteral("111 7 8 | 9530 4.5 6.25"));
         QCOMPARE(poPrzeliczeniu, poOtwarciu);
         QVERIFY(recznePoOdmowie);
         QCOMPARE(poOdmowie, poOtwarciu);
-        QCOMPARE(poKopii, QStringLiteral("5230 1 2 | 5230 1 2"));
-        QCOMPARE(poZgodzie, QStringLiteral("5230 1 2 | 5230 1 2"));
+        QCOMPARE(poKopii, QStringLiteral("9530 4.5 6.25 | 9530 4.5 6.25"));
+        QCOMPARE(poZgodzie, QStringLiteral("9530 4.5 6.25 | 9530 4.5 6.25"));
         QVERIFY(o.Komunikaty().contains(QStringLiteral("Przełączenie sumowania w tryb automatyczny\rspowoduje, że wszystkie sumy "
                                                       "wprowadzone ręcznie,\rzostaną zastąpione wyliczonymi automatycznie.\rCzy "
                                                       "chcesz kontynuować ?")));
@@ -454,6 +462,31 @@ private slots:
         QVERIFY(otworz());
         QCOMPARE(o.Zapisane(grupa), QStringList());
         QVERIFY(!o.Komunikaty().join(u'|').contains(QStringLiteral("Ilość sprawozdań")));
+    }
+
+    // "Weryfikacja" records the base rules' errors: a division outside the dictionary, a typed control
+    // number that is not its chapter's (its right sums are no error), a chapter's control row of zeros.
+    void verification_data() { testdb::addEngineRows(); }
+    void verification()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        OknoRB50 o(engine, QStringLiteral("G"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
+        o.Dodaj("1 W G 010 01095 111 -", 1, 2.5);
+        o.Dodaj("0 W G 010 01095 421 0", 1, 2.5);
+        o.Dodaj("1 W G 801 80101 85202 -", 3, 4);
+        o.Dodaj("0 W G 801 80101 430 0", 3, 4.001);
+        o.Dodaj("0 D G 999 99901 001 0", 5, 5);
+        QString lista;
+        QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
+            oknatest::ZamknijNastepneOkno(f, &lista);
+            f->BtnWeryfikujClick();
+        }));
+        const QStringList bledy = testdb::rows(o.s.Baza(), QStringLiteral("SELECT FUNKCJA, DZIAL FROM QVBLEDY WHERE IDSPRAW = ? "
+                                                                          "ORDER BY FUNKCJA, DZIAL"),
+                                               {o.idSpraw});
+        QCOMPARE(bledy, (QStringList{"TV_RB50_DZIAL/999", "TV_RB50_KONTROLNY/010", "TV_RB50_KONTROLNY/999", "TV_RB50_KONTROLNY/999",
+                                     "TV_RB50_KONTROLNY/999", "TV_RB50_ROZDZIAL/999"}));
     }
 
     // A report read from an archive gets its control rows computed at every load, in manual mode

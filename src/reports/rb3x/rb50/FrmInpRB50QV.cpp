@@ -152,8 +152,11 @@ void TfrmInpRB50QV::UtworzUklad()
     PCtrl = new QTabBar(PanelDanych);
     PCtrl->setObjectName(QStringLiteral("PCtrl"));
     PCtrl->setExpanding(false);
+    // Eight tabs of a city stand side by side, their captions shortened where the width asks.
+    PCtrl->setUsesScrollButtons(false);
+    PCtrl->setElideMode(Qt::ElideRight);
     for (const rb50::Sekcja& s : rb50::Sekcje())
-        PCtrl->addTab(QString::fromUtf8(s.Tytul));
+        PCtrl->setTabToolTip(PCtrl->addTab(QString::fromUtf8(s.Tytul)), QString::fromUtf8(s.Tytul));
     uklad->addWidget(PCtrl);
 
     auto* naglowek = new QHBoxLayout;
@@ -181,7 +184,7 @@ void TfrmInpRB50QV::UtworzUklad()
                         ui::GridColumn::of(QStringLiteral("DZIAL"), QStringLiteral("10"), 55),
                         ui::GridColumn::of(QStringLiteral("ROZDZIAL"), QStringLiteral("11"), 65),
                         ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("12"), 70),
-                        ui::GridColumn::of(QStringLiteral("PAR4"), QString(), 30),
+                        ui::GridColumn::of(QStringLiteral("PAR4"), QStringLiteral(" "), 30),
                         ui::GridColumn::of(QStringLiteral("KW1"), QStringLiteral("13"), 216),
                         ui::GridColumn::of(QStringLiteral("KW2"), QStringLiteral("14"), 216)});
     uklad->addWidget(GridPD, 1);
