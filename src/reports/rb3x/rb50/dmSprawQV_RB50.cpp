@@ -93,11 +93,13 @@ bool TdtmSprawQV_RB::LiczZbiorczeRB50()
                                        QStringLiteral("SELECT COUNT(DISTINCT ID_QV) FROM QVGRUPS WHERE ID_GRUPY = :ID_GRUPY "
                                                       "AND ROK = :ROK AND OKRES = :OKRES"),
                                        grupa);
-        const qint64 brakujace = Licz(baza,
-                                      QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY "
-                                                     "AND G.ROK = :ROK AND G.OKRES = :OKRES AND NOT EXISTS (SELECT 1 FROM QVRB50 R "
-                                                     "WHERE R.ID_QV = G.ID_QV AND R.ROK = :ROK AND R.KWARTAL = :OKRES)"),
-                                      grupa);
+        // Members with rows of the period, read in one pass over the rows of the period.
+        const qint64 zWierszami = Licz(baza,
+                                       QStringLiteral("SELECT COUNT(DISTINCT R.ID_QV) FROM QVRB50 R WHERE R.ROK = :ROK AND R.KWARTAL = :OKRES "
+                                                      "AND R.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY "
+                                                      "AND G.ROK = :ROK AND G.OKRES = :OKRES)"),
+                                       grupa);
+        const qint64 brakujace = czlonkowie - zWierszami;
         QVariantMap otwarte = grupa;
         otwarte.insert(QStringLiteral("OKRES2"), okres2);
         otwarte.insert(QStringLiteral("GRANICA"), QDate(1999, 1, 1));
