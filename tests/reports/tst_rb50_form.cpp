@@ -280,13 +280,14 @@ private slots:
         QCOMPARE(po - przed, komunikat.isEmpty() ? 1 : 0);
     }
 
-    // Leaving a paragraph column pads it to three digits; four digits are never a paragraph; a tab
+    // Leaving a paragraph column pads it to three digits; four digits are never a paragraph (Escape
+    // in the list gives the typed text back); a tab
     // changed during an edit asks, No drops the edit; leaving the grid on a bad row offers to remove it.
     void columnAndTabQuestions()
     {
         OknoRB50 o(QStringLiteral("sqlite"));
         o.Dodaj("0 D G 756 75621 001 0", 1, 1);
-        QString paragraf, zaDlugi;
+        QString paragraf, zaDlugi, poEsc;
         int zakladka = -1, wierszy = -1;
         QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
             QCoreApplication::processEvents();
@@ -300,7 +301,9 @@ private slots:
             f->InpRB50->FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("4210"));
             f->GridPDColExit();
             zaDlugi = f->InpRB50->FieldByName(QStringLiteral("PAR")).AsString();
-            f->RXLook1->hide();
+            int esc = Qt::Key_Escape;
+            f->RXLook1KeyDown(esc);
+            poEsc = f->InpRB50->FieldByName(QStringLiteral("PAR")).AsString();
             o.odp.queue(mrNie);
             f->PCtrl->setCurrentIndex(3);
             QCoreApplication::processEvents();
@@ -313,6 +316,7 @@ private slots:
         }));
         QCOMPARE(paragraf, QStringLiteral("021"));
         QVERIFY(zaDlugi != QLatin1String("4210"));
+        QCOMPARE(poEsc, QStringLiteral("4210"));
         QCOMPARE(zakladka, 3);
         QCOMPARE(wierszy, 0);
         const QStringList k = o.Komunikaty();

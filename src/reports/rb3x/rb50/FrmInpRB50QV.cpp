@@ -29,6 +29,7 @@
 #include "platform/ui/LookupList.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -227,6 +228,7 @@ void TfrmInpRB50QV::UtworzUklad()
     // The current row's codes and remark.
     auto* dol = new QGridLayout;
     auto* biezacy = new QLabel(QStringLiteral("Bieżący wiersz"), PanelDanych);
+    m_etykietaBiezacego = biezacy;
     dol->addWidget(biezacy, 0, 0);
     int k = 1;
     for (auto [pole, nazwa, cel] : {std::tuple{"DZIAL", "EdDzial", &EdDzial}, std::tuple{"ROZDZIAL", "EdRozdzial", &EdRozdzial},
@@ -315,6 +317,12 @@ void TfrmInpRB50QV::PodlaczZdarzenia()
     GridPD->OnKeyDown = [this](ui::DataGrid&, int& klawisz, Qt::KeyboardModifiers m) { GridPDKeyDown(klawisz, m); };
     GridPD->OnKeyPress = [](ui::DataGrid& g, QChar& ch) { FiltrujKlawiszGrida(&g, ch, true); };
     RXLook1->OnCloseUp = [this](ui::LookupList&, bool) { RXLook1CloseUp(); };
+    RXLook1->OnKeyDown = [this](ui::LookupList&, int& klawisz, Qt::KeyboardModifiers) { RXLook1KeyDown(klawisz); };
+    // A click on "Bieżący wiersz" or the current row's codes shows their descriptions.
+    for (QWidget* w : {m_etykietaBiezacego, static_cast<QWidget*>(EdDzial), static_cast<QWidget*>(EdRozdzial),
+                       static_cast<QWidget*>(EdPar), static_cast<QWidget*>(EdPar4)})
+        if (w)
+            w->installEventFilter(this);
 
     connect(PCtrl, &QTabBar::currentChanged, this, [this](int strona) {
         if (m_zmianaStrony || strona == m_strona)
@@ -349,6 +357,19 @@ void TfrmInpRB50QV::PrzejdzDoKolumny(int kolumna)
         ~Przywroc() { f = b; }
     } przywroc{m_wstawianie, bylo};
     GridPD->setSelectedIndex(kolumna);
+}
+
+bool TfrmInpRB50QV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
+{
+    if (zdarzenie->type() == QEvent::MouseButtonRelease && InpRB50->Active() && !InpRB50->IsEmpty() &&
+        (obiekt == m_etykietaBiezacego || obiekt == EdDzial || obiekt == EdRozdzial || obiekt == EdPar || obiekt == EdPar4)) {
+        WykonajAkcjeOkna([this] {
+            PokazOpisKlasyfikacji(rb50::TekstPola(*InpRB50, QStringLiteral("DZIAL")), rb50::TekstPola(*InpRB50, QStringLiteral("ROZDZIAL")),
+                                  rb50::TekstPola(*InpRB50, QStringLiteral("PAR")), rb50::TekstPola(*InpRB50, QStringLiteral("PAR4")));
+        });
+        return true;
+    }
+    return TfrmInpRb3xQV::eventFilter(obiekt, zdarzenie);
 }
 
 bool TfrmInpRB50QV::WEdycji() const

@@ -111,6 +111,8 @@ public:
     void GridPDExit();
     void GridPDKeyDown(int& klawisz, Qt::KeyboardModifiers mod);
     void RXLook1CloseUp();
+    // Escape in the list: the cell's value before it opened back, the grid on its column.
+    void RXLook1KeyDown(int& klawisz);
     bool PCtrlChanging();
     // The remark of the current row ("Uwaga do dz. ...").
     void BtnUwagiWierszaClick();
@@ -155,12 +157,17 @@ private:
                         qint64 kontrolna, qint64 plan, qint64 wykonanie, bool wymus);
     bool WEdycji() const;
     void PrzejdzDoKolumny(int kolumna);
+    void SprawdzKolumne(bool wymus);
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
     int m_strona = -1;
     rb50::TZbioryWydrukuRB50* m_druk = nullptr;
     bool m_liczenie = false;
     bool m_zmianaStrony = false;
     bool m_wstawianie = false;
     QString m_dzialWstawiany;
+    QString m_wartoscPrzedLista;
+    int m_kolumnaListy = 1;
+    QWidget* m_etykietaBiezacego = nullptr;
     // MemRB50 rows of no kind (an empty STATUS): not shown, written back unchanged.
     QList<QVariantList> m_odlozone;
 };

@@ -327,9 +327,38 @@ void TfrmInpRB50QV::GridPDColExit()
     const QString pole = GridPD->selectedField() ? GridPD->selectedField()->FieldName() : QString();
     if (pole == QLatin1String("DZIAL") && InpRB50->IsEmpty() && InpRB50->State() != db::DataSetState::Insert)
         InpRB50->Append();
-    SprawdzKlasyfikacjeKolumny(GridPD, RXLook1, false, Symbol == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("W"));
+    SprawdzKolumne(false);
     if (!RXLook1->isDroppedDown() && !WEdycji())
         LiczSumeRozdzialu();
+}
+
+void TfrmInpRB50QV::SprawdzKolumne(bool wymus)
+{
+    // The cell's value before the check, for Escape in the list.
+    db::Field* pole = GridPD->selectedField();
+    m_wartoscPrzedLista = pole ? pole->AsString() : QString();
+    m_kolumnaListy = GridPD->selectedIndex();
+    SprawdzKlasyfikacjeKolumny(GridPD, RXLook1, wymus, Symbol == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("W"));
+}
+
+void TfrmInpRB50QV::RXLook1KeyDown(int& klawisz)
+{
+    if (klawisz != Qt::Key_Escape)
+        return;
+    const QString pole = RXLook1->dataField();
+    if (!pole.isEmpty() && InpRB50->FindField(pole) && WEdycji()) {
+        if (m_wartoscPrzedLista.isEmpty())
+            InpRB50->FieldByName(pole).Clear();
+        else
+            InpRB50->FieldByName(pole).SetAsString(m_wartoscPrzedLista);
+    }
+    if (m_wartoscPrzedLista.isEmpty()) {
+        RXLook1->setListSource(nullptr);
+        klawisz = 0;
+    }
+    RXLook1->hide();
+    GridPD->setFocus();
+    PrzejdzDoKolumny(m_kolumnaListy);
 }
 
 void TfrmInpRB50QV::GridPDKeyDown(int& klawisz, Qt::KeyboardModifiers mod)
@@ -337,7 +366,7 @@ void TfrmInpRB50QV::GridPDKeyDown(int& klawisz, Qt::KeyboardModifiers mod)
     if (!Gotowy || !Edytowalne)
         return;
     if (klawisz == Qt::Key_F5) {
-        SprawdzKlasyfikacjeKolumny(GridPD, RXLook1, true, Symbol == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("W"));
+        SprawdzKolumne(true);
         klawisz = 0;
     } else if (klawisz == Qt::Key_Delete && (mod & Qt::ShiftModifier) && GridPD->selectedField()) {
         if (!WEdycji())
