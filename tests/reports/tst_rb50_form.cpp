@@ -460,6 +460,15 @@ private slots:
         QCOMPARE(o.Zapisane(grupa), QStringList{"0/W/G/010/01010/421/0/0.2/2.2"});
         QVERIFY(o.Komunikaty().contains(QStringLiteral("Ilość sprawozdań - 3, brakujących - 1, nie zakończonych - 1")));
 
+        // A rebuild whose inserts are refused after its delete leaves the stored rows.
+        const QStringList przed = o.Zapisane(grupa);
+        odmowa::OdmowWstawiania(o.s.Baza(), QStringLiteral("QVRB50"));
+        QVERIFY(otworz());
+        QCOMPARE(o.Zapisane(grupa), przed);
+        o.s.Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));
+        if (o.s.serwer)
+            o.s.Baza()->exec(QStringLiteral("DROP EXCEPTION E_ODMOWA"));
+
         o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 4, 21), grupa});
         o.s.Baza()->exec(QStringLiteral("DELETE FROM QVRB50 WHERE IDSPRAW = ?"), {grupa});
         o.odp.clear();
