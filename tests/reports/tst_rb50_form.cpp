@@ -377,6 +377,7 @@ private slots:
         o.Dodaj("0 W G 010 01010 430 0", 3.5, 4.25);
         QString poOtwarciu, poPrzeliczeniu, poOdmowie, poZgodzie, poKopii;
         bool reczne = false, panel = false, recznePoOdmowie = false;
+        double wpisana = 0;
         QVERIFY(o.WOknie([&](TfrmInpRB50QV* f) {
             f->PCtrl->setCurrentIndex(3);
             QCoreApplication::processEvents();
@@ -403,7 +404,12 @@ private slots:
             o.odp.queue(mrTak);
             f->RxSwitch1->setChecked(false);
             poZgodzie = Kontrolny(f);
+            f->EdSum_R1->setText(QString());
+            QTest::keyClicks(f->EdSum_R1, QStringLiteral("12.5"));
+            f->EdSum_R1->commit();
+            wpisana = f->InpRB50SUM->FieldByName(QStringLiteral("KW1")).AsFloat();
         }));
+        QCOMPARE(wpisana, 12.5);
         QVERIFY(reczne);
         QVERIFY(panel);
         QCOMPARE(poOtwarciu, QStringLiteral("111 7 8 | 9530 4.5 6.25"));

@@ -30,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -320,7 +321,8 @@ void TfrmInpRB50QV::PodlaczZdarzenia()
     RXLook1->OnKeyDown = [this](ui::LookupList&, int& klawisz, Qt::KeyboardModifiers) { RXLook1KeyDown(klawisz); };
     // A click on "Bieżący wiersz" or the current row's codes shows their descriptions.
     for (QWidget* w : {m_etykietaBiezacego, static_cast<QWidget*>(EdDzial), static_cast<QWidget*>(EdRozdzial),
-                       static_cast<QWidget*>(EdPar), static_cast<QWidget*>(EdPar4)})
+                       static_cast<QWidget*>(EdPar), static_cast<QWidget*>(EdPar4), static_cast<QWidget*>(EdSum_R1),
+                       static_cast<QWidget*>(EdSum_R2)})
         if (w)
             w->installEventFilter(this);
 
@@ -361,6 +363,14 @@ void TfrmInpRB50QV::PrzejdzDoKolumny(int kolumna)
 
 bool TfrmInpRB50QV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
+    // A typed chapter sum takes "." and "," alike as the decimal separator.
+    if (zdarzenie->type() == QEvent::KeyPress && (obiekt == EdSum_R1 || obiekt == EdSum_R2)) {
+        const QString znak = static_cast<QKeyEvent*>(zdarzenie)->text();
+        if (znak == QLatin1String(".") || znak == QLatin1String(",")) {
+            static_cast<QLineEdit*>(obiekt)->insert(QStringLiteral(","));
+            return true;
+        }
+    }
     if (zdarzenie->type() == QEvent::MouseButtonRelease && InpRB50->Active() && !InpRB50->IsEmpty() &&
         (obiekt == m_etykietaBiezacego || obiekt == EdDzial || obiekt == EdRozdzial || obiekt == EdPar || obiekt == EdPar4)) {
         WykonajAkcjeOkna([this] {
