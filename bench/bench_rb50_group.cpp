@@ -29,7 +29,8 @@
 namespace {
 
 constexpr int kGrupa = 90001;
-constexpr int kCzlonkow = 500;
+// 500 members; TERAVO_BENCH_CZLONKOW names another number for a quick look at a slow server.
+const int kCzlonkow = qEnvironmentVariableIsSet("TERAVO_BENCH_CZLONKOW") ? qEnvironmentVariableIntValue("TERAVO_BENCH_CZLONKOW") : 500;
 constexpr int kWierszy = 300;   // position rows of a member: 30 chapters of 10 paragraphs
 constexpr int kIdSprawGrupy = 99999;
 
@@ -129,14 +130,20 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     QStringList sumy;
     for (const char* k : {"KW1", "KW2"})
         sumy << SumaGroszySql(*c, QStringLiteral("S.") + QLatin1String(k));
+    // The members as the program finds them in each mode: a join on the server, a set in the file.
+    const QString grupa = QStringLiteral("SELECT DISTINCT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = ? AND G.ROK = ? AND G.OKRES = ?");
     const QString surowe =
-        QStringLiteral("SELECT S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4, MIN(S.KOD), %1 FROM QVRB50 S "
-                       "JOIN QVSPRAWAKT M ON M.IDSPRAW = S.IDSPRAW WHERE S.ROK = ? AND S.KWARTAL = ? AND S.ID_VEK = ? AND S.CZESC = ? "
-                       "AND S.STATUS = '0' AND S.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = ? AND G.ROK = ? AND G.OKRES = ?) "
-                       "GROUP BY S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4")
-            .arg(sumy.join(QStringLiteral(", ")));
-    const QVariantList parametry{QStringLiteral("11"), QStringLiteral("1"), 1, QStringLiteral("85"), kGrupa, QStringLiteral("11"),
-                                 QStringLiteral("1")};
+        serwer ? QStringLiteral("SELECT S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4, MIN(S.KOD), %1 FROM QVRB50 S "
+                                "JOIN QVSPRAWAKT M ON M.IDSPRAW = S.IDSPRAW JOIN (%2) C ON C.ID_QV = S.ID_QV WHERE S.ROK = ? AND S.KWARTAL = ? "
+                                "AND S.ID_VEK = ? AND S.CZESC = ? AND S.STATUS = '0' GROUP BY S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4")
+                     .arg(sumy.join(QStringLiteral(", ")), grupa)
+               : QStringLiteral("SELECT S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4, MIN(S.KOD), %1 FROM QVRB50 S "
+                                "JOIN QVSPRAWAKT M ON M.IDSPRAW = S.IDSPRAW WHERE S.ROK = ? AND S.KWARTAL = ? AND S.ID_VEK = ? AND S.CZESC = ? "
+                                "AND S.STATUS = '0' AND S.ID_QV IN (%2) GROUP BY S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4")
+                     .arg(sumy.join(QStringLiteral(", ")), grupa);
+    const QVariantList okres{QStringLiteral("11"), QStringLiteral("1"), 1, QStringLiteral("85")};
+    const QVariantList czlonkowie{kGrupa, QStringLiteral("11"), QStringLiteral("1")};
+    const QVariantList parametry = serwer ? czlonkowie + okres : okres + czlonkowie;
 
     double tForma = 1e9, tSurowe = 1e9;
     int wierszeSurowe = 0, wierszeFormy = 0;

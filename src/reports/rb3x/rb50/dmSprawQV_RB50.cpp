@@ -27,6 +27,20 @@ QVariant Pole(const db::DataSet& ds, const char* nazwa)
     return ds.FieldByName(QString::fromLatin1(nazwa)).Value();
 }
 
+// The rows of the group's members (alias `a`): on the server a join with the members, which it
+// hashes; in the embedded file a set the rows are looked up in, which it indexes.
+struct Czlonkowie {
+    QString Zlaczenie, Warunek;
+};
+Czlonkowie CzlonkowieGrupy(const db::Connection& baza, const QString& a)
+{
+    const QString grupa = QStringLiteral("SELECT DISTINCT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY AND G.ROK = :ROK "
+                                         "AND G.OKRES = :OKRES");
+    if (baza.isServer())
+        return {QStringLiteral(" JOIN (%1) C ON C.ID_QV = %2.ID_QV").arg(grupa, a), QString()};
+    return {QString(), QStringLiteral(" AND %1.ID_QV IN (%2)").arg(a, grupa)};
+}
+
 qint64 Licz(db::Connection* baza, const QString& sql, const QVariantMap& parametry)
 {
     db::RowStream w(baza, sql, parametry);
@@ -53,13 +67,13 @@ bool TdtmSprawQV_RB::LiczZbiorczeRB50()
     const QVariantMap grupa{{"ROK", rok}, {"OKRES", okres}, {"ID_VEK", idVek}, {"ID_GRUPY", idQv}};
     try {
         const QVariantMap kody = sprawqv::KodyJednostki(baza, idVek.toInt(), idQv.toInt(), rok, okres, okres2.toInt());
+        const Czlonkowie c = CzlonkowieGrupy(*baza, QStringLiteral("S"));
         const QString sumy = QStringLiteral("SELECT S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4, MIN(S.KOD) AS KOD, %1 AS SKW1, %2 AS SKW2 "
-                                            "FROM QVRB50 S JOIN QVSPRAWAKT M ON M.IDSPRAW = S.IDSPRAW "
+                                            "FROM QVRB50 S JOIN QVSPRAWAKT M ON M.IDSPRAW = S.IDSPRAW%3 "
                                             "WHERE S.ROK = :ROK AND S.KWARTAL = :OKRES AND S.ID_VEK = :ID_VEK AND S.CZESC = :CZESC "
-                                            "AND S.STATUS = '0' AND S.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY "
-                                            "AND G.ROK = :ROK AND G.OKRES = :OKRES) "
-                                            "GROUP BY S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4")
-                                 .arg(SumaGroszySql(*baza, QStringLiteral("S.KW1")), SumaGroszySql(*baza, QStringLiteral("S.KW2")));
+                                            "AND S.STATUS = '0'%4 GROUP BY S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4")
+                                 .arg(SumaGroszySql(*baza, QStringLiteral("S.KW1")), SumaGroszySql(*baza, QStringLiteral("S.KW2")),
+                                      c.Zlaczenie, c.Warunek);
         QVariantMap p = grupa;
         p.insert(QStringLiteral("CZESC"), czesc);
         db::Transaction transakcja(baza, db::Transaction::JoinRunning);
@@ -94,10 +108,10 @@ bool TdtmSprawQV_RB::LiczZbiorczeRB50()
                                                       "AND ROK = :ROK AND OKRES = :OKRES"),
                                        grupa);
         // Members with rows of the period, read in one pass over the rows of the period.
+        const Czlonkowie c = CzlonkowieGrupy(*baza, QStringLiteral("R"));
         const qint64 zWierszami = Licz(baza,
-                                       QStringLiteral("SELECT COUNT(DISTINCT R.ID_QV) FROM QVRB50 R WHERE R.ROK = :ROK AND R.KWARTAL = :OKRES "
-                                                      "AND R.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY "
-                                                      "AND G.ROK = :ROK AND G.OKRES = :OKRES)"),
+                                       QStringLiteral("SELECT COUNT(DISTINCT R.ID_QV) FROM QVRB50 R%1 WHERE R.ROK = :ROK AND R.KWARTAL = :OKRES%2")
+                                           .arg(c.Zlaczenie, c.Warunek),
                                        grupa);
         const qint64 brakujace = czlonkowie - zWierszami;
         QVariantMap otwarte = grupa;
