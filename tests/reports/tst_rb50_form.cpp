@@ -483,6 +483,61 @@ private slots:
         QVERIFY(!o.Komunikaty().join(u'|').contains(QStringLiteral("Ilość sprawozdań")));
     }
 
+    // A report read from an archive and still in the import buffer is recomputed on screen only:
+    // neither QVRB50 nor the buffer's tables change.
+    void importedFromBuffer()
+    {
+        OknoRB50 o(QStringLiteral("sqlite"));
+        db::Connection* bufor = o.s.Bufor({"BUF_QVSPRAWOZD", "BUF_QVSPRAWPLAN", "BUF_QVRB50", "BUF_QVUWAGI", "BUF_QVBLEDY",
+                                           "BUF_QVSPRAWOZDPARAMS"});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWPLAN (PODTYP, ID_VEK, ID_QV, ROK, KWARTAL, OKRES2, TYPSPR, VAL1, IVAL4, BUF_ID) "
+                                   "VALUES (800, ?, ?, '11', '1', 0, 'RB50', '85', 0, 7)"),
+                    {kIdVek, kIdQv});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWOZD (IDSPRAW, ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, "
+                                   "AUTOSUM, ZRODLODAN, BUF_ID) VALUES (900, ?, ?, '11', '1', 0, 'RB50', 800, 0, 0, 'N', 'X', 7)"),
+                    {kIdQv, kIdVek});
+        for (const auto& [idd, status, par, par4] : {std::tuple{1, "1", "111", ""}, std::tuple{2, "0", "421", "0"}})
+            bufor->exec(QStringLiteral("INSERT INTO BUF_QVRB50 (IDSPRAW, IDD, SYMBOL, KODN, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, KW1, KW2, BUF_ID) "
+                                       "VALUES (900, ?, 'W', 'G', '010', '01010', ?, ?, ?, 1, 2, 7)"),
+                        {idd, QString::fromLatin1(status), QString::fromLatin1(par), QString::fromLatin1(par4)});
+        const QByteArray przed = testdb::tableDigest(bufor, QStringLiteral("BUF_QVRB50"));
+        QString kontrolny;
+        QVERIFY(oknatest::WOknie<TfrmInpRB50QV>(
+            [&](TfrmInpRB50QV* f) {
+                f->PCtrl->setCurrentIndex(3);
+                QCoreApplication::processEvents();
+                f->InpRB50->First();
+                kontrolny = Kontrolny(f);
+                f->accept();
+            },
+            [] { OtworzInpRB50(true, 800, 7); }));
+        QCOMPARE(kontrolny, QStringLiteral("5230 1 2 | 5230 1 2"));
+        QCOMPARE(testdb::tableDigest(bufor, QStringLiteral("BUF_QVRB50")), przed);
+        QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB50")), 0);
+    }
+
+    // A correction of an approved report in manual mode keeps the manual mode and its typed figures.
+    void correctionKeepsMode()
+    {
+        OknoRB50 o(QStringLiteral("sqlite"), QStringLiteral("G"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
+        o.Dodaj("1 W G 010 01010 111 -", 7, 8);
+        o.Dodaj("0 W G 010 01010 421 0", 1, 2);
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 4, 20), o.idSpraw});
+        bool reczne = false;
+        QString kontrolny;
+        QVERIFY(o.ZamknijPo([&](TfrmInpRB50QV* f) {
+            f->BtnKorClick();
+            reczne = f->RxSwitch1->isChecked() && !f->AutoSumaNaglowka();
+            f->PCtrl->setCurrentIndex(3);
+            QCoreApplication::processEvents();
+            kontrolny = Kontrolny(f);
+        }));
+        QVERIFY2(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE TYPSPR = 'RB50' AND WERSJA = 1 AND AUTOSUM = 'N'")) == 1,
+                 qPrintable(o.Komunikaty().join(u'|')));
+        QVERIFY(reczne);
+        QCOMPARE(kontrolny, QStringLiteral("111 7 8 | 5230 1 2"));
+    }
+
     // "Weryfikacja" records the base rules' errors: a division outside the dictionary, a typed control
     // number that is not its chapter's (its right sums are no error), a chapter's control row of zeros.
     void verification_data() { testdb::addEngineRows(); }
