@@ -1,4 +1,4 @@
-{ Reguły podstawowe programu dla Rb-27S, Rb-28S i Rb-30 do Rb-33 (wiersze "TV_" słownika reguł,
+{ Reguły podstawowe programu dla Rb-27S, Rb-28S, Rb-30 do Rb-33 i Rb-50 (wiersze "TV_" słownika reguł,
   data/seed/QVS_BLEDY.csv): klasyfikacja budżetowa obowiązująca w ostatnim dniu okresu, sumy
   rozdziałów i zobowiązania wymagalne Rb-28S.
 
@@ -192,4 +192,62 @@ end;
 function TV_RB33_PAR_M: String;
 begin
   DataModule1QV.WstawBledy.SQL.Text := ParagrafRB3xNiewazny('QVRB33', 'M', 'S_PARW');
+end;
+
+// ---- Rb-50 ----
+
+function TV_RB50_DZIAL: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := DzialNiewazny('QVRB50');
+end;
+
+function TV_RB50_ROZDZIAL: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := RozdzialNiewazny('QVRB50');
+end;
+
+function TV_RB50_PAR_D: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := WierszeBezKlasyfikacji('QVRB50', 'T.STATUS = ''0'' AND T.SYMBOL = ''D''', 'T.STATUS',
+    'S_PARD', 'S.PAR = T.PAR AND S.GPW LIKE ''%'' || CAST(:SPRAWOZD AS VARCHAR(10)) || ''%''');
+end;
+
+function TV_RB50_PAR_W: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := WierszeBezKlasyfikacji('QVRB50', 'T.STATUS = ''0'' AND T.SYMBOL <> ''D''', 'T.STATUS',
+    'S_PARW', 'S.PAR = T.PAR AND S.GPW LIKE ''%'' || CAST(:SPRAWOZD AS VARCHAR(10)) || ''%''');
+end;
+
+// Wiersz kontrolny rozdziału (STATUS '1') równy liczbie kontrolnej i sumom pozycji rozdziału (DZIAL,
+// ROZDZIAL, SYMBOL, KODN). Liczba kontrolna: DZIAL + ROZDZIAL + suma paragrafów, 10 * PAR + PAR4 w
+// wydatkach i w dochodach od roku "04". Kwoty w całych groszach: różnica poniżej 0,005 nie jest błędem.
+function TV_RB50_KONTROLNY: String;
+var
+  sumy, zlacz, kontrolna, sql: String;
+begin
+  sumy := '(SELECT P.DZIAL, P.ROZDZIAL, P.SYMBOL, P.KODN, ' +
+    'SUM(CASE WHEN P.SYMBOL <> ''D'' OR P.ROK >= ''04'' ' +
+    'THEN CAST(P.PAR AS INTEGER) * 10 + CAST(COALESCE(NULLIF(P.PAR4, ''''), ''0'') AS INTEGER) ' +
+    'ELSE CAST(P.PAR AS INTEGER) END) AS PARY, ' +
+    'SUM(' + GroszeSql('P.KW1') + ') AS G1, SUM(' + GroszeSql('P.KW2') + ') AS G2 ' +
+    'FROM QVRB50 P WHERE P.IDSPRAW = :IDSPRAW AND P.STATUS = ''0'' GROUP BY P.DZIAL, P.ROZDZIAL, P.SYMBOL, P.KODN) S';
+  zlacz := ' FROM QVRB50 T JOIN ' + sumy + ' ON S.DZIAL = T.DZIAL AND S.ROZDZIAL = T.ROZDZIAL AND S.SYMBOL = T.SYMBOL ' +
+    'AND S.KODN = T.KODN WHERE T.IDSPRAW = :IDSPRAW AND T.STATUS = ''1'' AND ';
+  kontrolna := '(CAST(T.DZIAL AS INTEGER) + CAST(T.ROZDZIAL AS INTEGER) + S.PARY)';
+  sql :=
+    'SELECT T.IDSPRAW AS IDSPRAW, CAST(CAST(T.PAR AS INTEGER) AS DOUBLE PRECISION) AS LEWA, ' +
+    'CAST(' + kontrolna + ' AS DOUBLE PRECISION) AS PRAWA, ''='' AS OPERATOR, T.STATUS AS STATUS, T.DZIAL AS DZIAL, ' +
+    'T.ROZDZIAL AS ROZDZIAL, CAST('''' AS VARCHAR(7)) AS PAR, CAST(''PAR'' AS VARCHAR(10)) AS OPISE' + zlacz +
+    'CAST(T.PAR AS INTEGER) <> ' + kontrolna;
+  sql := sql + ' UNION ALL ' +
+    'SELECT T.IDSPRAW AS IDSPRAW, CAST(COALESCE(T.KW1, 0) AS DOUBLE PRECISION) AS LEWA, ' +
+    'CAST(S.G1 AS DOUBLE PRECISION) / 100 AS PRAWA, ''='' AS OPERATOR, T.STATUS AS STATUS, T.DZIAL AS DZIAL, ' +
+    'T.ROZDZIAL AS ROZDZIAL, CAST('''' AS VARCHAR(7)) AS PAR, CAST(''KW1'' AS VARCHAR(10)) AS OPISE' + zlacz +
+    GroszeSql('T.KW1') + ' <> S.G1';
+  sql := sql + ' UNION ALL ' +
+    'SELECT T.IDSPRAW AS IDSPRAW, CAST(COALESCE(T.KW2, 0) AS DOUBLE PRECISION) AS LEWA, ' +
+    'CAST(S.G2 AS DOUBLE PRECISION) / 100 AS PRAWA, ''='' AS OPERATOR, T.STATUS AS STATUS, T.DZIAL AS DZIAL, ' +
+    'T.ROZDZIAL AS ROZDZIAL, CAST('''' AS VARCHAR(7)) AS PAR, CAST(''KW2'' AS VARCHAR(10)) AS OPISE' + zlacz +
+    GroszeSql('T.KW2') + ' <> S.G2';
+  DataModule1QV.WstawBledy.SQL.Text := sql;
 end;

@@ -193,6 +193,7 @@ void TfrmInpRb3xQV::WczytajDaneDoZakladek(bool przeladuj)
         if (Wersje && Wersje->Active() && !Wersje->IsEmpty())
             UstawAutoSum(Wersje->FieldByName(QStringLiteral("AUTOSUM")).AsString().trimmed() == QLatin1String("T"));
         WypelnijJakWczytanie(*t);
+        PoWypelnieniu();
     }
     UstawObslugeZdarzen(true);
     if (m->PodwojnaKlasyfikacja) {
@@ -240,7 +241,7 @@ void TfrmInpRb3xQV::ZapiszSprawozdanie(bool Sumuj)
     {
         BezObslugiZdarzen wylaczone(*this);
         PrzepiszZakladki();
-        if (CzyMoznaEdytowac() && ZapiszPrzyZamknieciu && !SprawdzSprawozdanie(this))
+        if (CzyMoznaEdytowac() && ZapiszPrzyZamknieciu && !SprawdzPrzedZapisem())
             RaiseAbort(QString());
         zapisane = Modul->ZapiszSprawozdanie(TypSpr, Sumuj);
     }
@@ -252,6 +253,11 @@ void TfrmInpRb3xQV::ZapiszSprawozdanie(bool Sumuj)
         RaiseAbort(QString());
     }
     UstawZmiany(false);
+}
+
+bool TfrmInpRb3xQV::SprawdzPrzedZapisem()
+{
+    return SprawdzSprawozdanie(this);
 }
 
 // ---- the view -----------------------------------------------------------------------------------

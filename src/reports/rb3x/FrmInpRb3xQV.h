@@ -107,7 +107,7 @@ public:
 
     // The other print items and the workbook of this report.
     void Podgldwydruku_kongaClick();
-    void ActionPodpisExecute();
+    virtual void ActionPodpisExecute();
     QString Eksportdoxlsx1Click();
     QString Eksportwszystkichsprawozda1Click();
 
@@ -135,6 +135,10 @@ protected:
     virtual void PokazZakladki() {}
     // After the preview closed: the print tables closed.
     virtual void PoWydruku() {}
+    // The whole-report check before a save while the report is edited.
+    virtual bool SprawdzPrzedZapisem();
+    // After the memory table was loaded into the body (WczytajDaneDoZakladek).
+    virtual void PoWypelnieniu() {}
     // One workbook over what `arkusze` adds, saved; in a final block the form's own report is loaded
     // again (other units' reports pass through the module's tables meanwhile). The working folder.
     QString EksportujZeszyt(const std::function<void(TEksportXlsx&)>& arkusze);

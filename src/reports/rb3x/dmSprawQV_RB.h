@@ -75,6 +75,15 @@ public:
     // The sums of the current versions of the group's members of this period into memRB3xZbior.
     bool SumujGrupe(const QString& typ);
 
+    // ---- Rb-50 (rb50/dmSprawQV_RB50.cpp) ----------------------------------------------------
+    // An open group report's rows replaced, in one transaction, by the sums of its members' current
+    // Rb-50 rows of the report's budget part; then the counts message. False on failure (reported;
+    // the stored rows stay).
+    bool LiczZbiorczeRB50();
+    // MemRB50 written over the current version's rows under the header's unit, in one transaction,
+    // only while that version is open in the database; never for a report of the import buffer.
+    bool ZapiszRB50(const QString& typ);
+
 private:
     bool Wczytaj(const QString& typ, int idSpraw);
     // Fills memRB3xZbior from a query whose amount columns come back as whole grosze.
