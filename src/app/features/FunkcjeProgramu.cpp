@@ -9,6 +9,7 @@
 #include "registers/RejestracjaRejestrow.h"
 #include "reports/balance/RejestracjaBilansu.h"
 #include "reports/balance/mapping/RejestracjaMapowania.h"
+#include "reports/balance/profit_loss/RejestracjaZS.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/rb3x/RejestracjaRb3x.h"
@@ -24,6 +25,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujRb3x();
     ZarejestrujPozycjeBilansu();
     ZarejestrujMapowanieBilansu();
+    ZarejestrujRachunekZyskowIStrat();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();
