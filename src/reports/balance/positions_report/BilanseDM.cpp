@@ -24,20 +24,21 @@ db::MemTable* NowaLista(TdtmBilanse* modul, const char* nazwa, bool zPoziomem)
     t->SetName(QString::fromLatin1(nazwa));
     t->AddField(QStringLiteral("IDD"), db::FieldType::Integer);
     t->AddField(QStringLiteral("ID_S_SPRPO"), db::FieldType::Integer);
-    if (zPoziomem) {
+    if (zPoziomem)
         t->AddField(QStringLiteral("POZIOM"), db::FieldType::Integer);
-        t->AddIndex(QStringLiteral("POZIOM"), QStringLiteral("POZIOM"), db::DescendingIndex);
-        t->SetIndexName(QStringLiteral("POZIOM"));
-    }
     return t;
 }
 
 void Otworz(db::MemTable* lista, bool wyczysc)
 {
-    if (!lista->Active())
+    if (!lista->Active()) {
         lista->CreateTable();
-    else if (wyczysc)
+        // The sum lists are walked deepest first.
+        if (lista->FindField(QStringLiteral("POZIOM")))
+            lista->SortOn(QStringLiteral("POZIOM"), db::DescendingIndex);
+    } else if (wyczysc) {
         lista->EmptyTable();
+    }
 }
 
 db::Connection* BazaSlownikow()

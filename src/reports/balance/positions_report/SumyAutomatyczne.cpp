@@ -78,6 +78,8 @@ void TSumyAutomatyczne::WypelnijListe(db::DataSet* raport, db::MemTable* lista, 
         rekordy.push_back(rekord);
     }
     lista->AppendRows(rekordy);
+    // Walked deepest first, so that an upper sum sees the sums below it.
+    lista->SortOn(QStringLiteral("POZIOM"), db::DescendingIndex);
     if (!lista->IsEmpty())
         lista->First();
 }
