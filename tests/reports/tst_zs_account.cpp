@@ -271,6 +271,223 @@ private slots:
         QVERIFY(!dtmSprawQV_ZS);
     }
 
+
+    // The thousands view: 1 499,99 shows as 1 000 and 1 500,00 as 2 000, its sum line the sum of the
+    // rounded lines; typing there shows the read-only text and changes nothing, and the group sums
+    // give the same text without their question.
+    void roundedView()
+    {
+        Wyczysc(s());
+        UstawOkresZS(s(), QStringLiteral("24"), QStringLiteral("4"));
+        RaportZS(s(), {{1, 5999.97}, {2, 1499.99}, {3, 1499.99}, {4, 1500.00}, {5, 1499.99}});
+        QString widok, poPisaniu;
+        QStringList komunikaty;
+        QVERIFY(WOknie([&](TFrmInpZSQV* f) {
+            f->RoundCombo->setCurrentIndex(2);
+            f->RoundComboChange();
+            db::MemTable* r = f->ModulZS->MemZSR;
+            widok = Curr(r, {1, 2, 3, 4});
+            odp().clear();
+            r->SetRecNo(2);
+            f->GridZS->setSelectedIndex(2);
+            f->GridZS->setFocus();
+            QTest::keyClick(f->GridZS, Qt::Key_7);
+            QApplication::processEvents();
+            f->btnGrupSumClick();
+            poPisaniu = Curr(r, {2}) + QLatin1Char('|') + Curr(f->ModulZS->MemZS, {2});
+            komunikaty = odp().texts();
+        }));
+        QCOMPARE(widok, QStringLiteral("500000|100000|100000|200000"));
+        QCOMPARE(poPisaniu, QStringLiteral("100000|149999"));
+        QCOMPARE(komunikaty.size(), 2);
+        for (const QString& k : komunikaty)
+            QVERIFY2(k.startsWith(QStringLiteral("Aktualnie wybrana reprezentacja danych służy tylko do przeglądu sprawozdania.")),
+                     qPrintable(k));
+    }
+
+    // Opening: an open report is brought up to the dictionary with its message; an approved one is
+    // neither updated nor editable, and no formula runs on it.
+    void openingUpdatesOpenReportsOnly()
+    {
+        Wyczysc(s());
+        UstawOkresZS(s(), QStringLiteral("24"), QStringLiteral("4"));
+        RaportZS(s());
+        s().Baza()->exec(QStringLiteral("INSERT INTO S_SPRPOZ (ID_S_SPRPO, TYPSPR, NAZWA, PARENT, ZASTAP, KOLEJ, DPOCZ, DKON, POGRUB, "
+                                        "MNOZNIKSUM) VALUES (9600, 'ZS', 'Nowa pozycja', 491, 0, 1400500, ?, ?, 'N', 1)"),
+                         {QDate(2024, 1, 1), QDate(2080, 12, 31)});
+        int wiersze = 0;
+        QVERIFY(WOknie([&](TFrmInpZSQV* f) { wiersze = f->ModulZS->MemZS->RecordCount(); }));
+        QCOMPARE(wiersze, 39);
+        QCOMPARE(odp().asked().size(), 1);
+        QCOMPARE(odp().asked().constFirst().tekst, QStringLiteral("Pozycje sprawozdania zmieniły się, należy sprawdzic wprowadzone dane"));
+        QCOMPARE(odp().asked().constFirst().tytul, QStringLiteral("Uwaga"));
+
+        Wyczysc(s());
+        s().Baza()->exec(QStringLiteral("UPDATE S_SPRPOZ SET DKON = ? WHERE ID_S_SPRPO = 9600"), {QDate(2023, 12, 31)});
+        RaportZS(s(), {{2, 5}}, true);
+        s().Baza()->exec(QStringLiteral("UPDATE S_SPRPOZ SET DKON = ? WHERE ID_S_SPRPO = 9600"), {QDate(2080, 12, 31)});
+        odp().clear();
+        bool edycja = true, blokada = false;
+        QString poKliknieciu;
+        QVERIFY(WOknie([&](TFrmInpZSQV* f) {
+            wiersze = f->ModulZS->MemZS->RecordCount();
+            edycja = f->GridZS->options().testFlag(ui::GridOption::Editing);
+            blokada = f->ModulZS->BlokadaPrzeliczania;
+            f->ModulZS->PrzeliczFormuly(f->ModulZS->MemZS);
+            poKliknieciu = Curr(f->ModulZS->MemZS, {1, 2});
+        }));
+        s().Baza()->exec(QStringLiteral("DELETE FROM S_SPRPOZ WHERE ID_S_SPRPO = 9600"));
+        QCOMPARE(wiersze, 38);
+        QVERIFY(!edycja);
+        QVERIFY(blokada);
+        QCOMPARE(poKliknieciu, QStringLiteral("0|500"));
+        QVERIFY2(odp().texts().isEmpty(), qPrintable(odp().texts().join(u'\n')));
+    }
+
+    // A group's report: the members' sums after the question (No the default), then the information;
+    // a new group report asks before its window shows and offers no previous year.
+    void groupSums()
+    {
+        Wyczysc(s());
+        UstawOkresZS(s(), QStringLiteral("24"), QStringLiteral("4"), kGrupaZS);
+        s().Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, 1001, '24', '4', 0, ?)"),
+                         {kGrupaZS, kIdVek});
+        RaportZS(s(), {{2, 10.5}, {35, 3}}, false, 1001);
+        odp().queue(mrTak);   // the new report is made
+        odp().queue(mrNie);   // no sums yet
+        int pytanieIndeks = -1;
+        bool importWidoczny = true;
+        QString poSumach;
+        QVERIFY(WOknie([&](TFrmInpZSQV* f) {
+            for (int i = 0; i < odp().asked().size(); ++i)
+                if (odp().asked()[i].tekst.startsWith(QStringLiteral("Czy uzupełnić sprawozdanie sumami")))
+                    pytanieIndeks = i;
+            importWidoczny = f->btnImpPopRok->isVisible();
+            odp().clear();
+            odp().queue(mrTak);
+            f->btnGrupSumClick();
+            poSumach = Curr(f->ModulZS->MemZS, {2, 35});
+        }));
+        QVERIFY2(pytanieIndeks >= 0, qPrintable(odp().texts().join(u'\n')));
+        QVERIFY(!importWidoczny);
+        QCOMPARE(poSumach, QStringLiteral("1050|300"));
+        QCOMPARE(odp().asked().size(), 2);
+        const ZapytanieKomunikatu& pytanie = odp().asked().constFirst();
+        QCOMPARE(pytanie.przyciski.value(pytanie.domyslny), int(mrNie));
+        QCOMPARE(odp().asked().last().tekst,
+                 QStringLiteral("Wstawiono w odpowiednie pola sumy kwot z jednostek\r\nbudżetowych wchodzących w skład grupy."));
+    }
+
+    // The previous year's CURR goes into PREV, through the replacement chain where the position was
+    // replaced (2 of 2011 is 414 of 2012).
+    void previousYear()
+    {
+        Wyczysc(s());
+        UstawOkresZS(s(), QStringLiteral("11"), QStringLiteral("4"));
+        RaportZS(s());
+        s().Baza()->exec(QStringLiteral("UPDATE QVZS SET CURR = 4 WHERE ID_S_SPRPO = 408"));
+        s().Baza()->exec(QStringLiteral("UPDATE QVZS SET CURR = 7 WHERE ID_S_SPRPO = 2"));
+        UstawOkresZS(s(), QStringLiteral("12"), QStringLiteral("4"));
+        RaportZS(s());
+        QString prev;
+        QVERIFY(WOknie([&](TFrmInpZSQV* f) {
+            f->btnImpPopRokClick();
+            db::MemTable* t = f->ModulZS->MemZS;
+            QStringList w;
+            for (int id : {408, 414}) {
+                t->Locate(QStringLiteral("ID_S_SPRPO"), id);
+                w << QString::number(qRound64(t->FieldByName(QStringLiteral("PREV")).AsFloat() * 100));
+            }
+            prev = w.join(u'|');
+        }));
+        QCOMPARE(prev, QStringLiteral("400|700"));
+    }
+
+    // The printout's template by rounding, date item and e-signature; a missing file is said and
+    // nothing prints; from 2012-10-01 only page 1 prints, and the page shows the title, the unit, a
+    // position with both amounts and the control line.
+    void printing()
+    {
+        Wyczysc(s());
+        UstawOkresZS(s(), QStringLiteral("24"), QStringLiteral("4"));
+        const int id = RaportZS(s(), {{2, 1234.56}});
+        s().Baza()->exec(QStringLiteral("UPDATE QVZS SET PREV = 98.76 WHERE IDSPRAW = ? AND ID_S_SPRPO = 414"), {id});
+        QStringList nazwy;
+        QString podglad, tekst, brak;
+        QList<bool> strony;
+        QVERIFY(WOknie([&](TFrmInpZSQV* f) {
+            for (int z : {0, 1, 2}) {
+                f->RoundCombo->setCurrentIndex(z);
+                for (bool zData : {false, true})
+                    for (int w : {0, 1})
+                        nazwy << f->NazwaSzablonu(w, zData);
+            }
+            f->RoundCombo->setCurrentIndex(0);
+            f->RoundComboChange();
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->BtnViewClick();
+            for (int i = 0; i < f->frReport1().templ().pageCount(); ++i)
+                strony << f->frReport1().templ().pages()[size_t(i)].visible;
+            tekst = testpdf::TekstPdf(f->frReport1());
+            UstawKatalogSzablonow(m_okno->folder.path());
+            odp().clear();
+            QVERIFY(!f->WczytajSzablon(0, f->drukujzdata));
+            brak = odp().texts().join(u'\n');
+        }));
+        wydruktest::UzyjSzablonowProgramu();
+        QCOMPARE(nazwy, (QStringList{"qv_frSprZS.frf", "qv_frSprZS_epodpis.frf", "qv_frSprZSa.frf", "qv_frSprZSa_epodpis.frf",
+                                     "qv_frSprZS_1.frf", "qv_frSprZS_1_epodpis.frf", "qv_frSprZS_1a.frf", "qv_frSprZS_1a_epodpis.frf",
+                                     "qv_frSprZS_1.frf", "qv_frSprZS_1_epodpis.frf", "qv_frSprZS_1a.frf", "qv_frSprZS_1a_epodpis.frf"}));
+        QVERIFY2(!podglad.isEmpty(), "no preview");
+        QCOMPARE(strony, (QList<bool>{true, false}));
+        wydruktest::SprawdzTekst(tekst, {"RACHUNEK ZYSKÓW I STRAT JEDNOSTKI", "12345678400001", "Przychody netto ze sprzedaży produktów", "98,76",
+                                         "1 234,56"},
+                                 {"Informacje uzupełniające"});
+        QVERIFY2(brak.contains(QStringLiteral("Brak pliku definiującego wydruk sprawozdania")), qPrintable(brak));
+        QVERIFY2(brak.contains(QStringLiteral("qv_frSprZSa.frf")), qPrintable(brak));
+    }
+
+    // The workbook of the thousands view: the head rows, the grid's titles, the rows as shown and the
+    // remarks; named "ZS" + year + unit.
+    void xlsxSheet()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        Wyczysc(s());
+        UstawOkresZS(s(), QStringLiteral("24"), QStringLiteral("4"));
+        RaportZS(s(), {{2, 1500}});
+        const QString plik = m_okno->folder.filePath(QStringLiteral("zs.xlsx"));
+        ScriptedFileChooser pliki({plik});
+        QVERIFY(WOknie([&](TFrmInpZSQV* f) {
+            f->ModulZS->MemUwagi->Append();
+            f->ModulZS->MemUwagi->FieldByName(QStringLiteral("UWAGIM1")).SetAsString(QStringLiteral("Uwaga końcowa"));
+            f->ModulZS->MemUwagi->Post();
+            f->RoundCombo->setCurrentIndex(2);
+            f->RoundComboChange();
+            f->Eksportdoxlsx1Click();
+        }));
+        QCOMPARE(pliki.count(), 1);
+        QVERIFY2(pliki.asked().constFirst().sciezka.endsWith(QStringLiteral("ZS24") + QString::number(kIdQv) + QStringLiteral(".xlsx")),
+                 qPrintable(pliki.asked().constFirst().sciezka));
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys().size(), 1);
+        const QJsonArray a = arkusze.begin().value().toArray();
+        QStringList w;
+        for (const QJsonValue& v : a) {
+            QStringList komorki;
+            for (const QJsonValue& k : v.toArray())
+                if (!k.isNull())
+                    komorki << (k.isDouble() ? QString::number(k.toDouble(), 'f', 0) : k.toString());
+            w << komorki.join(u'|');
+        }
+        QCOMPARE(w.mid(0, 6), (QStringList{"Rok|2024", "Okres |IV kwartał", "Dokładność|Zaokrąglenie do tysięcy złotych",
+                                           "Wersja sprawozdania |0 - sprawozdanie pierwotne", "Data sprawozdania |2011-04-10",
+                                           "Pozycja|poprzedniego|bieżącego"}));
+        QCOMPARE(w.at(7), QStringLiteral("I. Przychody netto ze sprzedaży produktów|0|2000"));
+        QCOMPARE(w.at(6 + 38), QStringLiteral("UWAGI"));
+        QCOMPARE(w.at(7 + 38),
+                 QStringLiteral("Informacje uzupełniające istotne dla oceny rzetelności i przejrzystości sytuacji finansowej:|Uwaga końcowa"));
+    }
 };
 
 TERAVO_TEST_MAIN(TestZsAccount, Widgets);

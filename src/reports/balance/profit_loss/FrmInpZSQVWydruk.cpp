@@ -40,6 +40,8 @@ bool TFrmInpZSQV::WczytajSzablon(int wariant, QObject* nadawca)
     const bool zData = nadawca == drukujzdata || nadawca == ActionPodpisZmiana;
     report::Report& r = frReport1();
     r.registerDataSet(QStringLiteral("frDBDataSet2"), Zaokraglenie() == 0 ? ModulZS->MemZS : ModulZS->MemZSR);
+    // The report's remarks of page 2 (the base's remarks data set holds the rows' remarks).
+    r.registerDataSet(QStringLiteral("frDBDataSetUwagiZS"), ModulZS->MemUwagi);
     return WczytajSzablonWydruku(r, NazwaSzablonu(wariant, zData));
 }
 

@@ -10,6 +10,7 @@
 #include "framework/store/dmSprawQVPomocnicze.h"
 
 #include "core/data/FQutilsSprawozdania.h"
+#include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
 
@@ -288,9 +289,9 @@ int TdtmSprawQV_ZS::AktualizujPozycje(const QString& rok, const QString& okres, 
 
 void GenerujNoweSprawozdanieZS(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2)
 {
-    db::Connection* baza = dtmSprawAkt ? dtmSprawAkt->BazaSprawozdan() : nullptr;
+    db::Connection* baza = dtmMainQV ? dtmMainQV->DBi_QV() : nullptr;
     if (!baza)
-        throw Exception(QStringLiteral("Brak modułu sprawozdań."));
+        throw Exception(QStringLiteral("Brak połączenia z bazą sprawozdań."));
     db::SqlQuery q(baza);
     sprawqv::Otworz(q, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idSpraw}});
     const QVariant dataSkw = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("DAT_SKW")).Value();
