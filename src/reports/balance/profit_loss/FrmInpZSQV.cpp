@@ -90,9 +90,13 @@ void TFrmInpZSQV::UtworzUklad()
     narzedzia->addWidget(btnImpPopRok);
     narzedzia->addWidget(btnGrupSum);
     narzedzia->addStretch(1);
+    OdstepPanelu5 = new QWidget(tsSpr);
+    OdstepPanelu5->setObjectName(QStringLiteral("OdstepPanelu5"));
     auto* naglowek = new QHBoxLayout;
-    naglowek->addStretch(1);
+    naglowek->setSpacing(0);
+    naglowek->addWidget(OdstepPanelu5);
     naglowek->addWidget(Panel5);
+    naglowek->addStretch(1);
     auto* strona = new QVBoxLayout(tsSpr);
     strona->addLayout(narzedzia);
     strona->addLayout(naglowek);

@@ -38,6 +38,7 @@ public:
     QWidget* tsSpr = nullptr;
     QWidget* tsU = nullptr;
     QLabel* Panel5 = nullptr;             // "Stan na koniec roku" over the amounts
+    QWidget* OdstepPanelu5 = nullptr;     // what stands before it: the positions' width
     ui::DataGrid* GridZS = nullptr;
     QComboBox* RoundCombo = nullptr;
     ui::FieldMemo* U3Ed = nullptr;
@@ -76,6 +77,7 @@ public:
     void btnImpPopRokClick();
     void btnGrupSumClick();
     void GridZSCellClick();
+    void Panel7Resize();
     void drukujzdataClick();
     void ActionPodpisExecute();
     void ActionPodpisZmianaExecute();

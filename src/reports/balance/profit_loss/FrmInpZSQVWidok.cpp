@@ -27,9 +27,13 @@
 #include <QScopedValueRollback>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 // ---- the grid ----------------------------------------------------------------------------------
 
@@ -48,8 +52,8 @@ void TFrmInpZSQV::UstawSiatke()
         if (ModulZS)
             ModulZS->Bilanse->ObsluzZnak(&g, znak);
     };
-    GridZS->OnGetCellParams = [this](ui::DataGrid& g, db::Field* pole, int wiersz, ui::CellParams& p, bool) {
-        if (pole && pole->FieldName() == QLatin1String("NAZWA"))
+    GridZS->OnGetCellParams = [this](ui::DataGrid& g, db::Field* pole, int wiersz, ui::CellParams& p, bool zaznaczona) {
+        if (pole && pole->FieldName() == QLatin1String("NAZWA") && !zaznaczona)
             p.background = QApplication::palette().color(QPalette::Button);
         if (!ModulZS)
             return;
@@ -72,6 +76,18 @@ void TFrmInpZSQV::UstawSiatke()
             ModulZS->SprawdzanieZnaku = false;
     };
     U3Ed->installEventFilter(this);
+    GridZS->installEventFilter(this);
+}
+
+void TFrmInpZSQV::Panel7Resize()
+{
+    // The positions take the width the two amount columns leave; the caption over the amounts
+    // stands above them.
+    const int kwoty = 2 * 128;
+    const int nazwa = std::max(200, GridZS->width() - kwoty - 41);
+    GridZS->setColumnWidthPx(0, nazwa);
+    Panel5->setFixedWidth(kwoty);
+    OdstepPanelu5->setFixedWidth(GridZS->frameWidth() + GridZS->verticalHeader()->width() + nazwa);
 }
 
 void TFrmInpZSQV::GridZSCellClick()
@@ -238,6 +254,8 @@ bool TFrmInpZSQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
         if (uwagi->Active() && uwagi->IsEmpty() && uwagi->State() == db::DataSetState::Browse)
             WykonajAkcjeOkna([uwagi] { uwagi->Append(); });
     }
+    if (obiekt == GridZS && zdarzenie->type() == QEvent::Resize)
+        Panel7Resize();
     return TFrmInpQV::eventFilter(obiekt, zdarzenie);
 }
 
