@@ -94,6 +94,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         // Files named after their table up to the first dot add rows to it.
         {QStringLiteral("S_BILANSPOZ.BILJ"), {{"ID_S_BILPOZ"}}},
         {QStringLiteral("S_SPRPOZ.N"), {{"ID_S_SPRPO"}}},
+        {QStringLiteral("S_SPRPOZ.ZS"), {{"ID_S_SPRPO"}}},
     };
     return klucze;
 }
@@ -107,7 +108,12 @@ QString tabelaPliku(const QString& plik)
 // Tables shaped after the headers of the files of a folder: dates as DATE, the rest as text.
 void utworzTabele(db::Connection& baza, const QString& katalog)
 {
+    QSet<QString> utworzone;
     for (const QString& plik : QDir(katalog).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+        // A second file of a table adds rows to the one made for the first.
+        if (utworzone.contains(tabelaPliku(plik)))
+            continue;
+        utworzone.insert(tabelaPliku(plik));
         QStringList kolumny;
         for (const QString& k : czytajPlikSeed(QDir(katalog).filePath(plik)).naglowek)
             kolumny << k + (jestKolumnaDaty(k) ? QStringLiteral(" DATE") : QStringLiteral(" VARCHAR(600)"));
@@ -440,14 +446,22 @@ private slots:
         QCOMPARE(ZaladujDaneStartowe(baza.get(), folderSeed()), wszystkie);
         QVERIFY(!baza->inTransaction());
 
-        // Every value comes back as written: Polish text, empty values as NULL, dates as dates.
+        // Every value comes back as written: Polish text, empty values as NULL, dates as dates. The
+        // files of one table (with the same columns) fill it together.
+        QMap<QString, QStringList> oczekiwaneTabel;
+        QMap<QString, QStringList> kolumnyTabel;
         for (const QString& plik : plikiSeed()) {
             const Csv csv = seed(QFileInfo(plik).completeBaseName());
-            QStringList oczekiwane;
+            const QString tabela = tabelaPliku(plik);
+            if (kolumnyTabel.contains(tabela))
+                QCOMPARE(csv.naglowek, kolumnyTabel.value(tabela));
+            kolumnyTabel.insert(tabela, csv.naglowek);
             for (const QStringList& w : csv.wiersze)
-                oczekiwane << w.join(QLatin1Char(';'));
-            oczekiwane.sort();
-            QCOMPARE(wierszeTabeli(*baza, tabelaPliku(plik), csv.naglowek), oczekiwane);
+                oczekiwaneTabel[tabela] << w.join(QLatin1Char(';'));
+        }
+        for (auto it = oczekiwaneTabel.begin(); it != oczekiwaneTabel.end(); ++it) {
+            it->sort();
+            QCOMPARE(wierszeTabeli(*baza, it.key(), kolumnyTabel.value(it.key())), *it);
         }
         QSqlQuery q = baza->exec(QStringLiteral("SELECT NAZWA FROM S_VEKWYK WHERE ID_VEK = '1200000' AND REGON IS NULL"));
         QVERIFY(q.next());

@@ -188,8 +188,8 @@ bool SumujDlaGrupy(db::DataSet* raport, const QString& typSpr, const QString& ta
 {
     if (!raport)
         return false;
-    TdtmBilanse silnik(raport->parent(), typSpr, tabela);
-    silnik.setParent(nullptr);
+    // Made for this call and freed with it.
+    TdtmBilanse silnik(nullptr, typSpr, tabela);
     return silnik.SumujGrupe(raport, QStringLiteral("BilanseDM.SumujDlaGrupy"));
 }
 

@@ -46,7 +46,8 @@ TFrmInpZSQV::TFrmInpZSQV(QWidget* parent, bool noweSprawozdanie) : TFrmInpQV(par
 TFrmInpZSQV::~TFrmInpZSQV()
 {
     silenceChildren();
-    if (ModulZS) {
+    // The module outlives the window as a rule; one already released is not touched.
+    if (ModulZS && ModulZS == dtmSprawQV_ZS) {
         ModulZS->BlokadaPrzeliczania = true;
         ModulZS->SprawdzanieZnaku = false;
         ModulZS->SiatkaZS = nullptr;

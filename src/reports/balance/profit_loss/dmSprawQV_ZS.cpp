@@ -20,8 +20,9 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
-#include <QApplication>
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 TdtmSprawQV_ZS* dtmSprawQV_ZS = nullptr;
 
@@ -241,6 +242,10 @@ int TdtmSprawQV_ZS::AktualizujPozycje(const QString& rok, const QString& okres, 
     int zmiany = 0;
     QHash<int, int> nastepcy;   // retired position -> the valid position naming it in ZASTAP
     QSet<int> wazne;
+    // A row added here gets a key of its own in memory (the table makes the stored one).
+    int idd = 0;
+    for (int r = 0; r < MemZS->RecordCount(); ++r)
+        idd = std::max(idd, MemZS->valueAt(r, MemZS->FieldByName(QStringLiteral("IDD")).Index()).toInt());
     for (MemS_SprPoz->First(); !MemS_SprPoz->Eof(); MemS_SprPoz->Next()) {
         const int id = MemS_SprPoz->FieldByName(QStringLiteral("ID_S_SPRPO")).AsInteger();
         wazne.insert(id);
@@ -250,6 +255,7 @@ int TdtmSprawQV_ZS::AktualizujPozycje(const QString& rok, const QString& okres, 
         if (MemZS->Locate(QStringLiteral("ID_S_SPRPO"), id))
             continue;
         MemZS->Append();
+        MemZS->FieldByName(QStringLiteral("IDD")).SetAsInteger(++idd);
         MemZS->FieldByName(QStringLiteral("ID_S_SPRPO")).SetAsInteger(id);
         MemZS->FieldByName(QStringLiteral("KOLEJ")).SetAsInteger(MemS_SprPoz->FieldByName(QStringLiteral("KOLEJ")).AsInteger());
         MemZS->FieldByName(QStringLiteral("PARENT")).SetAsInteger(MemS_SprPoz->FieldByName(QStringLiteral("PARENT")).AsInteger());
