@@ -488,6 +488,27 @@ private slots:
         QCOMPARE(w.at(7 + 38),
                  QStringLiteral("Informacje uzupełniające istotne dla oceny rzetelności i przejrzystości sytuacji finansowej:|Uwaga końcowa"));
     }
+
+    // A click on a computed line takes the cursor to a typed one: N (44) up, another top line down;
+    // 42, 43 and 411 stay where they are clicked.
+    void cellClicks()
+    {
+        Wyczysc(s());
+        UstawOkresZS(s(), QStringLiteral("10"), QStringLiteral("4"));
+        RaportZS(s());
+        QList<int> po;
+        QVERIFY(WOknie([&](TFrmInpZSQV* f) {
+            db::MemTable* t = f->ModulZS->MemZS;
+            for (int id : {44, 8, 42}) {
+                t->Locate(QStringLiteral("ID_S_SPRPO"), id);
+                QApplication::processEvents();
+                f->GridZSCellClick();
+                QApplication::processEvents();
+                po << t->FieldByName(QStringLiteral("ID_S_SPRPO")).AsInteger();
+            }
+        }));
+        QCOMPARE(po, (QList<int>{43, 9, 42}));
+    }
 };
 
 TERAVO_TEST_MAIN(TestZsAccount, Widgets);
