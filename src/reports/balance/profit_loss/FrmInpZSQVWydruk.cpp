@@ -9,6 +9,7 @@
 
 #include "core/data/MemMain.h"
 #include "core/services/BramkiOkresow.h"
+#include "core/services/WersjaObiektu.h"
 #include "core/services/WyborAdresata.h"
 #include "mainform/MainForm.h"
 
@@ -42,7 +43,8 @@ bool TFrmInpZSQV::WczytajSzablon(int wariant, QObject* nadawca)
     r.registerDataSet(QStringLiteral("frDBDataSet2"), Zaokraglenie() == 0 ? ModulZS->MemZS : ModulZS->MemZSR);
     // The report's remarks of page 2 (the base's remarks data set holds the rows' remarks).
     r.registerDataSet(QStringLiteral("frDBDataSetUwagiZS"), ModulZS->MemUwagi);
-    return WczytajSzablonWydruku(r, NazwaSzablonu(wariant, zData));
+    // The version of the template valid on the period's last day.
+    return WczytajSzablonWydruku(r, WersjaObiektuNaDzien(ModulZS->BazaSlownikow(), NazwaSzablonu(wariant, zData)));
 }
 
 void TFrmInpZSQV::Drukuj(int wariant, QObject* nadawca)
