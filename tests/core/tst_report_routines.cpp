@@ -31,13 +31,13 @@ private slots:
         QCOMPARE(PodajNrWerSpr(QStringLiteral("D"), 0), 1);
         QCOMPARE(PodajNrWerSpr(kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("2"), 0, QStringLiteral("D"), 0), -1);
 
-        s.Baza()->exec(QStringLiteral("INSERT INTO S_SPRPOZ (ID_S_SPRPO, DOPUSZCZAZNAK) VALUES (31, 1)"));
+        s.Baza()->exec(QStringLiteral("INSERT INTO S_SPRPOZ (ID_S_SPRPO, DOPUSZCZAZNAK) VALUES (9031, 1)"));
         db::MemTable pozycje;
         pozycje.AddField(QStringLiteral("ID_S_SPRPO"), db::FieldType::Integer);
         pozycje.AddField(QStringLiteral("KWOTA"), db::FieldType::Float);
         pozycje.CreateTable();
         pozycje.Append();
-        pozycje.FieldByName(QStringLiteral("ID_S_SPRPO")).SetAsInteger(31);
+        pozycje.FieldByName(QStringLiteral("ID_S_SPRPO")).SetAsInteger(9031);
         LogCapture log;
         for (double kwota : {0.0, 15.50}) {
             pozycje.FieldByName(QStringLiteral("KWOTA")).SetAsFloat(kwota);

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 using weryfikacja::Weryfikacja;
@@ -115,6 +116,28 @@ void Rb27SDlaPdp(const Weryfikacja& w, double r75615, double r75616)
     D(w, QStringLiteral("QVD2"), d, "756", "75615", "31", "1", {"R11R"}, {r75615});
 }
 
+// The profit and loss account ("N", position 44, 491 from 2018) and the unit balance sheet ("A.II",
+// position 19) of the unit for the year's fourth quarter: the version checked is `id`; the other
+// statement's version is current (a placeholder when `wersjaDrugiego` is -1); a side without a row
+// is left out (NaN).
+void RachunekIBilans(const Weryfikacja& w, int id, const QString& typ, const QString& rok, double zsCurr, double zsPrev,
+                     double bilSkon, double bilSpocz, int wersjaDrugiego = 0)
+{
+    const QString drugi = typ == QLatin1String("ZS") ? QStringLiteral("BILJ") : QStringLiteral("ZS");
+    const int inny = w.Naglowek(drugi, wersjaDrugiego);
+    for (int k : {id, inny})
+        w.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET ROK = ?, OKRES = '4' WHERE IDSPRAW = ?"), {rok, k});
+    testdb::insertRow(w.Baza(), QStringLiteral("QVSPRAWAKT"),
+                      {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "IDSPRAW", "CZAST"},
+                      {magazyn::kIdQv, magazyn::kIdVek, rok, "4", 0, drugi, 0, wersjaDrugiego, inny, 0});
+    const int zs = typ == QLatin1String("ZS") ? id : inny;
+    const int bil = typ == QLatin1String("ZS") ? inny : id;
+    if (!std::isnan(zsCurr))
+        w.Wiersz(QStringLiteral("QVZS"), zs, {"ID_S_SPRPO", "CURR", "PREV"}, {rok >= QLatin1String("18") ? 491 : 44, zsCurr, zsPrev}, rok);
+    if (!std::isnan(bilSkon))
+        w.Wiersz(QStringLiteral("QVBILJ"), bil, {"ID_S_BILPOZ", "SKON", "SPOCZ"}, {19, bilSkon, bilSpocz}, rok);
+}
+
 void Rb3x(const Weryfikacja& w, const QString& typ, int id, const QString& kod, const QString& par)
 {
     w.Wiersz(QStringLiteral("QV") + typ, id, {"DZIAL", "ROZDZIAL", "KOD", "PAR", "PAR4", "R1", "R4"},
@@ -190,6 +213,23 @@ const QList<Przypadek>& Przypadki()
                        },
                        {"W_R1vsR4R10R11_2010"}};
 
+        // The account's net result against the balance sheet's, both ways, at grosz precision.
+        const QStringList zsBilans{"ZS_N_BILJ_A_II_CURR", "ZS_N_BILJ_A_II_PREV"};
+        const QStringList bilansZs{"BILJ_A_II_ZS_N_CURR", "BILJ_A_II_ZS_N_PREV"};
+        const double brak = std::nan("");
+        l << Przypadek{"ZS N equals A.II (2013)", "ZS", zsBilans,
+                       [](const Weryfikacja& w, int id) { RachunekIBilans(w, id, "ZS", "13", 1000.0, 500.0, 1000.0, 500.0); }, {}, "13", "4"};
+        l << Przypadek{"ZS N a grosz off both ways (2024)", "ZS", zsBilans,
+                       [](const Weryfikacja& w, int id) { RachunekIBilans(w, id, "ZS", "24", 1000.0, 500.0, 1000.01, 499.99); },
+                       zsBilans, "24", "4"};
+        l << Przypadek{"ZS without a balance sheet (2024)", "ZS", zsBilans,
+                       [=](const Weryfikacja& w, int id) { RachunekIBilans(w, id, "ZS", "24", 1000.0, 500.0, brak, brak); }, {}, "24", "4"};
+        l << Przypadek{"BILJ A.II a grosz off the current N (2013)", "BILJ", bilansZs,
+                       [](const Weryfikacja& w, int id) { RachunekIBilans(w, id, "BILJ", "13", 1000.0, 500.0, 1000.01, 500.0); },
+                       {"BILJ_A_II_ZS_N_CURR"}, "13", "4"};
+        l << Przypadek{"BILJ against a placeholder account (2024)", "BILJ", bilansZs,
+                       [](const Weryfikacja& w, int id) { RachunekIBilans(w, id, "BILJ", "24", 1000.0, 500.0, 1.0, 2.0, -1); }, {}, "24",
+                       "4"};
         // The authored rules: a clean report, then each fault.
         const auto czyste = [](const QString& t) {
             return [t](const Weryfikacja& w, int id) {

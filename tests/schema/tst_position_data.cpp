@@ -7,6 +7,7 @@
 #include "TestDatabases.h"
 
 #include "core/errors/BladKrytyczny.h"
+#include "core/services/Okresy.h"
 #include "core/services/WersjaObiektu.h"
 #include "schema/creation/DaneStartowe.h"
 #include "schema/catalogue/Ddl.h"
@@ -422,6 +423,27 @@ private slots:
         QCOMPARE(dump(fresh.get(), QStringLiteral("SELECT POGRUB, ZASTAP FROM S_SPRPOZ WHERE ID_S_SPRPO = 493")), QStringList{"T|342"});
         QCOMPARE(dump(fresh.get(), QStringLiteral("SELECT SYMBOL FROM S_BILBESTIA WHERE ID_BILBESTIA = 305")), QStringList{"B.III.5"});
         QCOMPARE(testdb::count(fresh.get(), QStringLiteral("SELECT COUNT(*) FROM S_SPRPOZ WHERE TYPSPR = 'NA' AND DPOCZ = ?"), {QDate(2010, 1, 1)}), 17);
+        // The profit and loss account of every year: the form before 2011 comes from the seed, the
+        // steps of 2011, 2012, 2016 and 2018 close and replace its rows; the line formulas of each
+        // variant address exactly this many rows.
+        const QString waznePrzezOkres = QStringLiteral(
+            "SELECT ID_S_SPRPO, NAZWA FROM S_SPRPOZ WHERE TYPSPR = 'ZS' AND DPOCZ <= ? AND DKON >= ? ORDER BY KOLEJ");
+        const struct {
+            const char* rok;
+            int wiersze;
+        } formy[] = {{"10", 44}, {"11", 41}, {"13", 42}, {"16", 38}, {"24", 38}};
+        for (const auto& f : formy) {
+            const QString rok = QString::fromLatin1(f.rok);
+            QSqlQuery q = fresh->exec(waznePrzezOkres, {PoczatekOkresu(rok, QStringLiteral("4")), KoniecOkresu(rok, QStringLiteral("4"))});
+            QStringList nazwy;
+            while (q.next())
+                nazwy << q.value(1).toString();
+            QVERIFY2(nazwy.size() == f.wiersze, qPrintable(rok + QStringLiteral(": ") + QString::number(nazwy.size())));
+            if (rok == QLatin1String("24")) {
+                QCOMPARE(nazwy[34], QStringLiteral("I. Zysk (strata) brutto (F+G–H)"));
+                QCOMPARE(nazwy[37], QStringLiteral("L. Zysk (strata) netto (I–J–K)"));
+            }
+        }
         // Templates chosen by the period's day after every dated change.
         for (db::Connection* c : {fresh.get(), old.get()}) {
             const QString rb30 = QStringLiteral("qv_frSprRB30.frf");

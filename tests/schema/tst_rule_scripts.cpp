@@ -165,7 +165,7 @@ private slots:
         const auto teravo = Skrypt(QStringLiteral("definicjaTeravo.pas"));
         QVERIFY(qv && teravo);
         const QSet<QString> oczekujace = RegulyOczekujace();
-        QCOMPARE(oczekujace.size(), 74);
+        QCOMPARE(oczekujace.size(), 70);
         const QMap<QString, QString> funkcje = FunkcjeRegul(c.get());
         QStringList bledy;
         for (auto it = funkcje.cbegin(); it != funkcje.cend(); ++it) {

@@ -95,6 +95,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("S_BILANSPOZ.BILJ"), {{"ID_S_BILPOZ"}}},
         {QStringLiteral("S_SPRPOZ.N"), {{"ID_S_SPRPO"}}},
         {QStringLiteral("S_SPRPOZ.WS"), {{"ID_S_SPRPO"}}},
+        {QStringLiteral("S_SPRPOZ.ZS"), {{"ID_S_SPRPO"}}},
     };
     return klucze;
 }
@@ -446,19 +447,22 @@ private slots:
         QCOMPARE(ZaladujDaneStartowe(baza.get(), folderSeed()), wszystkie);
         QVERIFY(!baza->inTransaction());
 
-        // Every value comes back as written: Polish text, empty values as NULL, dates as dates.
-        // A table filled by several files holds the rows of all of them.
-        QMap<QString, QStringList> oczekiwane;
-        QMap<QString, QStringList> naglowki;
+        // Every value comes back as written: Polish text, empty values as NULL, dates as dates. The
+        // files of one table (with the same columns) fill it together.
+        QMap<QString, QStringList> oczekiwaneTabel;
+        QMap<QString, QStringList> kolumnyTabel;
         for (const QString& plik : plikiSeed()) {
             const Csv csv = seed(QFileInfo(plik).completeBaseName());
-            naglowki[tabelaPliku(plik)] = csv.naglowek;
+            const QString tabela = tabelaPliku(plik);
+            if (kolumnyTabel.contains(tabela))
+                QCOMPARE(csv.naglowek, kolumnyTabel.value(tabela));
+            kolumnyTabel.insert(tabela, csv.naglowek);
             for (const QStringList& w : csv.wiersze)
-                oczekiwane[tabelaPliku(plik)] << w.join(QLatin1Char(';'));
+                oczekiwaneTabel[tabela] << w.join(QLatin1Char(';'));
         }
-        for (auto it = oczekiwane.begin(); it != oczekiwane.end(); ++it) {
-            it.value().sort();
-            QCOMPARE(wierszeTabeli(*baza, it.key(), naglowki.value(it.key())), it.value());
+        for (auto it = oczekiwaneTabel.begin(); it != oczekiwaneTabel.end(); ++it) {
+            it->sort();
+            QCOMPARE(wierszeTabeli(*baza, it.key(), kolumnyTabel.value(it.key())), *it);
         }
         QSqlQuery q = baza->exec(QStringLiteral("SELECT NAZWA FROM S_VEKWYK WHERE ID_VEK = '1200000' AND REGON IS NULL"));
         QVERIFY(q.next());

@@ -10,6 +10,7 @@
 #include "reports/balance/RejestracjaBilansu.h"
 #include "reports/balance/mapping/RejestracjaMapowania.h"
 #include "reports/balance/sheet/RejestracjaBilansuJednostkowego.h"
+#include "reports/balance/profit_loss/RejestracjaZS.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/rb3x/RejestracjaRb3x.h"
@@ -26,6 +27,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujPozycjeBilansu();
     ZarejestrujMapowanieBilansu();
     ZarejestrujBilansJednostkowy();
+    ZarejestrujRachunekZyskowIStrat();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();

@@ -1,0 +1,270 @@
+// The profit-and-loss window: its controls, its creation and first showing, and the opener. The
+// grid, the rounded views, the group sums and the import are in FrmInpZSQVWidok.cpp, the printouts
+// and the workbook in FrmInpZSQVWydruk.cpp.
+
+#include "reports/balance/profit_loss/FrmInpZSQV.h"
+#include "reports/balance/profit_loss/dmSprawQV_ZS.h"
+
+#include "framework/entry/PasekPrzyciskow.h"
+#include "framework/entry/PasekWersji.h"
+#include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/forms/dmInpQV.h"
+#include "framework/forms/uInpWspolneQV.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
+
+#include "core/data/FQutilsSprawozdania.h"
+#include "core/data/MemMain.h"
+#include "core/services/Konfiguracja.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DropDownToolButton.h"
+#include "platform/ui/FieldBinders.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFrmInpZSQV::TFrmInpZSQV(QWidget* parent, bool noweSprawozdanie) : TFrmInpQV(parent), NoweSprawozdanie(noweSprawozdanie)
+{
+    setObjectName(QStringLiteral("FrmInpZSQV"));
+    setWindowTitle(QStringLiteral("Rachunek zysków i strat jednostki (wariant porównawczy)"));
+    ModulZS = dtmSprawQV_ZS;
+    Modul = ModulZS;
+    TypSpr = QStringLiteral("ZS");
+    UtworzUklad();
+    resize(900, 660);
+}
+
+TFrmInpZSQV::~TFrmInpZSQV()
+{
+    silenceChildren();
+    // The module outlives the window as a rule; one already released is not touched.
+    if (ModulZS && ModulZS == dtmSprawQV_ZS) {
+        ModulZS->BlokadaPrzeliczania = true;
+        ModulZS->SprawdzanieZnaku = false;
+        ModulZS->SiatkaZS = nullptr;
+    }
+}
+
+void TFrmInpZSQV::UtworzUklad()
+{
+    PageControl1 = new QTabWidget(PanelDanych);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tsSpr = new QWidget(PageControl1);
+    tsSpr->setObjectName(QStringLiteral("tsSpr"));
+    tsU = new QWidget(PageControl1);
+    tsU->setObjectName(QStringLiteral("tsU"));
+    PageControl1->addTab(tsSpr, QStringLiteral("Pozycje"));
+    PageControl1->addTab(tsU, QStringLiteral("Uwagi"));
+
+    // ---- the positions ----
+    RoundCombo = new QComboBox(tsSpr);
+    RoundCombo->setObjectName(QStringLiteral("RoundCombo"));
+    RoundCombo->addItems({QStringLiteral("Zaokrąglenie do groszy"), QStringLiteral("Zaokrąglenie do złotych"),
+                          QStringLiteral("Zaokrąglenie do tysięcy złotych")});
+    btnImpPopRok = new QToolButton(tsSpr);
+    btnImpPopRok->setObjectName(QStringLiteral("btnImpPopRok"));
+    btnImpPopRok->setText(QStringLiteral("Import z poprzedniego roku"));
+    btnImpPopRok->setToolTip(QStringLiteral("Import bilansu z poprzedniego roku"));
+    btnGrupSum = new QToolButton(tsSpr);
+    btnGrupSum->setObjectName(QStringLiteral("btnGrupSum"));
+    btnGrupSum->setText(QStringLiteral("Sumy grupy"));
+    btnGrupSum->setToolTip(
+        QStringLiteral("Oblicz i wstaw w odpowiednie pola sumy kwot z jednostek budżetowych wchodzących w skład grupy"));
+    Panel5 = new QLabel(QStringLiteral("Stan na koniec roku"), tsSpr);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setAlignment(Qt::AlignCenter);
+    Panel5->setFrameShape(QFrame::Panel);
+    GridZS = new ui::DataGrid(tsSpr);
+    GridZS->setObjectName(QStringLiteral("GridZS"));
+
+    auto* narzedzia = new QHBoxLayout;
+    narzedzia->addWidget(RoundCombo);
+    narzedzia->addWidget(btnImpPopRok);
+    narzedzia->addWidget(btnGrupSum);
+    narzedzia->addStretch(1);
+    OdstepPanelu5 = new QWidget(tsSpr);
+    OdstepPanelu5->setObjectName(QStringLiteral("OdstepPanelu5"));
+    auto* naglowek = new QHBoxLayout;
+    naglowek->setSpacing(0);
+    naglowek->addWidget(OdstepPanelu5);
+    naglowek->addWidget(Panel5);
+    naglowek->addStretch(1);
+    auto* strona = new QVBoxLayout(tsSpr);
+    strona->addLayout(narzedzia);
+    strona->addLayout(naglowek);
+    strona->addWidget(GridZS, 1);
+
+    // ---- the remarks ----
+    auto* opis = new QLabel(
+        QStringLiteral("Informacje uzupełniające istotne dla oceny rzetelności i przejrzystości sytuacji finansowej:"), tsU);
+    opis->setObjectName(QStringLiteral("LblUwagiM1"));
+    opis->setWordWrap(true);
+    U3Ed = new ui::FieldMemo(tsU);
+    U3Ed->setObjectName(QStringLiteral("U3Ed"));
+    auto* uwagi = new QVBoxLayout(tsU);
+    uwagi->addWidget(opis);
+    uwagi->addWidget(U3Ed, 1);
+
+    auto* uklad = new QVBoxLayout(PanelDanych);
+    uklad->setContentsMargins(4, 4, 4, 4);
+    uklad->addWidget(PageControl1);
+
+    // ---- the print menu, the signed print and the workbook ----
+    TPasekPrzyciskow& p = *Przyciski;
+    PrintMenu = new QMenu(this);
+    PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
+    drukujzdata = PrintMenu->addAction(QStringLiteral("Drukuj z datą sprawozdania"));
+    drukujzdata->setObjectName(QStringLiteral("drukujzdata"));
+    p.BtnView->setMenu(PrintMenu);
+    ActionPodpis = new QAction(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), this);
+    ActionPodpis->setObjectName(QStringLiteral("ActionPodpis"));
+    ActionPodpisZmiana = new QAction(QStringLiteral("Drukuj e-podpisane z datą sprawozdania"), this);
+    ActionPodpisZmiana->setObjectName(QStringLiteral("ActionPodpisZmiana"));
+    auto* menuPodpisu = new QMenu(this);
+    menuPodpisu->setObjectName(QStringLiteral("EPodpisMenu"));
+    menuPodpisu->addAction(ActionPodpisZmiana);
+    EPodpisDrukButton = new QToolButton(this);
+    EPodpisDrukButton->setObjectName(QStringLiteral("EPodpisDrukButton"));
+    EPodpisDrukButton->setDefaultAction(ActionPodpis);
+    EPodpisDrukButton->setText(QStringLiteral("E-Podpis"));
+    EPodpisDrukButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    EPodpisDrukButton->setMenu(menuPodpisu);
+    EPodpisDrukButton->setPopupMode(QToolButton::MenuButtonPopup);
+    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), this);
+    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
+    btnXlsx->setToolTip(QStringLiteral("Eksport do formatu xlsx"));
+    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* xlsx = new QMenu(this);
+    xlsx->setObjectName(QStringLiteral("XlsxMenu"));
+    QAction* jedno = xlsx->addAction(QStringLiteral("Eksport do xlsx"));
+    jedno->setObjectName(QStringLiteral("Eksportdoxlsx1"));
+    QAction* wszystkie = xlsx->addAction(QStringLiteral("Eksport wszystkich sprawozdań"));
+    wszystkie->setObjectName(QStringLiteral("Eksportwszystkichsprawozda1"));
+    btnXlsx->setMenu(xlsx);
+    if (auto* pasek = qobject_cast<QBoxLayout*>(p.layout())) {
+        pasek->addWidget(EPodpisDrukButton);
+        pasek->addWidget(btnXlsx);
+    }
+
+    connect(RoundCombo, &QComboBox::activated, this, [this] { WykonajAkcjeOkna([this] { RoundComboChange(); }); });
+    connect(btnImpPopRok, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnImpPopRokClick(); }); });
+    connect(btnGrupSum, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnGrupSumClick(); }); });
+    connect(drukujzdata, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { drukujzdataClick(); }); });
+    connect(ActionPodpis, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisExecute(); }); });
+    connect(ActionPodpisZmiana, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisZmianaExecute(); }); });
+    connect(jedno, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
+    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
+    connect(wszystkie, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
+
+    // The version band: no formulas while another version is chosen.
+    auto przed = PasekWersji->PrzedOtwarciem;
+    PasekWersji->PrzedOtwarciem = [this, przed] {
+        if (ModulZS)
+            ModulZS->BlokadaPrzeliczania = true;
+        if (przed)
+            przed();
+    };
+    auto po = PasekWersji->PoZamknieciu;
+    PasekWersji->PoZamknieciu = [this, po] {
+        if (po)
+            po();
+        DrugiWiersz();
+        if (ModulZS)
+            ModulZS->BlokadaPrzeliczania = !m_edytowalny;
+    };
+    UstawSiatke();
+}
+
+void TFrmInpZSQV::showEvent(QShowEvent* event)
+{
+    TFrmInpQV::showEvent(event);
+    if (m_pokazanoRaz)
+        return;
+    m_pokazanoRaz = true;
+    // Each showing starts in grosze.
+    RoundCombo->setCurrentIndex(0);
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    btnXlsx->setVisible(k && k->EksportXlsx);
+    ActionPodpisUpdate();
+    DrugiWiersz();
+    if (ModulZS) {
+        ModulZS->BlokadaPrzeliczania = !m_edytowalny;
+        if (dtmInpQV && !ZKreatora)
+            dtmInpQV->SprawdzajKwoty = true;
+    }
+}
+
+void TFrmInpZSQV::DrugiWiersz()
+{
+    // The first row is a heading line of the account: the cursor starts on the second.
+    if (ModulZS && ModulZS->MemZS->Active() && ModulZS->MemZS->RecordCount() > 1)
+        ModulZS->MemZS->SetRecNo(2);
+}
+
+void TFrmInpZSQV::PrzygotujPrzyciski()
+{
+    PodlaczModulDanych();
+    UstalUprawnienia();
+    UstawPrzyciski();
+}
+
+// ---- the opener --------------------------------------------------------------------------------
+
+void OtworzInpZS(bool ZKreatora, int IdBufora)
+{
+    OtwarcieSprawozdania otwarcie;
+    otwarcie.Typ = QStringLiteral("ZS");
+    otwarcie.TrybBufora = ZKreatora;
+    otwarcie.IdBufora = IdBufora;
+    bool nowe = false;
+    KrokiOtwieracza kroki;
+    kroki.WarunkiWstepne = [&nowe, ZKreatora](OtwarcieSprawozdania&) {
+        nowe = !ZKreatora && PodajNrWerSpr(QStringLiteral("ZS"), 0) == -1;
+        if (dtmSprawQV_ZS)
+            dtmSprawQV_ZS->MemZS->SetReadOnly(false);
+        return true;
+    };
+    kroki.PoOtwarciu = [ZKreatora](const OtwarcieSprawozdania&, StanOtwartegoSprawozdania&) {
+        if (ZKreatora || !dtmSprawQV_ZS)
+            return;
+        db::MemTable* naglowek = dtmSprawQV_ZS->MemSprawozd;
+        if (!naglowek->Active() || naglowek->IsEmpty())
+            return;
+        const QDate zatwierdzony = naglowek->FieldByName(QStringLiteral("DATAZAK")).AsDate();
+        if (zatwierdzony.isValid() && zatwierdzony >= QDate(1999, 1, 1))
+            return;
+        db::MemTable* m = BiezacyMemMain();
+        const QString rok = m ? m->FieldByName(QStringLiteral("ROK")).AsString() : QString();
+        const QString okres = m ? m->FieldByName(QStringLiteral("OKRES")).AsString() : QString();
+        const int okres2 = m ? m->FieldByName(QStringLiteral("OKRES2")).AsInteger() : 0;
+        if (dtmSprawQV_ZS->AktualizujPozycje(rok, okres, okres2) >= 1)
+            PokazKomunikat(QStringLiteral("Pozycje sprawozdania zmieniły się, należy sprawdzic wprowadzone dane"), 0x1,
+                           QStringLiteral("Uwaga"));
+    };
+    kroki.UtworzFormularz = [&nowe, ZKreatora](const OtwarcieSprawozdania&, const StanOtwartegoSprawozdania&) {
+        auto forma = std::make_unique<TFrmInpZSQV>(nullptr, nowe);
+        forma->ZKreatora = ZKreatora;
+        forma->TrybBufora = ZKreatora;
+        // A new report: the previous year's amounts offered, then a group's members' sums, both
+        // before the window shows.
+        if (nowe) {
+            forma->PrzygotujPrzyciski();
+            if (forma->btnImpPopRok->isVisibleTo(forma.get()))
+                forma->btnImpPopRokClick();
+            if (forma->btnGrupSum->isEnabled() && forma->btnGrupSum->isVisibleTo(forma.get()))
+                forma->btnGrupSumClick();
+        }
+        return std::unique_ptr<QDialog>(std::move(forma));
+    };
+    OtworzFormularzSprawozdania(otwarcie, kroki);
+}
