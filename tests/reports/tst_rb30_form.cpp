@@ -27,6 +27,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
 
 #include <QJsonArray>

@@ -82,7 +82,7 @@ void Ustaw(TFrmInpZ21QV* f, const QList<std::pair<const char*, double>>& kwoty)
         t->FieldByName(QLatin1String(pole)).SetAsFloat(kwota);
 }
 
-double Kwota(TFrmInpZ21QV* f, const char* pole)
+double KwotaPola(TFrmInpZ21QV* f, const char* pole)
 {
     return f->ModulZN()->MemZ2->FieldByName(QLatin1String(pole)).AsFloat();
 }
@@ -186,7 +186,7 @@ void TestRbzForm::sumyAutomatyczne()
             QCoreApplication::processEvents();
         }
         for (const char* p : {"E1KR", "E1KF", "E1KO", "E1", "EKR", "E", "E2", "E11"})
-            wynik.insert(QLatin1String(p), Kwota(f, p));
+            wynik.insert(QLatin1String(p), KwotaPola(f, p));
     }));
     for (const char* p : {"E1KR", "E1KF", "E1KO", "E1", "EKR", "E"})
         QCOMPARE(wynik.value(QLatin1String(p)), 15.0);
@@ -253,7 +253,7 @@ void TestRbzForm::sumyZatwierdzonego()
         Stan().odp.queue(mrNie);
         f->RxSwAutoSum->setChecked(false);
         automatyczne = f->RxSwAutoSum->isChecked();
-        e1 = Kwota(f, "E1");
+        e1 = KwotaPola(f, "E1");
         Ustaw(f, {{"E1", 2}});
         f->ZapiszWszystko();
     }));
@@ -270,7 +270,7 @@ void TestRbzForm::sumyZatwierdzonego()
         podpowiedz = f->ButtonSum->toolTip();
         f->ButtonSum->click();
         czerwona = Czerwona(EdA(f, "E1"));
-        po = Kwota(f, "E1");
+        po = KwotaPola(f, "E1");
     }));
     QVERIFY(przycisk);
     QCOMPARE(podpowiedz, QStringLiteral("Sprawdź sumy"));
@@ -505,7 +505,7 @@ void TestRbzForm::xlsx()
         Ustaw(f, {{"E3KC", 13.75}});
         f->Eksportwszystkichsprawozda1Click();
         idQvPotem = f->Wersje->FieldByName(QStringLiteral("ID_QV")).AsInteger();
-        e3Potem = Kwota(f, "E3KC");
+        e3Potem = KwotaPola(f, "E3KC");
     }));
     QCOMPARE(idQvPotem, kIdQv);
     QCOMPARE(e3Potem, 13.75);
@@ -566,7 +566,7 @@ void TestRbzForm::zKreatora()
             usun = !f->Przyciski->btnUsunSpr->isHidden();
             korekta = !f->Przyciski->BtnKor->isHidden();
             zatwierdz = !f->Przyciski->BtnZakoncz->isHidden();
-            e3 = Kwota(f, "E3");
+            e3 = KwotaPola(f, "E3");
             f->ZapiszPrzyZamknieciu = true;
             f->accept();
         },
@@ -642,7 +642,7 @@ void TestRbzForm::grupa()
     double e3 = 0;
     QStringList umowy;
     QVERIFY(WOknie([&](TFrmInpZ21QV* f) {
-        e3 = Kwota(f, "E3");
+        e3 = KwotaPola(f, "E3");
         umowy = rbz::Wiersze(f->ModulZN()->MemZ2ZB, {"LP", "ZBAN"});
     }));
     QCOMPARE(umowy, (QStringList{"1/10", "2/20"}));
@@ -682,7 +682,7 @@ void TestRbzForm::zrzutStronyA()
         Ustaw(f, {{"E11KR", 1200}, {"E12KB", 300.5}, {"E21KK", 50000}, {"E41ZZ", 99.99}});
         Opusc(f, EdA(f, "E12KB"));
         f->RxSwAutoSum->setChecked(false);
-        Ustaw(f, {{"E", Kwota(f, "E") - 0.01}});
+        Ustaw(f, {{"E", KwotaPola(f, "E") - 0.01}});
         Opusc(f, EdA(f, "E12KB"));
         for (ui::FieldLineEdit* e : f->findChildren<ui::FieldLineEdit*>())
             if (Czerwona(e))
