@@ -4,6 +4,7 @@
 // territorial register), periods, register entries, report headers. Each test starts from empty
 // register, period and report tables.
 
+#include "StanowiskoImportu.h"
 #include "TestDatabases.h"
 
 #include "core/data/MemMain.h"
@@ -16,6 +17,8 @@
 #include "platform/db/MemTable.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -50,15 +53,19 @@ inline void Przygotuj(const QString& engine)
     auto& b = Bazy()[engine];
     if (!b) {
         b = std::make_unique<Baza>();
+        // A copy of the fresh database the suites of the runner share: making one on the server
+        // takes seconds. The creation below then finds it complete.
+        const QString kopia = KopiaBazyWzorcowej(engine)->filePath();
         b->modul = std::make_unique<TdtmMainQV>();
         UstawieniaBazy u;
         u.KatalogDanych = b->katalog.path();
         if (engine == QLatin1String("firebird")) {
-            const QString plik = testdb::createFirebirdDatabase(QStringLiteral("rejestry_%1").arg(QCoreApplication::applicationPid()));
-            const db::FirebirdSettings s = testdb::firebirdSettings(plik);
+            const db::FirebirdSettings s = testdb::firebirdSettings(kopia);
             u.GDBPath = s.host + u':' + s.path;
             u.SerwerUzytkownik = s.user;
             u.SerwerHaslo = s.password;
+        } else if (!QFile::rename(kopia, QDir(u.KatalogDanych).filePath(TdtmMainQV::NazwaPlikuBazy()))) {
+            qFatal("cannot move the copy of the fresh database into the data folder");
         }
         b->modul->PolaczBazy(u);
         UtworzBazeJesliPusta(b->modul->DB_QV(), KatalogDanychProgramu() + QStringLiteral("/seed"));
