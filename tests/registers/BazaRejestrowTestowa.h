@@ -17,8 +17,6 @@
 #include "platform/db/MemTable.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -55,7 +53,7 @@ inline void Przygotuj(const QString& engine)
         b = std::make_unique<Baza>();
         // A copy of the fresh database the suites of the runner share: making one on the server
         // takes seconds. The creation below then finds it complete.
-        const QString kopia = KopiaBazyWzorcowej(engine)->filePath();
+        const QString kopia = KopiaBazyWzorcowejWKatalogu(engine, b->katalog.path());
         b->modul = std::make_unique<TdtmMainQV>();
         UstawieniaBazy u;
         u.KatalogDanych = b->katalog.path();
@@ -64,8 +62,6 @@ inline void Przygotuj(const QString& engine)
             u.GDBPath = s.host + u':' + s.path;
             u.SerwerUzytkownik = s.user;
             u.SerwerHaslo = s.password;
-        } else if (!QFile::rename(kopia, QDir(u.KatalogDanych).filePath(TdtmMainQV::NazwaPlikuBazy()))) {
-            qFatal("cannot move the copy of the fresh database into the data folder");
         }
         b->modul->PolaczBazy(u);
         UtworzBazeJesliPusta(b->modul->DB_QV(), KatalogDanychProgramu() + QStringLiteral("/seed"));
