@@ -25,10 +25,10 @@ stop_server() {
 trap stop_server EXIT
 
 # The suites' temporary files (their SQLite databases first) go to memory where the machine has a
-# memory file system: the embedded database waits for the disk at every commit, and nothing of a
-# test's files outlives the run.
+# memory file system with room to spare (a container's may have only 64 MB): the embedded database
+# waits for the disk at every commit, and nothing of a test's files outlives the run.
 TESTS_TMPDIR=""
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 2097152 ]; then
   TESTS_TMPDIR=$(mktemp -d /dev/shm/teravo-tests.XXXXXX)
   export TMPDIR="$TESTS_TMPDIR"
 fi
