@@ -20,8 +20,18 @@ stop_server() {
   wait "$FB_PID" 2>/dev/null || true
   kill "$watchdog" 2>/dev/null || true
   rm -rf "$TERAVO_TEST_FIREBIRD"
+  if [ -n "${TESTS_TMPDIR:-}" ]; then rm -rf "$TESTS_TMPDIR"; fi
 }
 trap stop_server EXIT
+
+# The suites' temporary files (their SQLite databases first) go to memory where the machine has a
+# memory file system with room to spare (a container's may have only 64 MB): the embedded database
+# waits for the disk at every commit, and nothing of a test's files outlives the run.
+TESTS_TMPDIR=""
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 2097152 ]; then
+  TESTS_TMPDIR=$(mktemp -d /dev/shm/teravo-tests.XXXXXX)
+  export TMPDIR="$TESTS_TMPDIR"
+fi
 
 cd build
 # Show that the data-layer suite runs against both storage modes, not only the embedded one.

@@ -14,7 +14,7 @@ namespace fixtury {
 
 namespace {
 
-[[noreturn]] void Blad(const QString& tekst)
+[[noreturn]] void BladKlasyfikacji(const QString& tekst)
 {
     throw std::runtime_error(tekst.toStdString());
 }
@@ -25,10 +25,10 @@ QList<QHash<QString, QString>> Wiersze(const QString& tabela)
     const QString sciezka = QDir(KatalogDanychProgramu()).filePath(QStringLiteral("seed/%1.csv").arg(tabela));
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        Blad(QStringLiteral("cannot read %1").arg(sciezka));
+        BladKlasyfikacji(QStringLiteral("cannot read %1").arg(sciezka));
     const QStringList linie = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (linie.isEmpty())
-        Blad(QStringLiteral("%1 is empty").arg(sciezka));
+        BladKlasyfikacji(QStringLiteral("%1 is empty").arg(sciezka));
     const QStringList kolumny = linie.first().trimmed().split(QLatin1Char(';'));
     QList<QHash<QString, QString>> out;
     for (qsizetype i = 1; i < linie.size(); ++i) {
@@ -78,7 +78,7 @@ KodyKlasyfikacji Wczytaj(const QDate& dzien, const QString& rodzaj)
     k.dochody = Paragrafy(QStringLiteral("S_PARD"), dzien, rodzaj);
     k.wydatki = Paragrafy(QStringLiteral("S_PARW"), dzien, rodzaj);
     if (k.rozdzialy.isEmpty() || k.dochody.isEmpty() || k.wydatki.isEmpty())
-        Blad(QStringLiteral("no classification in force on %1 for kind %2").arg(dzien.toString(Qt::ISODate), rodzaj));
+        BladKlasyfikacji(QStringLiteral("no classification in force on %1 for kind %2").arg(dzien.toString(Qt::ISODate), rodzaj));
     return k;
 }
 

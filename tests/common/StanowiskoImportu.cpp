@@ -10,6 +10,8 @@
 #include "platform/db/MemTable.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSqlQuery>
@@ -44,6 +46,18 @@ std::unique_ptr<db::Connection> KopiaBazyWzorcowej(const QString& engine, const 
                    : utworz();
     }
     return testdb::openCopy(engine, wzor, alias);
+}
+
+QString KopiaBazyWzorcowejWKatalogu(const QString& engine, const QString& katalogDanych)
+{
+    const QString kopia = KopiaBazyWzorcowej(engine)->filePath();
+    if (engine == QLatin1String("firebird"))
+        return kopia;
+    const QString plik = QDir(katalogDanych).filePath(TdtmMainQV::NazwaPlikuBazy());
+    QFile::remove(plik);
+    if (!QFile::rename(kopia, plik))
+        qFatal("cannot move the copy of the fresh database to %s", qPrintable(plik));
+    return plik;
 }
 
 std::unique_ptr<TdtmMainQV> ModulNaKopiiBazy(const QString& engine)

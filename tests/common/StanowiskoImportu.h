@@ -20,6 +20,9 @@ class Connection;
 std::unique_ptr<TdtmMainQV> ModulNaKopiiBazy(const QString& engine);
 // A connection of its own to another fresh copy of that database.
 std::unique_ptr<db::Connection> KopiaBazyWzorcowej(const QString& engine, const QString& alias = QStringLiteral("DB_QV"));
+// A closed fresh copy of that database where the program's start finds it: on the server the copy
+// itself, in the embedded mode the program's file name in `katalogDanych`. Returns its path.
+QString KopiaBazyWzorcowejWKatalogu(const QString& engine, const QString& katalogDanych);
 
 struct StanowiskoImportu {
     std::unique_ptr<TdtmMainQV> modul;

@@ -93,11 +93,28 @@ void skipUnavailable(const QString& engine)
         QSKIP("no Firebird test server (run scripts/test.sh)");
 }
 
-QString createFirebirdDatabase(const QString& name)
+namespace {
+
+// A copy of a closed database file, writable by the server, which runs as its own user.
+void copyDatabaseFile(const QString& from, const QString& to)
 {
-    const QString folder = env("TERAVO_TEST_FIREBIRD");
-    const QString path = QDir(folder).filePath(name + QLatin1Char('-') +
-                                               QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb"));
+    if (!QFile::copy(from, to))
+        qFatal("cannot copy the test database %s", qPrintable(from));
+    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+}
+
+QString uniqueFirebirdPath(const QString& name)
+{
+    return QDir(env("TERAVO_TEST_FIREBIRD")).filePath(name + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                                                      QStringLiteral(".fdb"));
+}
+
+// Made by the server itself: the character set, the collation, the page size and the writes
+// that do not wait for the disk.
+QString makeEmptyFirebirdDatabase(const QString& name)
+{
+    const QString path = uniqueFirebirdPath(name);
     const db::FirebirdSettings s = firebirdSettings(path);
     QString password = s.password;
     password.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -124,6 +141,26 @@ QString createFirebirdDatabase(const QString& name)
     gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("localhost:") + path});
     if (!gfix.waitForStarted(10000) || !gfix.waitForFinished(60000) || gfix.exitCode() != 0)
         qFatal("cannot set the Firebird test database's writes: %s", gfix.readAllStandardError().constData());
+    firebirdFiles().add(path);
+    return path;
+}
+
+} // namespace
+
+QString createFirebirdDatabase(const QString& name)
+{
+    // The server and its two client programs take a fifth of a second to make an empty database:
+    // one is made for the run and copied for every test that asks.
+    static QMutex mutex;
+    static QString empty;
+    {
+        const QMutexLocker lock(&mutex);
+        if (empty.isEmpty())
+            empty = sharedFirebirdPattern(QStringLiteral("empty-win1250-pxw_plk-16k"),
+                                          [] { return makeEmptyFirebirdDatabase(QStringLiteral("empty")); });
+    }
+    const QString path = uniqueFirebirdPath(name);
+    copyDatabaseFile(empty, path);
     firebirdFiles().add(path);
     return path;
 }
@@ -155,11 +192,7 @@ std::unique_ptr<db::Connection> openCopy(const QString& engine, const QString& f
     const bool server = engine == QLatin1String("firebird");
     const QString folder = server ? env("TERAVO_TEST_FIREBIRD") : sqliteFolder().path();
     const QString copy = QDir(folder).filePath(newDatabaseName() + (server ? QStringLiteral(".fdb") : QStringLiteral(".sqlite")));
-    if (!QFile::copy(file, copy))
-        qFatal("cannot copy the test database %s", qPrintable(file));
-    // The server runs as its own user and must be able to write the copy.
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    copyDatabaseFile(file, copy);
     auto connection = std::make_unique<db::Connection>(alias);
     if (server) {
         firebirdFiles().add(copy);

@@ -58,7 +58,8 @@ QStringList rows(db::Connection* connection, const QString& sql, const QVariantL
 // The digest of every row of a table, rows sorted: equal digests, equal contents.
 QByteArray tableDigest(db::Connection* connection, const QString& table);
 
-// Creates an empty Firebird database file on the test server (WIN1250, PXW_PLK); returns its path.
+// A new empty Firebird database file on the test server (WIN1250, PXW_PLK): a copy of one the server
+// made for the run; returns its path.
 QString createFirebirdDatabase(const QString& name);
 
 } // namespace testdb

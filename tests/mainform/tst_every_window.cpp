@@ -730,7 +730,9 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("przycisk");
         const QStringList przyciski = PrzyciskiOknaGlownego();
-        for (const char* engine : {"sqlite", "firebird"})
+        // The server's rows first: they go on in the installation the openers' last rows left,
+        // instead of starting another one.
+        for (const char* engine : {"firebird", "sqlite"})
             for (const QString& n : przyciski)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(engine), n))) << QString::fromLatin1(engine) << n;
     }

@@ -4,6 +4,7 @@
 // territorial register), periods, register entries, report headers. Each test starts from empty
 // register, period and report tables.
 
+#include "StanowiskoImportu.h"
 #include "TestDatabases.h"
 
 #include "core/data/MemMain.h"
@@ -50,12 +51,14 @@ inline void Przygotuj(const QString& engine)
     auto& b = Bazy()[engine];
     if (!b) {
         b = std::make_unique<Baza>();
+        // A copy of the fresh database the suites of the runner share: making one on the server
+        // takes seconds. The creation below then finds it complete.
+        const QString kopia = KopiaBazyWzorcowejWKatalogu(engine, b->katalog.path());
         b->modul = std::make_unique<TdtmMainQV>();
         UstawieniaBazy u;
         u.KatalogDanych = b->katalog.path();
         if (engine == QLatin1String("firebird")) {
-            const QString plik = testdb::createFirebirdDatabase(QStringLiteral("rejestry_%1").arg(QCoreApplication::applicationPid()));
-            const db::FirebirdSettings s = testdb::firebirdSettings(plik);
+            const db::FirebirdSettings s = testdb::firebirdSettings(kopia);
             u.GDBPath = s.host + u':' + s.path;
             u.SerwerUzytkownik = s.user;
             u.SerwerHaslo = s.password;

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "LogCapture.h"
 #include "NarzedzieSqlite.h"
+#include "StanowiskoImportu.h"
 #include "TestDatabases.h"
 
 #include "core/errors/BladKrytyczny.h"
@@ -95,14 +96,10 @@ class TestEveryStartBuffer : public QObject {
         TdtmMainQV::UstalTrybInterbase(fb ? QStringLiteral("x") : QString());
         const QString data = m_dir->filePath(QStringLiteral("dane"));
         QDir().mkpath(data);
-        if (fb) {
-            const QString path = testdb::createFirebirdDatabase(QStringLiteral("every-start"));
-            m_modul->DB_QV()->openFirebird(testdb::firebirdSettings(path));
-            m_modul->DBi_QV()->openFirebird(testdb::firebirdSettings(path));
-        } else {
-            m_modul->DB_QV()->openSqlite(QDir(data).filePath(TdtmMainQV::NazwaPlikuBazy()));
-            m_modul->DBi_QV()->openSqlite(QDir(data).filePath(TdtmMainQV::NazwaPlikuBazy()));
-        }
+        // The one the runner's suites share, copied: the creation below finds it complete.
+        const QString path = KopiaBazyWzorcowejWKatalogu(engine, data);
+        for (db::Connection* c : {m_modul->DB_QV(), m_modul->DBi_QV()})
+            fb ? c->openFirebird(testdb::firebirdSettings(path)) : c->openSqlite(path);
         UtworzBazeJesliPusta(m_modul->DB_QV(), KatalogDanychProgramu() + QStringLiteral("/seed"));
         m_k = KontekstAktualizacji();
         m_k.DB_QV = m_modul->DB_QV();

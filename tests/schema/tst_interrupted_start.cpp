@@ -63,6 +63,20 @@ QString nowaBaza(const QString& engine, QTemporaryDir& dir, const QString& nazwa
     return QDir(dir.filePath(nazwa)).filePath(TdtmMainQV::NazwaPlikuBazy());
 }
 
+// A closed copy of the database of the version (empty: a fresh complete one) where a start finds
+// it: on the server, the copy itself; SQLite, the program's file name in a folder of its own.
+QString kopiaBazy(const QString& engine, QTemporaryDir& dir, const QString& nazwa, const QString& wersja)
+{
+    const QString plik = starabaza::otworz(engine, wersja)->filePath();
+    if (engine == QLatin1String("firebird"))
+        return plik;
+    const QString path = nowaBaza(engine, dir, nazwa);
+    QFile::remove(path);
+    if (!QFile::copy(plik, path))
+        qFatal("cannot copy the test database %s", qPrintable(plik));
+    return path;
+}
+
 // Every table's row count and a digest of its rows.
 QMap<QString, QString> odcisk(db::Connection* c)
 {
@@ -409,19 +423,8 @@ private slots:
         const int powtorzenia = qMax(1, qEnvironmentVariableIntValue("TERAVO_TEST_POWTORZENIA"));
         for (int run = 0; run < powtorzenia; ++run) {
             const QString nazwa = QStringLiteral("razem-%1-%2-%3").arg(engine, wersja.isEmpty() ? QStringLiteral("pusta") : wersja).arg(run);
-            QString path = nowaBaza(engine, m_dir, nazwa);
-            if (!wersja.isEmpty()) {
-                // An old database without PARAMS, where the start's own file name is.
-                auto stara = starabaza::otworz(engine, wersja);
-                const QString plik = stara->filePath();
-                stara.reset();
-                if (engine == QLatin1String("firebird")) {
-                    path = plik;
-                } else {
-                    QFile::remove(path);
-                    QVERIFY(QFile::copy(plik, path));
-                }
-            }
+            // Empty, or an old database without PARAMS, where the start's own file name is.
+            const QString path = wersja.isEmpty() ? nowaBaza(engine, m_dir, nazwa) : kopiaBazy(engine, m_dir, nazwa, wersja);
             QProcess* a = dziecko(this, QStringLiteral("startWDziecku"), {{kSilnik, engine}, {kBaza, path}, {kKarta, QStringLiteral("0A0000000001")}});
             QProcess* b = dziecko(this, QStringLiteral("startWDziecku"), {{kSilnik, engine}, {kBaza, path}, {kKarta, QStringLiteral("0B0000000002")}});
             const QString outA = czekajNa(a), outB = czekajNa(b);
@@ -584,11 +587,11 @@ private slots:
         QFETCH(QString, wersja);
         TESTDB_SKIP_UNAVAILABLE(engine);
         LogCapture capture;
-        const QString path = nowaBaza(engine, m_dir, QStringLiteral("nowsza-%1-%2").arg(engine, wersja));
+        // A fresh database, made once and copied.
+        const QString path = kopiaBazy(engine, m_dir, QStringLiteral("nowsza-%1-%2").arg(engine, wersja), QString());
         QMap<QString, QString> przed;
         {
             auto c = polacz(engine, path);
-            UtworzBazeJesliPusta(c.get(), starabaza::seed());
             // No PARAMS row and no folder rows: a start that wrote before refusing would add them.
             c->exec(QStringLiteral("UPDATE CONF SET ParStr = ? WHERE Kod = 'WerPl'"), {wersja});
             przed = odcisk(c.get());
