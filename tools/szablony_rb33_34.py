@@ -36,7 +36,7 @@ C_2005 = [('010', 'Środki pieniężne (w tym środki w kasie)'), ('020', 'Nale�
 def ab(z_r5, postac2005):
     r5a = ['Plan', 'Wykonanie', 'Należności'] if z_r5 else ['Plan', 'Wykonanie']
     r5b = ['Plan', 'Wykonanie', 'Zobowiązania'] if z_r5 else ['Plan', 'Wykonanie']
-    b = [glowa(RB33, RB33_TYTUL), glowki('A', 'A. PRZYCHODY', r5a, z_r5), paragrafy('ParagrafyA', 'frDBDataSetaG', z_r5)]
+    b = [glowa(RB33, RB33_TYTUL, 7.5), glowki('A', 'A. PRZYCHODY', r5a, z_r5), paragrafy('ParagrafyA', 'frDBDataSetaG', z_r5)]
     if postac2005:
         b.append(staly(P, 'I', '110', 'Dotacje', z_r5))
     b += [staly(P, 'K', '100', 'Pozostałe przychody', z_r5),
@@ -65,10 +65,10 @@ def rb33(elektroniczne):
     strony = [
         page('AB_przed2005', ab(True, False)),
         page('AB_2005', ab(False, True)),
-        page('C_przed2005', [glowa(RB33, RB33_TYTUL)] + c(C_DAWNA) + zakonczenie(elektroniczne) + [stopka_strony(RB33)]),
-        page('C_2005', [glowa(RB33, RB33_TYTUL)] + c(C_2005) + [stopka_strony(RB33)]),
-        page('D1_2005', [glowa(RB33, RB33_TYTUL)] + d('X', 'D1. NALEŻNOŚCI', 'frdsX') + [stopka_strony(RB33)]),
-        page('D2_2005', [glowa(RB33, RB33_TYTUL)] + d('Y', 'D2. ZOBOWIĄZANIA', 'frdsY') + zakonczenie(elektroniczne)
+        page('C_przed2005', [glowa(RB33, RB33_TYTUL, 7.5)] + c(C_DAWNA) + zakonczenie(elektroniczne) + [stopka_strony(RB33)]),
+        page('C_2005', [glowa(RB33, RB33_TYTUL, 7.5)] + c(C_2005) + [stopka_strony(RB33)]),
+        page('D1_2005', [glowa(RB33, RB33_TYTUL, 7.5)] + d('X', 'D1. NALEŻNOŚCI', 'frdsX') + [stopka_strony(RB33)]),
+        page('D2_2005', [glowa(RB33, RB33_TYTUL, 7.5)] + d('Y', 'D2. ZOBOWIĄZANIA', 'frdsY') + zakonczenie(elektroniczne)
              + [stopka_strony(RB33)]),
     ]
     return report(RB33, strony)

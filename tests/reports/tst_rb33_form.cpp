@@ -4,6 +4,8 @@
 
 #include "TestMain.h"
 #include "OknaTestowe.h"
+#include "ScriptedFileChooser.h"
+#include "../platform/xlsx/Openpyxl.h"
 #include "Rb3xStanowisko.h"
 #include "Rb30Testowe.h"
 #include "Rb3xWydrukTestowy.h"
@@ -14,6 +16,7 @@
 #include "reports/rb3x/rb33_34/FrmInpRB33QV.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
+#include "framework/entry/uKontrolaKlasyfikacji.h"
 #include "framework/printing/SzablonyWydrukow.h"
 
 #include "core/services/WyborAdresata.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -42,8 +46,9 @@ struct Raport {
     int idSpraw = 0;
     QString rok, okres;
 
-    Raport(const QString& rok_, const QString& okres_, const QString& val1 = QStringLiteral("2"), const QString& val2 = QString())
-        : st(rb3xokno::Stanowisko(QStringLiteral("sqlite"), kTyp)), rok(rok_), okres(okres_)
+    Raport(const QString& rok_, const QString& okres_, const QString& val1 = QStringLiteral("2"), const QString& val2 = QString(),
+           const QString& engine = QStringLiteral("sqlite"))
+        : st(rb3xokno::Stanowisko(engine, kTyp)), rok(rok_), okres(okres_)
     {
         oknatest::UstawOkres(st.s, rok, okres);
         st.odp.clear();
@@ -150,58 +155,6 @@ private slots:
         QCOMPARE(krotki, QStringLiteral("Środki pieniężne (w tym środki w kasie)"));
     }
 
-    // H: 2 + 750 + 75095 + 970 + 921; C: 070 = 010 + 020 + 030 - 040 in both columns; D1: the
-    // paragraphs and (X, 100) into the total row, stored with a single blank and found again
-    // however its PAR was stored.
-    void sums_data()
-    {
-        QTest::addColumn<QVariant>("parRazem");
-        QTest::newRow("blank") << QVariant(QStringLiteral(" "));
-        QTest::newRow("empty") << QVariant(QString());
-        QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString));
-    }
-    void sums()
-    {
-        QFETCH(QVariant, parRazem);
-        Raport r(QStringLiteral("11"), QStringLiteral("2"));
-        r.Wiersz("G", QStringLiteral("097"), 1, 1, "0");
-        r.Wiersz("G", QStringLiteral("092"), 2, 2, "1");
-        r.Wiersz("X", QStringLiteral("097"), 100, 0, "0");
-        r.Wiersz("X", QStringLiteral("092"), 50, 0, "1");
-        r.Wiersz("X", QStringLiteral("100"), 25, 0, "0");
-        r.Wiersz("X", parRazem, 7, 0, "0");
-        QString h, edycja, w070, razem, x;
-        QVERIFY(r.WOknie([&](TfrmInpRB33QV* f) {
-            QVERIFY(f->AutoSum);
-            QVERIFY(rb3x::ZnajdzWiersz(*f->TblA1, QStringLiteral("H"), QString()));
-            h = f->TblA1->FieldByName(QStringLiteral("PAR")).AsString().trimmed();
-            edycja = f->editH->text();
-            const std::pair<const char*, double> c[] = {{"010", 10}, {"020", 20}, {"030", 30}, {"040", 15}};
-            for (const auto& [par, kwota] : c) {
-                Ustaw(f->TblC, QStringLiteral("W"), QString::fromLatin1(par), "R1", kwota);
-                Ustaw(f->TblC, QStringLiteral("W"), QString::fromLatin1(par), "R4", kwota);
-            }
-            w070 = Kwoty(f->TblC, QStringLiteral("W"), QStringLiteral("070"));
-            razem = Kwoty(f->TblX1, QStringLiteral("X"), QString());
-            x = Kody(f->TblX).join(u',');
-            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty()) {
-                f->PCtrl->setCurrentIndex(f->PCtrl->indexOf(f->GridX->parentWidget()));
-                QCoreApplication::processEvents();
-                f->grab().save(katalog + QStringLiteral("/75-rb33-zakladka-d1.png"));
-            }
-            f->UstawZmiany(true);
-            f->accept();
-        }));
-        QCOMPARE(h, QStringLiteral("77738"));
-        QCOMPARE(edycja, h);
-        QCOMPARE(w070, QStringLiteral("45 45"));
-        QCOMPARE(x, QStringLiteral("X092,X097"));
-        QCOMPARE(razem, QStringLiteral("175 0"));
-        QCOMPARE(r.Ile(QStringLiteral("KOD = 'X' AND COALESCE(TRIM(PAR), '') = '' AND R1 = 175")), 1);
-        QCOMPARE(r.Ile(QStringLiteral("KOD = 'X'")), 4);
-        QCOMPARE(r.Ile(QStringLiteral("KOD = 'H' AND PAR = '77738'")), 1);
-    }
-
     // VAL2 "Zbiorcze" makes a summary ("Przelicz ..." for "Korekta"), edited like any report;
     // "zbiorcze" does not. "&Przelicz (bez zapisu)" then closing stores nothing; the approval of
     // the summary, its component still open, stores the recomputed sums and goes on to approve.
@@ -275,6 +228,121 @@ private slots:
         QVERIFY2(r.st.Komunikaty().isEmpty(), qPrintable(r.st.Komunikaty().join(u'|')));
     }
 
+    // Enter at the end of a tab: C goes on to D1 in the 2005 layout (to A before it), D1's total
+    // to D2, D2's to A; the row before H to editH.
+    void enterRoutes_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<QStringList>("przypadki");
+        QTest::addColumn<QStringList>("cele");
+        QTest::newRow("2005 layout") << QStringLiteral("11") << QStringLiteral("2")
+                                     << QStringList{"GridA1 K100 R4", "GridC W070 R4", "GridX1 X R4", "GridY1 Y R4"}
+                                     << QStringList{"0 editH", "3 GridX", "4 GridY", "0 GridA"};
+        QTest::newRow("earlier layout") << QStringLiteral("05") << QStringLiteral("2") << QStringList{"GridA1 K100 R5", "GridC W070 R4"}
+                                        << QStringList{"0 editH", "0 GridA"};
+    }
+    void enterRoutes()
+    {
+        QFETCH(QString, rok);
+        QFETCH(QString, okres);
+        QFETCH(QStringList, przypadki);
+        QFETCH(QStringList, cele);
+        Raport r(rok, okres);
+        QStringList dokad;
+        QVERIFY(r.WOknie([&](TfrmInpRB33QV* f) {
+            f->resize(1000, 700);
+            for (const QString& p : przypadki) {
+                const QStringList c = p.split(u' ');
+                auto* g = f->findChild<ui::DataGrid*>(c[0]);
+                QVERIFY2(g, qPrintable(p));
+                f->PCtrl->setCurrentIndex(f->PCtrl->indexOf(g->parentWidget()));
+                QVERIFY2(TfrmInpRB33QV::ZnajdzKodPar(*g->dataSet(), c[1].left(1), c[1].mid(1)), qPrintable(p));
+                UaktywnijGrid(g);
+                QCoreApplication::processEvents();
+                g->setSelectedIndex(g->columnOfField(c[2]));
+                QTest::keyClick(g, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                QWidget* fokus = f->focusWidget();
+                dokad << QString::number(f->PCtrl->currentIndex()) + u' ' + (fokus ? fokus->objectName() : QString());
+            }
+            f->ZapiszPrzyZamknieciu = false;
+            f->UstawZmiany(false);
+        }));
+        QCOMPARE(dokad, cele);
+    }
+
+    // The shipped template: the 2005 layout prints parts A to D2 (the total row of D1 under its
+    // name), the earlier one A with R5 and C with "Należności"; the pages of the other layout off.
+    void printout_data()
+    {
+        QTest::addColumn<bool>("postac2005");
+        QTest::addColumn<QStringList>("jest");
+        QTest::addColumn<QStringList>("brak");
+        QTest::newRow("2005") << true << QStringList{"D1. NALEŻNOŚCI", "D2. ZOBOWIĄZANIA", "175,00", "H 77738", "Należności netto"}
+                              << QStringList{"Przychody razem (liczba kontrolna) 12,50 10,00 0,00"};
+        QTest::newRow("before 2005") << false << QStringList{"H 77738", "C. STAN", "Należności"}
+                                     << QStringList{"D1. NALEŻNOŚCI", "175,00", "Należności netto"};
+    }
+    void printout()
+    {
+        QFETCH(bool, postac2005);
+        QFETCH(QStringList, jest);
+        QFETCH(QStringList, brak);
+        wydruktest::UzyjSzablonowProgramu();
+        struct Przywroc {
+            ~Przywroc() { UstawKatalogSzablonow(QString()); }
+        } przywroc;
+        for (const char* szablon : {"qv_frSprRB33.frf", "qv_frSprRB33_epodpis.frf"}) {
+            report::Report raport;
+            QVERIFY(wydruktest::Wczytaj(raport, QString::fromLatin1(szablon)));
+            QCOMPARE(raport.templ().pageCount(), 6);
+            rb3xwydruk::Wydruk w;
+            w.Podlacz(raport, TfrmInpRB33QV::ZbioryWydruku() << QStringLiteral("frDBDataSetaG") << QStringLiteral("frDBDataSetM")
+                                                              << QStringLiteral("frdsY"),
+                      {{"frDBDataSetaG", "G", "097", 12.5, 10},
+                       {"frRB33H", "H", "77738", 12.5, 10},
+                       {"frdsX", "X", "097", 150, 0},
+                       {"frRB33XRAZEM", "X", " ", 175, 0},
+                       {"frRB33W020", "W", "020", 20, 20}});
+            TfrmInpRB33QV::UstawStronyWydruku(raport.templ(), postac2005);
+            const QString t = testpdf::TekstPdf(raport);
+            QStringList jestTu = jest, brakTu = brak;
+            wydruktest::SprawdzTekst(t, jestTu, brakTu);
+        }
+    }
+
+    // The sheet: D1 and D2 in every period, without (X, 100) or the total where the report has
+    // none; C with the short wording after 2017-12-01.
+    void workbook()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        Raport r(QStringLiteral("17"), QStringLiteral("4"));
+        r.Wiersz("X", QStringLiteral("097"), 1, 2);
+        r.Wiersz("Y", QStringLiteral("401"), 3, 4, "1");
+        r.Wiersz("W", QStringLiteral("010"), 5, 6);
+        r.st.konfiguracja.EksportXlsx = true;
+        const QString jeden = r.st.folder.filePath(QStringLiteral("rb33.xlsx"));
+        ScriptedFileChooser pliki({jeden});
+        QVERIFY(r.WOknie([&](TfrmInpRB33QV* f) {
+            f->Eksportdoxlsx1Click();
+            f->ZapiszPrzyZamknieciu = false;
+            f->UstawZmiany(false);
+        }));
+        r.st.konfiguracja.EksportXlsx = false;
+        const QJsonObject arkusze = oknatest::Arkusze(jeden);
+        QCOMPARE(arkusze.size(), 1);
+        QStringList wiersze;
+        for (const QJsonValue& w : arkusze.begin()->toArray())
+            wiersze << w.toArray().first().toString() + u'|' + w.toArray().at(1).toString() + u'|' + w.toArray().at(2).toString();
+        const auto od = [&](const char* tytul) { return wiersze.indexOf(QString::fromUtf8(tytul) + QStringLiteral("||")); };
+        QVERIFY2(od("D1.Należności") > 0 && od("D2.Zobowiązania") > od("D1.Należności"), qPrintable(wiersze.join(u';')));
+        // A title row, the grid's column titles, then only the paragraph row: none of (X, 100) or the total.
+        QCOMPARE(wiersze.mid(od("D1.Należności") + 2, 2), (QStringList{"X|097|0", "D2.Zobowiązania||"}));
+        QVERIFY(wiersze.contains(QStringLiteral("W|010|Środki pieniężne (w tym środki w kasie)")));
+    }
+
     // Before the 2005 layout the receivables' rows have no tab: they are kept and written back.
     void rowsWithoutAPlace()
     {
@@ -288,6 +356,63 @@ private slots:
         QCOMPARE(r.Ile(QStringLiteral("KOD = 'X' AND PAR = '097' AND R1 = 3 AND R4 = 4")), 1);
         QCOMPARE(r.Ile(QStringLiteral("KOD = 'I' AND PAR = '110' AND R1 = 6")), 1);
         QCOMPARE(r.Ile(QStringLiteral("KOD = 'H'")), 1);
+    }
+
+    // Last, as its Firebird row takes the suite's workstation to that mode.
+    // H: 2 + 750 + 75095 + 970 + 921; C: 070 = 010 + 020 + 030 - 040 in both columns; D1: the
+    // paragraphs and (X, 100) into the total row, stored with a single blank and found again
+    // however its PAR was stored.
+    void sums_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QVariant>("parRazem");
+        QTest::newRow("blank") << QStringLiteral("sqlite") << QVariant(QStringLiteral(" "));
+        QTest::newRow("empty") << QStringLiteral("sqlite") << QVariant(QString());
+        QTest::newRow("null") << QStringLiteral("sqlite") << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("firebird") << QStringLiteral("firebird") << QVariant(QStringLiteral(" "));
+    }
+    void sums()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QVariant, parRazem);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Raport r(QStringLiteral("11"), QStringLiteral("2"), QStringLiteral("2"), QString(), engine);
+        r.Wiersz("G", QStringLiteral("097"), 1, 1, "0");
+        r.Wiersz("G", QStringLiteral("092"), 2, 2, "1");
+        r.Wiersz("X", QStringLiteral("097"), 100, 0, "0");
+        r.Wiersz("X", QStringLiteral("092"), 50, 0, "1");
+        r.Wiersz("X", QStringLiteral("100"), 25, 0, "0");
+        r.Wiersz("X", parRazem, 7, 0, "0");
+        QString h, edycja, w070, razem, x;
+        QVERIFY(r.WOknie([&](TfrmInpRB33QV* f) {
+            QVERIFY(f->AutoSum);
+            QVERIFY(rb3x::ZnajdzWiersz(*f->TblA1, QStringLiteral("H"), QString()));
+            h = f->TblA1->FieldByName(QStringLiteral("PAR")).AsString().trimmed();
+            edycja = f->editH->text();
+            const std::pair<const char*, double> c[] = {{"010", 10}, {"020", 20}, {"030", 30}, {"040", 15}};
+            for (const auto& [par, kwota] : c) {
+                Ustaw(f->TblC, QStringLiteral("W"), QString::fromLatin1(par), "R1", kwota);
+                Ustaw(f->TblC, QStringLiteral("W"), QString::fromLatin1(par), "R4", kwota);
+            }
+            w070 = Kwoty(f->TblC, QStringLiteral("W"), QStringLiteral("070"));
+            razem = Kwoty(f->TblX1, QStringLiteral("X"), QString());
+            x = Kody(f->TblX).join(u',');
+            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty()) {
+                f->PCtrl->setCurrentIndex(f->PCtrl->indexOf(f->GridX->parentWidget()));
+                QCoreApplication::processEvents();
+                f->grab().save(katalog + QStringLiteral("/75-rb33-zakladka-d1.png"));
+            }
+            f->UstawZmiany(true);
+            f->accept();
+        }));
+        QCOMPARE(h, QStringLiteral("77738"));
+        QCOMPARE(edycja, h);
+        QCOMPARE(w070, QStringLiteral("45 45"));
+        QCOMPARE(x, QStringLiteral("X092,X097"));
+        QCOMPARE(razem, QStringLiteral("175 0"));
+        QCOMPARE(r.Ile(QStringLiteral("KOD = 'X' AND COALESCE(TRIM(PAR), '') = '' AND R1 = 175")), 1);
+        QCOMPARE(r.Ile(QStringLiteral("KOD = 'X'")), 4);
+        QCOMPARE(r.Ile(QStringLiteral("KOD = 'H' AND PAR = '77738'")), 1);
     }
 };
 
