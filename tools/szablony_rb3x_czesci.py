@@ -11,11 +11,12 @@ HEAD = dict(frame='all', size=6.5, align='center', valign='center', wrap='true',
 KWOTA = dict(frame='all', size=7, align='right', format='#,##0.00;-#,##0.00;')
 OPIS = dict(frame='all', size=7, wrap='true', stretch='true')
 
-def glowa(formularz, naglowek):
-    """The title band: the unit, the form and its period, the addressee."""
+def glowa(formularz, naglowek, rozmiar=9):
+    """The title band: the unit, the form and its period, the addressee (a long title in a smaller
+    `rozmiar`)."""
     x = 95.0
     srodek = [text(x, 0, W - x - 63, 5, formularz, size=12, bold='true', align='center'),
-              text(x, 5, W - x - 63, 9, naglowek, size=9, bold='true', align='center', wrap='true'),
+              text(x, 5, W - x - 63, 9, naglowek, size=rozmiar, bold='true', align='center', wrap='true'),
               text(x, 14, W - x - 63, 5, 'za okres od początku roku do dnia [data1] [rok1] roku', size=8, align='center'),
               text(x, 19, W - x - 63, 5, '[symbol_spraw]', size=8, align='center')]
     return band('title', 'Naglowek', 36, tytul(srodek, H1, czastkowe=False))

@@ -265,6 +265,7 @@ void TestKontrolaKlasyfikacji::kompletnosc_data()
     QTest::newRow("M needs it always") << QByteArray("03") << kontrola::Wiersze{{"M", "211", ""}} << "Uzupełnij paragraf dla kodu M.";
     QTest::newRow("code without a paragraph") << QByteArray("03") << kontrola::Wiersze{{"G", "", ""}} << "Uzupełnij paragraf dla kodu G.";
     QTest::newRow("rows without a code are not checked") << QByteArray("11") << kontrola::Wiersze{{"", "", ""}} << "";
+    QTest::newRow("a total row's single blank is a paragraph") << QByteArray("11") << kontrola::Wiersze{{"X", " ", "0"}} << "";
 }
 
 void TestKontrolaKlasyfikacji::kompletnosc()

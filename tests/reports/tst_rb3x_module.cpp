@@ -44,6 +44,52 @@ private slots:
         }
     }
 
+    // The chapter summary of Rb-34: the current versions of the unit's chapter reports summed by
+    // their classification with SYMBOL "0" (a chapter summary's own rows and an older version left
+    // out, amounts exact to the grosz), one H and N each recomputed: H = 900 + 90019 + 690 (one
+    // chapter counted once) + 830, with K150 into L; a unit without chapter reports gives nothing.
+    void chapterSums()
+    {
+        rb30::Stan st(QStringLiteral("sqlite"));
+        magazyn::Stanowisko& s = st.s;
+        TdtmSprawQV_RB* m = st.m();
+        QVERIFY(m);
+        const QString typ = QStringLiteral("RB34");
+        auto wiersz = [&](int id, const char* symbol, const char* kod, const char* par, double r1, double r4) {
+            testdb::insertRow(s.Baza(), QStringLiteral("QVRB34"),
+                              {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "CZESC", "SYMBOL", "KOD", "DZIAL", "ROZDZIAL", "PAR", "R1", "R4",
+                               "PAR4"},
+                              {id, kIdQv, kIdVek, kRok, kOkres, QStringLiteral("1"), QString::fromLatin1(symbol), QString::fromLatin1(kod),
+                               QStringLiteral("900"), QStringLiteral("90019"), QString::fromLatin1(par), r1, r4, QStringLiteral("0")});
+        };
+        for (int i = 0; i < 2; ++i) {
+            const int p = rb30::Plan(s, kIdQv, kRok, kOkres, 0, QStringLiteral("1"), QStringLiteral("900"), QStringLiteral("90019"), typ);
+            const int stara = rb30::Wersja(s, kIdQv, kRok, kOkres, p, false, 0, typ);
+            wiersz(stara, "1", "G", "069", 1000, 1000);
+            const int id = rb30::Wersja(s, kIdQv, kRok, kOkres, p, true, 1, typ);
+            wiersz(id, "1", "G", "069", 0.10, 1);
+            wiersz(id, "1", "G", "083", 0.20, 2);
+            wiersz(id, "1", "H", i ? "91608" : "91607", 0.3, 3);
+            wiersz(id, "1", "K", "150", 1, 1);
+            wiersz(id, "1", "L", "190", 0, 0);
+        }
+        const int zbiorczy = rb30::Plan(s, kIdQv, kRok, kOkres, 0, QStringLiteral("1"), QStringLiteral("900"), QStringLiteral("90019"), typ);
+        wiersz(rb30::Wersja(s, kIdQv, kRok, kOkres, zbiorczy, true, 0, typ), "0", "G", "069", 500, 500);
+        QVERIFY(m->SumujCzesciRB34(kRok, kOkres, kIdQv));
+        QStringList w;
+        for (m->MemRB34->First(); !m->MemRB34->Eof(); m->MemRB34->Next()) {
+            auto t = [&](const char* n) { return m->MemRB34->FieldByName(QString::fromLatin1(n)).AsString().trimmed(); };
+            w << QStringLiteral("%1 %2 %3/%4 %5 %6 %7")
+                     .arg(t("SYMBOL"), t("KOD"), t("DZIAL"), t("ROZDZIAL"), t("PAR"))
+                     .arg(m->MemRB34->FieldByName(QStringLiteral("R1")).AsFloat())
+                     .arg(m->MemRB34->FieldByName(QStringLiteral("R4")).AsFloat());
+        }
+        QCOMPARE(w, (QStringList{"0 G 900/90019 069 0.2 2", "0 G 900/90019 083 0.4 4", "0 H 0/0 92439 0.6 6", "0 K 0/0 150 2 2",
+                                 "0 L 0/0 190 2.6 8"}));
+        QVERIFY(m->SumujCzesciRB34(kRok, kOkres, 99));
+        QVERIFY(m->MemRB34->IsEmpty());
+    }
+
     // Every type beginning "RB" is the family's; two users share one module, the last release
     // frees it and clears the module in use.
     void familyAndModulePair()

@@ -41,6 +41,14 @@ QString TekstPolaWiersza(const db::DataSet& ds, const QString& pole)
     return f ? f->AsString().trimmed() : QString();
 }
 
+// A PAR of blanks is given: it marks a total row (Rb-33's receivables and liabilities); only a PAR
+// with no text at all is missing.
+bool BrakParagrafu(const db::DataSet& ds)
+{
+    const db::Field* f = ds.FindField(QStringLiteral("PAR"));
+    return !f || f->AsString().isEmpty();
+}
+
 bool WymagaCzwartejCyfry(const QString& kod)
 {
     return kod == QLatin1String("M") || (kod == QLatin1String("G") && CzyRokOd2004());
@@ -270,7 +278,7 @@ bool SprawdzKompletnoscParagrafow(const QString& TYPSPR, db::DataSet* ds)
         const QString kod = TekstPolaWiersza(*ds, QStringLiteral("KOD"));
         if (kod.isEmpty())
             continue;
-        if (TekstPolaWiersza(*ds, QStringLiteral("PAR")).isEmpty() ||
+        if (BrakParagrafu(*ds) ||
             (WymagaCzwartejCyfry(kod) && TekstPolaWiersza(*ds, QStringLiteral("PAR4")).isEmpty())) {
             PokazBladKlasyfikacji(QStringLiteral("Uzupełnij paragraf dla kodu %1.").arg(kod));
             return true;
@@ -295,7 +303,7 @@ bool SprawdzParagrafWiersza(const QString& TYPSPR, db::DataSet* ds)
     if (!ds)
         return false;
     const QString par = TekstPolaWiersza(*ds, QStringLiteral("PAR"));
-    if (par.isEmpty()) {
+    if (BrakParagrafu(*ds)) {
         PokazBladKlasyfikacji(QStringLiteral("Pusty paragraf!"));
         return true;
     }

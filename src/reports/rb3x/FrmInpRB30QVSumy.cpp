@@ -38,14 +38,7 @@ void TfrmInpRB30QV::PrzeliczC()
         return;
     BezObslugiZdarzen wylaczone(*this);
     rb3x::PozycjeTabel pozycje{TblC};
-    rb3x::Sumy s;
-    for (const char* par : {"010", "020", "030"})
-        rb3x::DodajWiersz(*TblC, {"W", par, true, true, true}, s);
-    rb3x::Sumy minus;
-    rb3x::DodajWiersz(*TblC, {"W", Postac2005 ? "040" : "050", true, true, true}, minus);
-    for (int i = 0; i < 3; ++i)
-        s.r[i] -= minus.r[i];
-    WpiszKwoty(TblC, QStringLiteral("W"), QStringLiteral("070"), s);
+    WpiszKwoty(TblC, QStringLiteral("W"), QStringLiteral("070"), rb3x::StanNetto(*TblC, Postac2005 ? "040" : "050"));
 }
 
 void TfrmInpRB30QV::PrzeliczD1()

@@ -131,6 +131,8 @@ QList<ui::DataGrid*> TfrmInpRb3xCialo::Siatki() const
     QList<ui::DataGrid*> s{GridA, GridA1, GridB, GridB1};
     for (const Stala& z : m_stale)
         s << z.siatka;
+    for (const Wolna& w : m_wolne)
+        s << w.siatka << w.sumy;
     return s;
 }
 
@@ -139,7 +141,56 @@ QList<db::MemTable*> TfrmInpRb3xCialo::Tabele() const
     QList<db::MemTable*> t{TblA, TblA1, TblB, TblB1};
     for (const Stala& z : m_stale)
         t << z.tabela;
+    for (const Wolna& w : m_wolne)
+        t << w.tabela << w.tabelaSum;
     return t;
+}
+
+bool TfrmInpRb3xCialo::SiatkaParagrafow(const ui::DataGrid* siatka) const
+{
+    return siatka == GridA || siatka == GridB || ListaSiatki(siatka) != nullptr;
+}
+
+ui::LookupList* TfrmInpRb3xCialo::ListaSiatki(const ui::DataGrid* siatka) const
+{
+    if (siatka == GridA)
+        return RxLookA;
+    if (siatka == GridB)
+        return RxLookB;
+    for (const Wolna& w : m_wolne)
+        if (w.siatka == siatka)
+            return w.lista;
+    return nullptr;
+}
+
+bool TfrmInpRb3xCialo::WydatkiSiatki(const ui::DataGrid* siatka) const
+{
+    for (const Wolna& w : m_wolne)
+        if (w.siatka == siatka)
+            return w.wydatki;
+    return siatka == GridB;
+}
+
+db::MemTable* TfrmInpRb3xCialo::TabelaParagrafow(const QString& kod) const
+{
+    if (kod == QLatin1String("G"))
+        return TblA;
+    if (kod == QLatin1String("M"))
+        return TblB;
+    for (const Wolna& w : m_wolne)
+        if (w.kod == kod && rb3x::WierszWOkresie(w.okres, Postac2005))
+            return w.tabela;
+    return nullptr;
+}
+
+bool TfrmInpRb3xCialo::TabelaParagrafowa(const db::MemTable* t) const
+{
+    if (t == TblA || t == TblB)
+        return true;
+    for (const Wolna& w : m_wolne)
+        if (w.tabela == t)
+            return true;
+    return false;
 }
 
 QList<rb3x::WierszStaly> TfrmInpRb3xCialo::WierszeTabeli(const db::MemTable* t) const
@@ -151,6 +202,9 @@ QList<rb3x::WierszStaly> TfrmInpRb3xCialo::WierszeTabeli(const db::MemTable* t) 
     for (const Stala& z : m_stale)
         if (z.tabela == t)
             return z.wiersze;
+    for (const Wolna& w : m_wolne)
+        if (w.tabelaSum == t)
+            return w.wiersze;
     return {};
 }
 
@@ -171,11 +225,30 @@ void TfrmInpRb3xCialo::UtworzTabele(const OpisCialaRb3x& opis)
         s.wiersze = z.wiersze;
         m_stale << s;
     }
-    // A paragraph is entered once: with its fourth digit from 2004 on.
-    TblA->AddIndex(QStringLiteral("PrimIndex"), FlagaPar4 ? QStringLiteral("PAR;PAR4") : QStringLiteral("PAR"), db::UniqueIndex);
-    TblA->SetIndexName(QStringLiteral("PrimIndex"));
-    TblB->AddIndex(QStringLiteral("PrimIndex"), QStringLiteral("PAR;PAR4"), db::UniqueIndex);
-    TblB->SetIndexName(QStringLiteral("PrimIndex"));
+    for (const ZakladkaWolnaRb3x& z : opis.wolne) {
+        Wolna w;
+        w.tabela = new db::MemTable(this);
+        rb3x::UtworzTabeleZakladki(*w.tabela, QString::fromLatin1(z.tabela), false, 7);
+        w.tabelaSum = new db::MemTable(this);
+        rb3x::UtworzTabeleZakladki(*w.tabelaSum, QString::fromLatin1(z.tabelaSum), false, 7);
+        w.kod = z.kod;
+        w.wydatki = z.wydatki;
+        w.okres = z.okres;
+        w.wiersze = z.wiersze;
+        m_wolne << w;
+    }
+    // A paragraph is entered once: with its fourth digit from 2004 on (an expenditure always).
+    QList<db::MemTable*> paragrafowe{TblA, TblB};
+    QList<bool> wydatki{false, true};
+    for (const Wolna& w : m_wolne) {
+        paragrafowe << w.tabela;
+        wydatki << w.wydatki;
+    }
+    for (int i = 0; i < paragrafowe.size(); ++i) {
+        const bool zCyfra = wydatki[i] || FlagaPar4;
+        paragrafowe[i]->AddIndex(QStringLiteral("PrimIndex"), zCyfra ? QStringLiteral("PAR;PAR4") : QStringLiteral("PAR"), db::UniqueIndex);
+        paragrafowe[i]->SetIndexName(QStringLiteral("PrimIndex"));
+    }
 }
 
 void TfrmInpRb3xCialo::UtworzUklad(const OpisCialaRb3x& opis)
@@ -228,6 +301,21 @@ void TfrmInpRb3xCialo::UtworzUklad(const OpisCialaRb3x& opis)
         dodajZakladke(z.strona, z.tytul, z.podpowiedz, {m_stale[i].siatka});
         m_stale[i].siatka->setColumns(z.kolumny);
     }
+    for (int i = 0; i < opis.wolne.size(); ++i) {
+        const ZakladkaWolnaRb3x& z = opis.wolne[i];
+        Wolna& w = m_wolne[i];
+        w.siatka = Siatka(PanelDanych, z.siatka, true);
+        w.sumy = static_cast<TInpGrid*>(Siatka(PanelDanych, z.siatkaSum, false));
+        dodajZakladke(z.strona, z.tytul, z.podpowiedz, {w.siatka, w.sumy});
+        PCtrl->setTabVisible(PCtrl->count() - 1, rb3x::WierszWOkresie(z.okres, Postac2005));
+        w.siatka->setColumns(z.kolumny);
+        w.sumy->setColumns(z.kolumnySum);
+        if (z.wysokosc > 0)
+            w.siatka->setMinimumHeight(z.wysokosc);
+        w.lista = new ui::LookupList(this);
+        w.lista->setObjectName(QString::fromLatin1(z.lista));
+        w.lista->hide();
+    }
     GridA->setColumns(opis.kolumnyA);
     GridA1->setColumns(opis.kolumnyA1);
     GridB->setColumns(opis.kolumnyB);
@@ -275,8 +363,10 @@ void TfrmInpRb3xCialo::PodlaczZdarzenia()
 {
     PodlaczTabeleWolna(TblA, GridA, QStringLiteral("G"), false);
     PodlaczTabeleWolna(TblB, GridB, QStringLiteral("M"), true);
+    for (const Wolna& w : m_wolne)
+        PodlaczTabeleWolna(w.tabela, w.siatka, w.kod, w.wydatki);
     for (db::MemTable* t : Tabele())
-        if (t != TblA && t != TblB)
+        if (!TabelaParagrafowa(t))
             PodlaczTabeleStala(t);
 
     for (ui::DataGrid* g : Siatki()) {
@@ -293,7 +383,7 @@ void TfrmInpRb3xCialo::PodlaczZdarzenia()
             const QString kod = ds->valueAt(wiersz, ds->fieldIndex(QStringLiteral("KOD"))).toString();
             const QString par = ds->valueAt(wiersz, ds->fieldIndex(QStringLiteral("PAR"))).toString().trimmed();
             const QColor przycisk = palette().color(QPalette::Button);
-            if (n == QLatin1String("KOD") || n == QLatin1String("WYSZ") || (n == QLatin1String("PAR") && &s != GridA && &s != GridB))
+            if (n == QLatin1String("KOD") || n == QLatin1String("WYSZ") || (n == QLatin1String("PAR") && !SiatkaParagrafow(&s)))
                 p.background = przycisk;
             if (n == QLatin1String("U") && !ds->valueAt(wiersz, ds->fieldIndex(QStringLiteral("UWAGI"))).toString().trimmed().isEmpty())
                 p.background = QColor(128, 128, 0);
@@ -316,7 +406,10 @@ void TfrmInpRb3xCialo::PodlaczZdarzenia()
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
         e->installEventFilter(this);
     }
-    for (ui::LookupList* l : {RxLookA, RxLookB}) {
+    QList<ui::LookupList*> listy{RxLookA, RxLookB};
+    for (const Wolna& w : m_wolne)
+        listy << w.lista;
+    for (ui::LookupList* l : listy) {
         l->OnCloseUp = [this](ui::LookupList& lista, bool) { RxLookCloseUp(lista); };
         l->OnKeyDown = [this](ui::LookupList& lista, int& klawisz, Qt::KeyboardModifiers) {
             if (klawisz == Qt::Key_Escape)
@@ -325,13 +418,19 @@ void TfrmInpRb3xCialo::PodlaczZdarzenia()
     }
     connect(btnSumy, &QToolButton::clicked, this, [this](bool on) { WykonajAkcjeOkna([this, on] { btnSumyClick(on); }); });
     connect(PCtrl, &QTabWidget::currentChanged, this, [this](int i) {
-        ui::DataGrid* g = i == 0 ? GridA : i == 1 ? GridB : SiatkaStala(i - 2);
+        // The tab's first grid: its paragraph grid where it has one.
+        ui::DataGrid* g = nullptr;
+        for (ui::DataGrid* s : Siatki())
+            if (s->parentWidget() == PCtrl->widget(i)) {
+                g = s;
+                break;
+            }
         if (!g)
             return;
         Uwagi->bind(g->dataSource(), QStringLiteral("UWAGI"));
         if (isVisible())
             UaktywnijGrid(g);
-        Przyciski->DBNavigator1->setDataSource(i == 0 ? GridA->dataSource() : i == 1 ? GridB->dataSource() : nullptr);
+        Przyciski->DBNavigator1->setDataSource(SiatkaParagrafow(g) ? g->dataSource() : nullptr);
         if (i == 0)
             TabSheetAShow();
         else if (i == 1)
@@ -449,7 +548,7 @@ void TfrmInpRb3xCialo::GridAKeyDown(ui::DataGrid& s, int& klawisz, Qt::KeyboardM
     if (!Edytowalne || TrybBufora)
         return;
     db::DataSet* t = s.dataSet();
-    if (klawisz == Qt::Key_F5 && (&s == GridA || &s == GridB)) {
+    if (klawisz == Qt::Key_F5 && SiatkaParagrafow(&s)) {
         klawisz = 0;
         if (t->IsEmpty()) {
             if (!DodajWierszPrzyF5)
@@ -462,7 +561,7 @@ void TfrmInpRb3xCialo::GridAKeyDown(ui::DataGrid& s, int& klawisz, Qt::KeyboardM
         s.setSelectedIndex(1);
         QTimer::singleShot(0, this, [this, g = &s] {
             WykonajAkcjeOkna([this, g] {
-                SprawdzKlasyfikacjeKolumny(g, g == GridB ? RxLookB : RxLookA, true, g == GridB ? QStringLiteral("W") : QStringLiteral("D"));
+                SprawdzKlasyfikacjeKolumny(g, ListaSiatki(g), true, WydatkiSiatki(g) ? QStringLiteral("W") : QStringLiteral("D"));
             });
         });
         return;
@@ -487,9 +586,9 @@ void TfrmInpRb3xCialo::GridColExit(ui::DataGrid& s)
 {
     if (!Edytowalne || TrybBufora)
         return;
-    if (&s == GridA || &s == GridB) {
-        ui::LookupList* lista = &s == GridB ? RxLookB : RxLookA;
-        if (SprawdzKlasyfikacjeKolumny(&s, lista, false, &s == GridB ? QStringLiteral("W") : QStringLiteral("D")))
+    if (SiatkaParagrafow(&s)) {
+        ui::LookupList* lista = ListaSiatki(&s);
+        if (SprawdzKlasyfikacjeKolumny(&s, lista, false, WydatkiSiatki(&s) ? QStringLiteral("W") : QStringLiteral("D")))
             return;
         // The codes' columns are the row's key: the sums follow its amounts.
         if (s.selectedIndex() <= 1)
@@ -536,10 +635,9 @@ void TfrmInpRb3xCialo::GridAExit(ui::DataGrid& s, QWidget* nowyFokus)
     if (!Edytowalne || TrybBufora)
         return;
     // Only the paragraph grids hold a classification; the total grids' codes are fixed.
-    if (&s == GridA || &s == GridB) {
-        const bool sekcjaA = &s == GridA;
-        ui::LookupList* lista = sekcjaA ? RxLookA : RxLookB;
-        const QString strona = sekcjaA ? QStringLiteral("D") : QStringLiteral("W");
+    if (SiatkaParagrafow(&s)) {
+        ui::LookupList* lista = ListaSiatki(&s);
+        const QString strona = WydatkiSiatki(&s) ? QStringLiteral("W") : QStringLiteral("D");
         auto listaMaFokus = [&] {
             QWidget* f = nowyFokus ? nowyFokus : QApplication::focusWidget();
             return f && (f == lista || lista->isAncestorOf(f) || f == lista->listView());
@@ -593,7 +691,8 @@ void TfrmInpRb3xCialo::WypelnijZakladki(db::DataSet& zrodlo)
             for (const char* k : {"R1", "R4", "R5"})
                 t->FieldByName(QString::fromLatin1(k)).SetAsFloat(0);
             t->Post();
-            miejsca.insert(QString::fromLatin1(w.kod) + u'|' + QString::fromLatin1(w.par), {t, t->RecNo()});
+            // A total row's single blank is found whether stored blank, empty or null.
+            miejsca.insert(QString::fromLatin1(w.kod) + u'|' + QString::fromLatin1(w.par).trimmed(), {t, t->RecNo()});
         }
     }
     QSet<QString> zajete;
@@ -602,8 +701,10 @@ void TfrmInpRb3xCialo::WypelnijZakladki(db::DataSet& zrodlo)
         if (m_bezR5)
             w[4] = 0.0;
         const QString kod = w[0].toString();
-        if (kod == QLatin1String("G") || kod == QLatin1String("M")) {
-            db::MemTable* t = kod == QLatin1String("G") ? TblA : TblB;
+        db::MemTable* paragrafy = TabelaParagrafow(kod);
+        // A paragraph tab's own fixed rows ((X, 100), the total) are not paragraphs.
+        if (paragrafy && !miejsca.contains(kod + u'|' + w[1].toString().trimmed())) {
+            db::MemTable* t = paragrafy;
             m_odrzucWiersz = false;
             t->Append();
             UstawWartosci(*t, w, true);
@@ -652,13 +753,16 @@ void TfrmInpRb3xCialo::WypelnijZakladki(db::DataSet& zrodlo)
 void TfrmInpRb3xCialo::PrzepiszZakladki()
 {
     // A doubled paragraph keeps its numbered code until the clerk corrects it.
-    for (ui::DataGrid* g : {GridA, GridB}) {
+    QList<ui::DataGrid*> paragrafowe{GridA, GridB};
+    for (const Wolna& w : m_wolne)
+        paragrafowe << w.siatka;
+    for (ui::DataGrid* g : paragrafowe) {
         db::DataSet* t = g->dataSet();
         for (t->First(); !t->Eof(); t->Next()) {
             const QString par = Tekst(*t, "PAR").trimmed();
             if (!par.contains(u'_'))
                 continue;
-            PCtrl->setCurrentIndex(g == GridA ? 0 : 1);
+            PCtrl->setCurrentIndex(PCtrl->indexOf(g->parentWidget()));
             g->setFocus();
             PokazKomunikat(QStringLiteral("Sprawozdanie zawiera podwojone rekordy (kod %1, par. %2). Popraw je lub usuń przed zapisem.")
                                .arg(Tekst(*t, "KOD"), par),

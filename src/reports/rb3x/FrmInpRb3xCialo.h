@@ -44,6 +44,25 @@ struct ZakladkaStalaRb3x {
     QList<ui::GridColumn> kolumny;
 };
 
+// A tab of free paragraph rows over a grid of its fixed rows (Rb-33's receivables and
+// liabilities), placed after the fixed-row tabs; its rows exist in the period `okres` only.
+struct ZakladkaWolnaRb3x {
+    const char* strona;        // "TabSheetX"
+    QString tytul;
+    QString podpowiedz;
+    const char* siatka;        // "GridX", the paragraph rows
+    const char* siatkaSum;     // "GridX1", the fixed rows
+    const char* tabela;        // "TblX"
+    const char* tabelaSum;     // "TblX1"
+    const char* lista;         // "RxLookX", the paragraph list
+    QString kod;               // the rows' KOD ("X")
+    bool wydatki;              // the expenditure paragraphs (else the incomes)
+    rb3x::Okres okres;
+    QList<rb3x::WierszStaly> wiersze;   // the fixed rows; a PAR of a single blank is a total row
+    QList<ui::GridColumn> kolumny, kolumnySum;
+    int wysokosc;              // the paragraph grid's height
+};
+
 // What a form's body is made of.
 struct OpisCialaRb3x {
     QString typ;                                // "RB30"
@@ -53,6 +72,7 @@ struct OpisCialaRb3x {
     QList<rb3x::WierszStaly> wierszeA1, wierszeB1;
     QList<ui::GridColumn> kolumnyA, kolumnyA1, kolumnyB, kolumnyB1;
     QList<ZakladkaStalaRb3x> stale;             // tabs C ... in their order
+    QList<ZakladkaWolnaRb3x> wolne;             // paragraph tabs after them
     void (*wyszczegolnienie)(const QString& kod, const QString& par, QString& wynik) = nullptr;
     bool postac2005 = true;                     // the layout of the period (R5 of A and B hidden)
     bool flagaPar4 = true;                      // paragraphs with their fourth digit (from 2004)
@@ -96,6 +116,12 @@ public:
     // The grid and table of a fixed-row tab, by its place among them (0 is tab C).
     ui::DataGrid* SiatkaStala(int i) const { return m_stale.value(i).siatka; }
     db::MemTable* TabelaStala(int i) const { return m_stale.value(i).tabela; }
+    // The grids, tables and list of a paragraph tab after the fixed-row tabs, by its place among them.
+    ui::DataGrid* SiatkaWolna(int i) const { return m_wolne.value(i).siatka; }
+    TInpGrid* SiatkaSumWolna(int i) const { return m_wolne.value(i).sumy; }
+    db::MemTable* TabelaWolna(int i) const { return m_wolne.value(i).tabela; }
+    db::MemTable* TabelaSumWolna(int i) const { return m_wolne.value(i).tabelaSum; }
+    ui::LookupList* ListaWolna(int i) const { return m_wolne.value(i).lista; }
     // Every grid and every tab table, in the order of the tabs.
     QList<ui::DataGrid*> Siatki() const;
     QList<db::MemTable*> Tabele() const;
@@ -153,6 +179,8 @@ protected:
     void PrzeliczSekcje(db::MemTable* wolne, db::MemTable* stale, QLineEdit* edycja, const rb3x::RegulySekcji& reguly);
     // The amounts of the row (KOD, PAR) of `t` (the table made writable meanwhile); false when none.
     bool WpiszKwoty(db::MemTable* t, const QString& kod, const QString& par, const rb3x::Sumy& s);
+    // The amounts of the current row of `t`, likewise.
+    void WpiszKwotyBiezacego(db::MemTable* t, const rb3x::Sumy& s);
     // A summary's or group's sums recomputed as though the report were editable with AutoSum on.
     void PrzeliczJakEdytowalne(const std::function<void()>& przelicz);
     // Recomputes while the data of `a` or `b` change and neither is being edited.
@@ -175,7 +203,7 @@ protected:
     bool DodajWierszPrzyF5 = true;
     // A summary's "Przelicz ..." stays enabled whenever it is shown.
     bool PrzeliczZawszeAktywne = false;
-    // After the cost list's row was refused the grid goes back to its fourth digit in every year.
+    // After a list's row was refused every grid but A's goes back to its fourth digit in every year.
     bool ListaBDoPar4 = false;
 
 private:
@@ -184,6 +212,25 @@ private:
         db::MemTable* tabela = nullptr;
         QList<rb3x::WierszStaly> wiersze;
     };
+    struct Wolna {
+        ui::DataGrid* siatka = nullptr;
+        TInpGrid* sumy = nullptr;
+        db::MemTable* tabela = nullptr;
+        db::MemTable* tabelaSum = nullptr;
+        ui::LookupList* lista = nullptr;
+        QString kod;
+        bool wydatki = false;
+        rb3x::Okres okres = rb3x::Okres::Zawsze;
+        QList<rb3x::WierszStaly> wiersze;
+    };
+    // A grid of paragraph rows (A, B and the paragraph tabs after the fixed ones), its list, and
+    // whether it takes the expenditure paragraphs.
+    bool SiatkaParagrafow(const ui::DataGrid* siatka) const;
+    ui::LookupList* ListaSiatki(const ui::DataGrid* siatka) const;
+    bool WydatkiSiatki(const ui::DataGrid* siatka) const;
+    // The paragraph table of a KOD in the period's layout (G, M, ...), or none.
+    db::MemTable* TabelaParagrafow(const QString& kod) const;
+    bool TabelaParagrafowa(const db::MemTable* t) const;
     void UtworzTabele(const OpisCialaRb3x& opis);
     void UtworzUklad(const OpisCialaRb3x& opis);
     void PodlaczZdarzenia();
@@ -212,6 +259,7 @@ private:
     void (*m_wyszczegolnienie)(const QString&, const QString&, QString&) = nullptr;
     QList<rb3x::WierszStaly> m_wierszeA1, m_wierszeB1;
     QList<Stala> m_stale;
+    QList<Wolna> m_wolne;
     QList<QVariantList> m_odlozone;
     bool m_odrzucWiersz = false;
     QMetaObject::Connection m_zmianaUwag;

@@ -82,13 +82,19 @@ void TfrmInpRb3xCialo::editHKeyDown(bool sekcjaA)
 
 ui::DataGrid* TfrmInpRb3xCialo::SiatkaListy(const ui::LookupList& lista) const
 {
-    return &lista == RxLookB ? GridB : GridA;
+    if (&lista == RxLookB)
+        return GridB;
+    for (const Wolna& w : m_wolne)
+        if (w.lista == &lista)
+            return w.siatka;
+    return GridA;
 }
 
 QString TfrmInpRb3xCialo::KolumnaPoOdmowie(const ui::DataGrid& siatka) const
 {
-    // The fourth digit where the grid takes one, else the paragraph.
-    return (FlagaPar4 || (ListaBDoPar4 && &siatka == GridB)) ? QStringLiteral("PAR4") : QStringLiteral("PAR");
+    // The fourth digit where the grid takes one, else the paragraph; ListaBDoPar4: every grid but A's
+    // goes back to its fourth digit in every year.
+    return (FlagaPar4 || (ListaBDoPar4 && &siatka != GridA)) ? QStringLiteral("PAR4") : QStringLiteral("PAR");
 }
 
 void TfrmInpRb3xCialo::RxLookCloseUp(ui::LookupList& lista)

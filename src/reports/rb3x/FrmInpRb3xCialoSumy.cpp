@@ -82,6 +82,11 @@ bool TfrmInpRb3xCialo::WpiszKwoty(db::MemTable* t, const QString& kod, const QSt
     return true;
 }
 
+void TfrmInpRb3xCialo::WpiszKwotyBiezacego(db::MemTable* t, const rb3x::Sumy& s)
+{
+    Zapisz(t, s);
+}
+
 void TfrmInpRb3xCialo::PrzeliczJakEdytowalne(const std::function<void()>& przelicz)
 {
     struct Przywroc {

@@ -267,7 +267,7 @@ void TfrmInpRb3xQV::OdswiezWidok()
     BezObslugiZdarzen wylaczone(*this);
     const int idSpraw = Wersje && Wersje->Active() && !Wersje->IsEmpty() ? Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger() : 0;
     const bool wczytane = !(ModulRB() && ModulRB()->WczytanieNieudane(idSpraw));
-    Edytowalne = Modul && CzyMoznaEdytowac() && MozeModyfikowac && !Sumaryczne && wczytane;
+    Edytowalne = Modul && CzyMoznaEdytowac() && MozeModyfikowac && !SumarycznyZablokowany() && wczytane;
     TFrmInpQV::OdswiezWidok();
     UstawEdycjeZakladek(Edytowalne);
     EdDataS->setEnabled(Edytowalne);
@@ -278,8 +278,8 @@ void TfrmInpRb3xQV::UstawPrzyciski()
     TFrmInpQV::UstawPrzyciski();
     TPasekPrzyciskow& p = *Przyciski;
     const bool e = Modul && CzyMoznaEdytowac();
-    p.DBNavigator1->setEnabled(e && MozeModyfikowac && !Sumaryczne);
-    if (Sumaryczne) {
+    p.DBNavigator1->setEnabled(e && MozeModyfikowac && !SumarycznyZablokowany());
+    if (SumarycznyZablokowany()) {
         p.btnUsunSpr->setEnabled(false);
         p.BtnKor->setEnabled(false);
     }
@@ -306,7 +306,8 @@ void TfrmInpRb3xQV::FormShow()
     if (SumyGrupy && !TrybBufora && edycja && Modul && CzyGrupaJednostek(Modul->BazaSlownikow()) &&
         PokazKomunikat(QStringLiteral("Sprawozdanie zbiorcze - czy przeliczyć?"), 0x8 | 0x20) == mrTak)
         PrzeliczGrupowe(false);
-    if (Sumaryczne && edycja && PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) == mrTak)
+    if (SumarycznyZablokowany() && edycja &&
+        PokazKomunikat(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) == mrTak)
         PrzeliczSumaryczne(false);
     PasekWersji->collapse();
     OdswiezWidok();
@@ -314,7 +315,7 @@ void TfrmInpRb3xQV::FormShow()
     UstawObslugeZdarzen(true);
     const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
     btnXlsx->setVisible(MaZeszyt && konfiguracja && konfiguracja->EksportXlsx);
-    MozePrzeliczac = edycja && !Sumaryczne;
+    MozePrzeliczac = edycja && !SumarycznyZablokowany();
     if (MozePrzeliczac)
         PrzeliczWszystko();
     Przyciski->BtnKor->setVisible(!Sumaryczne && !TrybBufora);
@@ -377,6 +378,20 @@ void TfrmInpRb3xQV::WstawSumy(bool sumaryczne, bool zapisz)
     }
     if (sumaryczne)
         MozePrzeliczac = false;
+    m_sumyNaEkranie = false;
+    if (SumarycznyJakInne && !zapisz) {
+        UstawZmiany(false);
+        m_sumyNaEkranie = true;
+    }
+}
+
+void TfrmInpRb3xQV::ZapiszSumyZEkranu()
+{
+    if (!m_sumyNaEkranie)
+        return;
+    UstawZmiany(true);
+    ZapiszSprawozdanie(false);
+    m_sumyNaEkranie = Zmieniony;
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
@@ -392,8 +407,9 @@ void TfrmInpRb3xQV::BtnTakClick()
 void TfrmInpRb3xQV::BtnWeryfikujClick()
 {
     if (Wersje && !Wersje->IsEmpty() && CzyDataOtwarta(Wersje->FieldByName(QStringLiteral("DATAZAK")).Value()) && MozeModyfikowac &&
-        !Sumaryczne)
+        !SumarycznyZablokowany())
         UstawZmiany(true);
+    ZapiszSumyZEkranu();
     ZapiszSprawozdanie(false);
     ZapiszIWeryfikuj(TrybBufora);
     PokazWynikWeryfikacji(false);
@@ -406,7 +422,7 @@ void TfrmInpRb3xQV::BtnZakonczClick()
     if (!SprawdzDateSprawozdania(true))
         return;
     TdtmSprawQV_RB* m = ModulRB();
-    if (Sumaryczne && m) {
+    if (SumarycznyZablokowany() && m) {
         const int podtyp = m->rxqrQVSprawPlan->Active() && !m->rxqrQVSprawPlan->IsEmpty()
                                ? m->rxqrQVSprawPlan->FieldByName(QStringLiteral("PODTYP")).AsInteger()
                                : 0;
@@ -419,6 +435,7 @@ void TfrmInpRb3xQV::BtnZakonczClick()
         if (CzyMoznaEdytowac() && PokazKomunikat(QStringLiteral("Sprawozdanie sumaryczne - czy przeliczyć?"), 0x8 | 0x20) == mrTak)
             PrzeliczSumaryczne(true);
     }
+    // The approval's save writes what the screen shows, a recomputation not yet saved included.
     ZapiszSprawozdanie(true);
     const bool zatwierdzone = ZatwierdzSprawozdanie();
     OdswiezWidok();
@@ -475,6 +492,7 @@ bool TfrmInpRb3xQV::DrukujSzablon(const QString& nazwa, bool wzor2009)
         return false;
     if (UstalAdresata() != 1)
         return false;
+    ZapiszSumyZEkranu();
     struct Zamknij {
         TfrmInpRb3xQV& f;
         ~Zamknij() { f.PoWydruku(); }

@@ -63,6 +63,10 @@ public:
     bool SzablonBezWersji = false;
     bool SumyGrupy = true;
     bool MaZeszyt = true;
+    // A summary edited, computed and approved like any other report (Rb-33's): no question at
+    // showing or approval, its components not checked. Its recomputations leave the modified mark
+    // clear; what they put on screen is saved before a print, a verification or an approval.
+    bool SumarycznyJakInne = false;
 
     TdtmSprawQV_RB* ModulRB() const;
     // The module's memory table of the form's type.
@@ -151,4 +155,8 @@ private:
     void WstawSumy(bool sumaryczne, bool zapisz);
     void WypelnijJakWczytanie(db::DataSet& zrodlo);
     bool m_pokazanyRb = false;
+    bool m_sumyNaEkranie = false;   // a recomputation shown, not saved
+    // The recomputed sums on screen saved (the modified mark set for it).
+    void ZapiszSumyZEkranu();
+    bool SumarycznyZablokowany() const { return Sumaryczne && !SumarycznyJakInne; }
 };

@@ -120,6 +120,18 @@ PozycjeTabel::~PozycjeTabel()
     }
 }
 
+Sumy StanNetto(db::DataSet& t, const char* odjemna)
+{
+    Sumy s;
+    for (const char* par : {"010", "020", "030"})
+        DodajWiersz(t, {"W", par, true, true, true}, s);
+    Sumy minus;
+    DodajWiersz(t, {"W", odjemna, true, true, true}, minus);
+    for (int i = 0; i < 3; ++i)
+        s.r[i] -= minus.r[i];
+    return s;
+}
+
 QString KodPodwojenia(const QString& par)
 {
     const QString kod = par.trimmed();

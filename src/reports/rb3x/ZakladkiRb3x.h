@@ -67,6 +67,9 @@ struct Sumy {
 Sumy SumujWiersze(db::DataSet& t);
 void DodajWiersz(db::DataSet& t, const Dodatek& d, Sumy& s);
 void UstawKwoty(db::DataSet& t, const Sumy& s);
+// The working capital of a state section: (W, 010) + (W, 020) + (W, 030) - (W, `odjemna`) of
+// R1, R4, R5, a missing row counting 0.
+Sumy StanNetto(db::DataSet& t, const char* odjemna);
 
 // Positions of the tables restored, their controls quiet, however a recomputation ends.
 class PozycjeTabel {

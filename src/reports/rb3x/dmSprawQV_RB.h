@@ -74,6 +74,11 @@ public:
     bool SumujSkladniki(const QString& typ, int podtyp);
     // The sums of the current versions of the group's members of this period into memRB3xZbior.
     bool SumujGrupe(const QString& typ);
+    // A unit's chapter summary of Rb-34: the current versions of its chapter reports (SYMBOL not
+    // "0") of the period summed into MemRB34 with SYMBOL "0", G and M rows by their classification,
+    // the others by KOD and PAR (one control row H and N each), then H, L, N and S recomputed; the
+    // rows are replaced only when every query succeeded. False on failure (reported).
+    bool SumujCzesciRB34(const QString& rok, const QString& okres, int idQv);
 
     // ---- Rb-50 (rb50/dmSprawQV_RB50.cpp) ----------------------------------------------------
     // An open group report's rows replaced, in one transaction, by the sums of its members' current
