@@ -6,6 +6,8 @@
 #include "OknaTestowe.h"
 #include "Rb3xStanowisko.h"
 #include "Rb30Testowe.h"
+#include "ScriptedFileChooser.h"
+#include "../platform/xlsx/Openpyxl.h"
 
 #include "reports/rb3x/RejestracjaRb3x.h"
 #include "reports/rb3x/dmSprawQV_RB.h"
@@ -15,8 +17,10 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DropDownToolButton.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -224,6 +228,43 @@ private slots:
         QCOMPARE(sumaryczne, otwiera);
         QVERIFY(kolumny);
         UstawCzastRb34(false);
+    }
+
+    // The sheet of a chapter report: seven cells per paragraph row under seven titles, although the
+    // grid hides the chapter; C with its texts.
+    void workbook()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        Raport r(QStringLiteral("11"), QStringLiteral("2"), QStringLiteral("1"));
+        r.Wiersz("G", "069", 10, 20);
+        r.Wiersz("W", "021", 5, 6);
+        const QString plik = r.st.folder.filePath(QStringLiteral("rb34.xlsx"));
+        ScriptedFileChooser pliki({plik});
+        QVERIFY(r.WOknie([&](TfrmInpRB34QV* f) {
+            QVERIFY(f->btnXlsx->isVisibleTo(f));
+            f->Eksportdoxlsx1Click();
+            f->ZapiszPrzyZamknieciu = false;
+            f->UstawZmiany(false);
+        }));
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.size(), 1);
+        QStringList wiersze;
+        for (const QJsonValue& w : arkusze.begin()->toArray()) {
+            QStringList komorki;
+            const QJsonArray a = w.toArray();
+            for (int i = 0; i < a.size() && i < 7; ++i)
+                komorki << a.at(i).toVariant().toString();
+            QString wiersz = komorki.join(u'|');
+            while (wiersz.endsWith(u'|'))
+                wiersz.chop(1);
+            wiersze << wiersz;
+        }
+        const int a = wiersze.indexOf(QStringLiteral("A.Przychody"));
+        QVERIFY2(a > 0, qPrintable(wiersze.join(u';')));
+        QCOMPARE(wiersze.mid(a + 1, 2),
+                 (QStringList{"Kod|DZIAL|ROZDZIAL|Paragraf| |Plan (R1)|Wykonanie (R4)", "G|900|90019|069|0|10|20"}));
+        QVERIFY2(wiersze.contains(QStringLiteral("W|021|Kwota odpisu aktualizującego należności|5|6")), qPrintable(wiersze.join(u';')));
     }
 
     // The chapter summary filled from two chapter reports: Yes sums their rows into the tabs and

@@ -8,6 +8,7 @@
 #include "reports/rb3x/dmSprawQV_RB.h"
 
 #include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/export/uXlsx.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
@@ -83,6 +84,8 @@ TfrmInpRB34QV::TfrmInpRB34QV(QWidget* parent) : TfrmInpRB32QV(OpisRb34(), "150",
     SzablonBezWersji = false;
     SumyGrupy = true;
     MaZeszyt = true;
+    ArkuszBezSzerokosci = true;
+    ZeszytZawsze = true;
     // Rb-32's symbol of the plan row has no place here.
     Ed_TYPJST->hide();
     btnSumy->setFixedWidth(113);
@@ -259,15 +262,44 @@ qint64 TfrmInpRB34QV::LiczbaKontrolna(db::MemTable* wolne)
 
 // ---- the sheet ---------------------------------------------------------------------------------
 
+// A paragraph section: its title, the titles of the seven cells of its rows (in a chapter report too,
+// whose grids hide the chapter), every row of the code, then its fixed rows.
+void TfrmInpRB34QV::SekcjaParagrafow(TEksportXlsx& zeszyt, const QString& tytul, const QString& kod,
+                                     std::initializer_list<std::pair<const char*, const char*>> stale)
+{
+    zeszyt.NowyWiersz();
+    zeszyt.DodajTekst(tytul);
+    zeszyt.ZakonczWiersz();
+    zeszyt.NowyWiersz();
+    for (const char* t : {"Kod", "DZIAL", "ROZDZIAL", "Paragraf", " ", "Plan (R1)", "Wykonanie (R4)"}) {
+        zeszyt.DodajTekst(QString::fromUtf8(t));
+        zeszyt.PominKomorke();
+    }
+    zeszyt.ZakonczWiersz();
+    db::MemTable* pamiec = TabelaSprawozdania();
+    const int styl = zeszyt.StylKsiegowy();
+    for (pamiec->First(); !pamiec->Eof(); pamiec->Next()) {
+        if (pamiec->FieldByName(QStringLiteral("KOD")).AsString() != kod)
+            continue;
+        zeszyt.NowyWiersz();
+        for (const char* pole : {"KOD", "DZIAL", "ROZDZIAL", "PAR", "PAR4"}) {
+            zeszyt.DodajTekst(pamiec->FieldByName(QString::fromLatin1(pole)).AsString().trimmed());
+            zeszyt.PominKomorke();
+        }
+        for (const char* pole : {"R1", "R4"}) {
+            zeszyt.DodajLiczbeStyl(styl, pamiec->FieldByName(QString::fromLatin1(pole)).AsFloat());
+            zeszyt.PominKomorke();
+        }
+        zeszyt.ZakonczWiersz();
+    }
+    WierszeStale(zeszyt, stale);
+}
+
 void TfrmInpRB34QV::ZapiszSekcjeArkusza(TEksportXlsx& zeszyt)
 {
     ZapiszSekcje([&] {
-        TytulSekcji(zeszyt, QStringLiteral("A.Przychody"), GridA1);
-        WierszeWolne(zeszyt, QStringLiteral("G"));
-        WierszeStale(zeszyt, {{"H", ""}, {"K", "150"}, {"L", "190"}});
-        TytulSekcji(zeszyt, QStringLiteral("B.Koszty"), GridB1);
-        WierszeWolne(zeszyt, QStringLiteral("M"));
-        WierszeStale(zeszyt, {{"N", ""}, {"P", "150"}, {"S", "190"}});
+        SekcjaParagrafow(zeszyt, QStringLiteral("A.Przychody"), QStringLiteral("G"), {{"H", ""}, {"K", "150"}, {"L", "190"}});
+        SekcjaParagrafow(zeszyt, QStringLiteral("B.Koszty"), QStringLiteral("M"), {{"N", ""}, {"P", "150"}, {"S", "190"}});
         TytulSekcji(zeszyt, QStringLiteral("C.Stan"), GridC);
         WierszeZTekstem(zeszyt, QStringLiteral("W"));
     });

@@ -44,6 +44,8 @@ protected:
 
 private:
     QString WartoscPlanu(const char* pole) const;
+    void SekcjaParagrafow(TEksportXlsx& zeszyt, const QString& tytul, const QString& kod,
+                          std::initializer_list<std::pair<const char*, const char*>> stale);
     // SUMY_ROZP of the module's parameters, appended when missing; none without a module.
     db::DataSet* ParametrSum() const;
     void WczytajTrybSum();
