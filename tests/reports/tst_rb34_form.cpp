@@ -41,8 +41,9 @@ struct Raport {
     int idSpraw = 0;
     QString rok, okres;
 
-    Raport(const QString& rok_, const QString& okres_, const QString& val1, bool otwarty = true)
-        : st(rb3xokno::Stanowisko(QStringLiteral("sqlite"), kTyp)), rok(rok_), okres(okres_)
+    Raport(const QString& rok_, const QString& okres_, const QString& val1, bool otwarty = true,
+           const QString& engine = QStringLiteral("sqlite"))
+        : st(rb3xokno::Stanowisko(engine, kTyp)), rok(rok_), okres(okres_)
     {
         oknatest::UstawOkres(st.s, rok, okres);
         st.odp.clear();
@@ -101,37 +102,6 @@ private slots:
     {
         UstawCzastRb34(false);
         rb3xokno::Zwolnij();
-    }
-
-    // Two rows of one chapter: the chapter counts once by the regulation, on both rows by the
-    // ministry's system; three clicks from "sumy nie liczone" pass both modes and come back,
-    // leaving SUMY_ROZP "1", stored with the rows and their chapter.
-    void sumsModes()
-    {
-        Raport r(QStringLiteral("11"), QStringLiteral("4"), QStringLiteral("0"));
-        r.Wiersz("G", "069", 10, 10, "0");
-        r.Wiersz("G", "083", 5, 5, "0");
-        QStringList podpisy, numery;
-        QString wPamieci;
-        QVERIFY(r.WOknie([&](TfrmInpRB34QV* f) {
-            // From the stored state (AUTOSUM on) to not computed, a known start.
-            for (int i = 0; i < 3 && f->AutoSum; ++i)
-                f->btnSumy->click();
-            for (int i = 0; i < 3; ++i) {
-                podpisy << f->btnSumy->text();
-                f->btnSumy->click();
-                numery << f->editH->text();
-            }
-            podpisy << f->btnSumy->text();
-            wPamieci = ParametrWPamieci(f);
-            f->ZapiszWszystko();
-        }));
-        QCOMPARE(podpisy, (QStringList{"sumy nie liczone", "sumy według bestii", "sumy według rozp", "sumy nie liczone"}));
-        QCOMPARE(numery.mid(0, 2), (QStringList{"183358", "92439"}));
-        QCOMPARE(wPamieci, QStringLiteral("1"));
-        QCOMPARE(r.WartoscParametru(), QStringLiteral("1"));
-        QCOMPARE(r.Ile(QStringLiteral("KOD = 'H' AND PAR = '92439' AND R1 = 15")), 1);
-        QCOMPARE(r.Ile(QStringLiteral("KOD = 'G' AND DZIAL = '900' AND ROZDZIAL = '90019'")), 2);
     }
 
     // An empty SUMY_ROZP: an open report takes "0" (the ministry's mode); an approved one is shown
@@ -296,6 +266,46 @@ private slots:
         QVERIFY(zmieniony);
         QVERIFY(podpis.endsWith(QLatin1String(" *")));
         QCOMPARE(zbiorcze.Ile(QStringLiteral("1 = 1")), 0);
+    }
+
+    // Last, as its Firebird row takes the suite's workstation to that mode.
+    // Two rows of one chapter: the chapter counts once by the regulation, on both rows by the
+    // ministry's system; three clicks from "sumy nie liczone" pass both modes and come back,
+    // leaving SUMY_ROZP "1", stored with the rows and their chapter.
+    void sumsModes_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("firebird") << QStringLiteral("firebird");
+    }
+    void sumsModes()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Raport r(QStringLiteral("11"), QStringLiteral("4"), QStringLiteral("0"), true, engine);
+        r.Wiersz("G", "069", 10, 10, "0");
+        r.Wiersz("G", "083", 5, 5, "0");
+        QStringList podpisy, numery;
+        QString wPamieci;
+        QVERIFY(r.WOknie([&](TfrmInpRB34QV* f) {
+            // From the stored state (AUTOSUM on) to not computed, a known start.
+            for (int i = 0; i < 3 && f->AutoSum; ++i)
+                f->btnSumy->click();
+            for (int i = 0; i < 3; ++i) {
+                podpisy << f->btnSumy->text();
+                f->btnSumy->click();
+                numery << f->editH->text();
+            }
+            podpisy << f->btnSumy->text();
+            wPamieci = ParametrWPamieci(f);
+            f->ZapiszWszystko();
+        }));
+        QCOMPARE(podpisy, (QStringList{"sumy nie liczone", "sumy według bestii", "sumy według rozp", "sumy nie liczone"}));
+        QCOMPARE(numery.mid(0, 2), (QStringList{"183358", "92439"}));
+        QCOMPARE(wPamieci, QStringLiteral("1"));
+        QCOMPARE(r.WartoscParametru(), QStringLiteral("1"));
+        QCOMPARE(r.Ile(QStringLiteral("KOD = 'H' AND PAR = '92439' AND R1 = 15")), 1);
+        QCOMPARE(r.Ile(QStringLiteral("KOD = 'G' AND DZIAL = '900' AND ROZDZIAL = '90019'")), 2);
     }
 };
 
