@@ -44,7 +44,9 @@ namespace {
 
 using rb3x::WierszStaly;
 
-const QStringList kPolaWiersza{"KOD", "PAR", "R1", "R4", "R5", "PAR4", "UWAGI"};
+// DZIAL and ROZDZIAL last: only a report whose rows carry their own chapter has them (Rb-34).
+const QStringList kPolaWiersza{"KOD", "PAR", "R1", "R4", "R5", "PAR4", "UWAGI", "DZIAL", "ROZDZIAL"};
+constexpr int kPierwszePoleKlasyfikacji = 7;
 
 // A report table without R5 (Rb-32's) gives none and takes none.
 QVariantList WartosciWiersza(const db::DataSet& zrodlo)
@@ -61,7 +63,8 @@ void UstawWartosci(db::DataSet& cel, const QVariantList& w, bool zKluczem)
 {
     for (int i = zKluczem ? 0 : 2; i < kPolaWiersza.size(); ++i)
         if (db::Field* pole = cel.FindField(kPolaWiersza[i]))
-            pole->SetValue(w[i]);
+            if (i < kPierwszePoleKlasyfikacji || w[i].isValid())
+                pole->SetValue(w[i]);
 }
 
 QString Tekst(const db::DataSet& t, const char* pole)
@@ -216,12 +219,12 @@ void TfrmInpRb3xCialo::UtworzTabele(const OpisCialaRb3x& opis)
     };
     for (const T& t : {T{TblA, "TblA"}, T{TblA1, "TblA1"}, T{TblB, "TblB"}, T{TblB1, "TblB1"}}) {
         t.t = new db::MemTable(this);
-        rb3x::UtworzTabeleZakladki(*t.t, QString::fromLatin1(t.nazwa), false, 7);
+        rb3x::UtworzTabeleZakladki(*t.t, QString::fromLatin1(t.nazwa), false, 7, opis.klasyfikacja);
     }
     for (const ZakladkaStalaRb3x& z : opis.stale) {
         Stala s;
         s.tabela = new db::MemTable(this);
-        rb3x::UtworzTabeleZakladki(*s.tabela, QString::fromLatin1(z.tabela), true, 3);
+        rb3x::UtworzTabeleZakladki(*s.tabela, QString::fromLatin1(z.tabela), true, 3, opis.klasyfikacja);
         s.wiersze = z.wiersze;
         m_stale << s;
     }
@@ -246,9 +249,33 @@ void TfrmInpRb3xCialo::UtworzTabele(const OpisCialaRb3x& opis)
     }
     for (int i = 0; i < paragrafowe.size(); ++i) {
         const bool zCyfra = wydatki[i] || FlagaPar4;
-        paragrafowe[i]->AddIndex(QStringLiteral("PrimIndex"), zCyfra ? QStringLiteral("PAR;PAR4") : QStringLiteral("PAR"), db::UniqueIndex);
+        const QString klucz = zCyfra ? QStringLiteral("PAR;PAR4") : QStringLiteral("PAR");
+        paragrafowe[i]->AddIndex(QStringLiteral("PrimIndex"), opis.klasyfikacja && zCyfra ? QStringLiteral("DZIAL;ROZDZIAL;") + klucz : klucz,
+                                 db::UniqueIndex);
         paragrafowe[i]->SetIndexName(QStringLiteral("PrimIndex"));
     }
+}
+
+void TfrmInpRb3xCialo::UstawRozdzialPlanu(db::DataSet& t) const
+{
+    db::Field* dzial = t.FindField(QStringLiteral("DZIAL"));
+    db::Field* rozdzial = t.FindField(QStringLiteral("ROZDZIAL"));
+    if (!dzial || !rozdzial || !Modul || !Modul->rxqrQVSprawPlan->Active() || Modul->rxqrQVSprawPlan->IsEmpty())
+        return;
+    dzial->SetAsString(Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("DZIAL")).AsString());
+    rozdzial->SetAsString(Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("ROZDZIAL")).AsString());
+}
+
+qint64 TfrmInpRb3xCialo::LiczbaKontrolna(db::MemTable* wolne)
+{
+    qint64 n = 0;
+    if (Modul && Modul->rxqrQVSprawPlan->Active() && !Modul->rxqrQVSprawPlan->IsEmpty())
+        for (const char* pole : {"VAL1", "DZIAL", "ROZDZIAL"})
+            n += rb3x::Liczba(Modul->rxqrQVSprawPlan->FieldByName(QString::fromLatin1(pole)).AsString());
+    for (wolne->First(); !wolne->Eof(); wolne->Next())
+        n += rb3x::Liczba(wolne->FieldByName(QStringLiteral("PAR")).AsString().trimmed() +
+                          wolne->FieldByName(QStringLiteral("PAR4")).AsString().trimmed());
+    return n;
 }
 
 void TfrmInpRb3xCialo::UtworzUklad(const OpisCialaRb3x& opis)
@@ -463,10 +490,12 @@ void TfrmInpRb3xCialo::PodlaczTabeleWolna(db::MemTable* t, ui::DataGrid* siatka,
                               (FlagaPar4 && ds.FieldByName(QStringLiteral("PAR4")).AsString().trimmed().isEmpty())))
             RaiseAbort(QString());
     };
-    t->AfterInsert = [kod](db::DataSet& ds) {
+    t->AfterInsert = [this, kod](db::DataSet& ds) {
         ds.FieldByName(QStringLiteral("KOD")).SetAsString(kod);
         for (const char* k : {"R1", "R4", "R5"})
             ds.FieldByName(QString::fromLatin1(k)).SetAsFloat(0);
+        if (NowyWierszZRozdzialemPlanu())
+            UstawRozdzialPlanu(ds);
     };
     t->BeforePost = [this, siatka, wydatki](db::DataSet& ds) {
         if (ObslugaZdarzen)
@@ -690,6 +719,7 @@ void TfrmInpRb3xCialo::WypelnijZakladki(db::DataSet& zrodlo)
             }
             for (const char* k : {"R1", "R4", "R5"})
                 t->FieldByName(QString::fromLatin1(k)).SetAsFloat(0);
+            UstawRozdzialPlanu(*t);
             t->Post();
             // A total row's single blank is found whether stored blank, empty or null.
             miejsca.insert(QString::fromLatin1(w.kod) + u'|' + QString::fromLatin1(w.par).trimmed(), {t, t->RecNo()});
@@ -734,7 +764,8 @@ void TfrmInpRb3xCialo::WypelnijZakladki(db::DataSet& zrodlo)
         t->Edit();
         // A control row keeps its control number in PAR.
         for (int i = kontrolny ? 1 : 2; i < kPolaWiersza.size(); ++i)
-            t->FieldByName(kPolaWiersza[i]).SetValue(i == 4 && w[i].isNull() ? QVariant(0.0) : w[i]);
+            if (db::Field* pole = t->FindField(kPolaWiersza[i]))
+                pole->SetValue(i == 4 && w[i].isNull() ? QVariant(0.0) : w[i]);
         t->Post();
     }
     for (db::MemTable* t : wszystkie) {

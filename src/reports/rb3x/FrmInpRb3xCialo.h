@@ -79,6 +79,7 @@ struct OpisCialaRb3x {
     bool dodajWierszPrzyF5 = true;              // F5 in an empty paragraph grid makes a first row
     int wysokoscWolnych = 0;                    // the paragraph grids' height, 0 as the layout gives
     bool bezR5 = false;                         // the report has no R5: none is loaded, summed or stored
+    bool klasyfikacja = false;                  // every row carries its DZIAL and ROZDZIAL (Rb-34)
 };
 
 class TfrmInpRb3xCialo : public TfrmInpRb3xQV {
@@ -168,6 +169,13 @@ protected:
     virtual void WierszZapisany(db::MemTable*) {}
     // Whether a grid may be typed into while the report is editable.
     virtual bool SiatkaEdytowalna(const ui::DataGrid*) const { return true; }
+    // The control number of a paragraph section: the plan row's VAL1, DZIAL and ROZDZIAL and every
+    // paragraph with its fourth digit.
+    virtual qint64 LiczbaKontrolna(db::MemTable* wolne);
+    // Whether a new paragraph row takes the plan row's DZIAL and ROZDZIAL (a report whose rows carry them).
+    virtual bool NowyWierszZRozdzialemPlanu() const { return false; }
+    // The plan row's DZIAL and ROZDZIAL into the current row, where the table has them.
+    void UstawRozdzialPlanu(db::DataSet& t) const;
     // Enter in editH (editN): back to the total grid, on its control row, in its first amount column.
     virtual void editHKeyDown(bool sekcjaA);
 

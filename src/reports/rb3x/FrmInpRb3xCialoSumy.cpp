@@ -52,13 +52,7 @@ void TfrmInpRb3xCialo::PrzeliczSekcje(db::MemTable* wolne, db::MemTable* stale, 
 {
     BezObslugiZdarzen wylaczone(*this);
     rb3x::PozycjeTabel pozycje{wolne, stale};
-    qint64 n = 0;
-    if (Modul && Modul->rxqrQVSprawPlan->Active() && !Modul->rxqrQVSprawPlan->IsEmpty())
-        for (const char* pole : {"VAL1", "DZIAL", "ROZDZIAL"})
-            n += rb3x::Liczba(Modul->rxqrQVSprawPlan->FieldByName(QString::fromLatin1(pole)).AsString());
-    for (wolne->First(); !wolne->Eof(); wolne->Next())
-        n += rb3x::Liczba(wolne->FieldByName(QStringLiteral("PAR")).AsString().trimmed() +
-                          wolne->FieldByName(QStringLiteral("PAR4")).AsString().trimmed());
+    const qint64 n = LiczbaKontrolna(wolne);
     rb3x::Sumy s = rb3x::SumujWiersze(*wolne);
     for (const rb3x::Dodatek& d : reguly.przed)
         rb3x::DodajWiersz(*stale, d, s);

@@ -314,7 +314,7 @@ void TfrmInpRb3xQV::FormShow()
     PokazZakladki();
     UstawObslugeZdarzen(true);
     const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
-    btnXlsx->setVisible(MaZeszyt && konfiguracja && konfiguracja->EksportXlsx);
+    btnXlsx->setVisible(MaZeszyt && (ZeszytZawsze || (konfiguracja && konfiguracja->EksportXlsx)));
     MozePrzeliczac = edycja && !SumarycznyZablokowany();
     if (MozePrzeliczac)
         PrzeliczWszystko();
@@ -524,7 +524,8 @@ void TfrmInpRb3xQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusz
         return;
     const QString nazwa = nazwaArkusza.isEmpty() ? QStringLiteral("sheet") + QString::number(zeszyt->LiczbaArkuszy() + 1) : nazwaArkusza;
     zeszyt->NowyArkusz(nazwa, 19, 5);
-    zeszyt->UstawSzerokosciKolumn({5, 5, 60, 20, 20, 20});
+    if (!ArkuszBezSzerokosci)
+        zeszyt->UstawSzerokosciKolumn({5, 5, 60, 20, 20, 20});
     zeszyt->ZacznijDane();
     zeszyt->StylKsiegowy();
     ZapiszMetryke(zeszyt);

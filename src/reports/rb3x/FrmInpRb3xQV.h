@@ -63,6 +63,10 @@ public:
     bool SzablonBezWersji = false;
     bool SumyGrupy = true;
     bool MaZeszyt = true;
+    // The sheet keeps the workbook's default column widths, and "Xlsx" is shown whatever the
+    // program's workbook option (Rb-34's).
+    bool ArkuszBezSzerokosci = false;
+    bool ZeszytZawsze = false;
     // A summary edited, computed and approved like any other report (Rb-33's): no question at
     // showing or approval, its components not checked. Its recomputations leave the modified mark
     // clear; what they put on screen is saved before a print, a verification or an approval.

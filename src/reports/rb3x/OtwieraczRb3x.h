@@ -10,11 +10,15 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
-// `odblokuj` clears the read-only state the module's table of the type was left in before opening.
+// `odblokuj` clears the read-only state the module's table of the type was left in before opening;
+// `przedPokazaniem`, when given, may refuse the made window: it is freed unshown and the modules
+// released.
 template <typename Okno>
-void OtworzOknoRb3x(const QString& typ, QPointer<Okno>& wskaznik, bool ZBufora, int Podtyp, int Kontekst, bool odblokuj)
+void OtworzOknoRb3x(const QString& typ, QPointer<Okno>& wskaznik, bool ZBufora, int Podtyp, int Kontekst, bool odblokuj,
+                    std::function<bool(Okno&)> przedPokazaniem = {})
 {
     OtwarcieSprawozdania otwarcie;
     otwarcie.Typ = typ;
@@ -28,12 +32,14 @@ void OtworzOknoRb3x(const QString& typ, QPointer<Okno>& wskaznik, bool ZBufora, 
                 t->SetReadOnly(false);
         return true;
     };
-    kroki.UtworzFormularz = [&wskaznik](const OtwarcieSprawozdania& o, const StanOtwartegoSprawozdania& s) {
+    kroki.UtworzFormularz = [&wskaznik, przedPokazaniem](const OtwarcieSprawozdania& o, const StanOtwartegoSprawozdania& s) {
         auto forma = std::make_unique<Okno>();
         forma->TrybBufora = o.TrybBufora;
         forma->MozeModyfikowac = s.CzyModyfikacja;
         forma->EdycjaJednostki = s.EdycjaJednostki;
         wskaznik = forma.get();
+        if (przedPokazaniem && !przedPokazaniem(*forma))
+            return std::unique_ptr<QDialog>();
         return std::unique_ptr<QDialog>(std::move(forma));
     };
     struct Wyczysc {

@@ -5,6 +5,7 @@
 #include "reports/rb3x/rb31_32/FrmInpRB31QV.h"
 #include "reports/rb3x/rb31_32/FrmInpRB32QV.h"
 #include "reports/rb3x/rb33_34/FrmInpRB33QV.h"
+#include "reports/rb3x/rb33_34/FrmInpRB34QV.h"
 #include "reports/rb3x/rb50/FrmInpRB50QV.h"
 
 #include "framework/store/ModulySprawozdan.h"
@@ -34,6 +35,10 @@ void ZarejestrujRb3x()
     });
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB33"), [](const ArgumentyOtwieracza& a) {
         OtworzInpRB33(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB34"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpRB34(a.Kreator, a.Podtyp, a.IdSpraw);
         return true;
     });
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpRB50"), [](const ArgumentyOtwieracza& a) {

@@ -23,11 +23,13 @@ bool WierszWOkresie(Okres okres, bool postac2005)
         return postac2005 && !CzyOkresOd20140101();
     case Okres::Przed2018:
         return !CzyOkresOd20180101();
+    case Okres::Od20060601:
+        return CzyOkresOd20060601();
     }
     return false;
 }
 
-void UtworzTabeleZakladki(db::MemTable& t, const QString& nazwa, bool zTekstem, int dlugoscPar)
+void UtworzTabeleZakladki(db::MemTable& t, const QString& nazwa, bool zTekstem, int dlugoscPar, bool zKlasyfikacja)
 {
     t.SetName(nazwa);
     t.AddField(QStringLiteral("KOD"), db::FieldType::String, 1);
@@ -38,6 +40,10 @@ void UtworzTabeleZakladki(db::MemTable& t, const QString& nazwa, bool zTekstem, 
         t.AddField(QString::fromLatin1(k), db::FieldType::Float);
     t.AddField(QStringLiteral("PAR4"), db::FieldType::String, 1);
     t.AddField(QStringLiteral("UWAGI"), db::FieldType::Memo);
+    if (zKlasyfikacja) {
+        t.AddField(QStringLiteral("DZIAL"), db::FieldType::String, 3);
+        t.AddField(QStringLiteral("ROZDZIAL"), db::FieldType::String, 5);
+    }
     t.AddCalculatedField(QStringLiteral("U"), db::FieldType::String, 1);
     t.OnCalcFields = [](db::DataSet& ds) {
         ds.FieldByName(QStringLiteral("U")).SetAsString(ds.FieldByName(QStringLiteral("UWAGI")).AsString().trimmed().isEmpty()

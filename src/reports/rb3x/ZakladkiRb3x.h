@@ -19,8 +19,8 @@ class MemTable;
 namespace rb3x {
 
 // When a fixed row exists: always, in the 2005 layout, before it, from 2014 on (period ending on or
-// after 2014-01-01), before 2014 in the 2005 layout, before 2018.
-enum class Okres { Zawsze, Postac2005, Dawna, Od2014, Przed2014, Przed2018 };
+// after 2014-01-01), before 2014 in the 2005 layout, before 2018, from 2006-06-01 on.
+enum class Okres { Zawsze, Postac2005, Dawna, Od2014, Przed2014, Przed2018, Od20060601 };
 
 struct WierszStaly {
     const char* kod;
@@ -30,9 +30,9 @@ struct WierszStaly {
 
 bool WierszWOkresie(Okres okres, bool postac2005);
 
-// A tab table: KOD, PAR, (WYSZ with a text), R1, R4, R5, PAR4, UWAGI and the calculated remark mark
-// "U"; created empty.
-void UtworzTabeleZakladki(db::MemTable& t, const QString& nazwa, bool zTekstem, int dlugoscPar);
+// A tab table: KOD, PAR, (WYSZ with a text), R1, R4, R5, PAR4, UWAGI, (DZIAL and ROZDZIAL with a
+// classification) and the calculated remark mark "U"; created empty.
+void UtworzTabeleZakladki(db::MemTable& t, const QString& nazwa, bool zTekstem, int dlugoscPar, bool zKlasyfikacja = false);
 
 // int() of a code: its decimal value, 0 for a text that is not a whole number.
 qint64 Liczba(const QString& tekst);

@@ -65,7 +65,12 @@ OpisCialaRb3x OpisRb32()
 
 QPointer<TfrmInpRB32QV> frmInpRB32QV;
 
-TfrmInpRB32QV::TfrmInpRB32QV(QWidget* parent) : TfrmInpRb3xCialo(OpisRb32(), parent)
+TfrmInpRB32QV::TfrmInpRB32QV(QWidget* parent) : TfrmInpRB32QV(OpisRb32(), "110", "120", parent) {}
+
+TfrmInpRB32QV::TfrmInpRB32QV(const OpisCialaRb3x& opis, const char* parK, const char* parP, QWidget* parent)
+    : TfrmInpRb3xCialo(opis, parent),
+      m_regulyA{{}, QStringLiteral("H"), {{"K", parK, true, true, false}}, QStringLiteral("L"), QStringLiteral("190")},
+      m_regulyB{{}, QStringLiteral("N"), {{"P", parP, true, true, false}}, QStringLiteral("S"), QStringLiteral("190")}
 {
     setObjectName(QStringLiteral("frmInpRB32QV"));
     GridC = SiatkaStala(0);
@@ -85,16 +90,14 @@ void TfrmInpRB32QV::PrzeliczA()
 {
     if (!MoznaPrzeliczac({TblA, TblA1}))
         return;
-    static const rb3x::RegulySekcji reguly{{}, QStringLiteral("H"), {{"K", "110", true, true, false}}, QStringLiteral("L"), QStringLiteral("190")};
-    PrzeliczSekcje(TblA, TblA1, editH, reguly);
+    PrzeliczSekcje(TblA, TblA1, editH, m_regulyA);
 }
 
 void TfrmInpRB32QV::PrzeliczB()
 {
     if (!MoznaPrzeliczac({TblB, TblB1}))
         return;
-    static const rb3x::RegulySekcji reguly{{}, QStringLiteral("N"), {{"P", "120", true, true, false}}, QStringLiteral("S"), QStringLiteral("190")};
-    PrzeliczSekcje(TblB, TblB1, editN, reguly);
+    PrzeliczSekcje(TblB, TblB1, editN, m_regulyB);
 }
 
 void TfrmInpRB32QV::PrzeliczWszystko()

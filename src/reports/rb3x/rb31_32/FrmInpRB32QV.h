@@ -22,6 +22,10 @@ public:
     static QStringList ZbioryWydruku();
 
 protected:
+    // A report on Rb-32's body (Rb-34): its description and the paragraphs of the rows added after
+    // the control rows of A ("K") and B ("P").
+    TfrmInpRB32QV(const OpisCialaRb3x& opis, const char* parK, const char* parP, QWidget* parent);
+
     void PrzeliczWszystko() override;
     void PrzeliczPoSumach() override;
     void ZapiszSekcjeArkusza(TEksportXlsx&) override {}
@@ -31,6 +35,9 @@ protected:
     void PrzeliczPoWyjsciu(ui::DataGrid& siatka) override;
     std::function<void()> CelKlawiszaEnter(const ui::DataGrid& siatka) override;
     bool KomorkaLiczona(const ui::DataGrid& siatka, const QString& kod, const QString& par, const QString& pole) const override;
+
+private:
+    rb3x::RegulySekcji m_regulyA, m_regulyB;
 };
 
 extern QPointer<TfrmInpRB32QV> frmInpRB32QV;
