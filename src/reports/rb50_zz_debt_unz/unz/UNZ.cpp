@@ -7,6 +7,7 @@
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/uFiltryWprowadzania.h"
+#include "framework/forms/WidokiPozycji.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"
@@ -32,28 +33,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-
-// The data set's handlers off while the sums are written in, back as they were after.
-struct BezObslugi {
-    db::DataSet& ds;
-    db::DataSetEvent przed = ds.BeforePost, po = ds.AfterPost, edycja = ds.BeforeEdit;
-    explicit BezObslugi(db::DataSet& d) : ds(d)
-    {
-        ds.BeforePost = nullptr;
-        ds.AfterPost = nullptr;
-        ds.BeforeEdit = nullptr;
-    }
-    ~BezObslugi()
-    {
-        ds.BeforePost = przed;
-        ds.AfterPost = po;
-        ds.BeforeEdit = edycja;
-    }
-};
-
-} // namespace
 
 TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent) : TFrmInpQV(parent)
 {
@@ -153,7 +132,7 @@ void TfrmUNZ::PrzeliczSumy()
     const int rekord = t->RecNo();
     t->DisableControls();
     try {
-        BezObslugi bez(*t);
+        TBezObslugiZapisu bez(*t);
         m_drzewo.PrzeliczSumy(*t, TdtmSprawQV_UNZ::KolumnyKwot(ModulUNZ->TypSprawozdania));
     } catch (...) {
         t->SetRecNo(rekord);
@@ -283,7 +262,7 @@ void TfrmUNZ::Zaokraglij(int widok)
     db::MemTable* r = ModulUNZ->MemUNZR;
     r->DisableControls();
     {
-        BezObslugi bez(*r);
+        TBezObslugiZapisu bez(*r);
         if (!r->Active())
             r->Open();
         r->EmptyTable();

@@ -3,7 +3,7 @@
 
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
-#include "framework/forms/dmInpQV.h"
+#include "framework/forms/WidokiPozycji.h"
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/PozycjeNowegoSprawozdania.h"
 #include "framework/store/TabelePamieci.h"
@@ -31,21 +31,6 @@ TModulRodziny<TdtmSprawQV_UNZ>& ModulUNZ()
 
 // A writer that failed has reported its failure; the save only unwinds.
 struct ZapisUNZPrzerwany {};
-
-// The amount check of typed amounts off for the length of a load, back as it was after.
-struct BezKontroliKwot {
-    bool bylo = dtmInpQV && dtmInpQV->SprawdzajKwoty;
-    BezKontroliKwot()
-    {
-        if (dtmInpQV)
-            dtmInpQV->SprawdzajKwoty = false;
-    }
-    ~BezKontroliKwot()
-    {
-        if (dtmInpQV)
-            dtmInpQV->SprawdzajKwoty = bylo;
-    }
-};
 
 const QStringList& PolaPozycji()
 {
@@ -106,10 +91,7 @@ TdtmSprawQV_UNZ::TdtmSprawQV_UNZ(QObject* parent) : TdtmSprawQV(parent)
 
 const QString& TdtmSprawQV_UNZ::KomunikatTylkoPodglad()
 {
-    static const QString tekst = QStringLiteral(
-        "Aktualnie wybrana reprezentacja danych służy tylko do przeglądu sprawozdania.\r\n"
-        "W celu edycji danych proszę zmienić reprezentację wyświetlania danych na dokładność w groszach.");
-    return tekst;
+    return KomunikatWidokuTylkoDoPodgladu();
 }
 
 QString TdtmSprawQV_UNZ::TabelaTypu(const QString& typ)
@@ -189,7 +171,7 @@ db::DataSource* TdtmSprawQV_UNZ::PodajZrodlo(const QString&)
 
 bool TdtmSprawQV_UNZ::WczytajPozycje(const QString& typ, int idSpraw)
 {
-    BezKontroliKwot bezKontroli;
+    TBezKontroliKwot bezKontroli;
     const bool wstrzymane = WstrzymajSumy;
     WstrzymajSumy = true;
     const bool tylkoOdczyt = !MemUNZ->CanModify();
