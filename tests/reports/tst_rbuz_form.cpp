@@ -202,6 +202,30 @@ private slots:
             QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("B05")) >= 0, kwota7);
         }));
     }
+
+    // Outside section A the first column totals columns 3 to 7 (KWOTA7 apart), and the parents sum
+    // the totals; the total is never typed.
+    void rowTotals()
+    {
+        Rok(QStringLiteral("13"));
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* f) {
+            db::MemTable* w = f->ModulUNZ->MemUNZ;
+            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+            w->Edit();
+            for (int i = 2; i <= 6; ++i)
+                w->FieldByName(QStringLiteral("KWOTA%1").arg(i)).SetAsFloat(i - 1);
+            w->FieldByName(QStringLiteral("KWOTA7")).SetAsFloat(100);
+            w->Post();
+            QCOMPARE(Grosze(w, QStringLiteral("B03")), 1500);
+            QCOMPARE(Grosze(w, QStringLiteral("B02")), 1500);
+            QCOMPARE(Grosze(w, QStringLiteral("B02"), QStringLiteral("KWOTA7")), 10000);
+            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+            QVERIFY(!f->Grid->cellEditable(2, w->RecNo() - 1));
+            QVERIFY(f->Grid->cellEditable(3, w->RecNo() - 1));
+            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("A05")));
+            QVERIFY(f->Grid->cellEditable(2, w->RecNo() - 1));
+        }));
+    }
 };
 
 } // namespace rbuzformtest

@@ -86,7 +86,13 @@ void TfrmUNZ::UtworzUklad()
     Grid->OnKeyDown = [this](ui::DataGrid&, int& key, Qt::KeyboardModifiers m) { FormKeyDown(key, m); };
     Grid->OnKeyPress = [this](ui::DataGrid&, QChar& ch) { FormKeyPress(ch); };
     Grid->OnGetCellParams = [this](ui::DataGrid&, db::Field* f, int w, ui::CellParams& p, bool) { GridGetCellParams(f, w, p); };
-    Grid->OnCellEditable = [this](const ui::DataGrid&, int, int wiersz) { return Edytowalny() && !m_drzewo.JestSuma(KodWiersza(wiersz)); };
+    Grid->OnCellEditable = [this](const ui::DataGrid& g, int kolumna, int wiersz) {
+        if (!Edytowalny() || m_drzewo.JestSuma(KodWiersza(wiersz)))
+            return false;
+        // The row total of Rb-UZ's sections B and C is computed.
+        const db::Field* pole = g.columnField(kolumna);
+        return !(TypSpr == QLatin1String("UZ") && pole && pole->FieldName() == QLatin1String("KWOTA1") && MaSumeWiersza(KodWiersza(wiersz)));
+    };
 }
 
 QStringList TfrmUNZ::KolumnyKwot() const
@@ -133,6 +139,8 @@ void TfrmUNZ::PrzeliczSumy()
     t->DisableControls();
     try {
         TBezObslugiZapisu bez(*t);
+        if (TypSpr == QLatin1String("UZ"))
+            SumyWierszy(*t);
         m_drzewo.PrzeliczSumy(*t, TdtmSprawQV_UNZ::KolumnyKwot(ModulUNZ->TypSprawozdania));
     } catch (...) {
         t->SetRecNo(rekord);
@@ -143,6 +151,32 @@ void TfrmUNZ::PrzeliczSumy()
     t->SetRecNo(rekord);
     t->EnableControls();
     ModulUNZ->WstrzymajSumy = wstrzymane;
+}
+
+bool TfrmUNZ::MaSumeWiersza(const QString& kod)
+{
+    return !kod.trimmed().startsWith(u'A');
+}
+
+void TfrmUNZ::SumyWierszy(db::DataSet& ds)
+{
+    // Outside section A the first column is the row's total: KWOTA2 to KWOTA6 (the second currency
+    // column KWOTA7 is not part of it), in whole grosze.
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (!MaSumeWiersza(ds.FieldByName(QStringLiteral("KOD")).AsString()))
+            continue;
+        qint64 suma = 0;
+        for (int i = 2; i <= 6; ++i) {
+            const QVariant v = ds.FieldByName(QStringLiteral("KWOTA%1").arg(i)).Value();
+            suma += v.isNull() ? 0 : std::llround(v.toDouble() * 100.0);
+        }
+        db::Field& ogolem = ds.FieldByName(QStringLiteral("KWOTA1"));
+        if (!ogolem.IsNull() && std::llround(ogolem.AsFloat() * 100.0) == suma)
+            continue;
+        ds.Edit();
+        ogolem.SetValue(double(suma) / 100.0);
+        ds.Post();
+    }
 }
 
 // ---- the cursor and the keys -------------------------------------------------------------------

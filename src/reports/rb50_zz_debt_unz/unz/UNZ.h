@@ -51,6 +51,9 @@ public:
     // Every sum row recomputed from the leaves of the rows the grid shows; the cursor kept.
     void PrzeliczSumy();
     bool WierszSumy() const;
+    // Rb-UZ rows outside section A: KWOTA1 the total of KWOTA2 to KWOTA6, never typed.
+    static bool MaSumeWiersza(const QString& kod);
+    void SumyWierszy(db::DataSet& ds);
     // The cursor moved off a sum row, forwards (else backwards); staying put when none is there.
     void OminWierszeSum(bool naprzod = true);
     void NaPierwszyWiersz();
