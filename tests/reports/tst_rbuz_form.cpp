@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QTest>
+#include <QToolButton>
 
 namespace rbuzformtest {
 
@@ -63,12 +64,15 @@ class TestRbuzForm : public QObject {
     magazyn::Stanowisko& s() { return m_okno->s; }
     ScriptedResponder& odp() { return m_okno->odp; }
 
-    void Rok(const QString& rok)
+    static constexpr int kGrupa = 90004;
+
+    void Rok(const QString& rok, int idQv = kIdQv)
     {
         oknatest::UstawOkres(s(), rok, QStringLiteral("4"));
-        if (s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ID_QV = ? AND ROK = ? AND OKRES = '4'"), {kIdQv, rok}) == 0)
-            s().DodajJednostke(kIdQv, rok, QStringLiteral("4"), QStringLiteral("J"));
-        rbz::UstawJednostke(s(), kIdQv);
+        for (int id : {kIdQv, kGrupa})
+            if (s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ID_QV = ? AND ROK = ? AND OKRES = '4'"), {id, rok}) == 0)
+                s().DodajJednostke(id, rok, QStringLiteral("4"), id == kGrupa ? QStringLiteral("G") : QStringLiteral("J"));
+        rbz::UstawJednostke(s(), idQv);
     }
 
     template <class Okno>
@@ -91,7 +95,7 @@ private slots:
     void cleanupTestCase() { m_okno.reset(); }
     void init()
     {
-        for (const char* t : {"QVUN", "QVUZ", "QVSPRAWOZD", "QVSPRAWAKT", "QVUWAGI"})
+        for (const char* t : {"QVUN", "QVUZ", "QVSPRAWOZD", "QVSPRAWAKT", "QVUWAGI", "QVGRUPS"})
             s().Baza()->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         odp().setDefaultAnswer(mrTak);
         odp().clear();
@@ -182,6 +186,50 @@ private slots:
             QCOMPARE(f->Grid->dataSet(), static_cast<db::DataSet*>(f->ModulUNZ->MemUNZ));
             QCOMPARE(Grosze(f->Grid->dataSet(), QStringLiteral("A05")), 150000);
         }));
+    }
+
+    // A new report of a group is offered its members' sums, No preselected: No changes nothing, Yes
+    // brings the members' amounts in, sums the parents again and says so; "Sumuj QV" is there only
+    // in grosze.
+    void groupSumsOffered_data()
+    {
+        QTest::addColumn<int>("odpowiedz");
+        QTest::addColumn<qint64>("a05");
+        QTest::newRow("No") << int(mrNie) << qint64(0);
+        QTest::newRow("Yes") << int(mrTak) << qint64(1250);
+    }
+    void groupSumsOffered()
+    {
+        QFETCH(int, odpowiedz);
+        QFETCH(qint64, a05);
+        const QString rok = QStringLiteral("19");
+        testdb::insertRow(s().Baza(), QStringLiteral("QVGRUPS"), {"ID_GRUPY", "ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2"},
+                          {kGrupa, kIdQv, magazyn::kIdVek, rok, QStringLiteral("4"), 0});
+        const int czlonek = rbz::Wersja(s(), kIdQv, rok, QStringLiteral("4"), true, 0, QStringLiteral("UN"));
+        rbz::Wiersz(s(), QStringLiteral("QVUN"), czlonek, kIdQv, rok, QStringLiteral("4"), {"KOD", "KOLEJ", "NAZWA", "KWOTA1"},
+                    {QStringLiteral("A05"), 130, QStringLiteral("sektor rządowy"), 12.5});
+        Rok(rok, kGrupa);
+        odp().queue(mrTak);   // a new report of the period
+        odp().queue(odpowiedz);
+        QVERIFY(WOknie<TfrmUN>([&](TfrmUNZ* f) {
+            const QList<ZapytanieKomunikatu>& pytania = odp().asked();
+            QVERIFY(pytania.size() >= 2);
+            QCOMPARE(pytania[1].tekst, QStringLiteral("Czy wprowadzić w sprawozdanie sumy kwot z jednostek\r\nbudżetowych wchodzących w skład grupy?"));
+            QCOMPARE(pytania[1].domyslny, int(mrNie));
+            QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("A05")), a05);
+            QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("A02")), a05);
+            if (odpowiedz == mrTak)
+                QCOMPARE(pytania.last().tekst,
+                         QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w\r\nskład grupy zostały wprowadzone do sprawozdania."));
+            QVERIFY(f->BtnSumujQV->isEnabled());
+            f->RoundCombo->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            QVERIFY(!f->BtnSumujQV->isEnabled());
+            f->RoundCombo->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            QVERIFY(f->BtnSumujQV->isEnabled());
+        }));
+        Rok(rok);
     }
 
     // Rb-UZ's currency columns by period: "Pozostałe waluty" and no KWOTA7 before 2013-10-01.

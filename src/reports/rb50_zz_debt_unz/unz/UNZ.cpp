@@ -376,6 +376,14 @@ void TfrmUNZ::WstawSumyZGrupy()
     PokazKomunikat(QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w\r\nskład grupy zostały wprowadzone do sprawozdania."), 0x40);
 }
 
+void TfrmUNZ::PrzygotujPrzyciski()
+{
+    PodlaczModulDanych();
+    UstalUprawnienia();
+    OdswiezWidok();
+    UstawPrzyciski();
+}
+
 void TfrmUNZ::UstawPrzyciski()
 {
     TFrmInpQV::UstawPrzyciski();
@@ -498,11 +506,21 @@ void OtworzUNZ(const QString& typ, bool Kreator, int IdSpraw)
     otwarcie.Typ = typ;
     otwarcie.TrybBufora = Kreator;
     otwarcie.IdBufora = IdSpraw;
+    bool nowe = false;
     KrokiOtwieracza kroki;
-    kroki.UtworzFormularz = [Kreator](const OtwarcieSprawozdania&, const StanOtwartegoSprawozdania&) {
+    kroki.WarunkiWstepne = [&nowe, &typ, Kreator](OtwarcieSprawozdania&) {
+        nowe = !Kreator && PodajNrWerSpr(typ, 0) == -1;
+        return true;
+    };
+    kroki.UtworzFormularz = [&nowe, Kreator](const OtwarcieSprawozdania&, const StanOtwartegoSprawozdania&) {
         auto forma = std::make_unique<Forma>();
         forma->Kreator = Kreator;
         forma->TrybBufora = Kreator;
+        // A new report of a group is offered its members' sums before the window shows.
+        if (nowe && forma->ModulUNZ && CzyGrupaJednostek(forma->ModulUNZ->BazaSlownikow())) {
+            forma->PrzygotujPrzyciski();
+            forma->WstawSumyZGrupy();
+        }
         return std::unique_ptr<QDialog>(std::move(forma));
     };
     OtworzFormularzSprawozdania(otwarcie, kroki);

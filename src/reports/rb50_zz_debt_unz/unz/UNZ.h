@@ -62,6 +62,9 @@ public:
     // The group's members' sums after the clerk's consent (No preselected), under the progress
     // window; the parents summed again.
     void WstawSumyZGrupy();
+    // The rights, the view and the buttons the window will show, before it is shown (the opener
+    // offers a new group report its members' sums over them).
+    void PrzygotujPrzyciski();
     void FormKeyDown(int& key, Qt::KeyboardModifiers modyfikatory);
     void FormKeyPress(QChar& ch);
     void GridGetCellParams(db::Field* pole, int wiersz, ui::CellParams& p);
