@@ -7,8 +7,8 @@
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/uFiltryWprowadzania.h"
-#include "framework/forms/WidokiPozycji.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/forms/WidokiPozycji.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"
 
@@ -26,10 +26,9 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QToolButton>
-#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
