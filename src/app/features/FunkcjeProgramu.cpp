@@ -14,6 +14,7 @@
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/rb3x/RejestracjaRb3x.h"
+#include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 #include "summaries/RejestracjaZestawien.h"
 
 void ZarejestrujFunkcjeProgramu()
@@ -24,6 +25,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujDochodyWydatki();
     ZarejestrujZobowiazaniaNaleznosci();
     ZarejestrujRb3x();
+    ZarejestrujRb50ZzDlugUnz();
     ZarejestrujPozycjeBilansu();
     ZarejestrujMapowanieBilansu();
     ZarejestrujBilansJednostkowy();

@@ -11,17 +11,28 @@
 
 namespace {
 
-const char* const kPolaPozycji[] = {"ID_S_SPRPO", "NAZWA", "KOLEJ", "PARENT"};
+const QStringList& PolaSprPoz()
+{
+    static const QStringList pola{QStringLiteral("ID_S_SPRPO"), QStringLiteral("NAZWA"), QStringLiteral("KOLEJ"), QStringLiteral("PARENT")};
+    return pola;
+}
 
 } // namespace
 
 void WczytajPozycjeOkresu(db::SqlQuery& zapytanie, db::Connection* slowniki, const QString& typ, const QDate& od, const QDate& doDnia,
                           db::MemTable& pozycje)
 {
+    WczytajPozycjeOkresu(zapytanie, slowniki, QStringLiteral("S_SPRPOZ"), PolaSprPoz(), typ, od, doDnia, pozycje);
+}
+
+void WczytajPozycjeOkresu(db::SqlQuery& zapytanie, db::Connection* slowniki, const QString& slownik, const QStringList& pola,
+                          const QString& typ, const QDate& od, const QDate& doDnia, db::MemTable& pozycje)
+{
     zapytanie.SetConnection(slowniki);
     zapytanie.Close();
-    zapytanie.SetSQL(QStringLiteral("SELECT ID_S_SPRPO, NAZWA, KOLEJ, PARENT FROM S_SPRPOZ WHERE TYPSPR = :TYPSPR "
-                                    "AND DPOCZ <= :DPOCZ AND DKON >= :DKON ORDER BY KOLEJ, ID_S_SPRPO"));
+    // The table and column names come from the callers' constants, never from the user.
+    zapytanie.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE TYPSPR = :TYPSPR AND DPOCZ <= :DPOCZ AND DKON >= :DKON ORDER BY KOLEJ, %3")
+                         .arg(pola.join(QStringLiteral(", ")), slownik, pola.first()));
     zapytanie.ParamByName(QStringLiteral("TYPSPR")).SetAsString(typ);
     zapytanie.ParamByName(QStringLiteral("DPOCZ")).SetAsDate(od);
     zapytanie.ParamByName(QStringLiteral("DKON")).SetAsDate(doDnia);
@@ -29,8 +40,8 @@ void WczytajPozycjeOkresu(db::SqlQuery& zapytanie, db::Connection* slowniki, con
     pozycje.EmptyTable();
     for (zapytanie.First(); !zapytanie.Eof(); zapytanie.Next()) {
         pozycje.Append();
-        for (const char* pole : kPolaPozycji)
-            pozycje.FieldByName(QString::fromLatin1(pole)).SetValue(zapytanie.FieldByName(QString::fromLatin1(pole)).Value());
+        for (const QString& pole : pola)
+            pozycje.FieldByName(pole).SetValue(zapytanie.FieldByName(pole).Value());
         pozycje.Post();
     }
     zapytanie.Close();
@@ -50,15 +61,21 @@ QVariantMap WartosciWierszyNowejWersji(db::Connection* baza, int idSpraw, int id
 
 void WstawWierszePozycji(db::Connection* baza, const QString& tabela, const QVariantMap& wartosci, db::MemTable& pozycje)
 {
+    WstawWierszePozycji(baza, tabela, wartosci, pozycje, PolaSprPoz());
+}
+
+void WstawWierszePozycji(db::Connection* baza, const QString& tabela, const QVariantMap& wartosci, db::MemTable& pozycje,
+                         const QStringList& pola)
+{
     db::RowInserter wstaw(baza, InstrukcjaWstawieniaWiersza(tabela));
     for (const QString& p : wstaw.parameterNames())
         wstaw.setValue(wstaw.indexOf(p), wartosci.value(p.toUpper()));
-    int kolumny[4];
-    for (int i = 0; i < 4; ++i)
-        kolumny[i] = wstaw.indexOf(QString::fromLatin1(kPolaPozycji[i]));
+    QList<int> kolumny;
+    for (const QString& pole : pola)
+        kolumny.append(wstaw.indexOf(pole));
     for (pozycje.First(); !pozycje.Eof(); pozycje.Next()) {
-        for (int i = 0; i < 4; ++i)
-            wstaw.setValue(kolumny[i], pozycje.FieldByName(QString::fromLatin1(kPolaPozycji[i])).Value());
+        for (int i = 0; i < pola.size(); ++i)
+            wstaw.setValue(kolumny[i], pozycje.FieldByName(pola[i]).Value());
         wstaw.exec();
     }
 }

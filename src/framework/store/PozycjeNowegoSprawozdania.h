@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace db {
@@ -17,6 +18,10 @@ class SqlQuery;
 // fields ID_S_SPRPO, NAZWA, KOLEJ, PARENT), in KOLEJ order, read through `zapytanie` on `slowniki`.
 void WczytajPozycjeOkresu(db::SqlQuery& zapytanie, db::Connection* slowniki, const QString& typ, const QDate& od, const QDate& doDnia,
                           db::MemTable& pozycje);
+// The same from another position dictionary (`slownik`, with TYPSPR, KOLEJ, DPOCZ and DKON): the
+// columns `pola` (the key first) into the fields of the same names.
+void WczytajPozycjeOkresu(db::SqlQuery& zapytanie, db::Connection* slowniki, const QString& slownik, const QStringList& pola,
+                          const QString& typ, const QDate& od, const QDate& doDnia, db::MemTable& pozycje);
 
 // The values every row of a new version shares: IDSPRAW, ID_VEK, ID_QV, ROK, KWARTAL (the period),
 // the header's DAT_SKW, the unit's codes of the period from QVOBS, and an empty UWAGI.
@@ -26,3 +31,6 @@ QVariantMap WartosciWierszyNowejWersji(db::Connection* baza, int idSpraw, int id
 // One row of `tabela` per row of `pozycje`, each column from IDSPRAW on taking `wartosci` (by upper-case
 // name) and the position's four columns. Raises on failure.
 void WstawWierszePozycji(db::Connection* baza, const QString& tabela, const QVariantMap& wartosci, db::MemTable& pozycje);
+// The same, the position's columns `pola` copied by name.
+void WstawWierszePozycji(db::Connection* baza, const QString& tabela, const QVariantMap& wartosci, db::MemTable& pozycje,
+                         const QStringList& pola);

@@ -8,6 +8,7 @@
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/uFiltryWprowadzania.h"
+#include "framework/forms/WidokiPozycji.h"
 
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Zaokraglenia.h"
@@ -31,23 +32,6 @@ qint64 Grosze(const QVariant& kwota)
     return kwota.isNull() ? 0 : std::llround(kwota.toDouble() * 100.0);
 }
 
-// A data set's handlers off while the sums are written in, back as they were after.
-struct BezObslugi {
-    db::DataSet& ds;
-    db::DataSetEvent przed = ds.BeforePost, po = ds.AfterPost, edycja = ds.BeforeEdit;
-    explicit BezObslugi(db::DataSet& d) : ds(d)
-    {
-        ds.BeforePost = nullptr;
-        ds.AfterPost = nullptr;
-        ds.BeforeEdit = nullptr;
-    }
-    ~BezObslugi()
-    {
-        ds.BeforePost = przed;
-        ds.AfterPost = po;
-        ds.BeforeEdit = edycja;
-    }
-};
 
 } // namespace
 
@@ -182,7 +166,7 @@ void TfrmInpWS::PrzeliczSumy(bool zachowajWidok, db::DataSet* zbior)
         return;
     const int widocznyWiersz = GridWS->currentRow() - GridWS->rowAt(0);
     {
-        BezObslugi bez(*ds);
+        TBezObslugiZapisu bez(*ds);
         // The sums are written as data: the rounded copy neither divides nor rounds them again.
         struct Wznow {
             TdtmSprawQV_WS* m;
@@ -365,7 +349,7 @@ void TfrmInpWS::Zaokraglij(int widok)
     r->DisableControls();
     w->DisableControls();
     {
-        BezObslugi bez(*r);
+        TBezObslugiZapisu bez(*r);
         if (!r->Active())
             r->Open();
         r->EmptyTable();

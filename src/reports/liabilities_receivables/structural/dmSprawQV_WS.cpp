@@ -3,7 +3,7 @@
 
 #include "reports/liabilities_receivables/structural/dmSprawQV_WS.h"
 
-#include "framework/forms/dmInpQV.h"
+#include "framework/forms/WidokiPozycji.h"
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/PozycjeNowegoSprawozdania.h"
 #include "framework/store/SumaGroszySql.h"
@@ -40,21 +40,6 @@ db::SqlQuery* Zapytanie(QObject* modul, const char* nazwa)
 
 // A writer that failed has reported its failure; the save only unwinds.
 struct ZapisWSPrzerwany {};
-
-// The amount check of typed amounts off for the length of a load, back as it was after.
-struct BezKontroliKwot {
-    bool bylo = dtmInpQV && dtmInpQV->SprawdzajKwoty;
-    BezKontroliKwot()
-    {
-        if (dtmInpQV)
-            dtmInpQV->SprawdzajKwoty = false;
-    }
-    ~BezKontroliKwot()
-    {
-        if (dtmInpQV)
-            dtmInpQV->SprawdzajKwoty = bylo;
-    }
-};
 
 } // namespace
 
@@ -112,10 +97,7 @@ TdtmSprawQV_WS::TdtmSprawQV_WS(QObject* parent) : TdtmSprawQV(parent)
 
 const QString& TdtmSprawQV_WS::KomunikatTylkoPodglad()
 {
-    static const QString tekst = QStringLiteral(
-        "Aktualnie wybrana reprezentacja danych służy tylko do przeglądu sprawozdania.\r\n"
-        "W celu edycji danych proszę zmienić reprezentację wyświetlania danych na dokładność w groszach.");
-    return tekst;
+    return KomunikatWidokuTylkoDoPodgladu();
 }
 
 // ---- handlers ----------------------------------------------------------------------------------
@@ -188,7 +170,7 @@ db::DataSource* TdtmSprawQV_WS::PodajZrodlo(const QString&)
 
 bool TdtmSprawQV_WS::WczytajPozycje(const QString&, int idSpraw)
 {
-    BezKontroliKwot bezKontroli;
+    TBezKontroliKwot bezKontroli;
     const bool wstrzymane = SumyWstrzymane;
     SumyWstrzymane = true;
     // A read-only view (an approved version shown) is still loaded with another version.
@@ -309,7 +291,7 @@ bool TdtmSprawQV_WS::GrupSumuj()
         // The members' rows come in as data: no handler runs for each of them.
         MemWS->AfterPost = nullptr;
         MemWS->BeforePost = nullptr;
-        BezKontroliKwot bezKontroli;
+        TBezKontroliKwot bezKontroli;
         for (MemWS->First(); !MemWS->Eof(); MemWS->Next()) {
             const auto it = sumy.constFind(MemWS->FieldByName(QStringLiteral("ID_S_SPRPO")).AsInteger());
             if (it == sumy.cend())

@@ -1,0 +1,91 @@
+#include "reports/rb50_zz_debt_unz/unz/SumyDrzewaUNZ.h"
+
+#include "platform/db/DataSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+qint64 Grosze(const QVariant& kwota)
+{
+    return kwota.isNull() ? 0 : std::llround(kwota.toDouble() * 100.0);
+}
+
+QString Pole(db::DataSet& ds, const char* nazwa)
+{
+    return ds.FieldByName(QString::fromLatin1(nazwa)).AsString().trimmed();
+}
+
+} // namespace
+
+void TSumyDrzewaUNZ::BudujListySum(db::DataSet& ds)
+{
+    m_sumy.clear();
+    m_sumySet.clear();
+    QHash<QString, QString> rodzic;
+    QSet<QString> kody;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QString kod = Pole(ds, "KOD");
+        kody.insert(kod);
+        rodzic.insert(kod, Pole(ds, "PARENT"));
+    }
+    for (auto it = rodzic.cbegin(); it != rodzic.cend(); ++it)
+        if (!it.value().isEmpty() && kody.contains(it.value()))
+            m_sumySet.insert(it.value());
+    // A row's depth: one for each ancestor present; a parent missing from the rows counts one
+    // level and ends the walk (as does a cycle).
+    const auto glebokosc = [&](const QString& kod) {
+        int g = 0;
+        QSet<QString> widziane{kod};
+        QString p = rodzic.value(kod);
+        while (!p.isEmpty()) {
+            ++g;
+            if (!kody.contains(p) || widziane.contains(p))
+                break;
+            widziane.insert(p);
+            p = rodzic.value(p);
+        }
+        return g;
+    };
+    QList<QPair<int, QString>> poziomy;
+    for (const QString& s : std::as_const(m_sumySet))
+        poziomy.append({glebokosc(s), s});
+    std::sort(poziomy.begin(), poziomy.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    for (const auto& p : poziomy)
+        m_sumy.append(p.second);
+    ds.First();
+}
+
+void TSumyDrzewaUNZ::PrzeliczSumy(db::DataSet& ds, const QStringList& kolumny) const
+{
+    if (m_sumy.isEmpty())
+        return;
+    // The amounts in grosze by code, kept up to date as the sums are written, deepest first.
+    QHash<QString, QList<qint64>> kwoty;
+    QHash<QString, QStringList> dzieci;
+    QHash<QString, int> rekord;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QString kod = Pole(ds, "KOD");
+        QList<qint64> w;
+        for (const QString& k : kolumny)
+            w.append(Grosze(ds.FieldByName(k).Value()));
+        kwoty.insert(kod, w);
+        dzieci[Pole(ds, "PARENT")].append(kod);
+        rekord.insert(kod, ds.RecNo());
+    }
+    for (const QString& s : m_sumy) {
+        QList<qint64> suma(kolumny.size(), 0);
+        for (const QString& d : dzieci.value(s))
+            for (int i = 0; i < kolumny.size(); ++i)
+                suma[i] += kwoty.value(d).value(i);
+        if (suma == kwoty.value(s))
+            continue;
+        kwoty.insert(s, suma);
+        ds.SetRecNo(rekord.value(s));
+        ds.Edit();
+        for (int i = 0; i < kolumny.size(); ++i)
+            ds.FieldByName(kolumny[i]).SetValue(double(suma[i]) / 100.0);
+        ds.Post();
+    }
+}

@@ -1,0 +1,538 @@
+// The Rb-UN and Rb-UZ entry window: its controls, the base's operations, the sum rows, the keys,
+// the rounded views, and the openers.
+
+#include "reports/rb50_zz_debt_unz/unz/UNZ.h"
+
+#include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
+
+#include "framework/entry/PasekPrzyciskow.h"
+#include "framework/entry/uFiltryWprowadzania.h"
+#include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/forms/WidokiPozycji.h"
+#include "framework/forms/dmInpQV.h"
+#include "framework/forms/uInpWspolneQV.h"
+
+#include "core/data/FQutilsSprawozdania.h"
+#include "core/services/BramkiOkresow.h"
+#include "core/services/Zaokraglenia.h"
+#include "core/ui/PleaseWait2.h"
+#include "core/ui/PokazKomunikat.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataNavigator.h"
+#include "platform/ui/FieldBinders.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent) : TFrmInpQV(parent)
+{
+    ModulUNZ = dtmSprawQV_UNZ;
+    Modul = ModulUNZ;
+    TypSpr = typ;
+    TekstTytulu = PodajNazweSprawozdania(typ, true);
+    setWindowTitle(TekstTytulu);
+    UtworzUklad();
+    resize(900, 640);
+    if (ModulUNZ) {
+        ModulUNZ->PrzeliczPoZapisie = [this] { PrzeliczSumy(); };
+        if (ModulUNZ->MemUNZ->Active())
+            m_drzewo.BudujListySum(*ModulUNZ->MemUNZ);
+    }
+}
+
+TfrmUNZ::~TfrmUNZ()
+{
+    silenceChildren();
+    if (ModulUNZ) {
+        ModulUNZ->PrzeliczPoZapisie = nullptr;
+        ModulUNZ->WstrzymajSumy = true;
+    }
+}
+
+void TfrmUNZ::UtworzUklad()
+{
+    auto* uklad = new QVBoxLayout(PanelDanych);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    RoundCombo = new QComboBox(PanelDanych);
+    RoundCombo->setObjectName(QStringLiteral("RoundCombo"));
+    RoundCombo->addItems({QStringLiteral("(EDYCJA DANYCH) w groszach"), QStringLiteral("(TYLKO PODGLĄD) zaokrąglone do złotych"),
+                          QStringLiteral("(TYLKO PODGLĄD) zaokrąglone do tysięcy złotych")});
+    BtnSumujQV = new QToolButton(PanelDanych);
+    BtnSumujQV->setObjectName(QStringLiteral("BtnSumujQV"));
+    BtnSumujQV->setText(QStringLiteral("Sumuj QV"));
+    BtnSumujQV->setToolTip(QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w skład grupy"));
+    auto* gora = new QHBoxLayout;
+    gora->addWidget(RoundCombo);
+    gora->addWidget(BtnSumujQV);
+    gora->addStretch(1);
+    uklad->addLayout(gora);
+    connect(BtnSumujQV, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { WstawSumyZGrupy(); }); });
+    Grid = new ui::DataGrid(PanelDanych);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setOptions(ui::GridOption::Editing | ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines |
+                     ui::GridOption::CancelOnExit);
+    uklad->addWidget(Grid, 1);
+    connect(RoundCombo, &QComboBox::currentIndexChanged, this, [this](int i) { WykonajAkcjeOkna([this, i] { RoundComboChange(i); }); });
+    Grid->OnKeyDown = [this](ui::DataGrid&, int& key, Qt::KeyboardModifiers m) { FormKeyDown(key, m); };
+    Grid->OnKeyPress = [this](ui::DataGrid&, QChar& ch) { FormKeyPress(ch); };
+    Grid->OnGetCellParams = [this](ui::DataGrid&, db::Field* f, int w, ui::CellParams& p, bool) { GridGetCellParams(f, w, p); };
+    Grid->OnCellEditable = [this](const ui::DataGrid& g, int kolumna, int wiersz) {
+        if (!Edytowalny() || m_drzewo.JestSuma(KodWiersza(wiersz)))
+            return false;
+        // The row total of Rb-UZ's sections B and C is computed.
+        const db::Field* pole = g.columnField(kolumna);
+        return !(TypSpr == QLatin1String("UZ") && pole && pole->FieldName() == QLatin1String("KWOTA1") && MaSumeWiersza(KodWiersza(wiersz)));
+    };
+}
+
+QStringList TfrmUNZ::KolumnyKwot() const
+{
+    if (TypSpr == QLatin1String("UN"))
+        return {QStringLiteral("KWOTA1")};
+    QStringList k = TdtmSprawQV_UNZ::KolumnyKwot(TypSpr);
+    if (!CzyOkresOd20131001())
+        k.removeAll(QStringLiteral("KWOTA7"));
+    return k;
+}
+
+int TfrmUNZ::Zaokraglenie() const
+{
+    return RoundCombo ? std::max(0, RoundCombo->currentIndex()) : 0;
+}
+
+QString TfrmUNZ::KodWiersza(int wiersz) const
+{
+    db::DataSet* ds = Grid->dataSet();
+    if (!ds || wiersz < 0 || wiersz >= ds->RecordCount())
+        return QString();
+    return ds->valueAt(wiersz, ds->fieldIndex(QStringLiteral("KOD"))).toString().trimmed();
+}
+
+bool TfrmUNZ::WierszSumy() const
+{
+    db::DataSet* ds = Grid->dataSet();
+    return ds && ds->Active() && !ds->IsEmpty() && m_drzewo.JestSuma(ds->FieldByName(QStringLiteral("KOD")).AsString());
+}
+
+// ---- sums --------------------------------------------------------------------------------------
+
+void TfrmUNZ::PrzeliczSumy()
+{
+    if (!ModulUNZ)
+        return;
+    db::MemTable* t = ModulUNZ->MemUNZ;
+    if (!t->Active() || t->IsEmpty())
+        return;
+    const bool wstrzymane = ModulUNZ->WstrzymajSumy;
+    ModulUNZ->WstrzymajSumy = true;
+    const int rekord = t->RecNo();
+    t->DisableControls();
+    try {
+        TBezObslugiZapisu bez(*t);
+        if (TypSpr == QLatin1String("UZ"))
+            SumyWierszy(*t);
+        m_drzewo.PrzeliczSumy(*t, TdtmSprawQV_UNZ::KolumnyKwot(ModulUNZ->TypSprawozdania));
+    } catch (...) {
+        t->SetRecNo(rekord);
+        t->EnableControls();
+        ModulUNZ->WstrzymajSumy = wstrzymane;
+        throw;
+    }
+    t->SetRecNo(rekord);
+    t->EnableControls();
+    ModulUNZ->WstrzymajSumy = wstrzymane;
+}
+
+bool TfrmUNZ::MaSumeWiersza(const QString& kod)
+{
+    return !kod.trimmed().startsWith(u'A');
+}
+
+void TfrmUNZ::SumyWierszy(db::DataSet& ds)
+{
+    // Outside section A the first column is the row's total: KWOTA2 to KWOTA6 (the second currency
+    // column KWOTA7 is not part of it), in whole grosze.
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (!MaSumeWiersza(ds.FieldByName(QStringLiteral("KOD")).AsString()))
+            continue;
+        qint64 suma = 0;
+        for (int i = 2; i <= 6; ++i) {
+            const QVariant v = ds.FieldByName(QStringLiteral("KWOTA%1").arg(i)).Value();
+            suma += v.isNull() ? 0 : std::llround(v.toDouble() * 100.0);
+        }
+        db::Field& ogolem = ds.FieldByName(QStringLiteral("KWOTA1"));
+        if (!ogolem.IsNull() && std::llround(ogolem.AsFloat() * 100.0) == suma)
+            continue;
+        ds.Edit();
+        ogolem.SetValue(double(suma) / 100.0);
+        ds.Post();
+    }
+}
+
+// ---- the cursor and the keys -------------------------------------------------------------------
+
+void TfrmUNZ::OminWierszeSum(bool naprzod)
+{
+    db::DataSet* ds = Grid->dataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty() || !WierszSumy())
+        return;
+    const int start = ds->RecNo();
+    // Onwards first; where only sum rows remain that way, back to the nearest entry row.
+    for (const bool kierunek : {naprzod, !naprzod}) {
+        ds->SetRecNo(start);
+        while (WierszSumy()) {
+            const int przed = ds->RecNo();
+            if (kierunek)
+                ds->Next();
+            else
+                ds->Prior();
+            if (ds->RecNo() == przed)
+                break;
+        }
+        if (!WierszSumy())
+            return;
+    }
+    ds->SetRecNo(start);
+}
+
+void TfrmUNZ::NaPierwszyWiersz()
+{
+    db::DataSet* ds = Grid->dataSet();
+    if (!ds || !ds->Active())
+        return;
+    ds->First();
+    OminWierszeSum(true);
+}
+
+void TfrmUNZ::FormKeyDown(int& key, Qt::KeyboardModifiers modyfikatory)
+{
+    const bool ctrl = modyfikatory & Qt::ControlModifier;
+    // The rows follow the position dictionary: none is added or removed here.
+    if (key == Qt::Key_Insert || (key == Qt::Key_Delete && ctrl)) {
+        key = 0;
+        return;
+    }
+    db::DataSet* ds = Grid->dataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    const bool kraniec = ctrl && (key == Qt::Key_Home || key == Qt::Key_End);
+    if (key != Qt::Key_Down && key != Qt::Key_Up && !kraniec)
+        return;
+    const int klawisz = key;
+    key = 0;
+    if (Grid->isEditing() || ds->State() != db::DataSetState::Browse)
+        if (!Grid->post())
+            return;
+    if (kraniec) {
+        if (klawisz == Qt::Key_Home)
+            ds->First();
+        else
+            ds->Last();
+        OminWierszeSum(klawisz == Qt::Key_Home);
+        return;
+    }
+    const bool naprzod = klawisz == Qt::Key_Down;
+    const int start = ds->RecNo();
+    // One step to the next entry row that way; none there: the cursor stays.
+    while (true) {
+        const int przed = ds->RecNo();
+        if (naprzod)
+            ds->Next();
+        else
+            ds->Prior();
+        if (ds->RecNo() == przed) {
+            ds->SetRecNo(start);
+            return;
+        }
+        if (!WierszSumy())
+            return;
+    }
+}
+
+void TfrmUNZ::FormKeyPress(QChar& ch)
+{
+    // The rounded views are for review only.
+    if (Zaokraglenie() > 0 && m_edytowalny && !ch.isNull() && ch.isPrint()) {
+        ch = QChar();
+        PokazKomunikat(TdtmSprawQV_UNZ::KomunikatTylkoPodglad(), 0x40);
+        return;
+    }
+    // A sum row takes nothing typed.
+    if (WierszSumy()) {
+        ch = QChar();
+        return;
+    }
+    FiltrujKlawiszGrida(Grid, ch, true);
+}
+
+void TfrmUNZ::GridGetCellParams(db::Field* pole, int wiersz, ui::CellParams& p)
+{
+    if (!pole || pole->FieldName() == QLatin1String("LP"))
+        return;
+    if (m_drzewo.JestBold(KodWiersza(wiersz))) {
+        p.font.setBold(true);
+        if (pole->FieldName().startsWith(QLatin1String("KWOTA")))
+            p.background = palette().color(QPalette::Button);
+    }
+}
+
+// ---- the rounded views -------------------------------------------------------------------------
+
+void TfrmUNZ::Zaokraglij(int widok)
+{
+    if (!ModulUNZ)
+        return;
+    db::MemTable* w = ModulUNZ->MemUNZ;
+    db::MemTable* r = ModulUNZ->MemUNZR;
+    r->DisableControls();
+    {
+        TBezObslugiZapisu bez(*r);
+        if (!r->Active())
+            r->Open();
+        r->EmptyTable();
+        QList<int> kwoty;
+        for (const QString& k : TdtmSprawQV_UNZ::KolumnyKwot(QStringLiteral("UZ")))
+            kwoty.append(w->fieldIndex(k));
+        for (int wiersz = 0; wiersz < w->RecordCount(); ++wiersz) {
+            r->Append();
+            for (int k = 0; k < w->FieldCount() && k < r->FieldCount(); ++k)
+                if (!w->Fields(k).Calculated())
+                    r->setFieldValue(k, w->valueAt(wiersz, k));
+            // Each row rounded on its own, half away from zero, sum rows included.
+            for (int k : kwoty) {
+                const QVariant v = w->valueAt(wiersz, k);
+                const qint64 grosze = v.isNull() ? 0 : std::llround(v.toDouble() * 100.0);
+                r->setFieldValue(k, RoundPL(widok == 2 ? double(grosze) / 100000.0 : double(grosze) / 100.0));
+            }
+            r->Post();
+        }
+        r->First();
+    }
+    r->EnableControls();
+}
+
+void TfrmUNZ::RoundComboChange(int widok)
+{
+    if (!ModulUNZ)
+        return;
+    if (widok > 0) {
+        ZapiszTabeleDanych(true);
+        Zaokraglij(widok);
+        Grid->setDataSource(ModulUNZ->SrcUNZR);
+    } else {
+        Grid->setDataSource(ModulUNZ->SrcUNZ);
+    }
+    OdswiezWidok();
+    UstawPrzyciski();
+    NaPierwszyWiersz();
+}
+
+// ---- the group's sums --------------------------------------------------------------------------
+
+void TfrmUNZ::WstawSumyZGrupy()
+{
+    if (!ModulUNZ || !BtnSumujQV->isEnabled() || !Edytowalny())
+        return;
+    ZapiszTabeleDanych(true);
+    if (PokazKomunikat(QStringLiteral("Czy wprowadzić w sprawozdanie sumy kwot z jednostek\r\nbudżetowych wchodzących w skład grupy?"),
+                       0x8 | 0x20 | 0x800) != mrTak)
+        return;
+    db::MemTable* w = ModulUNZ->MemUNZ;
+    TparSumujQVwGrupie par;
+    par.Tabela = TdtmSprawQV_UNZ::TabelaTypu(TypSpr);
+    par.Rok = w->FieldByName(QStringLiteral("ROK")).AsString();
+    par.Okres = w->FieldByName(QStringLiteral("KWARTAL")).AsString();
+    par.IdVek = w->FieldByName(QStringLiteral("ID_VEK")).AsInteger();
+    par.IdGrupy = w->FieldByName(QStringLiteral("ID_QV")).AsInteger();
+    PleaseWait2Utworz(nullptr, this, this);
+    PleaseWait2UstawKomentarz(QStringLiteral("Sumowanie kwot z jednostek budżetowych grupy"));
+    PleaseWait2PokazPaski();
+    PleaseWait2SchowajPasek2();
+    PleaseWait2PokazCzyPrzerwac();
+    PleaseWait2UstawMax(w->RecordCount());
+    PleaseWait2Wyswietl();
+    bool wynik = false;
+    try {
+        wynik = ModulUNZ->SumujQVwGrupie(par, [] { return PleaseWait2Krok(); });
+    } catch (...) {
+        PleaseWait2Zamknij();
+        throw;
+    }
+    PleaseWait2Zamknij();
+    if (!wynik)
+        return;
+    PrzeliczSumy();
+    NaPierwszyWiersz();
+    PokazKomunikat(QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w\r\nskład grupy zostały wprowadzone do sprawozdania."), 0x40);
+}
+
+void TfrmUNZ::PrzygotujPrzyciski()
+{
+    PodlaczModulDanych();
+    UstalUprawnienia();
+    OdswiezWidok();
+    UstawPrzyciski();
+}
+
+void TfrmUNZ::UstawPrzyciski()
+{
+    TFrmInpQV::UstawPrzyciski();
+    const bool grupa = ModulUNZ && CzyGrupaJednostek(ModulUNZ->BazaSlownikow());
+    BtnSumujQV->setVisible(!TrybBufora && grupa);
+    BtnSumujQV->setEnabled(Przyciski->BtnZakoncz->isEnabled() && grupa && Zaokraglenie() == 0 && m_edytowalny);
+}
+
+// ---- the base's operations ---------------------------------------------------------------------
+
+void TfrmUNZ::PodlaczModulDanych()
+{
+    TFrmInpQV::PodlaczModulDanych();
+    if (!ModulUNZ)
+        return;
+    EdDataS->bind(ModulUNZ->SrcSpraw, QStringLiteral("DAT_SKW"));
+    Przyciski->DBNavigator1->setDataSource(ModulUNZ->SrcUNZ);
+    Grid->setDataSource(Zaokraglenie() == 0 ? ModulUNZ->SrcUNZ : ModulUNZ->SrcUNZR);
+    QList<ui::GridColumn> kolumny{ui::GridColumn::of(QStringLiteral("LP"), QStringLiteral("L.p."), 36, true),
+                                  ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Wyszczególnienie"), TypSpr == QLatin1String("UN") ? 600 : 330, true)};
+    const bool od2013 = CzyOkresOd20131001();
+    const QStringList tytuly =
+        TypSpr == QLatin1String("UN")
+            ? QStringList{QStringLiteral("papiery wartościowe")}
+            : QStringList{QStringLiteral("ogółem (kol.3+4+5+6+7)"), QStringLiteral("3. PLZ"), QStringLiteral("4. EUR"), QStringLiteral("5. USD"),
+                          QStringLiteral("6. CHF"), od2013 ? QStringLiteral("Pozostałe waluty wg średniego kursu NBP") : QStringLiteral("Pozostałe waluty"),
+                          QStringLiteral("Pozostałe waluty wg średniej arytmetycznej")};
+    const QStringList pola = KolumnyKwot();
+    for (int i = 0; i < pola.size(); ++i)
+        kolumny.append(ui::GridColumn::of(pola[i], tytuly.value(i), TypSpr == QLatin1String("UN") ? 160 : 110));
+    Grid->setColumns(kolumny);
+}
+
+void TfrmUNZ::DisableTabele()
+{
+    TFrmInpQV::DisableTabele();
+    if (ModulUNZ)
+        ModulUNZ->DisableTabele();
+}
+
+void TfrmUNZ::EnableTabele()
+{
+    TFrmInpQV::EnableTabele();
+    if (ModulUNZ)
+        ModulUNZ->EnableTabele();
+}
+
+void TfrmUNZ::ZapiszTabeleDanych(bool ZachowajBeforePost)
+{
+    TFrmInpQV::ZapiszTabeleDanych(ZachowajBeforePost);
+    if (ModulUNZ)
+        ZapiszRekordTabeli(ModulUNZ->MemUNZ, ZachowajBeforePost);
+}
+
+void TfrmUNZ::ZapiszPrzedUsunieciem()
+{
+    if (ModulUNZ)
+        ZapiszRekordTabeli(ModulUNZ->MemUNZ, false);
+    TFrmInpQV::ZapiszPrzedUsunieciem();
+}
+
+void TfrmUNZ::OdswiezWidok()
+{
+    const bool otwarta = Wersje && Wersje->Active() && !Wersje->IsEmpty() &&
+                         CzyDataOtwarta(Wersje->FieldByName(QStringLiteral("DATAZAK")).Value());
+    m_edytowalny = otwarta && MozeModyfikowac && !TrybBufora;
+    if (ModulUNZ) {
+        // Another version's rows may have come in: its own sum rows.
+        db::MemTable* t = ModulUNZ->MemUNZ;
+        if (t->Active() && t->State() == db::DataSetState::Browse) {
+            const int rekord = t->RecNo();
+            t->DisableControls();
+            m_drzewo.BudujListySum(*t);
+            t->SetRecNo(rekord);
+            t->EnableControls();
+        }
+        ModulUNZ->WstrzymajSumy = !Edytowalny();
+        ModulUNZ->MemUNZ->SetReadOnly(!Edytowalny());
+    }
+    if (dtmInpQV)
+        dtmInpQV->SprawdzajKwoty = Edytowalny();
+    EdDataS->setEnabled(Edytowalny());
+    TFrmInpQV::OdswiezWidok();
+    Grid->viewport()->update();
+}
+
+void TfrmUNZ::UstawFokus()
+{
+    TFrmInpQV::UstawFokus();
+    NaPierwszyWiersz();
+    Grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmUNZ::showEvent(QShowEvent* event)
+{
+    TFrmInpQV::showEvent(event);
+    NaPierwszyWiersz();
+}
+
+// ---- the two reports ---------------------------------------------------------------------------
+
+TfrmUN::TfrmUN(QWidget* parent) : TfrmUNZ(QStringLiteral("UN"), parent)
+{
+    setObjectName(QStringLiteral("frmUN"));
+}
+
+TfrmUZ::TfrmUZ(QWidget* parent) : TfrmUNZ(QStringLiteral("UZ"), parent)
+{
+    setObjectName(QStringLiteral("frmUZ"));
+}
+
+// ---- the openers -------------------------------------------------------------------------------
+
+namespace {
+
+template <class Forma>
+void OtworzUNZ(const QString& typ, bool Kreator, int IdSpraw)
+{
+    OtwarcieSprawozdania otwarcie;
+    otwarcie.Typ = typ;
+    otwarcie.TrybBufora = Kreator;
+    otwarcie.IdBufora = IdSpraw;
+    bool nowe = false;
+    KrokiOtwieracza kroki;
+    kroki.WarunkiWstepne = [&nowe, &typ, Kreator](OtwarcieSprawozdania&) {
+        nowe = !Kreator && PodajNrWerSpr(typ, 0) == -1;
+        return true;
+    };
+    kroki.UtworzFormularz = [&nowe, Kreator](const OtwarcieSprawozdania&, const StanOtwartegoSprawozdania&) {
+        auto forma = std::make_unique<Forma>();
+        forma->Kreator = Kreator;
+        forma->TrybBufora = Kreator;
+        // A new report of a group is offered its members' sums before the window shows.
+        if (nowe && forma->ModulUNZ && CzyGrupaJednostek(forma->ModulUNZ->BazaSlownikow())) {
+            forma->PrzygotujPrzyciski();
+            forma->WstawSumyZGrupy();
+        }
+        return std::unique_ptr<QDialog>(std::move(forma));
+    };
+    OtworzFormularzSprawozdania(otwarcie, kroki);
+}
+
+} // namespace
+
+void OtworzUN(bool Kreator, int IdSpraw)
+{
+    OtworzUNZ<TfrmUN>(QStringLiteral("UN"), Kreator, IdSpraw);
+}
+
+void OtworzUZ(bool Kreator, int IdSpraw)
+{
+    OtworzUNZ<TfrmUZ>(QStringLiteral("UZ"), Kreator, IdSpraw);
+}

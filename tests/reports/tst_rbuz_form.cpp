@@ -1,0 +1,283 @@
+// The Rb-UN and Rb-UZ windows opened as the main window opens them: typing the leaf positions sums
+// every parent in one pass, the cursor keeps off the sum rows, no row is added or removed, sum
+// rows are bold, the rounded views show and refuse edits, the currency columns by period, and a
+// save of the typed rows.
+
+#include "TestMain.h"
+#include "OknaTestowe.h"
+#include "SprawozdanieZTestowe.h"
+
+#include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
+#include "reports/rb50_zz_debt_unz/unz/UNZ.h"
+#include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace rbuzformtest {
+
+using magazyn::kIdQv;
+
+QString Kod(TfrmUNZ* f)
+{
+    return f->Grid->dataSet()->FieldByName(QStringLiteral("KOD")).AsString();
+}
+
+// The amount of a code in the grid's rows, in grosze.
+qint64 Grosze(db::DataSet* ds, const QString& kod, const QString& kolumna = QStringLiteral("KWOTA1"))
+{
+    for (int w = 0; w < ds->RecordCount(); ++w)
+        if (ds->valueAt(w, ds->fieldIndex(QStringLiteral("KOD"))).toString() == kod)
+            return std::llround(ds->valueAt(w, ds->fieldIndex(kolumna)).toDouble() * 100.0);
+    return -1;
+}
+
+void Na(TfrmUNZ* f, const QString& kod)
+{
+    f->Grid->dataSet()->Locate(QStringLiteral("KOD"), kod);
+    f->Grid->setSelectedIndex(2);
+    QCoreApplication::processEvents();
+}
+
+void Klawisz(TfrmUNZ* f, int klawisz, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(f->Grid, Qt::Key(klawisz), m);
+    QCoreApplication::processEvents();
+}
+
+void Wpisz(TfrmUNZ* f, const QString& kod, const QString& tekst)
+{
+    Na(f, kod);
+    QTest::keyClicks(f->Grid, tekst);
+    Klawisz(f, Qt::Key_Return);
+}
+
+class TestRbuzForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<oknatest::StanowiskoOkna> m_okno;
+
+    magazyn::Stanowisko& s() { return m_okno->s; }
+    ScriptedResponder& odp() { return m_okno->odp; }
+
+    static constexpr int kGrupa = 90004;
+
+    void Rok(const QString& rok, int idQv = kIdQv)
+    {
+        oknatest::UstawOkres(s(), rok, QStringLiteral("4"));
+        for (int id : {kIdQv, kGrupa})
+            if (s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ID_QV = ? AND ROK = ? AND OKRES = '4'"), {id, rok}) == 0)
+                s().DodajJednostke(id, rok, QStringLiteral("4"), id == kGrupa ? QStringLiteral("G") : QStringLiteral("J"));
+        rbz::UstawJednostke(s(), idQv);
+    }
+
+    template <class Okno>
+    bool WOknie(const std::function<void(TfrmUNZ*)>& akcja)
+    {
+        return oknatest::WOknie<Okno>([&](Okno* f) { akcja(f); }, [] {
+            if constexpr (std::is_same_v<Okno, TfrmUN>)
+                OtworzUN(false, 0);
+            else
+                OtworzUZ(false, 0);
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ZarejestrujRb50ZzDlugUnz();
+        m_okno = std::make_unique<oknatest::StanowiskoOkna>(QStringLiteral("sqlite"), QStringLiteral("UN"));
+    }
+    void cleanupTestCase() { m_okno.reset(); }
+    void init()
+    {
+        for (const char* t : {"QVUN", "QVUZ", "QVSPRAWOZD", "QVSPRAWAKT", "QVUWAGI", "QVGRUPS"})
+            s().Baza()->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        odp().setDefaultAnswer(mrTak);
+        odp().clear();
+        Rok(QStringLiteral("19"));
+    }
+
+    // A05 is three levels deep: its parent A04, grandparent A03 and the total A02 follow it at
+    // once; a sum row takes nothing typed; the cursor and the keys keep to the leaf rows.
+    void treeSumsAndCursor()
+    {
+        QVERIFY(WOknie<TfrmUN>([this](TfrmUNZ* f) {
+            db::DataSet* w = f->ModulUNZ->MemUNZ;
+            QCOMPARE(w->RecordCount(), 16);
+            QCOMPARE(Kod(f), QStringLiteral("A05"));
+            Wpisz(f, QStringLiteral("A05"), QStringLiteral("1,25"));
+            QCOMPARE(Grosze(w, QStringLiteral("A04")), 125);
+            QCOMPARE(Grosze(w, QStringLiteral("A03")), 125);
+            QCOMPARE(Grosze(w, QStringLiteral("A02")), 125);
+            Wpisz(f, QStringLiteral("A16"), QStringLiteral("0,10"));
+            Wpisz(f, QStringLiteral("A17"), QStringLiteral("0,20"));
+            QCOMPARE(Grosze(w, QStringLiteral("A15")), 30);
+            QCOMPARE(Grosze(w, QStringLiteral("A02")), 155);
+
+            // Typing on a sum row changes nothing.
+            Wpisz(f, QStringLiteral("A04"), QStringLiteral("7"));
+            QCOMPARE(Grosze(w, QStringLiteral("A04")), 125);
+
+            Klawisz(f, Qt::Key_Home, Qt::ControlModifier);
+            QCOMPARE(Kod(f), QStringLiteral("A05"));
+            Klawisz(f, Qt::Key_Up);
+            QCOMPARE(Kod(f), QStringLiteral("A05"));   // only sum rows above
+            Na(f, QStringLiteral("A14"));
+            Klawisz(f, Qt::Key_Down);
+            QCOMPARE(Kod(f), QStringLiteral("A16"));   // over the sum row A15
+            Klawisz(f, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(Kod(f), QStringLiteral("A17"));
+            Klawisz(f, Qt::Key_Down);
+            QCOMPARE(Kod(f), QStringLiteral("A17"));
+            Klawisz(f, Qt::Key_Insert);
+            Klawisz(f, Qt::Key_Delete, Qt::ControlModifier);
+            QCOMPARE(w->RecordCount(), 16);
+
+            // Sum rows bold, their amounts on the button face; leaf rows plain.
+            w->Locate(QStringLiteral("KOD"), QStringLiteral("A04"));
+            ui::CellParams p;
+            f->Grid->OnGetCellParams(*f->Grid, &w->FieldByName(QStringLiteral("KWOTA1")), w->RecNo() - 1, p, false);
+            QVERIFY(p.font.bold());
+            QCOMPARE(p.background, f->palette().color(QPalette::Button));
+            ui::CellParams zwykly;
+            w->Locate(QStringLiteral("KOD"), QStringLiteral("A05"));
+            f->Grid->OnGetCellParams(*f->Grid, &w->FieldByName(QStringLiteral("NAZWA")), w->RecNo() - 1, zwykly, false);
+            QVERIFY(!zwykly.font.bold());
+            f->ZapiszWszystko();
+        }));
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(KWOTA1 * 100, 0) AS INTEGER) FROM QVUN WHERE KOD = 'A02'")), 155);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUN")), 16);
+    }
+
+    // Each row rounded on its own: 0,50 and 0,50 show 1 and 1 and their parent 1; in thousands
+    // 1500,00 shows 2 and -1500,00 shows -2. The rounded view refuses edits and grosze come back.
+    void roundedViews()
+    {
+        QVERIFY(WOknie<TfrmUN>([this](TfrmUNZ* f) {
+            Wpisz(f, QStringLiteral("A16"), QStringLiteral("0,50"));
+            Wpisz(f, QStringLiteral("A17"), QStringLiteral("0,50"));
+            Wpisz(f, QStringLiteral("A05"), QStringLiteral("1500"));
+            Wpisz(f, QStringLiteral("A06"), QStringLiteral("-1500"));
+            f->RoundCombo->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            db::DataSet* r = f->Grid->dataSet();
+            QCOMPARE(r, static_cast<db::DataSet*>(f->ModulUNZ->MemUNZR));
+            QCOMPARE(Grosze(r, QStringLiteral("A16")), 100);
+            QCOMPARE(Grosze(r, QStringLiteral("A17")), 100);
+            QCOMPARE(Grosze(r, QStringLiteral("A15")), 100);
+            f->RoundCombo->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+            r = f->Grid->dataSet();
+            QCOMPARE(Grosze(r, QStringLiteral("A05")), 200);
+            QCOMPARE(Grosze(r, QStringLiteral("A06")), -200);
+            odp().clear();
+            Wpisz(f, QStringLiteral("A07"), QStringLiteral("5"));
+            QVERIFY(!odp().texts().isEmpty());
+            QCOMPARE(odp().texts().first(), TdtmSprawQV_UNZ::KomunikatTylkoPodglad());
+            QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("A07")), 0);
+            QCOMPARE(Grosze(r, QStringLiteral("A07")), 0);
+            f->RoundCombo->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            QCOMPARE(f->Grid->dataSet(), static_cast<db::DataSet*>(f->ModulUNZ->MemUNZ));
+            QCOMPARE(Grosze(f->Grid->dataSet(), QStringLiteral("A05")), 150000);
+        }));
+    }
+
+    // A new report of a group is offered its members' sums, No preselected: No changes nothing, Yes
+    // brings the members' amounts in, sums the parents again and says so; "Sumuj QV" is there only
+    // in grosze.
+    void groupSumsOffered_data()
+    {
+        QTest::addColumn<int>("odpowiedz");
+        QTest::addColumn<qint64>("a05");
+        QTest::newRow("No") << int(mrNie) << qint64(0);
+        QTest::newRow("Yes") << int(mrTak) << qint64(1250);
+    }
+    void groupSumsOffered()
+    {
+        QFETCH(int, odpowiedz);
+        QFETCH(qint64, a05);
+        const QString rok = QStringLiteral("19");
+        testdb::insertRow(s().Baza(), QStringLiteral("QVGRUPS"), {"ID_GRUPY", "ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2"},
+                          {kGrupa, kIdQv, magazyn::kIdVek, rok, QStringLiteral("4"), 0});
+        const int czlonek = rbz::Wersja(s(), kIdQv, rok, QStringLiteral("4"), true, 0, QStringLiteral("UN"));
+        rbz::Wiersz(s(), QStringLiteral("QVUN"), czlonek, kIdQv, rok, QStringLiteral("4"), {"KOD", "KOLEJ", "NAZWA", "KWOTA1"},
+                    {QStringLiteral("A05"), 130, QStringLiteral("sektor rządowy"), 12.5});
+        Rok(rok, kGrupa);
+        odp().queue(mrTak);   // a new report of the period
+        odp().queue(odpowiedz);
+        QVERIFY(WOknie<TfrmUN>([&](TfrmUNZ* f) {
+            const QList<ZapytanieKomunikatu>& pytania = odp().asked();
+            QVERIFY(pytania.size() >= 2);
+            QCOMPARE(pytania[1].tekst, QStringLiteral("Czy wprowadzić w sprawozdanie sumy kwot z jednostek\r\nbudżetowych wchodzących w skład grupy?"));
+            QCOMPARE(pytania[1].domyslny, int(mrNie));
+            QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("A05")), a05);
+            QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("A02")), a05);
+            if (odpowiedz == mrTak)
+                QCOMPARE(pytania.last().tekst,
+                         QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w\r\nskład grupy zostały wprowadzone do sprawozdania."));
+            QVERIFY(f->BtnSumujQV->isEnabled());
+            f->RoundCombo->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            QVERIFY(!f->BtnSumujQV->isEnabled());
+            f->RoundCombo->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            QVERIFY(f->BtnSumujQV->isEnabled());
+        }));
+        Rok(rok);
+    }
+
+    // Rb-UZ's currency columns by period: "Pozostałe waluty" and no KWOTA7 before 2013-10-01.
+    void currencyColumnsByPeriod_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<bool>("kwota7");
+        QTest::newRow("2012") << "12" << false;
+        QTest::newRow("2013") << "13" << true;
+    }
+    void currencyColumnsByPeriod()
+    {
+        QFETCH(QString, rok);
+        QFETCH(bool, kwota7);
+        Rok(rok);
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* f) {
+            QCOMPARE(f->KolumnyKwot().contains(QStringLiteral("KWOTA7")), kwota7);
+            QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("B05")) >= 0, kwota7);
+        }));
+    }
+
+    // Outside section A the first column totals columns 3 to 7 (KWOTA7 apart), and the parents sum
+    // the totals; the total is never typed.
+    void rowTotals()
+    {
+        Rok(QStringLiteral("13"));
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* f) {
+            db::MemTable* w = f->ModulUNZ->MemUNZ;
+            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+            w->Edit();
+            for (int i = 2; i <= 6; ++i)
+                w->FieldByName(QStringLiteral("KWOTA%1").arg(i)).SetAsFloat(i - 1);
+            w->FieldByName(QStringLiteral("KWOTA7")).SetAsFloat(100);
+            w->Post();
+            QCOMPARE(Grosze(w, QStringLiteral("B03")), 1500);
+            QCOMPARE(Grosze(w, QStringLiteral("B02")), 1500);
+            QCOMPARE(Grosze(w, QStringLiteral("B02"), QStringLiteral("KWOTA7")), 10000);
+            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+            QVERIFY(!f->Grid->cellEditable(2, w->RecNo() - 1));
+            QVERIFY(f->Grid->cellEditable(3, w->RecNo() - 1));
+            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("A05")));
+            QVERIFY(f->Grid->cellEditable(2, w->RecNo() - 1));
+        }));
+    }
+};
+
+} // namespace rbuzformtest
+
+using rbuzformtest::TestRbuzForm;
+TERAVO_TEST_MAIN(TestRbuzForm, Widgets);
+#include "tst_rbuz_form.moc"
