@@ -3,6 +3,7 @@
 #include "core/errors/Wyjatki.h"
 #include "schema/catalogue/Katalog.h"
 
+#include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 
 namespace {
@@ -88,4 +89,18 @@ QString InstrukcjaWstawieniaWiersza(const QString& tabela)
         parametry << u':' + k;
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.nazwa, kolumny.join(QStringLiteral(", ")),
                                                                   parametry.join(QStringLiteral(", ")));
+}
+
+db::MemTable* UtworzTabelePozycji(QObject* wlasciciel, const QString& nazwa, const QString& tabela, db::DataSource** zrodlo,
+                                  const QString& nazwaZrodla)
+{
+    auto* t = new db::MemTable(wlasciciel);
+    t->SetName(nazwa);
+    UtworzTabelePamieci(*t, tabela, {{QStringLiteral("JESTU"), db::FieldType::String, 20}, {QStringLiteral("LP"), db::FieldType::Integer}});
+    t->AddIndex(nazwa + QStringLiteral("Kolej"), QStringLiteral("KOLEJ"));
+    t->CreateTable();
+    t->SetIndexName(nazwa + QStringLiteral("Kolej"));
+    *zrodlo = new db::DataSource(t, wlasciciel);
+    (*zrodlo)->setObjectName(nazwaZrodla);
+    return t;
 }

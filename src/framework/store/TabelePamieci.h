@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 namespace db {
+class DataSource;
 class MemTable;
-}
+} // namespace db
 
 // The field type a catalogue column is held in memory with.
 db::FieldDef PoleKolumny(const QString& tabela, const QString& kolumna);
@@ -19,6 +22,12 @@ db::FieldDef PoleKolumny(const QString& tabela, const QString& kolumna);
 // the table's order), then `tylkoWPamieci`. An unknown table or column raises Exception.
 void UtworzTabelePamieci(db::MemTable& pamiec, const QString& tabela, const QList<db::FieldDef>& tylkoWPamieci = {},
                          const QStringList& kolumny = {});
+
+// A position report's memory table `nazwa`: the catalogue's columns of `tabela`, then JESTU and LP
+// in memory only, kept in KOLEJ order; `*zrodlo` gets its data source `nazwaZrodla`. Both are owned
+// by `wlasciciel`.
+db::MemTable* UtworzTabelePozycji(QObject* wlasciciel, const QString& nazwa, const QString& tabela, db::DataSource** zrodlo,
+                                  const QString& nazwaZrodla);
 
 // The catalogue's columns of a table in table order (empty for an unknown table).
 QStringList KolumnyTabeli(const QString& tabela);

@@ -45,25 +45,11 @@ struct ZapisWSPrzerwany {};
 
 // ---- creation ----------------------------------------------------------------------------------
 
-db::MemTable* TdtmSprawQV_WS::Tabela(const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla)
-{
-    auto* t = new db::MemTable(this);
-    t->SetName(QString::fromLatin1(nazwa));
-    UtworzTabelePamieci(*t, QStringLiteral("QVWS"),
-                        {{QStringLiteral("JESTU"), db::FieldType::String, 20}, {QStringLiteral("LP"), db::FieldType::Integer}});
-    t->AddIndex(QString::fromLatin1(nazwa) + QStringLiteral("Kolej"), QStringLiteral("KOLEJ"));
-    t->CreateTable();
-    t->SetIndexName(QString::fromLatin1(nazwa) + QStringLiteral("Kolej"));
-    *zrodlo = new db::DataSource(t, this);
-    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
-    return t;
-}
-
 TdtmSprawQV_WS::TdtmSprawQV_WS(QObject* parent) : TdtmSprawQV(parent)
 {
     setObjectName(QStringLiteral("dtmSprawQV_WS"));
-    MemWS = Tabela("MemWS", &SrcWS, "SrcWS");
-    MemWSR = Tabela("MemWSR", &SrcWSR, "SrcWSR");
+    MemWS = UtworzTabelePozycji(this, QStringLiteral("MemWS"), QStringLiteral("QVWS"), &SrcWS, QStringLiteral("SrcWS"));
+    MemWSR = UtworzTabelePozycji(this, QStringLiteral("MemWSR"), QStringLiteral("QVWS"), &SrcWSR, QStringLiteral("SrcWSR"));
     for (const char* k : {"PREV", "CURR"}) {
         db::Field& f = MemWS->FieldByName(QLatin1String(k));
         f.SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0.00###"));

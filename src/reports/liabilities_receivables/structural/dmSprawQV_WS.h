@@ -95,7 +95,6 @@ protected:
     virtual QHash<int, SumaPozycji> SumyCzlonkow();
 
 private:
-    db::MemTable* Tabela(const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla);
     int m_nieudaneWczytanie = 0;
 };
 

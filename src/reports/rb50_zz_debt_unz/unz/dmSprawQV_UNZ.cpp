@@ -43,25 +43,11 @@ const QStringList& PolaPozycji()
 
 // ---- creation ----------------------------------------------------------------------------------
 
-db::MemTable* TdtmSprawQV_UNZ::Tabela(const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla)
-{
-    auto* t = new db::MemTable(this);
-    t->SetName(QString::fromLatin1(nazwa));
-    UtworzTabelePamieci(*t, QStringLiteral("QVUZ"),
-                        {{QStringLiteral("JESTU"), db::FieldType::String, 20}, {QStringLiteral("LP"), db::FieldType::Integer}});
-    t->AddIndex(QString::fromLatin1(nazwa) + QStringLiteral("Kolej"), QStringLiteral("KOLEJ"));
-    t->CreateTable();
-    t->SetIndexName(QString::fromLatin1(nazwa) + QStringLiteral("Kolej"));
-    *zrodlo = new db::DataSource(t, this);
-    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
-    return t;
-}
-
 TdtmSprawQV_UNZ::TdtmSprawQV_UNZ(QObject* parent) : TdtmSprawQV(parent)
 {
     setObjectName(QStringLiteral("dmSprawQV_UNZ"));
-    MemUNZ = Tabela("MemUNZ", &SrcUNZ, "SrcUNZ");
-    MemUNZR = Tabela("MemUNZR", &SrcUNZR, "SrcUNZR");
+    MemUNZ = UtworzTabelePozycji(this, QStringLiteral("MemUNZ"), QStringLiteral("QVUZ"), &SrcUNZ, QStringLiteral("SrcUNZ"));
+    MemUNZR = UtworzTabelePozycji(this, QStringLiteral("MemUNZR"), QStringLiteral("QVUZ"), &SrcUNZR, QStringLiteral("SrcUNZR"));
     for (const QString& k : KolumnyKwot(QStringLiteral("UZ"))) {
         db::Field& f = MemUNZ->FieldByName(k);
         f.SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0.00"));

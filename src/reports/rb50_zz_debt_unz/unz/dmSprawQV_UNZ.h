@@ -92,7 +92,6 @@ protected:
     virtual void PoZapisieWierszy() {}
 
 private:
-    db::MemTable* Tabela(const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla);
     void MemNotNullFieldChange(db::Field& pole);
     int m_nieudaneWczytanie = 0;
 };
