@@ -5,6 +5,7 @@
 #include "reports/balance/positions_report/BilanseDM.h"
 #include "reports/balance/positions_report/SumyAutomatyczne.h"
 
+#include "framework/forms/WidokiPozycji.h"
 #include "framework/store/SumaGroszySql.h"
 
 #include "core/data/FQutilsZapytania.h"
@@ -262,9 +263,7 @@ bool PrzeliczSumyAutomatyczne(ui::DataGrid* grid, db::MemTable* lista, QObject*)
 
 void KomunikatTylkoPodglad(bool przerwij)
 {
-    const QString tekst = QStringLiteral(
-        "Aktualnie wybrana reprezentacja danych służy tylko do przeglądu sprawozdania.\r\n"
-        "W celu edycji danych proszę zmienić reprezentację wyświetlania danych na dokładność w groszach.");
+    const QString& tekst = KomunikatWidokuTylkoDoPodgladu();
     PokazKomunikat(tekst, 0x4);
     if (przerwij)
         RaiseAbort(tekst);
