@@ -46,14 +46,10 @@ QList<GridColumn> KolumnyStaleRb30(const QString& r1, const QString& r4)
 
 OpisCialaRb3x OpisRb30()
 {
-    OpisCialaRb3x o;
-    o.typ = QStringLiteral("RB30");
-    o.szablon = QStringLiteral("qv_frSprRB30.frf");
-    o.szablonEPodpisu = QStringLiteral("qv_frSprRB30_epodpis.frf");
-    o.tytul = QStringLiteral("Sprawozdanie z wykonania planów finansowych zakładów budżetowych");
-    o.etykietaSymbolu = QStringLiteral("Symbol zakładu budżetowego");
+    OpisCialaRb3x o = OpisCialaRb3x::Formy(QStringLiteral("RB30"),
+                                           QStringLiteral("Sprawozdanie z wykonania planów finansowych zakładów budżetowych"),
+                                           QStringLiteral("Symbol zakładu budżetowego"));
     o.postac2005 = CzyPostac2005(QString());
-    o.flagaPar4 = CzyRokOd2004();
     o.wierszeA1 = kWierszeA1;
     o.wierszeB1 = kWierszeB1;
     o.wyszczegolnienie = &PodajWyszczegolnienieRB30;

@@ -14,6 +14,7 @@
 #include "framework/printing/dmDrukQV.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "core/services/BramkiOkresow.h"
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/DataSource.h"
@@ -39,6 +40,18 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+OpisCialaRb3x OpisCialaRb3x::Formy(const QString& typ, const QString& tytul, const QString& etykietaSymbolu)
+{
+    OpisCialaRb3x o;
+    o.typ = typ;
+    o.szablon = QStringLiteral("qv_frSpr%1.frf").arg(typ);
+    o.szablonEPodpisu = QStringLiteral("qv_frSpr%1_epodpis.frf").arg(typ);
+    o.tytul = tytul;
+    o.etykietaSymbolu = etykietaSymbolu;
+    o.flagaPar4 = CzyRokOd2004();
+    return o;
+}
 
 namespace {
 

@@ -65,6 +65,11 @@ struct ZakladkaWolnaRb3x {
 
 // What a form's body is made of.
 struct OpisCialaRb3x {
+    // The start every form's description shares: the type, its templates "qv_frSpr<typ>.frf" and
+    // "qv_frSpr<typ>_epodpis.frf", the caption, the label of the plan row's symbol and the
+    // fourth-digit flag of the period.
+    static OpisCialaRb3x Formy(const QString& typ, const QString& tytul, const QString& etykietaSymbolu = {});
+
     QString typ;                                // "RB30"
     QString szablon, szablonEPodpisu;           // the templates' file names
     QString tytul;                              // the window's caption at design

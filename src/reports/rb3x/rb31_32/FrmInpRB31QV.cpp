@@ -62,14 +62,10 @@ QList<GridColumn> KolumnySumRb31(const QString& r5)
 
 OpisCialaRb3x OpisRb31()
 {
-    OpisCialaRb3x o;
-    o.typ = QStringLiteral("RB31");
-    o.szablon = QStringLiteral("qv_frSprRB31.frf");
-    o.szablonEPodpisu = QStringLiteral("qv_frSprRB31_epodpis.frf");
-    o.tytul = QStringLiteral("Sprawozdanie z wykonania planów finansowych gospodarstw pomocniczych");
-    o.etykietaSymbolu = QStringLiteral("Symbol gosp. pom.");
+    OpisCialaRb3x o = OpisCialaRb3x::Formy(QStringLiteral("RB31"),
+                                           QStringLiteral("Sprawozdanie z wykonania planów finansowych gospodarstw pomocniczych"),
+                                           QStringLiteral("Symbol gosp. pom."));
     o.postac2005 = CzyPostac2005(QString());
-    o.flagaPar4 = CzyRokOd2004();
     o.dodajWierszPrzyF5 = false;
     o.wysokoscWolnych = o.postac2005 ? 161 : 180;
     o.wierszeA1 = kWierszeA1;

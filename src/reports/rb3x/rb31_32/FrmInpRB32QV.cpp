@@ -36,13 +36,9 @@ QList<GridColumn> KolumnySumRb32()
 
 OpisCialaRb3x OpisRb32()
 {
-    OpisCialaRb3x o;
-    o.typ = QStringLiteral("RB32");
-    o.szablon = QStringLiteral("qv_frSprRB32.frf");
-    o.szablonEPodpisu = QStringLiteral("qv_frSprRB32_epodpis.frf");
-    o.tytul = QStringLiteral("Sprawozdanie z wykonania planów finansowych środków specjalnych");
-    o.etykietaSymbolu = QStringLiteral("Symbol środka");
-    o.flagaPar4 = CzyRokOd2004();
+    OpisCialaRb3x o = OpisCialaRb3x::Formy(QStringLiteral("RB32"),
+                                           QStringLiteral("Sprawozdanie z wykonania planów finansowych środków specjalnych"),
+                                           QStringLiteral("Symbol środka"));
     o.dodajWierszPrzyF5 = false;
     o.bezR5 = true;
     o.wysokoscWolnych = 169;

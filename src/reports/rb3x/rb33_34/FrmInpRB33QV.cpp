@@ -85,14 +85,10 @@ ZakladkaWolnaRb3x ZakladkaD(bool naleznosci, int szerPar)
 
 OpisCialaRb3x OpisRb33()
 {
-    OpisCialaRb3x o;
-    o.typ = QStringLiteral("RB33");
-    o.szablon = QStringLiteral("qv_frSprRB33.frf");
-    o.szablonEPodpisu = QStringLiteral("qv_frSprRB33_epodpis.frf");
-    o.tytul = QStringLiteral("Spr. z wykonania planów finansowych funduszy celowych nie posiadających osobowości prawnej");
-    o.etykietaSymbolu = QStringLiteral("Symbol funduszu celowego");
+    OpisCialaRb3x o = OpisCialaRb3x::Formy(QStringLiteral("RB33"),
+                                           QStringLiteral("Spr. z wykonania planów finansowych funduszy celowych nie posiadających osobowości prawnej"),
+                                           QStringLiteral("Symbol funduszu celowego"));
     o.postac2005 = CzyPostac2005(QString());
-    o.flagaPar4 = CzyRokOd2004();
     o.dodajWierszPrzyF5 = false;
     o.wierszeA1 = kWierszeA1;
     o.wierszeB1 = kWierszeB1;

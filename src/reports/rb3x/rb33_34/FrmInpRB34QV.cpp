@@ -45,12 +45,8 @@ QList<GridColumn> KolumnySumRb34()
 
 OpisCialaRb3x OpisRb34()
 {
-    OpisCialaRb3x o;
-    o.typ = QStringLiteral("RB34");
-    o.szablon = QStringLiteral("qv_frSprRB34.frf");
-    o.szablonEPodpisu = QStringLiteral("qv_frSprRB34_epodpis.frf");
-    o.tytul = QStringLiteral("Sprawozdanie z wykonania planów finansowych środków specjalnych");
-    o.flagaPar4 = CzyRokOd2004();
+    OpisCialaRb3x o = OpisCialaRb3x::Formy(QStringLiteral("RB34"),
+                                           QStringLiteral("Sprawozdanie z wykonania planów finansowych środków specjalnych"));
     o.dodajWierszPrzyF5 = false;
     o.bezR5 = true;
     o.klasyfikacja = true;
