@@ -73,6 +73,8 @@ struct Zestaw {
         Regula("BILJ", "BILJ_BOBZ", kOpisBilansu);
         Regula("ZS", "ZS_ROKI", kOpisRachunku);
         Regula("FJ", "FJ_STANY", kOpisFunduszu);
+        // A rule of another kind of supervising unit: never run here.
+        Regula("BILJ", "BILJ_POWIAT", QStringLiteral("Reguła powiatu"), 30, "P");
 
         const QList<std::pair<int, const char*>> jednostki{{Abakus, "Abakus szkoła"}, {Bursa, "Bursa miejska"},
                                                            {Centrum, "Centrum usług wspólnych"}, {Dom, "Dom kultury"},
@@ -99,7 +101,8 @@ struct Zestaw {
         ZwolnijModulBledow();
         QString tekst = Funkcja(QStringLiteral("BILJ_BOBZ"), QStringLiteral("QVBILJ"), QStringLiteral("SKON"), QStringLiteral("SPOCZ")) +
                         Funkcja(QStringLiteral("ZS_ROKI"), QStringLiteral("QVZS"), QStringLiteral("CURR"), QStringLiteral("PREV")) +
-                        Funkcja(QStringLiteral("FJ_STANY"), QStringLiteral("QVFJ"), QStringLiteral("CURR"), QStringLiteral("PREV"));
+                        Funkcja(QStringLiteral("FJ_STANY"), QStringLiteral("QVFJ"), QStringLiteral("CURR"), QStringLiteral("PREV")) +
+                        Funkcja(QStringLiteral("BILJ_POWIAT"), QStringLiteral("QVBILJ"), QStringLiteral("SKON"), QStringLiteral("SKON + 1"));
         if (zlyFundusz)
             tekst += QStringLiteral("function FJ_ZLA: String;\nbegin\n"
                                     "  DataModule1QV.WstawBledy.SQL.Text := 'SELECT BRAK_KOLUMNY FROM QVFJ WHERE IDSPRAW = :IdSpraw';\n"
@@ -112,12 +115,12 @@ struct Zestaw {
         }
     }
 
-    void Regula(const char* typ, const char* funkcja, const QString& tresc, int kolejn = 10)
+    void Regula(const char* typ, const char* funkcja, const QString& tresc, int kolejn = 10, const char* rodzaje = "GMPWZ")
     {
         testdb::insertRow(s().Baza(), QStringLiteral("QVS_BLEDY"),
                           {"TYPSPR", "POLE", "KOLEJN", "FUNKCJA", "POLEOPIS", "TRESC", "WYRAZENIE", "SPRAWOZDAN", "TYP", "ONLINE",
                            "PRZEKAZ", "ZRODLO", "DPOCZ", "DKON"},
-                          {typ, "P1", kolejn, funkcja, "P1", tresc, "P1=P2", "GMPWZ", "B", "N", "1", "RIO", QDate(2000, 1, 1),
+                          {typ, "P1", kolejn, funkcja, "P1", tresc, "P1=P2", rodzaje, "B", "N", "1", "RIO", QDate(2000, 1, 1),
                            QDate(2099, 12, 31)});
     }
 
@@ -410,6 +413,26 @@ private slots:
         QCOMPARE(zs.Liczniki(Abakus, "FJ"), QStringLiteral("9/8/7"));
         QCOMPARE(zs.Liczniki(Centrum, "FJ"), QStringLiteral("0/0/0"));
         QCOMPARE(zs.Bledy(Centrum, "FJ"), QStringList{});
+    }
+
+    // The supervising unit's kind chooses the rules; without its record for the period's last day
+    // the current state's kind does, never every kind.
+    void kindOfUnit_data()
+    {
+        QTest::addColumn<bool>("zapisany");
+        QTest::newRow("rodzaj z rejestru") << true;
+        QTest::newRow("rodzaj stanu bieżącego") << false;
+    }
+    void kindOfUnit()
+    {
+        QFETCH(bool, zapisany);
+        Zestaw& zs = z();
+        zs.Sprawozdania();
+        if (!zapisany)
+            zs.s().Baza()->exec(QStringLiteral("UPDATE S_VEKWYK SET DATA_ZAK = ? WHERE ID_VEK = ?"), {QDate(2023, 12, 31), kIdVek});
+        QVERIFY(Uruchom());
+        zs.s().Baza()->exec(QStringLiteral("UPDATE S_VEKWYK SET DATA_ZAK = ? WHERE ID_VEK = ?"), {QDate(2080, 12, 31), kIdVek});
+        QCOMPARE(zs.Bledy(Abakus, "BILJ"), QStringList{kOpisBilansu});
     }
 
     // The window: the error-list button on a missing statement and on an erroneous one (its

@@ -143,9 +143,17 @@ QString TdmWeryfikacjaBilansowZestaw::TabelaTypu(const QString& typ)
     return TabelaSprawozdania(typ);
 }
 
-void TdmWeryfikacjaBilansowZestaw::UstawParametry(db::SqlQuery* q)
+db::MemTable* TdmWeryfikacjaBilansowZestaw::StanBiezacy()
 {
     db::MemTable* m = BiezacyMemMain();
+    if (!m || !m->Active())
+        throw Exception(QStringLiteral("Brak bieżącego okresu sprawozdawczego."));
+    return m;
+}
+
+void TdmWeryfikacjaBilansowZestaw::UstawParametry(db::SqlQuery* q)
+{
+    db::MemTable* m = StanBiezacy();
     const QString rok = m->FieldByName(QStringLiteral("ROK")).AsString();
     const QString okres = m->FieldByName(QStringLiteral("OKRES")).AsString();
     m_dataKon = KoniecOkresu(rok, okres);
@@ -236,7 +244,10 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
     bool wynik = false;
     try {
         PleaseWait2PokazKomentarz(QStringLiteral("Weryfikacja sprawozdań finansowych..."));
-        db::MemTable* m = BiezacyMemMain();
+        db::MemTable* m = StanBiezacy();
+        // Without the supervising unit's kind recorded for the period's last day, the kind of the
+        // current state: an empty kind would select the rules of every kind.
+        const QString rodzajStanu = m->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
         DataModule1QV->ROK = m->FieldByName(QStringLiteral("ROK")).AsString();
         DataModule1QV->OKRES = m->FieldByName(QStringLiteral("OKRES")).AsString();
         m_prawaJednostek.clear();
@@ -271,8 +282,9 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
                 }
                 // A statement holding no amount is left with the errors and counters it has.
                 if (!CzyZeroweKwoty(qryCzyPuste)) {
+                    const QString rodzaj = qryQVSprawozd->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
                     const bool poprawne = DataModule1QV->SprawdzFormularz(
-                        idSpraw, typ, qryQVSprawozd->FieldByName(QStringLiteral("TYPVEK")).AsString(), QStringLiteral("VEK"),
+                        idSpraw, typ, rodzaj.isEmpty() ? rodzajStanu : rodzaj, QStringLiteral("VEK"),
                         m_sciezkaSkryptu, qryQVSprawozd->FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
                         qryQVSprawozd->FieldByName(QStringLiteral("ID_QV")).AsInteger());
                     // Errors found are the run's result; only a verification that could not be

@@ -13,6 +13,7 @@
 
 namespace db {
 class DataSet;
+class MemTable;
 class DataSource;
 class SqlQuery;
 } // namespace db
@@ -59,6 +60,8 @@ public:
 
 private:
     db::SqlQuery* NoweZapytanie(const QString& nazwa, const QString& sql);
+    // The current state (year, period, supervising unit); an exception without one.
+    static db::MemTable* StanBiezacy();
     void UstawParametry(db::SqlQuery* q);
     void ObliczPolaWyniku(db::DataSet& ds);
     void ObliczPolaBledow(db::DataSet& ds);
