@@ -189,6 +189,9 @@ inline const QList<ZnanaWartosc>& ZnaneWartosci()
         {"LOkres", nullptr, QStringLiteral("2099 październik")},
         {"ROkres", nullptr, QStringLiteral("2099 październik")},
         {"GV_NAZWA_OKRESU", nullptr, QStringLiteral("2099 październik")},
+        // The family and the statement of the verification listing of a set of statements.
+        {"GV_FILTR_NAZWA", nullptr, QStringLiteral("Rachunki zysków i strat jednostek")},
+        {"GV_NAZWA_SPRAWOZDANIA", "S_TYPSPR.NAZWA", {}},
         // The unit of a rounded printout's amounts.
         {"jednostkaKwot", nullptr, QStringLiteral("w tysiącach złotych")},
         // The description line of the group sums: year, period, type and the group's name.

@@ -98,6 +98,8 @@ struct TytulNazwaPola {
 const TytulNazwaPola kDozwoloneTytuly[] = {
     // The unit's statistical number: the word every form of a unit heads it with.
     {"REGON", "REGON"},
+    // The same number with its continuation, in the summary of the verification of a set of statements.
+    {"REGONpelny", "REGON"},
     // The period lists of the comparison of two periods are headed so, as are the opened periods
     // of the new-period wizard: the fields are named with the words themselves.
     {nullptr, "Rok"},

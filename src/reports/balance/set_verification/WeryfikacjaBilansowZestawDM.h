@@ -1,0 +1,91 @@
+#pragma once
+// The verification of a set of financial statements: every current unit balance sheet, profit and
+// loss account and fund statement of the supervising unit's current period is run again through the
+// verification module, then the summary window lists those missing or carrying errors, and the
+// error listing prints them ("qv_BilansWeryfikacja.frf").
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace db {
+class DataSet;
+class MemTable;
+class DataSource;
+class SqlQuery;
+} // namespace db
+namespace report {
+class Report;
+}
+
+class TdmWeryfikacjaBilansowZestaw : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmWeryfikacjaBilansowZestaw(QObject* parent = nullptr);
+    ~TdmWeryfikacjaBilansowZestaw() override;
+
+    // The statements to verify, the summary, the error listing and one statement's rows.
+    db::SqlQuery* qryQVSprawozd;
+    db::SqlQuery* qryQVSprawozdWynik;
+    db::DataSource* srcQVSprawozdWynik;
+    db::SqlQuery* qryQVBledy;
+    db::SqlQuery* qryCzyPuste;
+
+    // Verifies the statements; false when the run was stopped or failed.
+    bool ProcesWeryfikacji();
+    // Opens the summary and shows its window modally.
+    bool Zestawienie();
+    // The error listing in the preview (the template editor with the switch "frf").
+    bool PodgladWydruku();
+
+    // "ZS" and "FJ" as they are; "BIL" or "BILJ" become "BILJ" ("BIL" with groups).
+    void UstawTypFiltru(const QString& typ, bool zGrupami);
+    const QString& TypFiltru() const { return m_typFiltru; }
+    // Whether the current row passes: its type is the filter's (any balance type for "BIL"), and
+    // the signed-in user may work on its unit.
+    bool OnFilterRecordWyniku(db::DataSet& ds);
+
+    // The listing's variables (gv_...); invalid for any other name.
+    QVariant frZWBGetValue(const QString& nazwa) const;
+    report::Report& frZWB() { return *m_raport; }
+
+    const QString& SciezkaSkryptu() const { return m_sciezkaSkryptu; }
+    const QDate& DATAKON() const { return m_dataKon; }
+
+    // The position table of a statement type of the set ("QVBILJ", "QVZS", "QVFJ"); empty otherwise.
+    static QString TabelaTypu(const QString& typ);
+
+private:
+    db::SqlQuery* NoweZapytanie(const QString& nazwa, const QString& sql);
+    // The current state (year, period, supervising unit); an exception without one.
+    static db::MemTable* StanBiezacy();
+    void UstawParametry(db::SqlQuery* q);
+    void ObliczPolaWyniku(db::DataSet& ds);
+    void ObliczPolaBledow(db::DataSet& ds);
+    bool PrawoDoJednostki(int idQv);
+
+    std::unique_ptr<report::Report> m_raport;
+    QString m_sciezkaSkryptu;
+    QDate m_dataKon;
+    QString m_typFiltru = QStringLiteral("BILJ");
+    QHash<int, bool> m_prawaJednostek;
+};
+
+extern TdmWeryfikacjaBilansowZestaw* dmWeryfikacjaBilansowZestaw;
+
+// The whole run from the balance tab: progress window, modules, verification, summary.
+bool OtworzWeryfikacjaBilansowZestaw();
+
+// The data module and the summary window of one run, and their release.
+bool UtworzModuly();
+void ZwolnijModuly();
+bool UtworzDmWeryfikacji();
+void ZwolnijDmWeryfikacji();
+
+// The error listing of the window's button.
+void WeryfikacjaBilansowPodgladWydruku();
+// Sets the filter type and refreshes the summary, then the listing; true when both refreshed.
+bool WeryfikacjaBilansowUstawFiltracjeWyniku(const QString& typ, bool zGrupami);
