@@ -50,6 +50,8 @@ OpisCialaRb3x OpisRb34()
     o.dodajWierszPrzyF5 = false;
     o.bezR5 = true;
     o.klasyfikacja = true;
+    // As QVRB34's PAR: the control number of a chapter summary in the ministry's mode passes 7 digits.
+    o.dlugoscPar = 10;
     o.wysokoscWolnych = 169;
     o.wierszeA1 = {{"H", "", Okres::Zawsze}, {"K", "150", Okres::Zawsze}, {"L", "190", Okres::Zawsze}};
     o.wierszeB1 = {{"N", "", Okres::Zawsze}, {"P", "150", Okres::Zawsze}, {"S", "190", Okres::Zawsze}};
