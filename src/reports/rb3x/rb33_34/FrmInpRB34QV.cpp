@@ -86,6 +86,8 @@ TfrmInpRB34QV::TfrmInpRB34QV(QWidget* parent) : TfrmInpRB32QV(OpisRb34(), "150",
     ZeszytZawsze = true;
     // Rb-32's symbol of the plan row has no place here.
     Ed_TYPJST->hide();
+    // Unlike Rb-32's "Podgląd": "&Drukuj" with its menu.
+    UstawMenuDrukowania();
     btnSumy->setFixedWidth(113);
     btnSumy->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnSumaryczne = new QPushButton(QStringLiteral("Sumaryczne"), btnSumy->parentWidget());
