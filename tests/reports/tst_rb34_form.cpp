@@ -18,12 +18,15 @@
 #include "reports/rb3x/rb33_34/FrmInpRB34QV.h"
 #include "reports/rb3x/rb33_34/InpRb34dmQV.h"
 
+#include "schema/catalogue/Ddl.h"
+#include "schema/catalogue/Katalog.h"
 #include "schema/everystart/ParRb34.h"
 #include "schema/ladder/PrzebudowaTabeli.h"
 
 #include "framework/store/uBufor.h"
 #include "core/data/FQutilsSprawozdania.h"
 
+#include "core/data/dmMainQV.h"
 #include "core/services/BramkiOkresow.h"
 
 #include "platform/db/Connection.h"
@@ -39,6 +42,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -195,11 +199,28 @@ void SzerokaLiczbaKontrolna(const QString& engine, bool poszerz, const QString& 
         KontekstAktualizacji k;
         k.DB_QV = baza;
         k.JestInterbase = baza->isServer();
+        // The embedded mode's buffer is a file of its own in the workstation's buffer folder.
+        QTemporaryDir folderBufora;
+        std::unique_ptr<db::Connection> bufor;
+        QString buforPrzed;
+        if (!baza->isServer()) {
+            bufor = std::make_unique<db::Connection>(QStringLiteral("BUFOR_TESTU"));
+            bufor->openSqlite(folderBufora.filePath(TdtmMainQV::NazwaPlikuBufora()));
+            for (const QString& ddl : schema::DdlTabeli(*schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("BUF_QVRB34")), db::Engine::Sqlite))
+                bufor->exec(ddl);
+            buforPrzed = UkladPar(bufor.get(), QStringLiteral("BUF_QVRB34"));
+            ZwezPar(bufor.get(), QStringLiteral("BUF_QVRB34"));
+            QVERIFY(UkladPar(bufor.get(), QStringLiteral("BUF_QVRB34")).startsWith(QLatin1String("7 ")));
+            QVERIFY(buforPrzed.startsWith(QLatin1String("10 ")));
+            k.PathBufor = folderBufora.path();
+        }
         QVERIFY(PoszerzParRb34(k));
         QStringList po;
         for (const QString& t : tabele)
             po << UkladPar(baza, t);
         QCOMPARE(po, przed);
+        if (bufor)
+            QCOMPARE(UkladPar(bufor.get(), QStringLiteral("BUF_QVRB34")), buforPrzed);
         QVERIFY2(przed.first().startsWith(QLatin1String("10 ")), qPrintable(przed.first()));
         QCOMPARE(r.st.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB34")), wierszy);
     }
