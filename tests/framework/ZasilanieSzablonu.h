@@ -51,6 +51,16 @@ inline QString Tekst(int n)
     return t;
 }
 
+// Rb-34's rows reach a template only through the data sets of its own print module ("frdsRB34G" …
+// "frdsUwagi"), whose PAR holds the chapter summary's long control number; the shared data sets of
+// the other reports ("frDBDataSetUwagi") never read them.
+inline bool TabelaDlaZbioru(const schema::Tabela& t, const QString& zbior)
+{
+    if (t.nazwa.compare(QLatin1String("QVRB34"), Qt::CaseInsensitive) != 0 && t.nazwa.compare(QLatin1String("BUF_QVRB34"), Qt::CaseInsensitive) != 0)
+        return true;
+    return zbior.startsWith(QLatin1String("frdsRB34"), Qt::CaseInsensitive) || zbior.compare(QLatin1String("frdsUwagi"), Qt::CaseInsensitive) == 0;
+}
+
 inline const schema::Kolumna* KolumnaKatalogu(const QString& nazwa, const QString& zbior, const QStringList& polaZbioru)
 {
     const schema::Katalog& katalog = schema::Katalog::Biezacy();
@@ -61,7 +71,7 @@ inline const schema::Kolumna* KolumnaKatalogu(const QString& nazwa, const QStrin
     int najwiecej = -1;
     for (const schema::Tabela& t : katalog.Tabele()) {
         const schema::Kolumna* k = t.kolumna(nazwa);
-        if (!k)
+        if (!k || !TabelaDlaZbioru(t, zbior))
             continue;
         int ile = 0;
         for (const QString& p : polaZbioru)

@@ -7,6 +7,7 @@
 #include "StanowiskoImportu.h"
 
 #include "core/services/WersjaObiektu.h"
+#include "core/services/WyborAdresata.h"
 #include "framework/printing/RejestrujFunkcjeFR.h"
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/store/TabelePamieci.h"
@@ -81,6 +82,23 @@ inline void UzyjSzablonowProgramu()
     RejestrujFunkcjeFR();
     UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
 }
+
+// A window's print run through to the preview while it lives: the shipped templates and the first
+// addressee chosen; both given back at its end.
+struct DrukOkna {
+    DrukOkna()
+    {
+        UzyjSzablonowProgramu();
+        UstawWyborAdresata([] { return 1; });
+    }
+    ~DrukOkna()
+    {
+        UstawWyborAdresata(nullptr);
+        UstawKatalogSzablonow(QString());
+    }
+    DrukOkna(const DrukOkna&) = delete;
+    DrukOkna& operator=(const DrukOkna&) = delete;
+};
 
 inline bool Wczytaj(report::Report& raport, const QString& nazwa)
 {

@@ -232,7 +232,7 @@ void TfrmInpRb3xCialo::UtworzTabele(const OpisCialaRb3x& opis)
     };
     for (const T& t : {T{TblA, "TblA"}, T{TblA1, "TblA1"}, T{TblB, "TblB"}, T{TblB1, "TblB1"}}) {
         t.t = new db::MemTable(this);
-        rb3x::UtworzTabeleZakladki(*t.t, QString::fromLatin1(t.nazwa), false, 7, opis.klasyfikacja);
+        rb3x::UtworzTabeleZakladki(*t.t, QString::fromLatin1(t.nazwa), false, opis.dlugoscPar, opis.klasyfikacja);
     }
     for (const ZakladkaStalaRb3x& z : opis.stale) {
         Stala s;

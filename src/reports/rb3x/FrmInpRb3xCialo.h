@@ -85,6 +85,7 @@ struct OpisCialaRb3x {
     int wysokoscWolnych = 0;                    // the paragraph grids' height, 0 as the layout gives
     bool bezR5 = false;                         // the report has no R5: none is loaded, summed or stored
     bool klasyfikacja = false;                  // every row carries its DZIAL and ROZDZIAL (Rb-34)
+    int dlugoscPar = 7;                         // PAR of the paragraph and control rows of A and B
 };
 
 class TfrmInpRb3xCialo : public TfrmInpRb3xQV {

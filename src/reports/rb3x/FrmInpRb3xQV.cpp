@@ -77,6 +77,16 @@ TfrmInpRb3xQV::~TfrmInpRb3xQV()
     silenceChildren();
 }
 
+void TfrmInpRb3xQV::UstawMenuDrukowania()
+{
+    TPasekPrzyciskow& p = *Przyciski;
+    p.BtnView->setText(QStringLiteral("&Drukuj"));
+    if (NowyWzor2010(QString(), QString(), QString())) {
+        p.BtnView->setMenu(PrintMenu);
+        p.BtnView->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
 void TfrmInpRb3xQV::UtworzPrzyciski()
 {
     TPasekPrzyciskow& p = *Przyciski;
@@ -89,10 +99,7 @@ void TfrmInpRb3xQV::UtworzPrzyciski()
     Podgldwydruku_konga->setObjectName(QStringLiteral("Podgldwydruku_konga"));
     connect(PodgladWydrukuEPodpis, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisExecute(); }); });
     connect(Podgldwydruku_konga, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Podgldwydruku_kongaClick(); }); });
-    if (NowyWzor2010(QString(), QString(), QString())) {
-        p.BtnView->setMenu(PrintMenu);
-        p.BtnView->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    UstawMenuDrukowania();
     const int podpis = MainForm ? MainForm->StanPodpisu : 0;
     PodgladWydrukuEPodpis->setVisible(podpis >= 0);
     PodgladWydrukuEPodpis->setEnabled(podpis == 0);

@@ -141,6 +141,8 @@ protected:
     virtual void PrzeliczPoSumach() = 0;
     // The first showing of the body (edit boxes placed).
     virtual void PokazZakladki() {}
+    // "&Drukuj", with the print menu (the e-signed and the 2009 print) in the 2010 form.
+    void UstawMenuDrukowania();
     // After the preview closed: the print tables closed.
     virtual void PoWydruku() {}
     // The whole-report check before a save while the report is edited.

@@ -68,9 +68,12 @@ QList<Kolumna> WierszeRb3x(bool zR5)
            Kwoty("R", zR5 ? QStringList{"1", "4", "5"} : QStringList{"1", "4"}) + QList<Kolumna>{V("PAR4", 1)};
 }
 
-QList<Kolumna> WierszeRb34()
+// The program's own table keeps PAR 10 wide: a chapter summary's control number in the ministry's
+// mode adds the chapter on every row and passes 7 digits; the sibling's table stays as it is.
+QList<Kolumna> WierszeRb34(int szerokoscPar)
 {
-    return QList<Kolumna>{V("CZESC", 5), V("SYMBOL", 1), V("KOD", 1), V("DZIAL", 3), V("ROZDZIAL", 5), V("STATUS", 1), V("PAR", 7)} +
+    return QList<Kolumna>{V("CZESC", 5), V("SYMBOL", 1), V("KOD", 1), V("DZIAL", 3), V("ROZDZIAL", 5), V("STATUS", 1),
+                          V("PAR", szerokoscPar)} +
            Kwoty("R", {"1", "4"}) + QList<Kolumna>{V("PAR4", 1)};
 }
 
@@ -160,12 +163,12 @@ void DodajRb3xRb50Rbzz(Katalog& k)
     k.Dodaj(T("QVRB31", TeravoZBuforem, Czolo() + WierszeRb3x(true), kKlucz));
     k.Dodaj(T("QVRB32", TeravoZBuforem, Czolo() + WierszeRb3x(false), kKlucz));
     k.Dodaj(T("QVRB33", TeravoZBuforem, Czolo() + WierszeRb3x(true), kKlucz));
-    k.Dodaj(T("QVRB34", TeravoZBuforem, Czolo() + WierszeRb34(), kKlucz));
+    k.Dodaj(T("QVRB34", TeravoZBuforem, Czolo() + WierszeRb34(kSzerokoscParRb34), kKlucz));
     k.Dodaj(T("RB30", KalmenoZBuforem, CzoloKalmeno() + WierszeRb3x(true), kKlucz));
     k.Dodaj(T("RB31", KalmenoZBuforem, CzoloKalmeno() + WierszeRb3x(true), kKlucz));
     k.Dodaj(T("RB32", KalmenoZBuforem, CzoloKalmeno() + WierszeRb3x(false), kKlucz));
     k.Dodaj(T("RB33", KalmenoZBuforem, CzoloKalmeno() + WierszeRb3x(true), kKlucz));
-    k.Dodaj(T("RB34", KalmenoZBuforem, CzoloKalmeno() + WierszeRb34(), kKlucz));
+    k.Dodaj(T("RB34", KalmenoZBuforem, CzoloKalmeno() + WierszeRb34(7), kKlucz));
 
     // Rb-50 and its work table, of which only the budget part is known.
     k.Dodaj(T("QVRB50", TeravoZBuforem, Czolo() + WierszeRb50(), kKlucz));

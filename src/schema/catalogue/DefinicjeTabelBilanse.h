@@ -4,5 +4,7 @@
 
 namespace schema {
 class Katalog;
+// The width of PAR in QVRB34 and its buffer twin; an older database is widened at start.
+inline constexpr int kSzerokoscParRb34 = 10;
 void DodajTabeleBilanse(Katalog& k);
 } // namespace schema

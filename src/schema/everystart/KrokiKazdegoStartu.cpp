@@ -23,6 +23,8 @@ const QList<KrokAktualizacji> &KrokiPoZapisieWersji() {
                    "Pdx_BUF_Wsum_AR14_NowePole_2010_02_03",
                    "Pdx_BUF_F_A1P_A2W_NowePola_2010_02_03"},
                   true),
+      // After the buffer is made: the Rb-34 control numbers of the ministry's mode need a wider PAR.
+      KrokDrabiny("", TrybKroku::Oba, {"PoszerzParRb34"}, true),
       // Last: whatever the steps above made or left, the embedded file ends with no collation
       // other than SQLite's own.
       KrokDrabiny("", TrybKroku::Paradox, {"ZamienKolacjeNaWbudowana"}),

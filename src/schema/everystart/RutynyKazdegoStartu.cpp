@@ -3,6 +3,7 @@
 #include "BuforStanowiska.h"
 #include "IdBestiaPozycjiBilansu.h"
 #include "NaprawyKazdegoStartu.h"
+#include "ParRb34.h"
 #include "PodpisySprawozdan.h"
 #include "PolaKwot2010.h"
 #include "PoprawkiBuforow.h"
@@ -72,6 +73,8 @@ void ZarejestrujRutynyKazdegoStartu(QHash<QString, RutynaKroku>& r)
     r.insert(QStringLiteral("Pdx_BUF_W_R14_NowePole_2010_02_03"), Chroniona(Pdx_BUF_W_R14_NowePole_2010_02_03));
     r.insert(QStringLiteral("Pdx_BUF_Wsum_AR14_NowePole_2010_02_03"), Chroniona(Pdx_BUF_Wsum_AR14_NowePole_2010_02_03));
     r.insert(QStringLiteral("Pdx_BUF_F_A1P_A2W_NowePola_2010_02_03"), Chroniona(Pdx_BUF_F_A1P_A2W_NowePola_2010_02_03));
+
+    r.insert(QStringLiteral("PoszerzParRb34"), Chroniona(PoszerzParRb34));
 
     r.insert(QStringLiteral("BUF_QVUWAGI_pole_IDU_bez_default_PoprawkaIB"), BUF_QVUWAGI_pole_IDU_bez_default_PoprawkaIB);
     r.insert(QStringLiteral("DodajCzastWBuforze"), Zawsze(DodajCzastWBuforze));

@@ -106,6 +106,13 @@ void PrzebudujTabeleSqlite(db::Connection* baza, const QString& tabela, const QL
     const QString nowa = t + QStringLiteral("_NOWA_STRUKTURA");
     BezSprawdzaniaWidokow widoki(baza);
     db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+    // The generated keys go on from where they were, also past rows deleted at the end.
+    QVariant licznik;
+    if (kluczWKolumnie && baza->hasTable(QStringLiteral("sqlite_sequence"))) {
+        QSqlQuery s = baza->exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {t});
+        if (s.next())
+            licznik = s.value(0);
+    }
     baza->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(nowa));
     baza->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(nowa, definicje.join(QStringLiteral(", "))));
     const QString lista = kopiowane.join(QLatin1Char(','));
@@ -113,6 +120,10 @@ void PrzebudujTabeleSqlite(db::Connection* baza, const QString& tabela, const QL
         baza->exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(nowa, lista, t));
     baza->exec(QStringLiteral("DROP TABLE %1").arg(t));
     baza->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nowa, t));
+    if (licznik.isValid()) {
+        baza->exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {t});
+        baza->exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {t, licznik});
+    }
     for (const QString& obiekt : obiekty)
         baza->exec(obiekt);
     PunktPrzerwaniaAktualizacji();

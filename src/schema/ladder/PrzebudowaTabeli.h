@@ -2,7 +2,7 @@
 // Restructure of an SQLite table that keeps its data: what the embedded mode needs where a column
 // must take a given position or a column's check (default, minimum, maximum, required) changes.
 // The table is rebuilt under a new definition in one transaction, its rows copied by column name,
-// its indexes and triggers re-created.
+// its indexes and triggers re-created, its generated-key counter kept.
 
 #include <QList>
 #include <QString>

@@ -50,6 +50,8 @@ OpisCialaRb3x OpisRb34()
     o.dodajWierszPrzyF5 = false;
     o.bezR5 = true;
     o.klasyfikacja = true;
+    // As QVRB34's PAR: the control number of a chapter summary in the ministry's mode passes 7 digits.
+    o.dlugoscPar = 10;
     o.wysokoscWolnych = 169;
     o.wierszeA1 = {{"H", "", Okres::Zawsze}, {"K", "150", Okres::Zawsze}, {"L", "190", Okres::Zawsze}};
     o.wierszeB1 = {{"N", "", Okres::Zawsze}, {"P", "150", Okres::Zawsze}, {"S", "190", Okres::Zawsze}};
@@ -84,6 +86,8 @@ TfrmInpRB34QV::TfrmInpRB34QV(QWidget* parent) : TfrmInpRB32QV(OpisRb34(), "150",
     ZeszytZawsze = true;
     // Rb-32's symbol of the plan row has no place here.
     Ed_TYPJST->hide();
+    // Unlike Rb-32's "Podgląd": "&Drukuj" with its menu.
+    UstawMenuDrukowania();
     btnSumy->setFixedWidth(113);
     btnSumy->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnSumaryczne = new QPushButton(QStringLiteral("Sumaryczne"), btnSumy->parentWidget());

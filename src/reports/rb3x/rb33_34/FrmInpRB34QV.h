@@ -12,6 +12,10 @@
 
 class QPushButton;
 
+namespace report {
+class Template;
+}
+
 class TfrmInpRB34QV : public TfrmInpRB32QV {
     Q_OBJECT
 public:
@@ -31,14 +35,17 @@ public:
 
     // The button's caption for the state.
     static QString PodpisPrzyciskuSum(bool autoSum, bool wgRozporzadzenia);
+    // Every page of the template printed but the fourth and fifth of one of five pages or more.
+    static void UstawStronyWydruku(report::Template& szablon);
 
 protected:
     void WypelnijZakladki(db::DataSet& zrodlo) override;
     void UstawEdycjeZakladek(bool edycja) override;
     void UstawPrzyciski() override;
     void ZapiszSekcjeArkusza(TEksportXlsx& zeszyt) override;
-    void PrzygotujWydruk() override {}
-    void PoWydruku() override {}
+    // The print module of the run: made, its queries opened and bound; freed after the preview.
+    void PrzygotujWydruk() override;
+    void PoWydruku() override;
     qint64 LiczbaKontrolna(db::MemTable* wolne) override;
     bool NowyWierszZRozdzialemPlanu() const override { return !WszystkieRozdzialy; }
 
