@@ -9,12 +9,14 @@
 
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 #include "reports/rb50_zz_debt_unz/unz/UNZ.h"
+#include "reports/rb50_zz_debt_unz/unz/UZ_DM.h"
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -154,6 +156,28 @@ private slots:
         QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUN")), 16);
     }
 
+    // A new report opens on the amount of the first entry row, so the clerk types at once; Enter
+    // after an amount goes to the next entry row's amount, over the sum rows, never to "L.p.".
+    void typingStartsOnTheAmount()
+    {
+        QVERIFY(WOknie<TfrmUN>([](TfrmUNZ* f) {
+            db::DataSet* w = f->ModulUNZ->MemUNZ;
+            QCOMPARE(Kod(f), QStringLiteral("A05"));
+            QCOMPARE(f->Grid->selectedField()->FieldName(), QStringLiteral("KWOTA1"));
+            QTest::keyClicks(f->Grid, QStringLiteral("1,25"));
+            Klawisz(f, Qt::Key_Return);
+            QCOMPARE(Grosze(w, QStringLiteral("A05")), 125);
+            QCOMPARE(Kod(f), QStringLiteral("A06"));
+            QCOMPARE(f->Grid->selectedField()->FieldName(), QStringLiteral("KWOTA1"));
+            Na(f, QStringLiteral("A14"));
+            QTest::keyClicks(f->Grid, QStringLiteral("2"));
+            Klawisz(f, Qt::Key_Return);
+            QCOMPARE(Kod(f), QStringLiteral("A16"));   // over the sum row A15
+            QCOMPARE(f->Grid->selectedField()->FieldName(), QStringLiteral("KWOTA1"));
+            QCOMPARE(Grosze(w, QStringLiteral("A02")), 325);
+        }));
+    }
+
     // Each row rounded on its own: 0,50 and 0,50 show 1 and 1 and their parent 1; in thousands
     // 1500,00 shows 2 and -1500,00 shows -2. The rounded view refuses edits and grosze come back.
     void roundedViews()
@@ -251,28 +275,89 @@ private slots:
         }));
     }
 
-    // Outside section A the first column totals columns 3 to 7 (KWOTA7 apart), and the parents sum
-    // the totals; the total is never typed.
-    void rowTotals()
+    // Rb-UZ's pages: each stands on its first entry row, on the first typed amount; LP runs per
+    // page; outside section A the first column totals columns 3 to 7 (KWOTA7 apart) and is never
+    // typed; on C1 the total is the three maturity columns; the parents sum the totals.
+    void pages()
     {
         Rok(QStringLiteral("13"));
-        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* f) {
-            db::MemTable* w = f->ModulUNZ->MemUNZ;
-            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
-            w->Edit();
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* o) {
+            auto* f = static_cast<TfrmUZ*>(o);
+            TdtmUZ* m = f->ModulStron;
+            QCOMPARE(f->StronyRbU->count(), 6);
+            QCOMPARE(m->MemUZ1A->RecordCount(), 16);
+            QCOMPARE(m->MemUZ1B->RecordCount(), 5);
+            QCOMPARE(m->MemUZ2C3->RecordCount(), 6);
+            QCOMPARE(m->MemUZ1B->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("B03"));
+            QCOMPARE(f->GridStr1B->selectedField()->FieldName(), QStringLiteral("KWOTA2"));
+            QCOMPARE(m->MemUZ2C1->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("C103"));
+            QCOMPARE(m->MemUZ2C1->FieldByName(QStringLiteral("LP")).AsInteger(), 3);
+            QVERIFY(m->MemUZ2C4->Locate(QStringLiteral("KOD"), QStringLiteral("C401")));
+            QCOMPARE(m->MemUZ2C4->FieldByName(QStringLiteral("LP")).AsInteger(), 1);
+
+            db::MemTable* b = m->MemUZ1B;
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+            b->Edit();
             for (int i = 2; i <= 6; ++i)
-                w->FieldByName(QStringLiteral("KWOTA%1").arg(i)).SetAsFloat(i - 1);
-            w->FieldByName(QStringLiteral("KWOTA7")).SetAsFloat(100);
-            w->Post();
-            QCOMPARE(Grosze(w, QStringLiteral("B03")), 1500);
-            QCOMPARE(Grosze(w, QStringLiteral("B02")), 1500);
-            QCOMPARE(Grosze(w, QStringLiteral("B02"), QStringLiteral("KWOTA7")), 10000);
-            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
-            QVERIFY(!f->Grid->cellEditable(2, w->RecNo() - 1));
-            QVERIFY(f->Grid->cellEditable(3, w->RecNo() - 1));
-            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("A05")));
-            QVERIFY(f->Grid->cellEditable(2, w->RecNo() - 1));
+                b->FieldByName(QStringLiteral("KWOTA%1").arg(i)).SetAsFloat(i - 1);
+            b->FieldByName(QStringLiteral("KWOTA7")).SetAsFloat(100);
+            b->Post();
+            QCOMPARE(Grosze(b, QStringLiteral("B03")), 1500);
+            QCOMPARE(Grosze(b, QStringLiteral("B02")), 1500);
+            QCOMPARE(Grosze(b, QStringLiteral("B02"), QStringLiteral("KWOTA7")), 10000);
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+            QVERIFY(!f->GridStr1B->cellEditable(2, b->RecNo() - 1));
+            QVERIFY(f->GridStr1B->cellEditable(3, b->RecNo() - 1));
+            QVERIFY(m->MemUZ1A->Locate(QStringLiteral("KOD"), QStringLiteral("A05")));
+            QVERIFY(f->GridStr1A->cellEditable(2, m->MemUZ1A->RecNo() - 1));
+
+            // Typed on page C1 as the clerk types: three maturity columns, Enter after each.
+            f->StronyRbU->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+            QCOMPARE(f->Grid, f->GridStr2C1);
+            for (const char* kwota : {"1", "2", "3,5"}) {
+                QTest::keyClicks(f->Grid, QString::fromLatin1(kwota));
+                Klawisz(f, Qt::Key_Return);
+            }
+            QCOMPARE(Grosze(m->MemUZ2C1, QStringLiteral("C103")), 650);
+            QCOMPARE(Grosze(m->MemUZ2C1, QStringLiteral("C101")), 650);
+            QCOMPARE(Kod(f), QStringLiteral("C104"));
+            QCOMPARE(f->Grid->selectedField()->FieldName(), QStringLiteral("KWOTA2"));
         }));
+    }
+
+    // A row no page shows (code "D01") is kept aside and stored again with the pages, every row
+    // with the unit's codes; after the save every page stands on its first entry row.
+    void rowsOutsideThePagesKept()
+    {
+        Rok(QStringLiteral("13"));
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ*) {}));
+        const int idSpraw = s().Ile(QStringLiteral("SELECT MAX(IDSPRAW) FROM QVUZ"));
+        s().Baza()->exec(QStringLiteral("INSERT INTO QVUZ (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, KOLEJ, KOD, NAZWA, KWOTA1) "
+                                        "SELECT IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, 999, 'D01', 'poza stronami', 7.5 FROM QVUZ "
+                                        "WHERE IDSPRAW = ? AND KOD = 'A02'"),
+                         {idSpraw});
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* o) {
+            auto* f = static_cast<TfrmUZ*>(o);
+            db::MemTable* b = f->ModulStron->MemUZ1B;
+            int wierszy = 0;
+            for (db::MemTable* t : f->ModulStron->Strony())
+                wierszy += t->RecordCount();
+            QCOMPARE(wierszy, f->ModulUNZ->MemUNZ->RecordCount() - 1);
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B04")));
+            b->Edit();
+            b->FieldByName(QStringLiteral("KWOTA2")).SetAsFloat(4);
+            b->Post();
+            f->ZapiszWszystko();
+            QCOMPARE(b->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("B03"));
+            QCOMPARE(f->ModulStron->MemUZ2C2->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("C203"));
+        }));
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(KWOTA1 * 100, 0) AS INTEGER) FROM QVUZ WHERE KOD = 'D01' AND IDSPRAW = ?"), {idSpraw}),
+                 750);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(KWOTA1 * 100, 0) AS INTEGER) FROM QVUZ WHERE KOD = 'B02' AND IDSPRAW = ?"), {idSpraw}),
+                 400);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUZ WHERE REGON_2 IS NOT NULL AND IDSPRAW = ?"), {idSpraw}),
+                 s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUZ WHERE IDSPRAW = ?"), {idSpraw}));
     }
 };
 
