@@ -5,17 +5,26 @@
 
 #include "TestMain.h"
 #include "OknaTestowe.h"
+#include "ScriptedFileChooser.h"
 #include "SprawozdanieZTestowe.h"
+#include "TekstPdf.h"
+#include "WydrukTestowy.h"
 
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 #include "reports/rb50_zz_debt_unz/unz/UNZ.h"
 #include "reports/rb50_zz_debt_unz/unz/UZ_DM.h"
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
+#include "core/services/WyborAdresata.h"
+#include "framework/printing/SzablonyWydrukow.h"
+
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -92,13 +101,22 @@ private slots:
     void initTestCase()
     {
         ZarejestrujRb50ZzDlugUnz();
+        wydruktest::UzyjSzablonowProgramu();
         m_okno = std::make_unique<oknatest::StanowiskoOkna>(QStringLiteral("sqlite"), QStringLiteral("UN"));
+        // The dated Rb-UZ layout of 2013, as every start of the program writes it.
+        testdb::insertRow(s().Baza(), QStringLiteral("S_OBIEKTYWERSJE"), {"NAZWAOBIEKTU", "NAZWAWERSJIOBIEKTU", "DATAOD", "DATADO"},
+                          {QStringLiteral("qv_UZ.frf"), QStringLiteral("qv_frUZ2013.frf"), QDate(2013, 10, 1), QDate(2080, 12, 31)});
     }
-    void cleanupTestCase() { m_okno.reset(); }
+    void cleanupTestCase()
+    {
+        m_okno.reset();
+        UstawKatalogSzablonow(QString());
+    }
     void init()
     {
         for (const char* t : {"QVUN", "QVUZ", "QVSPRAWOZD", "QVSPRAWAKT", "QVUWAGI", "QVGRUPS"})
             s().Baza()->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        UstawWyborAdresata([] { return 1; });
         odp().setDefaultAnswer(mrTak);
         odp().clear();
         Rok(QStringLiteral("19"));
@@ -358,6 +376,193 @@ private slots:
                  400);
         QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUZ WHERE REGON_2 IS NOT NULL AND IDSPRAW = ?"), {idSpraw}),
                  s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUZ WHERE IDSPRAW = ?"), {idSpraw}));
+    }
+
+    // Both names and their signed twins map, for every period from 2010 to 2025 as the started
+    // database maps them, to templates that exist and load; Rb-UZ from 2013-10-01 to its dated layout.
+    void templatesOfEveryPeriod()
+    {
+        wydruktest::SprawdzSzablonyOkresow(s().Baza(),
+                                           {"qv_UN.frf", "qv_UN_epodpis.frf", "qv_UZ.frf", "qv_UZ_epodpis.frf"},
+                                           {"qv_UN.frf", "qv_UZ.frf", "qv_frUZ2013.frf"}, 2010);
+    }
+
+    // The template of the period: Rb-UN's, Rb-UZ's before 2013-10-01 without the second currency
+    // column, the dated one after with it, the e-signed ones; the position texts and the amounts
+    // typed, and in thousands the whole numbers. Rb-UN hands KWOTA2 to KWOTA6 to the print as loaded.
+    void printing_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<bool>("ePodpis");
+        QTest::addColumn<QStringList>("jest");
+        QTest::addColumn<QStringList>("brak");
+        const QStringList un{"Rb-UN", "O STANIE NALEŻNOŚCI", "sektor rządowy", "Należności ogółem (A03+A15)", "1 234,56"};
+        const QStringList uz{"Rb-UZ", "O STANIE ZOBOWIĄZAŃ", "B1 papiery wartościowe", "C1. Papiery wartościowe", "1 234,56", "15,00"};
+        QTest::newRow("Rb-UN") << "UN" << "19" << false << un << QStringList{"podpisane elektronicznie", "Uwagi do sprawozdania"};
+        QTest::newRow("Rb-UN signed") << "UN" << "19" << true << un + QStringList{"podpisane elektronicznie"} << QStringList{};
+        QTest::newRow("Rb-UZ 2012") << "UZ" << "12" << false << uz + QStringList{"pozostałe waluty"}
+                                    << QStringList{"arytmetycznej", "77,77"};
+        QTest::newRow("Rb-UZ 2013") << "UZ" << "13" << false << uz + QStringList{"arytmetycznej", "77,77"} << QStringList{};
+        QTest::newRow("Rb-UZ signed") << "UZ" << "19" << true << uz + QStringList{"podpisane elektronicznie", "77,77"} << QStringList{};
+    }
+    void printing()
+    {
+        QFETCH(QString, typ);
+        QFETCH(QString, rok);
+        QFETCH(bool, ePodpis);
+        QFETCH(QStringList, jest);
+        QFETCH(QStringList, brak);
+        Rok(rok);
+        QString tekst, tysiace;
+        const auto akcja = [&](TfrmUNZ* f) {
+            QString podglad;
+            if (typ == QLatin1String("UN")) {
+                Wpisz(f, QStringLiteral("A05"), QStringLiteral("1234,56"));
+                db::MemTable* w = f->ModulUNZ->MemUNZ;
+                QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("A06")));
+                w->Edit();
+                w->FieldByName(QStringLiteral("KWOTA4")).SetAsFloat(4.5);
+                w->Post();
+                const auto zbiory = f->WybierzDaneWydruku();
+                QCOMPARE(zbiory.size(), 1);
+                QCOMPARE(Grosze(zbiory.first().second, QStringLiteral("A06"), QStringLiteral("KWOTA4")), 450);
+            } else {
+                auto* uz = static_cast<TfrmUZ*>(f);
+                Wpisz(f, QStringLiteral("A05"), QStringLiteral("1234,56"));
+                db::MemTable* b = uz->ModulStron->MemUZ1B;
+                QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+                b->Edit();
+                for (int i = 2; i <= 6; ++i)
+                    b->FieldByName(QStringLiteral("KWOTA%1").arg(i)).SetAsFloat(i - 1);
+                b->FieldByName(QStringLiteral("KWOTA7")).SetAsFloat(77.77);
+                b->Post();
+            }
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(ePodpis);
+            QVERIFY(!podglad.isEmpty());
+            tekst = testpdf::TekstPdf(f->frReport1());
+            f->RoundCombo->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(ePodpis);
+            tysiace = testpdf::TekstPdf(f->frReport1());
+        };
+        if (typ == QLatin1String("UN"))
+            QVERIFY(WOknie<TfrmUN>(akcja));
+        else
+            QVERIFY(WOknie<TfrmUZ>(akcja));
+        wydruktest::SprawdzTekst(tekst, jest, brak);
+        wydruktest::SprawdzTekst(tysiace, {"sektor rządowy"}, {"1 234,56", "1,23"});
+        QVERIFY(tysiace.contains(QStringLiteral(" 1\n")) || tysiace.contains(QStringLiteral("\n1\n")));
+    }
+
+    // The remarks page prints when a row (a C4 one) has a remark and not when neither the rows nor
+    // the header have one; a variable named after a code (five characters, trimmed, any case) is
+    // that row's stored KWOTA1; the sum marks answer for the row of the data set the print moved.
+    void printVariables()
+    {
+        Rok(QStringLiteral("13"));
+        QString bezUwag, zUwaga;
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* o) {
+            auto* f = static_cast<TfrmUZ*>(o);
+            Wpisz(f, QStringLiteral("A05"), QStringLiteral("12,5"));
+            QString podglad;
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(false);
+            bezUwag = testpdf::TekstPdf(f->frReport1());
+            QCOMPARE(f->frReport1GetValue(QStringLiteral("a02")).toDouble(), 12.5);
+            QCOMPARE(f->frReport1GetValue(QStringLiteral("A05  x")).toDouble(), 12.5);
+            QCOMPARE(f->frReport1GetValue(QStringLiteral(" a05 ")).toDouble(), 12.5);
+            QVERIFY(f->frReport1GetValue(QStringLiteral("XA05")).toDouble() != 12.5);
+            QVERIFY(f->frReport1GetValue(QStringLiteral("ZAOKRAGLENIE")).toInt() == 0);
+            db::MemTable* c4 = f->ModulStron->MemUZ2C4;
+            QVERIFY(c4->Locate(QStringLiteral("KOD"), QStringLiteral("C404")));
+            c4->Edit();
+            c4->FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("kredyt konsorcjalny"));
+            c4->Post();
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(false);
+            zUwaga = testpdf::TekstPdf(f->frReport1());
+            // After the print every page is back on its first entry row.
+            QCOMPARE(c4->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("C403"));
+
+            f->PrzygotujWydruk();
+            db::MemTable* b = f->ModulStron->MemUZ1B;
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B02")));
+            QVERIFY(f->frReport1GetValue(QStringLiteral("JESTBOLD")).toBool());
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B04")));
+            QVERIFY(!f->frReport1GetValue(QStringLiteral("JESTSUMA")).toBool());
+            QVERIFY(f->ModulStron->MemUZ1A->Locate(QStringLiteral("KOD"), QStringLiteral("A03")));
+            QVERIFY(f->frReport1GetValue(QStringLiteral("JESTBOLD")).toBool());
+        }));
+        wydruktest::SprawdzTekst(bezUwag, {"12,50"}, {"Uwagi do sprawozdania"});
+        wydruktest::SprawdzTekst(zUwaga, {"Uwagi do sprawozdania Rb-UZ", "kredyt konsorcjalny"}, {});
+    }
+
+    // The workbook of the open Rb-UZ: 19 x 8, widths 80 and eight times 16, METRYKA, then the six
+    // sections in page order, each its title, the grid's titles and rows.
+    void workbook()
+    {
+        Rok(QStringLiteral("13"));
+        QTemporaryDir folder;
+        const QString plik = folder.filePath(QStringLiteral("uz.xlsx"));
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* f) {
+            Wpisz(f, QStringLiteral("A05"), QStringLiteral("12,5"));
+            ScriptedFileChooser wybor({plik});
+            f->Eksportdoxlsx1Click();
+        }));
+        bool ok = false;
+        const QString wymiary = openpyxl::run(QStringLiteral("wb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
+                                                             "print(ws.dimensions if False else wb.worksheets[0].calculate_dimension(), "
+                                                             "ws.column_dimensions['A'].width, ws.column_dimensions['I'].width)\n"),
+                                              {plik}, &ok);
+        QVERIFY2(ok, qPrintable(wymiary));
+        QVERIFY2(wymiary.contains(QStringLiteral("80")) && wymiary.contains(QStringLiteral("16")), qPrintable(wymiary));
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys().size(), 1);
+        QStringList teksty;
+        for (const QJsonValue& w : arkusze.begin().value().toArray())
+            teksty << oknatest::TekstyWiersza(w.toArray()).join(u'|');
+        QCOMPARE(teksty.first(), QStringLiteral("METRYKA"));
+        int poprzedni = -1;
+        for (const char* tytul : {" A. Zobowiązania", " B. Struktura walutowa", " C1 wg", " C2 wg", " C3 wg", " C4 wg"}) {
+            int i = -1;
+            for (int k = 0; k < teksty.size() && i < 0; ++k)
+                if (teksty[k].startsWith(QString::fromUtf8(tytul)))
+                    i = k;
+            QVERIFY2(i > poprzedni, tytul);
+            poprzedni = i;
+        }
+        QVERIFY(teksty.join(u'\n').contains(QStringLiteral("sektor rządowy|12.5")));
+        QVERIFY(teksty.join(u'\n').contains(QStringLiteral("3. PLZ")));
+    }
+
+    // The workbook of every unit: sheets only for the units of the period with a report; the
+    // window's own report is saved first and shown again afterwards.
+    void workbookOfEveryUnit()
+    {
+        const QString rok = QStringLiteral("19");
+        const int g = rbz::Wersja(s(), kGrupa, rok, QStringLiteral("4"), true, 0, QStringLiteral("UN"));
+        rbz::Wiersz(s(), QStringLiteral("QVUN"), g, kGrupa, rok, QStringLiteral("4"), {"KOD", "KOLEJ", "NAZWA", "KWOTA1"},
+                    {QStringLiteral("A05"), 130, QStringLiteral("pozycja grupy"), 7.0});
+        s().DodajJednostke(90077, rok, QStringLiteral("4"), QStringLiteral("J"));
+        QTemporaryDir folder;
+        const QString plik = folder.filePath(QStringLiteral("wszystkie.xlsx"));
+        QVERIFY(WOknie<TfrmUN>([&](TfrmUNZ* f) {
+            Wpisz(f, QStringLiteral("A05"), QStringLiteral("3,25"));
+            ScriptedFileChooser wybor({plik});
+            f->Eksportwszystkichsprawozda1Click();
+            QCOMPARE(f->ModulUNZ->MemUNZ->FieldByName(QStringLiteral("ID_QV")).AsInteger(), kIdQv);
+            QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("A05")), 325);
+            QCOMPARE(Kod(f), QStringLiteral("A05"));
+        }));
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(KWOTA1 * 100, 0) AS INTEGER) FROM QVUN WHERE ID_QV = ? AND KOD = 'A05'"), {kIdQv}),
+                 325);
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys().size(), 2);
+        QString wszystko = QString::fromUtf8(QJsonDocument(arkusze).toJson());
+        QVERIFY(wszystko.contains(QStringLiteral("pozycja grupy")));
     }
 };
 

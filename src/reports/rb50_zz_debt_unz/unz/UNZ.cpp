@@ -20,6 +20,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
@@ -44,6 +46,7 @@ TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent) : TFrmInpQV(parent)
     setWindowTitle(TekstTytulu);
     UtworzUklad();
     resize(900, 640);
+    frReport1().setVariableHandler([this](const QString& nazwa) { return frReport1GetValue(nazwa); });
     if (ModulUNZ) {
         ModulUNZ->PrzeliczPoZapisie = [this] { PrzeliczSumy(); };
         ModulUNZ->PoWczytaniu = [this] { RozdzielStrony(); };
@@ -76,10 +79,30 @@ void TfrmUNZ::UtworzUklad()
     BtnSumujQV->setObjectName(QStringLiteral("BtnSumujQV"));
     BtnSumujQV->setText(QStringLiteral("Sumuj QV"));
     BtnSumujQV->setToolTip(QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w skład grupy"));
+    BtnEPodpis = new QToolButton(PanelDanych);
+    BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
+    BtnEPodpis->setText(QStringLiteral("E-Podpis"));
+    BtnEPodpis->setToolTip(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"));
+    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), PanelDanych);
+    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
+    btnXlsx->setToolTip(QStringLiteral("Eksport do formatu xlsx"));
+    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menuXlsx = new QMenu(this);
+    menuXlsx->setObjectName(QStringLiteral("XlsxMenu"));
+    connect(menuXlsx->addAction(QStringLiteral("Eksport do xlsx")), &QAction::triggered, this,
+            [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
+    connect(menuXlsx->addAction(QStringLiteral("Eksport wszystkich sprawozdań")), &QAction::triggered, this,
+            [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
+    btnXlsx->setMenu(menuXlsx);
+    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
+    connect(BtnEPodpis, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Drukuj(true); }); });
     auto* gora = new QHBoxLayout;
     gora->addWidget(RoundCombo);
     gora->addWidget(BtnSumujQV);
     gora->addStretch(1);
+    gora->addWidget(BtnEPodpis);
+    gora->addWidget(btnXlsx);
     uklad->addLayout(gora);
     connect(BtnSumujQV, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { WstawSumyZGrupy(); }); });
     StronyRbU = new QTabWidget(PanelDanych);

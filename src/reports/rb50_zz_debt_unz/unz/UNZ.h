@@ -11,11 +11,17 @@
 #include "framework/entry/FrmInpQV.h"
 
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DropDownToolButton.h"
+
+#include <QHash>
+#include <QPair>
+#include <QVariant>
 
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
+class TEksportXlsx;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -43,6 +49,10 @@ public:
     ui::DataGrid* Grid = nullptr;        // the grid of the page in front
     QComboBox* RoundCombo = nullptr;
     QToolButton* BtnSumujQV = nullptr;   // "Sumuj QV", a group unit's members' sums
+    QToolButton* BtnEPodpis = nullptr;   // "E-Podpis", the print of the e-signed report
+    ui::DropDownToolButton* btnXlsx = nullptr;
+    // The template page that prints the remarks (from 0): Rb-UN 1, Rb-UZ 2.
+    int StronaUwag = 1;
 
     // Every page's grid, in page order.
     virtual QList<ui::DataGrid*> Gridy() const;
@@ -91,6 +101,26 @@ public:
     void FormKeyPress(ui::DataGrid& g, QChar& ch);
     void GridGetCellParams(ui::DataGrid& g, db::Field* pole, int wiersz, ui::CellParams& p);
 
+    // ---- the print and the workbooks --------------------------------------------------------
+    // The template of the period ("qv_UN.frf" / "qv_UZ.frf", or the e-signed one), then the print;
+    // every page afterwards on its first entry row.
+    void Drukuj(bool ePodpis);
+    void BtnViewClick() override;
+    QVariant frReport1GetValue(const QString& nazwa);
+    // The print data sets: the name a template reads and the table it reads, the exact rows or the
+    // rounded copy as the view shows.
+    virtual QList<QPair<QString, db::MemTable*>> WybierzDaneWydruku() const;
+    // Some row of the print data sets has a remark.
+    bool CzySaUwagi() const;
+    // A row's KWOTA1 in the stored report by a variable named after its code; empty when none.
+    QVariant KwotaWgKodu(const QString& nazwa) const;
+    // The sections of the sheet: the page's title and its grid, in page order.
+    virtual QList<QPair<QString, ui::DataGrid*>> SekcjeArkusza() const;
+    void Eksportdoxlsx1Click();
+    void Eksportwszystkichsprawozda1Click();
+    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
+    void PrzygotujWydruk() override;
+
     // ---- overrides of the base -------------------------------------------------------------
     void DisableTabele() override;
     void EnableTabele() override;
@@ -111,7 +141,12 @@ protected:
 
 private:
     void UtworzUklad();
+    void PoWydruku();
     TSumyDrzewaUNZ m_drzewo;
+    // While a print runs: the print data set moved last (the row being printed); the stored
+    // amounts by code, as the last print read them.
+    db::DataSet* m_wierszDruku = nullptr;
+    QHash<QString, QVariant> m_kwotyKodow;
     bool m_edytowalny = false;
 };
 
@@ -141,6 +176,9 @@ public:
     void DisableTabele() override;
     void EnableTabele() override;
     void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
+
+    QList<QPair<QString, db::MemTable*>> WybierzDaneWydruku() const override;
+    QList<QPair<QString, ui::DataGrid*>> SekcjeArkusza() const override;
 
 protected:
     QList<ui::GridColumn> KolumnyStrony(int strona) const override;

@@ -42,6 +42,7 @@ const OpisStrony kStrony[] = {
 TfrmUZ::TfrmUZ(QWidget* parent) : TfrmUNZ(QStringLiteral("UZ"), parent)
 {
     setObjectName(QStringLiteral("frmUZ"));
+    StronaUwag = 2;
     ui::DataGrid** gridy[] = {&GridStr1B, &GridStr2C1, &GridStr2C2, &GridStr2C3, &GridStr2C4};
     for (int i = 0; i < 5; ++i)
         *gridy[i] = DodajStrone(QString::fromUtf8(kStrony[i].podpis), QString::fromUtf8(kStrony[i].tytul),
