@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent) : TFrmInpQV(parent)
@@ -524,8 +525,10 @@ void TfrmUNZ::PodlaczModulDanych()
     EdDataS->bind(ModulUNZ->SrcSpraw, QStringLiteral("DAT_SKW"));
     UstawZrodloGrida(Zaokraglenie() > 0);
     const QList<ui::DataGrid*> gridy = Gridy();
-    for (int i = 0; i < gridy.size(); ++i)
+    for (int i = 0; i < gridy.size(); ++i) {
         gridy[i]->setColumns(KolumnyStrony(i));
+        DopasujKolumneNazwy(*gridy[i]);
+    }
     Przyciski->DBNavigator1->setDataSource(Grid->dataSource());
 }
 
@@ -602,6 +605,31 @@ void TfrmUNZ::showEvent(QShowEvent* event)
     TFrmInpQV::showEvent(event);
     StronyRbU->setCurrentIndex(0);
     NaPierwszyWiersz();
+    for (ui::DataGrid* g : Gridy())
+        DopasujKolumneNazwy(*g);
+}
+
+void TfrmUNZ::resizeEvent(QResizeEvent* event)
+{
+    TFrmInpQV::resizeEvent(event);
+    // Rb-UZ's later pages may not be made yet.
+    for (ui::DataGrid* g : Gridy())
+        if (g)
+            DopasujKolumneNazwy(*g);
+}
+
+void TfrmUNZ::DopasujKolumneNazwy(ui::DataGrid& g)
+{
+    const int nazwa = g.columnOfField(QStringLiteral("NAZWA"));
+    if (nazwa < 0)
+        return;
+    int reszta = 0;
+    for (int k = 0; k < g.columnCount(); ++k)
+        if (k != nazwa && g.column(k).visible)
+            reszta += g.columnWidth(k);
+    // The page in front sizes its grid; the pages behind take the same width.
+    const int szerokosc = StronyRbU->currentWidget() ? StronyRbU->currentWidget()->width() : g.width();
+    g.setColumnWidthPx(nazwa, std::max(230, szerokosc - reszta - 42));
 }
 
 // ---- the two reports ---------------------------------------------------------------------------

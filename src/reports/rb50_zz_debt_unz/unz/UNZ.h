@@ -133,6 +133,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The name column takes the grid's width the amounts leave (never under 230 pixels).
+    void DopasujKolumneNazwy(ui::DataGrid& g);
     // A page with its title line and its grid, handlers hooked.
     ui::DataGrid* DodajStrone(const QString& podpis, const QString& tytul, const QString& nazwa, QLabel** etykieta = nullptr);
     // The columns of the grid of page `strona`.

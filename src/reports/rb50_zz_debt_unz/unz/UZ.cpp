@@ -79,25 +79,25 @@ QList<ui::GridColumn> TfrmUZ::KolumnyStrony(int strona) const
           << ui::GridColumn::of(QStringLiteral("KWOTA1"), QStringLiteral("papiery wartościowe"), 160);
         return k;
     }
-    k << ui::GridColumn::of(QStringLiteral("NAZWA"), QString::fromUtf8(kStrony[strona - 1].nazwa), strona == 1 ? 230 : 330, true);
+    k << ui::GridColumn::of(QStringLiteral("NAZWA"), QString::fromUtf8(kStrony[strona - 1].nazwa), 230, true);
     if (strona == 1) {
         const bool od2013 = CzyOkresOd20131001();
-        k << ui::GridColumn::of(QStringLiteral("KWOTA1"), QStringLiteral("ogółem (kol.3+4+5+6+7)"), 110, true)
+        k << ui::GridColumn::of(QStringLiteral("KWOTA1"), QStringLiteral("ogółem (kol.3+4+5+6+7)"), 150, true)
           << ui::GridColumn::of(QStringLiteral("KWOTA2"), QStringLiteral("3. PLZ"), 100)
           << ui::GridColumn::of(QStringLiteral("KWOTA3"), QStringLiteral("4. EUR"), 100)
           << ui::GridColumn::of(QStringLiteral("KWOTA4"), QStringLiteral("5. USD"), 100)
           << ui::GridColumn::of(QStringLiteral("KWOTA5"), QStringLiteral("6. CHF"), 100)
           << ui::GridColumn::of(QStringLiteral("KWOTA6"),
-                                od2013 ? QStringLiteral("Pozostałe waluty wg średniego kursu NBP") : QStringLiteral("Pozostałe waluty"), 120);
-        ui::GridColumn k7 = ui::GridColumn::of(QStringLiteral("KWOTA7"), QStringLiteral("Pozostałe waluty wg średniej arytmetycznej"), 120);
+                                od2013 ? QStringLiteral("Pozostałe waluty wg średniego kursu NBP") : QStringLiteral("Pozostałe waluty"), 150);
+        ui::GridColumn k7 = ui::GridColumn::of(QStringLiteral("KWOTA7"), QStringLiteral("Pozostałe waluty wg średniej arytmetycznej"), 150);
         k7.visible = od2013;
         k << k7;
         return k;
     }
-    k << ui::GridColumn::of(QStringLiteral("KWOTA1"), QStringLiteral("łącznie (kol. 3+4+5)"), 120, true)
-      << ui::GridColumn::of(QStringLiteral("KWOTA2"), QStringLiteral("3. zapadalność - (0;1>"), 120)
-      << ui::GridColumn::of(QStringLiteral("KWOTA3"), QStringLiteral("4. zapadalność - (1;5>"), 120)
-      << ui::GridColumn::of(QStringLiteral("KWOTA4"), QStringLiteral("5. zapadalność - pow. 5"), 120);
+    k << ui::GridColumn::of(QStringLiteral("KWOTA1"), QStringLiteral("łącznie (kol. 3+4+5)"), 150, true)
+      << ui::GridColumn::of(QStringLiteral("KWOTA2"), QStringLiteral("3. zapadalność - (0;1>"), 150)
+      << ui::GridColumn::of(QStringLiteral("KWOTA3"), QStringLiteral("4. zapadalność - (1;5>"), 150)
+      << ui::GridColumn::of(QStringLiteral("KWOTA4"), QStringLiteral("5. zapadalność - pow. 5"), 150);
     return k;
 }
 
