@@ -18,10 +18,13 @@
 #include "core/services/WyborAdresata.h"
 #include "framework/printing/SzablonyWydrukow.h"
 
+#include "framework/entry/PasekPrzyciskow.h"
+
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -563,6 +566,45 @@ private slots:
         QCOMPARE(arkusze.keys().size(), 2);
         QString wszystko = QString::fromUtf8(QJsonDocument(arkusze).toJson());
         QVERIFY(wszystko.contains(QStringLiteral("pozycja grupy")));
+    }
+
+    // "Zamykanie sprawozdań" without "Modyfikacja" still approves an open version while no page takes
+    // typing; the buffer view hides "Korekta", "Zatwierdź", "Usuń" and "Sumuj QV" and types nothing;
+    // deleting the only version closes the window.
+    void rightsBufferAndDelete()
+    {
+        Rok(QStringLiteral("13"));
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ*) {}));
+        s().Baza()->exec(QStringLiteral("DELETE FROM RIGHTS WHERE Opcja = 'Modyfikacja'"));
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* f) {
+            QVERIFY(!f->MozeModyfikowac);
+            QVERIFY(f->Przyciski->BtnZakoncz->isEnabled());
+            for (ui::DataGrid* g : f->Gridy())
+                QVERIFY2(!g->cellEditable(3, 2), qPrintable(g->objectName()));
+        }));
+        s().Baza()->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', "
+                                        "'Modyfikacja', 'Tak', 'ADM')"));
+        bool zamkniete = false;
+        const int idSpraw = s().Ile(QStringLiteral("SELECT MAX(IDSPRAW) FROM QVSPRAWOZD WHERE TYPSPR = 'UZ'"));
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* f) {
+            QVERIFY(static_cast<TfrmUZ*>(f)->GridStr1B->cellEditable(3, 1));
+            f->TrybBufora = true;
+            f->OdswiezWidok();
+            for (QWidget* b : std::initializer_list<QWidget*>{f->Przyciski->BtnKor, f->Przyciski->BtnZakoncz, f->Przyciski->btnUsunSpr,
+                                                             static_cast<QWidget*>(f->BtnSumujQV)})
+                QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
+            for (ui::DataGrid* g : f->Gridy())
+                QVERIFY2(!g->cellEditable(3, 1), qPrintable(g->objectName()));
+            f->TrybBufora = false;
+            f->OdswiezWidok();
+            odp().setDefaultAnswer(mrTak);
+            f->UsunSprawozdanie();
+            QCoreApplication::processEvents();
+            zamkniete = !f->isVisible();
+        }));
+        QVERIFY(zamkniete);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw}), 0);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUZ WHERE IDSPRAW = ?"), {idSpraw}), 0);
     }
 };
 

@@ -510,6 +510,11 @@ void TfrmUNZ::PrzygotujPrzyciski()
 void TfrmUNZ::UstawPrzyciski()
 {
     TFrmInpQV::UstawPrzyciski();
+    // The approval right alone approves an open version: typing in it is another right.
+    const bool otwarta = Wersje && Wersje->Active() && !Wersje->IsEmpty() &&
+                         CzyDataOtwarta(Wersje->FieldByName(QStringLiteral("DATAZAK")).Value());
+    if (!TrybBufora && MozeZamykac && otwarta)
+        Przyciski->BtnZakoncz->setEnabled(true);
     const bool grupa = ModulUNZ && CzyGrupaJednostek(ModulUNZ->BazaSlownikow());
     BtnSumujQV->setVisible(!TrybBufora && grupa);
     BtnSumujQV->setEnabled(Przyciski->BtnZakoncz->isEnabled() && grupa && Zaokraglenie() == 0 && m_edytowalny);
