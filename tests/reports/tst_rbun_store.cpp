@@ -12,6 +12,7 @@
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
 #include "framework/store/ModulySprawozdan.h"
+#include "schema/everystart/PozycjeUNZ.h"
 
 #include "platform/db/MemTable.h"
 
@@ -97,6 +98,37 @@ private slots:
     }
     void init() { m_odp->clear(); }
     void initTestCase_data() { testdb::addEngineRows(); }
+
+    // At start a type with no positions of its own (Rb-UZ's 88 and 89 of 2013 apart) gets the
+    // authored tree, each id once; a type with positions is left alone; a second start adds nothing.
+    void treesAddedAtStart()
+    {
+        QFETCH_GLOBAL(QString, engine);
+        magazyn::Stanowisko& s = Baza(engine);
+        Wyczysc(s);
+        const auto ile = [&s](const char* typ) {
+            return s.Ile(QStringLiteral("SELECT COUNT(*) FROM S_UNZPOZ WHERE TYPSPR = ?"), {QString::fromLatin1(typ)});
+        };
+        const int un = ile("UN"), uz = ile("UZ");
+        KontekstAktualizacji k;
+        k.DB_QV = s.Baza();
+        k.JestInterbase = s.serwer;
+        s.Baza()->exec(QStringLiteral("DELETE FROM S_UNZPOZ WHERE TYPSPR = 'UZ' AND ID_S_POZ NOT IN (88, 89)"));
+        s.Baza()->exec(QStringLiteral("DELETE FROM S_UNZPOZ WHERE TYPSPR = 'UN'"));
+        testdb::insertRow(s.Baza(), QStringLiteral("S_UNZPOZ"), {"ID_S_POZ", "TYPSPR", "KOLEJ", "KOD", "NAZWA", "DPOCZ", "DKON", "POGRUB", "MNOZNIKSUM"},
+                          {5001, QStringLiteral("UN"), 10, QStringLiteral("X01"), QStringLiteral("własna"), QDate(2004, 1, 1), QDate(2080, 12, 31),
+                           QStringLiteral("N"), 1});
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(UzupelnijPozycjeUNZ(k));
+            QCOMPARE(ile("UZ"), uz);
+            QCOMPARE(ile("UN"), 1);
+        }
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM S_UNZPOZ WHERE ID_S_POZ = 88")), 1);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM S_UNZPOZ WHERE TYPSPR = 'UZ' AND KOD = 'C203'")), 1);
+        Wyczysc(s);
+        QVERIFY(UzupelnijPozycjeUNZ(k));
+        QCOMPARE(ile("UN"), un);
+    }
 
     // The authored trees: unique ids, one code per type, each parent a code of the same type valid
     // over the child's validity, no cycle; the codes the XML readers look up are there.

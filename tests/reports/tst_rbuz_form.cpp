@@ -5,16 +5,30 @@
 
 #include "TestMain.h"
 #include "OknaTestowe.h"
+#include "ScriptedFileChooser.h"
 #include "SprawozdanieZTestowe.h"
+#include "TekstPdf.h"
+#include "WydrukTestowy.h"
 
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 #include "reports/rb50_zz_debt_unz/unz/UNZ.h"
+#include "reports/rb50_zz_debt_unz/unz/UZ_DM.h"
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
+
+#include "core/services/WyborAdresata.h"
+#include "framework/printing/SzablonyWydrukow.h"
+
+#include "framework/entry/PasekPrzyciskow.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -90,13 +104,22 @@ private slots:
     void initTestCase()
     {
         ZarejestrujRb50ZzDlugUnz();
+        wydruktest::UzyjSzablonowProgramu();
         m_okno = std::make_unique<oknatest::StanowiskoOkna>(QStringLiteral("sqlite"), QStringLiteral("UN"));
+        // The dated Rb-UZ layout of 2013, as every start of the program writes it.
+        testdb::insertRow(s().Baza(), QStringLiteral("S_OBIEKTYWERSJE"), {"NAZWAOBIEKTU", "NAZWAWERSJIOBIEKTU", "DATAOD", "DATADO"},
+                          {QStringLiteral("qv_UZ.frf"), QStringLiteral("qv_frUZ2013.frf"), QDate(2013, 10, 1), QDate(2080, 12, 31)});
     }
-    void cleanupTestCase() { m_okno.reset(); }
+    void cleanupTestCase()
+    {
+        m_okno.reset();
+        UstawKatalogSzablonow(QString());
+    }
     void init()
     {
         for (const char* t : {"QVUN", "QVUZ", "QVSPRAWOZD", "QVSPRAWAKT", "QVUWAGI", "QVGRUPS"})
             s().Baza()->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        UstawWyborAdresata([] { return 1; });
         odp().setDefaultAnswer(mrTak);
         odp().clear();
         Rok(QStringLiteral("19"));
@@ -152,6 +175,28 @@ private slots:
         }));
         QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(KWOTA1 * 100, 0) AS INTEGER) FROM QVUN WHERE KOD = 'A02'")), 155);
         QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUN")), 16);
+    }
+
+    // A new report opens on the amount of the first entry row, so the clerk types at once; Enter
+    // after an amount goes to the next entry row's amount, over the sum rows, never to "L.p.".
+    void typingStartsOnTheAmount()
+    {
+        QVERIFY(WOknie<TfrmUN>([](TfrmUNZ* f) {
+            db::DataSet* w = f->ModulUNZ->MemUNZ;
+            QCOMPARE(Kod(f), QStringLiteral("A05"));
+            QCOMPARE(f->Grid->selectedField()->FieldName(), QStringLiteral("KWOTA1"));
+            QTest::keyClicks(f->Grid, QStringLiteral("1,25"));
+            Klawisz(f, Qt::Key_Return);
+            QCOMPARE(Grosze(w, QStringLiteral("A05")), 125);
+            QCOMPARE(Kod(f), QStringLiteral("A06"));
+            QCOMPARE(f->Grid->selectedField()->FieldName(), QStringLiteral("KWOTA1"));
+            Na(f, QStringLiteral("A14"));
+            QTest::keyClicks(f->Grid, QStringLiteral("2"));
+            Klawisz(f, Qt::Key_Return);
+            QCOMPARE(Kod(f), QStringLiteral("A16"));   // over the sum row A15
+            QCOMPARE(f->Grid->selectedField()->FieldName(), QStringLiteral("KWOTA1"));
+            QCOMPARE(Grosze(w, QStringLiteral("A02")), 325);
+        }));
     }
 
     // Each row rounded on its own: 0,50 and 0,50 show 1 and 1 and their parent 1; in thousands
@@ -251,28 +296,315 @@ private slots:
         }));
     }
 
-    // Outside section A the first column totals columns 3 to 7 (KWOTA7 apart), and the parents sum
-    // the totals; the total is never typed.
-    void rowTotals()
+    // Rb-UZ's pages: each stands on its first entry row, on the first typed amount; LP runs per
+    // page; outside section A the first column totals columns 3 to 7 (KWOTA7 apart) and is never
+    // typed; on C1 the total is the three maturity columns; the parents sum the totals.
+    void pages()
     {
         Rok(QStringLiteral("13"));
-        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* f) {
-            db::MemTable* w = f->ModulUNZ->MemUNZ;
-            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
-            w->Edit();
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* o) {
+            auto* f = static_cast<TfrmUZ*>(o);
+            TdtmUZ* m = f->ModulStron;
+            QCOMPARE(f->StronyRbU->count(), 6);
+            QCOMPARE(m->MemUZ1A->RecordCount(), 16);
+            QCOMPARE(m->MemUZ1B->RecordCount(), 5);
+            QCOMPARE(m->MemUZ2C3->RecordCount(), 6);
+            QCOMPARE(m->MemUZ1B->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("B03"));
+            QCOMPARE(f->GridStr1B->selectedField()->FieldName(), QStringLiteral("KWOTA2"));
+            QCOMPARE(m->MemUZ2C1->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("C103"));
+            QCOMPARE(m->MemUZ2C1->FieldByName(QStringLiteral("LP")).AsInteger(), 3);
+            QVERIFY(m->MemUZ2C4->Locate(QStringLiteral("KOD"), QStringLiteral("C401")));
+            QCOMPARE(m->MemUZ2C4->FieldByName(QStringLiteral("LP")).AsInteger(), 1);
+
+            db::MemTable* b = m->MemUZ1B;
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+            b->Edit();
             for (int i = 2; i <= 6; ++i)
-                w->FieldByName(QStringLiteral("KWOTA%1").arg(i)).SetAsFloat(i - 1);
-            w->FieldByName(QStringLiteral("KWOTA7")).SetAsFloat(100);
-            w->Post();
-            QCOMPARE(Grosze(w, QStringLiteral("B03")), 1500);
-            QCOMPARE(Grosze(w, QStringLiteral("B02")), 1500);
-            QCOMPARE(Grosze(w, QStringLiteral("B02"), QStringLiteral("KWOTA7")), 10000);
-            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
-            QVERIFY(!f->Grid->cellEditable(2, w->RecNo() - 1));
-            QVERIFY(f->Grid->cellEditable(3, w->RecNo() - 1));
-            QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("A05")));
-            QVERIFY(f->Grid->cellEditable(2, w->RecNo() - 1));
+                b->FieldByName(QStringLiteral("KWOTA%1").arg(i)).SetAsFloat(i - 1);
+            b->FieldByName(QStringLiteral("KWOTA7")).SetAsFloat(100);
+            b->Post();
+            QCOMPARE(Grosze(b, QStringLiteral("B03")), 1500);
+            QCOMPARE(Grosze(b, QStringLiteral("B02")), 1500);
+            QCOMPARE(Grosze(b, QStringLiteral("B02"), QStringLiteral("KWOTA7")), 10000);
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+            QVERIFY(!f->GridStr1B->cellEditable(2, b->RecNo() - 1));
+            QVERIFY(f->GridStr1B->cellEditable(3, b->RecNo() - 1));
+            QVERIFY(m->MemUZ1A->Locate(QStringLiteral("KOD"), QStringLiteral("A05")));
+            QVERIFY(f->GridStr1A->cellEditable(2, m->MemUZ1A->RecNo() - 1));
+
+            // Typed on page C1 as the clerk types: three maturity columns, Enter after each.
+            f->StronyRbU->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+            QCOMPARE(f->Grid, f->GridStr2C1);
+            for (const char* kwota : {"1", "2", "3,5"}) {
+                QTest::keyClicks(f->Grid, QString::fromLatin1(kwota));
+                Klawisz(f, Qt::Key_Return);
+            }
+            QCOMPARE(Grosze(m->MemUZ2C1, QStringLiteral("C103")), 650);
+            QCOMPARE(Grosze(m->MemUZ2C1, QStringLiteral("C101")), 650);
+            QCOMPARE(Kod(f), QStringLiteral("C104"));
+            QCOMPARE(f->Grid->selectedField()->FieldName(), QStringLiteral("KWOTA2"));
         }));
+    }
+
+    // A row no page shows (code "D01") is kept aside and stored again with the pages, every row
+    // with the unit's codes; after the save every page stands on its first entry row.
+    void rowsOutsideThePagesKept()
+    {
+        Rok(QStringLiteral("13"));
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ*) {}));
+        const int idSpraw = s().Ile(QStringLiteral("SELECT MAX(IDSPRAW) FROM QVUZ"));
+        s().Baza()->exec(QStringLiteral("INSERT INTO QVUZ (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, KOLEJ, KOD, NAZWA, KWOTA1) "
+                                        "SELECT IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, 999, 'D01', 'poza stronami', 7.5 FROM QVUZ "
+                                        "WHERE IDSPRAW = ? AND KOD = 'A02'"),
+                         {idSpraw});
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* o) {
+            auto* f = static_cast<TfrmUZ*>(o);
+            db::MemTable* b = f->ModulStron->MemUZ1B;
+            int wierszy = 0;
+            for (db::MemTable* t : f->ModulStron->Strony())
+                wierszy += t->RecordCount();
+            QCOMPARE(wierszy, f->ModulUNZ->MemUNZ->RecordCount() - 1);
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B04")));
+            b->Edit();
+            b->FieldByName(QStringLiteral("KWOTA2")).SetAsFloat(4);
+            b->Post();
+            f->ZapiszWszystko();
+            QCOMPARE(b->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("B03"));
+            QCOMPARE(f->ModulStron->MemUZ2C2->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("C203"));
+        }));
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(KWOTA1 * 100, 0) AS INTEGER) FROM QVUZ WHERE KOD = 'D01' AND IDSPRAW = ?"), {idSpraw}),
+                 750);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(KWOTA1 * 100, 0) AS INTEGER) FROM QVUZ WHERE KOD = 'B02' AND IDSPRAW = ?"), {idSpraw}),
+                 400);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUZ WHERE REGON_2 IS NOT NULL AND IDSPRAW = ?"), {idSpraw}),
+                 s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUZ WHERE IDSPRAW = ?"), {idSpraw}));
+    }
+
+    // Both names and their signed twins map, for every period from 2010 to 2025 as the started
+    // database maps them, to templates that exist and load; Rb-UZ from 2013-10-01 to its dated layout.
+    void templatesOfEveryPeriod()
+    {
+        wydruktest::SprawdzSzablonyOkresow(s().Baza(),
+                                           {"qv_UN.frf", "qv_UN_epodpis.frf", "qv_UZ.frf", "qv_UZ_epodpis.frf"},
+                                           {"qv_UN.frf", "qv_UZ.frf", "qv_frUZ2013.frf"}, 2010);
+    }
+
+    // The template of the period: Rb-UN's, Rb-UZ's before 2013-10-01 without the second currency
+    // column, the dated one after with it, the e-signed ones; the position texts and the amounts
+    // typed, and in thousands the whole numbers. Rb-UN hands KWOTA2 to KWOTA6 to the print as loaded.
+    void printing_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<bool>("ePodpis");
+        QTest::addColumn<QStringList>("jest");
+        QTest::addColumn<QStringList>("brak");
+        const QStringList un{"Rb-UN", "O STANIE NALEŻNOŚCI", "sektor rządowy", "Należności ogółem (A03+A15)", "1 234,56"};
+        const QStringList uz{"Rb-UZ", "O STANIE ZOBOWIĄZAŃ", "B1 papiery wartościowe", "C1. Papiery wartościowe", "1 234,56", "15,00"};
+        QTest::newRow("Rb-UN") << "UN" << "19" << false << un << QStringList{"podpisane elektronicznie", "Uwagi do sprawozdania"};
+        QTest::newRow("Rb-UN signed") << "UN" << "19" << true << un + QStringList{"podpisane elektronicznie"} << QStringList{};
+        QTest::newRow("Rb-UZ 2012") << "UZ" << "12" << false << uz + QStringList{"pozostałe waluty"}
+                                    << QStringList{"arytmetycznej", "77,77"};
+        QTest::newRow("Rb-UZ 2013") << "UZ" << "13" << false << uz + QStringList{"arytmetycznej", "77,77"} << QStringList{};
+        QTest::newRow("Rb-UZ signed") << "UZ" << "19" << true << uz + QStringList{"podpisane elektronicznie", "77,77"} << QStringList{};
+    }
+    void printing()
+    {
+        QFETCH(QString, typ);
+        QFETCH(QString, rok);
+        QFETCH(bool, ePodpis);
+        QFETCH(QStringList, jest);
+        QFETCH(QStringList, brak);
+        Rok(rok);
+        QString tekst, tysiace;
+        const auto akcja = [&](TfrmUNZ* f) {
+            QString podglad;
+            if (typ == QLatin1String("UN")) {
+                Wpisz(f, QStringLiteral("A05"), QStringLiteral("1234,56"));
+                db::MemTable* w = f->ModulUNZ->MemUNZ;
+                QVERIFY(w->Locate(QStringLiteral("KOD"), QStringLiteral("A06")));
+                w->Edit();
+                w->FieldByName(QStringLiteral("KWOTA4")).SetAsFloat(4.5);
+                w->Post();
+                const auto zbiory = f->WybierzDaneWydruku();
+                QCOMPARE(zbiory.size(), 1);
+                QCOMPARE(Grosze(zbiory.first().second, QStringLiteral("A06"), QStringLiteral("KWOTA4")), 450);
+            } else {
+                auto* uz = static_cast<TfrmUZ*>(f);
+                Wpisz(f, QStringLiteral("A05"), QStringLiteral("1234,56"));
+                db::MemTable* b = uz->ModulStron->MemUZ1B;
+                QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B03")));
+                b->Edit();
+                for (int i = 2; i <= 6; ++i)
+                    b->FieldByName(QStringLiteral("KWOTA%1").arg(i)).SetAsFloat(i - 1);
+                b->FieldByName(QStringLiteral("KWOTA7")).SetAsFloat(77.77);
+                b->Post();
+            }
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(ePodpis);
+            QVERIFY(!podglad.isEmpty());
+            tekst = testpdf::TekstPdf(f->frReport1());
+            f->RoundCombo->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(ePodpis);
+            tysiace = testpdf::TekstPdf(f->frReport1());
+        };
+        if (typ == QLatin1String("UN"))
+            QVERIFY(WOknie<TfrmUN>(akcja));
+        else
+            QVERIFY(WOknie<TfrmUZ>(akcja));
+        wydruktest::SprawdzTekst(tekst, jest, brak);
+        wydruktest::SprawdzTekst(tysiace, {"sektor rządowy"}, {"1 234,56", "1,23"});
+        QVERIFY(tysiace.contains(QStringLiteral(" 1\n")) || tysiace.contains(QStringLiteral("\n1\n")));
+    }
+
+    // The remarks page prints when a row (a C4 one) has a remark and not when neither the rows nor
+    // the header have one; a variable named after a code (five characters, trimmed, any case) is
+    // that row's stored KWOTA1; the sum marks answer for the row of the data set the print moved.
+    void printVariables()
+    {
+        Rok(QStringLiteral("13"));
+        QString bezUwag, zUwaga;
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* o) {
+            auto* f = static_cast<TfrmUZ*>(o);
+            Wpisz(f, QStringLiteral("A05"), QStringLiteral("12,5"));
+            QString podglad;
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(false);
+            bezUwag = testpdf::TekstPdf(f->frReport1());
+            QCOMPARE(f->frReport1GetValue(QStringLiteral("a02")).toDouble(), 12.5);
+            QCOMPARE(f->frReport1GetValue(QStringLiteral("A05  x")).toDouble(), 12.5);
+            QCOMPARE(f->frReport1GetValue(QStringLiteral(" a05 ")).toDouble(), 12.5);
+            QVERIFY(f->frReport1GetValue(QStringLiteral("XA05")).toDouble() != 12.5);
+            QVERIFY(f->frReport1GetValue(QStringLiteral("ZAOKRAGLENIE")).toInt() == 0);
+            db::MemTable* c4 = f->ModulStron->MemUZ2C4;
+            QVERIFY(c4->Locate(QStringLiteral("KOD"), QStringLiteral("C404")));
+            c4->Edit();
+            c4->FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("kredyt konsorcjalny"));
+            c4->Post();
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(false);
+            zUwaga = testpdf::TekstPdf(f->frReport1());
+            // After the print every page is back on its first entry row.
+            QCOMPARE(c4->FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("C403"));
+
+            f->PrzygotujWydruk();
+            db::MemTable* b = f->ModulStron->MemUZ1B;
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B02")));
+            QVERIFY(f->frReport1GetValue(QStringLiteral("JESTBOLD")).toBool());
+            QVERIFY(b->Locate(QStringLiteral("KOD"), QStringLiteral("B04")));
+            QVERIFY(!f->frReport1GetValue(QStringLiteral("JESTSUMA")).toBool());
+            QVERIFY(f->ModulStron->MemUZ1A->Locate(QStringLiteral("KOD"), QStringLiteral("A03")));
+            QVERIFY(f->frReport1GetValue(QStringLiteral("JESTBOLD")).toBool());
+        }));
+        wydruktest::SprawdzTekst(bezUwag, {"12,50"}, {"Uwagi do sprawozdania"});
+        wydruktest::SprawdzTekst(zUwaga, {"Uwagi do sprawozdania Rb-UZ", "kredyt konsorcjalny"}, {});
+    }
+
+    // The workbook of the open Rb-UZ: 19 x 8, widths 80 and eight times 16, METRYKA, then the six
+    // sections in page order, each its title, the grid's titles and rows.
+    void workbook()
+    {
+        Rok(QStringLiteral("13"));
+        QTemporaryDir folder;
+        const QString plik = folder.filePath(QStringLiteral("uz.xlsx"));
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* f) {
+            Wpisz(f, QStringLiteral("A05"), QStringLiteral("12,5"));
+            ScriptedFileChooser wybor({plik});
+            f->Eksportdoxlsx1Click();
+        }));
+        bool ok = false;
+        const QString wymiary = openpyxl::run(QStringLiteral("wb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
+                                                             "print(ws.dimensions if False else wb.worksheets[0].calculate_dimension(), "
+                                                             "ws.column_dimensions['A'].width, ws.column_dimensions['I'].width)\n"),
+                                              {plik}, &ok);
+        QVERIFY2(ok, qPrintable(wymiary));
+        QVERIFY2(wymiary.contains(QStringLiteral("80")) && wymiary.contains(QStringLiteral("16")), qPrintable(wymiary));
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys().size(), 1);
+        QStringList teksty;
+        for (const QJsonValue& w : arkusze.begin().value().toArray())
+            teksty << oknatest::TekstyWiersza(w.toArray()).join(u'|');
+        QCOMPARE(teksty.first(), QStringLiteral("METRYKA"));
+        int poprzedni = -1;
+        for (const char* tytul : {" A. Zobowiązania", " B. Struktura walutowa", " C1 wg", " C2 wg", " C3 wg", " C4 wg"}) {
+            int i = -1;
+            for (int k = 0; k < teksty.size() && i < 0; ++k)
+                if (teksty[k].startsWith(QString::fromUtf8(tytul)))
+                    i = k;
+            QVERIFY2(i > poprzedni, tytul);
+            poprzedni = i;
+        }
+        QVERIFY(teksty.join(u'\n').contains(QStringLiteral("sektor rządowy|12.5")));
+        QVERIFY(teksty.join(u'\n').contains(QStringLiteral("3. PLZ")));
+    }
+
+    // The workbook of every unit: sheets only for the units of the period with a report; the
+    // window's own report is saved first and shown again afterwards.
+    void workbookOfEveryUnit()
+    {
+        const QString rok = QStringLiteral("19");
+        const int g = rbz::Wersja(s(), kGrupa, rok, QStringLiteral("4"), true, 0, QStringLiteral("UN"));
+        rbz::Wiersz(s(), QStringLiteral("QVUN"), g, kGrupa, rok, QStringLiteral("4"), {"KOD", "KOLEJ", "NAZWA", "KWOTA1"},
+                    {QStringLiteral("A05"), 130, QStringLiteral("pozycja grupy"), 7.0});
+        s().DodajJednostke(90077, rok, QStringLiteral("4"), QStringLiteral("J"));
+        QTemporaryDir folder;
+        const QString plik = folder.filePath(QStringLiteral("wszystkie.xlsx"));
+        QVERIFY(WOknie<TfrmUN>([&](TfrmUNZ* f) {
+            Wpisz(f, QStringLiteral("A05"), QStringLiteral("3,25"));
+            ScriptedFileChooser wybor({plik});
+            f->Eksportwszystkichsprawozda1Click();
+            QCOMPARE(f->ModulUNZ->MemUNZ->FieldByName(QStringLiteral("ID_QV")).AsInteger(), kIdQv);
+            QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("A05")), 325);
+            QCOMPARE(Kod(f), QStringLiteral("A05"));
+        }));
+        QCOMPARE(s().Ile(QStringLiteral("SELECT CAST(ROUND(KWOTA1 * 100, 0) AS INTEGER) FROM QVUN WHERE ID_QV = ? AND KOD = 'A05'"), {kIdQv}),
+                 325);
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys().size(), 2);
+        QString wszystko = QString::fromUtf8(QJsonDocument(arkusze).toJson());
+        QVERIFY(wszystko.contains(QStringLiteral("pozycja grupy")));
+    }
+
+    // "Zamykanie sprawozdań" without "Modyfikacja" still approves an open version while no page takes
+    // typing; the buffer view hides "Korekta", "Zatwierdź", "Usuń" and "Sumuj QV" and types nothing;
+    // deleting the only version closes the window.
+    void rightsBufferAndDelete()
+    {
+        Rok(QStringLiteral("13"));
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ*) {}));
+        s().Baza()->exec(QStringLiteral("DELETE FROM RIGHTS WHERE Opcja = 'Modyfikacja'"));
+        QVERIFY(WOknie<TfrmUZ>([](TfrmUNZ* f) {
+            QVERIFY(!f->MozeModyfikowac);
+            QVERIFY(f->Przyciski->BtnZakoncz->isEnabled());
+            for (ui::DataGrid* g : f->Gridy())
+                QVERIFY2(!g->cellEditable(3, 2), qPrintable(g->objectName()));
+        }));
+        s().Baza()->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', "
+                                        "'Modyfikacja', 'Tak', 'ADM')"));
+        bool zamkniete = false;
+        const int idSpraw = s().Ile(QStringLiteral("SELECT MAX(IDSPRAW) FROM QVSPRAWOZD WHERE TYPSPR = 'UZ'"));
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* f) {
+            QVERIFY(static_cast<TfrmUZ*>(f)->GridStr1B->cellEditable(3, 1));
+            f->TrybBufora = true;
+            f->OdswiezWidok();
+            for (QWidget* b : std::initializer_list<QWidget*>{f->Przyciski->BtnKor, f->Przyciski->BtnZakoncz, f->Przyciski->btnUsunSpr,
+                                                             static_cast<QWidget*>(f->BtnSumujQV)})
+                QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
+            for (ui::DataGrid* g : f->Gridy())
+                QVERIFY2(!g->cellEditable(3, 1), qPrintable(g->objectName()));
+            f->TrybBufora = false;
+            f->OdswiezWidok();
+            odp().setDefaultAnswer(mrTak);
+            f->UsunSprawozdanie();
+            QCoreApplication::processEvents();
+            zamkniete = !f->isVisible();
+        }));
+        QVERIFY(zamkniete);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw}), 0);
+        QCOMPARE(s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVUZ WHERE IDSPRAW = ?"), {idSpraw}), 0);
     }
 };
 

@@ -10,7 +10,6 @@
 #include "framework/printing/dmDrukQV.h"
 #include "framework/store/dmSprawQV.h"
 
-#include "core/data/MemMain.h"
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
 
@@ -21,19 +20,6 @@
 #include <QDir>
 
 #include <optional>
-
-namespace {
-
-QString PoleMemMain(const char* pole)
-{
-    db::MemTable* m = BiezacyMemMain();
-    if (!m || !m->Active() || m->IsEmpty())
-        return {};
-    db::Field* f = m->FindField(QLatin1String(pole));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-} // namespace
 
 // ---- print -------------------------------------------------------------------------------------
 
@@ -161,7 +147,7 @@ template <typename Jednostki>
 QString EksportujZeszyt(TFrmInpQV& okno, Jednostki&& dodajArkusze)
 {
     okno.ZapiszWszystko();
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(okno.NazwaZeszytu() + PoleMemMain("ROK"));
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(okno.NazwaZeszytu() + PoleMemMainZeszytu("ROK"));
     TEksportXlsx zeszyt;
     QString nazwa;
     if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), folder))
@@ -216,7 +202,7 @@ QString TFrmInpQV::EksportujGrupe()
 {
     return EksportujZeszyt(*this, [this](TEksportXlsx& zeszyt) {
         const QList<int> czlonkowie = CzlonkowieGrupyZeszytu();
-        EksportujJednostke(&zeszyt, PoleMemMain("ID_QV").toInt());
+        EksportujJednostke(&zeszyt, PoleMemMainZeszytu("ID_QV").toInt());
         for (int id : czlonkowie)
             EksportujJednostkeGrupy(&zeszyt, id);
     });

@@ -10,8 +10,6 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
-namespace {
-
 QString PoleMemMainZeszytu(const char* pole)
 {
     db::MemTable* m = BiezacyMemMain();
@@ -20,6 +18,8 @@ QString PoleMemMainZeszytu(const char* pole)
     db::Field* f = m->FindField(QLatin1String(pole));
     return f ? f->AsString().trimmed() : QString();
 }
+
+namespace {
 
 QList<int> JednostkiZapytania(const QString& sql)
 {

@@ -20,6 +20,9 @@ class DataSet;
 // written.
 int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::DataSet* wersje);
 
+// A field of the current state (MemMain) as trimmed text ("ROK", "OkresNazwa"); empty when none.
+QString PoleMemMainZeszytu(const char* pole);
+
 // The units served in the current period (QVOBS), in ID_QV order.
 QList<int> JednostkiOkresuZeszytu();
 // The members of the group chosen on the main window served in the current period, in ID_QV order.

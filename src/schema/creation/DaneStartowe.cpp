@@ -170,6 +170,23 @@ int ZaladujDaneStartowe(db::Connection* baza, const QString& katalogSeed)
     return razem;
 }
 
+int ZaladujWierszeStartowe(db::Connection* baza, const QString& plik, const QString& kolumna, const QString& wartosc,
+                           const QString& klucz, const QSet<QString>& pominKlucze)
+{
+    if (!baza || !baza->isOpen())
+        throw Exception(QStringLiteral("Dane startowe: baza danych nie jest otwarta."));
+    PlikDanych p = WczytajPlik(QFileInfo(plik));
+    const int k = p.kolumny.indexOf(kolumna), kl = p.kolumny.indexOf(klucz);
+    if (k < 0 || kl < 0)
+        Blad(p.nazwa, 0, QStringLiteral("plik nie ma kolumny %1").arg(k < 0 ? kolumna : klucz));
+    QList<WierszDanych> wiersze;
+    for (const WierszDanych& w : std::as_const(p.wiersze))
+        if (w.wartosci.value(k).toString() == wartosc && !pominKlucze.contains(w.wartosci.value(kl).toString()))
+            wiersze << w;
+    p.wiersze = wiersze;
+    return p.wiersze.isEmpty() ? 0 : ZapiszPlik(baza, p);
+}
+
 QString KatalogDanychProgramu()
 {
     const QString zUstawien = qEnvironmentVariable("TERAVO_DATA_DIR");

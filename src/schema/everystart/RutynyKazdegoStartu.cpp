@@ -7,6 +7,7 @@
 #include "PodpisySprawozdan.h"
 #include "PolaKwot2010.h"
 #include "PoprawkiBuforow.h"
+#include "PozycjeUNZ.h"
 #include "SlownikiRbN2010.h"
 
 namespace {
@@ -62,6 +63,8 @@ void ZarejestrujRutynyKazdegoStartu(QHash<QString, RutynaKroku>& r)
     r.insert(QStringLiteral("PrzypiszIdBestiaPozycjomBilansu"), Zawsze(PrzypiszIdBestiaPozycjomBilansu));
     r.insert(QStringLiteral("PrzenumerujPozycjeRbN2010"), Pomijana(PrzenumerujPozycjeRbN2010));
     r.insert(QStringLiteral("UzupelnijSlownikiRbN2010"), Zawsze(UzupelnijSlownikiRbN2010));
+    // A dictionary it could not complete does not stop the start.
+    r.insert(QStringLiteral("UzupelnijPozycjeUNZ"), Chroniona(UzupelnijPozycjeUNZ));
 
     r.insert(QStringLiteral("QVSPRAWOZDPODPISY_PoprawDlaInterbejs"), Chroniona(QVSPRAWOZDPODPISY_PoprawDlaInterbejs));
     r.insert(QStringLiteral("BUFQVSprawozdPodpisyIDSpraw_PoprawIndeksParadox"),

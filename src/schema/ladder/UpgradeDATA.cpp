@@ -189,6 +189,7 @@ const QList<KrokAktualizacji>& KrokiUpgradeDATA()
         K("4.0.7", T::Oba, {Wlasna(p, "4.0.7")}),
         K("4.0.8", T::Oba, {Wlasna(p, "4.0.8")}),
         K("", T::Oba, {"sObiektyWersje_2010_02_03", "UzupelnijSlownikiRbN2010"}),
+        K("", T::Oba, {"UzupelnijPozycjeUNZ"}, true),
     };
     return kroki;
 }

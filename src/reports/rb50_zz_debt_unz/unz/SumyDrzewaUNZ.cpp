@@ -75,6 +75,9 @@ void TSumyDrzewaUNZ::PrzeliczSumy(db::DataSet& ds, const QStringList& kolumny) c
         rekord.insert(kod, ds.RecNo());
     }
     for (const QString& s : m_sumy) {
+        // A sum row on another page of the report is summed there.
+        if (!rekord.contains(s))
+            continue;
         QList<qint64> suma(kolumny.size(), 0);
         for (const QString& d : dzieci.value(s))
             for (int i = 0; i < kolumny.size(); ++i)

@@ -22,7 +22,8 @@ public:
     // Codes of the sum rows, deepest first.
     const QStringList& Sumy() const { return m_sumy; }
     // Every sum row of `ds` set to the sum of its children in each of `kolumny`; only rows whose sum
-    // changed are written. The data set's handlers are the caller's to silence.
+    // changed are written, and sum rows `ds` does not hold (another page's) are left alone. The
+    // data set's handlers are the caller's to silence.
     void PrzeliczSumy(db::DataSet& ds, const QStringList& kolumny) const;
 
 private:

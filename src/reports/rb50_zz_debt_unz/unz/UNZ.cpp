@@ -20,17 +20,22 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent) : TFrmInpQV(parent)
@@ -42,8 +47,11 @@ TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent) : TFrmInpQV(parent)
     setWindowTitle(TekstTytulu);
     UtworzUklad();
     resize(900, 640);
+    frReport1().setVariableHandler([this](const QString& nazwa) { return frReport1GetValue(nazwa); });
     if (ModulUNZ) {
         ModulUNZ->PrzeliczPoZapisie = [this] { PrzeliczSumy(); };
+        ModulUNZ->PoWczytaniu = [this] { RozdzielStrony(); };
+        ModulUNZ->PrzedZapisem = [this] { ScalStrony(); };
         if (ModulUNZ->MemUNZ->Active())
             m_drzewo.BudujListySum(*ModulUNZ->MemUNZ);
     }
@@ -54,6 +62,8 @@ TfrmUNZ::~TfrmUNZ()
     silenceChildren();
     if (ModulUNZ) {
         ModulUNZ->PrzeliczPoZapisie = nullptr;
+        ModulUNZ->PoWczytaniu = nullptr;
+        ModulUNZ->PrzedZapisem = nullptr;
         ModulUNZ->WstrzymajSumy = true;
     }
 }
@@ -70,28 +80,94 @@ void TfrmUNZ::UtworzUklad()
     BtnSumujQV->setObjectName(QStringLiteral("BtnSumujQV"));
     BtnSumujQV->setText(QStringLiteral("Sumuj QV"));
     BtnSumujQV->setToolTip(QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w skład grupy"));
+    BtnEPodpis = new QToolButton(PanelDanych);
+    BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
+    BtnEPodpis->setText(QStringLiteral("E-Podpis"));
+    BtnEPodpis->setToolTip(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"));
+    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), PanelDanych);
+    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
+    btnXlsx->setToolTip(QStringLiteral("Eksport do formatu xlsx"));
+    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menuXlsx = new QMenu(this);
+    menuXlsx->setObjectName(QStringLiteral("XlsxMenu"));
+    connect(menuXlsx->addAction(QStringLiteral("Eksport do xlsx")), &QAction::triggered, this,
+            [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
+    connect(menuXlsx->addAction(QStringLiteral("Eksport wszystkich sprawozdań")), &QAction::triggered, this,
+            [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
+    btnXlsx->setMenu(menuXlsx);
+    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
+    connect(BtnEPodpis, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Drukuj(true); }); });
     auto* gora = new QHBoxLayout;
     gora->addWidget(RoundCombo);
     gora->addWidget(BtnSumujQV);
     gora->addStretch(1);
+    gora->addWidget(BtnEPodpis);
+    gora->addWidget(btnXlsx);
     uklad->addLayout(gora);
     connect(BtnSumujQV, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { WstawSumyZGrupy(); }); });
-    Grid = new ui::DataGrid(PanelDanych);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setOptions(ui::GridOption::Editing | ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines |
-                     ui::GridOption::CancelOnExit);
-    uklad->addWidget(Grid, 1);
+    StronyRbU = new QTabWidget(PanelDanych);
+    StronyRbU->setObjectName(QStringLiteral("StronyRbU"));
+    uklad->addWidget(StronyRbU, 1);
+    GridStr1A = DodajStrone(QStringLiteral(" Str.1 &A "),
+                            TypSpr == QLatin1String("UN")
+                                ? QStringLiteral(" A. Należności z tytułu papierów wartościowych wg wartości księgowej")
+                                : QStringLiteral(" A. Zobowiązania z tytułu papierów wartościowych wg wartości księgowej"),
+                            QStringLiteral("GridStr1A"), &TytulStr1A);
+    Grid = GridStr1A;
+    connect(StronyRbU, &QTabWidget::currentChanged, this, [this](int strona) {
+        WykonajAkcjeOkna([this, strona] {
+            // The row left on the page behind is posted (and summed) first.
+            ZapiszTabeleDanych(true);
+            const QList<ui::DataGrid*> gridy = Gridy();
+            if (strona < 0 || strona >= gridy.size())
+                return;
+            Grid = gridy[strona];
+            Przyciski->DBNavigator1->setDataSource(Grid->dataSource());
+            Grid->setFocus(Qt::OtherFocusReason);
+        });
+    });
     connect(RoundCombo, &QComboBox::currentIndexChanged, this, [this](int i) { WykonajAkcjeOkna([this, i] { RoundComboChange(i); }); });
-    Grid->OnKeyDown = [this](ui::DataGrid&, int& key, Qt::KeyboardModifiers m) { FormKeyDown(key, m); };
-    Grid->OnKeyPress = [this](ui::DataGrid&, QChar& ch) { FormKeyPress(ch); };
-    Grid->OnGetCellParams = [this](ui::DataGrid&, db::Field* f, int w, ui::CellParams& p, bool) { GridGetCellParams(f, w, p); };
-    Grid->OnCellEditable = [this](const ui::DataGrid& g, int kolumna, int wiersz) {
-        if (!Edytowalny() || m_drzewo.JestSuma(KodWiersza(wiersz)))
+}
+
+ui::DataGrid* TfrmUNZ::DodajStrone(const QString& podpis, const QString& tytul, const QString& nazwa, QLabel** etykieta)
+{
+    auto* strona = new QWidget(StronyRbU);
+    auto* uklad = new QVBoxLayout(strona);
+    uklad->setContentsMargins(2, 2, 2, 2);
+    auto* naglowek = new QLabel(tytul, strona);
+    naglowek->setObjectName(QStringLiteral("Tytul") + nazwa.mid(4));
+    naglowek->setWordWrap(true);
+    QFont f = naglowek->font();
+    f.setBold(true);
+    naglowek->setFont(f);
+    uklad->addWidget(naglowek);
+    auto* g = new ui::DataGrid(strona);
+    g->setObjectName(nazwa);
+    g->setOptions(ui::GridOption::Editing | ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines |
+                  ui::GridOption::CancelOnExit);
+    uklad->addWidget(g, 1);
+    StronyRbU->addTab(strona, podpis);
+    if (etykieta)
+        *etykieta = naglowek;
+    g->OnKeyDown = [this](ui::DataGrid& s, int& key, Qt::KeyboardModifiers m) { FormKeyDown(s, key, m); };
+    g->OnKeyPress = [this](ui::DataGrid& s, QChar& ch) { FormKeyPress(s, ch); };
+    g->OnGetCellParams = [this](ui::DataGrid& s, db::Field* pole, int w, ui::CellParams& p, bool) { GridGetCellParams(s, pole, w, p); };
+    // The number and the name are the row's own: the cursor lands on the amount the clerk types.
+    g->OnColEnter = [](ui::DataGrid& s, int) { NaKolumneKwoty(s); };
+    g->OnCellEditable = [this](const ui::DataGrid& s, int kolumna, int wiersz) {
+        if (!Edytowalny() || m_drzewo.JestSuma(KodWiersza(s, wiersz)))
             return false;
         // The row total of Rb-UZ's sections B and C is computed.
-        const db::Field* pole = g.columnField(kolumna);
-        return !(TypSpr == QLatin1String("UZ") && pole && pole->FieldName() == QLatin1String("KWOTA1") && MaSumeWiersza(KodWiersza(wiersz)));
+        const db::Field* pole = s.columnField(kolumna);
+        return !(TypSpr == QLatin1String("UZ") && pole && pole->FieldName() == QLatin1String("KWOTA1") && MaSumeWiersza(KodWiersza(s, wiersz)));
     };
+    return g;
+}
+
+QList<ui::DataGrid*> TfrmUNZ::Gridy() const
+{
+    return {GridStr1A};
 }
 
 QStringList TfrmUNZ::KolumnyKwot() const
@@ -109,17 +185,17 @@ int TfrmUNZ::Zaokraglenie() const
     return RoundCombo ? std::max(0, RoundCombo->currentIndex()) : 0;
 }
 
-QString TfrmUNZ::KodWiersza(int wiersz) const
+QString TfrmUNZ::KodWiersza(const ui::DataGrid& g, int wiersz)
 {
-    db::DataSet* ds = Grid->dataSet();
+    db::DataSet* ds = g.dataSet();
     if (!ds || wiersz < 0 || wiersz >= ds->RecordCount())
         return QString();
     return ds->valueAt(wiersz, ds->fieldIndex(QStringLiteral("KOD"))).toString().trimmed();
 }
 
-bool TfrmUNZ::WierszSumy() const
+bool TfrmUNZ::WierszSumy(const ui::DataGrid& g) const
 {
-    db::DataSet* ds = Grid->dataSet();
+    db::DataSet* ds = g.dataSet();
     return ds && ds->Active() && !ds->IsEmpty() && m_drzewo.JestSuma(ds->FieldByName(QStringLiteral("KOD")).AsString());
 }
 
@@ -127,28 +203,31 @@ bool TfrmUNZ::WierszSumy() const
 
 void TfrmUNZ::PrzeliczSumy()
 {
-    if (!ModulUNZ)
-        return;
-    db::MemTable* t = ModulUNZ->MemUNZ;
-    if (!t->Active() || t->IsEmpty())
+    if (ModulUNZ)
+        PrzeliczSumy(*ModulUNZ->MemUNZ);
+}
+
+void TfrmUNZ::PrzeliczSumy(db::MemTable& t)
+{
+    if (!ModulUNZ || !t.Active() || t.IsEmpty())
         return;
     const bool wstrzymane = ModulUNZ->WstrzymajSumy;
     ModulUNZ->WstrzymajSumy = true;
-    const int rekord = t->RecNo();
-    t->DisableControls();
+    const int rekord = t.RecNo();
+    t.DisableControls();
     try {
-        TBezObslugiZapisu bez(*t);
+        TBezObslugiZapisu bez(t);
         if (TypSpr == QLatin1String("UZ"))
-            SumyWierszy(*t);
-        m_drzewo.PrzeliczSumy(*t, TdtmSprawQV_UNZ::KolumnyKwot(ModulUNZ->TypSprawozdania));
+            SumyWierszy(t);
+        m_drzewo.PrzeliczSumy(t, TdtmSprawQV_UNZ::KolumnyKwot(ModulUNZ->TypSprawozdania));
     } catch (...) {
-        t->SetRecNo(rekord);
-        t->EnableControls();
+        t.SetRecNo(rekord);
+        t.EnableControls();
         ModulUNZ->WstrzymajSumy = wstrzymane;
         throw;
     }
-    t->SetRecNo(rekord);
-    t->EnableControls();
+    t.SetRecNo(rekord);
+    t.EnableControls();
     ModulUNZ->WstrzymajSumy = wstrzymane;
 }
 
@@ -180,16 +259,16 @@ void TfrmUNZ::SumyWierszy(db::DataSet& ds)
 
 // ---- the cursor and the keys -------------------------------------------------------------------
 
-void TfrmUNZ::OminWierszeSum(bool naprzod)
+void TfrmUNZ::OminWierszeSum(ui::DataGrid& g, bool naprzod)
 {
-    db::DataSet* ds = Grid->dataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty() || !WierszSumy())
+    db::DataSet* ds = g.dataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty() || !WierszSumy(g))
         return;
     const int start = ds->RecNo();
     // Onwards first; where only sum rows remain that way, back to the nearest entry row.
     for (const bool kierunek : {naprzod, !naprzod}) {
         ds->SetRecNo(start);
-        while (WierszSumy()) {
+        while (WierszSumy(g)) {
             const int przed = ds->RecNo();
             if (kierunek)
                 ds->Next();
@@ -198,7 +277,7 @@ void TfrmUNZ::OminWierszeSum(bool naprzod)
             if (ds->RecNo() == przed)
                 break;
         }
-        if (!WierszSumy())
+        if (!WierszSumy(g))
             return;
     }
     ds->SetRecNo(start);
@@ -206,14 +285,38 @@ void TfrmUNZ::OminWierszeSum(bool naprzod)
 
 void TfrmUNZ::NaPierwszyWiersz()
 {
-    db::DataSet* ds = Grid->dataSet();
-    if (!ds || !ds->Active())
-        return;
-    ds->First();
-    OminWierszeSum(true);
+    for (ui::DataGrid* g : Gridy()) {
+        db::DataSet* ds = g->dataSet();
+        if (!ds || !ds->Active())
+            continue;
+        ds->First();
+        OminWierszeSum(*g, true);
+        NaKolumneKwoty(*g);
+    }
 }
 
-void TfrmUNZ::FormKeyDown(int& key, Qt::KeyboardModifiers modyfikatory)
+int TfrmUNZ::PierwszaKolumnaKwoty(const ui::DataGrid& g)
+{
+    const int wiersz = g.currentRow();
+    for (int k = 0; k < g.columnCount(); ++k) {
+        const db::Field* pole = g.columnField(k);
+        if (g.column(k).visible && pole && pole->FieldName().startsWith(QLatin1String("KWOTA")) && g.cellEditable(k, wiersz))
+            return k;
+    }
+    return -1;
+}
+
+void TfrmUNZ::NaKolumneKwoty(ui::DataGrid& g)
+{
+    const db::Field* pole = g.selectedField();
+    if (pole && pole->FieldName().startsWith(QLatin1String("KWOTA")))
+        return;
+    const int k = PierwszaKolumnaKwoty(g);
+    if (k >= 0)
+        g.setSelectedIndex(k);
+}
+
+void TfrmUNZ::FormKeyDown(ui::DataGrid& g, int& key, Qt::KeyboardModifiers modyfikatory)
 {
     const bool ctrl = modyfikatory & Qt::ControlModifier;
     // The rows follow the position dictionary: none is added or removed here.
@@ -221,7 +324,7 @@ void TfrmUNZ::FormKeyDown(int& key, Qt::KeyboardModifiers modyfikatory)
         key = 0;
         return;
     }
-    db::DataSet* ds = Grid->dataSet();
+    db::DataSet* ds = g.dataSet();
     if (!ds || !ds->Active() || ds->IsEmpty())
         return;
     const bool kraniec = ctrl && (key == Qt::Key_Home || key == Qt::Key_End);
@@ -229,15 +332,15 @@ void TfrmUNZ::FormKeyDown(int& key, Qt::KeyboardModifiers modyfikatory)
         return;
     const int klawisz = key;
     key = 0;
-    if (Grid->isEditing() || ds->State() != db::DataSetState::Browse)
-        if (!Grid->post())
+    if (g.isEditing() || ds->State() != db::DataSetState::Browse)
+        if (!g.post())
             return;
     if (kraniec) {
         if (klawisz == Qt::Key_Home)
             ds->First();
         else
             ds->Last();
-        OminWierszeSum(klawisz == Qt::Key_Home);
+        OminWierszeSum(g, klawisz == Qt::Key_Home);
         return;
     }
     const bool naprzod = klawisz == Qt::Key_Down;
@@ -253,12 +356,12 @@ void TfrmUNZ::FormKeyDown(int& key, Qt::KeyboardModifiers modyfikatory)
             ds->SetRecNo(start);
             return;
         }
-        if (!WierszSumy())
+        if (!WierszSumy(g))
             return;
     }
 }
 
-void TfrmUNZ::FormKeyPress(QChar& ch)
+void TfrmUNZ::FormKeyPress(ui::DataGrid& g, QChar& ch)
 {
     // The rounded views are for review only.
     if (Zaokraglenie() > 0 && m_edytowalny && !ch.isNull() && ch.isPrint()) {
@@ -267,18 +370,18 @@ void TfrmUNZ::FormKeyPress(QChar& ch)
         return;
     }
     // A sum row takes nothing typed.
-    if (WierszSumy()) {
+    if (WierszSumy(g)) {
         ch = QChar();
         return;
     }
-    FiltrujKlawiszGrida(Grid, ch, true);
+    FiltrujKlawiszGrida(&g, ch, true);
 }
 
-void TfrmUNZ::GridGetCellParams(db::Field* pole, int wiersz, ui::CellParams& p)
+void TfrmUNZ::GridGetCellParams(ui::DataGrid& g, db::Field* pole, int wiersz, ui::CellParams& p)
 {
     if (!pole || pole->FieldName() == QLatin1String("LP"))
         return;
-    if (m_drzewo.JestBold(KodWiersza(wiersz))) {
+    if (m_drzewo.JestBold(KodWiersza(g, wiersz))) {
         p.font.setBold(true);
         if (pole->FieldName().startsWith(QLatin1String("KWOTA")))
             p.background = palette().color(QPalette::Button);
@@ -289,35 +392,52 @@ void TfrmUNZ::GridGetCellParams(db::Field* pole, int wiersz, ui::CellParams& p)
 
 void TfrmUNZ::Zaokraglij(int widok)
 {
-    if (!ModulUNZ)
-        return;
-    db::MemTable* w = ModulUNZ->MemUNZ;
-    db::MemTable* r = ModulUNZ->MemUNZR;
-    r->DisableControls();
+    if (ModulUNZ)
+        ZaokraglijDane(widok, *ModulUNZ->MemUNZ, *ModulUNZ->MemUNZR);
+}
+
+void TfrmUNZ::ZaokraglijDane(int widok, db::MemTable& w, db::MemTable& r)
+{
+    r.DisableControls();
     {
-        TBezObslugiZapisu bez(*r);
-        if (!r->Active())
-            r->Open();
-        r->EmptyTable();
+        TBezObslugiZapisu bez(r);
+        const bool tylkoOdczyt = !r.CanModify();
+        r.SetReadOnly(false);
+        if (!r.Active())
+            r.Open();
+        r.EmptyTable();
         QList<int> kwoty;
         for (const QString& k : TdtmSprawQV_UNZ::KolumnyKwot(QStringLiteral("UZ")))
-            kwoty.append(w->fieldIndex(k));
-        for (int wiersz = 0; wiersz < w->RecordCount(); ++wiersz) {
-            r->Append();
-            for (int k = 0; k < w->FieldCount() && k < r->FieldCount(); ++k)
-                if (!w->Fields(k).Calculated())
-                    r->setFieldValue(k, w->valueAt(wiersz, k));
+            kwoty.append(w.fieldIndex(k));
+        for (int wiersz = 0; wiersz < w.RecordCount(); ++wiersz) {
+            r.Append();
+            for (int k = 0; k < w.FieldCount() && k < r.FieldCount(); ++k)
+                if (!w.Fields(k).Calculated())
+                    r.setFieldValue(k, w.valueAt(wiersz, k));
             // Each row rounded on its own, half away from zero, sum rows included.
             for (int k : kwoty) {
-                const QVariant v = w->valueAt(wiersz, k);
+                const QVariant v = w.valueAt(wiersz, k);
                 const qint64 grosze = v.isNull() ? 0 : std::llround(v.toDouble() * 100.0);
-                r->setFieldValue(k, RoundPL(widok == 2 ? double(grosze) / 100000.0 : double(grosze) / 100.0));
+                r.setFieldValue(k, RoundPL(widok == 2 ? double(grosze) / 100000.0 : double(grosze) / 100.0));
             }
-            r->Post();
+            r.Post();
         }
-        r->First();
+        r.First();
+        r.SetReadOnly(tylkoOdczyt);
     }
-    r->EnableControls();
+    r.EnableControls();
+}
+
+void TfrmUNZ::UstawZrodloGrida(bool zaokraglone)
+{
+    if (ModulUNZ)
+        GridStr1A->setDataSource(zaokraglone ? ModulUNZ->SrcUNZR : ModulUNZ->SrcUNZ);
+}
+
+void TfrmUNZ::UstawTylkoOdczyt(bool tylkoOdczyt)
+{
+    if (ModulUNZ)
+        ModulUNZ->MemUNZ->SetReadOnly(tylkoOdczyt);
 }
 
 void TfrmUNZ::RoundComboChange(int widok)
@@ -327,10 +447,9 @@ void TfrmUNZ::RoundComboChange(int widok)
     if (widok > 0) {
         ZapiszTabeleDanych(true);
         Zaokraglij(widok);
-        Grid->setDataSource(ModulUNZ->SrcUNZR);
-    } else {
-        Grid->setDataSource(ModulUNZ->SrcUNZ);
     }
+    UstawZrodloGrida(widok > 0);
+    Przyciski->DBNavigator1->setDataSource(Grid->dataSource());
     OdswiezWidok();
     UstawPrzyciski();
     NaPierwszyWiersz();
@@ -353,6 +472,8 @@ void TfrmUNZ::WstawSumyZGrupy()
     par.Okres = w->FieldByName(QStringLiteral("KWARTAL")).AsString();
     par.IdVek = w->FieldByName(QStringLiteral("ID_VEK")).AsInteger();
     par.IdGrupy = w->FieldByName(QStringLiteral("ID_QV")).AsInteger();
+    // Rb-UZ: the body is what the members' sums are written into.
+    ScalStrony();
     PleaseWait2Utworz(nullptr, this, this);
     PleaseWait2UstawKomentarz(QStringLiteral("Sumowanie kwot z jednostek budżetowych grupy"));
     PleaseWait2PokazPaski();
@@ -365,13 +486,16 @@ void TfrmUNZ::WstawSumyZGrupy()
         wynik = ModulUNZ->SumujQVwGrupie(par, [] { return PleaseWait2Krok(); });
     } catch (...) {
         PleaseWait2Zamknij();
+        RozdzielStrony();
         throw;
     }
     PleaseWait2Zamknij();
+    if (wynik)
+        PrzeliczSumy();
+    RozdzielStrony();
+    NaPierwszyWiersz();
     if (!wynik)
         return;
-    PrzeliczSumy();
-    NaPierwszyWiersz();
     PokazKomunikat(QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w\r\nskład grupy zostały wprowadzone do sprawozdania."), 0x40);
 }
 
@@ -386,6 +510,11 @@ void TfrmUNZ::PrzygotujPrzyciski()
 void TfrmUNZ::UstawPrzyciski()
 {
     TFrmInpQV::UstawPrzyciski();
+    // The approval right alone approves an open version: typing in it is another right.
+    const bool otwarta = Wersje && Wersje->Active() && !Wersje->IsEmpty() &&
+                         CzyDataOtwarta(Wersje->FieldByName(QStringLiteral("DATAZAK")).Value());
+    if (!TrybBufora && MozeZamykac && otwarta)
+        Przyciski->BtnZakoncz->setEnabled(true);
     const bool grupa = ModulUNZ && CzyGrupaJednostek(ModulUNZ->BazaSlownikow());
     BtnSumujQV->setVisible(!TrybBufora && grupa);
     BtnSumujQV->setEnabled(Przyciski->BtnZakoncz->isEnabled() && grupa && Zaokraglenie() == 0 && m_edytowalny);
@@ -399,21 +528,20 @@ void TfrmUNZ::PodlaczModulDanych()
     if (!ModulUNZ)
         return;
     EdDataS->bind(ModulUNZ->SrcSpraw, QStringLiteral("DAT_SKW"));
-    Przyciski->DBNavigator1->setDataSource(ModulUNZ->SrcUNZ);
-    Grid->setDataSource(Zaokraglenie() == 0 ? ModulUNZ->SrcUNZ : ModulUNZ->SrcUNZR);
-    QList<ui::GridColumn> kolumny{ui::GridColumn::of(QStringLiteral("LP"), QStringLiteral("L.p."), 36, true),
-                                  ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Wyszczególnienie"), TypSpr == QLatin1String("UN") ? 600 : 330, true)};
-    const bool od2013 = CzyOkresOd20131001();
-    const QStringList tytuly =
-        TypSpr == QLatin1String("UN")
-            ? QStringList{QStringLiteral("papiery wartościowe")}
-            : QStringList{QStringLiteral("ogółem (kol.3+4+5+6+7)"), QStringLiteral("3. PLZ"), QStringLiteral("4. EUR"), QStringLiteral("5. USD"),
-                          QStringLiteral("6. CHF"), od2013 ? QStringLiteral("Pozostałe waluty wg średniego kursu NBP") : QStringLiteral("Pozostałe waluty"),
-                          QStringLiteral("Pozostałe waluty wg średniej arytmetycznej")};
-    const QStringList pola = KolumnyKwot();
-    for (int i = 0; i < pola.size(); ++i)
-        kolumny.append(ui::GridColumn::of(pola[i], tytuly.value(i), TypSpr == QLatin1String("UN") ? 160 : 110));
-    Grid->setColumns(kolumny);
+    UstawZrodloGrida(Zaokraglenie() > 0);
+    const QList<ui::DataGrid*> gridy = Gridy();
+    for (int i = 0; i < gridy.size(); ++i) {
+        gridy[i]->setColumns(KolumnyStrony(i));
+        DopasujKolumneNazwy(*gridy[i]);
+    }
+    Przyciski->DBNavigator1->setDataSource(Grid->dataSource());
+}
+
+QList<ui::GridColumn> TfrmUNZ::KolumnyStrony(int) const
+{
+    return {ui::GridColumn::of(QStringLiteral("LP"), QStringLiteral("L.p."), 36, true),
+            ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Wyszczególnienie"), 600, true),
+            ui::GridColumn::of(QStringLiteral("KWOTA1"), QStringLiteral("papiery wartościowe"), 160)};
 }
 
 void TfrmUNZ::DisableTabele()
@@ -460,13 +588,14 @@ void TfrmUNZ::OdswiezWidok()
             t->EnableControls();
         }
         ModulUNZ->WstrzymajSumy = !Edytowalny();
-        ModulUNZ->MemUNZ->SetReadOnly(!Edytowalny());
+        UstawTylkoOdczyt(!Edytowalny());
     }
     if (dtmInpQV)
         dtmInpQV->SprawdzajKwoty = Edytowalny();
     EdDataS->setEnabled(Edytowalny());
     TFrmInpQV::OdswiezWidok();
-    Grid->viewport()->update();
+    for (ui::DataGrid* g : Gridy())
+        g->viewport()->update();
 }
 
 void TfrmUNZ::UstawFokus()
@@ -479,7 +608,33 @@ void TfrmUNZ::UstawFokus()
 void TfrmUNZ::showEvent(QShowEvent* event)
 {
     TFrmInpQV::showEvent(event);
+    StronyRbU->setCurrentIndex(0);
     NaPierwszyWiersz();
+    for (ui::DataGrid* g : Gridy())
+        DopasujKolumneNazwy(*g);
+}
+
+void TfrmUNZ::resizeEvent(QResizeEvent* event)
+{
+    TFrmInpQV::resizeEvent(event);
+    // Rb-UZ's later pages may not be made yet.
+    for (ui::DataGrid* g : Gridy())
+        if (g)
+            DopasujKolumneNazwy(*g);
+}
+
+void TfrmUNZ::DopasujKolumneNazwy(ui::DataGrid& g)
+{
+    const int nazwa = g.columnOfField(QStringLiteral("NAZWA"));
+    if (nazwa < 0)
+        return;
+    int reszta = 0;
+    for (int k = 0; k < g.columnCount(); ++k)
+        if (k != nazwa && g.column(k).visible)
+            reszta += g.columnWidth(k);
+    // The page in front sizes its grid; the pages behind take the same width.
+    const int szerokosc = StronyRbU->currentWidget() ? StronyRbU->currentWidget()->width() : g.width();
+    g.setColumnWidthPx(nazwa, std::max(230, szerokosc - reszta - 42));
 }
 
 // ---- the two reports ---------------------------------------------------------------------------
@@ -489,10 +644,6 @@ TfrmUN::TfrmUN(QWidget* parent) : TfrmUNZ(QStringLiteral("UN"), parent)
     setObjectName(QStringLiteral("frmUN"));
 }
 
-TfrmUZ::TfrmUZ(QWidget* parent) : TfrmUNZ(QStringLiteral("UZ"), parent)
-{
-    setObjectName(QStringLiteral("frmUZ"));
-}
 
 // ---- the openers -------------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
 // The entry window of Rb-UN and Rb-UZ (`TfrmUNZ`, with the type's windows `TfrmUN` and `TfrmUZ`):
-// one grid over the position rows of the open version, in which the clerk types the amounts of the
-// leaf positions while every parent position sums its children and is never typed. On the
+// the pages of the position rows of the open version (Rb-UN one, Rb-UZ six: A, B, C1 to C4), in
+// which the clerk types the amounts of the leaf positions while every parent position sums its
+// children and is never typed. On the
 // framework's entry-window base (version band, bottom bar, life cycle); a view rounded to whole
 // złoty or thousands shows the report for review only.
 
@@ -9,23 +10,30 @@
 
 #include "framework/entry/FrmInpQV.h"
 
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DropDownToolButton.h"
+
+#include <QHash>
+#include <QPair>
+#include <QVariant>
+
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
+class TEksportXlsx;
+class QLabel;
+class QTabWidget;
 class QToolButton;
 class TdtmSprawQV_UNZ;
 
 namespace db {
 class DataSet;
+class MemTable;
 class DataSource;
 class Field;
 } // namespace db
 
-namespace ui {
-struct CellParams;
-class DataGrid;
-} // namespace ui
 
 class TfrmUNZ : public TFrmInpQV {
     Q_OBJECT
@@ -35,11 +43,20 @@ public:
 
     TdtmSprawQV_UNZ* ModulUNZ = nullptr;
     bool Kreator = false;
-    ui::DataGrid* Grid = nullptr;
+    QTabWidget* StronyRbU = nullptr;     // the pages; Rb-UN has one
+    QLabel* TytulStr1A = nullptr;
+    ui::DataGrid* GridStr1A = nullptr;
+    ui::DataGrid* Grid = nullptr;        // the grid of the page in front
     QComboBox* RoundCombo = nullptr;
     QToolButton* BtnSumujQV = nullptr;   // "Sumuj QV", a group unit's members' sums
+    QToolButton* BtnEPodpis = nullptr;   // "E-Podpis", the print of the e-signed report
+    ui::DropDownToolButton* btnXlsx = nullptr;
+    // The template page that prints the remarks (from 0): Rb-UN 1, Rb-UZ 2.
+    int StronaUwag = 1;
 
-    // The amount columns the grid shows (KWOTA1 … KWOTA6, and KWOTA7 for Rb-UZ from 2013-10-01).
+    // Every page's grid, in page order.
+    virtual QList<ui::DataGrid*> Gridy() const;
+    // The amount columns the window shows (KWOTA1 … KWOTA6, and KWOTA7 for Rb-UZ from 2013-10-01).
     QStringList KolumnyKwot() const;
     // The report may be typed in now (open version, the right to modify, grosze shown).
     bool Edytowalny() const { return m_edytowalny && Zaokraglenie() == 0; }
@@ -48,26 +65,61 @@ public:
     const TSumyDrzewaUNZ& Drzewo() const { return m_drzewo; }
 
     // ---- sums, cursor and views ------------------------------------------------------------
-    // Every sum row recomputed from the leaves of the rows the grid shows; the cursor kept.
+    // Every sum row of the body recomputed from its leaves; the cursor kept.
     void PrzeliczSumy();
-    bool WierszSumy() const;
+    // The same for one table the window shows (the body or a page): Rb-UZ's row totals first.
+    void PrzeliczSumy(db::MemTable& t);
+    bool WierszSumy(const ui::DataGrid& g) const;
     // Rb-UZ rows outside section A: KWOTA1 the total of KWOTA2 to KWOTA6, never typed.
     static bool MaSumeWiersza(const QString& kod);
     void SumyWierszy(db::DataSet& ds);
     // The cursor moved off a sum row, forwards (else backwards); staying put when none is there.
-    void OminWierszeSum(bool naprzod = true);
+    void OminWierszeSum(ui::DataGrid& g, bool naprzod = true);
+    // Every page on its first entry row, on the row's first typed amount.
     void NaPierwszyWiersz();
-    void Zaokraglij(int widok);
+    // The first amount column the clerk may type in on the grid's current row; -1 when none.
+    static int PierwszaKolumnaKwoty(const ui::DataGrid& g);
+    // Off the number and the name onto the row's first typed amount (Enter, Home, a click there).
+    static void NaKolumneKwoty(ui::DataGrid& g);
+    virtual void Zaokraglij(int widok);
+    // A rounded copy of `zrodlo` in `cel`: each row on its own, half away from zero.
+    void ZaokraglijDane(int widok, db::MemTable& zrodlo, db::MemTable& cel);
     void RoundComboChange(int widok);
+    // The grids over the exact rows or over their rounded copies.
+    virtual void UstawZrodloGrida(bool zaokraglone);
+    virtual void UstawTylkoOdczyt(bool tylkoOdczyt);
+    // Rb-UZ: the pages given back into the body, and filled again from it.
+    virtual void ScalStrony() {}
+    virtual void RozdzielStrony() {}
     // The group's members' sums after the clerk's consent (No preselected), under the progress
     // window; the parents summed again.
     void WstawSumyZGrupy();
     // The rights, the view and the buttons the window will show, before it is shown (the opener
     // offers a new group report its members' sums over them).
     void PrzygotujPrzyciski();
-    void FormKeyDown(int& key, Qt::KeyboardModifiers modyfikatory);
-    void FormKeyPress(QChar& ch);
-    void GridGetCellParams(db::Field* pole, int wiersz, ui::CellParams& p);
+    void FormKeyDown(ui::DataGrid& g, int& key, Qt::KeyboardModifiers modyfikatory);
+    void FormKeyPress(ui::DataGrid& g, QChar& ch);
+    void GridGetCellParams(ui::DataGrid& g, db::Field* pole, int wiersz, ui::CellParams& p);
+
+    // ---- the print and the workbooks --------------------------------------------------------
+    // The template of the period ("qv_UN.frf" / "qv_UZ.frf", or the e-signed one), then the print;
+    // every page afterwards on its first entry row.
+    void Drukuj(bool ePodpis);
+    void BtnViewClick() override;
+    QVariant frReport1GetValue(const QString& nazwa);
+    // The print data sets: the name a template reads and the table it reads, the exact rows or the
+    // rounded copy as the view shows.
+    virtual QList<QPair<QString, db::MemTable*>> WybierzDaneWydruku() const;
+    // Some row of the print data sets has a remark.
+    bool CzySaUwagi() const;
+    // A row's KWOTA1 in the stored report by a variable named after its code; empty when none.
+    QVariant KwotaWgKodu(const QString& nazwa) const;
+    // The sections of the sheet: the page's title and its grid, in page order.
+    virtual QList<QPair<QString, ui::DataGrid*>> SekcjeArkusza() const;
+    void Eksportdoxlsx1Click();
+    void Eksportwszystkichsprawozda1Click();
+    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
+    void PrzygotujWydruk() override;
 
     // ---- overrides of the base -------------------------------------------------------------
     void DisableTabele() override;
@@ -81,11 +133,23 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The name column takes the grid's width the amounts leave (never under 230 pixels).
+    void DopasujKolumneNazwy(ui::DataGrid& g);
+    // A page with its title line and its grid, handlers hooked.
+    ui::DataGrid* DodajStrone(const QString& podpis, const QString& tytul, const QString& nazwa, QLabel** etykieta = nullptr);
+    // The columns of the grid of page `strona`.
+    virtual QList<ui::GridColumn> KolumnyStrony(int strona) const;
+    static QString KodWiersza(const ui::DataGrid& g, int wiersz);
 
 private:
     void UtworzUklad();
-    QString KodWiersza(int wiersz) const;
+    void PoWydruku();
     TSumyDrzewaUNZ m_drzewo;
+    // While a print runs: the print data set moved last (the row being printed); the stored
+    // amounts by code, as the last print read them.
+    db::DataSet* m_wierszDruku = nullptr;
+    QHash<QString, QVariant> m_kwotyKodow;
     bool m_edytowalny = false;
 };
 
@@ -95,12 +159,32 @@ public:
     explicit TfrmUN(QWidget* parent = nullptr);
 };
 
+class TdtmUZ;
+
 class TfrmUZ : public TfrmUNZ {
     Q_OBJECT
 public:
     explicit TfrmUZ(QWidget* parent = nullptr);
-    // The period ends on or after 2013-10-01: the second currency column KWOTA7 is shown.
-    static bool Od2013(const QString& rok, const QString& okres);
+    ~TfrmUZ() override;
+
+    TdtmUZ* ModulStron = nullptr;
+    ui::DataGrid *GridStr1B = nullptr, *GridStr2C1 = nullptr, *GridStr2C2 = nullptr, *GridStr2C3 = nullptr, *GridStr2C4 = nullptr;
+
+    QList<ui::DataGrid*> Gridy() const override;
+    void Zaokraglij(int widok) override;
+    void UstawZrodloGrida(bool zaokraglone) override;
+    void UstawTylkoOdczyt(bool tylkoOdczyt) override;
+    void ScalStrony() override;
+    void RozdzielStrony() override;
+    void DisableTabele() override;
+    void EnableTabele() override;
+    void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
+
+    QList<QPair<QString, db::MemTable*>> WybierzDaneWydruku() const override;
+    QList<QPair<QString, ui::DataGrid*>> SekcjeArkusza() const override;
+
+protected:
+    QList<ui::GridColumn> KolumnyStrony(int strona) const override;
 };
 
 // Open Rb-UN or Rb-UZ of the current unit and year: from the main window (false, 0) or from the

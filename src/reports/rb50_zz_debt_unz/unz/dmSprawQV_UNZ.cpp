@@ -174,6 +174,8 @@ bool TdtmSprawQV_UNZ::WczytajPozycje(const QString& typ, int idSpraw)
     }
     WstrzymajSumy = wstrzymane;
     MemUNZ->SetReadOnly(tylkoOdczyt);
+    if (PoWczytaniu)
+        PoWczytaniu();
     // Rows that are not the stored version's whole content never replace it.
     if (!wynik)
         m_nieudaneWczytanie = idSpraw;
@@ -189,6 +191,8 @@ bool TdtmSprawQV_UNZ::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, 
     if (m_nieudaneWczytanie == idSpraw)
         return false;
     try {
+        if (PrzedZapisem)
+            PrzedZapisem();
         db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
         // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
         if (CzyZatwierdzona(idSpraw))

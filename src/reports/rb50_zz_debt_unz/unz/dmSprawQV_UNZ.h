@@ -50,6 +50,10 @@ public:
     bool WstrzymajSumy = true;
     // The form's recomputation after a posted row, while the form is shown.
     std::function<void()> PrzeliczPoZapisie;
+    // The form's tables that copy the body: filled again after every load of the rows, and given
+    // back into the body before every save.
+    std::function<void()> PoWczytaniu;
+    std::function<void()> PrzedZapisem;
 
     // "QVUN" or "QVUZ" for the type; any other type is refused.
     static QString TabelaTypu(const QString& typ);

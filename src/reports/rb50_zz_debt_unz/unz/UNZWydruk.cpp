@@ -1,0 +1,225 @@
+// The Rb-UN and Rb-UZ printout (the template of the period, plain or e-signed, in the view chosen)
+// and the workbooks (the open report, or the report of every unit of the period, one sheet each).
+
+#include "reports/rb50_zz_debt_unz/unz/UNZ.h"
+
+#include "reports/rb50_zz_debt_unz/unz/UZ_DM.h"
+#include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
+
+#include "framework/export/uXlsx.h"
+#include "framework/export/uXlsxSprawozdania.h"
+#include "framework/forms/uInpWspolneQVOperacje.h"
+#include "framework/printing/WczytajSzablonWydruku.h"
+#include "framework/printing/dmDrukQV.h"
+
+#include "core/services/WersjaObiektu.h"
+#include "core/services/WyborAdresata.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/report/Report.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+bool MaUwage(const db::DataSet& t)
+{
+    const int p = t.fieldIndex(QStringLiteral("UWAGI"));
+    for (int w = 0; p >= 0 && w < t.RecordCount(); ++w)
+        if (!t.valueAt(w, p).toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---- the printout ------------------------------------------------------------------------------
+
+void TfrmUNZ::BtnViewClick()
+{
+    Drukuj(false);
+}
+
+void TfrmUNZ::Drukuj(bool ePodpis)
+{
+    if (!ModulUNZ)
+        return;
+    const QString nazwa = QStringLiteral("qv_") + TypSpr + (ePodpis ? QStringLiteral("_epodpis") : QString()) + QStringLiteral(".frf");
+    if (!WczytajSzablonWydruku(frReport1(), WersjaObiektuNaDzien(ModulUNZ->BazaSlownikow(), nazwa)))
+        return;
+    // A cancelled addressee prints nothing.
+    if (UstalAdresata() != 1)
+        return;
+    struct Koniec {
+        TfrmUNZ* f;
+        ~Koniec() { f->PoWydruku(); }
+    } koniec{this};
+    DrukPodgladAkcja();
+}
+
+void TfrmUNZ::PrzygotujWydruk()
+{
+    report::Report& r = frReport1();
+    // A rounded view prints what it shows: the copy is made again from the rows just saved.
+    if (Zaokraglenie() > 0)
+        Zaokraglij(Zaokraglenie());
+    m_wierszDruku = nullptr;
+    for (const auto& [nazwa, tabela] : WybierzDaneWydruku()) {
+        r.registerDataSet(nazwa, tabela);
+        // The engine moves a data set onto each row it prints: the row the sum marks answer for.
+        tabela->AfterScroll = [this](db::DataSet& ds) { m_wierszDruku = &ds; };
+    }
+    r.registerDataSet(QStringLiteral("frdsUwagi"), ModulUNZ->MemUwagi);
+    // The stored amounts by code, for the variables named after a position.
+    m_kwotyKodow.clear();
+    db::DataSet* druk = dtmDrukQV ? (TypSpr == QLatin1String("UN") ? static_cast<db::DataSet*>(dtmDrukQV->frUN) : dtmDrukQV->frUZ)
+                                  : static_cast<db::DataSet*>(ModulUNZ->MemUNZ);
+    if (druk != ModulUNZ->MemUNZ) {
+        druk->Close();
+        druk->Open();
+    }
+    const int kod = druk->fieldIndex(QStringLiteral("KOD")), kwota = druk->fieldIndex(QStringLiteral("KWOTA1"));
+    for (int w = 0; kod >= 0 && kwota >= 0 && w < druk->RecordCount(); ++w)
+        m_kwotyKodow.insert(druk->valueAt(w, kod).toString().trimmed().toUpper(), druk->valueAt(w, kwota));
+    // The remarks page only when the report or one of its rows has a remark.
+    db::MemTable* uwagi = ModulUNZ->MemUwagi;
+    const bool uwagaNaglowka = uwagi->Active() && !uwagi->IsEmpty() &&
+                               !uwagi->FieldByName(QStringLiteral("UwagiM1")).AsString().trimmed().isEmpty();
+    if (StronaUwag < int(r.templ().pages().size()))
+        r.templ().setPageVisible(StronaUwag, uwagaNaglowka || CzySaUwagi());
+}
+
+void TfrmUNZ::PoWydruku()
+{
+    for (const auto& para : WybierzDaneWydruku())
+        para.second->AfterScroll = nullptr;
+    m_wierszDruku = nullptr;
+    NaPierwszyWiersz();
+}
+
+QList<QPair<QString, db::MemTable*>> TfrmUNZ::WybierzDaneWydruku() const
+{
+    if (!ModulUNZ)
+        return {};
+    return {{QStringLiteral("frds1A"), Zaokraglenie() == 0 ? ModulUNZ->MemUNZ : ModulUNZ->MemUNZR}};
+}
+
+bool TfrmUNZ::CzySaUwagi() const
+{
+    for (const auto& para : WybierzDaneWydruku())
+        if (MaUwage(*para.second))
+            return true;
+    return false;
+}
+
+QVariant TfrmUNZ::KwotaWgKodu(const QString& nazwa) const
+{
+    return m_kwotyKodow.value(nazwa.left(5).trimmed().toUpper());
+}
+
+QVariant TfrmUNZ::frReport1GetValue(const QString& nazwa)
+{
+    const QVariant wspolna = PodajZmiennaWydruku(nazwa, TypSpr);
+    const QString n = nazwa.toUpper();
+    // The row being printed: of the data set the engine moved last, else the body's current row.
+    const auto kodWiersza = [this]() {
+        const db::DataSet* ds = m_wierszDruku ? m_wierszDruku : (ModulUNZ ? ModulUNZ->MemUNZ : nullptr);
+        return ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("KOD")).AsString() : QString();
+    };
+    if (n == QLatin1String("JESTSUMA"))
+        return m_drzewo.JestSuma(kodWiersza());
+    if (n == QLatin1String("JESTBOLD"))
+        return m_drzewo.JestBold(kodWiersza());
+    if (n == QLatin1String("ZAOKRAGLENIE"))
+        return Zaokraglenie();
+    if (n == QLatin1String("ZAOKRAGLENIE_TEKST"))
+        return RoundCombo->currentText();
+    if (n == QLatin1String("CZYSAUWAGI"))
+        return CzySaUwagi();
+    if (n == QLatin1String("OKRES"))
+        return Wersje && Wersje->Active() && !Wersje->IsEmpty() ? Wersje->FieldByName(QStringLiteral("OKRES")).Value() : QVariant();
+    const QVariant kwota = KwotaWgKodu(nazwa);
+    return kwota.isValid() ? QVariant(kwota.toDouble()) : wspolna;
+}
+
+// ---- the workbooks -----------------------------------------------------------------------------
+
+QList<QPair<QString, ui::DataGrid*>> TfrmUNZ::SekcjeArkusza() const
+{
+    return {{TytulStr1A->text(), GridStr1A}};
+}
+
+void TfrmUNZ::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)
+{
+    if (!zeszyt)
+        return;
+    const QString nazwa = nazwaArkusza.isEmpty() ? QStringLiteral("sheet") + QString::number(zeszyt->LiczbaArkuszy() + 1) : nazwaArkusza;
+    // A rounded view of another unit's report (the export of all) is made from its own rows.
+    if (Zaokraglenie() > 0)
+        Zaokraglij(Zaokraglenie());
+    zeszyt->NowyArkusz(nazwa, 19, 8);
+    zeszyt->UstawSzerokosciKolumn({80, 16, 16, 16, 16, 16, 16, 16, 16});
+    zeszyt->ZacznijDane();
+    const int styl = zeszyt->StylKsiegowy();
+    ZapiszMetryke(zeszyt);
+    for (const auto& [tytul, grid] : SekcjeArkusza()) {
+        zeszyt->NowyWiersz();
+        zeszyt->DodajTekst(tytul);
+        zeszyt->ZakonczWiersz();
+        zeszyt->ZapiszNaglowkiGrida(grid);
+        zeszyt->ZapiszDaneGrida(grid, styl);
+    }
+    zeszyt->ZakonczArkusz();
+}
+
+void TfrmUNZ::Eksportdoxlsx1Click()
+{
+    if (!ModulUNZ || !Wersje || !Wersje->Active() || Wersje->IsEmpty())
+        return;
+    ZapiszTabeleDanych(true);
+    const int idQv = Wersje->FieldByName(QStringLiteral("ID_QV")).AsInteger();
+    TEksportXlsx zeszyt;
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath()).filePath(TypSpr + PoleMemMainZeszytu("ROK") + QString::number(idQv));
+    if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), folder))
+        return;
+    QString nazwa;
+    ModulUNZ->NazwaJednostki(idQv, nazwa);
+    DodajArkusz(&zeszyt, nazwa);
+    zeszyt.Zapisz(this);
+}
+
+void TfrmUNZ::Eksportwszystkichsprawozda1Click()
+{
+    // The base saves the open report first and loads it again in its final block.
+    EksportujWszystkie();
+    NaPierwszyWiersz();
+}
+
+// ---- Rb-UZ -------------------------------------------------------------------------------------
+
+QList<QPair<QString, db::MemTable*>> TfrmUZ::WybierzDaneWydruku() const
+{
+    if (!ModulStron)
+        return {};
+    static const char* const nazwy[TdtmUZ::kIleStron] = {"frds1A", "frds1B", "frds2C1", "frds2C2", "frds2C3", "frds2C4"};
+    QList<QPair<QString, db::MemTable*>> zbiory;
+    for (int s = 0; s < TdtmUZ::kIleStron; ++s)
+        zbiory.append({QString::fromLatin1(nazwy[s]), Zaokraglenie() == 0 ? ModulStron->Strony()[s] : ModulStron->Blizniaki()[s]});
+    return zbiory;
+}
+
+QList<QPair<QString, ui::DataGrid*>> TfrmUZ::SekcjeArkusza() const
+{
+    QList<QPair<QString, ui::DataGrid*>> sekcje;
+    const QList<ui::DataGrid*> gridy = Gridy();
+    for (ui::DataGrid* g : gridy) {
+        // The title line above the grid on its page.
+        const QLabel* tytul = g->parentWidget() ? g->parentWidget()->findChild<QLabel*>() : nullptr;
+        sekcje.append({tytul ? tytul->text() : QString(), g});
+    }
+    return sekcje;
+}
