@@ -11,6 +11,7 @@
 #include "reports/balance/mapping/RejestracjaMapowania.h"
 #include "reports/balance/sheet/RejestracjaBilansuJednostkowego.h"
 #include "reports/balance/profit_loss/RejestracjaZS.h"
+#include "reports/balance/fund_changes/RejestracjaFJ.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/rb3x/RejestracjaRb3x.h"
@@ -30,6 +31,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujMapowanieBilansu();
     ZarejestrujBilansJednostkowy();
     ZarejestrujRachunekZyskowIStrat();
+    ZarejestrujZmianyWFunduszu();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();
