@@ -30,7 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmInpFJQV::TFrmInpFJQV(QWidget* parent, bool noweSprawozdanie) : TFrmInpQV(parent), NoweSprawozdanie(noweSprawozdanie)
+TFrmInpFJQV::TFrmInpFJQV(QWidget* parent, bool noweSprawozdanie) : TFrmInpPozycjiQV(parent, noweSprawozdanie)
 {
     setObjectName(QStringLiteral("FrmInpFJQV"));
     setWindowTitle(QStringLiteral("Zestawienie zmian w funduszu jednostki"));
@@ -109,23 +109,13 @@ void TFrmInpFJQV::UtworzUklad()
     // ---- the tools over the tabs ----
     MultiTabCB = new QCheckBox(QStringLiteral("Pokaż dodatkowe zakładki"), PanelDanych);
     MultiTabCB->setObjectName(QStringLiteral("MultiTabCB"));
-    RoundCombo = new QComboBox(PanelDanych);
-    RoundCombo->setObjectName(QStringLiteral("RoundCombo"));
-    RoundCombo->addItems({QStringLiteral("Zaokrąglenie do groszy"), QStringLiteral("Zaokrąglenie do złotych"),
-                          QStringLiteral("Zaokrąglenie do tysięcy złotych")});
+    UtworzNarzedzia(PanelDanych);
+    BtnGrupSum = PrzyciskSumGrupy;
+    BtnGrupSum->setObjectName(QStringLiteral("BtnGrupSum"));
     ButtonPartSum = new QToolButton(PanelDanych);
     ButtonPartSum->setObjectName(QStringLiteral("ButtonPartSum"));
     ButtonPartSum->setText(QStringLiteral("Przelicz"));
     ButtonPartSum->setToolTip(QStringLiteral("Policz sumy wewnątrz sprawozdania"));
-    btnImpPopRok = new QToolButton(PanelDanych);
-    btnImpPopRok->setObjectName(QStringLiteral("btnImpPopRok"));
-    btnImpPopRok->setText(QStringLiteral("Import z poprzedniego roku"));
-    btnImpPopRok->setToolTip(QStringLiteral("Import bilansu z poprzedniego roku"));
-    BtnGrupSum = new QToolButton(PanelDanych);
-    BtnGrupSum->setObjectName(QStringLiteral("BtnGrupSum"));
-    BtnGrupSum->setText(QStringLiteral("Sumy grupy"));
-    BtnGrupSum->setToolTip(
-        QStringLiteral("Oblicz i wstaw w odpowiednie pola sumy kwot z jednostek budżetowych wchodzących w skład grupy"));
     auto* narzedzia = new QHBoxLayout;
     narzedzia->addWidget(RoundCombo);
     narzedzia->addWidget(MultiTabCB);
@@ -169,15 +159,7 @@ void TFrmInpFJQV::UtworzUklad()
     UtworzZakladkeZeSzczegolami(TabDec, GridFJS, GridFJSI, NavFJSI, BtnUpFJSI, BtnDnFJSI, RxSplitterS,
                                 QStringLiteral("Inne zmniejszenia:"), QStringLiteral("S"));
 
-    auto* opis = new QLabel(
-        QStringLiteral("Informacje uzupełniające istotne dla oceny rzetelności i przejrzystości sytuacji finansowej:"), tsU);
-    opis->setObjectName(QStringLiteral("LblUwagiM1"));
-    opis->setWordWrap(true);
-    U3Ed = new ui::FieldMemo(tsU);
-    U3Ed->setObjectName(QStringLiteral("U3Ed"));
-    auto* uwagi = new QVBoxLayout(tsU);
-    uwagi->addWidget(opis);
-    uwagi->addWidget(U3Ed, 1);
+    UtworzStroneUwag(tsU);
 
     auto* uklad = new QVBoxLayout(PanelDanych);
     uklad->setContentsMargins(4, 4, 4, 4);
@@ -189,7 +171,6 @@ void TFrmInpFJQV::UtworzUklad()
         UstawSiatke(g, false);
     for (ui::DataGrid* g : {GridFJZI, GridFJSI})
         UstawSiatke(g, true);
-    U3Ed->installEventFilter(this);
 
     connect(FJPageControl, &QTabWidget::currentChanged, this, [this] { WykonajAkcjeOkna([this] { FJPageControlChange(); }); });
     connect(MultiTabCB, &QCheckBox::clicked, this, [this] { WykonajAkcjeOkna([this] { MultiTabCBClick(); }); });
@@ -242,13 +223,6 @@ void TFrmInpFJQV::showEvent(QShowEvent* event)
         btnImpPopRokClick();
     if (dtmInpQV && !ZKreatora)
         dtmInpQV->SprawdzajKwoty = true;
-}
-
-void TFrmInpFJQV::PrzygotujPrzyciski()
-{
-    PodlaczModulDanych();
-    UstalUprawnienia();
-    UstawPrzyciski();
 }
 
 // ---- the opener --------------------------------------------------------------------------------

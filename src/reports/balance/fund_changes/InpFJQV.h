@@ -6,12 +6,11 @@
 // whole złoty or thousands (shown, never stored), the group sums of a group unit and the previous
 // year's amounts carried into PREV.
 
-#include "framework/entry/FrmInpQV.h"
+#include "reports/balance/positions_report/FrmInpPozycjiQV.h"
 
 #include <QString>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QSplitter;
 class QTabWidget;
@@ -28,15 +27,13 @@ class DataNavigator;
 class FieldMemo;
 } // namespace ui
 
-class TFrmInpFJQV : public TFrmInpQV {
+class TFrmInpFJQV : public TFrmInpPozycjiQV {
     Q_OBJECT
 public:
     TFrmInpFJQV(QWidget* parent, bool noweSprawozdanie);
     ~TFrmInpFJQV() override;
 
     TdtmSprawQV_FJ* ModulFJ = nullptr;
-    bool ZKreatora = false;
-    bool NoweSprawozdanie = false;
     // The period ends on or after 2008-10-01: the parent sums and bold by POGRUB.
     bool Wzor2008 = false;
 
@@ -64,30 +61,21 @@ public:
     QSplitter* RxSplitterZ = nullptr;
     QSplitter* RxSplitterS = nullptr;
     QCheckBox* MultiTabCB = nullptr;
-    QComboBox* RoundCombo = nullptr;
     QLabel* KwotyNaglowekPanel = nullptr;
-    ui::FieldMemo* U3Ed = nullptr;
     QToolButton* ButtonPartSum = nullptr;
-    QToolButton* btnImpPopRok = nullptr;
-    QToolButton* BtnGrupSum = nullptr;
+    QToolButton* BtnGrupSum = nullptr;   // the base's group-sum button
     // The parents of one pass of the automatic sums (ID_S_SPRPO, POZIOM), the deepest first.
     db::MemTable* mtbSumy = nullptr;
 
     // ---- overrides -------------------------------------------------------------------------
     void BtnViewClick() override;
     void BtnWeryfikujClick() override;
-    void BtnZakonczClick() override;
-    void UstawPrzyciski() override;
-    void DisableTabele() override;
-    void EnableTabele() override;
     void PodlaczModulDanych() override;
     void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
     void OdswiezWidok() override;
-    void UstawFokus() override;
     void ZapiszPrzedUsunieciem() override;
 
     // ---- handlers --------------------------------------------------------------------------
-    void PrzygotujPrzyciski();
     void FJPageControlChange();
     void MultiTabCBClick();
     void RoundComboChange();
@@ -98,13 +86,15 @@ public:
     void PrzesunSzczegol(ui::DataGrid* grid, bool wDol);
     void GridFJKeyDown(ui::DataGrid& grid, int& klawisz, Qt::KeyboardModifiers shift);
     void RxSplitterPosChanged(QSplitter* splitter);
-    // 0 grosze, 1 whole złoty, 2 thousands.
-    int Zaokraglenie() const;
-    bool Edytowalny() const { return m_edytowalny; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+    db::MemTable* WierszeRaportu() const override;
+    db::DataSource* ZrodloWierszy() const override;
+    ui::DataGrid* SiatkaRaportu() const override;
+    bool ZapiszCicho() override;
+    // The members' sums; the detail rows are the group's own and keep their amounts.
+    bool SumujGrupe() override;
 
 private:
     void UtworzUklad();
@@ -112,13 +102,8 @@ private:
                                         QToolButton*& wGore, QToolButton*& wDol, QSplitter*& splitter, const QString& etykieta,
                                         const QString& nazwa);
     void UstawSiatke(ui::DataGrid* grid, bool szczegoly);
-    // Posts the rows quietly; false when a post was refused.
-    bool ZapiszCicho();
-    // The grid whose report "Przelicz" and the rounding act on.
-    QList<ui::DataGrid*> Siatki() const;
     void UstawWysokoscGornej(ui::DataGrid* grid, QSplitter* splitter);
 
-    bool m_edytowalny = false;
     bool m_pokazanoRaz = false;
 };
 

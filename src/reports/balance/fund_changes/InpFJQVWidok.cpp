@@ -234,58 +234,32 @@ void TFrmInpFJQV::OdswiezWidok()
     U3Ed->setReadOnly(!m_edytowalny);
     EdDataS->setEnabled(m_edytowalny);
     TFrmInpQV::OdswiezWidok();
-    const bool grupa = ModulFJ && CzyGrupaJednostek(ModulFJ->BazaSlownikow());
-    btnImpPopRok->setVisible(!grupa && Przyciski->BtnZakoncz->isVisibleTo(this));
-    btnImpPopRok->setEnabled(!grupa && Przyciski->BtnZakoncz->isEnabled());
+    OdswiezImport();
     ButtonPartSum->setEnabled(m_edytowalny);
 }
 
-void TFrmInpFJQV::UstawPrzyciski()
+db::MemTable* TFrmInpFJQV::WierszeRaportu() const
 {
-    TFrmInpQV::UstawPrzyciski();
-    const bool grupa = ModulFJ && CzyGrupaJednostek(ModulFJ->BazaSlownikow());
-    BtnGrupSum->setEnabled(Przyciski->BtnZakoncz->isEnabled() && grupa);
-    BtnGrupSum->setVisible(!ZKreatora);
-    btnImpPopRok->setVisible(!grupa && !ZKreatora);
+    return ModulFJ ? ModulFJ->MemFJ : nullptr;
 }
 
-void TFrmInpFJQV::UstawFokus()
+db::DataSource* TFrmInpFJQV::ZrodloWierszy() const
 {
-    TFrmInpQV::UstawFokus();
-    GridFJ->setFocus(Qt::OtherFocusReason);
-    if (ModulFJ)
-        Przyciski->DBNavigator1->setDataSource(ModulFJ->SrcFJ);
+    return ModulFJ ? ModulFJ->SrcFJ : nullptr;
 }
 
-void TFrmInpFJQV::DisableTabele()
+ui::DataGrid* TFrmInpFJQV::SiatkaRaportu() const
 {
-    TFrmInpQV::DisableTabele();
-    if (ModulFJ)
-        ModulFJ->MemFJ->DisableControls();
-}
-
-void TFrmInpFJQV::EnableTabele()
-{
-    TFrmInpQV::EnableTabele();
-    if (ModulFJ)
-        ModulFJ->MemFJ->EnableControls();
+    return GridFJ;
 }
 
 void TFrmInpFJQV::ZapiszTabeleDanych(bool ZachowajBeforePost)
 {
-    TFrmInpQV::ZapiszTabeleDanych(ZachowajBeforePost);
-    if (!ModulFJ)
-        return;
-    U3Ed->commit();
-    db::MemTable* uwagi = ModulFJ->MemUwagi;
-    // A remark row begun and left empty is not a remark.
-    if (uwagi->State() == db::DataSetState::Insert && uwagi->FieldByName(QStringLiteral("UWAGIM1")).AsString().trimmed().isEmpty())
-        uwagi->Cancel();
-    ZapiszRekordTabeli(uwagi, ZachowajBeforePost);
     // The tabs' pending rows reach the master first.
-    for (db::MemTable* t : {ModulFJ->MemFJZ, ModulFJ->MemFJZI, ModulFJ->MemFJS, ModulFJ->MemFJSI, ModulFJ->MemFJW})
-        ZapiszRekordTabeli(t, true);
-    ZapiszRekordTabeli(ModulFJ->MemFJ, ZachowajBeforePost);
+    if (ModulFJ)
+        for (db::MemTable* t : {ModulFJ->MemFJZ, ModulFJ->MemFJZI, ModulFJ->MemFJS, ModulFJ->MemFJSI, ModulFJ->MemFJW})
+            ZapiszRekordTabeli(t, true);
+    TFrmInpPozycjiQV::ZapiszTabeleDanych(ZachowajBeforePost);
 }
 
 void TFrmInpFJQV::ZapiszPrzedUsunieciem()
@@ -327,29 +301,11 @@ void TFrmInpFJQV::BtnWeryfikujClick()
         ModulFJ->MemFJ->First();
 }
 
-void TFrmInpFJQV::BtnZakonczClick()
-{
-    if (!ZapiszCicho())
-        return;
-    TFrmInpQV::BtnZakonczClick();
-}
-
 void TFrmInpFJQV::BtnViewClick()
 {
     if (!ZapiszCicho())
         return;
     PokazKomunikat(QStringLiteral("Wydruk zestawienia zmian w funduszu jednostki nie jest jeszcze dostępny."), 0x4);
-}
-
-bool TFrmInpFJQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
-{
-    // A remark typed into a report without one begins its row.
-    if (obiekt == U3Ed && zdarzenie->type() == QEvent::FocusIn && m_edytowalny && ModulFJ) {
-        db::MemTable* uwagi = ModulFJ->MemUwagi;
-        if (uwagi->Active() && uwagi->IsEmpty() && uwagi->State() == db::DataSetState::Browse)
-            WykonajAkcjeOkna([uwagi] { uwagi->Append(); });
-    }
-    return TFrmInpQV::eventFilter(obiekt, zdarzenie);
 }
 
 // ---- the tabs ----------------------------------------------------------------------------------
@@ -384,11 +340,6 @@ void TFrmInpFJQV::MultiTabCBClick()
 {
     for (QWidget* w : {TabInc, TabDec, TabSumm})
         FJPageControl->setTabVisible(FJPageControl->indexOf(w), MultiTabCB->isChecked());
-}
-
-int TFrmInpFJQV::Zaokraglenie() const
-{
-    return RoundCombo ? RoundCombo->currentIndex() : 0;
 }
 
 void TFrmInpFJQV::RoundComboChange()
@@ -477,59 +428,28 @@ void TFrmInpFJQV::PrzesunSzczegol(ui::DataGrid* grid, bool wDol)
 
 void TFrmInpFJQV::BtnGrupSumClick()
 {
-    if (!ModulFJ)
-        return;
-    QPushButton* zatwierdz = Przyciski->BtnZakoncz;
-    if (!zatwierdz->isVisibleTo(this) || !zatwierdz->isEnabled())
-        return;
-    if (Zaokraglenie() != 0) {
-        KomunikatTylkoPodglad(false);
-        return;
-    }
-    if (!ZapiszCicho())
-        return;
-    if (PokazKomunikat(QStringLiteral("Czy uzupełnić sprawozdanie sumami wartości pochodzącymi\r"
-                                      "z jednostek budżetowych wchodzących w skład grupy?"),
-                       0x8 | 0x20 | 0x800) != mrTak)
-        return;
+    SumyGrupy(QStringLiteral("TFrmInpFJQV.BtnGrupSumClick"));
+}
+
+bool TFrmInpFJQV::SumujGrupe()
+{
     db::MemTable* fj = ModulFJ->MemFJ;
-    // The detail rows are the group's own: they keep their amounts.
     QHash<int, QPair<QVariant, QVariant>> szczegoly;
     for (fj->First(); !fj->Eof(); fj->Next())
         if (fj->FieldByName(kPozycja).AsInteger() < 0)
             szczegoly.insert(fj->FieldByName(QStringLiteral("IDD")).AsInteger(),
                              {fj->FieldByName(QStringLiteral("PREV")).Value(), fj->FieldByName(QStringLiteral("CURR")).Value()});
-    const int wiersz = WierszGrida(GridFJ);
-    bool wstawiono = false;
-    {
-        TZapiszKursor kursor;
-        kursor.UstawKlepsydre();
-        DisableTabele();
-        try {
-            wstawiono = SumujDlaGrupy(fj, QStringLiteral("FJ"), QStringLiteral("QVFJ"));
-            QScopedValueRollback<bool> znak(ModulFJ->SprawdzanieZnaku, false);
-            for (auto it = szczegoly.cbegin(); it != szczegoly.cend(); ++it) {
-                if (!fj->Locate(QStringLiteral("IDD"), it.key()))
-                    continue;
-                fj->Edit();
-                fj->FieldByName(QStringLiteral("PREV")).SetValue(it.value().first);
-                fj->FieldByName(QStringLiteral("CURR")).SetValue(it.value().second);
-                fj->Post();
-            }
-        } catch (...) {
-            ZglosBlad(QStringLiteral("TFrmInpFJQV.BtnGrupSumClick"),
-                      QStringLiteral("Błąd w trakcie uzupełniania sprawozdania sumami wartości\r\npochodzącymi z jednostek budżetowych "
-                                     "wchodzących w skład grupy."),
-                      true, QString(), true);
-        }
-        if (!fj->IsEmpty())
-            fj->First();
-        EnableTabele();
-        KombinacjaAlpejska(GridFJ, wiersz);
+    const bool wstawiono = TFrmInpPozycjiQV::SumujGrupe();
+    QScopedValueRollback<bool> znak(ModulFJ->SprawdzanieZnaku, false);
+    for (auto it = szczegoly.cbegin(); it != szczegoly.cend(); ++it) {
+        if (!fj->Locate(QStringLiteral("IDD"), it.key()))
+            continue;
+        fj->Edit();
+        fj->FieldByName(QStringLiteral("PREV")).SetValue(it.value().first);
+        fj->FieldByName(QStringLiteral("CURR")).SetValue(it.value().second);
+        fj->Post();
     }
-    if (wstawiono)
-        PokazKomunikat(QStringLiteral("Wstawiono w odpowiednie pola sumy kwot z jednostek\r\nbudżetowych wchodzących w skład grupy."),
-                       0x4);
+    return wstawiono;
 }
 
 void TFrmInpFJQV::btnImpPopRokClick()

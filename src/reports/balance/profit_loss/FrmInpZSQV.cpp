@@ -32,7 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmInpZSQV::TFrmInpZSQV(QWidget* parent, bool noweSprawozdanie) : TFrmInpQV(parent), NoweSprawozdanie(noweSprawozdanie)
+TFrmInpZSQV::TFrmInpZSQV(QWidget* parent, bool noweSprawozdanie) : TFrmInpPozycjiQV(parent, noweSprawozdanie)
 {
     setObjectName(QStringLiteral("FrmInpZSQV"));
     setWindowTitle(QStringLiteral("Rachunek zysków i strat jednostki (wariant porównawczy)"));
@@ -66,19 +66,9 @@ void TFrmInpZSQV::UtworzUklad()
     PageControl1->addTab(tsU, QStringLiteral("Uwagi"));
 
     // ---- the positions ----
-    RoundCombo = new QComboBox(tsSpr);
-    RoundCombo->setObjectName(QStringLiteral("RoundCombo"));
-    RoundCombo->addItems({QStringLiteral("Zaokrąglenie do groszy"), QStringLiteral("Zaokrąglenie do złotych"),
-                          QStringLiteral("Zaokrąglenie do tysięcy złotych")});
-    btnImpPopRok = new QToolButton(tsSpr);
-    btnImpPopRok->setObjectName(QStringLiteral("btnImpPopRok"));
-    btnImpPopRok->setText(QStringLiteral("Import z poprzedniego roku"));
-    btnImpPopRok->setToolTip(QStringLiteral("Import bilansu z poprzedniego roku"));
-    btnGrupSum = new QToolButton(tsSpr);
+    UtworzNarzedzia(tsSpr);
+    btnGrupSum = PrzyciskSumGrupy;
     btnGrupSum->setObjectName(QStringLiteral("btnGrupSum"));
-    btnGrupSum->setText(QStringLiteral("Sumy grupy"));
-    btnGrupSum->setToolTip(
-        QStringLiteral("Oblicz i wstaw w odpowiednie pola sumy kwot z jednostek budżetowych wchodzących w skład grupy"));
     Panel5 = new QLabel(QStringLiteral("Stan na koniec roku"), tsSpr);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     Panel5->setAlignment(Qt::AlignCenter);
@@ -104,15 +94,7 @@ void TFrmInpZSQV::UtworzUklad()
     strona->addWidget(GridZS, 1);
 
     // ---- the remarks ----
-    auto* opis = new QLabel(
-        QStringLiteral("Informacje uzupełniające istotne dla oceny rzetelności i przejrzystości sytuacji finansowej:"), tsU);
-    opis->setObjectName(QStringLiteral("LblUwagiM1"));
-    opis->setWordWrap(true);
-    U3Ed = new ui::FieldMemo(tsU);
-    U3Ed->setObjectName(QStringLiteral("U3Ed"));
-    auto* uwagi = new QVBoxLayout(tsU);
-    uwagi->addWidget(opis);
-    uwagi->addWidget(U3Ed, 1);
+    UtworzStroneUwag(tsU);
 
     auto* uklad = new QVBoxLayout(PanelDanych);
     uklad->setContentsMargins(4, 4, 4, 4);
@@ -209,13 +191,6 @@ void TFrmInpZSQV::DrugiWiersz()
     // The first row is a heading line of the account: the cursor starts on the second.
     if (ModulZS && ModulZS->MemZS->Active() && ModulZS->MemZS->RecordCount() > 1)
         ModulZS->MemZS->SetRecNo(2);
-}
-
-void TFrmInpZSQV::PrzygotujPrzyciski()
-{
-    PodlaczModulDanych();
-    UstalUprawnienia();
-    UstawPrzyciski();
 }
 
 // ---- the opener --------------------------------------------------------------------------------
