@@ -6,20 +6,26 @@
 #include "TestMain.h"
 #include "LogCapture.h"
 #include "OknaTestowe.h"
+#include "ScriptedFileChooser.h"
 #include "ScriptedResponder.h"
 #include "SprawozdanieZTestowe.h"
+#include "TekstPdf.h"
+#include "WydrukTestowy.h"
 
 #include "reports/balance/fund_changes/InpFJQV.h"
 #include "reports/balance/fund_changes/RejestracjaFJ.h"
 #include "reports/balance/fund_changes/dmSprawQV_FJ.h"
 #include "reports/balance/positions_report/BilanseDM.h"
 
+#include "framework/printing/SzablonyWydrukow.h"
 #include "framework/store/ModulySprawozdan.h"
 #include "core/services/Okresy.h"
+#include "core/services/WyborAdresata.h"
 #include "core/services/Profile.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
@@ -171,9 +177,14 @@ class TestFjStatement : public QObject {
     }
 
 private slots:
-    void initTestCase() { ZarejestrujZmianyWFunduszu(); }
+    void initTestCase()
+    {
+        ZarejestrujZmianyWFunduszu();
+        wydruktest::UzyjSzablonowProgramu();
+    }
     void cleanupTestCase()
     {
+        UstawKatalogSzablonow(QString());
         if (dtmSprawQV_FJ)
             ZwolnijModulFJ();
         m_okno.reset();
@@ -181,6 +192,7 @@ private slots:
     }
     void init()
     {
+        UstawWyborAdresata([] { return 1; });
         if (!m_okno)
             return;
         odp().setDefaultAnswer(mrTak);
@@ -493,6 +505,118 @@ private slots:
         QCOMPARE(komunikaty.size(), 1);
         QVERIFY2(komunikaty.constFirst().startsWith(QStringLiteral("Aktualnie wybrana reprezentacja danych służy tylko do przeglądu")),
                  qPrintable(komunikaty.join(u'\n')));
+    }
+
+    // Every template the print menu names loads and renders: the title, a detail row under its
+    // line and both amounts; the remarks page prints only with a remark and before 2012-10-01.
+    void printing_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<bool>("uwaga");
+        QTest::addColumn<QList<bool>>("strony");
+        QTest::newRow("2009 with a remark") << "09" << true << QList<bool>{true, true};
+        QTest::newRow("2009 without remarks") << "09" << false << QList<bool>{true, false};
+        QTest::newRow("2013 with a remark") << "13" << true << QList<bool>{true, false};
+    }
+    void printing()
+    {
+        QFETCH(QString, rok);
+        QFETCH(bool, uwaga);
+        QFETCH(QList<bool>, strony);
+        if (dtmSprawQV_FJ)
+            ZwolnijModulFJ();
+        Wyczysc(s());
+        UstawOkresFJ(s(), rok, QStringLiteral("4"));
+        const int id = RaportFJ(s());
+        s().Baza()->exec(QStringLiteral("UPDATE QVFJ SET PREV = 98.76, CURR = 1234.56 WHERE IDSPRAW = ? AND KOLEJ = "
+                                        "(SELECT MIN(KOLEJ) FROM QVFJ WHERE IDSPRAW = ? AND PARENT <> 0)"),
+                         {id, id});
+        QStringList nazwy, brakujace;
+        QList<bool> widoczne;
+        QString tekst;
+        QVERIFY(WOknie([&](TFrmInpFJQV* f) {
+            if (uwaga) {
+                f->ModulFJ->MemUwagi->Append();
+                f->ModulFJ->MemUwagi->FieldByName(QStringLiteral("UWAGIM1")).SetAsString(QStringLiteral("Uwaga do funduszu"));
+                f->ModulFJ->MemUwagi->Post();
+            }
+            f->MultiTabCB->setEnabled(true);
+            f->MultiTabCB->setChecked(true);
+            f->MultiTabCBClick();
+            f->FJPageControl->setCurrentWidget(f->TabInc);
+            QApplication::processEvents();
+            DopiszSzczegoly(f->ModulFJ, -1, {55.5});
+            f->FJPageControl->setCurrentWidget(f->TabFJ);
+            QApplication::processEvents();
+            for (int z : {0, 1})
+                for (QObject* nadawca : {static_cast<QObject*>(nullptr), static_cast<QObject*>(f->drukujzdata)})
+                    for (int w : {0, 1}) {
+                        f->RoundCombo->setCurrentIndex(z);
+                        nazwy << f->NazwaSzablonu(w, nadawca != nullptr);
+                        if (!f->WczytajSzablon(w, nadawca))
+                            brakujace << nazwy.last();
+                    }
+            f->RoundCombo->setCurrentIndex(0);
+            f->RoundComboChange();
+            QString podglad;
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->BtnViewClick();
+            for (int i = 0; i < f->frReport1().templ().pageCount(); ++i)
+                widoczne << f->frReport1().templ().pages()[size_t(i)].visible;
+            tekst = testpdf::TekstPdf(f->frReport1());
+        }));
+        QCOMPARE(nazwy, (QStringList{"qv_frSprFJ.frf", "qv_frSprFJ_epodpis.frf", "qv_frSprFJa.frf", "qv_frSprFJa_epodpis.frf",
+                                     "qv_frSprFJ_1.frf", "qv_frSprFJ_1_epodpis.frf", "qv_frSprFJ_1a.frf", "qv_frSprFJ_1a_epodpis.frf"}));
+        QVERIFY2(brakujace.isEmpty(), qPrintable(brakujace.join(u' ')));
+        QCOMPARE(widoczne, strony);
+        wydruktest::SprawdzTekst(tekst, {"ZESTAWIENIE ZMIAN W FUNDUSZU JEDNOSTKI", "szczegół 55.5", "98,76", "1 234,56", "55,50"}, {});
+    }
+
+    // The workbook: the five heading rows, the grid's titles and its rows with the detail rows, in
+    // three columns, and no remarks block.
+    void xlsxSheet()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        if (dtmSprawQV_FJ)
+            ZwolnijModulFJ();
+        Wyczysc(s());
+        UstawOkresFJ(s(), QStringLiteral("24"), QStringLiteral("4"));
+        RaportFJ(s(), {{383, 1500}});
+        const QString plik = m_okno->folder.filePath(QStringLiteral("fj.xlsx"));
+        ScriptedFileChooser pliki({plik});
+        int wiersze = 0;
+        QVERIFY(WOknie([&](TFrmInpFJQV* f) {
+            f->ModulFJ->MemUwagi->Append();
+            f->ModulFJ->MemUwagi->FieldByName(QStringLiteral("UWAGIM1")).SetAsString(QStringLiteral("Uwaga końcowa"));
+            f->ModulFJ->MemUwagi->Post();
+            DopiszSzczegoly(f->ModulFJ, -2, {7});
+            f->ModulFJ->ZakladkaCalosc = true;
+            wiersze = f->ModulFJ->MemFJ->RecordCount();
+            f->Eksportdoxlsx1Click();
+        }));
+        QCOMPARE(pliki.count(), 1);
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys().size(), 1);
+        const QJsonArray a = arkusze.begin().value().toArray();
+        QStringList w;
+        int kolumny = 0;
+        for (const QJsonValue& v : a) {
+            QStringList komorki;
+            for (const QJsonValue& k : v.toArray())
+                if (!k.isNull())
+                    komorki << (k.isDouble() ? QString::number(k.toDouble(), 'f', 0) : k.toString());
+            kolumny = std::max(kolumny, int(v.toArray().size()));
+            w << komorki.join(u'|');
+        }
+        QCOMPARE(w.mid(0, 6), (QStringList{"Rok|2024", "Okres |IV kwartał", "Dokładność|Zaokrąglenie do groszy",
+                                           "Wersja sprawozdania |0 - sprawozdanie pierwotne", "Data sprawozdania |2011-04-10",
+                                           "Pozycja|poprzedniego|bieżącego"}));
+        QVERIFY(w.contains(QStringLiteral("1.1. Zysk bilansowy za rok ubiegły|0|1500")));
+        QVERIFY(w.contains(QStringLiteral("szczegół 7|0|7")));
+        QCOMPARE(kolumny, 3);
+        QVERIFY(!w.join(u'\n').contains(QStringLiteral("UWAGI")));
+        QCOMPARE(w.size() - 6, wiersze);
     }
 };
 

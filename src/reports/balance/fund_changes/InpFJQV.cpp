@@ -14,11 +14,13 @@
 
 #include "core/data/FQutilsSprawozdania.h"
 #include "core/data/MemMain.h"
+#include "core/services/Konfiguracja.h"
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
+#include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"
 
 #include <QCheckBox>
@@ -183,6 +185,9 @@ void TFrmInpFJQV::UtworzUklad()
     connect(BtnUpFJSI, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { PrzesunSzczegol(GridFJSI, false); }); });
     connect(BtnDnFJSI, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { PrzesunSzczegol(GridFJSI, true); }); });
 
+    UtworzWydruki();
+    DodajZmienneWydruku();
+
     // The version band: nothing is mirrored while another version is chosen.
     auto przed = PasekWersji->PrzedOtwarciem;
     PasekWersji->PrzedOtwarciem = [this, przed] {
@@ -223,6 +228,9 @@ void TFrmInpFJQV::showEvent(QShowEvent* event)
         btnImpPopRokClick();
     if (dtmInpQV && !ZKreatora)
         dtmInpQV->SprawdzajKwoty = true;
+    const TKonfiguracja* k = KonfiguracjaSzkieletu();
+    btnXlsx->setVisible(k && k->EksportXlsx);
+    ActionPodpisUpdate();
 }
 
 // ---- the opener --------------------------------------------------------------------------------

@@ -68,7 +68,6 @@ public:
     db::MemTable* mtbSumy = nullptr;
 
     // ---- overrides -------------------------------------------------------------------------
-    void BtnViewClick() override;
     void BtnWeryfikujClick() override;
     void PodlaczModulDanych() override;
     void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
@@ -95,6 +94,12 @@ protected:
     bool ZapiszCicho() override;
     // The members' sums; the detail rows are the group's own and keep their amounts.
     bool SumujGrupe() override;
+    db::MemTable* WierszeWydruku() const override;
+    QString PrzedrostekSzablonu() const override { return QStringLiteral("qv_frSprFJ"); }
+    QString ZbiorUwagWydruku() const override { return QStringLiteral("frDBDataSetUwagiFJ"); }
+    // Also a report without any remark prints page 1 only.
+    bool BezStronyUwag() const override;
+    bool ArkuszZUwagami() const override { return false; }
 
 private:
     void UtworzUklad();
@@ -103,6 +108,8 @@ private:
                                         const QString& nazwa);
     void UstawSiatke(ui::DataGrid* grid, bool szczegoly);
     void UstawWysokoscGornej(ui::DataGrid* grid, QSplitter* splitter);
+    // "JESTOD2008KW4" and "_TESTGRID" answered before the base's variables.
+    void DodajZmienneWydruku();
 
     bool m_pokazanoRaz = false;
 };

@@ -60,8 +60,8 @@ void TFrmInpFJQV::UstawSiatke(ui::DataGrid* grid, bool szczegoly)
         opcje |= ui::GridOption::Titles;
     grid->setOptions(opcje);
     grid->setColumns({ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Pozycja"), szczegoly ? 575 : 600),
-                      ui::GridColumn::of(QStringLiteral("PREV"), QStringLiteral("poprzedniego"), 78),
-                      ui::GridColumn::of(QStringLiteral("CURR"), QStringLiteral("bieżącego"), 78)});
+                      ui::GridColumn::of(QStringLiteral("PREV"), QStringLiteral("poprzedniego"), 110),
+                      ui::GridColumn::of(QStringLiteral("CURR"), QStringLiteral("bieżącego"), 110)});
     // A position's name is the dictionary's; the clerk names only the detail rows.
     grid->OnCellEditable = [](const ui::DataGrid& g, int kolumna, int wiersz) {
         if (kolumna != 0 || !g.dataSet())
@@ -299,13 +299,6 @@ void TFrmInpFJQV::BtnWeryfikujClick()
     FJPageControl->setCurrentWidget(TabFJ);
     if (ModulFJ && !ModulFJ->MemFJ->IsEmpty())
         ModulFJ->MemFJ->First();
-}
-
-void TFrmInpFJQV::BtnViewClick()
-{
-    if (!ZapiszCicho())
-        return;
-    PokazKomunikat(QStringLiteral("Wydruk zestawienia zmian w funduszu jednostki nie jest jeszcze dostępny."), 0x4);
 }
 
 // ---- the tabs ----------------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 
 #include <QString>
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QToolButton;
 
 namespace db {
@@ -18,6 +20,7 @@ class MemTable;
 
 namespace ui {
 class DataGrid;
+class DropDownToolButton;
 class FieldMemo;
 } // namespace ui
 
@@ -33,6 +36,13 @@ public:
     QToolButton* btnImpPopRok = nullptr;  // the previous year into PREV
     QToolButton* PrzyciskSumGrupy = nullptr;
     ui::FieldMemo* U3Ed = nullptr;        // the remarks' UWAGIM1
+    // The print menu's date item, the e-signed print and the workbook.
+    QMenu* PrintMenu = nullptr;
+    QAction* drukujzdata = nullptr;
+    QToolButton* EPodpisDrukButton = nullptr;
+    QAction* ActionPodpis = nullptr;
+    QAction* ActionPodpisZmiana = nullptr;
+    ui::DropDownToolButton* btnXlsx = nullptr;
 
     // 0 grosze, 1 whole złoty, 2 thousands.
     int Zaokraglenie() const;
@@ -47,6 +57,22 @@ public:
     void UstawFokus() override;
     void PrzygotujPrzyciski();
 
+    // ---- printouts and the workbook --------------------------------------------------------
+    void BtnViewClick() override;
+    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
+    // Loads the template of the rounding, the sender (the date item picks the "a" file) and the
+    // variant (0 ordinary, 1 e-signed), the version valid on the period's last day; false when the
+    // file is missing.
+    virtual bool WczytajSzablon(int wariant, QObject* nadawca);
+    // The template's name for the rounding, the date variant and the e-signature variant.
+    QString NazwaSzablonu(int wariant, bool zData) const;
+    void drukujzdataClick();
+    void ActionPodpisExecute();
+    void ActionPodpisZmianaExecute();
+    void ActionPodpisUpdate();
+    void Eksportdoxlsx1Click();
+    void Eksportwszystkichsprawozda1Click();
+
 protected:
     // The report's master rows, their source and the grid that shows them in grosze.
     virtual db::MemTable* WierszeRaportu() const = 0;
@@ -56,6 +82,20 @@ protected:
     virtual bool ZapiszCicho() = 0;
     // The group's sums written into the rows; true when some were written.
     virtual bool SumujGrupe();
+    // The rows the printout and the workbook show: the master in grosze, else the rounded copy.
+    virtual db::MemTable* WierszeWydruku() const = 0;
+    // The templates' names begin with it ("qv_frSprZS"); the remarks' data set of page 2.
+    virtual QString PrzedrostekSzablonu() const = 0;
+    virtual QString ZbiorUwagWydruku() const = 0;
+    // Page 2 (the remarks) is left out of the printout.
+    virtual bool BezStronyUwag() const;
+    // The workbook sheet ends with the remarks block.
+    virtual bool ArkuszZUwagami() const { return true; }
+
+    // The print menu, the e-signed print and the workbook button on the bottom bar.
+    void UtworzWydruki();
+    // The print of one variant: the rows posted, the template, the addressee, the pages.
+    void Drukuj(int wariant, QObject* nadawca);
 
     // The rounding choice, the import and the group-sum buttons, parented to `rodzic`.
     void UtworzNarzedzia(QWidget* rodzic);

@@ -100,53 +100,11 @@ void TFrmInpZSQV::UtworzUklad()
     uklad->setContentsMargins(4, 4, 4, 4);
     uklad->addWidget(PageControl1);
 
-    // ---- the print menu, the signed print and the workbook ----
-    TPasekPrzyciskow& p = *Przyciski;
-    PrintMenu = new QMenu(this);
-    PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-    drukujzdata = PrintMenu->addAction(QStringLiteral("Drukuj z datą sprawozdania"));
-    drukujzdata->setObjectName(QStringLiteral("drukujzdata"));
-    p.BtnView->setMenu(PrintMenu);
-    ActionPodpis = new QAction(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), this);
-    ActionPodpis->setObjectName(QStringLiteral("ActionPodpis"));
-    ActionPodpisZmiana = new QAction(QStringLiteral("Drukuj e-podpisane z datą sprawozdania"), this);
-    ActionPodpisZmiana->setObjectName(QStringLiteral("ActionPodpisZmiana"));
-    auto* menuPodpisu = new QMenu(this);
-    menuPodpisu->setObjectName(QStringLiteral("EPodpisMenu"));
-    menuPodpisu->addAction(ActionPodpisZmiana);
-    EPodpisDrukButton = new QToolButton(this);
-    EPodpisDrukButton->setObjectName(QStringLiteral("EPodpisDrukButton"));
-    EPodpisDrukButton->setDefaultAction(ActionPodpis);
-    EPodpisDrukButton->setText(QStringLiteral("E-Podpis"));
-    EPodpisDrukButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    EPodpisDrukButton->setMenu(menuPodpisu);
-    EPodpisDrukButton->setPopupMode(QToolButton::MenuButtonPopup);
-    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), this);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->setToolTip(QStringLiteral("Eksport do formatu xlsx"));
-    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* xlsx = new QMenu(this);
-    xlsx->setObjectName(QStringLiteral("XlsxMenu"));
-    QAction* jedno = xlsx->addAction(QStringLiteral("Eksport do xlsx"));
-    jedno->setObjectName(QStringLiteral("Eksportdoxlsx1"));
-    QAction* wszystkie = xlsx->addAction(QStringLiteral("Eksport wszystkich sprawozdań"));
-    wszystkie->setObjectName(QStringLiteral("Eksportwszystkichsprawozda1"));
-    btnXlsx->setMenu(xlsx);
-    if (auto* pasek = qobject_cast<QBoxLayout*>(p.layout())) {
-        pasek->addWidget(EPodpisDrukButton);
-        pasek->addWidget(btnXlsx);
-    }
+    UtworzWydruki();
 
     connect(RoundCombo, &QComboBox::activated, this, [this] { WykonajAkcjeOkna([this] { RoundComboChange(); }); });
     connect(btnImpPopRok, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnImpPopRokClick(); }); });
     connect(btnGrupSum, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnGrupSumClick(); }); });
-    connect(drukujzdata, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { drukujzdataClick(); }); });
-    connect(ActionPodpis, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisExecute(); }); });
-    connect(ActionPodpisZmiana, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisZmianaExecute(); }); });
-    connect(jedno, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(wszystkie, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
 
     // The version band: no formulas while another version is chosen.
     auto przed = PasekWersji->PrzedOtwarciem;

@@ -39,26 +39,13 @@ public:
     QWidget* OdstepPanelu5 = nullptr;     // what stands before it: the positions' width
     ui::DataGrid* GridZS = nullptr;
     QToolButton* btnGrupSum = nullptr;   // the base's group-sum button
-    QMenu* PrintMenu = nullptr;
-    QAction* drukujzdata = nullptr;
-    QToolButton* EPodpisDrukButton = nullptr;
-    QAction* ActionPodpis = nullptr;
-    QAction* ActionPodpisZmiana = nullptr;
-    ui::DropDownToolButton* btnXlsx = nullptr;
 
     // ---- overrides -------------------------------------------------------------------------
-    void BtnViewClick() override;
     void BtnKorClick() override;
     void BtnWeryfikujClick() override;
-    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
     void PodlaczModulDanych() override;
     void OdswiezWidok() override;
     void ZapiszPrzedUsunieciem() override;
-    // Loads the template of the rounding, the sender (the date item picks the "a" file) and the
-    // variant (0 ordinary, 1 e-signed); false when the file is missing.
-    virtual bool WczytajSzablon(int wariant, QObject* nadawca);
-    // The template's name for the rounding, the date variant and the e-signature variant.
-    QString NazwaSzablonu(int wariant, bool zData) const;
 
     // ---- handlers --------------------------------------------------------------------------
     void RoundComboChange();
@@ -66,26 +53,21 @@ public:
     void btnGrupSumClick();
     void GridZSCellClick();
     void Panel7Resize();
-    void drukujzdataClick();
-    void ActionPodpisExecute();
-    void ActionPodpisZmianaExecute();
-    void ActionPodpisUpdate();
-    void Eksportdoxlsx1Click();
-    void Eksportwszystkichsprawozda1Click();
 
 protected:
     db::MemTable* WierszeRaportu() const override;
     db::DataSource* ZrodloWierszy() const override;
     ui::DataGrid* SiatkaRaportu() const override;
     bool ZapiszCicho() override;
+    db::MemTable* WierszeWydruku() const override;
+    QString PrzedrostekSzablonu() const override { return QStringLiteral("qv_frSprZS"); }
+    QString ZbiorUwagWydruku() const override { return QStringLiteral("frDBDataSetUwagiZS"); }
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
     void UtworzUklad();
     void UstawSiatke();
-    // The print of one variant: the template, the addressee, the first page only from 2012-10-01.
-    void Drukuj(int wariant, QObject* nadawca);
     void DrugiWiersz();
 
     bool m_pokazanoRaz = false;

@@ -275,3 +275,8 @@ void TFrmInpZSQV::btnImpPopRokClick()
     TBZnaBO import(GridZS, QStringLiteral("QVZS"), ModulZS->BazaSprawozdan());
     import.ImportPoprzedniegoRoku();
 }
+
+db::MemTable* TFrmInpZSQV::WierszeWydruku() const
+{
+    return Zaokraglenie() == 0 ? ModulZS->MemZS : ModulZS->MemZSR;
+}
