@@ -507,6 +507,73 @@ private slots:
                  qPrintable(komunikaty.join(u'\n')));
     }
 
+    // The previous year: last year's CURR into PREV, a detail row matched by its text.
+    void previousYear()
+    {
+        if (dtmSprawQV_FJ)
+            ZwolnijModulFJ();
+        Wyczysc(s());
+        UstawOkresFJ(s(), QStringLiteral("23"), QStringLiteral("4"));
+        const int poprzedni = RaportFJ(s(), {{383, 4}});
+        s().Baza()->exec(QStringLiteral("INSERT INTO QVFJ (IDSPRAW, ID_VEK, ID_QV, ROK, KWARTAL, ID_S_SPRPO, NAZWA, PREV, CURR, KOLEJ, "
+                                        "PARENT, POGRUB, MNOZNIKSUM) VALUES (?, ?, ?, '23', '4', -1, 'Darowizna', 0, 9, 120001, 392, "
+                                        "'N', 1)"),
+                         {poprzedni, kIdVek, kIdQv});
+        UstawOkresFJ(s(), QStringLiteral("24"), QStringLiteral("4"));
+        const int biezacy = RaportFJ(s());
+        s().Baza()->exec(QStringLiteral("INSERT INTO QVFJ (IDSPRAW, ID_VEK, ID_QV, ROK, KWARTAL, ID_S_SPRPO, NAZWA, PREV, CURR, KOLEJ, "
+                                        "PARENT, POGRUB, MNOZNIKSUM) VALUES (?, ?, ?, '24', '4', -1, 'Darowizna', 0, 1, 120001, 392, "
+                                        "'N', 1)"),
+                         {biezacy, kIdVek, kIdQv});
+        QString prev;
+        QVERIFY(WOknie([&](TFrmInpFJQV* f) {
+            f->btnImpPopRokClick();
+            db::MemTable* t = f->ModulFJ->MemFJ;
+            QStringList w;
+            for (int id : {383, -1}) {
+                t->Locate(QStringLiteral("ID_S_SPRPO"), id);
+                w << QString::number(qRound64(t->FieldByName(QStringLiteral("PREV")).AsFloat() * 100));
+            }
+            prev = w.join(u'|');
+        }));
+        QCOMPARE(prev, QStringLiteral("400|900"));
+    }
+
+    // A group's new report: the group question comes before the window shows, no previous year
+    // is offered, and the members' detail rows are not summed (the group's own keep theirs).
+    void groupNewReport()
+    {
+        if (dtmSprawQV_FJ)
+            ZwolnijModulFJ();
+        Wyczysc(s());
+        UstawOkresFJ(s(), QStringLiteral("24"), QStringLiteral("4"), kGrupaFJ);
+        s().Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, 1001, '24', '4', 0, ?)"),
+                         {kGrupaFJ, kIdVek});
+        const int czlonek = RaportFJ(s(), {{383, 10.5}}, false, 1001);
+        s().Baza()->exec(QStringLiteral("INSERT INTO QVFJ (IDSPRAW, ID_VEK, ID_QV, ROK, KWARTAL, ID_S_SPRPO, NAZWA, PREV, CURR, KOLEJ, "
+                                        "PARENT, POGRUB, MNOZNIKSUM) VALUES (?, ?, 1001, '24', '4', -1, 'Czlonka', 0, 77, 120001, 392, "
+                                        "'N', 1)"),
+                         {czlonek, kIdVek});
+        odp().queue(mrTak);   // the new report is made
+        odp().queue(mrTak);   // the members' sums
+        int pytanie = -1;
+        bool importWidoczny = true;
+        QString sumy;
+        int szczegoly = -1;
+        QVERIFY(WOknie([&](TFrmInpFJQV* f) {
+            for (int i = 0; i < odp().asked().size(); ++i)
+                if (odp().asked()[i].tekst.startsWith(QStringLiteral("Czy uzupełnić sprawozdanie sumami")))
+                    pytanie = i;
+            importWidoczny = f->btnImpPopRok->isVisible();
+            sumy = CurrPozycji(f->ModulFJ->MemFJ, {383});
+            szczegoly = Szczegoly(f->ModulFJ->MemFJ, -1).size();
+        }));
+        QVERIFY2(pytanie >= 0, qPrintable(odp().texts().join(u'\n')));
+        QVERIFY(!importWidoczny);
+        QCOMPARE(sumy, QStringLiteral("1050"));
+        QCOMPARE(szczegoly, 0);
+    }
+
     // Every template the print menu names loads and renders: the title, a detail row under its
     // line and both amounts; the remarks page prints only with a remark and before 2012-10-01.
     void printing_data()
