@@ -682,6 +682,13 @@ private slots:
         QVERIFY(w.contains(QStringLiteral("1.1. Zysk bilansowy za rok ubiegły|0|1500")));
         QVERIFY(w.contains(QStringLiteral("szczegół 7|0|7")));
         QCOMPARE(kolumny, 3);
+        bool ok = false;
+        const QString szerokosci = openpyxl::run(
+            QStringLiteral("wb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
+                           "print(','.join('%g' % ws.column_dimensions[c].width for c in 'ABC'))\n"),
+            {plik}, &ok);
+        QVERIFY2(ok, qPrintable(szerokosci));
+        QCOMPARE(szerokosci.trimmed().left(8), QStringLiteral("60,20,20"));
         QVERIFY(!w.join(u'\n').contains(QStringLiteral("UWAGI")));
         QCOMPARE(w.size() - 6, wiersze);
     }
