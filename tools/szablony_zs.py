@@ -12,20 +12,10 @@ Run: python3 tools/szablony_zs.py data/FRM
 """
 import sys
 
-from szablony_frf import band, page, podpisy, report, stopka_strony, text, tytul, zapisz
+from szablony_frf import band, text
+from szablony_pozycji import KW, KWOTA, NAZWA, OPIS, W, WIERSZE as ZS, data_sprawozdania, zapisz_warianty
 
-OUT = sys.argv[1]
-W = 190.0          # printable width of A4 portrait with 10 mm margins
-H1 = 'frDBDataSet1'
-ZS = 'frDBDataSet2'
-UW = 'frDBDataSetUwagiZS'
 FORM = 'Rachunek zysków i strat jednostki'
-KW = 38.0          # each amount column
-NAZWA = W - 2 * KW
-
-HEAD = dict(frame='all', size=7, bold='true', align='center', valign='center', wrap='true')
-OPIS = dict(frame='all', size=7, wrap='true', stretch='true')
-KWOTA = dict(frame='all', size=7.5, align='right', valign='center', shrink='true', stretch='true')
 
 
 def srodek(z_data):
@@ -38,19 +28,8 @@ def srodek(z_data):
              shrink='true'),
     ]
     if z_data:
-        o.append(text(x, 20, w, 4,
-                      "Data sprawozdania: [IIF(%s.\"DAT_SKW\" = '', '', FORMATDATETIME('dd.mm.yyyy', %s.\"DAT_SKW\"))]"
-                      % (H1, H1), size=7, align='center'))
+        o.append(data_sprawozdania(x, 20, w))
     return o
-
-
-def glowka():
-    return band('pageHeader', 'Glowka', 12, [
-        text(0, 0, NAZWA, 12, 'Wyszczególnienie', **HEAD),
-        text(NAZWA, 0, 2 * KW, 6, 'Stan na koniec roku', **HEAD),
-        text(NAZWA, 6, KW, 6, 'poprzedniego', **HEAD),
-        text(NAZWA + KW, 6, KW, 6, 'bieżącego', **HEAD),
-    ])
 
 
 def wiersz(format_kwoty):
@@ -68,33 +47,5 @@ def wiersz(format_kwoty):
     return band('masterData', 'Pozycje', 6, o, dataSet=ZS)
 
 
-def strona_uwag():
-    return page('Uwagi', [
-        band('title', 'TytulUwag', 10, [
-            text(0, 2, W, 5, 'Informacje uzupełniające istotne dla oceny rzetelności i przejrzystości sytuacji finansowej:',
-                 size=8, bold='true', wrap='true'),
-        ]),
-        band('masterData', 'Uwagi', 6, [
-            text(0, 0, W, 6, '[%s."UWAGIM1"]' % UW, size=8, wrap='true', stretch='true'),
-        ], dataSet=UW),
-        stopka_strony(FORM, szer=W),
-    ], orientation='portrait')
-
-
-def szablon(z_data, format_kwoty, elektroniczne):
-    b = [band('title', 'Naglowek', 36, tytul(srodek(z_data), H1, szer=W, lewa=62.0, prawa=50.0, czastkowe=False))]
-    b.append(glowka())
-    b.append(wiersz(format_kwoty))
-    b.append(podpisy(elektroniczne, H1, '', szer=W, boks=62.0, skreslenia=False))
-    b.append(stopka_strony(FORM, szer=W))
-    tytul_wydruku = 'Rachunek zysków i strat jednostki (wariant porównawczy)'
-    if elektroniczne:
-        tytul_wydruku += ' (podpisane elektronicznie)'
-    return report(tytul_wydruku, [page('Sprawozdanie', b, orientation='portrait'), strona_uwag()])
-
-
-for nazwa, z_data, format_kwoty in [('qv_frSprZS', False, '#,##0.00'), ('qv_frSprZSa', True, '#,##0.00'),
-                                     ('qv_frSprZS_1', False, '#,##0'), ('qv_frSprZS_1a', True, '#,##0')]:
-    for elektroniczne in (False, True):
-        plik = nazwa + ('_epodpis' if elektroniczne else '') + '.frf'
-        zapisz(OUT, [plik], szablon(z_data, format_kwoty, elektroniczne))
+zapisz_warianty(sys.argv[1], 'qv_frSprZS', 'Rachunek zysków i strat jednostki (wariant porównawczy)', srodek, wiersz,
+                'frDBDataSetUwagiZS', FORM)

@@ -12,6 +12,7 @@
 #include "reports/balance/sheet/RejestracjaBilansuJednostkowego.h"
 #include "reports/balance/profit_loss/RejestracjaZS.h"
 #include "reports/balance/set_verification/RejestracjaWeryfikacjiBilansow.h"
+#include "reports/balance/fund_changes/RejestracjaFJ.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/rb3x/RejestracjaRb3x.h"
@@ -32,6 +33,7 @@ void ZarejestrujFunkcjeProgramu()
     ZarejestrujBilansJednostkowy();
     ZarejestrujRachunekZyskowIStrat();
     ZarejestrujWeryfikacjeBilansowZestaw();
+    ZarejestrujZmianyWFunduszu();
     ZarejestrujWeryfikacjeSprawozdan();
     ZarejestrujKreatorImportu();
     ZarejestrujZestawienia();

@@ -7,3 +7,9 @@ struct TKonfiguracja;
 
 void UstawKonfiguracjeSzkieletu(const TKonfiguracja* konfiguracja);
 const TKonfiguracja* KonfiguracjaSzkieletu();
+
+class QString;
+
+// An entry of the INI file's section "Zaawansowane", as it stands now; empty without a
+// configuration or an INI file.
+QString OpcjaZaawansowana(const QString& klucz);

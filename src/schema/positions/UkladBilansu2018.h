@@ -3,7 +3,9 @@
 // 2018 name each other as parents (259 under 264, 264 under 259) and leave the liabilities under
 // a closed position, so for the years from 2018 the synchronisation of the yearly tree takes the
 // parent and order of these positions from here; the dictionary keeps its rows, so earlier years
-// keep their trees.
+// keep their trees. The statement of changes in the fund of 2018 has the same fault in S_SPRPOZ
+// ("IV." without children, "3." under a closed line): its rows here give the parent sums of the
+// years from 2018 their tree.
 
 #include <QDate>
 #include <QList>
@@ -14,6 +16,8 @@ struct MiejscePozycjiBilansu {
     int Pozycja = 0; // ID_S_BILPOZ
     int Parent = 0;  // ID_S_BILPOZ of the parent, 0 at the top
     int Kolej = 0;
+    // The dictionary the position belongs to: S_BILANSPOZ or S_SPRPOZ.
+    const char* Slownik = "S_BILANSPOZ";
 };
 
 const QList<MiejscePozycjiBilansu>& UkladBilansu2018();
@@ -21,3 +25,5 @@ const QList<MiejscePozycjiBilansu>& UkladBilansu2018();
 // The parent and order of a dictionary position of the tree on the day, when the placement above
 // covers it; false (outputs untouched) otherwise.
 bool MiejsceWgUkladu(const QString& typSpr, int pozycja, const QDate& dzien, int& parent, int& kolej);
+// The same for a position of S_SPRPOZ on the day.
+bool MiejscePozycjiSprawozdaniaWgUkladu(int pozycja, const QDate& dzien, int& parent, int& kolej);

@@ -199,7 +199,7 @@ bool SumujDlaGrupy(db::DataSet* raport, const QString& typSpr, const QString& ta
 bool WstawSumeAuto(db::DataSet* raport, int parent, QObject*)
 {
     try {
-        TSumyAutomatyczne sumy(raport, TSumyAutomatyczne::WczytajSlownik());
+        TSumyAutomatyczne sumy(raport, TSumyAutomatyczne::WczytajSlownik(raport));
         sumy.WstawSume(parent);
         return true;
     } catch (...) {
@@ -211,7 +211,7 @@ bool WstawSumeAuto(db::DataSet* raport, int parent, QObject*)
 
 void WypelnijListeSum(db::DataSet* raport, db::MemTable* lista, QObject*)
 {
-    TSumyAutomatyczne::WypelnijListe(raport, lista, TSumyAutomatyczne::WczytajSlownik());
+    TSumyAutomatyczne::WypelnijListe(raport, lista, TSumyAutomatyczne::WczytajSlownik(raport));
 }
 
 bool PrzeliczSumyAutomatyczne(ui::DataGrid* grid, db::MemTable* lista, QObject*)
@@ -232,7 +232,7 @@ bool PrzeliczSumyAutomatyczne(ui::DataGrid* grid, db::MemTable* lista, QObject*)
     raport->DisableControls();
     bool wynik = false;
     try {
-        const TSlownikSum slownik = TSumyAutomatyczne::WczytajSlownik();
+        const TSlownikSum slownik = TSumyAutomatyczne::WczytajSlownik(raport);
         TSumyAutomatyczne::WypelnijListe(raport, lista, slownik);
         TSumyAutomatyczne sumy(raport, slownik);
         for (lista->First(); !lista->Eof(); lista->Next()) {

@@ -3,9 +3,12 @@
 #include "reports/balance/positions_report/SumyAutomatyczne.h"
 #include "reports/balance/positions_report/BilanseDM.h"
 
+#include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
+#include "core/services/Okresy.h"
 
 #include "schema/positions/DrzewoPozycji.h"
+#include "schema/positions/UkladBilansu2018.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
@@ -29,8 +32,31 @@ TBezZdarzenZapisu::~TBezZdarzenZapisu()
     std::swap(m_poZapisie, m_ds->AfterPost);
 }
 
-TSlownikSum TSumyAutomatyczne::WczytajSlownik()
+namespace {
+
+QDate DzienWierszy(const db::DataSet* raport)
 {
+    QString rok, okres;
+    const db::Field* r = raport ? raport->FindField(QStringLiteral("ROK")) : nullptr;
+    const db::Field* k = raport ? raport->FindField(QStringLiteral("KWARTAL")) : nullptr;
+    if (r && k && raport->Active() && raport->RecordCount() > 0) {
+        rok = raport->valueAt(0, r->Index()).toString().trimmed();
+        okres = raport->valueAt(0, k->Index()).toString().trimmed();
+    }
+    if (rok.isEmpty() || okres.isEmpty()) {
+        if (db::MemTable* m = BiezacyMemMain()) {
+            rok = m->FieldByName(QStringLiteral("ROK")).AsString();
+            okres = m->FieldByName(QStringLiteral("OKRES")).AsString();
+        }
+    }
+    return KoniecOkresu(rok, okres.left(1));
+}
+
+} // namespace
+
+TSlownikSum TSumyAutomatyczne::WczytajSlownik(const db::DataSet* raport)
+{
+    const QDate dzien = DzienWierszy(raport);
     db::SqlQuery q(dtmMainQV ? dtmMainQV->DB_QV() : nullptr);
     q.SetSQL(QStringLiteral("SELECT ID_S_SPRPO, PARENT, MNOZNIKSUM FROM S_SPRPOZ"));
     q.Open();
@@ -41,7 +67,11 @@ TSlownikSum TSumyAutomatyczne::WczytajSlownik()
         p.parent = q.valueAt(r, 1).toInt();
         const int m = qRound(q.valueAt(r, 2).toDouble());
         p.mnoznik = m == 0 ? 1 : m;
-        slownik.insert(q.valueAt(r, 0).toInt(), p);
+        const int pozycja = q.valueAt(r, 0).toInt();
+        int kolej = 0;
+        if (dzien.isValid())
+            MiejscePozycjiSprawozdaniaWgUkladu(pozycja, dzien, p.parent, kolej);
+        slownik.insert(pozycja, p);
     }
     return slownik;
 }

@@ -37,7 +37,9 @@ public:
     // Reads the report's rows (ID_S_SPRPO, PREV, CURR) as they stand now.
     TSumyAutomatyczne(db::DataSet* raport, TSlownikSum slownik);
 
-    static TSlownikSum WczytajSlownik();
+    // With the parents of the dated placement (schema/positions/UkladBilansu2018.h) of the report
+    // rows' period: the period of the first row's ROK and KWARTAL, else the current one.
+    static TSlownikSum WczytajSlownik(const db::DataSet* raport);
     // The report's parent positions (a row whose position is the PARENT of some dictionary
     // position) with the number of their ancestors, into the list table (emptied first).
     static void WypelnijListe(db::DataSet* raport, db::MemTable* lista, const TSlownikSum& slownik);

@@ -32,7 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmInpZSQV::TFrmInpZSQV(QWidget* parent, bool noweSprawozdanie) : TFrmInpQV(parent), NoweSprawozdanie(noweSprawozdanie)
+TFrmInpZSQV::TFrmInpZSQV(QWidget* parent, bool noweSprawozdanie) : TFrmInpPozycjiQV(parent, noweSprawozdanie)
 {
     setObjectName(QStringLiteral("FrmInpZSQV"));
     setWindowTitle(QStringLiteral("Rachunek zysków i strat jednostki (wariant porównawczy)"));
@@ -66,19 +66,9 @@ void TFrmInpZSQV::UtworzUklad()
     PageControl1->addTab(tsU, QStringLiteral("Uwagi"));
 
     // ---- the positions ----
-    RoundCombo = new QComboBox(tsSpr);
-    RoundCombo->setObjectName(QStringLiteral("RoundCombo"));
-    RoundCombo->addItems({QStringLiteral("Zaokrąglenie do groszy"), QStringLiteral("Zaokrąglenie do złotych"),
-                          QStringLiteral("Zaokrąglenie do tysięcy złotych")});
-    btnImpPopRok = new QToolButton(tsSpr);
-    btnImpPopRok->setObjectName(QStringLiteral("btnImpPopRok"));
-    btnImpPopRok->setText(QStringLiteral("Import z poprzedniego roku"));
-    btnImpPopRok->setToolTip(QStringLiteral("Import bilansu z poprzedniego roku"));
-    btnGrupSum = new QToolButton(tsSpr);
+    UtworzNarzedzia(tsSpr);
+    btnGrupSum = PrzyciskSumGrupy;
     btnGrupSum->setObjectName(QStringLiteral("btnGrupSum"));
-    btnGrupSum->setText(QStringLiteral("Sumy grupy"));
-    btnGrupSum->setToolTip(
-        QStringLiteral("Oblicz i wstaw w odpowiednie pola sumy kwot z jednostek budżetowych wchodzących w skład grupy"));
     Panel5 = new QLabel(QStringLiteral("Stan na koniec roku"), tsSpr);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     Panel5->setAlignment(Qt::AlignCenter);
@@ -104,67 +94,17 @@ void TFrmInpZSQV::UtworzUklad()
     strona->addWidget(GridZS, 1);
 
     // ---- the remarks ----
-    auto* opis = new QLabel(
-        QStringLiteral("Informacje uzupełniające istotne dla oceny rzetelności i przejrzystości sytuacji finansowej:"), tsU);
-    opis->setObjectName(QStringLiteral("LblUwagiM1"));
-    opis->setWordWrap(true);
-    U3Ed = new ui::FieldMemo(tsU);
-    U3Ed->setObjectName(QStringLiteral("U3Ed"));
-    auto* uwagi = new QVBoxLayout(tsU);
-    uwagi->addWidget(opis);
-    uwagi->addWidget(U3Ed, 1);
+    UtworzStroneUwag(tsU);
 
     auto* uklad = new QVBoxLayout(PanelDanych);
     uklad->setContentsMargins(4, 4, 4, 4);
     uklad->addWidget(PageControl1);
 
-    // ---- the print menu, the signed print and the workbook ----
-    TPasekPrzyciskow& p = *Przyciski;
-    PrintMenu = new QMenu(this);
-    PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-    drukujzdata = PrintMenu->addAction(QStringLiteral("Drukuj z datą sprawozdania"));
-    drukujzdata->setObjectName(QStringLiteral("drukujzdata"));
-    p.BtnView->setMenu(PrintMenu);
-    ActionPodpis = new QAction(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), this);
-    ActionPodpis->setObjectName(QStringLiteral("ActionPodpis"));
-    ActionPodpisZmiana = new QAction(QStringLiteral("Drukuj e-podpisane z datą sprawozdania"), this);
-    ActionPodpisZmiana->setObjectName(QStringLiteral("ActionPodpisZmiana"));
-    auto* menuPodpisu = new QMenu(this);
-    menuPodpisu->setObjectName(QStringLiteral("EPodpisMenu"));
-    menuPodpisu->addAction(ActionPodpisZmiana);
-    EPodpisDrukButton = new QToolButton(this);
-    EPodpisDrukButton->setObjectName(QStringLiteral("EPodpisDrukButton"));
-    EPodpisDrukButton->setDefaultAction(ActionPodpis);
-    EPodpisDrukButton->setText(QStringLiteral("E-Podpis"));
-    EPodpisDrukButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    EPodpisDrukButton->setMenu(menuPodpisu);
-    EPodpisDrukButton->setPopupMode(QToolButton::MenuButtonPopup);
-    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), this);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->setToolTip(QStringLiteral("Eksport do formatu xlsx"));
-    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* xlsx = new QMenu(this);
-    xlsx->setObjectName(QStringLiteral("XlsxMenu"));
-    QAction* jedno = xlsx->addAction(QStringLiteral("Eksport do xlsx"));
-    jedno->setObjectName(QStringLiteral("Eksportdoxlsx1"));
-    QAction* wszystkie = xlsx->addAction(QStringLiteral("Eksport wszystkich sprawozdań"));
-    wszystkie->setObjectName(QStringLiteral("Eksportwszystkichsprawozda1"));
-    btnXlsx->setMenu(xlsx);
-    if (auto* pasek = qobject_cast<QBoxLayout*>(p.layout())) {
-        pasek->addWidget(EPodpisDrukButton);
-        pasek->addWidget(btnXlsx);
-    }
+    UtworzWydruki();
 
     connect(RoundCombo, &QComboBox::activated, this, [this] { WykonajAkcjeOkna([this] { RoundComboChange(); }); });
     connect(btnImpPopRok, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnImpPopRokClick(); }); });
     connect(btnGrupSum, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnGrupSumClick(); }); });
-    connect(drukujzdata, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { drukujzdataClick(); }); });
-    connect(ActionPodpis, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisExecute(); }); });
-    connect(ActionPodpisZmiana, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisZmianaExecute(); }); });
-    connect(jedno, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(wszystkie, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
 
     // The version band: no formulas while another version is chosen.
     auto przed = PasekWersji->PrzedOtwarciem;
@@ -209,13 +149,6 @@ void TFrmInpZSQV::DrugiWiersz()
     // The first row is a heading line of the account: the cursor starts on the second.
     if (ModulZS && ModulZS->MemZS->Active() && ModulZS->MemZS->RecordCount() > 1)
         ModulZS->MemZS->SetRecNo(2);
-}
-
-void TFrmInpZSQV::PrzygotujPrzyciski()
-{
-    PodlaczModulDanych();
-    UstalUprawnienia();
-    UstawPrzyciski();
 }
 
 // ---- the opener --------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 // amounts carried into PREV, the printouts chosen by rounding, date and e-signature, and the XLSX
 // sheet.
 
-#include "framework/entry/FrmInpQV.h"
+#include "reports/balance/positions_report/FrmInpPozycjiQV.h"
 
 #include <QString>
 
@@ -23,15 +23,13 @@ class DropDownToolButton;
 class FieldMemo;
 } // namespace ui
 
-class TFrmInpZSQV : public TFrmInpQV {
+class TFrmInpZSQV : public TFrmInpPozycjiQV {
     Q_OBJECT
 public:
     TFrmInpZSQV(QWidget* parent, bool noweSprawozdanie);
     ~TFrmInpZSQV() override;
 
     TdtmSprawQV_ZS* ModulZS = nullptr;
-    bool ZKreatora = false;
-    bool NoweSprawozdanie = false;
 
     // ---- controls --------------------------------------------------------------------------
     QTabWidget* PageControl1 = nullptr;   // "Pozycje", "Uwagi"
@@ -40,69 +38,38 @@ public:
     QLabel* Panel5 = nullptr;             // "Stan na koniec roku" over the amounts
     QWidget* OdstepPanelu5 = nullptr;     // what stands before it: the positions' width
     ui::DataGrid* GridZS = nullptr;
-    QComboBox* RoundCombo = nullptr;
-    ui::FieldMemo* U3Ed = nullptr;
-    QToolButton* btnImpPopRok = nullptr;
-    QToolButton* btnGrupSum = nullptr;
-    QMenu* PrintMenu = nullptr;
-    QAction* drukujzdata = nullptr;
-    QToolButton* EPodpisDrukButton = nullptr;
-    QAction* ActionPodpis = nullptr;
-    QAction* ActionPodpisZmiana = nullptr;
-    ui::DropDownToolButton* btnXlsx = nullptr;
+    QToolButton* btnGrupSum = nullptr;   // the base's group-sum button
 
     // ---- overrides -------------------------------------------------------------------------
-    void BtnViewClick() override;
     void BtnKorClick() override;
     void BtnWeryfikujClick() override;
-    void BtnZakonczClick() override;
-    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
-    void UstawPrzyciski() override;
-    void DisableTabele() override;
-    void EnableTabele() override;
     void PodlaczModulDanych() override;
-    void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
     void OdswiezWidok() override;
-    void UstawFokus() override;
     void ZapiszPrzedUsunieciem() override;
-    // Loads the template of the rounding, the sender (the date item picks the "a" file) and the
-    // variant (0 ordinary, 1 e-signed); false when the file is missing.
-    virtual bool WczytajSzablon(int wariant, QObject* nadawca);
-    // The template's name for the rounding, the date variant and the e-signature variant.
-    QString NazwaSzablonu(int wariant, bool zData) const;
 
     // ---- handlers --------------------------------------------------------------------------
-    void PrzygotujPrzyciski();
     void RoundComboChange();
     void btnImpPopRokClick();
     void btnGrupSumClick();
     void GridZSCellClick();
     void Panel7Resize();
-    void drukujzdataClick();
-    void ActionPodpisExecute();
-    void ActionPodpisZmianaExecute();
-    void ActionPodpisUpdate();
-    void Eksportdoxlsx1Click();
-    void Eksportwszystkichsprawozda1Click();
-    // 0 grosze, 1 whole złoty, 2 thousands.
-    int Zaokraglenie() const;
-    // The report may be typed in now (open version, the user may modify, grosze shown).
-    bool Edytowalny() const { return m_edytowalny; }
 
 protected:
+    db::MemTable* WierszeRaportu() const override;
+    db::DataSource* ZrodloWierszy() const override;
+    ui::DataGrid* SiatkaRaportu() const override;
+    bool ZapiszCicho() override;
+    db::MemTable* WierszeWydruku() const override;
+    QString PrzedrostekSzablonu() const override { return QStringLiteral("qv_frSprZS"); }
+    QString ZbiorUwagWydruku() const override { return QStringLiteral("frDBDataSetUwagiZS"); }
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
     void UtworzUklad();
     void UstawSiatke();
-    // Posts the rows quietly; false when a post was refused.
-    bool ZapiszCicho();
-    // The print of one variant: the template, the addressee, the first page only from 2012-10-01.
-    void Drukuj(int wariant, QObject* nadawca);
     void DrugiWiersz();
 
-    bool m_edytowalny = false;
     bool m_pokazanoRaz = false;
 };
 

@@ -75,7 +75,6 @@ void TFrmInpZSQV::UstawSiatke()
         if (ModulZS)
             ModulZS->SprawdzanieZnaku = false;
     };
-    U3Ed->installEventFilter(this);
     GridZS->installEventFilter(this);
 }
 
@@ -139,54 +138,7 @@ void TFrmInpZSQV::OdswiezWidok()
         ModulZS->BlokadaPrzeliczania = !m_edytowalny;
     TFrmInpQV::OdswiezWidok();
     PageControl1->setCurrentWidget(tsSpr);
-    const bool grupa = ModulZS && CzyGrupaJednostek(ModulZS->BazaSlownikow());
-    btnImpPopRok->setVisible(!grupa && Przyciski->BtnZakoncz->isVisibleTo(this));
-    btnImpPopRok->setEnabled(!grupa && Przyciski->BtnZakoncz->isEnabled());
-}
-
-void TFrmInpZSQV::UstawPrzyciski()
-{
-    TFrmInpQV::UstawPrzyciski();
-    const bool grupa = ModulZS && CzyGrupaJednostek(ModulZS->BazaSlownikow());
-    btnGrupSum->setEnabled(Przyciski->BtnZakoncz->isEnabled() && grupa);
-    btnGrupSum->setVisible(!ZKreatora);
-    btnImpPopRok->setVisible(!grupa && !ZKreatora);
-}
-
-void TFrmInpZSQV::UstawFokus()
-{
-    TFrmInpQV::UstawFokus();
-    GridZS->setFocus(Qt::OtherFocusReason);
-    if (ModulZS)
-        Przyciski->DBNavigator1->setDataSource(ModulZS->SrcZS);
-}
-
-void TFrmInpZSQV::DisableTabele()
-{
-    TFrmInpQV::DisableTabele();
-    if (ModulZS)
-        ModulZS->MemZS->DisableControls();
-}
-
-void TFrmInpZSQV::EnableTabele()
-{
-    TFrmInpQV::EnableTabele();
-    if (ModulZS)
-        ModulZS->MemZS->EnableControls();
-}
-
-void TFrmInpZSQV::ZapiszTabeleDanych(bool ZachowajBeforePost)
-{
-    TFrmInpQV::ZapiszTabeleDanych(ZachowajBeforePost);
-    if (!ModulZS)
-        return;
-    U3Ed->commit();
-    db::MemTable* uwagi = ModulZS->MemUwagi;
-    // A remark row begun and left empty is not a remark.
-    if (uwagi->State() == db::DataSetState::Insert && uwagi->FieldByName(QStringLiteral("UWAGIM1")).AsString().trimmed().isEmpty())
-        uwagi->Cancel();
-    ZapiszRekordTabeli(uwagi, ZachowajBeforePost);
-    ZapiszRekordTabeli(ModulZS->MemZS, ZachowajBeforePost);
+    OdswiezImport();
 }
 
 void TFrmInpZSQV::ZapiszPrzedUsunieciem()
@@ -222,13 +174,6 @@ void TFrmInpZSQV::BtnWeryfikujClick()
     GridZS->viewport()->update();
 }
 
-void TFrmInpZSQV::BtnZakonczClick()
-{
-    if (!ZapiszCicho())
-        return;
-    TFrmInpQV::BtnZakonczClick();
-}
-
 void TFrmInpZSQV::BtnKorClick()
 {
     if (!ZapiszCicho() || !ModulZS)
@@ -248,22 +193,26 @@ void TFrmInpZSQV::BtnKorClick()
 
 bool TFrmInpZSQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
-    // A remark typed into a report without one begins its row.
-    if (obiekt == U3Ed && zdarzenie->type() == QEvent::FocusIn && m_edytowalny && ModulZS) {
-        db::MemTable* uwagi = ModulZS->MemUwagi;
-        if (uwagi->Active() && uwagi->IsEmpty() && uwagi->State() == db::DataSetState::Browse)
-            WykonajAkcjeOkna([uwagi] { uwagi->Append(); });
-    }
     if (obiekt == GridZS && zdarzenie->type() == QEvent::Resize)
         Panel7Resize();
-    return TFrmInpQV::eventFilter(obiekt, zdarzenie);
+    return TFrmInpPozycjiQV::eventFilter(obiekt, zdarzenie);
 }
 
 // ---- the rounded views -------------------------------------------------------------------------
 
-int TFrmInpZSQV::Zaokraglenie() const
+db::MemTable* TFrmInpZSQV::WierszeRaportu() const
 {
-    return RoundCombo ? RoundCombo->currentIndex() : 0;
+    return ModulZS ? ModulZS->MemZS : nullptr;
+}
+
+db::DataSource* TFrmInpZSQV::ZrodloWierszy() const
+{
+    return ModulZS ? ModulZS->SrcZS : nullptr;
+}
+
+ui::DataGrid* TFrmInpZSQV::SiatkaRaportu() const
+{
+    return GridZS;
 }
 
 void TFrmInpZSQV::RoundComboChange()
@@ -315,45 +264,7 @@ void TFrmInpZSQV::RoundComboChange()
 
 void TFrmInpZSQV::btnGrupSumClick()
 {
-    if (!ModulZS)
-        return;
-    QPushButton* zatwierdz = Przyciski->BtnZakoncz;
-    if (!zatwierdz->isVisibleTo(this) || !zatwierdz->isEnabled())
-        return;
-    if (Zaokraglenie() != 0) {
-        KomunikatTylkoPodglad(false);
-        return;
-    }
-    if (!ZapiszCicho())
-        return;
-    if (PokazKomunikat(QStringLiteral("Czy uzupełnić sprawozdanie sumami wartości pochodzącymi\r"
-                                      "z jednostek budżetowych wchodzących w skład grupy?"),
-                       0x8 | 0x20 | 0x800) != mrTak)
-        return;
-    db::MemTable* zs = ModulZS->MemZS;
-    const int wiersz = WierszGrida(GridZS);
-    const QVariant idd = zs->IsEmpty() ? QVariant() : zs->FieldByName(QStringLiteral("IDD")).Value();
-    bool wstawiono = false;
-    {
-        TZapiszKursor kursor;
-        kursor.UstawKlepsydre();
-        DisableTabele();
-        try {
-            wstawiono = SumujDlaGrupy(zs, QStringLiteral("ZS"), QStringLiteral("QVZS"));
-        } catch (...) {
-            ZglosBlad(QStringLiteral("TFrmInpZSQV.btnGrupSumClick"),
-                      QStringLiteral("Błąd w trakcie uzupełniania sprawozdania sumami wartości\r\npochodzącymi z jednostek budżetowych "
-                                     "wchodzących w skład grupy."),
-                      true, QString(), true);
-        }
-        if (idd.isValid())
-            zs->Locate(QStringLiteral("IDD"), idd);
-        EnableTabele();
-        KombinacjaAlpejska(GridZS, wiersz);
-    }
-    if (wstawiono)
-        PokazKomunikat(QStringLiteral("Wstawiono w odpowiednie pola sumy kwot z jednostek\r\nbudżetowych wchodzących w skład grupy."),
-                       0x4);
+    SumyGrupy(QStringLiteral("TFrmInpZSQV.btnGrupSumClick"));
 }
 
 void TFrmInpZSQV::btnImpPopRokClick()
@@ -363,4 +274,9 @@ void TFrmInpZSQV::btnImpPopRokClick()
     QScopedValueRollback<bool> znak(ModulZS->SprawdzanieZnaku, false);
     TBZnaBO import(GridZS, QStringLiteral("QVZS"), ModulZS->BazaSprawozdan());
     import.ImportPoprzedniegoRoku();
+}
+
+db::MemTable* TFrmInpZSQV::WierszeWydruku() const
+{
+    return Zaokraglenie() == 0 ? ModulZS->MemZS : ModulZS->MemZSR;
 }

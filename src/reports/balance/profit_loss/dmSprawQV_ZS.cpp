@@ -4,6 +4,8 @@
 
 #include "reports/balance/profit_loss/dmSprawQV_ZS.h"
 
+#include "reports/balance/positions_report/PozycjeOkresu.h"
+
 #include "framework/forms/dmInpQV.h"
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/TabelePamieci.h"
@@ -47,9 +49,6 @@ db::MemTable* TabelaZS(TdtmSprawQV_ZS* modul, const char* nazwa, db::DataSource*
     return t;
 }
 
-// A writer that failed has reported its failure; the save only unwinds.
-struct ZapisZSPrzerwany {};
-
 const QString kPozycjeOkresu = QStringLiteral(
     "SELECT ID_S_SPRPO, NAZWA, KOLEJ, PARENT, ZASTAP FROM S_SPRPOZ WHERE TYPSPR = 'ZS' AND DPOCZ <= :POCZATEK AND DKON >= :KONIEC"
     " ORDER BY KOLEJ");
@@ -81,7 +80,7 @@ void TdtmBilanseZS::DodajBlokowany(db::DataSet* raport)
 
 // ---- the module ------------------------------------------------------------------------------
 
-TdtmSprawQV_ZS::TdtmSprawQV_ZS(QObject* parent) : TdtmSprawQV(parent)
+TdtmSprawQV_ZS::TdtmSprawQV_ZS(QObject* parent) : TdtmSprawQVPozycji(parent)
 {
     setObjectName(QStringLiteral("dtmSprawQV_ZS"));
     MemZS = TabelaZS(this, "MemZS", &SrcZS, "SrcZS");
@@ -173,18 +172,7 @@ bool TdtmSprawQV_ZS::WczytajPozycje(const QString& typ, int idSpraw)
     if (typ != QLatin1String("ZS"))
         return false;
     QScopedValueRollback<bool> blokada(BlokadaPrzeliczania, true);
-    if (dtmInpQV)
-        dtmInpQV->SprawdzajKwoty = false;
-    bool wynik = false;
-    try {
-        wynik = WczytajWierszeTabeli(idSpraw, MemZS, QStringLiteral("QVZS"), QStringLiteral("KOLEJ")) && WczytajUwagi(idSpraw);
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_ZS.WczytajPozycje"),
-                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
-        wynik = false;
-    }
-    if (dtmInpQV)
-        dtmInpQV->SprawdzajKwoty = true;
+    const bool wynik = WczytajWierszeIUwagi(QStringLiteral("QVZS"), idSpraw, MemZS, QStringLiteral("TdtmSprawQV_ZS.WczytajPozycje"));
     Bilanse->WypelnijSumyIListy(MemZS, true);
     return wynik;
 }
@@ -192,43 +180,19 @@ bool TdtmSprawQV_ZS::WczytajPozycje(const QString& typ, int idSpraw)
 bool TdtmSprawQV_ZS::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok,
                                    const QString& okres, int okres2, bool sumaKontrolna)
 {
-    ZerujSumeKontrolna();
-    if (typ != QLatin1String("ZS"))
+    if (typ != QLatin1String("ZS")) {
+        ZerujSumeKontrolna();
         return false;
-    try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
-        if (CzyZatwierdzona(idSpraw))
-            return false;
-        if (!ZapiszTabele(typ, idSpraw, idVek, idQv, rok, okres, okres2, MemZS, InstrukcjaUsunieciaWierszy(QStringLiteral("QVZS")),
-                          InstrukcjaWstawieniaWiersza(QStringLiteral("QVZS")), sumaKontrolna))
-            throw ZapisZSPrzerwany{};
-        // A failing remarks delete fails the whole save, so the stored rows stay as they were.
-        if (!ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2))
-            throw ZapisZSPrzerwany{};
-        transakcja.commit();
-        return true;
-    } catch (const ZapisZSPrzerwany&) {
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_ZS.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
-                  QString(), true);
     }
-    ZerujSumeKontrolna();
-    return false;
+    return ZapiszWierszeIUwagi(typ, QStringLiteral("QVZS"), MemZS, idSpraw, idVek, idQv, rok, okres, okres2, sumaKontrolna,
+                               QStringLiteral("TdtmSprawQV_ZS.ZapiszPozycje"));
 }
 
 // ---- positions of the period -------------------------------------------------------------------
 
 void TdtmSprawQV_ZS::WczytajPozycjeOkresu(const QString& rok, const QString& okres)
 {
-    MemS_SprPoz->EmptyTable();
-    db::SqlQuery q(BazaSlownikow());
-    sprawqv::Otworz(q, kPozycjeOkresu, {{"POCZATEK", PoczatekOkresu(rok, okres)}, {"KONIEC", KoniecOkresu(rok, okres)}});
-    std::vector<QVariantList> wiersze;
-    for (q.First(); !q.Eof(); q.Next())
-        wiersze.push_back({q.Fields(0).AsInteger(), q.Fields(1).AsString(), q.Fields(2).AsInteger(), q.Fields(3).AsInteger(),
-                           q.Fields(4).AsInteger()});
-    MemS_SprPoz->AppendRows(wiersze);
+    ::WczytajPozycjeOkresu(BazaSlownikow(), MemS_SprPoz, kPozycjeOkresu, rok, okres);
 }
 
 int TdtmSprawQV_ZS::AktualizujPozycje(const QString& rok, const QString& okres, int)
@@ -236,96 +200,16 @@ int TdtmSprawQV_ZS::AktualizujPozycje(const QString& rok, const QString& okres, 
     QScopedValueRollback<bool> blokada(BlokadaPrzeliczania, true);
     QScopedValueRollback<bool> znak(SprawdzanieZnaku, false);
     WczytajPozycjeOkresu(rok, okres);
-    if (!MemZS->Active())
-        MemZS->Open();
-    MemZS->CheckBrowseMode();
-    int zmiany = 0;
-    QHash<int, int> nastepcy;   // retired position -> the valid position naming it in ZASTAP
-    QSet<int> wazne;
-    // A row added here gets a key of its own in memory (the table makes the stored one).
-    int idd = 0;
-    for (int r = 0; r < MemZS->RecordCount(); ++r)
-        idd = std::max(idd, MemZS->valueAt(r, MemZS->FieldByName(QStringLiteral("IDD")).Index()).toInt());
-    for (MemS_SprPoz->First(); !MemS_SprPoz->Eof(); MemS_SprPoz->Next()) {
-        const int id = MemS_SprPoz->FieldByName(QStringLiteral("ID_S_SPRPO")).AsInteger();
-        wazne.insert(id);
-        const int zastap = MemS_SprPoz->FieldByName(QStringLiteral("ZASTAP")).AsInteger();
-        if (zastap != 0)
-            nastepcy.insert(zastap, id);
-        if (MemZS->Locate(QStringLiteral("ID_S_SPRPO"), id))
-            continue;
-        MemZS->Append();
-        MemZS->FieldByName(QStringLiteral("IDD")).SetAsInteger(++idd);
-        MemZS->FieldByName(QStringLiteral("ID_S_SPRPO")).SetAsInteger(id);
-        MemZS->FieldByName(QStringLiteral("KOLEJ")).SetAsInteger(MemS_SprPoz->FieldByName(QStringLiteral("KOLEJ")).AsInteger());
-        MemZS->FieldByName(QStringLiteral("PARENT")).SetAsInteger(MemS_SprPoz->FieldByName(QStringLiteral("PARENT")).AsInteger());
-        MemZS->FieldByName(QStringLiteral("NAZWA")).SetValue(MemS_SprPoz->FieldByName(QStringLiteral("NAZWA")).Value());
-        MemZS->FieldByName(QStringLiteral("PREV")).SetAsFloat(0.0);
-        MemZS->FieldByName(QStringLiteral("CURR")).SetAsFloat(0.0);
-        MemZS->Post();
-        ++zmiany;
-    }
-    // The retired rows: their amounts go to the successor's row, the row goes.
-    QList<int> wycofane;
-    for (MemZS->First(); !MemZS->Eof(); MemZS->Next()) {
-        const int id = MemZS->FieldByName(QStringLiteral("ID_S_SPRPO")).AsInteger();
-        if (!wazne.contains(id))
-            wycofane << id;
-    }
-    for (int id : wycofane) {
-        if (!MemZS->Locate(QStringLiteral("ID_S_SPRPO"), id))
-            continue;
-        const QVariant prev = MemZS->FieldByName(QStringLiteral("PREV")).Value();
-        const QVariant curr = MemZS->FieldByName(QStringLiteral("CURR")).Value();
-        MemZS->Delete();
-        ++zmiany;
-        const auto nastepca = nastepcy.constFind(id);
-        if (nastepca != nastepcy.constEnd() && MemZS->Locate(QStringLiteral("ID_S_SPRPO"), *nastepca)) {
-            MemZS->Edit();
-            MemZS->FieldByName(QStringLiteral("PREV")).SetValue(prev);
-            MemZS->FieldByName(QStringLiteral("CURR")).SetValue(curr);
-            MemZS->Post();
-        }
-    }
-    if (!MemZS->IsEmpty())
-        MemZS->First();
+    const int zmiany = DopasujWierszeDoPozycji(MemZS, MemS_SprPoz);
     Bilanse->WypelnijSumyIListy(MemZS, true);
     return zmiany;
 }
 
 void GenerujNoweSprawozdanieZS(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2)
 {
-    db::Connection* baza = dtmMainQV ? dtmMainQV->DBi_QV() : nullptr;
-    if (!baza)
-        throw Exception(QStringLiteral("Brak połączenia z bazą sprawozdań."));
-    db::SqlQuery q(baza);
-    sprawqv::Otworz(q, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idSpraw}});
-    const QVariant dataSkw = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("DAT_SKW")).Value();
-    q.Close();
-    QVariantMap stale = sprawqv::KodyJednostki(baza, idVek, idQv, rok, okres, okres2);
-    stale.insert({{"IDSPRAW", idSpraw}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", rok}, {"KWARTAL", okres}, {"DAT_SKW", dataSkw}});
-
-    db::SqlQuery pozycje(baza);
-    sprawqv::Otworz(pozycje, kPozycjeOkresu, {{"POCZATEK", PoczatekOkresu(rok, okres)}, {"KONIEC", KoniecOkresu(rok, okres)}});
     if (dtmSprawQV_ZS)
         dtmSprawQV_ZS->WczytajPozycjeOkresu(rok, okres);
-    db::SqlQuery wstaw(baza);
-    wstaw.SetSQL(InstrukcjaWstawieniaWiersza(QStringLiteral("QVZS")));
-    for (pozycje.First(); !pozycje.Eof(); pozycje.Next()) {
-        for (int i = 0; i < wstaw.ParamCount(); ++i) {
-            db::Param& p = wstaw.Params(i);
-            const QString nazwa = p.Name().toUpper();
-            if (stale.contains(nazwa))
-                p.SetValue(stale.value(nazwa));
-            else if (nazwa == QLatin1String("PREV") || nazwa == QLatin1String("CURR"))
-                p.SetValue(0.0);
-            else if (const db::Field* f = pozycje.FindField(nazwa); f && nazwa != QLatin1String("ZASTAP"))
-                p.SetValue(f->Value());
-            else
-                p.SetValue(nazwa == QLatin1String("UWAGI") && !baza->isServer() ? QVariant(QString()) : QVariant());
-        }
-        wstaw.ExecSQL();
-    }
+    WstawWierszeNowegoSprawozdania(QStringLiteral("QVZS"), kPozycjeOkresu, idSpraw, idVek, idQv, rok, okres, okres2);
 }
 
 // ---- acquisition -------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 
 #include "reports/balance/positions_report/BilanseDM.h"
 
-#include "framework/store/dmSprawQV.h"
+#include "reports/balance/positions_report/dmSprawQVPozycji.h"
 
 #include <QPointer>
 #include <QString>
@@ -26,7 +26,7 @@ public:
     void DodajBlokowany(db::DataSet* raport) override;
 };
 
-class TdtmSprawQV_ZS : public TdtmSprawQV {
+class TdtmSprawQV_ZS : public TdtmSprawQVPozycji {
     Q_OBJECT
 public:
     explicit TdtmSprawQV_ZS(QObject* parent = nullptr);
