@@ -20,6 +20,11 @@ class DataSet;
 // written.
 int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::DataSet* wersje);
 
+// The head of a position report's sheet (the balance sheets, the profit and loss account), each a
+// label, an empty cell and its value: "Rok" ("20" + ROK of the header), "Okres " (the current
+// period's name), "Dokładność" (the text given), "Wersja sprawozdania " and "Data sprawozdania ".
+void ZapiszNaglowekArkuszaPozycji(TEksportXlsx& zeszyt, const db::DataSet* naglowek, const QString& dokladnosc);
+
 // The units served in the current period (QVOBS), in ID_QV order.
 QList<int> JednostkiOkresuZeszytu();
 // The members of the group chosen on the main window served in the current period, in ID_QV order.

@@ -5,6 +5,7 @@
 #include "reports/balance/profit_loss/dmSprawQV_ZS.h"
 
 #include "framework/export/uXlsx.h"
+#include "framework/export/uXlsxSprawozdania.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 
 #include "core/data/MemMain.h"
@@ -109,27 +110,7 @@ void TFrmInpZSQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)
     zeszyt->UstawSzerokosciKolumn({60, 20, 20});
     zeszyt->ZacznijDane();
     const int styl = zeszyt->StylKsiegowy();
-    const db::MemTable* naglowek = ModulZS->MemSprawozd;
-    const bool jestNaglowek = naglowek->Active() && !naglowek->IsEmpty();
-    const auto wiersz = [zeszyt](const QString& opis, const QString& wartosc) {
-        zeszyt->NowyWiersz();
-        zeszyt->DodajTekst(opis);
-        zeszyt->PominKomorke();
-        zeszyt->PominKomorke();
-        zeszyt->DodajTekst(wartosc);
-        zeszyt->PominKomorke();
-        zeszyt->ZakonczWiersz();
-    };
-    const db::MemTable* m = BiezacyMemMain();
-    const QString rok = jestNaglowek ? naglowek->FieldByName(QStringLiteral("ROK")).AsString().trimmed() : QString();
-    wiersz(QStringLiteral("Rok"), QStringLiteral("20") + rok);
-    wiersz(QStringLiteral("Okres "), m ? m->FieldByName(QStringLiteral("OkresNazwa")).AsString() : QString());
-    wiersz(QStringLiteral("Dokładność"), RoundCombo->currentText());
-    const int wersja = jestNaglowek ? naglowek->FieldByName(QStringLiteral("WERSJA")).AsInteger() : 0;
-    wiersz(QStringLiteral("Wersja sprawozdania "),
-           wersja == 0 ? QStringLiteral("0 - sprawozdanie pierwotne") : QStringLiteral("Korekta ") + QString::number(wersja));
-    const QDate data = jestNaglowek ? naglowek->FieldByName(QStringLiteral("DAT_SKW")).AsDate() : QDate();
-    wiersz(QStringLiteral("Data sprawozdania "), data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    ZapiszNaglowekArkuszaPozycji(*zeszyt, ModulZS->MemSprawozd, RoundCombo->currentText());
     zeszyt->ZapiszNaglowkiGrida(GridZS);
     zeszyt->ZapiszDaneGrida(GridZS, styl);
     zeszyt->NowyWiersz();
@@ -150,17 +131,8 @@ void TFrmInpZSQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)
 
 void TFrmInpZSQV::Eksportdoxlsx1Click()
 {
-    if (!ModulZS || !Wersje || !Wersje->Active() || Wersje->IsEmpty() || !ZapiszCicho())
-        return;
-    const QString rok = Wersje->FieldByName(QStringLiteral("ROK")).AsString().trimmed();
-    const int idQv = Wersje->FieldByName(QStringLiteral("ID_QV")).AsInteger();
-    TEksportXlsx zeszyt;
-    if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), TypSpr + rok + QString::number(idQv)))
-        return;
-    QString nazwa;
-    ModulZS->NazwaJednostki(idQv, nazwa);
-    DodajArkusz(&zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (ModulZS && ZapiszCicho())
+        EksportujPokazane();
 }
 
 void TFrmInpZSQV::Eksportwszystkichsprawozda1Click()

@@ -72,6 +72,8 @@ TFrmInpBilJQV::TFrmInpBilJQV(const QString& typ, bool zBufora, int idGrupy, bool
     MemPasywaCalc = UtworzTabeleSiatki("MemPasywaCalc", &dsPasywaCalc, "dsPasywaCalc");
     UtworzUklad();
     UtworzUwagi();
+    UtworzWydruki();
+    UtworzXlsx();
     btnImpPopRok->setVisible(TypSpr == QLatin1String("BILJ"));
     if (ModulBil)
         ModulBil->OtworzProcentUdzialu();
@@ -161,7 +163,6 @@ void TFrmInpBilJQV::UtworzUklad()
     btnSumy = narzedzie("btnSumy", QStringLiteral("Oblicz sumy"), QString());
     btnPrzelicz = narzedzie("btnPrzelicz", QStringLiteral("Przelicz"), QString());
     btnImpPopRok = narzedzie("btnImpPopRok", QStringLiteral("Import z poprzedniego roku"), QStringLiteral("Import bilansu z poprzedniego roku"));
-    btnXlsx = narzedzie("btnXlsx", QStringLiteral("Xlsx"), QString());
     ButtonUwagi = Przyciski->BtnUwagi;
 
     Zakladki = new QTabWidget(PanelDanych);
@@ -185,7 +186,6 @@ void TFrmInpBilJQV::UtworzUklad()
     narzedzia->addWidget(btnPrzelicz);
     narzedzia->addWidget(btnImpPopRok);
     narzedzia->addStretch(1);
-    narzedzia->addWidget(btnXlsx);
     auto* uklad = new QVBoxLayout(PanelDanych);
     uklad->setContentsMargins(4, 2, 4, 2);
     uklad->addLayout(narzedzia);
@@ -194,8 +194,7 @@ void TFrmInpBilJQV::UtworzUklad()
     connect(cbxFlag, &QComboBox::activated, this, [this] { WykonajAkcjeOkna([this] { cbxFlagChange(); }); });
     connect(btnSumy, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnSumyClick(); }); });
     connect(btnImpPopRok, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ImportPoprzedniegoRoku(); }); });
-    for (QToolButton* b : {btnPrzelicz, btnXlsx})
-        connect(b, &QToolButton::clicked, this, [] { PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4); });
+    connect(btnPrzelicz, &QToolButton::clicked, this, [] { PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4); });
     // The remark and the label act on the current grid row and give the focus back to it.
     disconnect(Przyciski->BtnUwagi, &QToolButton::clicked, this, nullptr);
     disconnect(Przyciski->BtnMetka, &QToolButton::clicked, this, nullptr);
@@ -229,6 +228,8 @@ void TFrmInpBilJQV::UtworzUwagi()
     };
     QList<Pozycja> pozycje;
     QString ostatnia;
+    m_ukladUwag = ukladA ? u'A' : ukladC ? u'C' : u'B';
+    m_zbioryBibl = false;
     if (ukladA) {
         pozycje = {{QStringLiteral("1. Umorzenie wartości niematerialnych i prawnych"), QStringLiteral("UWAGIA1"), QString()},
                    {QStringLiteral("2. Odpisy aktualizujące należności"), QStringLiteral("UwagiA2"), QString()}};
@@ -241,6 +242,7 @@ void TFrmInpBilJQV::UtworzUwagi()
                                 : QStringLiteral("3. Umorzenie pozostałych środków trwałych i wyposażenia"),
                     QStringLiteral("UwagiA3"), QStringLiteral("UwagiF3")},
                    {QStringLiteral("4. Odpisy aktualizujące należności"), QStringLiteral("UwagiA4"), QStringLiteral("UwagiF4")}};
+        m_zbioryBibl = zbiory;
         if (zbiory)
             pozycje << Pozycja{QStringLiteral("5. Zbiory biblioteczne"), QStringLiteral("UwagiA5"), QStringLiteral("UwagiF5")};
         ostatnia = zbiory ? QStringLiteral("6.") : QStringLiteral("5.");
@@ -322,6 +324,7 @@ void TFrmInpBilJQV::showEvent(QShowEvent* event)
         OdswiezWidok();
         const TKonfiguracja* k = KonfiguracjaSzkieletu();
         btnXlsx->setVisible(k && k->EksportXlsx);
+        ActionPodpisUpdate();
         if (btnImpPopRok->isVisibleTo(this) && NoweSprawozdanie && !ZBufora)
             ImportPoprzedniegoRoku();
     });

@@ -208,9 +208,9 @@ void TFrmInpBilJQV::PokazNiespojne()
     PokazKomunikat(kNiespojne, 0x2 | 0x10, QStringLiteral("BŁĄD"));
 }
 
-bool TFrmInpBilJQV::WypelnijTabele()
+bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
 {
-    db::MemTable* spr = Sprawozdanie();
+    db::MemTable* spr = wiersze ? wiersze : Sprawozdanie();
     if (!spr)
         return false;
     db::SqlQuery q(ModulBil->BazaSprawozdan());

@@ -137,6 +137,10 @@ void TFrmInpBilJQV::PodlaczSiatki()
 bool TFrmInpBilJQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
     // The precision is chosen with the mouse or the arrows of the list only.
+    if (obiekt == Image1 && zdarzenie->type() == QEvent::MouseButtonDblClick) {
+        WykonajAkcjeOkna([this] { Image1DblClick(); });
+        return true;
+    }
     if (obiekt == cbxFlag && zdarzenie->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(zdarzenie);
         if (!k->text().isEmpty() && k->text().at(0).isPrint())
@@ -321,11 +325,6 @@ void TFrmInpBilJQV::BtnUsunSprClick()
     WczytajDane();
     PodlaczSiatki();
     OdswiezWidok();
-}
-
-void TFrmInpBilJQV::BtnViewClick()
-{
-    PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4);
 }
 
 void TFrmInpBilJQV::done(int result)
