@@ -74,6 +74,7 @@ TFrmInpBilJQV::TFrmInpBilJQV(const QString& typ, bool zBufora, int idGrupy, bool
     UtworzUwagi();
     UtworzWydruki();
     UtworzXlsx();
+    UtworzJednostkowe();
     btnImpPopRok->setVisible(TypSpr == QLatin1String("BILJ"));
     if (ModulBil)
         ModulBil->OtworzProcentUdzialu();
@@ -171,8 +172,10 @@ void TFrmInpBilJQV::UtworzUklad()
     GridAktywa->setObjectName(QStringLiteral("GridAktywa"));
     GridPasywa = new ui::DataGrid(Zakladki);
     GridPasywa->setObjectName(QStringLiteral("GridPasywa"));
-    Zakladki->addTab(GridAktywa, QStringLiteral("Aktywa"));
-    Zakladki->addTab(GridPasywa, QStringLiteral("Pasywa"));
+    Zakladki->addTab(StronaSiatki(Zakladki, GridAktywa, &PanelStopkiTabAktywa, &CheckBoxAktywaUP, QStringLiteral("Pokaż wg udziałów"), "Aktywa"),
+                     QStringLiteral("Aktywa"));
+    Zakladki->addTab(StronaSiatki(Zakladki, GridPasywa, &PanelStopkiTabPasywa, &CheckBoxPasywaUP, QStringLiteral("Pokaż wg udziałów"), "Pasywa"),
+                     QStringLiteral("Pasywa"));
     TabUwagi = new QScrollArea(Zakladki);
     TabUwagi->setObjectName(QStringLiteral("TabUwagi"));
     Zakladki->addTab(TabUwagi, QStringLiteral("Uwagi"));
@@ -186,6 +189,18 @@ void TFrmInpBilJQV::UtworzUklad()
     narzedzia->addWidget(btnPrzelicz);
     narzedzia->addWidget(btnImpPopRok);
     narzedzia->addStretch(1);
+    PanelUdzialu = new QWidget(PanelDanych);
+    PanelUdzialu->setObjectName(QStringLiteral("PanelUdzialu"));
+    auto* udzial = new QHBoxLayout(PanelUdzialu);
+    udzial->setContentsMargins(0, 0, 0, 0);
+    udzial->addWidget(new QLabel(QStringLiteral("Udział:"), PanelUdzialu));
+    auto* procent = new ui::FieldLabel(PanelUdzialu);
+    procent->setObjectName(QStringLiteral("EdProcentUdzialu"));
+    procent->bind(ModulBil ? ModulBil->ProcentUdzialuSrc : nullptr, QStringLiteral("PROCENTUDZIALU"));
+    EdProcentUdzialu = procent;
+    udzial->addWidget(procent);
+    udzial->addWidget(new QLabel(QStringLiteral("%"), PanelUdzialu));
+    narzedzia->addWidget(PanelUdzialu);
     auto* uklad = new QVBoxLayout(PanelDanych);
     uklad->setContentsMargins(4, 2, 4, 2);
     uklad->addLayout(narzedzia);
@@ -194,13 +209,13 @@ void TFrmInpBilJQV::UtworzUklad()
     connect(cbxFlag, &QComboBox::activated, this, [this] { WykonajAkcjeOkna([this] { cbxFlagChange(); }); });
     connect(btnSumy, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnSumyClick(); }); });
     connect(btnImpPopRok, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ImportPoprzedniegoRoku(); }); });
-    connect(btnPrzelicz, &QToolButton::clicked, this, [] { PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4); });
+    connect(btnPrzelicz, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnPrzeliczClick(); }); });
     // The remark and the label act on the current grid row and give the focus back to it.
     disconnect(Przyciski->BtnUwagi, &QToolButton::clicked, this, nullptr);
     disconnect(Przyciski->BtnMetka, &QToolButton::clicked, this, nullptr);
     connect(Przyciski->BtnUwagi, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ButtonUwagiClick(); }); });
     connect(Przyciski->BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ButtonMetkaClick(); }); });
-    connect(Zakladki, &QTabWidget::currentChanged, this, [this](int i) { ButtonUwagi->setVisible(i < 2); });
+    connect(Zakladki, &QTabWidget::currentChanged, this, [this] { WykonajAkcjeOkna([this] { pgZakladkiChange(); }); });
     // Typed keys never choose the precision.
     cbxFlag->installEventFilter(this);
     // The version band opens only over stored grids.
@@ -316,12 +331,7 @@ void TFrmInpBilJQV::showEvent(QShowEvent* event)
         for (db::MemTable* t : {mtbAktywa, mtbPasywa, MemAktywaCalc, MemPasywaCalc})
             if (!t->Active())
                 t->Open();
-        WczytajDane();
-        m_dokladnoscPoprzednia = Dokladnosc();
-        if (Dokladnosc() == 1 || Dokladnosc() == 2)
-            WypelnijZaokraglone(Dokladnosc());
-        PodlaczSiatki();
-        OdswiezWidok();
+        WczytajIPokaz();
         const TKonfiguracja* k = KonfiguracjaSzkieletu();
         btnXlsx->setVisible(k && k->EksportXlsx);
         ActionPodpisUpdate();

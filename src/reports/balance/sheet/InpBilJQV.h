@@ -18,12 +18,14 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QMenu;
 class QLabel;
 class QTabWidget;
 class QToolButton;
 class TdtmSprawQV_Bil;
+class TUdzialProcentowy;
 
 namespace db {
 class DataSource;
@@ -81,6 +83,9 @@ public:
     static bool CzyBrakPozycjiBilansu();
     bool CzyBilansZatwierdzony() const;
     bool WczytajDane();
+    // The sheet's rows loaded again and shown: the grids, the rounded view of the precision, the
+    // editability and the shares.
+    void WczytajIPokaz();
     void UzgodnijZPozycjami();
     // The grid tables from the rows of `wiersze` (the window's report table unless given).
     bool WypelnijTabele(db::MemTable* wiersze = nullptr);
@@ -148,6 +153,51 @@ public:
     // closing total) on the last line after one blank line; a side without rows leaves its half empty.
     static void ParujStrony(db::DataSet& aktywa, db::DataSet& pasywa, db::MemTable& wydruk);
 
+    // ---- the member tabs and the shares (InpBilJQVJednostkowe.cpp) ----------------------------
+    // The main tabs' footers and the unit's share ("Udział:" ... "%").
+    QWidget* PanelStopkiTabAktywa = nullptr;
+    QWidget* PanelStopkiTabPasywa = nullptr;
+    QCheckBox* CheckBoxAktywaUP = nullptr;     // "Pokaż wg udziałów"
+    QCheckBox* CheckBoxPasywaUP = nullptr;
+    QWidget* PanelUdzialu = nullptr;
+    QLabel* EdProcentUdzialu = nullptr;        // PROCENTUDZIALU of ProcentUdzialuSrc
+    // The tab "Jednostkowe" of a combined sheet not opened from the buffer (nullptr otherwise).
+    QWidget* TabJednostkowe = nullptr;
+    QTabWidget* pgJednostkowe = nullptr;       // "Wykaz jednostek", "Aktywa", "Pasywa"
+    ui::DataGrid* GridQV = nullptr;            // the member list (dsQVGrups)
+    ui::DataGrid* GridAktywaQV = nullptr;
+    ui::DataGrid* GridPasywaQV = nullptr;
+    db::MemTable* TblAktywaQV = nullptr;       // the chosen member's rows
+    db::MemTable* TblPasywaQV = nullptr;
+    db::DataSource* dsAktywaQV = nullptr;
+    db::DataSource* dsPasywaQV = nullptr;
+    QWidget* PanelUdzialuProcentowegoJednostek = nullptr;
+    QLabel* EdProcentUdzialuJednostek = nullptr;
+    QWidget* PanelStopkiTabAktywaQV = nullptr;
+    QWidget* PanelStopkiTabPasywaQV = nullptr;
+    QCheckBox* CheckBoxAktywaQVUP = nullptr;   // "Pokaż wg udziałów jednostki"
+    QCheckBox* CheckBoxPasywaQVUP = nullptr;
+    TUdzialProcentowy* Udzial = nullptr;
+
+    // The chosen member's current unit sheet into the member tabs, with its share.
+    void WczytajJednostke();
+    // Rebuilds an open combined sheet from its members' current unit sheets; a failure leaves the
+    // rows it showed before.
+    void btnPrzeliczClick();
+    // Run by "Przelicz" after the rows are rebuilt, before the header is marked (a test stages a
+    // failure here).
+    std::function<void()> PoPrzeliczeniu;
+    // Binds the share display to the tab shown.
+    void UstawUdzialy();
+    void pgZakladkiChange();
+    void pgJednostkoweChange();
+    // The share fields of the row (of every row): ProcentZKwoty of SPOCZ and SKON, to the grosz;
+    // empty without a share.
+    static void UstawUdzialWiersza(db::DataSet& wiersz, double procent);
+    static void PoliczUdzialy(db::MemTable& tabela, double procent);
+    // Gives the name column what the grid's other visible columns leave of its width.
+    void DopasujSzerokoscKolumn(ui::DataGrid& g);
+
     // ---- the workbook (InpBilJQVXlsx.cpp) ----------------------------------------------------
     QMenu* XlsxMenu = nullptr;
     void Eksportdoxlsx1Click();
@@ -162,6 +212,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
@@ -169,6 +220,11 @@ private:
     void UtworzUwagi();
     void UtworzWydruki();
     void UtworzXlsx();
+    void UtworzJednostkowe();
+    QWidget* StronaSiatki(QWidget* rodzic, ui::DataGrid* siatka, QWidget** stopka, QCheckBox** pole, const QString& podpis, const char* nazwa);
+    void UstawSiatkeCzlonka(ui::DataGrid& g);
+    // The unit's share in the grid tables and the rounded ones, the member's in the member tables.
+    void PoliczWszystkieUdzialy();
     db::MemTable* UwagiWydruku();
     // Another unit's sheet of the workbook, loaded by the module, into the grids as they show it.
     void WczytajArkuszJednostki(const QString& typ, int idQv, TEksportXlsx* zeszyt);

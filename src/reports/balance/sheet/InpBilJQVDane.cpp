@@ -96,6 +96,17 @@ bool TFrmInpBilJQV::WczytajDane()
     return wynik;
 }
 
+void TFrmInpBilJQV::WczytajIPokaz()
+{
+    WczytajDane();
+    m_dokladnoscPoprzednia = Dokladnosc();
+    if (Dokladnosc() == 1 || Dokladnosc() == 2)
+        WypelnijZaokraglone(Dokladnosc());
+    PodlaczSiatki();
+    OdswiezWidok();
+    UstawUdzialy();
+}
+
 void TFrmInpBilJQV::UzgodnijZPozycjami()
 {
     db::MemTable* spr = Sprawozdanie();

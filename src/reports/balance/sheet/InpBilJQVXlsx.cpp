@@ -147,12 +147,7 @@ void TFrmInpBilJQV::Eksportwszystkichsprawozda1Click()
         ~Wczytaj()
         {
             try {
-                okno.WczytajDane();
-                okno.m_dokladnoscPoprzednia = okno.Dokladnosc();
-                if (okno.Dokladnosc() == 1 || okno.Dokladnosc() == 2)
-                    okno.WypelnijZaokraglone(okno.Dokladnosc());
-                okno.PodlaczSiatki();
-                okno.OdswiezWidok();
+                okno.WczytajIPokaz();
             } catch (...) {
                 ZglosWyjatek(QStringLiteral("TFrmInpBilJQV.Eksportwszystkichsprawozda1Click"));
             }

@@ -24,7 +24,12 @@ void TUdzialProcentowy::PodlaczCheckBox(QCheckBox* pole)
 
 double TUdzialProcentowy::Procent() const
 {
-    db::DataSet* t = ZrodloUdzialu ? ZrodloUdzialu->dataSet() : nullptr;
+    return ProcentUdzialu(ZrodloUdzialu);
+}
+
+double ProcentUdzialu(const db::DataSource* zrodlo)
+{
+    db::DataSet* t = zrodlo ? zrodlo->dataSet() : nullptr;
     if (!t || !t->Active() || t->IsEmpty())
         return -1;
     const db::Field* f = t->FindField(QStringLiteral("PROCENTUDZIALU"));

@@ -18,6 +18,9 @@ namespace ui {
 class DataGrid;
 }
 
+// PROCENTUDZIALU of the data source's current row; negative when there is none.
+double ProcentUdzialu(const db::DataSource* zrodlo);
+
 class TUdzialProcentowy : public QObject {
     Q_OBJECT
 public:
