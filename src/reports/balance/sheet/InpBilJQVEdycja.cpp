@@ -139,11 +139,11 @@ void TFrmInpBilJQV::PodlaczSiatki()
 
 bool TFrmInpBilJQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
-    // The precision is chosen with the mouse or the arrows of the list only.
     if (obiekt == Image1 && zdarzenie->type() == QEvent::MouseButtonDblClick) {
         WykonajAkcjeOkna([this] { Image1DblClick(); });
         return true;
     }
+    // The precision is chosen with the mouse or the arrows of the list only.
     if (obiekt == cbxFlag && zdarzenie->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(zdarzenie);
         if (!k->text().isEmpty() && k->text().at(0).isPrint())
