@@ -33,6 +33,8 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QToolButton>
 #include <QTest>
 
 #include <cmath>
@@ -298,6 +300,50 @@ private slots:
         }, QStringLiteral("BILL")));
         BilansLacznyDoPrzeliczenia = false;
         wydruktest::SprawdzTekst(tekst, {"BILANS ŁĄCZNY", "Jednostki objęte bilansem łącznym", "Zatwierdzone", "Otwarte", "Brak"}, {});
+    }
+
+    // A sheet of the import buffer prints its rows from the buffer (not another slice's sheet), and
+    // it offers no "Przelicz".
+    void bufferedPrint()
+    {
+        db::Connection* bufor = s().Bufor({QStringLiteral("BUF_QVSPRAWOZD"), QStringLiteral("BUF_QVBILJ"), QStringLiteral("BUF_QVBILPOZ"),
+                                           QStringLiteral("BUF_QVUWAGI"), QStringLiteral("BUF_QVBLEDY")});
+        for (const char* t : {"BUF_QVSPRAWOZD", "BUF_QVBILJ", "BUF_QVBILPOZ", "BUF_QVUWAGI", "BUF_QVBLEDY"})
+            bufor->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const QStringList kolumny{"ID_BILPOZ", "ID_VEK", "ID_QV", "ROK", "OKRES", "OKRES2", "TYP", "NAZWA", "WIDOCZNE", "KOLEJ", "PARENT",
+                                  "TYPSPR", "DPOCZ", "DKON", "STATUS", "ID_S_BILPOZ"};
+        // Slice 2 holds the positions (their ids are unique in the buffer); each slice its sheet.
+        QSqlQuery pozycje = s().Baza()->exec(QStringLiteral("SELECT %1 FROM QVBILPOZ WHERE ROK = ?").arg(kolumny.join(u',')), {kRok});
+        while (pozycje.next()) {
+            QVariantList w;
+            for (int i = 0; i < kolumny.size(); ++i)
+                w << pozycje.value(i);
+            bufor->exec(QStringLiteral("INSERT INTO BUF_QVBILPOZ (%1, BUF_ID) VALUES (%2 2)")
+                            .arg(kolumny.join(u','), QStringLiteral("?, ").repeated(kolumny.size())),
+                        w);
+        }
+        for (int buf : {1, 2}) {
+            bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWOZD (IDSPRAW, ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, "
+                                       "WERSJA, BUF_ID) VALUES (?, ?, ?, ?, '4', 0, 'BILJ', 0, 0, 0, ?)"),
+                        {899 + buf, kIdQv, kIdVek, kRok, buf});
+            for (const auto& [klucz, kwota] : {std::pair{"A.RMO", 11.0 * buf}, {"SumaA", 11.0 * buf}})
+                testdb::insertRow(bufor, QStringLiteral("BUF_QVBILJ"), {"BUF_ID", "IDSPRAW", "ID_QV", "ID_VEK", "ROK", "ID_BILPOZ", "SKON", "FLAG"},
+                                  {buf, 899 + buf, kIdQv, kIdVek, kRok, Poz(klucz), kwota, QStringLiteral("G")});
+        }
+        QString tekst;
+        bool przelicz = true;
+        QVERIFY(oknatest::WOknie<TFrmInpBilJQV>(
+            [&](TFrmInpBilJQV* f) {
+                przelicz = f->btnPrzelicz->isVisible();
+                QVERIFY(Drukuj(f, [f] { f->BtnViewClick(); }));
+                tekst = testpdf::TekstPdf(f->frReport1());
+            },
+            [] { OtworzInpBilJ(true, QStringLiteral("BILJ"), 2); }));
+        QVERIFY(!przelicz);
+        const QStringList linia = tekst.split(u'\n').filter(QStringLiteral("Suma aktywów"));
+        QVERIFY2(linia.size() == 1 && linia.first().contains(QStringLiteral("22,00")) && !linia.first().contains(QStringLiteral("11,00")),
+                 qPrintable(tekst));
+        QVERIFY2(tekst.count(QStringLiteral("IV. Rozliczenia międzyokresowe")) == 1, qPrintable(tekst));
     }
 
     // The third double click on the picture opens the editor on the loaded template, and every
