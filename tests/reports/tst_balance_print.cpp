@@ -247,6 +247,36 @@ private slots:
         QVERIFY2(bezDokladnosci.contains(QStringLiteral("Proszę określić dokładność")), qPrintable(bezDokladnosci));
     }
 
+    // The dated print of a sheet of 2007 loads the dated file of that year.
+    void datedPrint2007()
+    {
+        const QString rok = QStringLiteral("07");
+        if (s().Ile(QStringLiteral("SELECT COUNT(*) FROM QVBILPOZ WHERE ROK = ?"), {rok}) == 0) {
+            int a = 0, p = 0;
+            for (const Pozycja& poz : Pozycje()) {
+                const QString klucz = QString::fromLatin1(poz.klucz);
+                if (klucz == QLatin1String("A.RMO") || klucz == QLatin1String("SumaA"))
+                    a = WstawPozycje(s().Baza(), poz, rok, 0);
+                if (klucz == QLatin1String("P.B.RMO") || klucz == QLatin1String("SumaP"))
+                    p = WstawPozycje(s().Baza(), poz, rok, 0);
+            }
+            QVERIFY(a > 0 && p > 0);
+            for (int id : {kIdQv, kGrupa})
+                s().DodajJednostke(id, rok, QStringLiteral("4"), id == kGrupa ? QStringLiteral("G") : QStringLiteral("J"));
+        }
+        rbz::UstawOkres(s(), QStringLiteral("4"), rok);
+        Arkusz(s(), kIdQv, rok, 0);
+        QStringList pliki;
+        QVERIFY(WOknie([&](TFrmInpBilJQV* f) {
+            for (QAction* a : {f->drukujzdata, f->drukujzdata2}) {
+                QVERIFY(Drukuj(f, [a] { a->trigger(); }));
+                pliki << f->WczytanySzablon;
+            }
+        }));
+        rbz::UstawOkres(s(), QStringLiteral("4"), kRok);
+        QCOMPARE(pliki, (QStringList{"frSprBILJ_06a.frf", "frSprBILJ_ZL_06a.frf"}));
+    }
+
     // A unit sheet prints the unit, each asset beside a liability, both totals, the remarks of its
     // year's layout and the footer, and no member page; the thousands print rounds 1 499,50 to 2
     // and the window keeps its own precision.
