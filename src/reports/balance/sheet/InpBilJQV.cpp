@@ -83,6 +83,9 @@ TFrmInpBilJQV::TFrmInpBilJQV(const QString& typ, bool zBufora, int idGrupy, bool
 
 TFrmInpBilJQV::~TFrmInpBilJQV()
 {
+    // The member list may outlive the window: its scroll no longer reaches the member tabs.
+    if (dtmSprLaczne && TabJednostkowe)
+        dtmSprLaczne->TblQVGrupsAfterScroll = nullptr;
     silenceChildren();
 }
 
