@@ -80,6 +80,9 @@ public:
     // The first part of the workbooks' working folder (the report type unless a family names it).
     virtual QString NazwaZeszytu() const;
     virtual void EksportujJednostke(TEksportXlsx* zeszyt, int idQv);
+    // The workbook of the version shown alone: named the type, ROK and ID_QV, its one sheet
+    // (DodajArkusz) named after the unit; the user chooses the file.
+    void EksportujPokazane();
     virtual void EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv);
     virtual void PrzygotujDoZapisu();
     virtual void UstawPrzyciski();

@@ -127,6 +127,21 @@ void TFrmInpQV::EksportujJednostke(TEksportXlsx* zeszyt, int idQv)
     DodajArkusz(zeszyt, nazwa);
 }
 
+void TFrmInpQV::EksportujPokazane()
+{
+    if (!Modul || !Wersje || !Wersje->Active() || Wersje->IsEmpty())
+        return;
+    const QString rok = Wersje->FieldByName(QStringLiteral("ROK")).AsString().trimmed();
+    const int idQv = Wersje->FieldByName(QStringLiteral("ID_QV")).AsInteger();
+    TEksportXlsx zeszyt;
+    if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), TypSpr + rok + QString::number(idQv)))
+        return;
+    QString nazwa;
+    Modul->NazwaJednostki(idQv, nazwa);
+    DodajArkusz(&zeszyt, nazwa);
+    zeszyt.Zapisz(this);
+}
+
 QString TFrmInpQV::NazwaZeszytu() const
 {
     return TypSpr;

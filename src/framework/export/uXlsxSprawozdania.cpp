@@ -71,6 +71,34 @@ int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::Data
     return 6;
 }
 
+void ZapiszNaglowekArkuszaPozycji(TEksportXlsx& zeszyt, const db::DataSet* naglowek, const QString& dokladnosc, int kolumny)
+{
+    const bool jest = naglowek && naglowek->Active() && !naglowek->IsEmpty();
+    const auto wiersz = [&zeszyt, kolumny](const QString& opis, const QString& wartosc) {
+        zeszyt.NowyWiersz();
+        zeszyt.DodajTekst(opis);
+        zeszyt.PominKomorke();
+        if (kolumny >= 5) {
+            zeszyt.PominKomorke();
+            zeszyt.DodajTekst(wartosc);
+            zeszyt.PominKomorke();
+        } else {
+            zeszyt.DodajTekst(wartosc);
+        }
+        zeszyt.ZakonczWiersz();
+    };
+    const db::MemTable* m = BiezacyMemMain();
+    const QString rok = jest ? naglowek->FieldByName(QStringLiteral("ROK")).AsString().trimmed() : QString();
+    wiersz(QStringLiteral("Rok"), QStringLiteral("20") + rok);
+    wiersz(QStringLiteral("Okres "), m && m->Active() && !m->IsEmpty() ? m->FieldByName(QStringLiteral("OkresNazwa")).AsString() : QString());
+    wiersz(QStringLiteral("Dokładność"), dokladnosc);
+    const int wersja = jest ? naglowek->FieldByName(QStringLiteral("WERSJA")).AsInteger() : 0;
+    wiersz(QStringLiteral("Wersja sprawozdania "),
+           wersja == 0 ? QStringLiteral("0 - sprawozdanie pierwotne") : QStringLiteral("Korekta ") + QString::number(wersja));
+    const QDate data = jest ? naglowek->FieldByName(QStringLiteral("DAT_SKW")).AsDate() : QDate();
+    wiersz(QStringLiteral("Data sprawozdania "), data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+}
+
 QList<int> JednostkiOkresuZeszytu()
 {
     return JednostkiZapytania(

@@ -22,6 +22,12 @@ int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::Data
 
 // A field of the current state (MemMain) as trimmed text ("ROK", "OkresNazwa"); empty when none.
 QString PoleMemMainZeszytu(const char* pole);
+// The head of a position report's sheet (the balance sheets, the profit and loss account), each a
+// label, an empty cell and its value: "Rok" ("20" + ROK of the header), "Okres " (the current
+// period's name), "Dokładność" (the text given), "Wersja sprawozdania " and "Data sprawozdania ".
+// A sheet of five columns puts the value in the fourth, a narrower one in the second.
+void ZapiszNaglowekArkuszaPozycji(TEksportXlsx& zeszyt, const db::DataSet* naglowek, const QString& dokladnosc,
+                                  int kolumny = 5);
 
 // The units served in the current period (QVOBS), in ID_QV order.
 QList<int> JednostkiOkresuZeszytu();

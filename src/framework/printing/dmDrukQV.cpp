@@ -157,6 +157,7 @@ TdtmDrukQV::TdtmDrukQV(QObject* parent) : QObject(parent)
         frBil->AddField(QStringLiteral("KOLEJ") + s, db::FieldType::Integer);
         frBil->AddField(QStringLiteral("PARENT") + s, db::FieldType::Integer);
     }
+    frBil->AddField(QStringLiteral("FLAG"), db::FieldType::String, 1);
     frSrcBil = Zrodlo(frBil, "frSrcBil", this);
 
     UtworzSekcje();

@@ -39,6 +39,15 @@ void Dodaj(db::Connection* baza, const char* obiekt, const char* wersja, const Q
 void Krok383(const PrzebiegPozycji& p)
 {
     Dodaj(p.baza(), "qv_frSprN21.frf", "qv_frSprN21a.frf", QDate(2010, 1, 1), kOtwarteDo);
+    // The dated balance-sheet printouts of 2003 to 2007 come with the first ladder, which a fresh
+    // database never climbs.
+    if (p.nowaBaza) {
+        const QDate od2003(2003, 1, 1), do2007(2007, 12, 31), od2008(2008, 1, 1);
+        Dodaj(p.baza(), "frSprBILJa.frf", "frSprBILJa.frf", od2008, kOtwarteDo);
+        Dodaj(p.baza(), "frSprBILJa.frf", "frSprBILJ_06a.frf", od2003, do2007);
+        Dodaj(p.baza(), "frSprBILJ_ZLa.frf", "frSprBILJ_ZLa.frf", od2008, kOtwarteDo);
+        Dodaj(p.baza(), "frSprBILJ_ZLa.frf", "frSprBILJ_ZL_06a.frf", od2003, do2007);
+    }
 }
 
 void Krok385(const PrzebiegPozycji& p)

@@ -6,6 +6,7 @@
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/export/uXlsx.h"
+#include "framework/export/uXlsxSprawozdania.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 #include "framework/store/dmSprawQV.h"
 
@@ -170,31 +171,7 @@ void TFrmInpPozycjiQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArk
     zeszyt->UstawSzerokosciKolumn({60, 20, 20});
     zeszyt->ZacznijDane();
     const int styl = zeszyt->StylKsiegowy();
-    const db::MemTable* naglowek = Modul->MemSprawozd;
-    const bool jestNaglowek = naglowek->Active() && !naglowek->IsEmpty();
-    const auto wiersz = [zeszyt, kolumny](const QString& opis, const QString& wartosc) {
-        zeszyt->NowyWiersz();
-        zeszyt->DodajTekst(opis);
-        zeszyt->PominKomorke();
-        if (kolumny == 5) {
-            zeszyt->PominKomorke();
-            zeszyt->DodajTekst(wartosc);
-            zeszyt->PominKomorke();
-        } else {
-            zeszyt->DodajTekst(wartosc);
-        }
-        zeszyt->ZakonczWiersz();
-    };
-    const db::MemTable* m = BiezacyMemMain();
-    const QString rok = jestNaglowek ? naglowek->FieldByName(QStringLiteral("ROK")).AsString().trimmed() : QString();
-    wiersz(QStringLiteral("Rok"), QStringLiteral("20") + rok);
-    wiersz(QStringLiteral("Okres "), m ? m->FieldByName(QStringLiteral("OkresNazwa")).AsString() : QString());
-    wiersz(QStringLiteral("Dokładność"), RoundCombo->currentText());
-    const int wersja = jestNaglowek ? naglowek->FieldByName(QStringLiteral("WERSJA")).AsInteger() : 0;
-    wiersz(QStringLiteral("Wersja sprawozdania "),
-           wersja == 0 ? QStringLiteral("0 - sprawozdanie pierwotne") : QStringLiteral("Korekta ") + QString::number(wersja));
-    const QDate data = jestNaglowek ? naglowek->FieldByName(QStringLiteral("DAT_SKW")).AsDate() : QDate();
-    wiersz(QStringLiteral("Data sprawozdania "), data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    ZapiszNaglowekArkuszaPozycji(*zeszyt, Modul->MemSprawozd, RoundCombo->currentText(), kolumny);
     zeszyt->ZapiszNaglowkiGrida(grid);
     zeszyt->ZapiszDaneGrida(grid, styl);
     if (ArkuszZUwagami()) {
@@ -217,17 +194,8 @@ void TFrmInpPozycjiQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArk
 
 void TFrmInpPozycjiQV::Eksportdoxlsx1Click()
 {
-    if (!Modul || !Wersje || !Wersje->Active() || Wersje->IsEmpty() || !ZapiszCicho())
-        return;
-    const QString rok = Wersje->FieldByName(QStringLiteral("ROK")).AsString().trimmed();
-    const int idQv = Wersje->FieldByName(QStringLiteral("ID_QV")).AsInteger();
-    TEksportXlsx zeszyt;
-    if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), TypSpr + rok + QString::number(idQv)))
-        return;
-    QString nazwa;
-    Modul->NazwaJednostki(idQv, nazwa);
-    DodajArkusz(&zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (Modul && ZapiszCicho())
+        EksportujPokazane();
 }
 
 void TFrmInpPozycjiQV::Eksportwszystkichsprawozda1Click()

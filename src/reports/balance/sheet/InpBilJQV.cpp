@@ -72,6 +72,9 @@ TFrmInpBilJQV::TFrmInpBilJQV(const QString& typ, bool zBufora, int idGrupy, bool
     MemPasywaCalc = UtworzTabeleSiatki("MemPasywaCalc", &dsPasywaCalc, "dsPasywaCalc");
     UtworzUklad();
     UtworzUwagi();
+    UtworzWydruki();
+    UtworzXlsx();
+    UtworzJednostkowe();
     btnImpPopRok->setVisible(TypSpr == QLatin1String("BILJ"));
     if (ModulBil)
         ModulBil->OtworzProcentUdzialu();
@@ -80,6 +83,9 @@ TFrmInpBilJQV::TFrmInpBilJQV(const QString& typ, bool zBufora, int idGrupy, bool
 
 TFrmInpBilJQV::~TFrmInpBilJQV()
 {
+    // The member list may outlive the window: its scroll no longer reaches the member tabs.
+    if (dtmSprLaczne && TabJednostkowe)
+        dtmSprLaczne->TblQVGrupsAfterScroll = nullptr;
     silenceChildren();
 }
 
@@ -161,7 +167,6 @@ void TFrmInpBilJQV::UtworzUklad()
     btnSumy = narzedzie("btnSumy", QStringLiteral("Oblicz sumy"), QString());
     btnPrzelicz = narzedzie("btnPrzelicz", QStringLiteral("Przelicz"), QString());
     btnImpPopRok = narzedzie("btnImpPopRok", QStringLiteral("Import z poprzedniego roku"), QStringLiteral("Import bilansu z poprzedniego roku"));
-    btnXlsx = narzedzie("btnXlsx", QStringLiteral("Xlsx"), QString());
     ButtonUwagi = Przyciski->BtnUwagi;
 
     Zakladki = new QTabWidget(PanelDanych);
@@ -170,8 +175,10 @@ void TFrmInpBilJQV::UtworzUklad()
     GridAktywa->setObjectName(QStringLiteral("GridAktywa"));
     GridPasywa = new ui::DataGrid(Zakladki);
     GridPasywa->setObjectName(QStringLiteral("GridPasywa"));
-    Zakladki->addTab(GridAktywa, QStringLiteral("Aktywa"));
-    Zakladki->addTab(GridPasywa, QStringLiteral("Pasywa"));
+    Zakladki->addTab(StronaSiatki(Zakladki, GridAktywa, &PanelStopkiTabAktywa, &CheckBoxAktywaUP, QStringLiteral("Pokaż wg udziałów"), "Aktywa"),
+                     QStringLiteral("Aktywa"));
+    Zakladki->addTab(StronaSiatki(Zakladki, GridPasywa, &PanelStopkiTabPasywa, &CheckBoxPasywaUP, QStringLiteral("Pokaż wg udziałów"), "Pasywa"),
+                     QStringLiteral("Pasywa"));
     TabUwagi = new QScrollArea(Zakladki);
     TabUwagi->setObjectName(QStringLiteral("TabUwagi"));
     Zakladki->addTab(TabUwagi, QStringLiteral("Uwagi"));
@@ -185,7 +192,18 @@ void TFrmInpBilJQV::UtworzUklad()
     narzedzia->addWidget(btnPrzelicz);
     narzedzia->addWidget(btnImpPopRok);
     narzedzia->addStretch(1);
-    narzedzia->addWidget(btnXlsx);
+    PanelUdzialu = new QWidget(PanelDanych);
+    PanelUdzialu->setObjectName(QStringLiteral("PanelUdzialu"));
+    auto* udzial = new QHBoxLayout(PanelUdzialu);
+    udzial->setContentsMargins(0, 0, 0, 0);
+    udzial->addWidget(new QLabel(QStringLiteral("Udział:"), PanelUdzialu));
+    auto* procent = new ui::FieldLabel(PanelUdzialu);
+    procent->setObjectName(QStringLiteral("EdProcentUdzialu"));
+    procent->bind(ModulBil ? ModulBil->ProcentUdzialuSrc : nullptr, QStringLiteral("PROCENTUDZIALU"));
+    EdProcentUdzialu = procent;
+    udzial->addWidget(procent);
+    udzial->addWidget(new QLabel(QStringLiteral("%"), PanelUdzialu));
+    narzedzia->addWidget(PanelUdzialu);
     auto* uklad = new QVBoxLayout(PanelDanych);
     uklad->setContentsMargins(4, 2, 4, 2);
     uklad->addLayout(narzedzia);
@@ -194,14 +212,13 @@ void TFrmInpBilJQV::UtworzUklad()
     connect(cbxFlag, &QComboBox::activated, this, [this] { WykonajAkcjeOkna([this] { cbxFlagChange(); }); });
     connect(btnSumy, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnSumyClick(); }); });
     connect(btnImpPopRok, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ImportPoprzedniegoRoku(); }); });
-    for (QToolButton* b : {btnPrzelicz, btnXlsx})
-        connect(b, &QToolButton::clicked, this, [] { PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4); });
+    connect(btnPrzelicz, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnPrzeliczClick(); }); });
     // The remark and the label act on the current grid row and give the focus back to it.
     disconnect(Przyciski->BtnUwagi, &QToolButton::clicked, this, nullptr);
     disconnect(Przyciski->BtnMetka, &QToolButton::clicked, this, nullptr);
     connect(Przyciski->BtnUwagi, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ButtonUwagiClick(); }); });
     connect(Przyciski->BtnMetka, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ButtonMetkaClick(); }); });
-    connect(Zakladki, &QTabWidget::currentChanged, this, [this](int i) { ButtonUwagi->setVisible(i < 2); });
+    connect(Zakladki, &QTabWidget::currentChanged, this, [this] { WykonajAkcjeOkna([this] { pgZakladkiChange(); }); });
     // Typed keys never choose the precision.
     cbxFlag->installEventFilter(this);
     // The version band opens only over stored grids.
@@ -229,6 +246,8 @@ void TFrmInpBilJQV::UtworzUwagi()
     };
     QList<Pozycja> pozycje;
     QString ostatnia;
+    m_ukladUwag = ukladA ? u'A' : ukladC ? u'C' : u'B';
+    m_zbioryBibl = false;
     if (ukladA) {
         pozycje = {{QStringLiteral("1. Umorzenie wartości niematerialnych i prawnych"), QStringLiteral("UWAGIA1"), QString()},
                    {QStringLiteral("2. Odpisy aktualizujące należności"), QStringLiteral("UwagiA2"), QString()}};
@@ -241,6 +260,7 @@ void TFrmInpBilJQV::UtworzUwagi()
                                 : QStringLiteral("3. Umorzenie pozostałych środków trwałych i wyposażenia"),
                     QStringLiteral("UwagiA3"), QStringLiteral("UwagiF3")},
                    {QStringLiteral("4. Odpisy aktualizujące należności"), QStringLiteral("UwagiA4"), QStringLiteral("UwagiF4")}};
+        m_zbioryBibl = zbiory;
         if (zbiory)
             pozycje << Pozycja{QStringLiteral("5. Zbiory biblioteczne"), QStringLiteral("UwagiA5"), QStringLiteral("UwagiF5")};
         ostatnia = zbiory ? QStringLiteral("6.") : QStringLiteral("5.");
@@ -314,14 +334,10 @@ void TFrmInpBilJQV::showEvent(QShowEvent* event)
         for (db::MemTable* t : {mtbAktywa, mtbPasywa, MemAktywaCalc, MemPasywaCalc})
             if (!t->Active())
                 t->Open();
-        WczytajDane();
-        m_dokladnoscPoprzednia = Dokladnosc();
-        if (Dokladnosc() == 1 || Dokladnosc() == 2)
-            WypelnijZaokraglone(Dokladnosc());
-        PodlaczSiatki();
-        OdswiezWidok();
+        WczytajIPokaz();
         const TKonfiguracja* k = KonfiguracjaSzkieletu();
         btnXlsx->setVisible(k && k->EksportXlsx);
+        ActionPodpisUpdate();
         if (btnImpPopRok->isVisibleTo(this) && NoweSprawozdanie && !ZBufora)
             ImportPoprzedniegoRoku();
     });

@@ -13,18 +13,29 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
+#include <functional>
+
+class QAction;
+class QCheckBox;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QTabWidget;
 class QToolButton;
 class TdtmSprawQV_Bil;
+class TUdzialProcentowy;
 
 namespace db {
 class DataSource;
 class MemTable;
 class SqlQuery;
 } // namespace db
+
+namespace report {
+class Report;
+}
 
 namespace ui {
 class DataGrid;
@@ -59,7 +70,7 @@ public:
     QToolButton* btnSumy = nullptr;       // "Oblicz sumy"
     QToolButton* btnPrzelicz = nullptr;   // "Przelicz"
     QToolButton* btnImpPopRok = nullptr;  // the carry-over from the previous year
-    QToolButton* btnXlsx = nullptr;
+    QToolButton* btnXlsx = nullptr;       // "Xlsx" with XlsxMenu (made with the printouts)
     QToolButton* ButtonUwagi = nullptr;   // "Uwagi ..." of the current row
 
     // The report dataset: MemBILJ or MemBILL of the module.
@@ -72,8 +83,12 @@ public:
     static bool CzyBrakPozycjiBilansu();
     bool CzyBilansZatwierdzony() const;
     bool WczytajDane();
+    // The sheet's rows loaded again and shown: the grids, the rounded view of the precision, the
+    // editability and the shares.
+    void WczytajIPokaz();
     void UzgodnijZPozycjami();
-    bool WypelnijTabele();
+    // The grid tables from the rows of `wiersze` (the window's report table unless given).
+    bool WypelnijTabele(db::MemTable* wiersze = nullptr);
     bool SprawdzIPrzepisz();
     bool PrzepiszDoSprawozdania();
     void WypelnijZaokraglone(int tryb);
@@ -107,17 +122,112 @@ public:
     void ZapiszSprawozdanie(bool Sumuj) override;
     void done(int result) override;
 
+    // ---- printouts (InpBilJQVWydruk.cpp) -----------------------------------------------------
+    QMenu* PrintMenu = nullptr;
+    QAction* Drukujzaokrglajcdopenychzotych1 = nullptr;
+    QAction* Drukujzaokrglajcdotysicyzotych1 = nullptr;
+    QAction* drukujzdata = nullptr;
+    QAction* drukujzdata1 = nullptr;
+    QAction* drukujzdata2 = nullptr;
+    QAction* ActionPodpis = nullptr;
+    QToolButton* EPodpisDrukButton = nullptr;
+    QLabel* Image1 = nullptr;            // its third double click turns the template editor on
+    QString WczytanySzablon;             // the file the last print loaded (its dated version)
+
+    // The template of the rounding mode (0 as stored, 1 złoty, 2 thousands), dated or not, signed or not.
+    static QString NazwaSzablonu(int tryb, bool zData, bool epodpis);
+    // Chooses and loads the template of the print mode and the sender (a dated menu item or not);
+    // true when it loaded and an addressee was chosen.
+    bool PrzygotujSzablon(QObject* nadawca, int epodpis);
+    void PrzygotujWydruk() override;
+    // The print variables: the base's, ZbioryBibl and UkladUwagA, UkladUwagB, UkladUwagC (the year's
+    // remarks layout).
+    QVariant frReport1GetValue(const QString& nazwa);
+    // Plain (epodpis 0) or e-signed (1) print of the mode set, the sender picking the dated file.
+    void Drukuj(QObject* nadawca, int epodpis);
+    void ActionPodpisExecute();
+    void ActionPodpisUpdate();
+    void Image1DblClick();
+    bool EdytorSzablonuWlaczony() const { return m_kliknieciaObrazka >= 3; }
+    // The print lines: the i-th asset beside the i-th liability, the last row of each side (its
+    // closing total) on the last line after one blank line; a side without rows leaves its half empty.
+    static void ParujStrony(db::DataSet& aktywa, db::DataSet& pasywa, db::MemTable& wydruk);
+
+    // ---- the member tabs and the shares (InpBilJQVJednostkowe.cpp) ----------------------------
+    // The main tabs' footers and the unit's share ("Udział:" ... "%").
+    QWidget* PanelStopkiTabAktywa = nullptr;
+    QWidget* PanelStopkiTabPasywa = nullptr;
+    QCheckBox* CheckBoxAktywaUP = nullptr;     // "Pokaż wg udziałów"
+    QCheckBox* CheckBoxPasywaUP = nullptr;
+    QWidget* PanelUdzialu = nullptr;
+    QLabel* EdProcentUdzialu = nullptr;        // PROCENTUDZIALU of ProcentUdzialuSrc
+    // The tab "Jednostkowe" of a combined sheet not opened from the buffer (nullptr otherwise).
+    QWidget* TabJednostkowe = nullptr;
+    QTabWidget* pgJednostkowe = nullptr;       // "Wykaz jednostek", "Aktywa", "Pasywa"
+    ui::DataGrid* GridQV = nullptr;            // the member list (dsQVGrups)
+    ui::DataGrid* GridAktywaQV = nullptr;
+    ui::DataGrid* GridPasywaQV = nullptr;
+    db::MemTable* TblAktywaQV = nullptr;       // the chosen member's rows
+    db::MemTable* TblPasywaQV = nullptr;
+    db::DataSource* dsAktywaQV = nullptr;
+    db::DataSource* dsPasywaQV = nullptr;
+    QWidget* PanelUdzialuProcentowegoJednostek = nullptr;
+    QLabel* EdProcentUdzialuJednostek = nullptr;
+    QWidget* PanelStopkiTabAktywaQV = nullptr;
+    QWidget* PanelStopkiTabPasywaQV = nullptr;
+    QCheckBox* CheckBoxAktywaQVUP = nullptr;   // "Pokaż wg udziałów jednostki"
+    QCheckBox* CheckBoxPasywaQVUP = nullptr;
+    TUdzialProcentowy* Udzial = nullptr;
+
+    // The chosen member's current unit sheet into the member tabs, with its share.
+    void WczytajJednostke();
+    // Rebuilds an open combined sheet from its members' current unit sheets; a failure leaves the
+    // rows it showed before.
+    void btnPrzeliczClick();
+    // Run by "Przelicz" after the rows are rebuilt, before the header is marked (a test stages a
+    // failure here).
+    std::function<void()> PoPrzeliczeniu;
+    // Binds the share display to the tab shown.
+    void UstawUdzialy();
+    void pgZakladkiChange();
+    void pgJednostkoweChange();
+    // The share fields of the row (of every row): ProcentZKwoty of SPOCZ and SKON, to the grosz;
+    // empty without a share.
+    static void UstawUdzialWiersza(db::DataSet& wiersz, double procent);
+    static void PoliczUdzialy(db::MemTable& tabela, double procent);
+    // Gives the name column what the grid's other visible columns leave of its width.
+    void DopasujSzerokoscKolumn(ui::DataGrid& g);
+
+    // ---- the workbook (InpBilJQVXlsx.cpp) ----------------------------------------------------
+    QMenu* XlsxMenu = nullptr;
+    void Eksportdoxlsx1Click();
+    void Eksportwszystkichsprawozda1Click();
+    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
+    void EksportujJednostke(TEksportXlsx* zeszyt, int idQv) override;
+    void EksportujJednostkeGrupy(TEksportXlsx* zeszyt, int idQv) override;
+
     void ButtonUwagiClick();
     void ButtonMetkaClick();
     void btnSumyClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
     void UtworzUklad();
     void UtworzUwagi();
+    void UtworzWydruki();
+    void UtworzXlsx();
+    void UtworzJednostkowe();
+    QWidget* StronaSiatki(QWidget* rodzic, ui::DataGrid* siatka, QWidget** stopka, QCheckBox** pole, const QString& podpis, const char* nazwa);
+    void UstawSiatkeCzlonka(ui::DataGrid& g);
+    // The unit's share in the grid tables and the rounded ones, the member's in the member tables.
+    void PoliczWszystkieUdzialy();
+    db::MemTable* UwagiWydruku();
+    // Another unit's sheet of the workbook, loaded by the module, into the grids as they show it.
+    void WczytajArkuszJednostki(const QString& typ, int idQv, TEksportXlsx* zeszyt);
     db::MemTable* UtworzTabeleSiatki(const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla);
     void UstawSiatke(ui::DataGrid& g);
     void PodlaczSiatki();
@@ -131,9 +241,17 @@ private:
     bool m_zmienionoWiersz = false;    // a grid row was posted since the last store
     int m_dokladnoscPoprzednia = 0;    // the precision in force before the last change
     int m_trybWydruku = 0;             // the printouts' rounding, 0 while the window shows
+    int m_kliknieciaObrazka = 0;       // double clicks on Image1
+    QChar m_ukladUwag = u'C';          // the year's remarks layout: A before 2006, B, C from 2012-10-01
+    bool m_zbioryBibl = false;         // layout B lists "5. Zbiory biblioteczne"
+    db::MemTable* m_uwagiWydruku = nullptr;   // the remarks row printed, one row even when none is kept
     bool m_pokazanoRaz = false;
     QList<QWidget*> m_polaUwag;
 };
+
+// How the template editor is opened on a loaded template (tests record it); nullptr: the editor
+// of PokazRaport.
+void UstawOtwieranieEdytoraSzablonuBilansu(std::function<void(report::Report&)> otworz);
 
 // Opens the balance sheet of the type ("BILJ" or "BILL") of the current unit and period; from
 // the import wizard (zBufora) the sheet of the buffer slice idBufora, read-only.

@@ -96,6 +96,17 @@ bool TFrmInpBilJQV::WczytajDane()
     return wynik;
 }
 
+void TFrmInpBilJQV::WczytajIPokaz()
+{
+    WczytajDane();
+    m_dokladnoscPoprzednia = Dokladnosc();
+    if (Dokladnosc() == 1 || Dokladnosc() == 2)
+        WypelnijZaokraglone(Dokladnosc());
+    PodlaczSiatki();
+    OdswiezWidok();
+    UstawUdzialy();
+}
+
 void TFrmInpBilJQV::UzgodnijZPozycjami()
 {
     db::MemTable* spr = Sprawozdanie();
@@ -208,9 +219,9 @@ void TFrmInpBilJQV::PokazNiespojne()
     PokazKomunikat(kNiespojne, 0x2 | 0x10, QStringLiteral("BŁĄD"));
 }
 
-bool TFrmInpBilJQV::WypelnijTabele()
+bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
 {
-    db::MemTable* spr = Sprawozdanie();
+    db::MemTable* spr = wiersze ? wiersze : Sprawozdanie();
     if (!spr)
         return false;
     db::SqlQuery q(ModulBil->BazaSprawozdan());

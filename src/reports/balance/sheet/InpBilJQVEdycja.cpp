@@ -3,6 +3,7 @@
 // into the report rows first.
 
 #include "reports/balance/sheet/InpBilJQV.h"
+#include "reports/balance/sheet/UdzialProcentowy.h"
 #include "reports/balance/sheet/dmSprawQV_Bil.h"
 
 #include "framework/entry/FrmUwagiQV.h"
@@ -74,6 +75,8 @@ void TFrmInpBilJQV::PrzedZapisemWiersza(db::DataSet& ds, bool pasywa)
             if (!f.IsNull() && f.AsFloat() > 0)
                 f.SetAsFloat(-f.AsFloat());
         }
+    if (ModulBil)
+        UstawUdzialWiersza(ds, ProcentUdzialu(ModulBil->ProcentUdzialuSrc));
     if (!m_edycjaGrida)
         return;
     ui::DataGrid* g = pasywa ? GridPasywa : GridAktywa;
@@ -136,6 +139,10 @@ void TFrmInpBilJQV::PodlaczSiatki()
 
 bool TFrmInpBilJQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
+    if (obiekt == Image1 && zdarzenie->type() == QEvent::MouseButtonDblClick) {
+        WykonajAkcjeOkna([this] { Image1DblClick(); });
+        return true;
+    }
     // The precision is chosen with the mouse or the arrows of the list only.
     if (obiekt == cbxFlag && zdarzenie->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(zdarzenie);
@@ -210,6 +217,7 @@ void TFrmInpBilJQV::UstawPrzyciski()
     btnSumy->setEnabled(MozeModyfikowac && otwarta && !ZBufora);
     btnPrzelicz->setEnabled(MozeModyfikowac && otwarta && !ZBufora && TypSpr == QLatin1String("BILL"));
     btnImpPopRok->setEnabled(Przyciski->BtnZakoncz->isEnabled());
+    UstawUdzialy();
 }
 
 void TFrmInpBilJQV::UstawFokus()
@@ -307,11 +315,7 @@ void TFrmInpBilJQV::BtnKorClick()
 void TFrmInpBilJQV::BtnTakClick()
 {
     TFrmInpQV::BtnTakClick();
-    WczytajDane();
-    if (Dokladnosc() == 1 || Dokladnosc() == 2)
-        WypelnijZaokraglone(Dokladnosc());
-    PodlaczSiatki();
-    OdswiezWidok();
+    WczytajIPokaz();
 }
 
 void TFrmInpBilJQV::BtnUsunSprClick()
@@ -321,11 +325,6 @@ void TFrmInpBilJQV::BtnUsunSprClick()
     WczytajDane();
     PodlaczSiatki();
     OdswiezWidok();
-}
-
-void TFrmInpBilJQV::BtnViewClick()
-{
-    PokazKomunikat(TekstFunkcjiNiedostepnej(), 0x4);
 }
 
 void TFrmInpBilJQV::done(int result)
