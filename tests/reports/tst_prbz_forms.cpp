@@ -8,6 +8,8 @@
 #include "OknaTestowe.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedResponder.h"
+#include "TekstPdf.h"
+#include "WydrukTestowy.h"
 
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 #include "reports/rb50_zz_debt_unz/debt/InpPRBNQV.h"
@@ -17,6 +19,7 @@
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PoleKwoty.h"
+#include "framework/printing/SzablonyWydrukow.h"
 #include "framework/verification/DataModule1QV.h"
 #include "core/errors/Wyjatki.h"
 #include "core/services/WyborAdresata.h"
@@ -128,6 +131,7 @@ private slots:
     void initTestCase()
     {
         ZarejestrujRb50ZzDlugUnz();
+        wydruktest::UzyjSzablonowProgramu();
         m_log = std::make_unique<LogCapture>();
         m_okno = std::make_unique<oknatest::StanowiskoOkna>(QStringLiteral("sqlite"), QStringLiteral("PRBN"));
         oknatest::UstawOkres(s(), kRokP, kOkresP);
@@ -163,6 +167,7 @@ private slots:
         TDataModule1QV::UstawKatalogSkryptow(QString());
         m_okno.reset();
         m_log.reset();
+        UstawKatalogSzablonow(QString());
     }
     void init()
     {
@@ -511,6 +516,126 @@ private slots:
         }));
         QCOMPARE(testdb::value(s().Baza(), QStringLiteral("SELECT NoData FROM QVSPRAWOZD WHERE TYPSPR = 'PRBZ'")).toString(),
                  QStringLiteral("N"));
+    }
+
+    // The printouts: the group's full name, a row title with its amount, and for PRBZ a guarantee
+    // row and both lists.
+    void printouts()
+    {
+        Raport(kIdQv, QStringLiteral("PRBN"), m_planN, QStringLiteral("QVPRBN"), {"PT", "N1"}, {QStringLiteral("T1"), 1234.56});
+        const int z = Raport(kIdQv, QStringLiteral("PRBZ"), m_planZ, QStringLiteral("QVPRBZE"), {"PT", "E21KF"},
+                             {QStringLiteral("T1"), 7654.32});
+        const auto wiersz = [&](const char* tabela, const QStringList& pola, const QVariantList& wartosci) {
+            testdb::insertRow(s().Baza(), QString::fromLatin1(tabela), QStringList{"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL"} + pola,
+                              QVariantList{z, kIdQv, kIdVek, QStringLiteral("2024"), kOkresP} + wartosci);
+        };
+        wiersz("QVPRBZF", {"F7", "F7U"}, {321.5, 11});
+        wiersz("QVPRBZP", {"LP", "PRI", "PWN", "PWE", "PDE", "PDW"}, {1, "s", 5000, "PLN", QDate(2024, 1, 2), QDate(2029, 1, 2)});
+        wiersz("QVPRBZK", {"LP", "KZN", "KZW", "KZO", "KZP", "KDZ", "KDS"}, {1, 800, "EUR", "s", 4.5, QDate(2023, 5, 6), QDate(2030, 5, 6)});
+        QString n, zob;
+        QVERIFY(WOknieN([&](TfrmInpPRBNQV* f) {
+            QString podglad;
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->BtnViewClick();
+            n = testpdf::TekstPdf(f->frReport1());
+        }));
+        QVERIFY(WOknieZ([&](TfrmInpPRBZQV* f) {
+            QString podglad;
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->ActionPodpisExecute();
+            zob = testpdf::TekstPdf(f->frReport1());
+        }));
+        wydruktest::SprawdzTekst(n, {"Grupa testowa jednostek", "N1. papiery wartościowe", "1 234,56"}, {});
+        wydruktest::SprawdzTekst(zob, {"Grupa testowa jednostek", "E21. długoterminowe", "7 654,32", "F7. wartość poręczeń", "321,50",
+                                       "Wyemitowane papiery wartościowe", "5 000,00", "2029-01-02", "Kredyty zagraniczne", "EUR",
+                                       "podpisane elektronicznie"},
+                                 {});
+    }
+
+    // The sheets: PRBN's heading keeps "grupay I" over 8 rows of 12 amounts; PRBZ's parts, the seven
+    // guarantee rows under seven heading cells, then both lists under their grids' titles.
+    void sheets()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        Raport(kIdQv, QStringLiteral("PRBN"), m_planN, QStringLiteral("QVPRBN"), {"N", "N41ZF"}, {1.5, 2.25});
+        const QString plikN = m_okno->folder.filePath(QStringLiteral("prbn.xlsx"));
+        const QString plikZ = m_okno->folder.filePath(QStringLiteral("prbz.xlsx"));
+        {
+            ScriptedFileChooser pliki({plikN});
+            QVERIFY(WOknieN([&](TfrmInpPRBNQV* f) { f->Eksportdoxlsx1Click(); }));
+        }
+        {
+            ScriptedFileChooser pliki({plikZ});
+            QVERIFY(WOknieZ([&](TfrmInpPRBZQV* f) {
+                db::MemTable* pw = f->ModulPRB->MemPRBZP;
+                pw->Append();
+                for (const auto& [p, v] : {std::pair{"PRI", QVariant(QStringLiteral("s"))}, std::pair{"PWN", QVariant(10.0)},
+                                           std::pair{"PDE", QVariant(QDate(2024, 1, 1))}, std::pair{"PDW", QVariant(QDate(2025, 1, 1))}})
+                    pw->FieldByName(QString::fromLatin1(p)).SetValue(v);
+                pw->Post();
+                f->Eksportdoxlsx1Click();
+            }));
+        }
+        const QJsonArray n = oknatest::Arkusze(plikN).value(QStringLiteral("5 Szkoła 5")).toArray();
+        QCOMPARE(TekstyWiersza(n.at(7).toArray()).at(4), QStringLiteral("grupay I"));
+        QCOMPARE(n.size(), 16);
+        for (int w = 8; w < 16; ++w)
+            QCOMPARE(TekstyWiersza(n.at(w).toArray()).size(), 13);
+        QCOMPARE(TekstyWiersza(n.at(8).toArray()).at(1), QStringLiteral("1.50"));
+        QCOMPARE(TekstyWiersza(n.at(15).toArray()).last(), QStringLiteral("2.25"));
+
+        const QJsonArray z = oknatest::Arkusze(plikZ).value(QStringLiteral("5 Szkoła 5")).toArray();
+        QStringList pierwsze;
+        for (const QJsonValue& w : z)
+            pierwsze << TekstyWiersza(w.toArray()).value(0);
+        const int a = int(pierwsze.indexOf(QStringLiteral("A. Zobow. wg tytułów dłużnych")));
+        QVERIFY(a > 0);
+        QCOMPARE(pierwsze.at(a + 4), QStringLiteral("długotermionowe"));
+        QCOMPARE(pierwsze.at(a + 10), QStringLiteral("Poręczenia i gwarancje"));
+        QCOMPARE(TekstyWiersza(z.at(a + 11).toArray()).size(), 7);
+        for (int w = a + 12; w < a + 19; ++w)
+            QCOMPARE(TekstyWiersza(z.at(w).toArray()).size(), 7);
+        QVERIFY(pierwsze.at(a + 18).startsWith(QStringLiteral("wwartość")));
+        QCOMPARE(pierwsze.at(a + 19), QStringLiteral("Wyemitowane papiery wartościowe"));
+        QCOMPARE(TekstyWiersza(z.at(a + 20).toArray()),
+                 (QStringList{"Lp.", "Rodzaj instrumentu", "Wartość nominalna", "Waluta emisji", "Data emisji", "Data wykupu"}));
+        QCOMPARE(TekstyWiersza(z.at(a + 21).toArray()).mid(0, 4), (QStringList{"1.00", "s", "10.00", "PLN"}));
+        QCOMPARE(pierwsze.at(a + 22), QStringLiteral("Kredyty zagraniczne"));
+        QCOMPARE(TekstyWiersza(z.at(a + 23).toArray()).value(6), QStringLiteral("Data spłaty"));
+    }
+
+    // "Eksport wszystkich sprawozdań": sheets only for the units whose plan row carries the same group
+    // code; what was typed is saved first and the open report is the same after.
+    void exportOfTheGroup()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        const int plan7 = Plan(kInnaJednostka, QStringLiteral("PRBN"), QStringLiteral("T1"));
+        const int plan8 = Plan(kObcaJednostka, QStringLiteral("PRBN"), QStringLiteral("T2"));
+        Raport(kInnaJednostka, QStringLiteral("PRBN"), plan7, QStringLiteral("QVPRBN"), {"N"}, {77.0});
+        Raport(kObcaJednostka, QStringLiteral("PRBN"), plan8, QStringLiteral("QVPRBN"), {"N"}, {88.0});
+        const int wlasny = Raport(kIdQv, QStringLiteral("PRBN"), m_planN, QStringLiteral("QVPRBN"), {"N"}, {5.0});
+        const QString plik = m_okno->folder.filePath(QStringLiteral("grupa.xlsx"));
+        ScriptedFileChooser pliki({plik});
+        int idPotem = 0;
+        QString nPotem;
+        QVERIFY(WOknieN([&](TfrmInpPRBNQV* f) {
+            TPoleKwoty* e = f->Siatka->Edycja(QStringLiteral("N"));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("59"));
+            f->Eksportwszystkichsprawozda1Click();
+            idPotem = f->ModulPRB->MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+            nPotem = f->Siatka->Edycja(QStringLiteral("N"))->text();
+        }));
+        const QJsonObject arkusze = oknatest::Arkusze(plik);
+        QCOMPARE(arkusze.keys(), (QStringList{QStringLiteral("5 Szkoła 5"), QStringLiteral("7 Szkoła 7")}));
+        QCOMPARE(TekstyWiersza(arkusze.value(QStringLiteral("5 Szkoła 5")).toArray().at(8).toArray()).at(1), QStringLiteral("59.00"));
+        QCOMPARE(TekstyWiersza(arkusze.value(QStringLiteral("7 Szkoła 7")).toArray().at(8).toArray()).at(1), QStringLiteral("77.00"));
+        QCOMPARE(idPotem, wlasny);
+        QCOMPARE(nPotem, QStringLiteral("59,00"));
+        s().Baza()->exec(QStringLiteral("DELETE FROM QVSPRAWPLAN WHERE PODTYP IN (?, ?)"), {plan7, plan8});
     }
 };
 
