@@ -17,6 +17,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
+#include <QSet>
 #include <QTest>
 
 namespace prbnstoretest {
@@ -123,6 +124,7 @@ private slots:
     {
         m_odp->clear();
         QFETCH_GLOBAL(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         Baza(engine);
         QVERIFY(UtworzModulPRB());
     }
@@ -130,6 +132,28 @@ private slots:
     {
         while (dtmSprawQV_PRB && ZwolnijModulPRB()) {
         }
+    }
+
+    // The seeded groups of units: a unique PT of 2 characters, Nazwa at most 176, NazwaSkrot at most
+    // 64, none empty.
+    void seededGroups()
+    {
+        QFETCH_GLOBAL(QString, engine);
+        if (engine != QLatin1String("sqlite"))
+            QSKIP("the seed is the same in both modes");
+        magazyn::Stanowisko& s = Baza(engine);
+        const QStringList wiersze = testdb::rows(s.Baza(), QStringLiteral("SELECT PT, NAZWA, NAZWASKROT FROM S_DDP ORDER BY PT"));
+        QVERIFY(wiersze.size() >= 15);
+        QSet<QString> kody;
+        for (const QString& w : wiersze) {
+            const QStringList p = w.split(u'/');
+            QCOMPARE(p.size(), 3);
+            QVERIFY2(p[0].size() == 2 && !kody.contains(p[0]), qPrintable(w));
+            kody.insert(p[0]);
+            QVERIFY2(!p[1].trimmed().isEmpty() && p[1].size() <= 176, qPrintable(w));
+            QVERIFY2(!p[2].trimmed().isEmpty() && p[2].size() <= 64, qPrintable(w));
+        }
+        QCOMPARE(wiersze.first().section(u'/', 0, 0), QStringLiteral("01"));
     }
 
     // A new PRBN loads one row of empty fields; its first save stores 0 in each of the 96 amounts

@@ -30,7 +30,9 @@
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -636,6 +638,37 @@ private slots:
         QCOMPARE(idPotem, wlasny);
         QCOMPARE(nPotem, QStringLiteral("59,00"));
         s().Baza()->exec(QStringLiteral("DELETE FROM QVSPRAWPLAN WHERE PODTYP IN (?, ?)"), {plan7, plan8});
+    }
+
+    // A look at PRBZ page 1 scrolled to its right end and at page 3 with two securities, for the
+    // clerks' review (saved into the folder TERAVO_ZRZUT_PRBZ names, when set).
+    void screenshot()
+    {
+        const int z = Raport(kIdQv, QStringLiteral("PRBZ"), m_planZ, QStringLiteral("QVPRBZE"), {"PT", "E", "E41ZF"},
+                             {QStringLiteral("T1"), 1234567.89, 4500.5});
+        for (int lp : {1, 2})
+            testdb::insertRow(s().Baza(), QStringLiteral("QVPRBZP"),
+                              {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "LP", "PRI", "PWN", "PWE", "PDE", "PDW"},
+                              {z, kIdQv, kIdVek, QStringLiteral("2024"), kOkresP, lp, lp == 1 ? "s" : "z", lp * 250000.0,
+                               lp == 1 ? "PLN" : "EUR", QDate(2023, lp, 15), QDate(2028, lp, 15)});
+        QImage strona1, strona3;
+        QVERIFY(WOknieZ([&](TfrmInpPRBZQV* f) {
+            f->resize(1100, 620);
+            QCoreApplication::processEvents();
+            QScrollBar* pasek = f->SiatkaE->Przewijanie()->horizontalScrollBar();
+            pasek->setValue(pasek->maximum());
+            QCoreApplication::processEvents();
+            strona1 = f->grab().toImage();
+            f->PCtrl->setCurrentWidget(f->tsPW);
+            QCoreApplication::processEvents();
+            strona3 = f->grab().toImage();
+        }));
+        QVERIFY(!strona1.isNull() && !strona3.isNull());
+        const QString cel = qEnvironmentVariable("TERAVO_ZRZUT_PRBZ");
+        if (!cel.isEmpty()) {
+            QVERIFY(strona1.save(QDir(cel).filePath(QStringLiteral("79-prbz-strona1-prawy-koniec.png"))));
+            QVERIFY(strona3.save(QDir(cel).filePath(QStringLiteral("79-prbz-papiery-wartosciowe.png"))));
+        }
     }
 };
 

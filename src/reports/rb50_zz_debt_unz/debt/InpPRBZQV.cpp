@@ -180,21 +180,22 @@ void TfrmInpPRBZQV::PodlaczModulDanych()
     if (!ModulPRB)
         return;
     using ui::GridColumn;
+    // Wide enough for their titles in the fonts in use.
     GridPW->setDataSource(ModulPRB->SrcPRBZP);
     GridPW->setColumns({GridColumn::of(QStringLiteral("LP"), QStringLiteral("Lp."), 42, true),
-                        GridColumn::of(QStringLiteral("PRI"), QStringLiteral("Rodzaj instrumentu"), 108),
-                        GridColumn::of(QStringLiteral("PWN"), QStringLiteral("Wartość nominalna"), 108),
+                        GridColumn::of(QStringLiteral("PRI"), QStringLiteral("Rodzaj instrumentu"), 135),
+                        GridColumn::of(QStringLiteral("PWN"), QStringLiteral("Wartość nominalna"), 135),
                         GridColumn::of(QStringLiteral("PWE"), QStringLiteral("Waluta emisji"), 108),
                         GridColumn::of(QStringLiteral("PDE"), QStringLiteral("Data emisji"), 108),
                         GridColumn::of(QStringLiteral("PDW"), QStringLiteral("Data wykupu"), 108)});
     GridKZ->setDataSource(ModulPRB->SrcPRBZK);
     GridKZ->setColumns({GridColumn::of(QStringLiteral("LP"), QStringLiteral("Lp."), 42),
-                        GridColumn::of(QStringLiteral("KZN"), QStringLiteral("Wartość nominalna"), 99),
+                        GridColumn::of(QStringLiteral("KZN"), QStringLiteral("Wartość nominalna"), 135),
                         GridColumn::of(QStringLiteral("KZW"), QStringLiteral("Waluta"), 86),
-                        GridColumn::of(QStringLiteral("KZO"), QStringLiteral("Oprocentowanie"), 87),
-                        GridColumn::of(QStringLiteral("KZP"), QStringLiteral("Wartość oproc."), 87),
-                        GridColumn::of(QStringLiteral("KDZ"), QStringLiteral("Data zaciągnięcia"), 96),
-                        GridColumn::of(QStringLiteral("KDS"), QStringLiteral("Data spłaty"), 96)});
+                        GridColumn::of(QStringLiteral("KZO"), QStringLiteral("Oprocentowanie"), 115),
+                        GridColumn::of(QStringLiteral("KZP"), QStringLiteral("Wartość oproc."), 110),
+                        GridColumn::of(QStringLiteral("KDZ"), QStringLiteral("Data zaciągnięcia"), 125),
+                        GridColumn::of(QStringLiteral("KDS"), QStringLiteral("Data spłaty"), 110)});
     RXLookPI->setDataSource(ModulPRB->SrcPRBZP);
     GridPW->OnKeyDown = [this](ui::DataGrid&, int& k, Qt::KeyboardModifiers m) { GridPWKeyDown(k, m); };
     GridKZ->OnKeyDown = [this](ui::DataGrid&, int& k, Qt::KeyboardModifiers m) { GridKZKeyDown(k, m); };
