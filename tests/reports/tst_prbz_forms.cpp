@@ -534,24 +534,34 @@ private slots:
         wiersz("QVPRBZF", {"F7", "F7U"}, {321.5, 11});
         wiersz("QVPRBZP", {"LP", "PRI", "PWN", "PWE", "PDE", "PDW"}, {1, "s", 5000, "PLN", QDate(2024, 1, 2), QDate(2029, 1, 2)});
         wiersz("QVPRBZK", {"LP", "KZN", "KZW", "KZO", "KZP", "KDZ", "KDS"}, {1, 800, "EUR", "s", 4.5, QDate(2023, 5, 6), QDate(2030, 5, 6)});
-        QString n, zob;
+        // Both modes of each: the plain printout and the electronically signed one.
+        QStringList n, zob;
         QVERIFY(WOknieN([&](TfrmInpPRBNQV* f) {
-            QString podglad;
-            oknatest::ZamknijNastepneOkno(f, &podglad);
-            f->BtnViewClick();
-            n = testpdf::TekstPdf(f->frReport1());
+            for (int rodzaj : {0, 1}) {
+                QString podglad;
+                oknatest::ZamknijNastepneOkno(f, &podglad);
+                f->DrukujSprawozdanie(rodzaj);
+                n << testpdf::TekstPdf(f->frReport1());
+            }
         }));
         QVERIFY(WOknieZ([&](TfrmInpPRBZQV* f) {
-            QString podglad;
-            oknatest::ZamknijNastepneOkno(f, &podglad);
-            f->ActionPodpisExecute();
-            zob = testpdf::TekstPdf(f->frReport1());
+            for (int rodzaj : {0, 1}) {
+                QString podglad;
+                oknatest::ZamknijNastepneOkno(f, &podglad);
+                f->DrukujSprawozdanie(rodzaj);
+                zob << testpdf::TekstPdf(f->frReport1());
+            }
         }));
-        wydruktest::SprawdzTekst(n, {"Grupa testowa jednostek", "N1. papiery wartościowe", "1 234,56"}, {});
-        wydruktest::SprawdzTekst(zob, {"Grupa testowa jednostek", "E21. długoterminowe", "7 654,32", "F7. wartość poręczeń", "321,50",
-                                       "Wyemitowane papiery wartościowe", "5 000,00", "2029-01-02", "Kredyty zagraniczne", "EUR",
-                                       "podpisane elektronicznie"},
-                                 {});
+        QCOMPARE(n.size(), 2);
+        QCOMPARE(zob.size(), 2);
+        for (const QString& t : n)
+            wydruktest::SprawdzTekst(t, {"Grupa testowa jednostek", "N1. papiery wartościowe", "1 234,56"}, {});
+        for (const QString& t : zob)
+            wydruktest::SprawdzTekst(t, {"Grupa testowa jednostek", "E21. długoterminowe", "7 654,32", "F7. wartość poręczeń", "321,50",
+                                         "Wyemitowane papiery wartościowe", "5 000,00", "2029-01-02", "Kredyty zagraniczne", "EUR"},
+                                     {});
+        wydruktest::SprawdzTekst(n[1], {"podpisane elektronicznie"}, {});
+        wydruktest::SprawdzTekst(zob[0], {}, {"podpisane elektronicznie"});
     }
 
     // The sheets: PRBN's heading keeps "grupay I" over 8 rows of 12 amounts; PRBZ's parts, the seven
