@@ -69,6 +69,8 @@ private slots:
         QCOMPARE(Kolumna(m->tblQVSprawPlanRbBP, "PTNazwa"), (QStringList{"Gminy wiejskie", "Błąd słownika części budżetowych"}));
         QVERIFY(m->rxqrS_CzesciB->Locate(QStringLiteral("CZB_ID"), 501));
         QCOMPARE(m->rxqrS_CzesciB->FieldByName(QStringLiteral("NAZWAF")).AsString(), QStringLiteral("85 Województwo mazowieckie"));
+        // The seeded groups stand beside the fixture's.
+        QVERIFY(m->rxqrS_DDP->Locate(QStringLiteral("PT"), QStringLiteral("3")));
         QCOMPARE(m->rxqrS_DDP->FieldByName(QStringLiteral("PTNazwa")).AsString(), QStringLiteral("3 - Gminy wiejskie"));
         QCOMPARE(m->tblQVSprawPlanRb30->FieldByName(QStringLiteral("PODTYP")).ReadOnly(), engine == QLatin1String("firebird"));
 

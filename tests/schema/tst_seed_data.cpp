@@ -98,6 +98,7 @@ const QMap<QString, QList<QStringList>>& kluczeTabel()
         {QStringLiteral("S_SPRPOZ.ZS"), {{"ID_S_SPRPO"}}},
         {QStringLiteral("S_SPRPOZ.FJ"), {{"ID_S_SPRPO"}}},
         {QStringLiteral("S_UNZPOZ"), {{"ID_S_POZ"}, {"TYPSPR", "KOD"}}},
+        {QStringLiteral("S_DDP"), {{"PT"}}},
     };
     return klucze;
 }

@@ -11,6 +11,7 @@
 #include "framework/entry/RegulyPrzyciskow.h"
 
 #include "platform/ui/Dialog.h"
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -76,6 +77,12 @@ public:
     // Both save the window's report first and load it again in a final block; nothing is saved
     // while other units' reports sit in the module.
     virtual QString EksportujWszystkie();
+    // The units "Eksport wszystkich sprawozdań" walks: every unit registered in the period unless a
+    // family narrows them (a report kept per group code).
+    virtual QList<int> JednostkiWszystkichSprawozdan();
+    // The workbook of the report shown: one sheet named after the unit, in a working folder of the
+    // type, the year and the unit; the rows in memory as they stand (a pending edit posted first).
+    void EksportujSprawozdanie();
     virtual QString EksportujGrupe();
     // The first part of the workbooks' working folder (the report type unless a family names it).
     virtual QString NazwaZeszytu() const;

@@ -208,9 +208,30 @@ QString EksportujZeszyt(TFrmInpQV& okno, Jednostki&& dodajArkusze)
 QString TFrmInpQV::EksportujWszystkie()
 {
     return EksportujZeszyt(*this, [this](TEksportXlsx& zeszyt) {
-        for (int id : JednostkiOkresuZeszytu())
+        for (int id : JednostkiWszystkichSprawozdan())
             EksportujJednostke(&zeszyt, id);
     });
+}
+
+void TFrmInpQV::EksportujSprawozdanie()
+{
+    if (!Modul || !Wersje || !Wersje->Active() || Wersje->IsEmpty())
+        return;
+    ZapiszTabeleDanych(true);
+    const QString rok = Wersje->FieldByName(QStringLiteral("ROK")).AsString().trimmed();
+    const int idQv = Wersje->FieldByName(QStringLiteral("ID_QV")).AsInteger();
+    TEksportXlsx zeszyt;
+    if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), TypSpr + rok + QString::number(idQv)))
+        return;
+    QString nazwa;
+    Modul->NazwaJednostki(idQv, nazwa);
+    DodajArkusz(&zeszyt, nazwa);
+    zeszyt.Zapisz(this);
+}
+
+QList<int> TFrmInpQV::JednostkiWszystkichSprawozdan()
+{
+    return JednostkiOkresuZeszytu();
 }
 
 QString TFrmInpQV::EksportujGrupe()

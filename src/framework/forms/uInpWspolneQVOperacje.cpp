@@ -248,6 +248,36 @@ void ZerujPustePola(db::DataSet* ds)
     }
 }
 
+void PrzenumerujLP(db::MemTable* lista)
+{
+    if (!lista || !lista->Active())
+        return;
+    lista->DisableControls();
+    const db::Bookmark miejsce = lista->GetBookmark();
+    struct Koniec {
+        db::MemTable* lista;
+        db::Bookmark miejsce;
+        ~Koniec()
+        {
+            if (lista->BookmarkValid(miejsce))
+                lista->GotoBookmark(miejsce);
+            lista->EnableControls();
+        }
+    } koniec{lista, miejsce};
+    const int lp = lista->fieldIndex(QStringLiteral("LP"));
+    const int wierszy = lista->RecordCount();
+    // Read in place; only a row whose number is wrong is visited and written.
+    for (int r = 0; r < wierszy; ++r) {
+        const QVariant v = lista->valueAt(r, lp);
+        if (!v.isNull() && v.toInt() == r + 1)
+            continue;
+        lista->SetRecNo(r + 1);
+        lista->Edit();
+        lista->Fields(lp).SetAsInteger(r + 1);
+        ZapiszRekord(lista, false, false);
+    }
+}
+
 // ---- records -------------------------------------------------------------------------------
 
 void ZapiszRekord(db::DataSet* ds, bool ZachowajBeforePost, bool Zatwierdz)

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace db {
 class DataSet;
+class MemTable;
 } // namespace db
 
 // ---- save and verify -----------------------------------------------------------------------
@@ -44,6 +45,9 @@ bool CzyBrakKwot(const QString& typ);
 bool CzyZeroweKwoty(db::DataSet* ds);
 // While ds is edited or inserted, its empty float fields become 0.
 void ZerujPustePola(db::DataSet* ds);
+// A list's LP numbered 1, 2, … in its order: only a row whose number is wrong is written, the
+// cursor stays on its row and the list's controls are told once.
+void PrzenumerujLP(db::MemTable* lista);
 
 // ---- approval, dates, correction -----------------------------------------------------------
 bool ZatwierdzSprawozdanie();

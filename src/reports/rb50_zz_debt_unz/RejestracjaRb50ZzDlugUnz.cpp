@@ -1,5 +1,8 @@
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 
+#include "reports/rb50_zz_debt_unz/debt/InpPRBNQV.h"
+#include "reports/rb50_zz_debt_unz/debt/InpPRBZQV.h"
+#include "reports/rb50_zz_debt_unz/debt/dmSprawQV_PRB.h"
 #include "reports/rb50_zz_debt_unz/unz/UNZ.h"
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
@@ -30,4 +33,21 @@ void ZarejestrujRb50ZzDlugUnz()
     // The main window's buttons; the import wizard passes its buffer as IdSpraw.
     ZarejestrujOtwieracz(QStringLiteral("OtworzUN"), [](const ArgumentyOtwieracza& a) { OtworzUN(a.Kreator, a.IdSpraw); return true; });
     ZarejestrujOtwieracz(QStringLiteral("OtworzUZ"), [](const ArgumentyOtwieracza& a) { OtworzUZ(a.Kreator, a.IdSpraw); return true; });
+
+    // The public-debt reports of a group of units; Podtyp is the plan row, the wizard passes its
+    // buffer as IdSpraw.
+    RodzinaSprawozdan prb;
+    prb.Kolejnosc = KolejnoscRodziny::PRB;
+    prb.Obejmuje = [](const QString& typ) { return typ == QLatin1String("PRBN") || typ == QLatin1String("PRBZ"); };
+    prb.Utworz = [](const QString&) { return UtworzModulPRB(); };
+    prb.Zwolnij = [] { return ZwolnijModulPRB(); };
+    ZarejestrujRodzine(prb);
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpPRBN"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpPRBN(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpPRBZ"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpPRBZ(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
 }

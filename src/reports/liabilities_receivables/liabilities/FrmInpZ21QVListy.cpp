@@ -56,32 +56,11 @@ void TFrmInpZ21QV::NumerujLP(db::MemTable* lista)
     if (!lista || !lista->Active() || m_numerowanie)
         return;
     m_numerowanie = true;
-    lista->DisableControls();
-    const db::Bookmark miejsce = lista->GetBookmark();
     struct Koniec {
         TFrmInpZ21QV* f;
-        db::MemTable* lista;
-        db::Bookmark miejsce;
-        ~Koniec()
-        {
-            if (lista->BookmarkValid(miejsce))
-                lista->GotoBookmark(miejsce);
-            lista->EnableControls();
-            f->m_numerowanie = false;
-        }
-    } koniec{this, lista, miejsce};
-    const int lp = lista->fieldIndex(QStringLiteral("LP"));
-    const int wierszy = lista->RecordCount();
-    // Read in place; only a row whose number is wrong is visited and written.
-    for (int r = 0; r < wierszy; ++r) {
-        const QVariant v = lista->valueAt(r, lp);
-        if (!v.isNull() && v.toInt() == r + 1)
-            continue;
-        lista->SetRecNo(r + 1);
-        lista->Edit();
-        lista->Fields(lp).SetAsInteger(r + 1);
-        ZapiszRekord(lista, false, false);
-    }
+        ~Koniec() { f->m_numerowanie = false; }
+    } koniec{this};
+    PrzenumerujLP(lista);
 }
 
 void TFrmInpZ21QV::NumerujLPGdyTrzeba(db::MemTable* lista, bool& flaga)
