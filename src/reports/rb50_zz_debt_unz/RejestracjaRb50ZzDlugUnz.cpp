@@ -1,5 +1,6 @@
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 
+#include "reports/rb50_zz_debt_unz/rb27zz/FrmInpRBZZQV.h"
 #include "reports/rb50_zz_debt_unz/unz/UNZ.h"
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
@@ -30,4 +31,9 @@ void ZarejestrujRb50ZzDlugUnz()
     // The main window's buttons; the import wizard passes its buffer as IdSpraw.
     ZarejestrujOtwieracz(QStringLiteral("OtworzUN"), [](const ArgumentyOtwieracza& a) { OtworzUN(a.Kreator, a.IdSpraw); return true; });
     ZarejestrujOtwieracz(QStringLiteral("OtworzUZ"), [](const ArgumentyOtwieracza& a) { OtworzUZ(a.Kreator, a.IdSpraw); return true; });
+    // Rb-27ZZ's report module is the Rb-3x family's (registered there for every "RB" type).
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpRBZZ"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpRBZZ(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
 }

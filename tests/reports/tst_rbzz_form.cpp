@@ -1,0 +1,450 @@
+// The Rb-27ZZ window over stored reports: the chapters' control numbers and sums, the dział sums of
+// the supplementary data A and B, what a load skips and a save writes (and what a failure leaves),
+// manual sums, the period's gates, the group report summed from its members of the same budget part.
+
+#include "TestMain.h"
+#include "LogCapture.h"
+#include "OknaTestowe.h"
+#include "OdmowaZapisu.h"
+#include "Rb30Testowe.h"
+
+#include "reports/income_expenditure/SiatkaKlasyfikacji.h"
+#include "reports/rb3x/RejestracjaRb3x.h"
+#include "reports/rb3x/dmSprawQV_RB.h"
+#include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
+#include "reports/rb50_zz_debt_unz/rb27zz/FrmInpRBZZQV.h"
+#include "reports/rb50_zz_debt_unz/rb27zz/InpRBZZQVdm.h"
+
+#include "framework/entry/PasekPrzyciskow.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace rbzztest {
+
+using magazyn::kIdQv;
+using magazyn::kIdVek;
+
+const QString kCzesc = QStringLiteral("85");
+
+// A stored row of QVRBZZ: "STATUS DZIAL ROZDZIAL PAR PAR4" ("-" an empty PAR4), R1 and R2, the
+// other amounts 1.
+void Wiersz(magazyn::Stanowisko& s, int idSpraw, int idQv, const QString& rok, const QString& okres, const QString& kod, double r1,
+            double r2, const QString& czesc = kCzesc)
+{
+    const QStringList k = kod.split(u' ');
+    testdb::insertRow(s.Baza(), QStringLiteral("QVRBZZ"),
+                      {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "CZESC", "STATUS", "DZIAL", "ROZDZIAL", "PAR", "PAR4", "R1", "R2", "R4",
+                       "R11", "R12", "R10", "R5", "R6"},
+                      {idSpraw, idQv, kIdVek, rok, okres, czesc, k[0], k[1], k[2], k[3], k[4] == QLatin1String("-") ? QVariant() : QVariant(k[4]),
+                       r1, r2, 1, 1, 1, 1, 1, 1});
+}
+
+// A stored supplementary row: "DU STATUS DZIAL ROZDZIAL" ("-" an empty field), R2, R5 and R6.
+void WierszDU(magazyn::Stanowisko& s, int idSpraw, int idQv, const QString& rok, const QString& okres, const QString& kod, double r2,
+              double r5, double r6, const QString& czesc = kCzesc)
+{
+    QStringList k = kod.split(u' ');
+    QVariantList w;
+    for (const QString& p : k)
+        w << (p == QLatin1String("-") ? QVariant() : QVariant(p));
+    testdb::insertRow(s.Baza(), QStringLiteral("QVRBZZDU"),
+                      {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "CZESC", "DU", "STATUS", "DZIAL", "ROZDZIAL", "R2", "R5", "R6"},
+                      {idSpraw, idQv, kIdVek, rok, okres, czesc, w[0], w[1], w[2], w[3], r2, r5, r6});
+}
+
+// The unit's Rb-27ZZ of budget part 85 in a period.
+struct OknoRBZZ : oknatest::StanowiskoOkna {
+    QString rok, okres;
+    int podtyp = 0;
+    int idSpraw = 0;
+
+    explicit OknoRBZZ(const QString& engine, const QString& r = QStringLiteral("11"), const QString& o = QStringLiteral("1"),
+                      const QString& autoSum = QStringLiteral("T"))
+        : StanowiskoOkna(engine, QStringLiteral("RBZZ")), rok(r), okres(o)
+    {
+        if (rok != QLatin1String("11") || okres != QLatin1String("1"))
+            oknatest::UstawOkres(s, rok, okres);
+        podtyp = rb30::Plan(s, kIdQv, rok, okres, 0, kCzesc, QStringLiteral("010"), QStringLiteral("01095"), QStringLiteral("RBZZ"));
+        idSpraw = rb30::Wersja(s, kIdQv, rok, okres, podtyp, true, 0, QStringLiteral("RBZZ"));
+        s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET AUTOSUM = ? WHERE IDSPRAW = ?"), {autoSum, idSpraw});
+    }
+    void Dodaj(const char* kod, double r1 = 0, double r2 = 0) { Wiersz(s, idSpraw, kIdQv, rok, okres, QString::fromLatin1(kod), r1, r2); }
+    void DodajDU(const char* kod, double r2 = 0, double r5 = 0, double r6 = 0)
+    {
+        WierszDU(s, idSpraw, kIdQv, rok, okres, QString::fromLatin1(kod), r2, r5, r6);
+    }
+    bool WOknie(const std::function<void(TfrmInpRBZZQV*)>& akcja)
+    {
+        const int p = podtyp;
+        return oknatest::WOknie<TfrmInpRBZZQV>(akcja, [p] { OtworzInpRBZZ(false, p, 0); });
+    }
+    // Opens, runs `akcja`, closes as the clerk does (the final save).
+    bool ZamknijPo(const std::function<void(TfrmInpRBZZQV*)>& akcja, bool* otwarte = nullptr)
+    {
+        return WOknie([&](TfrmInpRBZZQV* f) {
+            akcja(f);
+            f->accept();
+            if (otwarte)
+                *otwarte = f->isVisible();
+        });
+    }
+    // "STATUS DZIAL ROZDZIAL PAR PAR4 R1 R2" of QVRBZZ in the order written.
+    QStringList Zapisane(int id = 0) const
+    {
+        return testdb::rows(s.Baza(), QStringLiteral("SELECT STATUS, DZIAL, ROZDZIAL, PAR, PAR4, R1, R2 FROM QVRBZZ WHERE IDSPRAW = ? ORDER BY IDD"),
+                            {id ? id : idSpraw});
+    }
+    // "DU STATUS DZIAL ROZDZIAL R2 R5 R6" of QVRBZZDU in the order written.
+    QStringList ZapisaneDU(int id = 0) const
+    {
+        return testdb::rows(s.Baza(),
+                            QStringLiteral("SELECT DU, STATUS, DZIAL, ROZDZIAL, R2, R5, R6 FROM QVRBZZDU WHERE IDSPRAW = ? ORDER BY IDD"),
+                            {id ? id : idSpraw});
+    }
+};
+
+// The chapter row of the current main row: "PAR R1 R2 | APAR AR1 AR2".
+QString Kontrolny(TfrmInpRBZZQV* f)
+{
+    db::MemTable* t = f->InpRBZZSUM;
+    if (t->IsEmpty())
+        return QStringLiteral("brak");
+    auto p = [t](const char* n) { return t->FieldByName(QString::fromLatin1(n)).AsString().trimmed(); };
+    return QStringLiteral("%1 %2 %3 | %4 %5 %6").arg(p("PAR"), p("R1"), p("R2"), p("APAR"), p("AR1"), p("AR2"));
+}
+
+// The dział sum rows of a part: "DZIAL ROZDZIAL AROZDZIAL R2 R5 R6" each (the stored figures, then
+// the computed control number).
+QStringList SumyDzialow(QChar czesc)
+{
+    db::MemTable* t = dtmInpRBZZQV->TabelaSum(czesc);
+    t->SetMasterSource(nullptr, QString(), QString());
+    QStringList w;
+    for (int r = 0; r < t->RecordCount(); ++r) {
+        QStringList k;
+        for (const char* p : {"DZIAL", "ROZDZIAL", "AROZDZIAL", "R2", "R5", "R6"})
+            k << t->valueAt(r, t->fieldIndex(QString::fromLatin1(p))).toString().trimmed();
+        w << k.join(u' ');
+    }
+    t->SetMasterSource(dtmInpRBZZQV->Tabela(czesc), QStringLiteral("DZIAL"), QStringLiteral("DZIAL"));
+    return w;
+}
+
+class TestRbzzForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ZarejestrujRb3x();
+        ZarejestrujRb50ZzDlugUnz();
+    }
+
+    // The control number: DZIAL + ROZDZIAL + each row's paragraph with its fourth digit (from
+    // "04"), or the paragraph alone before; sorting by paragraph changes no figure.
+    void controlNumber_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<QString>("kontrolny");
+        QTest::newRow("2011") << "11" << "1" << "2905 3 5 | 2905 3 5";
+        QTest::newRow("2003") << "03" << "4" << "1285 3 5 | 1285 3 5";
+    }
+    void controlNumber()
+    {
+        QFETCH(QString, rok);
+        QFETCH(QString, okres);
+        QFETCH(QString, kontrolny);
+        OknoRBZZ o(QStringLiteral("sqlite"), rok, okres);
+        const bool czwarta = rok.toInt() >= 4;
+        o.Dodaj(czwarta ? "0 010 01095 097 0" : "0 010 01095 097 -", 1, 2);
+        o.Dodaj(czwarta ? "0 010 01095 083 0" : "0 010 01095 083 -", 2, 3);
+        QString poOtwarciu, poSortowaniu;
+        bool kolumnaCzwartej = true;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            kolumnaCzwartej = f->GridPD->column(3).visible;
+            f->InpRBZZ->First();
+            poOtwarciu = Kontrolny(f);
+            f->BtnSortPClick();
+            f->LiczSumy();
+            f->InpRBZZ->First();
+            poSortowaniu = Kontrolny(f);
+        }));
+        QCOMPARE(kolumnaCzwartej, czwarta);
+        QCOMPARE(poOtwarciu, kontrolny);
+        QCOMPARE(poSortowaniu, kontrolny);
+    }
+
+    // Row checks of the main grid: "97" padded to "097" by the cell check; from "04" an empty
+    // fourth digit refuses the post and marks the posting error.
+    void rowChecks()
+    {
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        o.Dodaj("0 010 01095 083 0", 1, 1);
+        QString paragraf;
+        bool odmowa = false, blad = false;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            f->InpRBZZ->First();
+            f->InpRBZZ->Edit();
+            f->InpRBZZ->FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("97"));
+            f->GridPD->setSelectedIndex(2);
+            f->Siatka->SprawdzPodzialke(false);
+            paragraf = f->InpRBZZ->FieldByName(QStringLiteral("PAR")).AsString();
+            f->RXLook1->hide();
+            f->RXLook2->hide();
+            f->InpRBZZ->FieldByName(QStringLiteral("PAR4")).Clear();
+            f->GridPD->setSelectedIndex(5);
+            try {
+                f->InpRBZZ->Post();
+            } catch (...) {
+            }
+            odmowa = f->InpRBZZ->State() != db::DataSetState::Browse;
+            blad = f->BladZapisu;
+            f->InpRBZZ->Cancel();
+        }));
+        QCOMPARE(paragraf, QStringLiteral("097"));
+        QVERIFY(odmowa);
+        QVERIFY(blad);
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Niepełne dane\r- błędna podziałka klasyfikacyjna -\rpopraw")));
+    }
+
+    // Manual sums: typed figures survive recomputation beside the computed ones; a new chapter
+    // starts at "0" and zero; Yes to the switch's question puts the computed ones in every chapter.
+    void manualSums()
+    {
+        OknoRBZZ o(QStringLiteral("sqlite"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
+        o.Dodaj("1 010 01095 111 -", 7, 8);
+        o.Dodaj("0 010 01095 097 0", 1, 2);
+        o.Dodaj("0 700 70005 083 0", 2, 2);
+        QString poOtwarciu, nowy, poZgodzie, drugiPoZgodzie;
+        bool panel = false;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            panel = f->Panel6->isVisibleTo(f);
+            f->InpRBZZ->First();
+            f->LiczSumy();
+            poOtwarciu = Kontrolny(f);
+            f->InpRBZZ->Last();
+            nowy = Kontrolny(f);
+            o.odp.queue(mrTak);
+            f->RxSwitch1->setChecked(false);
+            f->InpRBZZ->First();
+            poZgodzie = Kontrolny(f);
+            f->InpRBZZ->Last();
+            drugiPoZgodzie = Kontrolny(f);
+        }));
+        QVERIFY(panel);
+        QCOMPARE(poOtwarciu, QStringLiteral("111 7 8 | 2075 1 2"));
+        QCOMPARE(nowy, QStringLiteral("0 0 0 | 71535 2 2"));
+        QCOMPARE(poZgodzie, QStringLiteral("2075 1 2 | 2075 1 2"));
+        QCOMPARE(drugiPoZgodzie, QStringLiteral("71535 2 2 | 71535 2 2"));
+    }
+
+    // The dział sums of A and B from stored rows: 010 with 01008 and 01095 is 2113, 700 with 70005
+    // and 70095 is 140800 (six digits, stored and read back); rows of part C or of no status are
+    // left out once reported and are still stored after a save; each dział's sum row is written
+    // first, a dział without rows keeps none, a part without rows writes nothing, two stored sum
+    // rows of a dział come back as one.
+    void supplementary_data() { testdb::addEngineRows(); }
+    void supplementary()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        OknoRBZZ o(engine);
+        LogCapture log;
+        o.Dodaj("0 010 01095 097 0", 1, 1);
+        o.DodajDU("A 1 010 99");
+        o.DodajDU("A 1 010 98");
+        o.DodajDU("A 0 010 01008", 1.10, 2, 3);
+        o.DodajDU("A 0 010 01095", 0.20, 1, 1);
+        o.DodajDU("A 0 700 70005", 5, 0, 0);
+        o.DodajDU("A 0 700 70095", 5, 0, 0);
+        o.DodajDU("B 0 600 60016", 4, 4, 4);
+        o.DodajDU("C 0 010 01008", 9, 9, 9);
+        o.DodajDU("A - 010 01095", 8, 8, 8);
+        QStringList sumyA;
+        QVERIFY(o.ZamknijPo([&](TfrmInpRBZZQV* f) {
+            sumyA = SumyDzialow(u'A');
+            // Every row of B's only dział deleted: B writes nothing.
+            dtmInpRBZZQV->mtbDUB->First();
+            dtmInpRBZZQV->mtbDUB->Delete();
+            f->UstawZmiany(true);
+        }));
+        QCOMPARE(sumyA.join(u'|'), QStringLiteral("010 2113 2113 1.3 3 4|010 98  0 0 0|700 140800 140800 10 0 0"));
+        const QString komunikat = QStringLiteral("Błąd w trakcie wczytywania danych - znaleziono nie uporządkowane dane uzupełniające.");
+        QCOMPARE(log.log().count(komunikat), 1);
+        QVERIFY(log.log().contains(QStringLiteral("TdtmInpRBZZ.WczytajRBZZdu")));
+        const QStringList oczekiwane{"A/1/010/2113/1.3/3/4", "A/0/010/01008/1.1/2/3", "A/0/010/01095/0.2/1/1", "A/1/700/140800/10/0/0",
+                                     "A/0/700/70005/5/0/0",  "A/0/700/70095/5/0/0",    "C/0/010/01008/9/9/9", "A/null/010/01095/8/8/8"};
+        QCOMPARE(o.ZapisaneDU(), oczekiwane);
+        // Read back: the six digits come back whole.
+        QStringList ponownie;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV*) { ponownie = SumyDzialow(u'A'); }));
+        QCOMPARE(ponownie.join(u'|'), QStringLiteral("010 2113 2113 1.3 3 4|700 140800 140800 10 0 0"));
+    }
+
+    // QVRBZZ: each chapter's control row once, before its rows, in chapter order whatever order is
+    // shown; a failure injected after the deletes leaves both tables as stored and the window open
+    // with the save's message.
+    void saving_data() { testdb::addEngineRows(); }
+    void saving()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        OknoRBZZ o(engine);
+        LogCapture log;
+        o.Dodaj("0 700 70005 083 0", 1, 2);
+        o.Dodaj("0 010 01095 097 0", 3, 4);
+        o.Dodaj("1 600 60016 1 -", 9, 9);
+        o.DodajDU("A 0 010 01008", 1, 1, 1);
+        QVERIFY(o.ZamknijPo([](TfrmInpRBZZQV* f) {
+            f->BtnSortPClick();
+            f->UstawZmiany(true);
+        }));
+        const QStringList oczekiwane{"1/010/01095/2075/null/3/4", "0/010/01095/097/0/3/4", "1/700/70005/71535/null/1/2",
+                                     "0/700/70005/083/0/1/2"};
+        QCOMPARE(o.Zapisane(), oczekiwane);
+        const QStringList du = o.ZapisaneDU();
+        QCOMPARE(du, (QStringList{"A/1/010/1018/1/1/1", "A/0/010/01008/1/1/1"}));
+
+        odmowa::OdmowWstawiania(o.s.Baza(), QStringLiteral("QVRBZZDU"));
+        o.odp.clear();
+        bool otwarte = false, zmieniony = false;
+        QVERIFY(o.ZamknijPo(
+            [&](TfrmInpRBZZQV* f) {
+                f->InpRBZZ->First();
+                f->InpRBZZ->Edit();
+                f->InpRBZZ->FieldByName(QStringLiteral("R2")).SetAsFloat(77);
+                f->InpRBZZ->Post();
+                f->accept();
+                zmieniony = f->Zmieniony;
+            },
+            &otwarte));
+        QVERIFY(otwarte);
+        QVERIFY(zmieniony);
+        QCOMPARE(o.Zapisane(), oczekiwane);
+        QCOMPARE(o.ZapisaneDU(), du);
+        const QString opis = log.log();
+        QVERIFY2(opis.contains(QStringLiteral("TfrmInpRBZZQV.ZapiszRBZZ")), qPrintable(opis));
+        QVERIFY(opis.contains(QStringLiteral("Rb-ZZ - ")));
+        QVERIFY(opis.contains(QStringLiteral("Błąd w trakcie zapisu danych!")));
+        o.s.Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));
+        if (o.s.serwer)
+            o.s.Baza()->exec(QStringLiteral("DROP EXCEPTION E_ODMOWA"));
+    }
+
+    // The supplementary grids refuse a second row of one dział and rozdział in a part, while
+    // parts A and B may hold it.
+    void supplementaryChecks()
+    {
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        o.DodajDU("A 0 010 01008", 1, 1, 1);
+        o.DodajDU("B 0 010 01008", 1, 1, 1);
+        int wierszyA = 0;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            f->PC->setCurrentIndex(1);
+            db::MemTable* a = dtmInpRBZZQV->mtbDUA;
+            a->Append();
+            a->FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("010"));
+            a->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(QStringLiteral("01008"));
+            try {
+                a->Post();
+            } catch (...) {
+            }
+            if (a->State() != db::DataSetState::Browse)
+                a->Cancel();
+            wierszyA = a->RecordCount();
+        }));
+        QCOMPARE(wierszyA, 1);
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Taka klasyfikacja budżetowa już jest wprowadzona!")));
+    }
+
+    // The period's gates: tabs 2 and 3 from the period ending on 2006-06-01; column 7's caption of
+    // the 2010 form; on the wizard path the form only shows.
+    void gates_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<bool>("uzupelniajace");
+        QTest::newRow("2006 Q1") << "06" << "1" << false;
+        QTest::newRow("2011 Q1") << "11" << "1" << true;
+    }
+    void gates()
+    {
+        QFETCH(QString, rok);
+        QFETCH(QString, okres);
+        QFETCH(bool, uzupelniajace);
+        OknoRBZZ o(QStringLiteral("sqlite"), rok, okres);
+        bool a = !uzupelniajace, b = !uzupelniajace;
+        QString tytul, kolumna7;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            a = f->PC->isTabVisible(1);
+            b = f->PC->isTabVisible(2);
+            tytul = f->windowTitle();
+            kolumna7 = f->LblKolumna7->text();
+        }));
+        QCOMPARE(a, uzupelniajace);
+        QCOMPARE(b, uzupelniajace);
+        QVERIFY2(tytul.startsWith(QStringLiteral("Rb-ZZ - ")), qPrintable(tytul));
+        if (uzupelniajace)
+            QCOMPARE(kolumna7, QStringLiteral("potrącone\r\nna rzecz\r\njednostek ST"));
+    }
+
+    // A group unit's report, Yes to the question: the members' current rows of the report's own
+    // budget part summed (main and supplementary), the modified mark set; a row of the same
+    // classification under another part no longer stops it.
+    void groupReport()
+    {
+        constexpr int kGrupa = 90001;
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        o.s.DodajJednostke(kGrupa, o.rok, o.okres, QStringLiteral("G"));
+        db::MemTable* m = o.s.modul->MemMain();
+        m->Edit();
+        m->FieldByName(QStringLiteral("ID_QV")).SetValue(kGrupa);
+        m->Post();
+        const int podtyp = rb30::Plan(o.s, kGrupa, o.rok, o.okres, 0, kCzesc, QStringLiteral("010"), QStringLiteral("01095"), QStringLiteral("RBZZ"));
+        rb30::Wersja(o.s, kGrupa, o.rok, o.okres, podtyp, true, 0, QStringLiteral("RBZZ"));
+        for (int id : {11, 12}) {
+            o.s.DodajJednostke(id, o.rok, o.okres);
+            o.s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, ?, ?, 0, ?)"),
+                             {kGrupa, id, o.rok, o.okres, kIdVek});
+            const int p = rb30::Plan(o.s, id, o.rok, o.okres, 0, kCzesc, QStringLiteral("010"), QStringLiteral("01095"), QStringLiteral("RBZZ"));
+            const int v = rb30::Wersja(o.s, id, o.rok, o.okres, p, true, 0, QStringLiteral("RBZZ"));
+            Wiersz(o.s, v, id, o.rok, o.okres, QStringLiteral("0 010 01095 097 0"), 0.1, 1.1);
+            Wiersz(o.s, v, id, o.rok, o.okres, QStringLiteral("0 010 01095 097 0"), 5, 5, QStringLiteral("99"));
+            WierszDU(o.s, v, id, o.rok, o.okres, QStringLiteral("A 0 010 01008"), 0.1, 0.2, 0.3);
+            WierszDU(o.s, v, id, o.rok, o.okres, QStringLiteral("B 0 010 01008"), 1, 1, 1, QStringLiteral("99"));
+        }
+        o.odp.queue(mrTak);
+        QString glowne, a;
+        int wierszyB = -1;
+        bool zmieniony = false;
+        QVERIFY(oknatest::WOknie<TfrmInpRBZZQV>(
+            [&](TfrmInpRBZZQV* f) {
+                f->InpRBZZ->First();
+                glowne = Kontrolny(f);
+                a = SumyDzialow(u'A').join(u'|');
+                wierszyB = dtmInpRBZZQV->mtbDUB->RecordCount();
+                zmieniony = f->Zmieniony;
+            },
+            [podtyp] { OtworzInpRBZZ(false, podtyp, 0); }));
+        QVERIFY(o.Komunikaty().contains(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?")));
+        QCOMPARE(glowne, QStringLiteral("2075 0.2 2.2 | 2075 0.2 2.2"));
+        QCOMPARE(a, QStringLiteral("010 1018 1018 0.2 0.4 0.6"));
+        QCOMPARE(wierszyB, 0);
+        QVERIFY(zmieniony);
+    }
+};
+
+} // namespace rbzztest
+
+using rbzztest::TestRbzzForm;
+TERAVO_TEST_MAIN(TestRbzzForm, Widgets);
+#include "tst_rbzz_form.moc"
