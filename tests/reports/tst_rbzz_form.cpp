@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "OknaTestowe.h"
 #include "OdmowaZapisu.h"
+#include "TekstPdf.h"
 #include "Rb30Testowe.h"
 
 #include "reports/income_expenditure/SiatkaKlasyfikacji.h"
@@ -14,10 +15,15 @@
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/FrmInpRBZZQV.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/InpRBZZQVdm.h"
+#include "reports/rb50_zz_debt_unz/rb27zz/WydrukRBZZ.h"
+
+#include "framework/printing/SzablonyWydrukow.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/report/Report.h"
+#include "platform/report/Template.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>
@@ -272,6 +278,15 @@ private slots:
         QStringList sumyA;
         QVERIFY(o.ZamknijPo([&](TfrmInpRBZZQV* f) {
             sumyA = SumyDzialow(u'A');
+            // With TERAVO_ZRZUTY naming a folder, tab 2 with its two działy is saved there.
+            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty() && engine == QLatin1String("sqlite")) {
+                f->resize(1100, 720);
+                f->PC->setCurrentIndex(1);
+                dtmInpRBZZQV->mtbDUA->Last();
+                QCoreApplication::processEvents();
+                f->grab().save(katalog + QStringLiteral("/77-rbzz-dane-uzupelniajace-a.png"));
+                dtmInpRBZZQV->mtbDUA->First();
+            }
             // Every row of B's only dział deleted: B writes nothing.
             dtmInpRBZZQV->mtbDUB->First();
             dtmInpRBZZQV->mtbDUB->Delete();
@@ -395,6 +410,82 @@ private slots:
         QVERIFY2(tytul.startsWith(QStringLiteral("Rb-ZZ - ")), qPrintable(tytul));
         if (uzupelniajace)
             QCOMPARE(kolumna7, QStringLiteral("potrącone\r\nna rzecz\r\njednostek ST"));
+    }
+
+    // The template by period and variant, every one of them in data/FRM.
+    void templateNames_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<QString>("nazwa");
+        QTest::newRow("2013-12-31") << "13" << "4" << "qv_frSprRBZZ_5";
+        QTest::newRow("2014-03-31") << "14" << "1" << "qv_frSprRBZZ";
+    }
+    void templateNames()
+    {
+        QFETCH(QString, rok);
+        QFETCH(QString, okres);
+        QFETCH(QString, nazwa);
+        magazyn::Stanowisko s(QStringLiteral("sqlite"));
+        oknatest::UstawOkres(s, rok, okres);
+        QCOMPARE(rbzz::NazwaSzablonu(0), nazwa + QStringLiteral(".frf"));
+        QCOMPARE(rbzz::NazwaSzablonu(1), nazwa + QStringLiteral("_epodpis.frf"));
+        for (int w : {0, 1})
+            QVERIFY(QFile::exists(KatalogDanychProgramu() + QStringLiteral("/FRM/") + rbzz::NazwaSzablonu(w)));
+    }
+
+    // The printout: a report with the modified mark is saved first; a chapter with its control
+    // number, parts A and B and a remark; page 4 left out without any remark, pages 2 and 3
+    // before 2006-06-01.
+    void printing_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("okres");
+        QTest::addColumn<bool>("uwaga");
+        QTest::newRow("2011, a remark") << "11" << "1" << true;
+        QTest::newRow("2011, none") << "11" << "1" << false;
+        QTest::newRow("2006 Q1") << "06" << "1" << true;
+    }
+    void printing()
+    {
+        QFETCH(QString, rok);
+        QFETCH(QString, okres);
+        QFETCH(bool, uwaga);
+        UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
+        struct Przywroc {
+            ~Przywroc() { UstawKatalogSzablonow(QString()); }
+        } przywroc;
+        OknoRBZZ o(QStringLiteral("sqlite"), rok, okres);
+        o.Dodaj("0 010 01095 097 0", 1, 2);
+        o.DodajDU("A 0 010 01008", 11.5, 0, 0);
+        o.DodajDU("B 0 700 70095", 22.5, 0, 0);
+        QList<bool> widoczne;
+        QString tekst;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            f->InpRBZZ->First();
+            if (f->Edytowalne) {
+                f->InpRBZZ->Edit();
+                f->InpRBZZ->FieldByName(QStringLiteral("R1")).SetAsFloat(1234.5);
+                if (uwaga)
+                    f->InpRBZZ->FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("Zwrot nadpłaty"));
+                f->InpRBZZ->Post();
+            }
+            QVERIFY(f->PrzygotujDruk(0));
+            report::Report& r = f->frReport1();
+            for (int i = 0; i < r.templ().pageCount(); ++i)
+                widoczne << r.templ().pages()[size_t(i)].visible;
+            tekst = testpdf::TekstPdf(r);
+        }));
+        const bool uzupelniajace = rok != QLatin1String("06");
+        QCOMPARE(widoczne, (QList<bool>{true, true, uzupelniajace, uzupelniajace, uwaga}));
+        QCOMPARE(tekst.contains(QStringLiteral("01008")), uzupelniajace);
+        QCOMPARE(tekst.contains(QStringLiteral("70095")), uzupelniajace);
+        if (!uzupelniajace)
+            return;
+        // The edit saved before the print, its chapter's figures with it.
+        QVERIFY2(tekst.contains(QStringLiteral("LK 2075 1 234,50")), qPrintable(tekst.left(3000)));
+        QVERIFY(tekst.contains(QStringLiteral("11,50")) && tekst.contains(QStringLiteral("22,50")));
+        QCOMPARE(tekst.contains(QStringLiteral("Zwrot nadpłaty")), uwaga);
     }
 
     // A group unit's report, Yes to the question: the members' current rows of the report's own

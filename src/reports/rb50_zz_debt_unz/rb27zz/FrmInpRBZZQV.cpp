@@ -550,6 +550,9 @@ void TfrmInpRBZZQV::PrzepiszZakladki()
     if (!m || !pamiec)
         return;
     ZapiszTabeleDanych(true);
+    // Automatic sums are written as the rows stand now, whatever edit the clerk has not yet left.
+    if (Edytowalne && !SumyReczne())
+        LiczSumy();
     // The rows in chapter order whatever order is shown; each chapter's control row first.
     const QString indeks = InpRBZZ->IndexName();
     const db::Bookmark miejsce = InpRBZZ->GetBookmark();

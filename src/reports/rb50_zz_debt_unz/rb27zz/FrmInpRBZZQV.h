@@ -22,6 +22,10 @@ class QTabWidget;
 class QToolButton;
 class TSiatkaKlasyfikacji;
 
+namespace rbzz {
+class TZbioryWydrukuRBZZ;
+}
+
 namespace db {
 class DataSource;
 class Error;
@@ -119,6 +123,16 @@ public:
 
     void ZapiszSprawozdanie(bool Sumuj) override;
 
+    // ---- printing (FrmInpRBZZQVWydruk.cpp) ---------------------------------------------------
+    // The period's template (wariant 1 e-signed), the rows saved first, the addressee asked, the
+    // preview shown.
+    virtual void Drukuj(int wariant);
+    // All of it but the addressee and the preview; false when the template did not load.
+    bool PrzygotujDruk(int wariant);
+    rbzz::TZbioryWydrukuRBZZ* ZbioryWydruku() const { return m_druk; }
+    void BtnViewClick() override;
+    void ActionPodpisExecute() override;
+
 protected:
     void WypelnijZakladki(db::DataSet& zrodlo) override;
     void PrzepiszZakladki() override;
@@ -141,6 +155,7 @@ private:
     void PodlaczZdarzenia();
     db::PostErrorAction InpRBZZPostError(db::DataSet& ds, const db::Error& blad);
     void UstawPrzyciskUwagi(QToolButton* przycisk, db::DataSet* ds);
+    rbzz::TZbioryWydrukuRBZZ* m_druk = nullptr;
     // MemRBZZ rows of no status: not shown, written back unchanged.
     QList<QVariantList> m_odlozone;
     QStringList m_polaPamieci;
