@@ -7,6 +7,8 @@
 #include "OknaTestowe.h"
 #include "OdmowaZapisu.h"
 #include "TekstPdf.h"
+#include "ScriptedFileChooser.h"
+#include "../platform/xlsx/Openpyxl.h"
 #include "Rb30Testowe.h"
 
 #include "reports/income_expenditure/SiatkaKlasyfikacji.h"
@@ -18,6 +20,8 @@
 #include "reports/rb50_zz_debt_unz/rb27zz/WydrukRBZZ.h"
 
 #include "framework/printing/SzablonyWydrukow.h"
+#include "schema/everystart/SzerokoscRozdzialuRbzz.h"
+#include "schema/ladder/PrzebudowaTabeli.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 
@@ -27,6 +31,8 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -305,6 +311,54 @@ private slots:
         QCOMPARE(ponownie.join(u'|'), QStringLiteral("010 2113 2113 1.3 3 4|700 140800 140800 10 0 0"));
     }
 
+    // An older database whose QVRBZZDU.ROZDZIAL holds 5 characters: the start's step widens it to
+    // 10 with its rows and its place among the columns, a second run changes nothing, and the
+    // six-digit control number of dział 700 is then stored and read back.
+    void olderDatabase_data() { testdb::addEngineRows(); }
+    void olderDatabase()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        OknoRBZZ o(engine);
+        db::Connection* baza = o.s.Baza();
+        const QString t = QStringLiteral("QVRBZZDU");
+        const QStringList kolumny = baza->columns(t);
+        auto szerokosc = [&] {
+            if (baza->isServer())
+                return testdb::value(baza, QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                                                          "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'QVRBZZDU' "
+                                                          "AND RF.RDB$FIELD_NAME = 'ROZDZIAL'"))
+                    .toInt();
+            for (const KolumnaSqlite& k : KolumnyTabeliSqlite(baza, t))
+                if (k.nazwa.compare(QLatin1String("ROZDZIAL"), Qt::CaseInsensitive) == 0)
+                    return k.typ.section(u'(', 1).section(u')', 0, 0).toInt();
+            return 0;
+        };
+        // The older layout: 5 characters, the column in its place.
+        if (baza->isServer()) {
+            const int miejsce = int(kolumny.indexOf(QStringLiteral("ROZDZIAL"), 0)) + 1;
+            baza->exec(QStringLiteral("ALTER TABLE QVRBZZDU DROP ROZDZIAL"));
+            baza->exec(QStringLiteral("ALTER TABLE QVRBZZDU ADD ROZDZIAL VARCHAR(5)"));
+            baza->exec(QStringLiteral("ALTER TABLE QVRBZZDU ALTER ROZDZIAL POSITION %1").arg(miejsce));
+        } else {
+            QList<KolumnaSqlite> k = KolumnyTabeliSqlite(baza, t);
+            for (KolumnaSqlite& kol : k)
+                if (kol.nazwa.compare(QLatin1String("ROZDZIAL"), Qt::CaseInsensitive) == 0)
+                    kol.typ = QStringLiteral("VARCHAR(5)");
+            PrzebudujTabeleSqlite(baza, t, k);
+        }
+        QCOMPARE(szerokosc(), 5);
+        o.DodajDU("A 0 700 70005", 5, 0, 0);
+        o.DodajDU("A 0 700 70095", 5, 0, 0);
+        PoszerzRozdzialTabeli(baza, t);
+        PoszerzRozdzialTabeli(baza, t);
+        QCOMPARE(szerokosc(), 10);
+        QCOMPARE(baza->columns(t), kolumny);
+        QCOMPARE(o.ZapisaneDU(), (QStringList{"A/0/700/70005/5/0/0", "A/0/700/70095/5/0/0"}));
+        QVERIFY(o.ZamknijPo([](TfrmInpRBZZQV* f) { f->UstawZmiany(true); }));
+        QCOMPARE(o.ZapisaneDU(), (QStringList{"A/1/700/140800/10/0/0", "A/0/700/70005/5/0/0", "A/0/700/70095/5/0/0"}));
+    }
+
     // QVRBZZ: each chapter's control row once, before its rows, in chapter order whatever order is
     // shown; a failure injected after the deletes leaves both tables as stored and the window open
     // with the save's message.
@@ -486,6 +540,64 @@ private slots:
         QVERIFY2(tekst.contains(QStringLiteral("LK 2075 1 234,50")), qPrintable(tekst.left(3000)));
         QVERIFY(tekst.contains(QStringLiteral("11,50")) && tekst.contains(QStringLiteral("22,50")));
         QCOMPARE(tekst.contains(QStringLiteral("Zwrot nadpłaty")), uwaga);
+    }
+
+    // The sheet: METRYKA, "Dane" with the grid's visible fields and its rows as plain numbers, the
+    // supplementary rows of the report module (the pending edit saved first, as every export of
+    // these reports does), no sum row among them, widths 5, 5 and nine times 20; all reports: one sheet per unit with a plan row of the same part and a report, the
+    // form's own report shown again afterwards.
+    void workbook()
+    {
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        o.Dodaj("0 010 01095 097 0", 1, 2);
+        o.DodajDU("A 1 010 1018", 1.1, 0, 0);
+        o.DodajDU("A 0 010 01008", 1.1, 0, 0);
+        o.DodajDU("B 0 700 70095", 2.5, 0, 0);
+        for (int idQv : {7, 6, 8}) {
+            o.s.DodajJednostke(idQv, o.rok, o.okres);
+            const int p = rb30::Plan(o.s, idQv, o.rok, o.okres, 0, idQv == 8 ? QStringLiteral("99") : kCzesc, QStringLiteral("010"),
+                                     QStringLiteral("01095"), QStringLiteral("RBZZ"));
+            if (idQv == 6)
+                continue;
+            const int w = rb30::Wersja(o.s, idQv, o.rok, o.okres, p, true, 0, QStringLiteral("RBZZ"));
+            Wiersz(o.s, w, idQv, o.rok, o.okres, QStringLiteral("0 600 60016 083 0"), idQv, idQv);
+        }
+        const QString jeden = o.folder.filePath(QStringLiteral("jeden.xlsx"));
+        const QString wszystkie = o.folder.filePath(QStringLiteral("wszystkie.xlsx"));
+        ScriptedFileChooser pliki({jeden, wszystkie});
+        QString wierszPo;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            dtmInpRBZZQV->mtbDUA->Last();
+            dtmInpRBZZQV->mtbDUA->Edit();
+            dtmInpRBZZQV->mtbDUA->FieldByName(QStringLiteral("R2")).SetAsFloat(99);
+            dtmInpRBZZQV->mtbDUA->Post();
+            f->Eksportdoxlsx1Click();
+            f->Eksportwszystkichsprawozda1Click();
+            f->InpRBZZ->First();
+            wierszPo = f->InpRBZZ->FieldByName(QStringLiteral("DZIAL")).AsString() + QString::number(f->InpRBZZ->RecordCount());
+        }));
+        QCOMPARE(wierszPo, QStringLiteral("0101"));
+        QStringList t;
+        for (const QJsonValue& w : oknatest::Arkusze(jeden).value(QStringLiteral("5 Szkoła 5")).toArray())
+            t << oknatest::TekstyWiersza(w.toArray()).join(u'|');
+        const QString wszystko = t.join(u';');
+        QVERIFY2(t.contains(QStringLiteral("METRYKA")), qPrintable(wszystko));
+        QVERIFY2(t.contains(QStringLiteral("DZIAL|ROZDZIAL|PAR|PAR4|R1|R2|R4|R11|R12|R10|R5|R6")), qPrintable(wszystko));
+        QVERIFY2(t.contains(QStringLiteral("010|01095|097|0|1|2|1|1|1|1|1|1")), qPrintable(wszystko));
+        QVERIFY(t.contains(QStringLiteral("Dane uzupełniające A")) && t.contains(QStringLiteral("Dane uzupełniające B")));
+        QVERIFY2(t.contains(QStringLiteral("010|01008|99|0|0")), qPrintable(wszystko));
+        QVERIFY(o.ZapisaneDU().contains(QStringLiteral("A/0/010/01008/99/0/0")));
+        QVERIFY2(t.contains(QStringLiteral("700|70095|2.5|0|0")), qPrintable(wszystko));
+        QVERIFY(!wszystko.contains(QStringLiteral("1018")));
+        bool ok = false;
+        const QString szerokosci = openpyxl::run(QStringLiteral("wb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
+                                                                "print(','.join('%g' % ws.column_dimensions[c].width for c in 'ABCDEFGHIJK'))\n"),
+                                                 {jeden}, &ok);
+        QCOMPARE(szerokosci.trimmed(), QStringLiteral("5,5,20,20,20,20,20,20,20,20,20"));
+        const QString nazwy = openpyxl::run(QStringLiteral("print('|'.join(openpyxl.load_workbook(sys.argv[1]).sheetnames))\n"), {wszystkie}, &ok);
+        QCOMPARE(nazwy.trimmed(), QStringLiteral("5 Szkoła 5|7 Szkoła 7"));
     }
 
     // A group unit's report, Yes to the question: the members' current rows of the report's own

@@ -7,6 +7,7 @@
 #include "PolaKwot2010.h"
 #include "PoprawkiBuforow.h"
 #include "SlownikiRbN2010.h"
+#include "SzerokoscRozdzialuRbzz.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void ZarejestrujRutynyKazdegoStartu(QHash<QString, RutynaKroku>& r)
     r.insert(RutynaWlasna(p, "kolumny buforów"), KolumnyBuforowIPlanu);
     r.insert(RutynaWlasna(p, "typy okresów jednostki"), Zawsze(TypyOkresowJednostki));
     r.insert(RutynaWlasna(p, "kolumny i indeksy buforów"), Zawsze(KolumnyIIndeksyBuforow));
+    r.insert(RutynaWlasna(p, "rozdział danych uzupełniających Rb-27ZZ"), Zawsze(PoszerzRozdzialDanychUzupelniajacych));
 
     r.insert(QStringLiteral("PrzypiszIdBestiaPozycjomBilansu"), Zawsze(PrzypiszIdBestiaPozycjomBilansu));
     r.insert(QStringLiteral("PrzenumerujPozycjeRbN2010"), Pomijana(PrzenumerujPozycjeRbN2010));
