@@ -26,6 +26,7 @@
 #include "framework/entry/PasekPrzyciskow.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/ui/DataGrid.h"
@@ -600,6 +601,50 @@ private slots:
         QCOMPARE(nazwy.trimmed(), QStringLiteral("5 Szkoła 5|7 Szkoła 7"));
     }
 
+    // On the import wizard's path the buffered report only shows: its rows from the buffer, nothing
+    // editable, "Usuń", "Korekta" and "Zatwierdź" hidden, the print queries on the BUF_ tables.
+    void fromBuffer()
+    {
+        UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
+        struct Przywroc {
+            ~Przywroc() { UstawKatalogSzablonow(QString()); }
+        } przywroc;
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        db::Connection* bufor = o.s.Bufor({"BUF_QVSPRAWOZD", "BUF_QVSPRAWPLAN", "BUF_QVRBZZ", "BUF_QVRBZZDU", "BUF_QVUWAGI", "BUF_QVBLEDY",
+                                           "BUF_QVSPRAWOZDPARAMS"});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWPLAN (PODTYP, ID_VEK, ID_QV, ROK, KWARTAL, OKRES2, TYPSPR, VAL1, IVAL4, BUF_ID) "
+                                   "VALUES (800, ?, ?, '11', '1', 0, 'RBZZ', '85', 0, 7)"),
+                    {kIdVek, kIdQv});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWOZD (IDSPRAW, ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, "
+                                   "AUTOSUM, BUF_ID) VALUES (900, ?, ?, '11', '1', 0, 'RBZZ', 800, 0, 0, 'T', 7)"),
+                    {kIdQv, kIdVek});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVRBZZ (IDSPRAW, IDD, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1, R2, BUF_ID) "
+                                   "VALUES (900, 1, '010', '01095', '0', '097', '0', 4, 5, 7)"));
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVRBZZDU (IDSPRAW, IDD, DU, DZIAL, ROZDZIAL, STATUS, R2, R5, R6, BUF_ID) "
+                                   "VALUES (900, 1, 'A', '010', '01008', '0', 6, 0, 0, 7)"));
+        bool edytowalne = true, usun = true, korekta = true, zatwierdz = true;
+        QString wiersz, uzupelniajacy;
+        QVERIFY(oknatest::WOknie<TfrmInpRBZZQV>(
+            [&](TfrmInpRBZZQV* f) {
+                edytowalne = f->InpRBZZ->CanModify() || dtmInpRBZZQV->mtbDUA->CanModify();
+                usun = f->Przyciski->btnUsunSpr->isVisible();
+                korekta = f->Przyciski->BtnKor->isVisible();
+                zatwierdz = f->Przyciski->BtnZakoncz->isVisible();
+                f->InpRBZZ->First();
+                wiersz = f->InpRBZZ->FieldByName(QStringLiteral("PAR")).AsString() + u'/' + f->InpRBZZ->FieldByName(QStringLiteral("R2")).AsString();
+                QVERIFY(f->PrzygotujDruk(0));
+                db::SqlQuery* a = f->ZbioryWydruku()->qryDUA;
+                a->First();
+                uzupelniajacy = a->Eof() ? QString() : a->FieldByName(QStringLiteral("ROZDZIAL")).AsString();
+            },
+            [] { OtworzInpRBZZ(true, 800, 7); }));
+        QVERIFY(!edytowalne);
+        QVERIFY(!usun && !korekta && !zatwierdz);
+        QCOMPARE(wiersz, QStringLiteral("097/5"));
+        QCOMPARE(uzupelniajacy, QStringLiteral("01008"));
+        QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRBZZDU")), 0);
+    }
+
     // A group unit's report, Yes to the question: the members' current rows of the report's own
     // budget part summed (main and supplementary), the modified mark set; a row of the same
     // classification under another part no longer stops it.
@@ -613,7 +658,9 @@ private slots:
         m->FieldByName(QStringLiteral("ID_QV")).SetValue(kGrupa);
         m->Post();
         const int podtyp = rb30::Plan(o.s, kGrupa, o.rok, o.okres, 0, kCzesc, QStringLiteral("010"), QStringLiteral("01095"), QStringLiteral("RBZZ"));
-        rb30::Wersja(o.s, kGrupa, o.rok, o.okres, podtyp, true, 0, QStringLiteral("RBZZ"));
+        const int grupa = rb30::Wersja(o.s, kGrupa, o.rok, o.okres, podtyp, true, 0, QStringLiteral("RBZZ"));
+        Wiersz(o.s, grupa, kGrupa, o.rok, o.okres, QStringLiteral("0 700 70005 083 0"), 3, 3);
+        WierszDU(o.s, grupa, kGrupa, o.rok, o.okres, QStringLiteral("A 0 700 70005"), 3, 3, 3);
         for (int id : {11, 12}) {
             o.s.DodajJednostke(id, o.rok, o.okres);
             o.s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, ?, ?, 0, ?)"),
@@ -640,9 +687,34 @@ private slots:
             [podtyp] { OtworzInpRBZZ(false, podtyp, 0); }));
         QVERIFY(o.Komunikaty().contains(QStringLiteral("Otwarte sprawozdanie sumaryczne - czy przeliczyć?")));
         QCOMPARE(glowne, QStringLiteral("2075 0.2 2.2 | 2075 0.2 2.2"));
-        QCOMPARE(a, QStringLiteral("010 1018 1018 0.2 0.4 0.6"));
+        // The group's own dział 700 has no rows left: its sum row stays in memory, never saved.
+        QCOMPARE(a, QStringLiteral("010 1018 1018 0.2 0.4 0.6|700 70705 70705 3 3 3"));
         QCOMPARE(wierszyB, 0);
         QVERIFY(zmieniony);
+
+        // A member's supplementary row the check refuses stops the summation half way: the three
+        // tables and the modified mark are as the report was opened.
+        o.s.DodajJednostke(13, o.rok, o.okres);
+        o.s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, ?, ?, 0, ?)"),
+                         {kGrupa, 13, o.rok, o.okres, kIdVek});
+        const int p13 = rb30::Plan(o.s, 13, o.rok, o.okres, 0, kCzesc, QStringLiteral("010"), QStringLiteral("01095"), QStringLiteral("RBZZ"));
+        const int v13 = rb30::Wersja(o.s, 13, o.rok, o.okres, p13, true, 0, QStringLiteral("RBZZ"));
+        WierszDU(o.s, v13, 13, o.rok, o.okres, QStringLiteral("B 0 999 99999"), 1, 1, 1);
+        o.odp.queue(mrTak);
+        QStringList tabele;
+        QVERIFY(oknatest::WOknie<TfrmInpRBZZQV>(
+            [&](TfrmInpRBZZQV* f) {
+                for (db::MemTable* t : {f->InpRBZZ, dtmInpRBZZQV->mtbDUA, dtmInpRBZZQV->mtbDUB}) {
+                    QStringList w;
+                    for (t->First(); !t->Eof(); t->Next())
+                        w << t->FieldByName(QStringLiteral("DZIAL")).AsString() + u'/' + t->FieldByName(QStringLiteral("R2")).AsString();
+                    tabele << w.join(u',');
+                }
+                zmieniony = f->Zmieniony;
+            },
+            [podtyp] { OtworzInpRBZZ(false, podtyp, 0); }));
+        QCOMPARE(tabele, (QStringList{"700/3", "700/3", ""}));
+        QVERIFY(!zmieniony);
     }
 };
 
