@@ -645,6 +645,40 @@ private slots:
         QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRBZZDU")), 0);
     }
 
+    // Verification of a stored report records the base rules' errors: a dział outside the
+    // dictionary, a typed control number and a sum that are not their chapter's, a supplementary
+    // sum row that is not its dział's.
+    void verification_data() { testdb::addEngineRows(); }
+    void verification()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        OknoRBZZ o(engine, QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("N"));
+        o.Dodaj("1 010 01095 2075 -", 1, 2);
+        o.Dodaj("0 010 01095 097 0", 1, 2);
+        o.Dodaj("1 700 70005 111 -", 3, 3.5);
+        o.Dodaj("0 700 70005 083 0", 3, 3);
+        o.Dodaj("0 999 99901 097 0", 5, 5);
+        o.DodajDU("A 1 010 2113", 2, 0, 0);
+        o.DodajDU("A 0 010 01008", 1, 0, 0);
+        o.DodajDU("A 0 010 01095", 1, 0, 0);
+        o.DodajDU("B 1 700 140800", 9, 0, 0);
+        o.DodajDU("B 0 700 70005", 5, 0, 0);
+        o.DodajDU("B 0 700 70095", 5, 0, 0);
+        // Approved: verified as stored, nothing recomputed or saved first.
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2011, 4, 20), o.idSpraw});
+        QString lista;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            oknatest::ZamknijNastepneOkno(f, &lista);
+            f->BtnWeryfikujClick();
+        }));
+        const QStringList bledy = testdb::rows(o.s.Baza(), QStringLiteral("SELECT FUNKCJA, DZIAL FROM QVBLEDY WHERE IDSPRAW = ? "
+                                                                          "ORDER BY FUNKCJA, DZIAL"),
+                                               {o.idSpraw});
+        QCOMPARE(bledy, (QStringList{"TV_RBZZ_DU_SUMY/700", "TV_RBZZ_DZIAL/999", "TV_RBZZ_KONTROLNY/700", "TV_RBZZ_KONTROLNY/700",
+                                     "TV_RBZZ_ROZDZIAL/999"}));
+    }
+
     // A group unit's report, Yes to the question: the members' current rows of the report's own
     // budget part summed (main and supplementary), the modified mark set; a row of the same
     // classification under another part no longer stops it.
