@@ -436,6 +436,33 @@ private slots:
         QVERIFY(o.Komunikaty().contains(QStringLiteral("Taka klasyfikacja budżetowa już jest wprowadzona!")));
     }
 
+    // A typed dział missing from the list is told in the supplementary grid's own words; leaving
+    // the grid on the bad row asks, and OK drops the inserted row.
+    void supplementaryLeaving()
+    {
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        o.DodajDU("A 0 010 01008", 1, 1, 1);
+        int wierszyA = 0;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            f->PC->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            db::MemTable* a = dtmInpRBZZQV->mtbDUA;
+            a->Append();
+            a->FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("999"));
+            f->GridPDA->setSelectedIndex(0);
+            f->SiatkaA->SprawdzPodzialke(false);
+            f->dblcDUA->hide();
+            a->FieldByName(QStringLiteral("DZIAL")).SetAsString(QStringLiteral("999"));
+            o.odp.queue(mrOK);
+            f->SiatkaA->GridExit(nullptr);
+            wierszyA = a->RecordCount();
+        }));
+        QCOMPARE(wierszyA, 1);
+        const QStringList k = o.Komunikaty();
+        QVERIFY2(k.contains(QStringLiteral("Nie ma takiej klasyfikacji budżetowej.")), qPrintable(k.join(u'|')));
+        QVERIFY(k.contains(QStringLiteral("Niepoprawna klasyfikacja budżetowa na bieżącej pozycji sprawozdania.\r\nCzy chcesz usunąć tą pozycję?")));
+    }
+
     // The period's gates: tabs 2 and 3 from the period ending on 2006-06-01; column 7's caption of
     // the 2010 form; on the wizard path the form only shows.
     void gates_data()

@@ -33,7 +33,12 @@
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -257,11 +262,14 @@ void TfrmInpRBZZQV::UtworzUklad()
     u1->addLayout(wyliczone);
 
     auto* biezacy = new QGridLayout;
-    biezacy->addWidget(new QLabel(QStringLiteral("Bieżący wiersz"), dane), 0, 0);
+    auto* etykieta = new QLabel(QStringLiteral("Bieżący wiersz"), dane);
+    m_opisyWiersza.insert(etykieta, 0);
+    biezacy->addWidget(etykieta, 0, 0);
     int k = 1;
     for (const char* pole : {"DZIAL", "ROZDZIAL", "PAR", "PAR4"}) {
         auto* e = PoleSumy(dane, QStringLiteral("Ed") + QString::fromLatin1(pole), true, QString());
         e->bind(DSInpRBZZ, QString::fromLatin1(pole));
+        m_opisyWiersza.insert(e, 0);
         biezacy->addWidget(e, 0, k++);
     }
     btnIsU = new QToolButton(dane);
@@ -364,11 +372,14 @@ QWidget* TfrmInpRBZZQV::UtworzZakladkeUzupelniajaca(QChar czesc)
     u->addLayout(sumy);
 
     auto* biezacy = new QGridLayout;
-    biezacy->addWidget(new QLabel(QStringLiteral("Bieżący wiersz"), z), 0, 0);
+    auto* etykieta = new QLabel(QStringLiteral("Bieżący wiersz"), z);
+    m_opisyWiersza.insert(etykieta, b ? 2 : 1);
+    biezacy->addWidget(etykieta, 0, 0);
     int k = 1;
     for (const char* pole : {"DZIAL", "ROZDZIAL"}) {
         auto* e = PoleSumy(z, QStringLiteral("Ed") + QChar(czesc) + QString::fromLatin1(pole), true, QString());
         e->bind(dtmInpRBZZQV->Zrodlo(czesc), QString::fromLatin1(pole));
+        m_opisyWiersza.insert(e, b ? 2 : 1);
         biezacy->addWidget(e, 0, k++);
     }
     auto* przycisk = new QToolButton(z);
@@ -394,6 +405,17 @@ void TfrmInpRBZZQV::PodlaczZdarzenia()
         s->OznaczZmiane = [this] { OznaczZmiane(); };
         s->WersjaOtwarta = [this] { return Edytowalne; };
     }
+    for (auto it = m_opisyWiersza.cbegin(); it != m_opisyWiersza.cend(); ++it)
+        it.key()->installEventFilter(this);
+    for (ui::FieldLineEdit* e : EdSum)
+        e->installEventFilter(this);
+    // The print menu's one item of this report stays hidden and does nothing.
+    auto* otago = new QAction(QStringLiteral("Eksportuj w formacie OTAGO"), this);
+    otago->setObjectName(QStringLiteral("EksportOTAGOmenu"));
+    otago->setVisible(false);
+    PrintMenu->addAction(otago);
+    // No template of 2009 for this report.
+    Podgldwydruku_konga->setVisible(false);
     Siatka->Podlacz();
     for (TSiatkaKlasyfikacji* s : {SiatkaA, SiatkaB})
         s->Podlacz();
@@ -436,6 +458,31 @@ void TfrmInpRBZZQV::PodlaczZdarzenia()
         if (isVisible())
             UaktywnijGrid(strona == 1 ? GridPDA : strona == 2 ? GridPDB : GridPD);
     });
+}
+
+bool TfrmInpRBZZQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
+{
+    // A typed chapter sum takes "." and "," alike as the decimal separator.
+    if (zdarzenie->type() == QEvent::KeyPress && EdSum.indexOf(static_cast<ui::FieldLineEdit*>(obiekt)) > 0) {
+        const QString znak = static_cast<QKeyEvent*>(zdarzenie)->text();
+        if (znak == QLatin1String(".") || znak == QLatin1String(",")) {
+            static_cast<QLineEdit*>(obiekt)->insert(QLocale().decimalPoint());
+            return true;
+        }
+    }
+    // A click on "Bieżący wiersz" or a code of the current row shows the codes' descriptions: the
+    // main row's four, a supplementary row's dział and rozdział.
+    const auto opis = m_opisyWiersza.constFind(obiekt);
+    if (zdarzenie->type() == QEvent::MouseButtonRelease && opis != m_opisyWiersza.cend()) {
+        db::MemTable* t = *opis == 1 ? dtmInpRBZZQV->mtbDUA : *opis == 2 ? dtmInpRBZZQV->mtbDUB : InpRBZZ;
+        if (t->Active() && !t->IsEmpty())
+            WykonajAkcjeOkna([t] {
+                PokazOpisKlasyfikacji(Tekst(*t, QStringLiteral("DZIAL")), Tekst(*t, QStringLiteral("ROZDZIAL")), Tekst(*t, QStringLiteral("PAR")),
+                                      Tekst(*t, QStringLiteral("PAR4")));
+            });
+        return true;
+    }
+    return TfrmInpRb3xQV::eventFilter(obiekt, zdarzenie);
 }
 
 void TfrmInpRBZZQV::UstawPrzyciskUwagi(QToolButton* przycisk, db::DataSet* ds)

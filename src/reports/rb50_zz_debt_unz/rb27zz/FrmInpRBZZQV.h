@@ -11,6 +11,7 @@
 #include "reports/rb3x/FrmInpRb3xQV.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/InpRBZZQVdm.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
@@ -155,6 +156,9 @@ private:
     void PodlaczZdarzenia();
     db::PostErrorAction InpRBZZPostError(db::DataSet& ds, const db::Error& blad);
     void UstawPrzyciskUwagi(QToolButton* przycisk, db::DataSet* ds);
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+    // The "Bieżący wiersz" panels: their label and code edits, by tab (0 main, 1 A, 2 B).
+    QHash<QObject*, int> m_opisyWiersza;
     rbzz::TZbioryWydrukuRBZZ* m_druk = nullptr;
     // MemRBZZ rows of no status: not shown, written back unchanged.
     QList<QVariantList> m_odlozone;
