@@ -28,6 +28,7 @@ class TZbioryWydrukuRBZZ;
 }
 
 namespace db {
+class Connection;
 class DataSource;
 class Error;
 enum class PostErrorAction;
@@ -166,6 +167,15 @@ private:
 };
 
 extern QPointer<TfrmInpRBZZQV> frmInpRBZZQV;
+
+namespace rbzz {
+// The group summation's two aggregates (parameters ROK, OKRES, OKRES2, ID_VEK, ID_GRUPY, CZESC;
+// the supplementary one also DU): the members' current rows of the budget part, to the grosz.
+struct ZapytaniaGrupy {
+    QString Glowne, Uzupelniajace;
+};
+ZapytaniaGrupy ZapytaniaSumGrupy(const db::Connection& baza);
+} // namespace rbzz
 
 // Opens the Rb-27ZZ window: from the main window (false, the plan row's PODTYP, 0) or from the
 // import wizard (true, the buffered report's PODTYP, its buffer).

@@ -83,6 +83,35 @@ struct KopiaTabeli {
 
 } // namespace
 
+namespace rbzz {
+
+ZapytaniaGrupy ZapytaniaSumGrupy(const db::Connection& baza)
+{
+    // The current versions of the group's members, their rows of the report's own budget part.
+    const QString czlonkowie = QStringLiteral(
+        " FROM %1 S JOIN QVSPRAWAKT A ON A.IDSPRAW = S.IDSPRAW WHERE S.STATUS = '0' AND S.ROK = :ROK AND S.KWARTAL = :OKRES "
+        "AND S.ID_VEK = :ID_VEK AND S.CZESC = :CZESC AND S.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY "
+        "AND G.ROK = :ROK AND G.OKRES = :OKRES AND G.OKRES2 = :OKRES2)");
+    auto sumy = [&](const QStringList& kwoty) {
+        QStringList s;
+        for (const QString& k : kwoty)
+            s << SumaGroszySql(baza, QStringLiteral("S.") + k) + QStringLiteral(" AS ") + k;
+        return s.join(QStringLiteral(", "));
+    };
+    ZapytaniaGrupy z;
+    z.Glowne = QStringLiteral("SELECT S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4, %1%2 "
+                              "GROUP BY S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4 "
+                              "ORDER BY S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4")
+                   .arg(sumy(kKwoty), czlonkowie.arg(QStringLiteral("QVRBZZ")));
+    z.Uzupelniajace = QStringLiteral("SELECT S.DU, S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL, %1%2 AND S.DU = :DU "
+                                     "GROUP BY S.DU, S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL "
+                                     "ORDER BY S.DU, S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL")
+                          .arg(sumy(kKwotyDU), czlonkowie.arg(QStringLiteral("QVRBZZDU")));
+    return z;
+}
+
+} // namespace rbzz
+
 bool TfrmInpRBZZQV::SumyReczne() const
 {
     return Wersje && Wersje->Active() && !Wersje->IsEmpty() &&
@@ -190,25 +219,9 @@ void TfrmInpRBZZQV::LiczZbiorcze()
                         {"ID_VEK", n.FieldByName(QStringLiteral("ID_VEK")).Value()},
                         {"ID_GRUPY", n.FieldByName(QStringLiteral("ID_QV")).Value()},
                         {"CZESC", czesc}};
-    // The current versions of the group's members, their rows of the report's own budget part.
-    const QString czlonkowie = QStringLiteral(
-        " FROM %1 S JOIN QVSPRAWAKT A ON A.IDSPRAW = S.IDSPRAW WHERE S.STATUS = '0' AND S.ROK = :ROK AND S.KWARTAL = :OKRES "
-        "AND S.ID_VEK = :ID_VEK AND S.CZESC = :CZESC AND S.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY "
-        "AND G.ROK = :ROK AND G.OKRES = :OKRES AND G.OKRES2 = :OKRES2)");
-    auto sumy = [&](const QStringList& kwoty) {
-        QStringList s;
-        for (const QString& k : kwoty)
-            s << SumaGroszySql(*baza, QStringLiteral("S.") + k) + QStringLiteral(" AS ") + k;
-        return s.join(QStringLiteral(", "));
-    };
-    const QString glowne = QStringLiteral("SELECT S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4, %1%2 "
-                                          "GROUP BY S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4 "
-                                          "ORDER BY S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4")
-                               .arg(sumy(kKwoty), czlonkowie.arg(QStringLiteral("QVRBZZ")));
-    const QString uzupelniajace = QStringLiteral("SELECT S.DU, S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL, %1%2 AND S.DU = :DU "
-                                                 "GROUP BY S.DU, S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL "
-                                                 "ORDER BY S.DU, S.CZESC, S.STATUS, S.DZIAL, S.ROZDZIAL")
-                                      .arg(sumy({"R2", "R5", "R6"}), czlonkowie.arg(QStringLiteral("QVRBZZDU")));
+    const rbzz::ZapytaniaGrupy zapytania = rbzz::ZapytaniaSumGrupy(*baza);
+    const QString& glowne = zapytania.Glowne;
+    const QString& uzupelniajace = zapytania.Uzupelniajace;
     struct Wynik {
         QStringList kolumny;
         QList<QVariantList> wiersze;
