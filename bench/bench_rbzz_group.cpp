@@ -6,6 +6,7 @@
 // names a server. Goal: at most 1.5.
 
 #include "BenchFirebird.h"
+#include "BenchGrupa.h"
 #include "BenchPomiar.h"
 #include "BenchUruchomienie.h"
 #include "BenchStanowisko.h"
@@ -46,29 +47,7 @@ void Wypelnij(db::Connection* c)
     QSqlQuery du(c->database());
     du.prepare(QStringLiteral("INSERT INTO QVRBZZDU (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, CZESC, DU, DZIAL, ROZDZIAL, STATUS, R2, R5, R6) "
                               "VALUES (?, ?, 1, '11', '1', '85', ?, ?, ?, ?, ?, 1, 1)"));
-    QSqlQuery akt(c->database());
-    akt.prepare(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, WERSJA, IDSPRAW, CZAST) "
-                               "VALUES (?, 1, '11', '1', 0, 'RBZZ', ?, 0, ?, 0)"));
-    QSqlQuery naglowek(c->database());
-    naglowek.prepare(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, WERSJA, CZAST, "
-                                    "NoData, AUTOSUM) VALUES (?, ?, 1, '11', '1', 0, 'RBZZ', ?, 0, 0, 'N', 'T')"));
-    QSqlQuery plan(c->database());
-    plan.prepare(QStringLiteral("INSERT INTO QVSPRAWPLAN (PODTYP, ID_VEK, ID_QV, ROK, KWARTAL, OKRES2, TYPSPR, VAL1, IVAL4) "
-                                "VALUES (?, 1, ?, '11', '1', 0, 'RBZZ', '85', 0)"));
-    QSqlQuery grupy(c->database());
-    grupy.prepare(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, '11', '1', 0, 1)"));
-    c->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, TYP_QV) VALUES ('11', '1', 0, ?, 1, '1', 'G')"),
-            {kGrupa});
-    for (int i = 0; i <= kCzlonkow; ++i) {
-        const int idQv = i == 0 ? kGrupa : 1000 + i;
-        const int podtyp = 500000 + i;
-        const int idSpraw = i == 0 ? kIdSprawGrupy : 100000 + i;
-        Wstaw(plan, {podtyp, idQv});
-        Wstaw(naglowek, {idSpraw, idQv, podtyp});
-        Wstaw(akt, {idQv, podtyp, idSpraw});
-        if (i == 0)
-            continue;
-        Wstaw(grupy, {kGrupa, idQv});
+    bench_grupa::WstawGrupe(c, QStringLiteral("RBZZ"), QStringLiteral("85"), kGrupa, kIdSprawGrupy, kCzlonkow, [&](int idSpraw, int idQv, int i) {
         for (int r = 0; r < kRozdzialow; ++r) {
             const QString dzial = QString::number(600 + r);
             const QString rozdzial = dzial + QStringLiteral("01");
@@ -82,7 +61,7 @@ void Wypelnij(db::Connection* c)
                 const QString dzial = QString::number(600 + d);
                 Wstaw(du, {idSpraw, idQv, QString::fromLatin1(czesc), dzial, dzial + QStringLiteral("01"), QStringLiteral("0"), 0.25 + d});
             }
-    }
+    });
     c->commit();
 }
 

@@ -88,10 +88,11 @@ namespace rbzz {
 ZapytaniaGrupy ZapytaniaSumGrupy(const db::Connection& baza)
 {
     // The current versions of the group's members, their rows of the report's own budget part.
-    const QString czlonkowie = QStringLiteral(
-        " FROM %1 S JOIN QVSPRAWAKT A ON A.IDSPRAW = S.IDSPRAW WHERE S.STATUS = '0' AND S.ROK = :ROK AND S.KWARTAL = :OKRES "
-        "AND S.ID_VEK = :ID_VEK AND S.CZESC = :CZESC AND S.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY "
-        "AND G.ROK = :ROK AND G.OKRES = :OKRES AND G.OKRES2 = :OKRES2)");
+    const rb3x::CzlonkowieGrupy c = rb3x::CzlonkowieGrupyWZapytaniu(baza, QStringLiteral("S"), true);
+    const QString czlonkowie = QStringLiteral(" FROM %1 S JOIN QVSPRAWAKT A ON A.IDSPRAW = S.IDSPRAW") + c.Zlaczenie +
+                               QStringLiteral(" WHERE S.STATUS = '0' AND S.ROK = :ROK AND S.KWARTAL = :OKRES AND S.ID_VEK = :ID_VEK "
+                                              "AND S.CZESC = :CZESC") +
+                               c.Warunek;
     auto sumy = [&](const QStringList& kwoty) {
         QStringList s;
         for (const QString& k : kwoty)
