@@ -521,23 +521,28 @@ private slots:
     // before 2006-06-01.
     void printing_data()
     {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("rok");
         QTest::addColumn<QString>("okres");
         QTest::addColumn<bool>("uwaga");
-        QTest::newRow("2011, a remark") << "11" << "1" << true;
-        QTest::newRow("2011, none") << "11" << "1" << false;
-        QTest::newRow("2006 Q1") << "06" << "1" << true;
+        QTest::newRow("2011, a remark") << "sqlite" << "11" << "1" << true;
+        QTest::newRow("2011, none") << "sqlite" << "11" << "1" << false;
+        QTest::newRow("2006 Q1") << "sqlite" << "06" << "1" << true;
+        // The server filters the remarks record by record.
+        QTest::newRow("2011, a remark, server") << "firebird" << "11" << "1" << true;
     }
     void printing()
     {
+        QFETCH(QString, engine);
         QFETCH(QString, rok);
         QFETCH(QString, okres);
         QFETCH(bool, uwaga);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         UstawKatalogSzablonow(KatalogDanychProgramu() + QStringLiteral("/FRM"));
         struct Przywroc {
             ~Przywroc() { UstawKatalogSzablonow(QString()); }
         } przywroc;
-        OknoRBZZ o(QStringLiteral("sqlite"), rok, okres);
+        OknoRBZZ o(engine, rok, okres);
         o.Dodaj("0 010 01095 097 0", 1, 2);
         o.DodajDU("A 0 010 01008", 11.5, 0, 0);
         o.DodajDU("B 0 700 70095", 22.5, 0, 0);
@@ -545,7 +550,7 @@ private slots:
         QString tekst;
         QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
             f->InpRBZZ->First();
-            if (f->Edytowalne) {
+            {
                 f->InpRBZZ->Edit();
                 f->InpRBZZ->FieldByName(QStringLiteral("R1")).SetAsFloat(1234.5);
                 if (uwaga)
@@ -560,8 +565,11 @@ private slots:
         }));
         const bool uzupelniajace = rok != QLatin1String("06");
         QCOMPARE(widoczne, (QList<bool>{true, true, uzupelniajace, uzupelniajace, uwaga}));
-        QCOMPARE(tekst.contains(QStringLiteral("01008")), uzupelniajace);
+        QVERIFY2(tekst.contains(QStringLiteral("01008")) == uzupelniajace, qPrintable(tekst));
         QCOMPARE(tekst.contains(QStringLiteral("70095")), uzupelniajace);
+        // Every period prints its rows and the remark, pages 2 and 3 or not.
+        QVERIFY2(tekst.contains(QStringLiteral("LK 2075")), qPrintable(tekst.left(3000)));
+        QCOMPARE(tekst.contains(QStringLiteral("Zwrot nadpłaty")), uwaga);
         if (!uzupelniajace)
             return;
         // The edit saved before the print, its chapter's figures with it.

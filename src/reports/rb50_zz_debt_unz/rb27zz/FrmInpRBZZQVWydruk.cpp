@@ -7,11 +7,13 @@
 #include "reports/rb50_zz_debt_unz/rb27zz/WydrukRBZZ.h"
 
 #include "framework/printing/PokazRaport.h"
+#include "framework/printing/dmDrukQV.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 
 #include "core/services/WyborAdresata.h"
 #include "core/ui/FQutilsKontrolki.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/Report.h"
 
@@ -56,6 +58,12 @@ bool TfrmInpRBZZQV::PrzygotujDruk(int wariant)
     const int idSpraw = Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
     bool uwagi = m_druk->Otworz(*Modul, idSpraw, Uzupelniajace);
     uwagi = uwagi || !Wersje->FieldByName(QStringLiteral("UWAGI")).AsString().trimmed().isEmpty();
+    // On the server a remark prints only when its row's remark, read again, holds some text.
+    if (dtmDrukQV && Modul->BazaSprawozdan() && Modul->BazaSprawozdan()->isServer()) {
+        dtmDrukQV->UwagiBlobInitOpen(m_druk->QryRBZZUwagi, QString(), &TdtmDrukQV::qryUwagiBlobRBZZFilterRecord);
+        dtmDrukQV->UwagiBlobInitOpen(m_druk->qryDUAuwagi, QStringLiteral("RBZZA"), &TdtmDrukQV::qryUwagiBlobRBZZduFilterRecord);
+        dtmDrukQV->UwagiBlobInitOpen(m_druk->qryDUBuwagi, QStringLiteral("RBZZB"), &TdtmDrukQV::qryUwagiBlobRBZZduFilterRecord);
+    }
     const int stron = r.templ().pageCount();
     if (!uwagi && kStronaUwag < stron)
         r.templ().setPageVisible(kStronaUwag, false);
@@ -80,6 +88,8 @@ void TfrmInpRBZZQV::Drukuj(int wariant)
         rbzz::TZbioryWydrukuRBZZ*& d;
         ~Zamknij()
         {
+            if (dtmDrukQV)
+                dtmDrukQV->UwagiBlobCloseFree();
             if (d)
                 d->Zamknij();
         }

@@ -42,6 +42,9 @@ bool TZbioryWydrukuRBZZ::Otworz(const TdtmSprawQV& modul, int idSpraw, bool uzup
     const QString glowne = modul.TabelaOdczytu(QStringLiteral("QVRBZZ"));
     const QString du = modul.TabelaOdczytu(QStringLiteral("QVRBZZDU"));
     const QString bufor = modul.WarunekBufora();
+    // A remark saved empty is no remark; the server filters its memos record by record instead.
+    const QString zUwaga = baza->isServer() ? QStringLiteral(" AND UWAGI IS NOT NULL")
+                                            : QStringLiteral(" AND UWAGI IS NOT NULL AND TRIM(UWAGI) <> ''");
     auto otworz = [&](db::SqlQuery* q, const QString& sql, const QString& czesc = QString()) {
         q->SetConnection(baza);
         q->SetSQL(sql);
@@ -60,9 +63,9 @@ bool TZbioryWydrukuRBZZ::Otworz(const TdtmSprawQV& modul, int idSpraw, bool uzup
     otworz(qryRBZZSum, QStringLiteral("SELECT DZIAL, %1, COUNT(*) AS CNT FROM %2 WHERE IDSPRAW = :IDSPRAW AND STATUS = '0'%3 "
                                       "GROUP BY DZIAL HAVING COUNT(*) > 0 ORDER BY DZIAL")
                            .arg(sumy.join(QStringLiteral(", ")), glowne, bufor));
-    otworz(QryRBZZUwagi, QStringLiteral("SELECT IDSPRAW, DZIAL, ROZDZIAL, PAR, PAR4, UWAGI FROM %1 WHERE IDSPRAW = :IDSPRAW AND UWAGI IS "
-                                        "NOT NULL%2 ORDER BY DZIAL, ROZDZIAL, PAR")
-                             .arg(glowne, bufor));
+    otworz(QryRBZZUwagi, QStringLiteral("SELECT IDSPRAW, DZIAL, ROZDZIAL, PAR, PAR4, UWAGI FROM %1 WHERE IDSPRAW = :IDSPRAW%2%3 "
+                                        "ORDER BY DZIAL, ROZDZIAL, PAR")
+                             .arg(glowne, zUwaga, bufor));
     auto maUwagi = [](db::SqlQuery* q) {
         bool sa = false;
         for (q->First(); !q->Eof() && !sa; q->Next())
@@ -71,18 +74,17 @@ bool TZbioryWydrukuRBZZ::Otworz(const TdtmSprawQV& modul, int idSpraw, bool uzup
         return sa;
     };
     bool uwagi = maUwagi(QryRBZZUwagi);
-    if (!uzupelniajace)
-        return uwagi;
+    // Opened in every period: the remarks page reads them whether or not pages 2 and 3 print.
     for (const auto& [wiersze, opisy, czesc] : {std::tuple{qryDUA, qryDUAuwagi, "A"}, std::tuple{qryDUB, qryDUBuwagi, "B"}}) {
         otworz(wiersze, QStringLiteral("SELECT IDSPRAW, STATUS, DZIAL, ROZDZIAL, R2, R5, R6 FROM %1 WHERE STATUS = '0' AND IDSPRAW = :IDSPRAW "
                                        "AND DU = :DU%2 ORDER BY DZIAL, ROZDZIAL, STATUS")
                             .arg(du, bufor),
                QString::fromLatin1(czesc));
-        otworz(opisy, QStringLiteral("SELECT IDSPRAW, DZIAL, ROZDZIAL, UWAGI FROM %1 WHERE STATUS = '0' AND IDSPRAW = :IDSPRAW AND UWAGI IS "
-                                     "NOT NULL AND DU = :DU%2 ORDER BY DZIAL, ROZDZIAL")
-                          .arg(du, bufor),
+        otworz(opisy, QStringLiteral("SELECT IDSPRAW, DZIAL, ROZDZIAL, UWAGI FROM %1 WHERE STATUS = '0' AND IDSPRAW = :IDSPRAW%2 "
+                                     "AND DU = :DU%3 ORDER BY DZIAL, ROZDZIAL")
+                          .arg(du, zUwaga, bufor),
                QString::fromLatin1(czesc));
-        uwagi = maUwagi(opisy) || uwagi;
+        uwagi = (uzupelniajace && maUwagi(opisy)) || uwagi;
     }
     return uwagi;
 }

@@ -40,8 +40,8 @@ public:
     db::SqlQuery* qryDUBuwagi;
 
     void Zamknij();
-    // Opens the queries for the version (the supplementary ones only with `uzupelniajace`; the two
-    // dział totals of the supplementary data are never opened); true when a row has a remark.
+    // Opens the queries for the version (the two dział totals of the supplementary data are never
+    // opened); true when a row has a remark (a supplementary row counts with `uzupelniajace`).
     bool Otworz(const TdtmSprawQV& modul, int idSpraw, bool uzupelniajace);
     // Registers every query with the report under its name.
     void Zarejestruj(report::Report& raport) const;
