@@ -632,6 +632,13 @@ private slots:
                                                                 "print(','.join('%g' % ws.column_dimensions[c].width for c in 'ABCDEFGHIJK'))\n"),
                                                  {jeden}, &ok);
         QCOMPARE(szerokosci.trimmed(), QStringLiteral("5,5,20,20,20,20,20,20,20,20,20"));
+        // The main rows' amounts plain, the supplementary ones in the accounting style.
+        const QString formaty = openpyxl::run(QStringLiteral("ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                                             "f = {r[1].value: r[2].number_format for r in ws.iter_rows() if len(r) > 2}\n"
+                                                             "print(f.get('01095') + '|' + f.get('01008'))\n"),
+                                              {jeden}, &ok);
+        QVERIFY2(formaty.trimmed().startsWith(QStringLiteral("General|")) && !formaty.trimmed().endsWith(QStringLiteral("|General")),
+                 qPrintable(formaty));
         const QString nazwy = openpyxl::run(QStringLiteral("print('|'.join(openpyxl.load_workbook(sys.argv[1]).sheetnames))\n"), {wszystkie}, &ok);
         QCOMPARE(nazwy.trimmed(), QStringLiteral("5 Szkoła 5|7 Szkoła 7"));
     }
