@@ -6,6 +6,7 @@
 // and Firebird when TERAVO_TEST_FIREBIRD names a server. Goal: at most 2.
 
 #include "BenchFirebird.h"
+#include "BenchGrupa.h"
 #include "BenchPomiar.h"
 #include "BenchUruchomienie.h"
 #include "BenchStanowisko.h"
@@ -40,35 +41,8 @@ void Wypelnij(db::Connection* c)
     QSqlQuery rows(c->database());
     rows.prepare(QStringLiteral("INSERT INTO QVRB50 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, CZESC, SYMBOL, KODN, KOD, DZIAL, ROZDZIAL, STATUS, "
                                 "PAR, PAR4, KW1, KW2) VALUES (?, ?, 1, '11', '1', '85', 'W', 'G', 'x', ?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery akt(c->database());
-    akt.prepare(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, WERSJA, IDSPRAW, CZAST) "
-                               "VALUES (?, 1, '11', '1', 0, 'RB50', ?, 0, ?, 0)"));
-    QSqlQuery naglowek(c->database());
-    naglowek.prepare(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, WERSJA, CZAST, "
-                                    "NoData, AUTOSUM) VALUES (?, ?, 1, '11', '1', 0, 'RB50', ?, 0, 0, 'N', 'T')"));
-    QSqlQuery plan(c->database());
-    plan.prepare(QStringLiteral("INSERT INTO QVSPRAWPLAN (PODTYP, ID_VEK, ID_QV, ROK, KWARTAL, OKRES2, TYPSPR, VAL1, IVAL4) "
-                                "VALUES (?, 1, ?, '11', '1', 0, 'RB50', '85', 0)"));
-    QSqlQuery grupy(c->database());
-    grupy.prepare(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, ?, '11', '1', 0, 1)"));
-    auto dodaj = [](QSqlQuery& q, const QVariantList& w) {
-        for (const QVariant& v : w)
-            q.addBindValue(v);
-        if (!q.exec())
-            std::printf("insert: %s\n", qPrintable(q.lastError().text()));
-    };
-    c->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, TYP_QV) VALUES ('11', '1', 0, ?, 1, '1', 'G')"),
-            {kGrupa});
-    for (int i = 0; i <= kCzlonkow; ++i) {
-        const int idQv = i == 0 ? kGrupa : 1000 + i;
-        const int podtyp = 500000 + i;
-        const int idSpraw = i == 0 ? kIdSprawGrupy : 100000 + i;
-        dodaj(plan, {podtyp, idQv});
-        dodaj(naglowek, {idSpraw, idQv, podtyp});
-        dodaj(akt, {idQv, podtyp, idSpraw});
-        if (i == 0)
-            continue;
-        dodaj(grupy, {kGrupa, idQv});
+    bench_grupa::WstawGrupe(c, QStringLiteral("RB50"), QStringLiteral("85"), kGrupa, kIdSprawGrupy, kCzlonkow, [&](int idSpraw, int idQv, int i) {
+        auto dodaj = [](QSqlQuery& q, const QVariantList& w) { bench_pomiar::Wstaw(q, w); };
         for (int r = 0; r < kWierszy / 10; ++r) {
             const QString dzial = QString::number(600 + r);
             const QString rozdzial = dzial + QStringLiteral("01");
@@ -77,7 +51,7 @@ void Wypelnij(db::Connection* c)
                 dodaj(rows, {idSpraw, idQv, dzial, rozdzial, QStringLiteral("0"), QString::number(401 + p * 3), QString::number(p % 2),
                              1.01 + p + i % 7, 0.5 + p});
         }
-    }
+    });
     c->commit();
 }
 

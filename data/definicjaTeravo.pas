@@ -251,3 +251,82 @@ begin
     GroszeSql('T.KW2') + ' <> S.G2';
   DataModule1QV.WstawBledy.SQL.Text := sql;
 end;
+
+// ---- Rb-27ZZ ----
+
+function TV_RBZZ_DZIAL: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := DzialNiewazny('QVRBZZ');
+end;
+
+function TV_RBZZ_ROZDZIAL: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := RozdzialNiewazny('QVRBZZ');
+end;
+
+function TV_RBZZ_PARAGRAF: String;
+begin
+  DataModule1QV.WstawBledy.SQL.Text := ParagrafNiewazny('QVRBZZ', 'S_PARD');
+end;
+
+// Jeden błąd kwoty wiersza sumy (T) różnej od sumy pozycji (S.G<kolumna>, w groszach).
+function RoznicaKwotySumy(tabela, kolumna, zlacz: String): String;
+begin
+  Result :=
+    'SELECT T.IDSPRAW AS IDSPRAW, CAST(COALESCE(T.' + kolumna + ', 0) AS DOUBLE PRECISION) AS LEWA, ' +
+    'CAST(S.G' + kolumna + ' AS DOUBLE PRECISION) / 100 AS PRAWA, ''='' AS OPERATOR, T.STATUS AS STATUS, T.DZIAL AS DZIAL, ' +
+    'T.ROZDZIAL AS ROZDZIAL, CAST('''' AS VARCHAR(7)) AS PAR, CAST(''' + kolumna + ''' AS VARCHAR(10)) AS OPISE' + zlacz +
+    GroszeSql('T.' + kolumna) + ' <> S.G' + kolumna;
+end;
+
+// Wiersz kontrolny rozdziału (STATUS '1') równy liczbie kontrolnej i ośmiu sumom pozycji rozdziału.
+// Liczba kontrolna: DZIAL + ROZDZIAL + suma paragrafów, od roku "04" paragrafu z czwartą cyfrą
+// (10 * PAR + PAR4). Kwoty w całych groszach.
+function TV_RBZZ_KONTROLNY: String;
+var
+  sumy, zlacz, kontrolna, sql: String;
+begin
+  sumy := '(SELECT P.DZIAL, P.ROZDZIAL, ' +
+    'SUM(CASE WHEN P.ROK >= ''04'' ' +
+    'THEN CAST(P.PAR AS INTEGER) * 10 + CAST(COALESCE(NULLIF(P.PAR4, ''''), ''0'') AS INTEGER) ' +
+    'ELSE CAST(P.PAR AS INTEGER) END) AS PARY, ' +
+    'SUM(' + GroszeSql('P.R1') + ') AS GR1, SUM(' + GroszeSql('P.R2') + ') AS GR2, SUM(' + GroszeSql('P.R4') + ') AS GR4, ' +
+    'SUM(' + GroszeSql('P.R11') + ') AS GR11, SUM(' + GroszeSql('P.R12') + ') AS GR12, SUM(' + GroszeSql('P.R10') + ') AS GR10, ' +
+    'SUM(' + GroszeSql('P.R5') + ') AS GR5, SUM(' + GroszeSql('P.R6') + ') AS GR6 ' +
+    'FROM QVRBZZ P WHERE P.IDSPRAW = :IDSPRAW AND P.STATUS = ''0'' GROUP BY P.DZIAL, P.ROZDZIAL) S';
+  zlacz := ' FROM QVRBZZ T JOIN ' + sumy + ' ON S.DZIAL = T.DZIAL AND S.ROZDZIAL = T.ROZDZIAL ' +
+    'WHERE T.IDSPRAW = :IDSPRAW AND T.STATUS = ''1'' AND ';
+  kontrolna := '(CAST(T.DZIAL AS INTEGER) + CAST(T.ROZDZIAL AS INTEGER) + S.PARY)';
+  sql :=
+    'SELECT T.IDSPRAW AS IDSPRAW, CAST(CAST(T.PAR AS INTEGER) AS DOUBLE PRECISION) AS LEWA, ' +
+    'CAST(' + kontrolna + ' AS DOUBLE PRECISION) AS PRAWA, ''='' AS OPERATOR, T.STATUS AS STATUS, T.DZIAL AS DZIAL, ' +
+    'T.ROZDZIAL AS ROZDZIAL, CAST('''' AS VARCHAR(7)) AS PAR, CAST(''PAR'' AS VARCHAR(10)) AS OPISE' + zlacz +
+    'CAST(T.PAR AS INTEGER) <> ' + kontrolna;
+  sql := sql + ' UNION ALL ' + RoznicaKwotySumy('QVRBZZ', 'R1', zlacz) + ' UNION ALL ' + RoznicaKwotySumy('QVRBZZ', 'R2', zlacz) +
+    ' UNION ALL ' + RoznicaKwotySumy('QVRBZZ', 'R4', zlacz) + ' UNION ALL ' + RoznicaKwotySumy('QVRBZZ', 'R11', zlacz) +
+    ' UNION ALL ' + RoznicaKwotySumy('QVRBZZ', 'R12', zlacz) + ' UNION ALL ' + RoznicaKwotySumy('QVRBZZ', 'R10', zlacz) +
+    ' UNION ALL ' + RoznicaKwotySumy('QVRBZZ', 'R5', zlacz) + ' UNION ALL ' + RoznicaKwotySumy('QVRBZZ', 'R6', zlacz);
+  DataModule1QV.WstawBledy.SQL.Text := sql;
+end;
+
+// Wiersz sumy działu danych uzupełniających (STATUS '1', część DU) równy wierszom działu: w ROZDZIAL
+// liczba kontrolna DZIAL + suma rozdziałów, w R2, R5, R6 ich sumy w całych groszach.
+function TV_RBZZ_DU_SUMY: String;
+var
+  sumy, zlacz, kontrolna, sql: String;
+begin
+  sumy := '(SELECT P.DU, P.DZIAL, SUM(CAST(P.ROZDZIAL AS INTEGER)) AS ROZDZIALY, ' +
+    'SUM(' + GroszeSql('P.R2') + ') AS GR2, SUM(' + GroszeSql('P.R5') + ') AS GR5, SUM(' + GroszeSql('P.R6') + ') AS GR6 ' +
+    'FROM QVRBZZDU P WHERE P.IDSPRAW = :IDSPRAW AND P.STATUS = ''0'' GROUP BY P.DU, P.DZIAL) S';
+  zlacz := ' FROM QVRBZZDU T JOIN ' + sumy + ' ON S.DU = T.DU AND S.DZIAL = T.DZIAL ' +
+    'WHERE T.IDSPRAW = :IDSPRAW AND T.STATUS = ''1'' AND ';
+  kontrolna := '(CAST(T.DZIAL AS INTEGER) + S.ROZDZIALY)';
+  sql :=
+    'SELECT T.IDSPRAW AS IDSPRAW, CAST(CAST(T.ROZDZIAL AS INTEGER) AS DOUBLE PRECISION) AS LEWA, ' +
+    'CAST(' + kontrolna + ' AS DOUBLE PRECISION) AS PRAWA, ''='' AS OPERATOR, T.STATUS AS STATUS, T.DZIAL AS DZIAL, ' +
+    'T.ROZDZIAL AS ROZDZIAL, CAST('''' AS VARCHAR(7)) AS PAR, CAST(''ROZDZIAL'' AS VARCHAR(10)) AS OPISE' + zlacz +
+    'CAST(T.ROZDZIAL AS INTEGER) <> ' + kontrolna;
+  sql := sql + ' UNION ALL ' + RoznicaKwotySumy('QVRBZZDU', 'R2', zlacz) + ' UNION ALL ' +
+    RoznicaKwotySumy('QVRBZZDU', 'R5', zlacz) + ' UNION ALL ' + RoznicaKwotySumy('QVRBZZDU', 'R6', zlacz);
+  DataModule1QV.WstawBledy.SQL.Text := sql;
+end;

@@ -347,7 +347,7 @@ bool TSiatkaKlasyfikacji::SprawdzDzial(bool Wymus)
     ZapamietanyTekst = dzial;
     if (!jest) {
         if (!dzial.isEmpty())
-            PokazKomunikat(kBrakPodzialki, 0x2);
+            PokazKomunikat(m_u.BrakDzialu.isEmpty() ? kBrakPodzialki : m_u.BrakDzialu, 0x2);
         if (!Wymus && StanPustego == 1 && dzial.isEmpty() && w.RecordCount() <= 1) {
             ZapytajOPustym(QStringLiteral("Dział pusty! Czy chcesz pozostawić sprawozdanie pustym?"));
         }
@@ -476,7 +476,7 @@ bool TSiatkaKlasyfikacji::WierszPoprawny()
 bool TSiatkaKlasyfikacji::KlasyfikacjaKompletna() const
 {
     return !Tekst(QStringLiteral("DZIAL")).isEmpty() && !Tekst(QStringLiteral("ROZDZIAL")).isEmpty() &&
-           !Tekst(QStringLiteral("PAR")).isEmpty() && (!m_u.CzwartaCyfra || !Tekst(QStringLiteral("PAR4")).isEmpty());
+           (m_u.KolumnaParagrafu < 0 || !Tekst(QStringLiteral("PAR")).isEmpty()) && (!m_u.CzwartaCyfra || !Tekst(QStringLiteral("PAR4")).isEmpty());
 }
 
 void TSiatkaKlasyfikacji::SprawdzWiersz(db::DataSet& ds)

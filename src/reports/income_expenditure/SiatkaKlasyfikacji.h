@@ -58,6 +58,10 @@ struct UstawieniaSiatki {
     short* TrybPowtorzen = nullptr;
     // Where the page scrolls when a column beyond the tenth is entered.
     int PozycjaPrzewiniecia = 235;
+    // The message for a typed dział missing from the dictionary (empty: the one of every code).
+    QString BrakDzialu;
+    // Whether the header's sum mode is automatic (unset: its AutoSum is "T").
+    std::function<bool()> SumyAutomatyczne;
 };
 
 class TSiatkaKlasyfikacji : public QObject {

@@ -99,6 +99,8 @@ qint64 TSiatkaKlasyfikacji::ParagrafWiersza(const db::DataSet& ds) const
 
 bool TSiatkaKlasyfikacji::AutoSum() const
 {
+    if (m_u.SumyAutomatyczne)
+        return m_u.SumyAutomatyczne();
     const db::Field* f = m_u.Naglowek && m_u.Naglowek->Active() ? m_u.Naglowek->FindField(QStringLiteral("AutoSum")) : nullptr;
     return f && f->AsString().trimmed() == QLatin1String("T");
 }

@@ -31,6 +31,7 @@
 #include "platform/ui/FieldBinders.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -256,10 +257,15 @@ void TfrmInpRb3xQV::ZapiszSprawozdanie(bool Sumuj)
         // Approved in memory: nothing is due. Otherwise the edits stay on screen, unsaved.
         if (Wersje && CzyDataZatwierdzona(Wersje->FieldByName(QStringLiteral("DATAZAK")).Value()))
             return;
-        PokazKomunikat(QStringLiteral("Sprawozdanie nie zostało zapisane."), 0x2);
-        RaiseAbort(QString());
+        ZapisNieudany();
     }
     UstawZmiany(false);
+}
+
+void TfrmInpRb3xQV::ZapisNieudany()
+{
+    PokazKomunikat(QStringLiteral("Sprawozdanie nie zostało zapisane."), 0x2);
+    RaiseAbort(QString());
 }
 
 bool TfrmInpRb3xQV::SprawdzPrzedZapisem()
@@ -532,7 +538,7 @@ void TfrmInpRb3xQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusz
     const QString nazwa = nazwaArkusza.isEmpty() ? QStringLiteral("sheet") + QString::number(zeszyt->LiczbaArkuszy() + 1) : nazwaArkusza;
     zeszyt->NowyArkusz(nazwa, 19, 5);
     if (!ArkuszBezSzerokosci)
-        zeszyt->UstawSzerokosciKolumn({5, 5, 60, 20, 20, 20});
+        zeszyt->UstawSzerokosciKolumn(SzerokosciArkusza);
     zeszyt->ZacznijDane();
     zeszyt->StylKsiegowy();
     ZapiszMetryke(zeszyt);
@@ -592,4 +598,47 @@ QString TfrmInpRb3xQV::EksportujZeszyt(const std::function<void(TEksportXlsx&)>&
     const QString nazwa = zeszyt.FolderRoboczy();
     zeszyt.Zapisz(this);
     return nazwa;
+}
+
+QList<QPair<int, int>> TfrmInpRb3xQV::JednostkiTejCzesci() const
+{
+    QList<QPair<int, int>> jednostki;
+    if (!Modul || !Modul->rxqrQVSprawPlan->Active() || Modul->rxqrQVSprawPlan->IsEmpty())
+        return jednostki;
+    db::SqlQuery q(Modul->BazaSlownikow());
+    sprawqv::Otworz(q,
+                    QStringLiteral("SELECT P.ID_QV, P.PODTYP FROM QVSPRAWPLAN P JOIN QVOBS O ON O.ID_QV = P.ID_QV AND O.ROK = P.ROK "
+                                   "AND O.OKRES = P.KWARTAL WHERE P.TYPSPR = :TYPSPR AND P.ROK = :ROK AND P.KWARTAL = :OKRES "
+                                   "AND P.VAL1 = :VAL1 ORDER BY P.ID_QV"),
+                    {{"TYPSPR", TypSpr},
+                     {"ROK", sprawqv::PoleMemMain("ROK")},
+                     {"OKRES", sprawqv::PoleMemMain("OKRES")},
+                     {"VAL1", Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("VAL1")).AsString()}});
+    for (q.First(); !q.Eof(); q.Next())
+        jednostki.append({q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), q.FieldByName(QStringLiteral("PODTYP")).AsInteger()});
+    return jednostki;
+}
+
+bool TfrmInpRb3xQV::PrzelaczTrybSum(bool reczne, bool gotowy, QCheckBox* przelacznik, QWidget* liniaReczna, bool& naglowekZmieniony)
+{
+    if (gotowy) {
+        if (!reczne && PokazKomunikat(QStringLiteral("Przełączenie sumowania w tryb automatyczny\rspowoduje, że wszystkie sumy "
+                                                     "wprowadzone ręcznie,\rzostaną zastąpione wyliczonymi automatycznie.\rCzy chcesz "
+                                                     "kontynuować ?"),
+                                      0x8 | 0x20) != mrTak) {
+            const QSignalBlocker blokada(przelacznik);
+            przelacznik->setChecked(true);
+            return false;
+        }
+        if (Wersje && !Wersje->IsEmpty()) {
+            Wersje->Edit();
+            Wersje->FieldByName(QStringLiteral("AUTOSUM")).SetAsString(reczne ? QStringLiteral("N") : QStringLiteral("T"));
+            Wersje->Post();
+        }
+        UstawZmiany(true);
+        naglowekZmieniony = true;
+    }
+    liniaReczna->setVisible(reczne);
+    przelacznik->setToolTip(reczne ? QStringLiteral("Sumuj automatycznie") : QStringLiteral("Sumuj ręcznie"));
+    return !reczne;
 }

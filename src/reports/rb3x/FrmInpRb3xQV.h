@@ -12,10 +12,13 @@
 
 #include "framework/entry/FrmInpQV.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
 
+class QCheckBox;
 class QMenu;
 class QAction;
 class TdtmSprawQV_RB;
@@ -66,6 +69,7 @@ public:
     // The sheet keeps the workbook's default column widths, and "Xlsx" is shown whatever the
     // program's workbook option (Rb-34's).
     bool ArkuszBezSzerokosci = false;
+    QList<double> SzerokosciArkusza{5, 5, 60, 20, 20, 20};
     bool ZeszytZawsze = false;
     // A summary edited, computed and approved like any other report (Rb-33's): no question at
     // showing or approval, its components not checked. Its recomputations leave the modified mark
@@ -119,6 +123,12 @@ public:
     QString Eksportdoxlsx1Click();
     QString Eksportwszystkichsprawozda1Click();
 
+    // The clerk's switch between automatic and manual chapter sums (`reczne`), with the line of
+    // typed totals shown only in manual mode. Once the form is ready (`gotowy`) the header's AUTOSUM,
+    // the modified mark and `naglowekZmieniony` follow, and the way back to automatic asks first: No
+    // puts the switch back on and gives false. True when the sums are to be recomputed (automatic).
+    bool PrzelaczTrybSum(bool reczne, bool gotowy, QCheckBox* przelacznik, QWidget* liniaReczna, bool& naglowekZmieniony);
+
     // Leaving the report date: a date the period refuses is put back, with the reason.
     void EdDataSExit();
 
@@ -147,11 +157,16 @@ protected:
     virtual void PoWydruku() {}
     // The whole-report check before a save while the report is edited.
     virtual bool SprawdzPrzedZapisem();
+    // The module did not save the rows: the clerk told, the save stopped (the edits stay on screen).
+    [[noreturn]] virtual void ZapisNieudany();
     // After the memory table was loaded into the body (WczytajDaneDoZakladek).
     virtual void PoWypelnieniu() {}
     // One workbook over what `arkusze` adds, saved; in a final block the form's own report is loaded
     // again (other units' reports pass through the module's tables meanwhile). The working folder.
     QString EksportujZeszyt(const std::function<void(TEksportXlsx&)>& arkusze);
+    // The units (ID_QV, PODTYP) with a plan row of the form's type in this period and the open
+    // report's budget part (VAL1), in ID_QV order.
+    QList<QPair<int, int>> JednostkiTejCzesci() const;
 
     void showEvent(QShowEvent* event) override;
 

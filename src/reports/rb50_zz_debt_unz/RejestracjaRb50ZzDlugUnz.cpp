@@ -3,6 +3,7 @@
 #include "reports/rb50_zz_debt_unz/debt/InpPRBNQV.h"
 #include "reports/rb50_zz_debt_unz/debt/InpPRBZQV.h"
 #include "reports/rb50_zz_debt_unz/debt/dmSprawQV_PRB.h"
+#include "reports/rb50_zz_debt_unz/rb27zz/FrmInpRBZZQV.h"
 #include "reports/rb50_zz_debt_unz/unz/UNZ.h"
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
@@ -48,6 +49,11 @@ void ZarejestrujRb50ZzDlugUnz()
     });
     ZarejestrujOtwieracz(QStringLiteral("OtworzInpPRBZ"), [](const ArgumentyOtwieracza& a) {
         OtworzInpPRBZ(a.Kreator, a.Podtyp, a.IdSpraw);
+        return true;
+    });
+    // Rb-27ZZ's report module is the Rb-3x family's (registered there for every "RB" type).
+    ZarejestrujOtwieracz(QStringLiteral("OtworzInpRBZZ"), [](const ArgumentyOtwieracza& a) {
+        OtworzInpRBZZ(a.Kreator, a.Podtyp, a.IdSpraw);
         return true;
     });
 }

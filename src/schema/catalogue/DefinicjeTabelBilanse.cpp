@@ -93,7 +93,10 @@ QList<Kolumna> WierszeRbzz()
 // Rb-27ZZ supplementary data: the part letter DU stands between the report date and the remark.
 QList<Kolumna> DaneUzupelniajaceRbzz(bool zJednostka)
 {
-    return DoDaty(zJednostka) + QList<Kolumna>{V("DU", 1), M("UWAGI"), V("CZESC", 5), V("DZIAL", 3), V("ROZDZIAL", 5), V("STATUS", 1)} +
+    // A dział's sum row keeps its control number in ROZDZIAL (dział 700 with 70005 and 70095 is
+    // 140800), wider than a rozdział code.
+    return DoDaty(zJednostka) +
+           QList<Kolumna>{V("DU", 1), M("UWAGI"), V("CZESC", 5), V("DZIAL", 3), V("ROZDZIAL", zJednostka ? 10 : 5), V("STATUS", 1)} +
            Kwoty("R", {"2", "5", "6"});
 }
 

@@ -14,6 +14,8 @@ const QList<KrokAktualizacji> &KrokiPoZapisieWersji() {
                   {RutynaWlasna(p, "typy okresów jednostki")}),
       KrokDrabiny("", TrybKroku::Paradox,
                   {RutynaWlasna(p, "kolumny i indeksy buforów")}),
+      KrokDrabiny("", TrybKroku::Oba,
+                  {RutynaWlasna(p, "rozdział danych uzupełniających Rb-27ZZ")}),
       KrokDrabiny("", TrybKroku::Paradox, {"DodajPolaFJWBuforach"}, true),
       KrokDrabiny("", TrybKroku::Paradox, {"DodajPolaMnoznikowWBuforach"},
                   true),

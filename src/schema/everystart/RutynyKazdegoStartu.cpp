@@ -9,6 +9,7 @@
 #include "PoprawkiBuforow.h"
 #include "PozycjeUNZ.h"
 #include "SlownikiRbN2010.h"
+#include "SzerokoscRozdzialuRbzz.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void ZarejestrujRutynyKazdegoStartu(QHash<QString, RutynaKroku>& r)
     r.insert(RutynaWlasna(p, "kolumny buforów"), KolumnyBuforowIPlanu);
     r.insert(RutynaWlasna(p, "typy okresów jednostki"), Zawsze(TypyOkresowJednostki));
     r.insert(RutynaWlasna(p, "kolumny i indeksy buforów"), Zawsze(KolumnyIIndeksyBuforow));
+    r.insert(RutynaWlasna(p, "rozdział danych uzupełniających Rb-27ZZ"), Zawsze(PoszerzRozdzialDanychUzupelniajacych));
 
     r.insert(QStringLiteral("PrzypiszIdBestiaPozycjomBilansu"), Zawsze(PrzypiszIdBestiaPozycjomBilansu));
     r.insert(QStringLiteral("PrzenumerujPozycjeRbN2010"), Pomijana(PrzenumerujPozycjeRbN2010));

@@ -91,19 +91,7 @@ void TfrmInpRB50QV::ZapiszSekcjeArkusza(TEksportXlsx& zeszyt)
 QString TfrmInpRB50QV::EksportujWszystkie()
 {
     // The units with an Rb-50 plan row of this period and the open report's budget part.
-    QList<QPair<int, int>> jednostki;
-    if (Modul && Modul->rxqrQVSprawPlan->Active() && !Modul->rxqrQVSprawPlan->IsEmpty()) {
-        db::SqlQuery q(Modul->BazaSlownikow());
-        sprawqv::Otworz(q,
-                        QStringLiteral("SELECT P.ID_QV, P.PODTYP FROM QVSPRAWPLAN P JOIN QVOBS O ON O.ID_QV = P.ID_QV AND O.ROK = P.ROK "
-                                       "AND O.OKRES = P.KWARTAL WHERE P.TYPSPR = 'RB50' AND P.ROK = :ROK AND P.KWARTAL = :OKRES "
-                                       "AND P.VAL1 = :VAL1 ORDER BY P.ID_QV"),
-                        {{"ROK", sprawqv::PoleMemMain("ROK")},
-                         {"OKRES", sprawqv::PoleMemMain("OKRES")},
-                         {"VAL1", Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("VAL1")).AsString()}});
-        for (q.First(); !q.Eof(); q.Next())
-            jednostki.append({q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), q.FieldByName(QStringLiteral("PODTYP")).AsInteger()});
-    }
+    const QList<QPair<int, int>> jednostki = JednostkiTejCzesci();
     const int strona = m_strona;
     const QString wynik = EksportujZeszyt([this, jednostki](TEksportXlsx& zeszyt) {
         // Other units' reports pass through the tables: nothing of theirs is recomputed or written.

@@ -27,10 +27,6 @@
 
 namespace {
 
-const QString kNaAutomatyczne = QStringLiteral(
-    "Przełączenie sumowania w tryb automatyczny\rspowoduje, że wszystkie sumy wprowadzone ręcznie,\rzostaną zastąpione wyliczonymi "
-    "automatycznie.\rCzy chcesz kontynuować ?");
-
 bool SlownikMa(const db::DataSet* slownik, const QString& kolumna, const QString& kod)
 {
     if (!slownik || !slownik->Active())
@@ -262,36 +258,13 @@ void TfrmInpRB50QV::PrzeliczPoSumach()
 
 void TfrmInpRB50QV::RxSwitch1On()
 {
-    if (Gotowy && Wersje && !Wersje->IsEmpty()) {
-        Wersje->Edit();
-        Wersje->FieldByName(QStringLiteral("AUTOSUM")).SetAsString(QStringLiteral("N"));
-        Wersje->Post();
-        UstawZmiany(true);
-        NaglowekZmieniony = true;
-    }
-    Panel6->show();
-    RxSwitch1->setToolTip(QStringLiteral("Sumuj automatycznie"));
+    PrzelaczTrybSum(true, Gotowy, RxSwitch1, Panel6, NaglowekZmieniony);
 }
 
 void TfrmInpRB50QV::RxSwitch1Off()
 {
-    if (Gotowy) {
-        if (PokazKomunikat(kNaAutomatyczne, 0x8 | 0x20) != mrTak) {
-            const QSignalBlocker blokada(RxSwitch1);
-            RxSwitch1->setChecked(true);
-            return;
-        }
-        if (Wersje && !Wersje->IsEmpty()) {
-            Wersje->Edit();
-            Wersje->FieldByName(QStringLiteral("AUTOSUM")).SetAsString(QStringLiteral("T"));
-            Wersje->Post();
-        }
-        UstawZmiany(true);
-        NaglowekZmieniony = true;
-    }
-    Panel6->hide();
-    RxSwitch1->setToolTip(QStringLiteral("Sumuj ręcznie"));
-    LiczSumy(false);
+    if (PrzelaczTrybSum(false, Gotowy, RxSwitch1, Panel6, NaglowekZmieniony))
+        LiczSumy(false);
 }
 
 void TfrmInpRB50QV::RxSpeedButton2Click()
