@@ -30,6 +30,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/LookupList.h"
 
 #include <QApplication>
 #include <QJsonArray>
