@@ -507,6 +507,45 @@ private slots:
                  qPrintable(komunikaty.join(u'\n')));
     }
 
+    // The name column only labels a position: Enter after the current year's amount goes to the
+    // next row's previous-year amount, where typing goes on at once, and a click on a name leaves
+    // the cursor in the amounts.
+    void typingGoesOnAfterEnter()
+    {
+        if (dtmSprawQV_FJ)
+            ZwolnijModulFJ();
+        Wyczysc(s());
+        UstawOkresFJ(s(), QStringLiteral("09"), QStringLiteral("4"));
+        RaportFJ(s(), {{317, 0}});
+        int kolumnaPoEnter = -1, kolumnaPoKliknieciu = -1;
+        QString wpisane;
+        QVERIFY(WOknie([&](TFrmInpFJQV* f) {
+            db::MemTable* t = f->ModulFJ->MemFJ;
+            QVERIFY(t->Locate(QStringLiteral("ID_S_SPRPO"), 317));
+            f->GridFJ->setFocus();
+            f->GridFJ->setSelectedIndex(2);
+            QTest::keyClicks(f->GridFJ, QStringLiteral("12"));
+            QTest::keyClick(f->GridFJ, Qt::Key_Return);
+            QApplication::processEvents();
+            kolumnaPoEnter = f->GridFJ->selectedIndex();
+            const int nastepna = t->FieldByName(QStringLiteral("ID_S_SPRPO")).AsInteger();
+            QTest::keyClicks(f->GridFJ, QStringLiteral("3"));
+            QTest::keyClick(f->GridFJ, Qt::Key_Return);
+            QApplication::processEvents();
+            QVERIFY(t->Locate(QStringLiteral("ID_S_SPRPO"), 317));
+            wpisane = t->FieldByName(QStringLiteral("CURR")).AsString();
+            QVERIFY(t->Locate(QStringLiteral("ID_S_SPRPO"), nastepna));
+            wpisane += QLatin1Char('|') + t->FieldByName(QStringLiteral("PREV")).AsString();
+            const QRect nazwa = f->GridFJ->visualRect(f->GridFJ->model()->index(t->RecNo() - 1, 0));
+            QTest::mouseClick(f->GridFJ->viewport(), Qt::LeftButton, {}, nazwa.center());
+            QApplication::processEvents();
+            kolumnaPoKliknieciu = f->GridFJ->selectedIndex();
+        }));
+        QCOMPARE(kolumnaPoEnter, 1);
+        QCOMPARE(wpisane, QStringLiteral("12|3"));
+        QCOMPARE(kolumnaPoKliknieciu, 2);
+    }
+
     // The previous year: last year's CURR into PREV, a detail row matched by its text.
     void previousYear()
     {

@@ -518,9 +518,21 @@ void DataGrid::placeCursor(bool scrollColumn)
 int DataGrid::nextVisibleColumn(int from, int step) const
 {
     for (int c = from + step; c >= 0 && c < columnCount(); c += step)
-        if (d->columns[c].visible)
+        if (d->columns[c].visible && c >= d->fixedColumns)
             return c;
     return from;
+}
+
+void DataGrid::setFixedColumns(int count)
+{
+    d->fixedColumns = std::max(0, count);
+    if (d->column < d->fixedColumns)
+        setSelectedIndex(nextVisibleColumn(d->fixedColumns - 1, 1));
+}
+
+int DataGrid::fixedColumns() const
+{
+    return d->fixedColumns;
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

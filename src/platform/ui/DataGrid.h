@@ -72,6 +72,10 @@ public:
     const GridColumn& column(int index) const;
     void setColumnReadOnly(int index, bool readOnly);
     void setColumnVisible(int index, bool visible);
+    // The leading columns that only label their rows (a position's name): the keys and clicks put
+    // the cursor on the first visible column after them.
+    void setFixedColumns(int count);
+    int fixedColumns() const;
     void setColumnWidthPx(int index, int width);
     void setColumnTitle(int index, const QString& title);
     int columnOfField(const QString& fieldName) const;   // case-insensitive; -1 when none

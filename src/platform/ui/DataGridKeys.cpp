@@ -297,7 +297,11 @@ void DataGrid::mousePressEvent(QMouseEvent* event)
         return;
     // The move's exit and enter handlers may ask whether a click set it off.
     const auto restore = qScopeGuard([this, was = std::exchange(d->mouseMove, true)] { d->mouseMove = was; });
-    const bool moved = moveTo(index.row(), index.column());
+    // A click on a row's label keeps the cursor in the columns it may stand on.
+    const int column = index.column() < d->fixedColumns
+                           ? (d->column >= d->fixedColumns ? d->column : nextVisibleColumn(d->fixedColumns - 1, 1))
+                           : index.column();
+    const bool moved = moveTo(index.row(), column);
     if (moved && event->button() == Qt::LeftButton && OnCellClick)
         fire([this] { OnCellClick(*this); });
 }

@@ -46,6 +46,7 @@ struct DataGrid::State {
                           GridOption::RowLines | GridOption::ConfirmDelete | GridOption::CancelOnExit;
 
     int column = 0;
+    int fixedColumns = 0;                 // leading columns the cursor never stands on
     QPointer<QLineEdit> editor;
     QPersistentModelIndex editorIndex;
 

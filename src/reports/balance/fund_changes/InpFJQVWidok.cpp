@@ -62,6 +62,9 @@ void TFrmInpFJQV::UstawSiatke(ui::DataGrid* grid, bool szczegoly)
     grid->setColumns({ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Pozycja"), szczegoly ? 575 : 600),
                       ui::GridColumn::of(QStringLiteral("PREV"), QStringLiteral("poprzedniego"), 110),
                       ui::GridColumn::of(QStringLiteral("CURR"), QStringLiteral("bieżącego"), 110)});
+    // The positions' grids label their rows by name; the detail lists are named by the clerk.
+    if (!szczegoly)
+        grid->setFixedColumns(1);
     // A position's name is the dictionary's; the clerk names only the detail rows.
     grid->OnCellEditable = [](const ui::DataGrid& g, int kolumna, int wiersz) {
         if (kolumna != 0 || !g.dataSet())

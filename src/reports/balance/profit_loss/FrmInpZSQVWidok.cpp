@@ -44,6 +44,7 @@ void TFrmInpZSQV::UstawSiatke()
     GridZS->setColumns({ui::GridColumn::of(QStringLiteral("NAZWA"), QStringLiteral("Pozycja"), 459, true),
                         ui::GridColumn::of(QStringLiteral("PREV"), QStringLiteral("poprzedniego"), 128),
                         ui::GridColumn::of(QStringLiteral("CURR"), QStringLiteral("bieżącego"), 128)});
+    GridZS->setFixedColumns(1);
     GridZS->OnKeyDown = [this](ui::DataGrid& g, int& klawisz, Qt::KeyboardModifiers shift) {
         if (ModulZS)
             ModulZS->Bilanse->ObsluzKlawisz(&g, klawisz, shift);
