@@ -113,6 +113,8 @@ public:
     virtual QList<QPair<QString, db::MemTable*>> WybierzDaneWydruku() const;
     // Some row of the print data sets has a remark.
     virtual bool CzySaUwagi() const;
+    // Some row of `t` has a remark that is not blank.
+    virtual bool CzySaUwagiW(const db::DataSet& t) const;
     // A row's KWOTA1 in the stored report by a variable named after its code; empty when none.
     virtual QVariant KwotaWgKodu(const QString& nazwa) const;
     // The sections of the sheet: the page's title and its grid, in page order.

@@ -16,19 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 
-namespace {
-
-bool MaUwage(const db::DataSet& t)
-{
-    const int p = t.fieldIndex(QStringLiteral("UWAGI"));
-    for (int w = 0; p >= 0 && w < t.RecordCount(); ++w)
-        if (!t.valueAt(w, p).toString().trimmed().isEmpty())
-            return true;
-    return false;
-}
-
-} // namespace
-
 // ---- the printout ------------------------------------------------------------------------------
 
 void TfrmUNZ::Drukuj(bool ePodpis)
@@ -88,7 +75,17 @@ QList<QPair<QString, db::MemTable*>> TfrmUNZ::WybierzDaneWydruku() const
 bool TfrmUNZ::CzySaUwagi() const
 {
     for (const auto& para : WybierzDaneWydruku())
-        if (MaUwage(*para.second))
+        if (CzySaUwagiW(*para.second))
+            return true;
+    return false;
+}
+
+bool TfrmUNZ::CzySaUwagiW(const db::DataSet& t) const
+{
+    // Read by row, the cursor and the controls untouched.
+    const int p = t.fieldIndex(QStringLiteral("UWAGI"));
+    for (int w = 0; p >= 0 && w < t.RecordCount(); ++w)
+        if (!t.valueAt(w, p).toString().trimmed().isEmpty())
             return true;
     return false;
 }
