@@ -277,6 +277,28 @@ private slots:
         Rok(rok);
     }
 
+    // The unit register cannot be read: the check is reported, the window keeps working without the
+    // group's button instead of failing on every refresh of its buttons.
+    void groupCheckFailing()
+    {
+        QVERIFY(WOknie<TfrmUN>([&](TfrmUNZ* f) {
+            s().Baza()->exec(QStringLiteral("ALTER TABLE QVOBS RENAME TO QVOBS_ZLA"));
+            odp().clear();
+            bool grupa = true;
+            try {
+                grupa = f->CzyGrupaQV();
+                f->UstawPrzyciski();
+            } catch (...) {
+                grupa = true;
+            }
+            s().Baza()->exec(QStringLiteral("ALTER TABLE QVOBS_ZLA RENAME TO QVOBS"));
+            QVERIFY(!grupa);
+            QVERIFY(f->BtnSumujQV->isHidden());
+            QVERIFY(!odp().asked().isEmpty());
+            QVERIFY(odp().asked().first().tekst.contains(QStringLiteral("TfrmUNZ.CzyGrupaQV")));
+        }));
+    }
+
     // Rb-UZ's currency columns by period: "Pozostałe waluty" and no KWOTA7 before 2013-10-01.
     void currencyColumnsByPeriod_data()
     {

@@ -13,6 +13,7 @@
 #include "framework/forms/uInpWspolneQV.h"
 
 #include "core/data/FQutilsSprawozdania.h"
+#include "core/errors/ZglosBlad.h"
 #include "core/services/BramkiOkresow.h"
 #include "core/services/Zaokraglenia.h"
 #include "core/ui/PleaseWait2.h"
@@ -23,12 +24,12 @@
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
+#include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
@@ -38,13 +39,19 @@
 #include <algorithm>
 #include <cmath>
 
-TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent) : TFrmInpQV(parent)
+TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent)
+    : TfrmInpRb3xQV(typ, QStringLiteral("qv_") + typ + QStringLiteral(".frf"), QStringLiteral("qv_") + typ + QStringLiteral("_epodpis.frf"),
+                    parent)
 {
     ModulUNZ = dtmSprawQV_UNZ;
     Modul = ModulUNZ;
-    TypSpr = typ;
-    TekstTytulu = PodajNazweSprawozdania(typ, true);
-    setWindowTitle(TekstTytulu);
+    // The window keeps no modified mark and asks nothing of the group's sums on opening ("Sumuj QV"
+    // takes them on request); "Xlsx" is always there; there is no 2009 print.
+    UstawZmiany(false);
+    SumyGrupy = false;
+    ZeszytZawsze = true;
+    Przyciski->BtnView->setMenu(nullptr);
+    btnXlsx->show();
     UtworzUklad();
     resize(900, 640);
     frReport1().setVariableHandler([this](const QString& nazwa) { return frReport1GetValue(nazwa); });
@@ -84,26 +91,12 @@ void TfrmUNZ::UtworzUklad()
     BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
     BtnEPodpis->setText(QStringLiteral("E-Podpis"));
     BtnEPodpis->setToolTip(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"));
-    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), PanelDanych);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->setToolTip(QStringLiteral("Eksport do formatu xlsx"));
-    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* menuXlsx = new QMenu(this);
-    menuXlsx->setObjectName(QStringLiteral("XlsxMenu"));
-    connect(menuXlsx->addAction(QStringLiteral("Eksport do xlsx")), &QAction::triggered, this,
-            [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(menuXlsx->addAction(QStringLiteral("Eksport wszystkich sprawozdań")), &QAction::triggered, this,
-            [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
-    btnXlsx->setMenu(menuXlsx);
-    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
     connect(BtnEPodpis, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Drukuj(true); }); });
     auto* gora = new QHBoxLayout;
     gora->addWidget(RoundCombo);
     gora->addWidget(BtnSumujQV);
     gora->addStretch(1);
     gora->addWidget(BtnEPodpis);
-    gora->addWidget(btnXlsx);
     uklad->addLayout(gora);
     connect(BtnSumujQV, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { WstawSumyZGrupy(); }); });
     StronyRbU = new QTabWidget(PanelDanych);
@@ -499,6 +492,20 @@ void TfrmUNZ::WstawSumyZGrupy()
     PokazKomunikat(QStringLiteral("Sumy kwot z jednostek budżetowych wchodzących w\r\nskład grupy zostały wprowadzone do sprawozdania."), 0x40);
 }
 
+bool TfrmUNZ::CzyGrupaQV() const
+{
+    if (!ModulUNZ)
+        return false;
+    try {
+        return CzyGrupaJednostek(ModulUNZ->BazaSlownikow());
+    } catch (...) {
+        // The group's button stays hidden: the report is still typed in by hand.
+        ZglosBlad(QStringLiteral("TfrmUNZ.CzyGrupaQV"), QStringLiteral("Nie można sprawdzić, czy jednostka jest grupą."), true, QString(),
+                  true);
+        return false;
+    }
+}
+
 void TfrmUNZ::PrzygotujPrzyciski()
 {
     PodlaczModulDanych();
@@ -515,7 +522,7 @@ void TfrmUNZ::UstawPrzyciski()
                          CzyDataOtwarta(Wersje->FieldByName(QStringLiteral("DATAZAK")).Value());
     if (!TrybBufora && MozeZamykac && otwarta)
         Przyciski->BtnZakoncz->setEnabled(true);
-    const bool grupa = ModulUNZ && CzyGrupaJednostek(ModulUNZ->BazaSlownikow());
+    const bool grupa = CzyGrupaQV();
     BtnSumujQV->setVisible(!TrybBufora && grupa);
     BtnSumujQV->setEnabled(Przyciski->BtnZakoncz->isEnabled() && grupa && Zaokraglenie() == 0 && m_edytowalny);
 }
@@ -563,6 +570,66 @@ void TfrmUNZ::ZapiszTabeleDanych(bool ZachowajBeforePost)
     TFrmInpQV::ZapiszTabeleDanych(ZachowajBeforePost);
     if (ModulUNZ)
         ZapiszRekordTabeli(ModulUNZ->MemUNZ, ZachowajBeforePost);
+}
+
+void TfrmUNZ::ZapiszSprawozdanie(bool Sumuj)
+{
+    TFrmInpQV::ZapiszSprawozdanie(Sumuj);
+}
+
+void TfrmUNZ::BtnTakClick()
+{
+    TFrmInpQV::BtnTakClick();
+}
+
+void TfrmUNZ::BtnKorClick()
+{
+    TFrmInpQV::BtnKorClick();
+}
+
+void TfrmUNZ::BtnWeryfikujClick()
+{
+    TFrmInpQV::BtnWeryfikujClick();
+}
+
+void TfrmUNZ::BtnZakonczClick()
+{
+    TFrmInpQV::BtnZakonczClick();
+}
+
+void TfrmUNZ::BtnUsunSprClick()
+{
+    TFrmInpQV::BtnUsunSprClick();
+}
+
+void TfrmUNZ::BtnOtworzSprClick()
+{
+    TFrmInpQV::BtnOtworzSprClick();
+}
+
+void TfrmUNZ::WypelnijZakladki(db::DataSet&)
+{
+    RozdzielStrony();
+}
+
+void TfrmUNZ::PrzepiszZakladki()
+{
+    ScalStrony();
+}
+
+void TfrmUNZ::PrzeliczWszystko()
+{
+    PrzeliczSumy();
+}
+
+void TfrmUNZ::PrzeliczPoSumach()
+{
+    PrzeliczSumy();
+}
+
+void TfrmUNZ::UstawEdycjeZakladek(bool edycja)
+{
+    UstawTylkoOdczyt(!edycja);
 }
 
 void TfrmUNZ::ZapiszPrzedUsunieciem()
@@ -667,7 +734,7 @@ void OtworzUNZ(const QString& typ, bool Kreator, int IdSpraw)
         forma->Kreator = Kreator;
         forma->TrybBufora = Kreator;
         // A new report of a group is offered its members' sums before the window shows.
-        if (nowe && forma->ModulUNZ && CzyGrupaJednostek(forma->ModulUNZ->BazaSlownikow())) {
+        if (nowe && forma->CzyGrupaQV()) {
             forma->PrzygotujPrzyciski();
             forma->WstawSumyZGrupy();
         }

@@ -7,57 +7,22 @@
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
 #include "framework/export/uXlsx.h"
-#include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
-#include "framework/printing/WczytajSzablonWydruku.h"
 #include "framework/printing/dmDrukQV.h"
-
-#include "core/services/WersjaObiektu.h"
-#include "core/services/WyborAdresata.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
-
-namespace {
-
-bool MaUwage(const db::DataSet& t)
-{
-    const int p = t.fieldIndex(QStringLiteral("UWAGI"));
-    for (int w = 0; p >= 0 && w < t.RecordCount(); ++w)
-        if (!t.valueAt(w, p).toString().trimmed().isEmpty())
-            return true;
-    return false;
-}
-
-} // namespace
 
 // ---- the printout ------------------------------------------------------------------------------
 
-void TfrmUNZ::BtnViewClick()
-{
-    Drukuj(false);
-}
-
 void TfrmUNZ::Drukuj(bool ePodpis)
 {
-    if (!ModulUNZ)
-        return;
-    const QString nazwa = QStringLiteral("qv_") + TypSpr + (ePodpis ? QStringLiteral("_epodpis") : QString()) + QStringLiteral(".frf");
-    if (!WczytajSzablonWydruku(frReport1(), WersjaObiektuNaDzien(ModulUNZ->BazaSlownikow(), nazwa)))
-        return;
-    // A cancelled addressee prints nothing.
-    if (UstalAdresata() != 1)
-        return;
-    struct Koniec {
-        TfrmUNZ* f;
-        ~Koniec() { f->PoWydruku(); }
-    } koniec{this};
-    DrukPodgladAkcja();
+    // The frame's print: the template of the period, the addressee, then PoWydruku.
+    if (ModulUNZ)
+        DrukujSzablon(ePodpis ? SzablonEPodpisu : Szablon, false);
 }
 
 void TfrmUNZ::PrzygotujWydruk()
@@ -110,7 +75,17 @@ QList<QPair<QString, db::MemTable*>> TfrmUNZ::WybierzDaneWydruku() const
 bool TfrmUNZ::CzySaUwagi() const
 {
     for (const auto& para : WybierzDaneWydruku())
-        if (MaUwage(*para.second))
+        if (CzySaUwagiW(*para.second))
+            return true;
+    return false;
+}
+
+bool TfrmUNZ::CzySaUwagiW(const db::DataSet& t) const
+{
+    // Read by row, the cursor and the controls untouched.
+    const int p = t.fieldIndex(QStringLiteral("UWAGI"));
+    for (int w = 0; p >= 0 && w < t.RecordCount(); ++w)
+        if (!t.valueAt(w, p).toString().trimmed().isEmpty())
             return true;
     return false;
 }
@@ -163,40 +138,30 @@ void TfrmUNZ::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)
     zeszyt->NowyArkusz(nazwa, 19, 8);
     zeszyt->UstawSzerokosciKolumn({80, 16, 16, 16, 16, 16, 16, 16, 16});
     zeszyt->ZacznijDane();
-    const int styl = zeszyt->StylKsiegowy();
+    zeszyt->StylKsiegowy();
     ZapiszMetryke(zeszyt);
-    for (const auto& [tytul, grid] : SekcjeArkusza()) {
-        zeszyt->NowyWiersz();
-        zeszyt->DodajTekst(tytul);
-        zeszyt->ZakonczWiersz();
-        zeszyt->ZapiszNaglowkiGrida(grid);
-        zeszyt->ZapiszDaneGrida(grid, styl);
-    }
+    ZapiszSekcjeArkusza(*zeszyt);
     zeszyt->ZakonczArkusz();
 }
 
-void TfrmUNZ::Eksportdoxlsx1Click()
+void TfrmUNZ::ZapiszSekcjeArkusza(TEksportXlsx& zeszyt)
 {
-    if (!ModulUNZ || !Wersje || !Wersje->Active() || Wersje->IsEmpty())
-        return;
-    ZapiszTabeleDanych(true);
-    const int idQv = Wersje->FieldByName(QStringLiteral("ID_QV")).AsInteger();
-    TEksportXlsx zeszyt;
-    const QString folder =
-        QDir(QCoreApplication::applicationDirPath()).filePath(TypSpr + PoleMemMainZeszytu("ROK") + QString::number(idQv));
-    if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), folder))
-        return;
-    QString nazwa;
-    ModulUNZ->NazwaJednostki(idQv, nazwa);
-    DodajArkusz(&zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    const int styl = zeszyt.StylKsiegowy();
+    for (const auto& [tytul, grid] : SekcjeArkusza()) {
+        zeszyt.NowyWiersz();
+        zeszyt.DodajTekst(tytul);
+        zeszyt.ZakonczWiersz();
+        zeszyt.ZapiszNaglowkiGrida(grid);
+        zeszyt.ZapiszDaneGrida(grid, styl);
+    }
 }
 
-void TfrmUNZ::Eksportwszystkichsprawozda1Click()
+QString TfrmUNZ::EksportujWszystkie()
 {
     // The base saves the open report first and loads it again in its final block.
-    EksportujWszystkie();
+    const QString folder = TfrmInpRb3xQV::EksportujWszystkie();
     NaPierwszyWiersz();
+    return folder;
 }
 
 // ---- Rb-UZ -------------------------------------------------------------------------------------
