@@ -163,7 +163,6 @@ void ZestawFunduszu(const Weryfikacja& w, int id, const QString& typ, const QStr
                     const QStringList& bez = {})
 {
     const PozycjeUkladu u = Uklad(rok);
-    const auto kwota = [&](const char* gdzie, double k) { return blad == QLatin1String(gdzie) ? k + 0.01 : k; };
     QMap<QString, int> id_;
     for (const char* t : {"FJ", "BILJ", "ZS", "D", "W"}) {
         const QString tt = QLatin1String(t);
@@ -198,9 +197,9 @@ void ZestawFunduszu(const Weryfikacja& w, int id, const QString& typ, const QStr
             if (poz)
                 w.Wiersz(QStringLiteral("QVFJ"), fj, {"ID_S_SPRPO", "CURR", "PREV"}, {poz, curr, prev}, rok);
         };
-        fw(u.bo, kwota("FJ:BO:CURR", boC), boP);
+        fw(u.bo, boC, boP);
         fw(u.zwi, 350.0, 320.0);
-        fw(u.zwi1, kwota("FJ:ZWI_1:CURR", 50.0), 40.0);
+        fw(u.zwi1, 50.0, 40.0);
         fw(u.zwi2, 300.0, 280.0);
         fw(u.zmn, zmnC, zmnP);
         fw(u.zmn1, 20.0, 10.0);
@@ -211,7 +210,7 @@ void ZestawFunduszu(const Weryfikacja& w, int id, const QString& typ, const QStr
         fw(u.zysk, 70.0, 50.0);
         fw(u.strata, 15.0, 20.0);
         fw(u.nadw, nadwC, nadwP);
-        fw(u.fundusz, kwota("FJ:FUNDUSZ:CURR", bzC - 60.0 - nadwC), bzP - 55.0 - nadwP);
+        fw(u.fundusz, bzC - 60.0 - nadwC, bzP - 55.0 - nadwP);
         // A detail row of the other increases has no position and counts in no sum.
         w.Wiersz(QStringLiteral("QVFJ"), fj, {"ID_S_SPRPO", "CURR", "PREV"}, {-1, 999.0, 999.0}, rok);
     }
@@ -222,7 +221,7 @@ void ZestawFunduszu(const Weryfikacja& w, int id, const QString& typ, const QStr
                 w.Wiersz(QStringLiteral("QVBILJ"), b, {"ID_S_BILPOZ", "SKON", "SPOCZ"}, {poz, skon, spocz}, rok);
         };
         bw(18, bzC, boC);
-        bw(u.aii1, kwota("BILJ:A.II.1:SKON", 70.0), 50.0);
+        bw(u.aii1, 70.0, 50.0);
         bw(u.aii2, 15.0, 20.0);
         bw(u.aiii, u.aiv ? 3.0 : nadwC, 0.0);
         bw(u.aiv, 2.0, 0.0);
@@ -230,18 +229,35 @@ void ZestawFunduszu(const Weryfikacja& w, int id, const QString& typ, const QStr
     if (id_.contains(QStringLiteral("ZS"))) {
         const int z = id_.value(QStringLiteral("ZS"));
         w.Wiersz(QStringLiteral("QVZS"), z, {"ID_S_SPRPO", "CURR", "PREV"}, {24, zmn5C, zmn5P}, rok);
-        w.Wiersz(QStringLiteral("QVZS"), z, {"ID_S_SPRPO", "CURR", "PREV"}, {u.n, kwota("ZS:N:CURR", 60.0), 55.0}, rok);
+        w.Wiersz(QStringLiteral("QVZS"), z, {"ID_S_SPRPO", "CURR", "PREV"}, {u.n, 60.0, 55.0}, rok);
     }
     for (const auto& [t, tabela, suma] : {std::tuple{"D", "QVD2", 200.0}, std::tuple{"W", "QVW2", 300.0}}) {
         if (!id_.contains(QLatin1String(t)))
             continue;
         const int k = id_.value(QLatin1String(t));
-        const bool zle = blad == QLatin1String(t) + QLatin1String(":R4");
         const bool dochody = QLatin1String(t) == QLatin1String("D");
-        D(w, QLatin1String(tabela), k, "801", "80101", dochody ? "083" : "421", "0", {"R4"}, {suma - 80.0 + (zle ? 0.01 : 0.0)});
+        D(w, QLatin1String(tabela), k, "801", "80101", dochody ? "083" : "421", "0", {"R4"}, {suma - 80.0});
         D(w, QLatin1String(tabela), k, "801", "80101", dochody ? "097" : "401", "0", {"R4"}, {80.0});
         D(w, QLatin1String(tabela), k, "801", "80101", "3", "1", {"R4"}, {suma});
     }
+    // The fault: "typ:role:column" (or "D:R4", "W:R4": one position row) a grosz up.
+    const QStringList b = blad.split(QLatin1Char(':'));
+    if (b.size() < 2 || !id_.contains(b[0]))
+        return;
+    static const QMap<QString, QString> tabele{{"FJ", "QVFJ"}, {"BILJ", "QVBILJ"}, {"ZS", "QVZS"}, {"D", "QVD2"}, {"W", "QVW2"}};
+    const QMap<QString, int> role{{"BO", u.bo},         {"ZWI", u.zwi},       {"ZWI_1", u.zwi1},    {"ZWI_2", u.zwi2},
+                                  {"ZMN", u.zmn},       {"ZMN_1", u.zmn1},    {"ZMN_2", u.zmn2},    {"ZMN_5", u.zmn5},
+                                  {"BZ", u.bz},         {"WYNIK", u.wynik},   {"ZYSK", u.zysk},     {"STRATA", u.strata},
+                                  {"NADWYZKA", u.nadw}, {"FUNDUSZ", u.fundusz}, {"A.I", 18},        {"A.II.1", u.aii1},
+                                  {"A.II.2", u.aii2},   {"A.III", u.aiii},    {"D.III", 24},        {"N", u.n}};
+    const QString tabela = tabele.value(b[0]);
+    if (b[1] == QLatin1String("R4"))
+        w.Baza()->exec(QStringLiteral("UPDATE %1 SET R4 = R4 + 0.01 WHERE IDSPRAW = ? AND PAR IN ('083', '421')").arg(tabela),
+                       {id_.value(b[0])});
+    else
+        w.Baza()->exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 0.01 WHERE IDSPRAW = ? AND %3 = ?")
+                           .arg(tabela, b[2], b[0] == QLatin1String("BILJ") ? QStringLiteral("ID_S_BILPOZ") : QStringLiteral("ID_S_SPRPO")),
+                       {id_.value(b[0]), role.value(b[1])});
 }
 
 void Rb3x(const Weryfikacja& w, const QString& typ, int id, const QString& kod, const QString& par)
@@ -594,6 +610,112 @@ private slots:
             znalezione << q.value(0).toString();
         std::sort(bledy.begin(), bledy.end());
         QCOMPARE(znalezione, bledy);
+    }
+
+    // Each rule alone finds a grosz off its own side, in a year of its validity.
+    void eachFundRuleFindsItsOwnFault_data()
+    {
+        QTest::addColumn<QString>("funkcja");
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("blad");
+        struct R {
+            const char* funkcja;
+            const char* typ;
+            const char* rok;
+            const char* blad;
+        };
+        static const R reguly[] = {
+            {"FJ_I_BILJ_A_I", "FJ", "07", "FJ:BO:CURR"},
+            {"FJ_1_1_BILJ_A_II_1_1", "FJ", "07", "FJ:ZWI_1:CURR"},
+            {"FJ_2_1_BILJ_A_II_1_2", "FJ", "07", "FJ:ZMN_1:CURR"},
+            {"FJ_3a_BILJ_A_II_1_1", "FJ", "07", "FJ:ZYSK:CURR"},
+            {"FJ_3a_PREV_BILJ_A_II_1_1", "FJ", "07", "FJ:ZYSK:PREV"},
+            {"FJp_3a_BILJ_A_II_1_1", "FJ", "07", "FJ:ZYSK:PREV"},
+            {"FJ_3b_BILJ_A_II_1_2", "FJ", "07", "FJ:STRATA:CURR"},
+            {"FJ_3b_PREV_BILJ_A_II_1_2", "FJ", "07", "FJ:STRATA:PREV"},
+            {"FJp_3b_BILJ_A_II_1_2", "FJ", "07", "FJ:STRATA:PREV"},
+            {"FJ_3c_BILJ_A_III_IV", "FJ", "07", "FJ:NADWYZKA:CURR"},
+            {"FJ_BZ_BILJ_A_I", "FJ", "07", "FJ:BZ:CURR"},
+            {"FJ_II_PREV_BILJ_A_I", "FJ", "07", "FJ:BZ:PREV"},
+            {"FJ_I_2_5_ZS_D_III", "FJ", "07", "FJ:ZMN_5:CURR"},
+            {"FJp_I_2_5_ZS_D_III", "FJ", "07", "FJ:ZMN_5:PREV"},
+            {"FJ_I_3_ZS_N", "FJ", "07", "FJ:WYNIK:CURR"},
+            {"FJ_I_1_2_W_R4", "FJ", "07", "FJ:ZWI_2:CURR"},
+            {"FJ_I_2_2_D_R4", "FJ", "07", "FJ:ZMN_2:CURR"},
+            {"FJ8_I_BILJ_A_I", "FJ", "09", "FJ:BO:CURR"},
+            {"FJ8_II1_BILJ_A_II1_1", "FJ", "13", "FJ:ZWI_1:CURR"},
+            {"FJ8_II_2_W_R4", "FJ", "24", "FJ:ZWI_2:CURR"},
+            {"FJ8_III1_BILJ_AII1_2", "FJ", "09", "FJ:ZMN_1:CURR"},
+            {"FJ8_III2_D_R4", "FJ", "13", "FJ:ZMN_2:CURR"},
+            {"FJ8_III_5_ZS_D_III", "FJ", "09", "FJ:ZMN_5:CURR"},
+            {"FJ8p_III_5_ZS_D_III", "FJ", "09", "FJ:ZMN_5:PREV"},
+            {"FJ8_V_ZS_N", "FJ", "13", "FJ:WYNIK:CURR"},
+            {"FJ8_V1_BILJ_A_II_1_1", "FJ", "24", "FJ:ZYSK:CURR"},
+            {"FJ8p_V1_BILJ_A_II1_1", "FJ", "09", "FJ:ZYSK:PREV"},
+            {"FJ8_V2_BILJ_A_II_1_2", "FJ", "13", "FJ:STRATA:CURR"},
+            {"FJ8p_V2_BILJ_A_II1_2", "FJ", "24", "FJ:STRATA:PREV"},
+            {"FJ8_IV_BILJ_A_I", "FJ", "09", "FJ:BZ:CURR"},
+            {"FJ8p_IV_BILJ_A_I", "FJ", "13", "FJ:BZ:PREV"},
+            {"FJ8_II_PREV_SUM", "FJ", "24", "FJ:ZWI:PREV"},
+            {"FJ8_II_CURR_SUM", "FJ", "09", "FJ:ZWI:CURR"},
+            {"FJ8_III_PREV_SUM", "FJ", "13", "FJ:ZMN:PREV"},
+            {"FJ8_III_CURR_SUM", "FJ", "24", "FJ:ZMN:CURR"},
+            {"FJ8_IV_PREV_SUM", "FJ", "09", "FJ:BZ:PREV"},
+            {"FJ8_IV_CURR_SUM", "FJ", "13", "FJ:BZ:CURR"},
+            {"FJ8_VII_PREV_SUM", "FJ", "09", "FJ:FUNDUSZ:PREV"},
+            {"FJ8_VII_CURR_SUM", "FJ", "13", "FJ:FUNDUSZ:CURR"},
+            {"BILJ_A_I_FJ_I", "BILJ", "07", "BILJ:A.I:SPOCZ"},
+            {"BILJ_A_II_1_1_FJ_I_I", "BILJ", "07", "BILJ:A.II.1:SPOCZ"},
+            {"BILJ_A_II_1_2_FJ_2_I", "BILJ", "07", "BILJ:A.II.2:SPOCZ"},
+            {"BILJ_A_II_1_1_FJ_3a", "BILJ", "07", "BILJ:A.II.1:SKON"},
+            {"BILJ_A_II_1_1_FJ_3a_PREV", "BILJ", "07", "BILJ:A.II.1:SPOCZ"},
+            {"BILJp_A_II_1_1_FJ_3a", "BILJ", "07", "BILJ:A.II.1:SPOCZ"},
+            {"BILJ_A_II_1_2_FJ_3b", "BILJ", "07", "BILJ:A.II.2:SKON"},
+            {"BILJ_A_II_1_2_FJ_3b_PREV", "BILJ", "07", "BILJ:A.II.2:SPOCZ"},
+            {"BILJp_A_II_1_2_FJ_3b", "BILJ", "07", "BILJ:A.II.2:SPOCZ"},
+            {"BILJ_A_III_IV_FJ_3c", "BILJ", "07", "BILJ:A.III:SKON"},
+            {"BILJ_A_I_FJ_II", "BILJ", "07", "BILJ:A.I:SKON"},
+            {"BILJ_A_I_FJ_II_PREV", "BILJ", "07", "BILJ:A.I:SPOCZ"},
+            {"BILJ8_A_I_FJ_I", "BILJ", "13", "BILJ:A.I:SPOCZ"},
+            {"BILJ8_A_II1_1_FJ_II1", "BILJ", "24", "BILJ:A.II.1:SPOCZ"},
+            {"BILJ8_AII1_2_FJ_III1", "BILJ", "09", "BILJ:A.II.2:SPOCZ"},
+            {"BILJ8_A_II1_1_FJ_V1", "BILJ", "13", "BILJ:A.II.1:SKON"},
+            {"BILJ8p_A_II1_1_FJ_V1", "BILJ", "24", "BILJ:A.II.1:SPOCZ"},
+            {"BILJ8_A_II1_2_FJ_V2", "BILJ", "09", "BILJ:A.II.2:SKON"},
+            {"BILJ8p_A_II1_2_FJ_V2", "BILJ", "13", "BILJ:A.II.2:SPOCZ"},
+            {"BILJ8_A_I_FJ_IV", "BILJ", "24", "BILJ:A.I:SKON"},
+            {"BILJ8p_A_I_FJ_IV", "BILJ", "09", "BILJ:A.I:SPOCZ"},
+            {"ZS_D_III_FJ_I_2_5", "ZS", "07", "ZS:D.III:CURR"},
+            {"ZSp_D_III_FJ_I_2_5", "ZS", "07", "ZS:D.III:PREV"},
+            {"ZS_N_FJ_I_3", "ZS", "07", "ZS:N:CURR"},
+            {"ZS8_D_III_FJ_III5", "ZS", "09", "ZS:D.III:CURR"},
+            {"ZS8p_D_III_FJ_III5", "ZS", "09", "ZS:D.III:PREV"},
+            {"ZS8_N_FJ_V", "ZS", "09", "ZS:N:CURR"},
+            {"D_R4_FJ_I_2_2", "D", "07", "D:R4"},
+            {"D8_R4_FJ_III2", "D", "13", "D:R4"},
+            {"W_R4_FJ_I_1_2", "W", "07", "W:R4"},
+            {"W8_R4_FJ_II_2", "W", "24", "W:R4"},
+        };
+        for (const R& r : reguly)
+            QTest::newRow(r.funkcja) << QString::fromLatin1(r.funkcja) << QString::fromLatin1(r.typ) << QString::fromLatin1(r.rok)
+                                     << QString::fromLatin1(r.blad);
+    }
+    void eachFundRuleFindsItsOwnFault()
+    {
+        QFETCH(QString, funkcja);
+        QFETCH(QString, typ);
+        QFETCH(QString, rok);
+        QFETCH(QString, blad);
+        Weryfikacja w(QStringLiteral("sqlite"));
+        w.Skrypty(Plik(QStringLiteral("definicjaQV.pas")), Plik(QStringLiteral("definicjaTeravo.pas")));
+        QVERIFY(DodajReguly(w, {funkcja}) > 0);
+        const int id = w.Naglowek(typ);
+        ZestawFunduszu(w, id, typ, rok, blad);
+        Sprawdz(id, typ, rok, QStringLiteral("4"));
+        QVERIFY(!DataModule1QV->SkryptyBledne());
+        QCOMPARE(w.Ile(QStringLiteral("SELECT COUNT(DISTINCT FUNKCJA) FROM QVBLEDY WHERE IDSPRAW = ? AND FUNKCJA = ?"), {id, funkcja}), 1);
+        QCOMPARE(w.Ile(QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ? AND FUNKCJA <> ?"), {id, funkcja}), 0);
     }
 
     void errorRows_data() { testdb::addEngineRows(); }
