@@ -209,73 +209,13 @@ begin
     'WHERE T.IDSPRAW = :IDSPRAW AND T.STATUS = ''0'' AND ' + GroszeSql('T.R1') + ' < ' + prawa;
 end;
 
-// Wynik netto rachunku zysków i strat ("N": pozycja 44, od 2018 r. 491) wobec wyniku finansowego
-// netto bilansu jednostki ("A.II": pozycja 19), w groszach. Drugą stroną jest bieżąca wersja
-// drugiego sprawozdania tej samej jednostki za ten sam rok i okres; bez niej (albo przy samym
-// zarezerwowanym miejscu) i gdy któraś strona nie ma swojej pozycji błędu nie ma.
-// zRachunku: sprawdzany jest rachunek (lewa strona N), inaczej bilans (lewa strona A.II).
-function PorownanieZSBilansu(zRachunku: Boolean; kolumnaZS, kolumnaBilansu: String): String;
-var wlasne, drugie, typDrugiego: String;
-begin
-  if zRachunku then
-  begin
-    wlasne := 'SELECT IDSPRAW, SUM(' + GroszeSql(kolumnaZS) + ') AS GROSZE FROM QVZS ' +
-      'WHERE IDSPRAW = :IDSPRAW AND ID_S_SPRPO IN (44, 491) GROUP BY IDSPRAW';
-    drugie := 'SELECT IDSPRAW, SUM(' + GroszeSql(kolumnaBilansu) + ') AS GROSZE FROM QVBILJ ' +
-      'WHERE ID_S_BILPOZ = 19 GROUP BY IDSPRAW';
-    typDrugiego := 'BILJ';
-  end
-  else
-  begin
-    wlasne := 'SELECT IDSPRAW, SUM(' + GroszeSql(kolumnaBilansu) + ') AS GROSZE FROM QVBILJ ' +
-      'WHERE IDSPRAW = :IDSPRAW AND ID_S_BILPOZ = 19 GROUP BY IDSPRAW';
-    drugie := 'SELECT IDSPRAW, SUM(' + GroszeSql(kolumnaZS) + ') AS GROSZE FROM QVZS ' +
-      'WHERE ID_S_SPRPO IN (44, 491) GROUP BY IDSPRAW';
-    typDrugiego := 'ZS';
-  end;
-  Result :=
-    'SELECT H.IDSPRAW AS IDSPRAW, ' +
-    'CAST(L.GROSZE AS DOUBLE PRECISION) / 100 AS LEWA, ' +
-    'CAST(P.GROSZE AS DOUBLE PRECISION) / 100 AS PRAWA, ' +
-    '''='' AS OPERATOR, ''0'' AS STATUS, '''' AS DZIAL, '''' AS ROZDZIAL, '''' AS PAR ' +
-    'FROM QVSPRAWOZD H ' +
-    'INNER JOIN (' + wlasne + ') L ON L.IDSPRAW = H.IDSPRAW ' +
-    'INNER JOIN QVSPRAWAKT A ON A.ID_QV = H.ID_QV AND A.ID_VEK = H.ID_VEK AND A.ROK = H.ROK ' +
-    'AND A.OKRES = H.OKRES AND A.OKRES2 = H.OKRES2 AND A.TYPSPR = ''' + typDrugiego + ''' AND A.WERSJA > -1 ' +
-    'INNER JOIN (' + drugie + ') P ON P.IDSPRAW = A.IDSPRAW ' +
-    'WHERE H.IDSPRAW = :IDSPRAW AND L.GROSZE <> P.GROSZE';
-end;
-
-// ZS 10 CURR: N=A.II (zysk netto roku bieżącego wobec stanu na koniec roku w bilansie).
-function ZS_N_BILJ_A_II_CURR: String;
-begin
-  DataModule1QV.WstawBledy.SQL.Text := PorownanieZSBilansu(True, 'CURR', 'SKON');
-end;
-
-// ZS 10 PREV: N=A.II (zysk netto roku poprzedniego wobec stanu na początek roku w bilansie).
-function ZS_N_BILJ_A_II_PREV: String;
-begin
-  DataModule1QV.WstawBledy.SQL.Text := PorownanieZSBilansu(True, 'PREV', 'SPOCZ');
-end;
-
-// BILJ 2010 SKON: A.II=N (stan na koniec roku wobec zysku netto roku bieżącego).
-function BILJ_A_II_ZS_N_CURR: String;
-begin
-  DataModule1QV.WstawBledy.SQL.Text := PorownanieZSBilansu(False, 'CURR', 'SKON');
-end;
-
-// BILJ 2010 SPOCZ: A.II=N (stan na początek roku wobec zysku netto roku poprzedniego).
-function BILJ_A_II_ZS_N_PREV: String;
-begin
-  DataModule1QV.WstawBledy.SQL.Text := PorownanieZSBilansu(False, 'PREV', 'SPOCZ');
-end;
-
 // ---- Reguły międzysprawozdaniowe zestawienia zmian w funduszu ----
 
 // Mapa ról na pozycje słowników (S_SPRPOZ dla FJ i ZS, S_BILANSPOZ dla BILJ), po wszystkich
 // układach: do 2008-09-30, od 2008-10-01, od 2011, od 2012-10-01 i od 2018. Sprawozdanie ma wiersze
 // tylko pozycji ważnych w swoim okresie, więc rola znaczy w nim pozycję swojego układu; rola, której
-// układ okresu nie ma, nie daje wiersza i błędu. Opis mapy: data/seed/README.md ("Role pozycji").
+// układ okresu nie ma, nie daje wiersza i błędu. Opis mapy: data/seed/README.md ("Role positions of
+// the cross-statement rules").
 function PozycjeRoli(rola: String): String;
 begin
   Result := '';
@@ -303,7 +243,7 @@ begin
   else if rola = 'N' then Result := '44, 491';
 end;
 
-// Tabela wierszy sprawozdania typu i kolumna pozycji w niej.
+// Tabela wierszy sprawozdania typu.
 function TabelaTypu(typ: String): String;
 begin
   if typ = 'FJ' then Result := 'QVFJ'
@@ -411,6 +351,32 @@ begin
     drugie +
     'WHERE H.IDSPRAW = :IDSPRAW AND L.GROSZE <> P.GROSZE';
   Result := '';
+end;
+
+// Wynik netto rachunku zysków i strat ("N") wobec wyniku finansowego netto bilansu jednostki ("A.II").
+
+// ZS 10 CURR: N=A.II (zysk netto roku bieżącego wobec stanu na koniec roku w bilansie).
+function ZS_N_BILJ_A_II_CURR: String;
+begin
+  Result := PorownanieStron('ZS', 'N', 'CURR', 'BILJ', 'A.II', 'SKON');
+end;
+
+// ZS 10 PREV: N=A.II (zysk netto roku poprzedniego wobec stanu na początek roku w bilansie).
+function ZS_N_BILJ_A_II_PREV: String;
+begin
+  Result := PorownanieStron('ZS', 'N', 'PREV', 'BILJ', 'A.II', 'SPOCZ');
+end;
+
+// BILJ 2010 SKON: A.II=N (stan na koniec roku wobec zysku netto roku bieżącego).
+function BILJ_A_II_ZS_N_CURR: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II', 'SKON', 'ZS', 'N', 'CURR');
+end;
+
+// BILJ 2010 SPOCZ: A.II=N (stan na początek roku wobec zysku netto roku poprzedniego).
+function BILJ_A_II_ZS_N_PREV: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II', 'SPOCZ', 'ZS', 'N', 'PREV');
 end;
 
 // ---- Reguły zestawienia zmian w funduszu wobec bilansu, rachunku zysków i strat, Rb-27S i Rb-28S ----
