@@ -209,65 +209,596 @@ begin
     'WHERE T.IDSPRAW = :IDSPRAW AND T.STATUS = ''0'' AND ' + GroszeSql('T.R1') + ' < ' + prawa;
 end;
 
-// Wynik netto rachunku zysków i strat ("N": pozycja 44, od 2018 r. 491) wobec wyniku finansowego
-// netto bilansu jednostki ("A.II": pozycja 19), w groszach. Drugą stroną jest bieżąca wersja
-// drugiego sprawozdania tej samej jednostki za ten sam rok i okres; bez niej (albo przy samym
-// zarezerwowanym miejscu) i gdy któraś strona nie ma swojej pozycji błędu nie ma.
-// zRachunku: sprawdzany jest rachunek (lewa strona N), inaczej bilans (lewa strona A.II).
-function PorownanieZSBilansu(zRachunku: Boolean; kolumnaZS, kolumnaBilansu: String): String;
-var wlasne, drugie, typDrugiego: String;
+// ---- Reguły międzysprawozdaniowe zestawienia zmian w funduszu ----
+
+// Mapa ról na pozycje słowników (S_SPRPOZ dla FJ i ZS, S_BILANSPOZ dla BILJ), po wszystkich
+// układach: do 2008-09-30, od 2008-10-01, od 2011, od 2012-10-01 i od 2018. Sprawozdanie ma wiersze
+// tylko pozycji ważnych w swoim okresie, więc rola znaczy w nim pozycję swojego układu; rola, której
+// układ okresu nie ma, nie daje wiersza i błędu. Opis mapy: data/seed/README.md ("Role positions of
+// the cross-statement rules").
+function PozycjeRoli(rola: String): String;
 begin
-  if zRachunku then
-  begin
-    wlasne := 'SELECT IDSPRAW, SUM(' + GroszeSql(kolumnaZS) + ') AS GROSZE FROM QVZS ' +
-      'WHERE IDSPRAW = :IDSPRAW AND ID_S_SPRPO IN (44, 491) GROUP BY IDSPRAW';
-    drugie := 'SELECT IDSPRAW, SUM(' + GroszeSql(kolumnaBilansu) + ') AS GROSZE FROM QVBILJ ' +
-      'WHERE ID_S_BILPOZ = 19 GROUP BY IDSPRAW';
-    typDrugiego := 'BILJ';
-  end
+  Result := '';
+  if rola = 'BO' then Result := '45, 343, 412'
+  else if rola = 'ZWI' then Result := '46, 316, 382'
+  else if rola = 'ZWI_1' then Result := '47, 317, 383'
+  else if rola = 'ZWI_2' then Result := '48, 318, 384'
+  else if rola = 'ZMN' then Result := '53, 326, 393, 427'
+  else if rola = 'ZMN_1' then Result := '54, 327, 394, 428'
+  else if rola = 'ZMN_2' then Result := '55, 328, 395, 429'
+  else if rola = 'ZMN_5' then Result := '58, 331'
+  else if rola = 'BZ' then Result := '66, 337, 379'
+  else if rola = 'WYNIK' then Result := '62, 338, 378'
+  else if rola = 'ZYSK' then Result := '63, 339, 403'
+  else if rola = 'STRATA' then Result := '64, 340, 404'
+  else if rola = 'NADWYZKA' then Result := '65, 341, 380, 437'
+  else if rola = 'FUNDUSZ' then Result := '67, 342, 381, 493'
+  else if rola = 'A.I' then Result := '18'
+  else if rola = 'A.II' then Result := '19'
+  else if rola = 'A.II.1' then Result := '99, 240'
+  else if rola = 'A.II.2' then Result := '100, 241'
+  else if rola = 'A.III' then Result := '94, 263'
+  else if rola = 'A.IV' then Result := '95'
+  else if rola = 'D.III' then Result := '24'
+  else if rola = 'N' then Result := '44, 491';
+end;
+
+// Tabela wierszy sprawozdania typu.
+function TabelaTypu(typ: String): String;
+begin
+  if typ = 'FJ' then Result := 'QVFJ'
+  else if typ = 'ZS' then Result := 'QVZS'
+  else if typ = 'BILJ' then Result := 'QVBILJ'
+  else if typ = 'D' then Result := 'QVD2'
+  else Result := 'QVW2';
+end;
+
+// Warunek wierszy pozycji roli w tabeli typu.
+function WarunekRoli(typ, rola: String): String;
+begin
+  if typ = 'BILJ' then
+    Result := 'T.ID_S_BILPOZ IN (' + PozycjeRoli(rola) + ')'
   else
+    Result := 'T.ID_S_SPRPO IN (' + PozycjeRoli(rola) + ')';
+end;
+
+// Warunek wierszy pozycji, których rodzicem w słowniku jest pozycja roli (wiersze szczegółowe,
+// bez własnej pozycji słownika, do nich nie należą).
+function WarunekSkladowych(rola: String): String;
+begin
+  Result := 'T.ID_S_SPRPO IN (SELECT S.ID_S_SPRPO FROM S_SPRPOZ S WHERE S.PARENT IN (' + PozycjeRoli(rola) + '))';
+end;
+
+// Zapytanie jednej strony porównania: IDSPRAW i GROSZE sprawozdań typu. Strona to suma ról ze
+// znakami ('BO+ZWI-ZMN'), 'SUMA(rola)' (wiersze pozycji, których rodzicem w słowniku jest pozycja
+// roli) albo 'R4' (suma kolumny wierszy pozycji, STATUS '0', Rb-27S lub Rb-28S). Strona istnieje,
+// gdy sprawozdanie ma wiersz każdego składnika; kwoty sumowane są w całych groszach.
+function StronaPorownania(typ, strona, kolumna: String; tylkoWlasne: Boolean): String;
+var
+  reszta, skladnik, warunek, suma, obecnosc, wszystkie: String;
+  znak, n, k, kMinus: Integer;
+begin
+  if strona = 'R4' then
   begin
-    wlasne := 'SELECT IDSPRAW, SUM(' + GroszeSql(kolumnaBilansu) + ') AS GROSZE FROM QVBILJ ' +
-      'WHERE IDSPRAW = :IDSPRAW AND ID_S_BILPOZ = 19 GROUP BY IDSPRAW';
-    drugie := 'SELECT IDSPRAW, SUM(' + GroszeSql(kolumnaZS) + ') AS GROSZE FROM QVZS ' +
-      'WHERE ID_S_SPRPO IN (44, 491) GROUP BY IDSPRAW';
-    typDrugiego := 'ZS';
+    Result := 'SELECT T.IDSPRAW AS IDSPRAW, SUM(' + GroszeSql('T.R4') + ') AS GROSZE FROM ' +
+      TabelaTypu(typ) + ' T WHERE T.STATUS = ''0''';
+    if tylkoWlasne then
+      Result := Result + ' AND T.IDSPRAW = :IDSPRAW';
+    Result := Result + ' GROUP BY T.IDSPRAW';
+    Exit;
   end;
-  Result :=
+  suma := '';
+  obecnosc := '';
+  wszystkie := '';
+  n := 0;
+  reszta := strona;
+  while reszta <> '' do
+  begin
+    znak := 1;
+    if Copy(reszta, 1, 1) = '-' then
+      znak := -1;
+    if (Copy(reszta, 1, 1) = '-') or (Copy(reszta, 1, 1) = '+') then
+      reszta := Copy(reszta, 2, Length(reszta));
+    k := Pos('+', reszta);
+    kMinus := Pos('-', reszta);
+    if (kMinus > 0) and ((k = 0) or (kMinus < k)) then
+      k := kMinus;
+    if k = 0 then
+      k := Length(reszta) + 1;
+    skladnik := Copy(reszta, 1, k - 1);
+    reszta := Copy(reszta, k, Length(reszta));
+    n := n + 1;
+    if Copy(skladnik, 1, 5) = 'SUMA(' then
+      warunek := WarunekSkladowych(Copy(skladnik, 6, Length(skladnik) - 6))
+    else
+      warunek := WarunekRoli(typ, skladnik);
+    if znak < 0 then
+      suma := suma + ' WHEN ' + warunek + ' THEN 0 - ' + GroszeSql('T.' + kolumna)
+    else
+      suma := suma + ' WHEN ' + warunek + ' THEN ' + GroszeSql('T.' + kolumna);
+    obecnosc := obecnosc + ' WHEN ' + warunek + ' THEN ' + IntToStr(n);
+    if wszystkie <> '' then
+      wszystkie := wszystkie + ' OR ';
+    wszystkie := wszystkie + warunek;
+  end;
+  Result := 'SELECT T.IDSPRAW AS IDSPRAW, SUM(CASE' + suma + ' ELSE 0 END) AS GROSZE FROM ' +
+    TabelaTypu(typ) + ' T WHERE (' + wszystkie + ')';
+  if tylkoWlasne then
+    Result := Result + ' AND T.IDSPRAW = :IDSPRAW';
+  Result := Result + ' GROUP BY T.IDSPRAW HAVING COUNT(DISTINCT CASE' + obecnosc + ' END) = ' + IntToStr(n);
+end;
+
+// Porównanie dwóch stron w groszach: lewa w sprawdzanym sprawozdaniu, prawa w bieżącej wersji
+// sprawozdania typDrugi tej samej jednostki za ten sam rok i okres (pusty typDrugi: w tym samym
+// sprawozdaniu). Bez drugiego sprawozdania, przy samym zarezerwowanym miejscu (WERSJA -1) i gdy
+// któraś strona nie ma swoich wierszy błędu nie ma.
+function PorownanieStron(typ, lewa, kolumnaL, typDrugi, prawa, kolumnaP: String): String;
+var drugie: String;
+begin
+  if typDrugi = '' then
+    drugie := 'INNER JOIN (' + StronaPorownania(typ, prawa, kolumnaP, True) + ') P ON P.IDSPRAW = H.IDSPRAW '
+  else
+    drugie := 'INNER JOIN QVSPRAWAKT A ON A.ID_QV = H.ID_QV AND A.ID_VEK = H.ID_VEK AND A.ROK = H.ROK ' +
+      'AND A.OKRES = H.OKRES AND A.OKRES2 = H.OKRES2 AND A.TYPSPR = ''' + typDrugi + ''' AND A.WERSJA > -1 ' +
+      'INNER JOIN (' + StronaPorownania(typDrugi, prawa, kolumnaP, False) + ') P ON P.IDSPRAW = A.IDSPRAW ';
+  DataModule1QV.WstawBledy.SQL.Text :=
     'SELECT H.IDSPRAW AS IDSPRAW, ' +
     'CAST(L.GROSZE AS DOUBLE PRECISION) / 100 AS LEWA, ' +
     'CAST(P.GROSZE AS DOUBLE PRECISION) / 100 AS PRAWA, ' +
     '''='' AS OPERATOR, ''0'' AS STATUS, '''' AS DZIAL, '''' AS ROZDZIAL, '''' AS PAR ' +
     'FROM QVSPRAWOZD H ' +
-    'INNER JOIN (' + wlasne + ') L ON L.IDSPRAW = H.IDSPRAW ' +
-    'INNER JOIN QVSPRAWAKT A ON A.ID_QV = H.ID_QV AND A.ID_VEK = H.ID_VEK AND A.ROK = H.ROK ' +
-    'AND A.OKRES = H.OKRES AND A.OKRES2 = H.OKRES2 AND A.TYPSPR = ''' + typDrugiego + ''' AND A.WERSJA > -1 ' +
-    'INNER JOIN (' + drugie + ') P ON P.IDSPRAW = A.IDSPRAW ' +
+    'INNER JOIN (' + StronaPorownania(typ, lewa, kolumnaL, True) + ') L ON L.IDSPRAW = H.IDSPRAW ' +
+    drugie +
     'WHERE H.IDSPRAW = :IDSPRAW AND L.GROSZE <> P.GROSZE';
+  Result := '';
 end;
+
+// Wynik netto rachunku zysków i strat ("N") wobec wyniku finansowego netto bilansu jednostki ("A.II").
 
 // ZS 10 CURR: N=A.II (zysk netto roku bieżącego wobec stanu na koniec roku w bilansie).
 function ZS_N_BILJ_A_II_CURR: String;
 begin
-  DataModule1QV.WstawBledy.SQL.Text := PorownanieZSBilansu(True, 'CURR', 'SKON');
+  Result := PorownanieStron('ZS', 'N', 'CURR', 'BILJ', 'A.II', 'SKON');
 end;
 
 // ZS 10 PREV: N=A.II (zysk netto roku poprzedniego wobec stanu na początek roku w bilansie).
 function ZS_N_BILJ_A_II_PREV: String;
 begin
-  DataModule1QV.WstawBledy.SQL.Text := PorownanieZSBilansu(True, 'PREV', 'SPOCZ');
+  Result := PorownanieStron('ZS', 'N', 'PREV', 'BILJ', 'A.II', 'SPOCZ');
 end;
 
 // BILJ 2010 SKON: A.II=N (stan na koniec roku wobec zysku netto roku bieżącego).
 function BILJ_A_II_ZS_N_CURR: String;
 begin
-  DataModule1QV.WstawBledy.SQL.Text := PorownanieZSBilansu(False, 'CURR', 'SKON');
+  Result := PorownanieStron('BILJ', 'A.II', 'SKON', 'ZS', 'N', 'CURR');
 end;
 
 // BILJ 2010 SPOCZ: A.II=N (stan na początek roku wobec zysku netto roku poprzedniego).
 function BILJ_A_II_ZS_N_PREV: String;
 begin
-  DataModule1QV.WstawBledy.SQL.Text := PorownanieZSBilansu(False, 'PREV', 'SPOCZ');
+  Result := PorownanieStron('BILJ', 'A.II', 'SPOCZ', 'ZS', 'N', 'PREV');
+end;
+
+// ---- Reguły zestawienia zmian w funduszu wobec bilansu, rachunku zysków i strat, Rb-27S i Rb-28S ----
+
+// FJ CURR: BO=A.I (fundusz na początek okresu wobec funduszu jednostki na początek roku).
+function FJ_I_BILJ_A_I: String;
+begin
+  Result := PorownanieStron('FJ', 'BO', 'CURR', 'BILJ', 'A.I', 'SPOCZ');
+end;
+
+// FJ CURR: 1.1=A.II.1.1 (zysk bilansowy za rok ubiegły wobec zysku netto na początek roku).
+function FJ_1_1_BILJ_A_II_1_1: String;
+begin
+  Result := PorownanieStron('FJ', 'ZWI_1', 'CURR', 'BILJ', 'A.II.1', 'SPOCZ');
+end;
+
+// FJ CURR: 2.1=A.II.1.2 (strata za rok ubiegły wobec straty netto na początek roku).
+function FJ_2_1_BILJ_A_II_1_2: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN_1', 'CURR', 'BILJ', 'A.II.2', 'SPOCZ');
+end;
+
+// FJ CURR: 3.a=A.II.1.1 (zysk netto roku bieżącego wobec stanu na koniec roku).
+function FJ_3a_BILJ_A_II_1_1: String;
+begin
+  Result := PorownanieStron('FJ', 'ZYSK', 'CURR', 'BILJ', 'A.II.1', 'SKON');
+end;
+
+// FJ PREV: 3.a{p}=A.II.1.1{p}.
+function FJ_3a_PREV_BILJ_A_II_1_1: String;
+begin
+  Result := PorownanieStron('FJ', 'ZYSK', 'PREV', 'BILJ', 'A.II.1', 'SPOCZ');
+end;
+
+// FJ PREV: 3.a{p}=A.II.1.1{p}.
+function FJp_3a_BILJ_A_II_1_1: String;
+begin
+  Result := PorownanieStron('FJ', 'ZYSK', 'PREV', 'BILJ', 'A.II.1', 'SPOCZ');
+end;
+
+// FJ CURR: 3.b=A.II.1.2.
+function FJ_3b_BILJ_A_II_1_2: String;
+begin
+  Result := PorownanieStron('FJ', 'STRATA', 'CURR', 'BILJ', 'A.II.2', 'SKON');
+end;
+
+// FJ PREV: 3.b{p}=A.II.1.2{p}.
+function FJ_3b_PREV_BILJ_A_II_1_2: String;
+begin
+  Result := PorownanieStron('FJ', 'STRATA', 'PREV', 'BILJ', 'A.II.2', 'SPOCZ');
+end;
+
+// FJ PREV: 3.b{p}=A.II.1.2{p}.
+function FJp_3b_BILJ_A_II_1_2: String;
+begin
+  Result := PorownanieStron('FJ', 'STRATA', 'PREV', 'BILJ', 'A.II.2', 'SPOCZ');
+end;
+
+// FJ CURR: 3.c)=A.III lub A.IV (suma A.III i A.IV).
+function FJ_3c_BILJ_A_III_IV: String;
+begin
+  Result := PorownanieStron('FJ', 'NADWYZKA', 'CURR', 'BILJ', 'A.III+A.IV', 'SKON');
+end;
+
+// FJ CURR: BZ=A.I.
+function FJ_BZ_BILJ_A_I: String;
+begin
+  Result := PorownanieStron('FJ', 'BZ', 'CURR', 'BILJ', 'A.I', 'SKON');
+end;
+
+// FJ PREV: BZ{p}=A.I{p}.
+function FJ_II_PREV_BILJ_A_I: String;
+begin
+  Result := PorownanieStron('FJ', 'BZ', 'PREV', 'BILJ', 'A.I', 'SPOCZ');
+end;
+
+// FJ CURR: I.2.5=D.III (pokrycie amortyzacji).
+function FJ_I_2_5_ZS_D_III: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN_5', 'CURR', 'ZS', 'D.III', 'CURR');
+end;
+
+// FJ PREV: I.2.5{p}=D.III{p}.
+function FJp_I_2_5_ZS_D_III: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN_5', 'PREV', 'ZS', 'D.III', 'PREV');
+end;
+
+// FJ CURR: I.3=N (wynik netto wobec zysku (straty) netto).
+function FJ_I_3_ZS_N: String;
+begin
+  Result := PorownanieStron('FJ', 'WYNIK', 'CURR', 'ZS', 'N', 'CURR');
+end;
+
+// FJ CURR: I.1.2=Suma Rb28-S.R4.
+function FJ_I_1_2_W_R4: String;
+begin
+  Result := PorownanieStron('FJ', 'ZWI_2', 'CURR', 'W', 'R4', 'R4');
+end;
+
+// FJ CURR: I.2.2=Suma Rb27-S.R4.
+function FJ_I_2_2_D_R4: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN_2', 'CURR', 'D', 'R4', 'R4');
+end;
+
+// FJ CURR: I=A.I (fundusz na początek okresu wobec funduszu jednostki na początek roku).
+function FJ8_I_BILJ_A_I: String;
+begin
+  Result := PorownanieStron('FJ', 'BO', 'CURR', 'BILJ', 'A.I', 'SPOCZ');
+end;
+
+// FJ CURR: II.1=A.II.1.1 (zysk bilansowy za rok ubiegły wobec zysku netto na początek roku).
+function FJ8_II1_BILJ_A_II1_1: String;
+begin
+  Result := PorownanieStron('FJ', 'ZWI_1', 'CURR', 'BILJ', 'A.II.1', 'SPOCZ');
+end;
+
+// FJ CURR: II.2=Suma Rb28-S.R4.
+function FJ8_II_2_W_R4: String;
+begin
+  Result := PorownanieStron('FJ', 'ZWI_2', 'CURR', 'W', 'R4', 'R4');
+end;
+
+// FJ CURR: III.1=A.II.1.2 (strata za rok ubiegły wobec straty netto na początek roku).
+function FJ8_III1_BILJ_AII1_2: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN_1', 'CURR', 'BILJ', 'A.II.2', 'SPOCZ');
+end;
+
+// FJ CURR: III.2=Suma Rb27-S.R4.
+function FJ8_III2_D_R4: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN_2', 'CURR', 'D', 'R4', 'R4');
+end;
+
+// FJ CURR: III.5=D.III.
+function FJ8_III_5_ZS_D_III: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN_5', 'CURR', 'ZS', 'D.III', 'CURR');
+end;
+
+// FJ PREV: III.5{p}=D.III{p}.
+function FJ8p_III_5_ZS_D_III: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN_5', 'PREV', 'ZS', 'D.III', 'PREV');
+end;
+
+// FJ CURR: V=N.
+function FJ8_V_ZS_N: String;
+begin
+  Result := PorownanieStron('FJ', 'WYNIK', 'CURR', 'ZS', 'N', 'CURR');
+end;
+
+// FJ CURR: V.1=A.II.1.1.
+function FJ8_V1_BILJ_A_II_1_1: String;
+begin
+  Result := PorownanieStron('FJ', 'ZYSK', 'CURR', 'BILJ', 'A.II.1', 'SKON');
+end;
+
+// FJ PREV: V.1p=A.II.1.1p.
+function FJ8p_V1_BILJ_A_II1_1: String;
+begin
+  Result := PorownanieStron('FJ', 'ZYSK', 'PREV', 'BILJ', 'A.II.1', 'SPOCZ');
+end;
+
+// FJ CURR: V.2=A.II.1.2.
+function FJ8_V2_BILJ_A_II_1_2: String;
+begin
+  Result := PorownanieStron('FJ', 'STRATA', 'CURR', 'BILJ', 'A.II.2', 'SKON');
+end;
+
+// FJ PREV: V.2p=A.II.1.2p.
+function FJ8p_V2_BILJ_A_II1_2: String;
+begin
+  Result := PorownanieStron('FJ', 'STRATA', 'PREV', 'BILJ', 'A.II.2', 'SPOCZ');
+end;
+
+// FJ CURR: IV BZ=A.I.
+function FJ8_IV_BILJ_A_I: String;
+begin
+  Result := PorownanieStron('FJ', 'BZ', 'CURR', 'BILJ', 'A.I', 'SKON');
+end;
+
+// FJ PREV: IVp BZ=A.Ip.
+function FJ8p_IV_BILJ_A_I: String;
+begin
+  Result := PorownanieStron('FJ', 'BZ', 'PREV', 'BILJ', 'A.I', 'SPOCZ');
+end;
+
+// FJ PREV: II=II.1+...+II.9 (zwiększenia wobec ich składowych).
+function FJ8_II_PREV_SUM: String;
+begin
+  Result := PorownanieStron('FJ', 'ZWI', 'PREV', '', 'SUMA(ZWI)', 'PREV');
+end;
+
+// FJ CURR: II=II.1+...+II.9.
+function FJ8_II_CURR_SUM: String;
+begin
+  Result := PorownanieStron('FJ', 'ZWI', 'CURR', '', 'SUMA(ZWI)', 'CURR');
+end;
+
+// FJ PREV: III=III.1+...+III.10 (zmniejszenia wobec ich składowych).
+function FJ8_III_PREV_SUM: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN', 'PREV', '', 'SUMA(ZMN)', 'PREV');
+end;
+
+// FJ CURR: III=III.1+...+III.10.
+function FJ8_III_CURR_SUM: String;
+begin
+  Result := PorownanieStron('FJ', 'ZMN', 'CURR', '', 'SUMA(ZMN)', 'CURR');
+end;
+
+// FJ PREV: IV=I+II-III.
+function FJ8_IV_PREV_SUM: String;
+begin
+  Result := PorownanieStron('FJ', 'BZ', 'PREV', '', 'BO+ZWI-ZMN', 'PREV');
+end;
+
+// FJ CURR: IV=I+II-III.
+function FJ8_IV_CURR_SUM: String;
+begin
+  Result := PorownanieStron('FJ', 'BZ', 'CURR', '', 'BO+ZWI-ZMN', 'CURR');
+end;
+
+// FJ PREV: VII=IV-V-VI.
+function FJ8_VII_PREV_SUM: String;
+begin
+  Result := PorownanieStron('FJ', 'FUNDUSZ', 'PREV', '', 'BZ-WYNIK-NADWYZKA', 'PREV');
+end;
+
+// FJ CURR: VII=IV-V-VI.
+function FJ8_VII_CURR_SUM: String;
+begin
+  Result := PorownanieStron('FJ', 'FUNDUSZ', 'CURR', '', 'BZ-WYNIK-NADWYZKA', 'CURR');
+end;
+
+// BILJ SPOCZ: A.I.=I. (stan na początek roku wobec BO).
+function BILJ_A_I_FJ_I: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.I', 'SPOCZ', 'FJ', 'BO', 'CURR');
+end;
+
+// BILJ SPOCZ: A.II.1.1=1.1.
+function BILJ_A_II_1_1_FJ_I_I: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.1', 'SPOCZ', 'FJ', 'ZWI_1', 'CURR');
+end;
+
+// BILJ SPOCZ: A.II.1.2=2.1.
+function BILJ_A_II_1_2_FJ_2_I: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.2', 'SPOCZ', 'FJ', 'ZMN_1', 'CURR');
+end;
+
+// BILJ SKON: A.II.1.1=3.a.
+function BILJ_A_II_1_1_FJ_3a: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.1', 'SKON', 'FJ', 'ZYSK', 'CURR');
+end;
+
+// BILJ SPOCZ: A.II.1.1{p}=3.a{p}.
+function BILJ_A_II_1_1_FJ_3a_PREV: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.1', 'SPOCZ', 'FJ', 'ZYSK', 'PREV');
+end;
+
+// BILJ SPOCZ: A.II.1.1{p}=3.a{p}.
+function BILJp_A_II_1_1_FJ_3a: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.1', 'SPOCZ', 'FJ', 'ZYSK', 'PREV');
+end;
+
+// BILJ SKON: A.II.1.2=3.b.
+function BILJ_A_II_1_2_FJ_3b: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.2', 'SKON', 'FJ', 'STRATA', 'CURR');
+end;
+
+// BILJ SPOCZ: A.II.1.2{p}=3.b{p}.
+function BILJ_A_II_1_2_FJ_3b_PREV: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.2', 'SPOCZ', 'FJ', 'STRATA', 'PREV');
+end;
+
+// BILJ SPOCZ: A.II.1.2{p}=3.b{p}.
+function BILJp_A_II_1_2_FJ_3b: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.2', 'SPOCZ', 'FJ', 'STRATA', 'PREV');
+end;
+
+// BILJ SKON: A.III lub A.IV=3.c (suma A.III i A.IV).
+function BILJ_A_III_IV_FJ_3c: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.III+A.IV', 'SKON', 'FJ', 'NADWYZKA', 'CURR');
+end;
+
+// BILJ SKON: A.I.=II. (BZ).
+function BILJ_A_I_FJ_II: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.I', 'SKON', 'FJ', 'BZ', 'CURR');
+end;
+
+// BILJ SPOCZ: A.I.{p}=II.{p}.
+function BILJ_A_I_FJ_II_PREV: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.I', 'SPOCZ', 'FJ', 'BZ', 'PREV');
+end;
+
+// BILJ SPOCZ: A.I.=I..
+function BILJ8_A_I_FJ_I: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.I', 'SPOCZ', 'FJ', 'BO', 'CURR');
+end;
+
+// BILJ SPOCZ: A.II.1.1=II.1.
+function BILJ8_A_II1_1_FJ_II1: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.1', 'SPOCZ', 'FJ', 'ZWI_1', 'CURR');
+end;
+
+// BILJ SPOCZ: A.II.1.2=III.1.
+function BILJ8_AII1_2_FJ_III1: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.2', 'SPOCZ', 'FJ', 'ZMN_1', 'CURR');
+end;
+
+// BILJ SKON: A.II.1.1=V.1.
+function BILJ8_A_II1_1_FJ_V1: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.1', 'SKON', 'FJ', 'ZYSK', 'CURR');
+end;
+
+// BILJ SPOCZ: A.II.1.1p=V.1p.
+function BILJ8p_A_II1_1_FJ_V1: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.1', 'SPOCZ', 'FJ', 'ZYSK', 'PREV');
+end;
+
+// BILJ SKON: A.II.1.2=V.2.
+function BILJ8_A_II1_2_FJ_V2: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.2', 'SKON', 'FJ', 'STRATA', 'CURR');
+end;
+
+// BILJ SPOCZ: A.II.1.2p=V.2p.
+function BILJ8p_A_II1_2_FJ_V2: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.II.2', 'SPOCZ', 'FJ', 'STRATA', 'PREV');
+end;
+
+// BILJ SKON: A.I.=IV..
+function BILJ8_A_I_FJ_IV: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.I', 'SKON', 'FJ', 'BZ', 'CURR');
+end;
+
+// BILJ SPOCZ: A.I.p=IV.p.
+function BILJ8p_A_I_FJ_IV: String;
+begin
+  Result := PorownanieStron('BILJ', 'A.I', 'SPOCZ', 'FJ', 'BZ', 'PREV');
+end;
+
+// ZS CURR: D.III=I.2.5.
+function ZS_D_III_FJ_I_2_5: String;
+begin
+  Result := PorownanieStron('ZS', 'D.III', 'CURR', 'FJ', 'ZMN_5', 'CURR');
+end;
+
+// ZS PREV: D.III{p}=I.2.5{p}.
+function ZSp_D_III_FJ_I_2_5: String;
+begin
+  Result := PorownanieStron('ZS', 'D.III', 'PREV', 'FJ', 'ZMN_5', 'PREV');
+end;
+
+// ZS CURR: N=I.3.
+function ZS_N_FJ_I_3: String;
+begin
+  Result := PorownanieStron('ZS', 'N', 'CURR', 'FJ', 'WYNIK', 'CURR');
+end;
+
+// ZS CURR: D.III=III.5.
+function ZS8_D_III_FJ_III5: String;
+begin
+  Result := PorownanieStron('ZS', 'D.III', 'CURR', 'FJ', 'ZMN_5', 'CURR');
+end;
+
+// ZS PREV: D.IIIp=III.5p.
+function ZS8p_D_III_FJ_III5: String;
+begin
+  Result := PorownanieStron('ZS', 'D.III', 'PREV', 'FJ', 'ZMN_5', 'PREV');
+end;
+
+// ZS CURR: N=V.
+function ZS8_N_FJ_V: String;
+begin
+  Result := PorownanieStron('ZS', 'N', 'CURR', 'FJ', 'WYNIK', 'CURR');
+end;
+
+// D R4: R4=I.2.2 (suma dochodów wykonanych).
+function D_R4_FJ_I_2_2: String;
+begin
+  Result := PorownanieStron('D', 'R4', 'R4', 'FJ', 'ZMN_2', 'CURR');
+end;
+
+// D R4: R4=III.2.
+function D8_R4_FJ_III2: String;
+begin
+  Result := PorownanieStron('D', 'R4', 'R4', 'FJ', 'ZMN_2', 'CURR');
+end;
+
+// W R4: R4=I.1.2 (suma wydatków wykonanych).
+function W_R4_FJ_I_1_2: String;
+begin
+  Result := PorownanieStron('W', 'R4', 'R4', 'FJ', 'ZWI_2', 'CURR');
+end;
+
+// W R4: R4=II.2.
+function W8_R4_FJ_II_2: String;
+begin
+  Result := PorownanieStron('W', 'R4', 'R4', 'FJ', 'ZWI_2', 'CURR');
 end;
 
 // >>> FUNKCJE GENEROWANE (tools/funkcje_regul.py): nie poprawiać ręcznie

@@ -12,8 +12,10 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 using weryfikacja::Weryfikacja;
 
@@ -136,6 +138,126 @@ void RachunekIBilans(const Weryfikacja& w, int id, const QString& typ, const QSt
         w.Wiersz(QStringLiteral("QVZS"), zs, {"ID_S_SPRPO", "CURR", "PREV"}, {rok >= QLatin1String("18") ? 491 : 44, zsCurr, zsPrev}, rok);
     if (!std::isnan(bilSkon))
         w.Wiersz(QStringLiteral("QVBILJ"), bil, {"ID_S_BILPOZ", "SKON", "SPOCZ"}, {19, bilSkon, bilSpocz}, rok);
+}
+
+// The statements the fund-statement rules tie together, consistent in the layout of the year's
+// fourth quarter: the fund statement, the unit balance sheet, the profit and loss account, Rb-27S
+// and Rb-28S (each with a chapter-total row, STATUS "1", that no sum may count). The statement of
+// `typ` is `id`; the others are the unit's current versions, except the types in `bez` (left out,
+// or with "~" before the type, only a placeholder of version -1 holding the rows). `blad`
+// names one amount ("FJ:BZ:CURR") that is a grosz off.
+struct PozycjeUkladu {
+    int bo, zwi, zwi1, zwi2, zmn, zmn1, zmn2, zmn5, bz, wynik, zysk, strata, nadw, fundusz, aii1, aii2, aiii, aiv, n;
+};
+PozycjeUkladu Uklad(const QString& rok)
+{
+    if (rok == QLatin1String("07"))
+        return {45, 46, 47, 48, 53, 54, 55, 58, 66, 62, 63, 64, 65, 67, 99, 100, 94, 95, 44};
+    if (rok == QLatin1String("09"))
+        return {343, 316, 317, 318, 326, 327, 328, 331, 337, 338, 339, 340, 341, 342, 99, 100, 94, 95, 44};
+    if (rok == QLatin1String("13"))
+        return {412, 382, 383, 384, 427, 428, 429, 0, 379, 378, 403, 404, 437, 381, 240, 241, 94, 95, 44};
+    return {412, 382, 383, 384, 427, 428, 429, 0, 379, 378, 403, 404, 0, 493, 240, 241, 263, 0, 491};
+}
+void ZestawFunduszu(const Weryfikacja& w, int id, const QString& typ, const QString& rok, const QString& blad = {},
+                    const QStringList& bez = {})
+{
+    const PozycjeUkladu u = Uklad(rok);
+    QMap<QString, int> id_;
+    for (const char* t : {"FJ", "BILJ", "ZS", "D", "W"}) {
+        const QString tt = QLatin1String(t);
+        if (bez.contains(tt))
+            continue;
+        const int wersja = bez.contains(QLatin1Char('~') + tt) ? -1 : 0;
+        const int k = tt == typ ? id : w.Naglowek(tt, wersja);
+        id_.insert(tt, k);
+        w.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET ROK = ?, OKRES = '4' WHERE IDSPRAW = ?"), {rok, k});
+        if (tt != typ)
+            testdb::insertRow(w.Baza(), QStringLiteral("QVSPRAWAKT"),
+                              {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "IDSPRAW", "CZAST"},
+                              {magazyn::kIdQv, magazyn::kIdVek, rok, "4", 0, tt, 0, wersja, k, 0});
+    }
+    // The children the sum rules read from the dictionary.
+    for (const auto& [dziecko, rodzic] : {std::pair{u.zwi1, u.zwi}, std::pair{u.zwi2, u.zwi}, std::pair{u.zmn1, u.zmn},
+                                          std::pair{u.zmn2, u.zmn}, std::pair{u.zmn5, u.zmn}}) {
+        if (!dziecko)
+            continue;
+        w.Baza()->exec(QStringLiteral("DELETE FROM S_SPRPOZ WHERE ID_S_SPRPO = ?"), {dziecko});
+        testdb::insertRow(w.Baza(), QStringLiteral("S_SPRPOZ"), {"ID_S_SPRPO", "TYPSPR", "NAZWA", "PARENT"},
+                          {dziecko, "FJ", "poz", rodzic});
+    }
+    // Last year's fund at the end is this year's at the start; the end is start + increases - decreases.
+    const double zmn5C = u.zmn5 ? 30.0 : 0.0, zmn5P = u.zmn5 ? 25.0 : 0.0;
+    const double zmnC = 20.0 + 200.0 + zmn5C, zmnP = 10.0 + 190.0 + zmn5P;
+    const double boC = 1000.0, bzP = boC, boP = bzP - 320.0 + zmnP, bzC = boC + 350.0 - zmnC;
+    const double nadwC = u.nadw ? 5.0 : 0.0, nadwP = u.nadw ? 4.0 : 0.0;
+    if (id_.contains(QStringLiteral("FJ"))) {
+        const int fj = id_.value(QStringLiteral("FJ"));
+        auto fw = [&](int poz, double curr, double prev) {
+            if (poz)
+                w.Wiersz(QStringLiteral("QVFJ"), fj, {"ID_S_SPRPO", "CURR", "PREV"}, {poz, curr, prev}, rok);
+        };
+        fw(u.bo, boC, boP);
+        fw(u.zwi, 350.0, 320.0);
+        fw(u.zwi1, 50.0, 40.0);
+        fw(u.zwi2, 300.0, 280.0);
+        fw(u.zmn, zmnC, zmnP);
+        fw(u.zmn1, 20.0, 10.0);
+        fw(u.zmn2, 200.0, 190.0);
+        fw(u.zmn5, zmn5C, zmn5P);
+        fw(u.bz, bzC, bzP);
+        fw(u.wynik, 60.0, 55.0);
+        fw(u.zysk, 70.0, 50.0);
+        fw(u.strata, 15.0, 20.0);
+        fw(u.nadw, nadwC, nadwP);
+        fw(u.fundusz, bzC - 60.0 - nadwC, bzP - 55.0 - nadwP);
+        // A detail row of the other increases has no position and counts in no sum.
+        w.Wiersz(QStringLiteral("QVFJ"), fj, {"ID_S_SPRPO", "CURR", "PREV"}, {-1, 999.0, 999.0}, rok);
+    }
+    if (id_.contains(QStringLiteral("BILJ"))) {
+        const int b = id_.value(QStringLiteral("BILJ"));
+        auto bw = [&](int poz, double skon, double spocz) {
+            if (poz)
+                w.Wiersz(QStringLiteral("QVBILJ"), b, {"ID_S_BILPOZ", "SKON", "SPOCZ"}, {poz, skon, spocz}, rok);
+        };
+        bw(18, bzC, boC);
+        bw(u.aii1, 70.0, 50.0);
+        bw(u.aii2, 15.0, 20.0);
+        bw(u.aiii, u.aiv ? 3.0 : nadwC, 0.0);
+        bw(u.aiv, 2.0, 0.0);
+    }
+    if (id_.contains(QStringLiteral("ZS"))) {
+        const int z = id_.value(QStringLiteral("ZS"));
+        w.Wiersz(QStringLiteral("QVZS"), z, {"ID_S_SPRPO", "CURR", "PREV"}, {24, zmn5C, zmn5P}, rok);
+        w.Wiersz(QStringLiteral("QVZS"), z, {"ID_S_SPRPO", "CURR", "PREV"}, {u.n, 60.0, 55.0}, rok);
+    }
+    for (const auto& [t, tabela, suma] : {std::tuple{"D", "QVD2", 200.0}, std::tuple{"W", "QVW2", 300.0}}) {
+        if (!id_.contains(QLatin1String(t)))
+            continue;
+        const int k = id_.value(QLatin1String(t));
+        const bool dochody = QLatin1String(t) == QLatin1String("D");
+        D(w, QLatin1String(tabela), k, "801", "80101", dochody ? "083" : "421", "0", {"R4"}, {suma - 80.0});
+        D(w, QLatin1String(tabela), k, "801", "80101", dochody ? "097" : "401", "0", {"R4"}, {80.0});
+        D(w, QLatin1String(tabela), k, "801", "80101", "3", "1", {"R4"}, {suma});
+    }
+    // The fault: "typ:role:column" (or "D:R4", "W:R4": one position row) a grosz up.
+    const QStringList b = blad.split(QLatin1Char(':'));
+    if (b.size() < 2 || !id_.contains(b[0]))
+        return;
+    static const QMap<QString, QString> tabele{{"FJ", "QVFJ"}, {"BILJ", "QVBILJ"}, {"ZS", "QVZS"}, {"D", "QVD2"}, {"W", "QVW2"}};
+    const QMap<QString, int> role{{"BO", u.bo},         {"ZWI", u.zwi},       {"ZWI_1", u.zwi1},    {"ZWI_2", u.zwi2},
+                                  {"ZMN", u.zmn},       {"ZMN_1", u.zmn1},    {"ZMN_2", u.zmn2},    {"ZMN_5", u.zmn5},
+                                  {"BZ", u.bz},         {"WYNIK", u.wynik},   {"ZYSK", u.zysk},     {"STRATA", u.strata},
+                                  {"NADWYZKA", u.nadw}, {"FUNDUSZ", u.fundusz}, {"A.I", 18},        {"A.II.1", u.aii1},
+                                  {"A.II.2", u.aii2},   {"A.III", u.aiii},    {"D.III", 24},        {"N", u.n}};
+    const QString tabela = tabele.value(b[0]);
+    if (b[1] == QLatin1String("R4"))
+        w.Baza()->exec(QStringLiteral("UPDATE %1 SET R4 = R4 + 0.01 WHERE IDSPRAW = ? AND PAR IN ('083', '421')").arg(tabela),
+                       {id_.value(b[0])});
+    else
+        w.Baza()->exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 0.01 WHERE IDSPRAW = ? AND %3 = ?")
+                           .arg(tabela, b[2], b[0] == QLatin1String("BILJ") ? QStringLiteral("ID_S_BILPOZ") : QStringLiteral("ID_S_SPRPO")),
+                       {id_.value(b[0]), role.value(b[1])});
 }
 
 void Rb3x(const Weryfikacja& w, const QString& typ, int id, const QString& kod, const QString& par)
@@ -415,6 +537,187 @@ private slots:
     }
 
     // What one error row holds: the sides at grosz precision, the operator, the column named.
+    // The fund statement's cross-checks on consistent sets of 2007, 2009, 2013 and 2024, each checked
+    // type in turn, then one amount a grosz off, a missing balance sheet, and Rb-27S's total row.
+    void fundStatementRules_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("blad");
+        QTest::addColumn<QStringList>("bez");
+        QTest::addColumn<QStringList>("bledy");
+        struct P {
+            const char* nazwa;
+            const char* typ;
+            const char* rok;
+            const char* blad;
+            QStringList bez;
+            QStringList bledy;
+            bool firebird;
+        };
+        QList<P> l;
+        for (const char* rok : {"07", "09", "13", "24"})
+            for (const char* typ : {"FJ", "BILJ", "ZS", "D", "W"})
+                l << P{"consistent", typ, rok, "", {}, {}, QLatin1String(rok) == QLatin1String("09")};
+        l << P{"BO a grosz off (2007)", "FJ", "07", "FJ:BO:CURR", {}, {"FJ_I_BILJ_A_I"}, true};
+        l << P{"II.1 a grosz off (2009)", "FJ", "09", "FJ:ZWI_1:CURR", {}, {"FJ8_II1_BILJ_A_II1_1", "FJ8_II_CURR_SUM"}, true};
+        l << P{"VII a grosz off (2013)", "FJ", "13", "FJ:FUNDUSZ:CURR", {}, {"FJ8_VII_CURR_SUM"}, false};
+        l << P{"VII without a surplus line (2024)", "FJ", "24", "FJ:FUNDUSZ:CURR", {}, {}, false};
+        l << P{"A.II.1.1 a grosz off (2013)", "BILJ", "13", "BILJ:A.II.1:SKON", {}, {"BILJ8_A_II1_1_FJ_V1"}, false};
+        l << P{"A.II.1.1 a grosz off (2007)", "BILJ", "07", "BILJ:A.II.1:SKON", {}, {"BILJ_A_II_1_1_FJ_3a"}, false};
+        l << P{"N a grosz off (2024)", "ZS", "24", "ZS:N:CURR", {}, {"ZS8_N_FJ_V"}, false};
+        l << P{"N a grosz off (2007)", "ZS", "07", "ZS:N:CURR", {}, {"ZS_N_FJ_I_3"}, false};
+        l << P{"Rb-27S R4 a grosz off (2009)", "D", "09", "D:R4", {}, {"D8_R4_FJ_III2"}, true};
+        l << P{"Rb-28S R4 a grosz off (2007)", "W", "07", "W:R4", {}, {"W_R4_FJ_I_1_2"}, false};
+        l << P{"Rb-28S R4 a grosz off, against the fund (2013)", "FJ", "13", "W:R4", {}, {"FJ8_II_2_W_R4"}, false};
+        l << P{"no balance sheet nor account (2009)", "FJ", "09", "FJ:BO:CURR", {"BILJ", "ZS"}, {"FJ8_IV_CURR_SUM"}, false};
+        l << P{"no fund statement (2013)", "BILJ", "13", "BILJ:A.II.1:SKON", {"FJ"}, {}, false};
+        l << P{"a placeholder fund statement (2024)", "ZS", "24", "ZS:N:CURR", {"~FJ"}, {}, false};
+        for (const char* engine : {"sqlite", "firebird"})
+            for (const P& p : l)
+                if (QLatin1String(engine) == QLatin1String("sqlite") || p.firebird)
+                    QTest::newRow(qPrintable(QStringLiteral("%1: %2 %3 %4").arg(QLatin1String(engine), QLatin1String(p.typ), QLatin1String(p.rok),
+                                                                                 QLatin1String(p.nazwa))))
+                        << QString::fromLatin1(engine) << QString::fromLatin1(p.typ) << QString::fromLatin1(p.rok)
+                        << QString::fromLatin1(p.blad) << p.bez << p.bledy;
+    }
+    void fundStatementRules()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, typ);
+        QFETCH(QString, rok);
+        QFETCH(QString, blad);
+        QFETCH(QStringList, bez);
+        QFETCH(QStringList, bledy);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Weryfikacja w(engine);
+        w.Skrypty(Plik(QStringLiteral("definicjaQV.pas")), Plik(QStringLiteral("definicjaTeravo.pas")));
+        const QStringList funkcje = typ == QLatin1String("D")   ? QStringList{"D_R4_FJ_I_2_2", "D8_R4_FJ_III2"}
+                                    : typ == QLatin1String("W") ? QStringList{"W_R4_FJ_I_1_2", "W8_R4_FJ_II_2"}
+                                                                : QStringList{typ + QLatin1Char('*')};
+        QVERIFY(DodajReguly(w, funkcje) > 0);
+        const int id = w.Naglowek(typ);
+        ZestawFunduszu(w, id, typ, rok, blad, bez);
+
+        LogCapture log;
+        Sprawdz(id, typ, rok, QStringLiteral("4"));
+        QVERIFY2(log.empty(), qPrintable(log.log()));
+        QVERIFY(!DataModule1QV->SkryptyBledne());
+        QStringList znalezione;
+        QSqlQuery q = w.Baza()->exec(QStringLiteral("SELECT DISTINCT FUNKCJA FROM QVBLEDY WHERE IDSPRAW = ? ORDER BY FUNKCJA"), {id});
+        while (q.next())
+            znalezione << q.value(0).toString();
+        std::sort(bledy.begin(), bledy.end());
+        QCOMPARE(znalezione, bledy);
+    }
+
+    // Each rule alone finds a grosz off its own side, in a year of its validity.
+    void eachFundRuleFindsItsOwnFault_data()
+    {
+        QTest::addColumn<QString>("funkcja");
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("rok");
+        QTest::addColumn<QString>("blad");
+        struct R {
+            const char* funkcja;
+            const char* typ;
+            const char* rok;
+            const char* blad;
+        };
+        static const R reguly[] = {
+            {"FJ_I_BILJ_A_I", "FJ", "07", "FJ:BO:CURR"},
+            {"FJ_1_1_BILJ_A_II_1_1", "FJ", "07", "FJ:ZWI_1:CURR"},
+            {"FJ_2_1_BILJ_A_II_1_2", "FJ", "07", "FJ:ZMN_1:CURR"},
+            {"FJ_3a_BILJ_A_II_1_1", "FJ", "07", "FJ:ZYSK:CURR"},
+            {"FJ_3a_PREV_BILJ_A_II_1_1", "FJ", "07", "FJ:ZYSK:PREV"},
+            {"FJp_3a_BILJ_A_II_1_1", "FJ", "07", "FJ:ZYSK:PREV"},
+            {"FJ_3b_BILJ_A_II_1_2", "FJ", "07", "FJ:STRATA:CURR"},
+            {"FJ_3b_PREV_BILJ_A_II_1_2", "FJ", "07", "FJ:STRATA:PREV"},
+            {"FJp_3b_BILJ_A_II_1_2", "FJ", "07", "FJ:STRATA:PREV"},
+            {"FJ_3c_BILJ_A_III_IV", "FJ", "07", "FJ:NADWYZKA:CURR"},
+            {"FJ_BZ_BILJ_A_I", "FJ", "07", "FJ:BZ:CURR"},
+            {"FJ_II_PREV_BILJ_A_I", "FJ", "07", "FJ:BZ:PREV"},
+            {"FJ_I_2_5_ZS_D_III", "FJ", "07", "FJ:ZMN_5:CURR"},
+            {"FJp_I_2_5_ZS_D_III", "FJ", "07", "FJ:ZMN_5:PREV"},
+            {"FJ_I_3_ZS_N", "FJ", "07", "FJ:WYNIK:CURR"},
+            {"FJ_I_1_2_W_R4", "FJ", "07", "FJ:ZWI_2:CURR"},
+            {"FJ_I_2_2_D_R4", "FJ", "07", "FJ:ZMN_2:CURR"},
+            {"FJ8_I_BILJ_A_I", "FJ", "09", "FJ:BO:CURR"},
+            {"FJ8_II1_BILJ_A_II1_1", "FJ", "13", "FJ:ZWI_1:CURR"},
+            {"FJ8_II_2_W_R4", "FJ", "24", "FJ:ZWI_2:CURR"},
+            {"FJ8_III1_BILJ_AII1_2", "FJ", "09", "FJ:ZMN_1:CURR"},
+            {"FJ8_III2_D_R4", "FJ", "13", "FJ:ZMN_2:CURR"},
+            {"FJ8_III_5_ZS_D_III", "FJ", "09", "FJ:ZMN_5:CURR"},
+            {"FJ8p_III_5_ZS_D_III", "FJ", "09", "FJ:ZMN_5:PREV"},
+            {"FJ8_V_ZS_N", "FJ", "13", "FJ:WYNIK:CURR"},
+            {"FJ8_V1_BILJ_A_II_1_1", "FJ", "24", "FJ:ZYSK:CURR"},
+            {"FJ8p_V1_BILJ_A_II1_1", "FJ", "09", "FJ:ZYSK:PREV"},
+            {"FJ8_V2_BILJ_A_II_1_2", "FJ", "13", "FJ:STRATA:CURR"},
+            {"FJ8p_V2_BILJ_A_II1_2", "FJ", "24", "FJ:STRATA:PREV"},
+            {"FJ8_IV_BILJ_A_I", "FJ", "09", "FJ:BZ:CURR"},
+            {"FJ8p_IV_BILJ_A_I", "FJ", "13", "FJ:BZ:PREV"},
+            {"FJ8_II_PREV_SUM", "FJ", "24", "FJ:ZWI:PREV"},
+            {"FJ8_II_CURR_SUM", "FJ", "09", "FJ:ZWI:CURR"},
+            {"FJ8_III_PREV_SUM", "FJ", "13", "FJ:ZMN:PREV"},
+            {"FJ8_III_CURR_SUM", "FJ", "24", "FJ:ZMN:CURR"},
+            {"FJ8_IV_PREV_SUM", "FJ", "09", "FJ:BZ:PREV"},
+            {"FJ8_IV_CURR_SUM", "FJ", "13", "FJ:BZ:CURR"},
+            {"FJ8_VII_PREV_SUM", "FJ", "09", "FJ:FUNDUSZ:PREV"},
+            {"FJ8_VII_CURR_SUM", "FJ", "13", "FJ:FUNDUSZ:CURR"},
+            {"BILJ_A_I_FJ_I", "BILJ", "07", "BILJ:A.I:SPOCZ"},
+            {"BILJ_A_II_1_1_FJ_I_I", "BILJ", "07", "BILJ:A.II.1:SPOCZ"},
+            {"BILJ_A_II_1_2_FJ_2_I", "BILJ", "07", "BILJ:A.II.2:SPOCZ"},
+            {"BILJ_A_II_1_1_FJ_3a", "BILJ", "07", "BILJ:A.II.1:SKON"},
+            {"BILJ_A_II_1_1_FJ_3a_PREV", "BILJ", "07", "BILJ:A.II.1:SPOCZ"},
+            {"BILJp_A_II_1_1_FJ_3a", "BILJ", "07", "BILJ:A.II.1:SPOCZ"},
+            {"BILJ_A_II_1_2_FJ_3b", "BILJ", "07", "BILJ:A.II.2:SKON"},
+            {"BILJ_A_II_1_2_FJ_3b_PREV", "BILJ", "07", "BILJ:A.II.2:SPOCZ"},
+            {"BILJp_A_II_1_2_FJ_3b", "BILJ", "07", "BILJ:A.II.2:SPOCZ"},
+            {"BILJ_A_III_IV_FJ_3c", "BILJ", "07", "BILJ:A.III:SKON"},
+            {"BILJ_A_I_FJ_II", "BILJ", "07", "BILJ:A.I:SKON"},
+            {"BILJ_A_I_FJ_II_PREV", "BILJ", "07", "BILJ:A.I:SPOCZ"},
+            {"BILJ8_A_I_FJ_I", "BILJ", "13", "BILJ:A.I:SPOCZ"},
+            {"BILJ8_A_II1_1_FJ_II1", "BILJ", "24", "BILJ:A.II.1:SPOCZ"},
+            {"BILJ8_AII1_2_FJ_III1", "BILJ", "09", "BILJ:A.II.2:SPOCZ"},
+            {"BILJ8_A_II1_1_FJ_V1", "BILJ", "13", "BILJ:A.II.1:SKON"},
+            {"BILJ8p_A_II1_1_FJ_V1", "BILJ", "24", "BILJ:A.II.1:SPOCZ"},
+            {"BILJ8_A_II1_2_FJ_V2", "BILJ", "09", "BILJ:A.II.2:SKON"},
+            {"BILJ8p_A_II1_2_FJ_V2", "BILJ", "13", "BILJ:A.II.2:SPOCZ"},
+            {"BILJ8_A_I_FJ_IV", "BILJ", "24", "BILJ:A.I:SKON"},
+            {"BILJ8p_A_I_FJ_IV", "BILJ", "09", "BILJ:A.I:SPOCZ"},
+            {"ZS_D_III_FJ_I_2_5", "ZS", "07", "ZS:D.III:CURR"},
+            {"ZSp_D_III_FJ_I_2_5", "ZS", "07", "ZS:D.III:PREV"},
+            {"ZS_N_FJ_I_3", "ZS", "07", "ZS:N:CURR"},
+            {"ZS8_D_III_FJ_III5", "ZS", "09", "ZS:D.III:CURR"},
+            {"ZS8p_D_III_FJ_III5", "ZS", "09", "ZS:D.III:PREV"},
+            {"ZS8_N_FJ_V", "ZS", "09", "ZS:N:CURR"},
+            {"D_R4_FJ_I_2_2", "D", "07", "D:R4"},
+            {"D8_R4_FJ_III2", "D", "13", "D:R4"},
+            {"W_R4_FJ_I_1_2", "W", "07", "W:R4"},
+            {"W8_R4_FJ_II_2", "W", "24", "W:R4"},
+        };
+        for (const R& r : reguly)
+            QTest::newRow(r.funkcja) << QString::fromLatin1(r.funkcja) << QString::fromLatin1(r.typ) << QString::fromLatin1(r.rok)
+                                     << QString::fromLatin1(r.blad);
+    }
+    void eachFundRuleFindsItsOwnFault()
+    {
+        QFETCH(QString, funkcja);
+        QFETCH(QString, typ);
+        QFETCH(QString, rok);
+        QFETCH(QString, blad);
+        Weryfikacja w(QStringLiteral("sqlite"));
+        w.Skrypty(Plik(QStringLiteral("definicjaQV.pas")), Plik(QStringLiteral("definicjaTeravo.pas")));
+        QVERIFY(DodajReguly(w, {funkcja}) > 0);
+        const int id = w.Naglowek(typ);
+        ZestawFunduszu(w, id, typ, rok, blad);
+        Sprawdz(id, typ, rok, QStringLiteral("4"));
+        QVERIFY(!DataModule1QV->SkryptyBledne());
+        QCOMPARE(w.Ile(QStringLiteral("SELECT COUNT(DISTINCT FUNKCJA) FROM QVBLEDY WHERE IDSPRAW = ? AND FUNKCJA = ?"), {id, funkcja}), 1);
+        QCOMPARE(w.Ile(QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ? AND FUNKCJA <> ?"), {id, funkcja}), 0);
+    }
+
     void errorRows_data() { testdb::addEngineRows(); }
     void errorRows()
     {

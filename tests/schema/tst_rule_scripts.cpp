@@ -165,7 +165,7 @@ private slots:
         const auto teravo = Skrypt(QStringLiteral("definicjaTeravo.pas"));
         QVERIFY(qv && teravo);
         const QSet<QString> oczekujace = RegulyOczekujace();
-        QCOMPARE(oczekujace.size(), 70);
+        QVERIFY2(oczekujace.isEmpty(), qPrintable(QStringList(oczekujace.cbegin(), oczekujace.cend()).join(QLatin1Char(' '))));
         const QMap<QString, QString> funkcje = FunkcjeRegul(c.get());
         QStringList bledy;
         for (auto it = funkcje.cbegin(); it != funkcje.cend(); ++it) {
