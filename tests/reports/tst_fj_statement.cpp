@@ -12,6 +12,7 @@
 #include "TekstPdf.h"
 #include "WydrukTestowy.h"
 
+#include "framework/store/KreatorImportu.h"
 #include "reports/balance/fund_changes/InpFJQV.h"
 #include "reports/balance/fund_changes/RejestracjaFJ.h"
 #include "reports/balance/fund_changes/dmSprawQV_FJ.h"
@@ -313,6 +314,25 @@ private slots:
         m->WypelnijZakladke(m->MemFJS, m->MemFJSI);
         QCOMPARE((lista == -1 ? m->MemFJZI : m->MemFJSI)->RecordCount(), 3);
         QCOMPARE((lista == -1 ? m->MemFJSI : m->MemFJZI)->RecordCount(), 0);
+    }
+
+    // While the import wizard is open the module reads no positions when it is made (the report it
+    // shows comes from the buffer, not from the current period); afterwards it reads them again.
+    void noPositionsReadWhileTheWizardRuns()
+    {
+        if (dtmSprawQV_FJ)
+            ZwolnijModulFJ();
+        Wyczysc(s());
+        UstawOkresFJ(s(), QStringLiteral("09"), QStringLiteral("4"));
+        UstawKreatorImportuDziala(true);
+        const auto koniec = qScopeGuard([] { UstawKreatorImportuDziala(false); });
+        QVERIFY(UtworzModulFJ());
+        const int wKreatorze = dtmSprawQV_FJ->MemS_SprPoz->Active() ? dtmSprawQV_FJ->MemS_SprPoz->RecordCount() : 0;
+        QVERIFY(ZwolnijModulFJ());
+        UstawKreatorImportuDziala(false);
+        QVERIFY(UtworzModulFJ());
+        QCOMPARE(wKreatorze, 0);
+        QCOMPARE(dtmSprawQV_FJ->MemS_SprPoz->RecordCount(), 28);
     }
 
     // The parent sums of 2024 on the dated placement of the form of 2018: IV = II + III, with

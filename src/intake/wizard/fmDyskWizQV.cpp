@@ -11,6 +11,8 @@
 #include "intake/import/dtmUnARchSr.h"
 #include "intake/import/dtmUnArchXQV.h"
 
+#include "framework/store/KreatorImportu.h"
+
 #include "core/data/dmMainQV.h"
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
@@ -570,12 +572,14 @@ bool OtworzDyskWiz(const QString& plik)
         forma = std::make_unique<TfrmDyskWizQV>(QApplication::activeWindow());
     }
     frmDyskWizQV = forma.get();
+    UstawKreatorImportuDziala(true);
     const auto sprzatanie = qScopeGuard([&] {
         try {
             forma->Modul().PrzywrocBazyBufora();
         } catch (...) {
         }
         frmDyskWizQV = nullptr;
+        UstawKreatorImportuDziala(false);
         forma.reset();
     });
     if (!plik.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "reports/balance/positions_report/PozycjeOkresu.h"
 
 #include "framework/forms/dmInpQV.h"
+#include "framework/store/KreatorImportu.h"
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
@@ -440,7 +441,7 @@ bool UtworzModulFJ()
 {
     const bool wynik = ModulFJ().Utworz(QStringLiteral("Niepowodzenie przy dostępie do tabel bazy sprawozdań!"));
     dtmSprawQV_FJ = ModulFJ().Instancja();
-    if (wynik && dtmSprawQV_FJ && BiezacyMemMain() && BiezacyMemMain()->Active()) {
+    if (wynik && dtmSprawQV_FJ && !KreatorImportuDziala() && BiezacyMemMain() && BiezacyMemMain()->Active()) {
         try {
             dtmSprawQV_FJ->WczytajPozycjeFJ();
             dtmSprawQV_FJ->WczytajNastepnyKlucz();

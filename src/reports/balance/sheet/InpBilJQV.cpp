@@ -11,6 +11,7 @@
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
+#include "framework/store/KreatorImportu.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
@@ -338,7 +339,7 @@ void TFrmInpBilJQV::showEvent(QShowEvent* event)
         const TKonfiguracja* k = KonfiguracjaSzkieletu();
         btnXlsx->setVisible(k && k->EksportXlsx);
         ActionPodpisUpdate();
-        if (btnImpPopRok->isVisibleTo(this) && NoweSprawozdanie && !ZBufora)
+        if (btnImpPopRok->isVisibleTo(this) && NoweSprawozdanie && !ZBufora && !KreatorImportuDziala())
             ImportPoprzedniegoRoku();
     });
 }
