@@ -23,6 +23,8 @@ const QList<KrokAktualizacji> &KrokiPoZapisieWersji() {
                    "Pdx_BUF_Wsum_AR14_NowePole_2010_02_03",
                    "Pdx_BUF_F_A1P_A2W_NowePola_2010_02_03"},
                   true),
+      // The catalogue's IDSPRAW indexes that a database made before them lacks, buffers included.
+      KrokDrabiny("", TrybKroku::Oba, {"DodajIndeksyIdSpraw"}),
       // Last: whatever the steps above made or left, the embedded file ends with no collation
       // other than SQLite's own.
       KrokDrabiny("", TrybKroku::Paradox, {"ZamienKolacjeNaWbudowana"}),

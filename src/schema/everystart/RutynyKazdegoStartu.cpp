@@ -2,6 +2,7 @@
 
 #include "BuforStanowiska.h"
 #include "IdBestiaPozycjiBilansu.h"
+#include "IndeksyIdSpraw.h"
 #include "NaprawyKazdegoStartu.h"
 #include "PodpisySprawozdan.h"
 #include "PolaKwot2010.h"
@@ -57,6 +58,7 @@ void ZarejestrujRutynyKazdegoStartu(QHash<QString, RutynaKroku>& r)
     r.insert(RutynaWlasna(p, "kolumny buforów"), KolumnyBuforowIPlanu);
     r.insert(RutynaWlasna(p, "typy okresów jednostki"), Zawsze(TypyOkresowJednostki));
     r.insert(RutynaWlasna(p, "kolumny i indeksy buforów"), Zawsze(KolumnyIIndeksyBuforow));
+    r.insert(QStringLiteral("DodajIndeksyIdSpraw"), Zawsze(DodajIndeksyIdSpraw));
 
     r.insert(QStringLiteral("PrzypiszIdBestiaPozycjomBilansu"), Zawsze(PrzypiszIdBestiaPozycjomBilansu));
     r.insert(QStringLiteral("PrzenumerujPozycjeRbN2010"), Pomijana(PrzenumerujPozycjeRbN2010));
