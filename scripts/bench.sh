@@ -35,9 +35,13 @@ mkdir -p "$logs"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 [ -n "${TERAVO_TEST_FIREBIRD:-}" ] || echo "(TERAVO_TEST_FIREBIRD not set: SQLite only)"
 
-# The first number after a word, or nothing.
-number_after() {
-    sed -nE "s/.*$1[^0-9]*([0-9]+(\.[0-9]+)?).*/\1/p" <<<"$2"
+# The number a line gives just before its goal ("ratio 1.23 (goal ...", "7.78 (goal ...", "3.4x (goal"),
+# and the goal's own number; nothing when there is none.
+ratio_of() {
+    sed -nE 's/^(.*[^0-9.])?([0-9]+(\.[0-9]+)?)x? *\(goal.*/\2/p' <<<"$1"
+}
+goal_of() {
+    sed -nE 's/.*\(goal[^0-9]*([0-9]+(\.[0-9]+)?).*/\1/p' <<<"$1"
 }
 
 printf '%-28s %-8s %-62s %8s %8s  %s\n' "benchmark" "mode" "measured" "ratio" "goal" "result"
@@ -55,17 +59,17 @@ for name in "${names[@]}"; do
     lines=0
     while IFS= read -r line; do
         case "$line" in
-            *Firebird*) mode="Firebird" ;;
-            *SQLite*) mode="SQLite" ;;
+            *Firebird* | firebird*) mode="Firebird" ;;
+            *SQLite* | sqlite*) mode="SQLite" ;;
         esac
         case "$line" in
-            *ratio*goal*) ;;
+            *"(goal"*) ;;
             *) continue ;;
         esac
-        ratio="$(number_after ratio "$line")"
-        goal="$(number_after goal "${line#*ratio}")"
+        ratio="$(ratio_of "$line")"
+        goal="$(goal_of "$line")"
         [ -n "$ratio" ] && [ -n "$goal" ] || continue
-        what="$(sed -E 's/[,;:]? *ratio.*//; s/^(SQLite|Firebird)[: ]*//; s/^ +//' <<<"$line")"
+        what="$(sed -E 's/[,;]? *(ratio[: ]*)?[0-9.]+x? *\(goal.*//; s/^(SQLite|Firebird|sqlite|firebird)[: ]*//; s/^ +//' <<<"$line")"
         if awk -v r="$ratio" -v g="$goal" 'BEGIN { exit !(r <= g) }'; then
             verdict="ok"
         else
