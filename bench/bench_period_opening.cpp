@@ -135,6 +135,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     WypelnijOkres(c, Rok(2009), QStringLiteral("1"));
     const double drugi = Otwarcie(c, Rok(2009), QStringLiteral("2"), &sladDrugi);
     CofnijOkres(c, Rok(2009), QStringLiteral("1"));
+    // The server takes long over the ten periods: the first figures are shown as they come.
+    std::printf("%s: none stored, first quarter %.3f s, second quarter %.3f s\n", qPrintable(nazwa), pierwszy, drugi);
     // Ten periods stored: 2009 and 2010 whole, 2011 to its second quarter.
     QElapsedTimer t;
     t.start();
