@@ -4,7 +4,8 @@
 // modes. Two pairs: the first quarter of a year (nothing to carry over) and the second quarter
 // (the plans of the first carried over). Each opening is undone and run again, best of three;
 // the cost with ten periods stored should be the same as with none (goal: at most 1.1).
-// With --bez-indeksow the catalogue's IDSPRAW indexes are dropped first, for the figures before.
+// With --bez-indeksow the catalogue's IDSPRAW indexes are dropped first, for the figures before;
+// TERAVO_BENCH_UNITS sets another number of units (the server takes long over 2,000).
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kJednostki = 2000;
+int g_jednostki = 2000;
 constexpr int kWierszy = 25;
 constexpr int kPowtorzen = 3;
 bool g_bezIndeksow = false;
@@ -107,7 +108,7 @@ void Przygotuj(db::Connection* c)
     QSqlQuery q(c->database());
     q.prepare(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, NAZWA_S, REGON, TYP_QV, EDYCJA, DPOCZ, DKON, WK, PK, "
                              "GK, GT, PT) VALUES (?, ?, 0, ?, ?, '123456785', 'J', 'T', ?, ?, '02', '01', '01', '1', '1')"));
-    for (int id = 1; id <= kJednostki; ++id)
+    for (int id = 1; id <= g_jednostki; ++id)
         bench_pomiar::Wstaw(q, {id, StanowiskoPomiaru::kIdVek, QStringLiteral("Jednostka budżetowa nr %1").arg(id),
                                 QStringLiteral("JB %1").arg(id), QDate(2003, 1, 1), QDate(2080, 12, 31)});
     t.commit();
@@ -136,7 +137,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     const double drugi = Otwarcie(c, Rok(2009), QStringLiteral("2"), &sladDrugi);
     CofnijOkres(c, Rok(2009), QStringLiteral("1"));
     // The server takes long over the ten periods: the first figures are shown as they come.
-    std::printf("%s: none stored, first quarter %.3f s, second quarter %.3f s\n", qPrintable(nazwa), pierwszy, drugi);
+    std::printf("%s, %d units: none stored, first quarter %.3f s, second quarter %.3f s\n", qPrintable(nazwa), g_jednostki, pierwszy,
+                drugi);
     // Ten periods stored: 2009 and 2010 whole, 2011 to its second quarter.
     QElapsedTimer t;
     t.start();
@@ -164,6 +166,8 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench_uruchomienie::TylkoBledyPlatformy();
+    if (!qEnvironmentVariableIsEmpty("TERAVO_BENCH_UNITS"))
+        g_jednostki = qEnvironmentVariableIntValue("TERAVO_BENCH_UNITS");
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--bez-indeksow") == 0)
             g_bezIndeksow = true;
