@@ -31,6 +31,15 @@ private:
     bool m_kazdy;
 };
 
+// The offscreen platform's notes on window handling would bury the figures: only errors are printed.
+inline void TylkoBledyPlatformy()
+{
+    qInstallMessageHandler([](QtMsgType typ, const QMessageLogContext&, const QString& tekst) {
+        if (typ != QtWarningMsg && typ != QtDebugMsg && typ != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(tekst));
+    });
+}
+
 using Pomiar = std::function<void(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)>;
 
 // The benchmark's main: SQLite in a temporary folder, then Firebird in plikFirebird when a server is named.

@@ -3,7 +3,7 @@
 // parameters, signatories, errors, plan rows and details. Times TdtmArchQV's Eksportuj and
 // UtworzArchiwum (all units, basic reports: an R archive, its protected copy and the archives
 // folder's copy) against one plain SELECT per table read whole, the same members written with
-// dbf:: alone, and the same two copies packed with libzip alone; best of three alternating runs;
+// dbf:: alone, and the same two copies packed with libzip alone at the writer's level; best of three alternating runs;
 // SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.5.
 
 #include "BenchFirebird.h"
@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/dbf/Dbf.h"
+#include "platform/zip/Zip.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,7 +30,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
-#include <zip.h>
+#include "platform/zip/Libzip.h"
 
 #include <cstdio>
 
@@ -158,6 +159,8 @@ bool Spakuj(const QString& archiwum, const QStringList& pliki, const QString& ha
             zip_discard(z);
             return false;
         }
+        // The level the program's writer packs at: libzip's own default deflates harder (and slower).
+        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, zip_uint32_t(zip::DefaultLevel));
         if (!haslo.isEmpty())
             zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, haslo.toLatin1().constData());
     }

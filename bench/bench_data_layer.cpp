@@ -1,6 +1,7 @@
 // What the data-access layer costs over bare QtSql on the embedded database: 100,000 report-like
-// rows of 10 columns inserted in one transaction, then read back, once through db:: and once through
-// a bare prepared QSqlQuery. Prints the times and the ratios (goal: at most 1.5 for both).
+// rows of 10 columns inserted in one transaction, then read back, through db:: and through a bare
+// prepared QSqlQuery, best of five alternating rounds. Prints the times and the ratios (goal: at
+// most 1.5 for both).
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -140,18 +142,30 @@ int main(int argc, char* argv[])
     layer.exec(QString::fromLatin1(kCreate));
     bare.exec(QString::fromLatin1(kCreate));
 
-    const double li = layerInsert(layer);
-    const double bi = bareInsert(bare);
-    double ls = 0, bs = 0;
-    // Read twice and keep the better run of each, so that a cold cache does not decide.
-    double lr = layerRead(layer, &ls), br = bareRead(bare, &bs);
-    lr = std::min(lr, layerRead(layer, &ls));
-    br = std::min(br, bareRead(bare, &bs));
-    if (ls != bs)
-        qFatal("the two reads disagree: %f vs %f", ls, bs);
+    // Five rounds, the side that goes first alternating, each insert into an emptied table; the best
+    // of each side is kept, so that neither a cold cache nor the other engineers' load decides.
+    constexpr int kRounds = 5;
+    double li = 1e18, bi = 1e18, lr = 1e18, br = 1e18, ls = 0, bs = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        layer.exec(QStringLiteral("DELETE FROM QVW2"));
+        bare.exec(QStringLiteral("DELETE FROM QVW2"));
+        const bool layerFirst = round % 2 == 0;
+        if (layerFirst)
+            li = std::min(li, layerInsert(layer));
+        bi = std::min(bi, bareInsert(bare));
+        if (!layerFirst)
+            li = std::min(li, layerInsert(layer));
+        if (layerFirst)
+            lr = std::min(lr, layerRead(layer, &ls));
+        br = std::min(br, bareRead(bare, &bs));
+        if (!layerFirst)
+            lr = std::min(lr, layerRead(layer, &ls));
+        if (ls != bs)
+            qFatal("the two reads disagree: %f vs %f", ls, bs);
+    }
 
-    std::printf("rows: %d, columns: 10, SQLite\n", kRows);
-    std::printf("insert in one transaction: layer %.0f ms, bare %.0f ms, ratio %.2f\n", li, bi, li / bi);
-    std::printf("open and read:             layer %.0f ms, bare %.0f ms, ratio %.2f\n", lr, br, lr / br);
+    std::printf("rows: %d, columns: 10, SQLite, best of %d alternating rounds\n", kRows, kRounds);
+    std::printf("insert in one transaction: layer %.0f ms, bare %.0f ms, ratio %.2f (goal: at most 1.5)\n", li, bi, li / bi);
+    std::printf("open and read:             layer %.0f ms, bare %.0f ms, ratio %.2f (goal: at most 1.5)\n", lr, br, lr / br);
     return 0;
 }

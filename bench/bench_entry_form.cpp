@@ -1,31 +1,34 @@
-// A stored 5,000-row Rb-27S-shaped version (250 chapters of 20 position rows, with chapter rows in
+// A stored 5,000-row Rb-27S version (250 chapters of 20 position rows, with chapter rows in
 // QVD2SUM) shown and scrolled two ways, each mode in turn (Firebird when TERAVO_TEST_FIREBIRD names
 // the test server's folder):
 // - bare: one plain query into an index-free memory table, behind a plain table view over the
 //   data-set model;
-// - the entry form: a small entry-window descendant opened on the version through the report
-//   store's loader (the family's MemD2 with its two unique indexes and the chapter table MemD2Sum
-//   following it on DZIAL;ROZDZIAL), its data grid with the display formats of the amounts and a
-//   cell-colour handler.
+// - the entry form: the program's own Rb-27S window (TfrmInpD2QV) opened by its opener on the
+//   current unit's version, as the main window opens it: its data module, the classification grid
+//   with its formats and cell colours, the chapter sums following the current row.
 // Each is loaded, shown offscreen at the same grid size and scrolled top to bottom a screenful at a
-// time, every screenful painted. Prints load, showing and scroll of both and the ratio of the
-// totals; each figure is the best of three, the two sides alternating. Then where the form's time
-// goes: the parts of the load, the scroll without the cell handler and without the display formats,
-// a plain view over the form's own table, paging with PageDown (the current record and the chapter
-// table moving) and the model's cost per cell. A first argument gives another number of chapters
+// time, every screenful painted. Prints the loading and showing and the scroll of both and the
+// ratio of the totals (goal: at most 1.5); each figure is the best of three, the two sides
+// alternating. Then where the window's time goes: the scroll without the cell handler, a plain view
+// over the window's own table, paging with PageDown (the current record and the chapter table
+// moving) and the model's cost per cell. A first argument gives another number of chapters
 // (smaller runs under a profiler).
 
 #include "core/data/dmMainQV.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/users/Uprawnienia.h"
-#include "framework/entry/FrmInpQV.h"
-#include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/store/TabelePamieci.h"
+#include "framework/store/KonfiguracjaSzkieletu.h"
 #include "framework/store/dmSprawQV.h"
+#include "core/services/Konfiguracja.h"
+#include "reports/income_expenditure/FrmInpD2QV.h"
+#include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
+#include "reports/income_expenditure/dmSprawQV_DW.h"
 
 #include "BenchFirebird.h"
 #include "BenchStanowisko.h"
+#include "BenchUruchomienie.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DataSource.h"
@@ -37,11 +40,10 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -67,8 +69,8 @@ public:
     }
 };
 
-// The income family as the entry windows find it: MemD2 with its primary and paragraph indexes, and
-// the chapter table MemD2Sum as a detail of MemD2 on DZIAL;ROZDZIAL through SrcD2.
+// The fixture's writer of the stored version: the income family's MemD2 and MemD2Sum saved through
+// the report store, as the window saves them.
 class TdtmSprawQV_Pomiar : public TdtmSprawQV {
 public:
     db::MemTable* MemD2 = new db::MemTable(this);
@@ -100,27 +102,14 @@ public:
     void PodlaczSumy() { MemD2Sum->SetMasterSource(MemD2, QStringLiteral("DZIAL;ROZDZIAL"), QStringLiteral("DZIAL;ROZDZIAL")); }
     void OdlaczSumy() { MemD2Sum->SetMasterSource(nullptr, QString(), QString()); }
 
-    // The parts of the last load, in nanoseconds: the position rows, the chapter rows and remarks,
-    // and the re-attached detail with the enabled controls.
-    qint64 CzasWierszy = 0, CzasSum = 0, CzasPodlaczenia = 0;
-
     bool WczytajPozycje(const QString&, int idSpraw) override
     {
-        QElapsedTimer t;
-        t.start();
         DisableTabele();
         OdlaczSumy();
-        bool wczytane = WczytajWierszeTabeli(idSpraw, MemD2, QStringLiteral("QVD2"));
-        CzasWierszy = t.nsecsElapsed();
-        t.restart();
-        wczytane = wczytane && WczytajWierszeTabeli(idSpraw, MemD2Sum, QStringLiteral("QVD2SUM")) && WczytajUwagi(idSpraw);
-        CzasSum = t.nsecsElapsed();
-        t.restart();
+        const bool wczytane = WczytajWierszeTabeli(idSpraw, MemD2, QStringLiteral("QVD2")) &&
+                              WczytajWierszeTabeli(idSpraw, MemD2Sum, QStringLiteral("QVD2SUM")) && WczytajUwagi(idSpraw);
         PodlaczSumy();
-        MemD2->SetIndexName(QStringLiteral("PrimIndex"));
-        MemD2->First();
         EnableTabele();
-        CzasPodlaczenia = t.nsecsElapsed();
         return wczytane;
     }
     bool ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
@@ -294,96 +283,46 @@ Pomiar Gole(db::Connection* baza, int idSpraw, const QSize& siatka)
     return p;
 }
 
-// The columns of the Rb-27S grid in its 2006 layout (R11 hidden), widths as the form lays them out.
-QList<ui::GridColumn> KolumnySiatki()
+// Runs `akcja` on the modal window once it is shown.
+void NaOknieModalnym(const std::function<void(QWidget*)>& akcja)
 {
-    QList<ui::GridColumn> k{ui::GridColumn::of(QStringLiteral("DZIAL"), QStringLiteral("Dział"), 30),
-                            ui::GridColumn::of(QStringLiteral("ROZDZIAL"), QStringLiteral("Rozdział"), 45),
-                            ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("Par."), 21), ui::GridColumn::of(QStringLiteral("PAR4"), QString(), 9)};
-    for (const QString& r : kKwoty)
-        if (r != QLatin1String("R11"))
-            k.append(ui::GridColumn::of(r, r, 90));
-    k.append(ui::GridColumn::of(QStringLiteral("JESTU"), QStringLiteral("U"), 15, true));
-    return k;
+    QTimer::singleShot(0, [akcja] {
+        if (QWidget* okno = QApplication::activeModalWidget())
+            akcja(okno);
+        else
+            NaOknieModalnym(akcja);
+    });
 }
 
-// The entry window of the benchmark: the base with one data grid over MemD2 in its client panel.
-class TFrmPomiaru : public TFrmInpQV {
-public:
-    ui::DataGrid* GridD = nullptr;
-    // The form's cell colours: the "U" cell of a row with a remark olive on olive, a read-only amount
-    // cell in the button face (text too, its value is not meant to be read).
-    bool KoloryKomorek = true;
-
-    explicit TFrmPomiaru(TdtmSprawQV_Pomiar* modul) : m_modul(modul)
-    {
-        TypSpr = QStringLiteral("D");
-        Modul = modul;
-        GridD = new ui::DataGrid(PanelDanych);
-        GridD->setObjectName(QStringLiteral("GridD"));
-        auto* uklad = qobject_cast<QBoxLayout*>(PanelDanych->layout());
-        if (!uklad)
-            uklad = new QVBoxLayout(PanelDanych);
-        uklad->setContentsMargins(0, 0, 0, 0);
-        uklad->addWidget(GridD);
-        resize(kOkno);
-    }
-
-    void PodlaczModulDanych() override
-    {
-        TFrmInpQV::PodlaczModulDanych();
-        UstawFormatyPol(m_modul->MemD2, true, 1, true);
-        UstawFormatyPol(m_modul->MemD2Sum, true, 1, true);
-        GridD->setDataSource(m_modul->SrcD2);
-        GridD->setColumns(KolumnySiatki());
-        GridD->setOptions(ui::GridOption::Editing | ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines |
-                          ui::GridOption::AlwaysShowSelection | ui::GridOption::CancelOnExit);
-        GridD->OnGetCellParams = [this](ui::DataGrid& g, db::Field* pole, int wiersz, ui::CellParams& p, bool) {
-            if (KoloryKomorek && pole)
-                KolorKomorki(g, *pole, wiersz, p);
-        };
-    }
-    void ZapiszTabeleDanych(bool ZachowajBeforePost) override { ZapiszRekordTabeli(m_modul->MemD2, ZachowajBeforePost); }
-    void UstawFokus() override { GridD->setFocus(); }
-
-private:
-    void KolorKomorki(ui::DataGrid& g, const db::Field& pole, int wiersz, ui::CellParams& p) const
-    {
-        db::MemTable* d = m_modul->MemD2;
-        if (pole.FieldName() == QLatin1String("JESTU")) {
-            const int uwagi = d->fieldIndex(QStringLiteral("UWAGI"));
-            const int w = g.dataModel()->viewRowOfModel(wiersz);
-            const QVariant tekst = w < 0 ? d->editValue(uwagi) : d->valueAt(w, uwagi);
-            if (!tekst.toString().trimmed().isEmpty())
-                p.background = p.text = QColor(128, 128, 0);
-        } else if (pole.DataType() == db::FieldType::Float && pole.ReadOnly()) {
-            p.background = p.text = g.palette().color(QPalette::Button);
-        }
-    }
-
-    TdtmSprawQV_Pomiar* m_modul;
-};
-
-// (b) The entry window opened on the version through the store's loader, scrolled as (a).
-Pomiar Formularz(TdtmSprawQV_Pomiar& modul, QSize* siatka = nullptr)
+// (b) The Rb-27S window opened by its opener on the current unit's version, scrolled as (a); `dalej`
+// runs in the window after that. The loading and the showing are one figure: the opener does both
+// before the window can be reached.
+Pomiar Formularz(QSize* siatka = nullptr, const std::function<void(TfrmInpD2QV&)>& dalej = {})
 {
     Pomiar p;
     QElapsedTimer t;
+    NaOknieModalnym([&](QWidget* w) {
+        auto* f = qobject_cast<TfrmInpD2QV*>(w);
+        if (!f) {
+            std::printf("  unexpected window %s\n", w->metaObject()->className());
+            w->close();
+            return;
+        }
+        f->GridD->viewport()->repaint();
+        p.wczytanie = t.nsecsElapsed();
+        p.pokazanie = 0;
+        t.restart();
+        p.ekrany = Przewin(*f->GridD);
+        p.przewiniecie = t.nsecsElapsed();
+        if (siatka)
+            *siatka = f->GridD->size();
+        if (dalej)
+            dalej(*f);
+        f->ZapiszPrzyZamknieciu = false;
+        f->reject();
+    });
     t.start();
-    modul.WczytajSprawozdanie(QStringLiteral("D"));
-    p.wczytanie = t.nsecsElapsed();
-    t.restart();
-    auto okno = std::make_unique<TFrmPomiaru>(&modul);
-    okno->show();
-    QCoreApplication::processEvents();
-    okno->GridD->viewport()->repaint();
-    p.pokazanie = t.nsecsElapsed();
-    t.restart();
-    p.ekrany = Przewin(*okno->GridD);
-    p.przewiniecie = t.nsecsElapsed();
-    if (siatka)
-        *siatka = okno->GridD->size();
-    okno->ZapiszPrzyZamknieciu = false;
+    OtworzInpD2(false, 0, 0);
     return p;
 }
 
@@ -425,45 +364,25 @@ double CzasKomorki(const QAbstractItemModel& model)
     return double(najlepszy) / double(qMax(1, model.rowCount() * model.columnCount()));
 }
 
-// Where the form's time goes: the same window's scroll without the cell handler and without the
-// display formats, a plain view over the same table and columns, and the model's cost per cell.
-void Rozloz(TdtmSprawQV_Pomiar& modul)
+// Where the window's time goes: its scroll without the cell handler, a plain view over the same
+// table and columns, paging with PageDown and the model's cost per cell.
+void Rozloz(TfrmInpD2QV& okno)
 {
-    QElapsedTimer t;
-    t.start();
-    modul.WczytajSprawozdanie(QStringLiteral("D"));
-    std::printf("  splits of the form's load: whole %.1f ms, of it MemD2 rows %.1f ms, chapter rows and remarks %.1f ms, "
-                "detail re-attached and controls enabled %.1f ms\n",
-                Ms(t.nsecsElapsed()), Ms(modul.CzasWierszy), Ms(modul.CzasSum), Ms(modul.CzasPodlaczenia));
-    TFrmPomiaru okno(&modul);
-    okno.show();
-    QCoreApplication::processEvents();
     ui::DataGrid& siatka = *okno.GridD;
+    db::MemTable* wiersze = okno.Modul->MemD2;
     const qint64 pelne = NajkrotszePrzewiniecie(siatka);
-    okno.KoloryKomorek = false;
-    const qint64 bezKolorow = NajkrotszePrzewiniecie(siatka);
     const auto zdarzenie = siatka.OnGetCellParams;
     siatka.OnGetCellParams = nullptr;
     const qint64 bezZdarzenia = NajkrotszePrzewiniecie(siatka);
-    const double komorkaFormaty = CzasKomorki(*siatka.dataModel());
-    QStringList formaty;
-    for (int i = 0; i < modul.MemD2->FieldCount(); ++i) {
-        formaty << modul.MemD2->Fields(i).DisplayFormat();
-        modul.MemD2->Fields(i).SetDisplayFormat(QString());
-    }
-    const qint64 bezFormatow = NajkrotszePrzewiniecie(siatka);
-    const double komorkaBezFormatow = CzasKomorki(*siatka.dataModel());
-    for (int i = 0; i < modul.MemD2->FieldCount(); ++i)
-        modul.MemD2->Fields(i).SetDisplayFormat(formaty[i]);
     siatka.OnGetCellParams = zdarzenie;
-    okno.KoloryKomorek = true;
+    const double komorka = CzasKomorki(*siatka.dataModel());
 
     // A plain view over the same table, columns and widths (formats on).
     QTableView widok;
-    db::DataSetModel model(modul.MemD2);
+    db::DataSetModel model(wiersze);
     QStringList pola;
-    for (const ui::GridColumn& k : KolumnySiatki())
-        pola << k.fieldName;
+    for (int k = 0; k < siatka.columnCount(); ++k)
+        pola << siatka.column(k).fieldName;
     model.setColumnFields(pola);
     widok.setModel(&model);
     for (int k = 0; k < pola.size(); ++k)
@@ -477,46 +396,45 @@ void Rozloz(TdtmSprawQV_Pomiar& modul)
     int stronyZwyklego = 0, stronyOkna = 0;
     const qint64 klawiszeZwyklego = CzasKlawiszy(widok, &stronyZwyklego);
     widok.hide();
+    okno.activateWindow();
     const qint64 klawiszeOkna = CzasKlawiszy(siatka, &stronyOkna);
-    okno.ZapiszPrzyZamknieciu = false;
 
-    std::printf("  splits of the form's scroll: full %.1f ms; handler doing nothing %.1f ms; no handler %.1f ms; "
-                "no handler and no display formats %.1f ms; plain view, same table and columns %.1f ms (%d screenfuls)\n",
-                Ms(pelne), Ms(bezKolorow), Ms(bezZdarzenia), Ms(bezFormatow), Ms(zwykly), ekranyZwyklego);
-    std::printf("  paged with PageDown (the current record moving): form %.1f ms (%d pages, MemD2Sum %d rows at the end); "
+    std::printf("  splits of the window's scroll: full %.1f ms; no cell handler %.1f ms; plain view, same table and columns "
+                "%.1f ms (%d screenfuls)\n",
+                Ms(pelne), Ms(bezZdarzenia), Ms(zwykly), ekranyZwyklego);
+    std::printf("  paged with PageDown (the current record moving): window %.1f ms (%d pages, MemD2Sum %d rows at the end); "
                 "plain view, same table and columns %.1f ms (%d pages)\n",
-                Ms(klawiszeOkna), stronyOkna, modul.MemD2Sum->RecordCount(), Ms(klawiszeZwyklego), stronyZwyklego);
-    std::printf("  model per cell (display text and alignment): with formats %.0f ns, without %.0f ns\n", komorkaFormaty,
-                komorkaBezFormatow);
+                Ms(klawiszeOkna), stronyOkna, okno.Modul->MemD2Sum->RecordCount(), Ms(klawiszeZwyklego), stronyZwyklego);
+    std::printf("  model per cell (display text and alignment): %.0f ns\n", komorka);
 }
 
 void Wypisz(const char* nazwa, const Pomiar& p)
 {
-    std::printf("  %-6s load %8.1f ms, showing %7.1f ms, scroll %8.1f ms (%d screenfuls), total %8.1f ms\n", nazwa, Ms(p.wczytanie),
-                Ms(p.pokazanie), Ms(p.przewiniecie), p.ekrany, Ms(p.Razem()));
+    std::printf("  %-6s load and showing %8.1f ms, scroll %8.1f ms (%d screenfuls), total %8.1f ms\n", nazwa,
+                Ms(p.wczytanie + p.pokazanie), Ms(p.przewiniecie), p.ekrany, Ms(p.Razem()));
 }
 
-// Both sides, alternating, then the splits of the form.
-void Porownaj(const QString& tryb, const StanowiskoPomiaru& stanowisko, TdtmSprawQV_Pomiar& modul)
+// Both sides, alternating, then the splits of the window.
+void Porownaj(const QString& tryb, const StanowiskoPomiaru& stanowisko, int id)
 {
-    const int id = modul.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
     // A first opening warms the caches of both sides and gives the grid's size, which the bare view takes.
     QSize siatka;
-    Formularz(modul, &siatka);
+    Formularz(&siatka);
     Gole(stanowisko.Baza(), id, siatka);
     Pomiar a, b;
     for (int proba = 0; proba < kProby; ++proba) {
         a.Najlepszy(Gole(stanowisko.Baza(), id, siatka));
-        b.Najlepszy(Formularz(modul));
+        b.Najlepszy(Formularz());
     }
-    std::printf("%s: %d rows of %d columns, grid %dx%d px\n", qPrintable(tryb), modul.MemD2->RecordCount(),
-                modul.MemD2->FieldCount(), siatka.width(), siatka.height());
+    std::printf("%s: Rb-27S window, %d rows, grid %dx%d px\n", qPrintable(tryb), g_rozdzialy * kPozycjeRozdzialu, siatka.width(),
+                siatka.height());
     Wypisz("bare", a);
-    Wypisz("form", b);
-    std::printf("  ratio form/bare %.2f (load %.2f, showing %.2f, scroll %.2f)\n", double(b.Razem()) / double(qMax<qint64>(1, a.Razem())),
-                double(b.wczytanie) / double(qMax<qint64>(1, a.wczytanie)), double(b.pokazanie) / double(qMax<qint64>(1, a.pokazanie)),
-                double(b.przewiniecie) / double(qMax<qint64>(1, a.przewiniecie)));
-    Rozloz(modul);
+    Wypisz("window", b);
+    const auto iloraz = [](qint64 x, qint64 y) { return double(x) / double(qMax<qint64>(1, y)); };
+    std::printf("  window/bare (load and showing %.2f, scroll %.2f) ratio %.2f (goal: at most 1.5)\n",
+                iloraz(b.wczytanie + b.pokazanie, a.wczytanie + a.pokazanie), iloraz(b.przewiniecie, a.przewiniecie),
+                iloraz(b.Razem(), a.Razem()));
+    Formularz(nullptr, [](TfrmInpD2QV& okno) { Rozloz(okno); });
 }
 
 void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::FirebirdSettings& s)
@@ -528,6 +446,12 @@ void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::Fir
         baza->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1) VALUES ('KOWA', 'Uprawnienia', ?, 'Tak')"),
                    {QString::fromUtf8(opcja)});
     UstawBiezacegoUzytkownika(QStringLiteral("KOWA"), QStringLiteral("KOWALSKI"));
+    QTemporaryDir folder;
+    TKonfiguracja konfiguracja;
+    konfiguracja.PlikIni = folder.filePath(QStringLiteral("teravo.ini"));
+    UstawKonfiguracjeSzkieletu(&konfiguracja);
+    // The version is written through the report store, then let go: the window opens it anew.
+    int id = 0;
     UtworzModulInp();
     {
         TdtmSprawQV_Pomiar modul;
@@ -538,12 +462,15 @@ void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::Fir
         modul.WczytajWersje(QStringLiteral("D"), 0);
         Wypelnij(modul);
         if (modul.ZapiszSprawozdanie(QStringLiteral("D"), false))
-            Porownaj(tryb, stanowisko, modul);
-        else
-            std::printf("%s: the version was not saved\n", qPrintable(tryb));
+            id = modul.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
         dtmSprawAkt = nullptr;
     }
     ZwolnijModulInp();
+    if (id > 0)
+        Porownaj(tryb, stanowisko, id);
+    else
+        std::printf("%s: the version was not saved\n", qPrintable(tryb));
+    UstawKonfiguracjeSzkieletu(nullptr);
     UstawBiezacegoUzytkownika({}, {});
 }
 
@@ -553,7 +480,9 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_uruchomienie::TylkoBledyPlatformy();
     QApplication app(argc, argv);
+    ZarejestrujDochodyWydatki();
     if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
         g_rozdzialy = QByteArray(argv[1]).toInt();
     WypisKomunikatow wypis;

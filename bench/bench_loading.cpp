@@ -5,7 +5,7 @@
 // rows the loads stored (headers, current-version rows, parameters, signatories, position rows and
 // chapter sums) go into an empty copy of the database by one bare prepared insert per table in one
 // transaction. Prints per storage mode the end-to-end time and the loading calls' time against the
-// bare inserts (goals on SQLite: at most 3 and at most 1.5). TERAVO_BENCH_UNITS sets another
+// bare inserts (goals on SQLite: at most 3 and at most 1.3). TERAVO_BENCH_UNITS sets another
 // number of units; the server mode runs when TERAVO_TEST_FIREBIRD names the test server.
 
 #include "ArchiwaJednostek.h"
@@ -158,7 +158,7 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
     std::printf("  end to end:    %.3f s\n  loading calls: %.3f s\n  bare inserts:  %.3f s (%lld rows)\n"
                 "  end to end / bare:    %.2f%s\n  loading calls / bare: %.2f%s\n",
                 calosc / 1e9, ladowanie / 1e9, wprost / 1e9, wstawione, double(calosc) / double(wprost), sqlite ? " (goal: at most 3)" : "",
-                double(ladowanie) / double(wprost), sqlite ? " (goal: at most 1.5)" : "");
+                double(ladowanie) / double(wprost), sqlite ? " (goal: at most 1.3)" : "");
     return zapisane == wstawione ? wynik : 2;
 }
 

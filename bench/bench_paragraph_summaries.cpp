@@ -87,8 +87,10 @@ qint64 Wprost(db::Connection* c, const QList<db::SqlQuery*>& zapytania, qint64* 
             s.addBindValue(c->toEngineValue(q->ParamByName(n).Value()));
         if (!s.exec())
             std::fprintf(stderr, "%s\n", qPrintable(s.lastError().text()));
+        // The width is read once: record() builds a new QSqlRecord on every call.
+        const int kolumn = s.record().count();
         while (s.next()) {
-            for (int i = 0; i < s.record().count(); ++i)
+            for (int i = 0; i < kolumn; ++i)
                 s.value(i);
             ++*wiersze;
         }

@@ -1,5 +1,6 @@
 // A typical row rule (five fields of the current row read, two sums compared, the result text
-// built) called through the interpreter 200,000 times, beside the same rule in C++.
+// built) called through the interpreter 200,000 times, beside the same rule in C++ (goal: at most 3
+// times as long).
 
 #include "platform/db/MemTable.h"
 #include "platform/script/HostBridge.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -66,30 +68,35 @@ int main(int argc, char** argv)
     in.Compile();
     const script::Args args{script::Value(QStringLiteral(" "))};
 
-    // Both walk the rows the same way and must give the same answers.
+    // Both walk the rows the same way and must give the same answers; three alternating runs, the
+    // best of each side kept.
     qint64 nativeErrors = 0, scriptErrors = 0;
+    double nativeMs = 1e18, scriptMs = 1e18;
     QElapsedTimer t;
-    rows.First();
-    t.start();
-    for (int i = 0; i < calls; ++i) {
-        if (native(rows).size() > 1) ++nativeErrors;
-        rows.Next();
-        if (rows.Eof()) rows.First();
-    }
-    const double nativeMs = double(t.nsecsElapsed()) / 1e6;
+    for (int run = 0; run < 3; ++run) {
+        nativeErrors = scriptErrors = 0;
+        rows.First();
+        t.start();
+        for (int i = 0; i < calls; ++i) {
+            if (native(rows).size() > 1) ++nativeErrors;
+            rows.Next();
+            if (rows.Eof()) rows.First();
+        }
+        nativeMs = std::min(nativeMs, double(t.nsecsElapsed()) / 1e6);
 
-    rows.First();
-    t.restart();
-    for (int i = 0; i < calls; ++i) {
-        if (in.Call(QStringLiteral("Z_SUMA"), args).toString().size() > 1) ++scriptErrors;
-        rows.Next();
-        if (rows.Eof()) rows.First();
+        rows.First();
+        t.restart();
+        for (int i = 0; i < calls; ++i) {
+            if (in.Call(QStringLiteral("Z_SUMA"), args).toString().size() > 1) ++scriptErrors;
+            rows.Next();
+            if (rows.Eof()) rows.First();
+        }
+        scriptMs = std::min(scriptMs, double(t.nsecsElapsed()) / 1e6);
     }
-    const double scriptMs = double(t.nsecsElapsed()) / 1e6;
 
-    std::printf("row function, %d calls over %d rows\n", calls, rowCount);
+    std::printf("row function, %d calls over %d rows, best of 3\n", calls, rowCount);
     std::printf("  C++:    %8.1f ms (%lld errors)\n", nativeMs, static_cast<long long>(nativeErrors));
     std::printf("  script: %8.1f ms (%lld errors)\n", scriptMs, static_cast<long long>(scriptErrors));
-    std::printf("  ratio:  %8.1fx (goal: within 30x)\n", scriptMs / nativeMs);
+    std::printf("  script/C++ ratio %.2f (goal: at most 3)\n", scriptMs / nativeMs);
     return nativeErrors == scriptErrors ? 0 : 1;
 }

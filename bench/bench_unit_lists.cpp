@@ -8,6 +8,8 @@
 //  (c') (c) again with nothing missing.
 // Prints each pair's times and ratio and checks that both wrote the same rows.
 
+#include "BenchUruchomienie.h"
+
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 #include "core/services/Okresy.h"
@@ -85,11 +87,7 @@ void Okresy(db::Connection* c, const QList<std::pair<QString, int>>& okresy, int
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes on window handling would bury the figures.
-    qInstallMessageHandler([](QtMsgType typ, const QMessageLogContext&, const QString& tekst) {
-        if (typ != QtWarningMsg && typ != QtDebugMsg && typ != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(tekst));
-    });
+    bench_uruchomienie::TylkoBledyPlatformy();
     QApplication app(argc, argv);
     QTemporaryDir katalog;
     TdtmMainQV modul;

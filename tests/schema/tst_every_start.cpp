@@ -5,15 +5,18 @@
 #include "LogCapture.h"
 #include "TestDatabases.h"
 
+#include "core/data/dmMainQV.h"
 #include "schema/everystart/CzyNieSkladowa.h"
 #include "schema/catalogue/Ddl.h"
 #include "schema/everystart/IdBestiaPozycjiBilansu.h"
+#include "schema/everystart/IndeksyIdSpraw.h"
 #include "schema/catalogue/Katalog.h"
 #include "schema/everystart/NaprawyKazdegoStartu.h"
 #include "schema/everystart/PoprawkiBuforow.h"
 #include "schema/everystart/SlownikiRbN2010.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <set>
@@ -301,6 +304,75 @@ private slots:
         QCOMPARE(testdb::value(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'D'").toString(), gmpw);
         QCOMPARE(testdb::value(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'W'").toString(), gmpw);
         QCOMPARE(testdb::value(c, "SELECT GMPW FROM QVS_TYPOKR WHERE TYPSPR = 'Z'").toString(), QStringLiteral("GM"));
+    }
+
+    // Every table whose rows are found by IDSPRAW has a key or index that leads with it, and the
+    // names the catalogue gives its indexes stay apart in both modes.
+    void everyReportTableIsIndexedByIdspraw()
+    {
+        QSet<QString> names[2];
+        for (const schema::Tabela& t : schema::Katalog::Biezacy().Tabele()) {
+            if (t.kolumna(QStringLiteral("IDSPRAW")))
+                QVERIFY2(schema::ProwadziIdSpraw(t), qPrintable(t.nazwa));
+            for (const schema::Indeks& i : t.indeksy) {
+                int n = 0;
+                for (db::Engine e : {db::Engine::Sqlite, db::Engine::Firebird}) {
+                    const QString name = schema::NazwaIndeksuWTrybie(i.nazwa, e).toUpper();
+                    QVERIFY2(!names[n].contains(name), qPrintable(name));
+                    names[n++].insert(name);
+                }
+            }
+        }
+        const schema::Tabela* buffered = schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("BUF_QVF2"));
+        QVERIFY(buffered && !buffered->indeksy.isEmpty());
+    }
+
+    // A database made before the IDSPRAW indexes gains them at the next start, tables it lacks are
+    // passed over, and a second start changes nothing.
+    void idsprawIndexesAddedToAnOlderDatabaseOnce_data() { testdb::addEngineRows(); }
+    void idsprawIndexesAddedToAnOlderDatabaseOnce()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        const auto makeOlder = [](db::Connection* c, const QStringList& tables) {
+            for (const QString& n : tables) {
+                schema::Tabela older = *schema::Katalog::Biezacy().TabelaONazwie(n);
+                older.indeksy.removeIf([&](const schema::Indeks& i) { return i.nazwa == schema::NazwaIndeksuIdSpraw(n); });
+                for (const QString& s : schema::DdlTabeli(older, c->engine()))
+                    c->exec(s);
+            }
+        };
+        db::Connection* c = open(engine, {});
+        makeOlder(c, {"QVF2", "BUF_QVF2", "QVUWAGI", "QVSPRAWOZD"});
+        // The embedded mode's workstation buffer is a file of its own.
+        QTemporaryDir bufferFolder;
+        const QString bufferFile = bufferFolder.filePath(TdtmMainQV::NazwaPlikuBufora());
+        const QString bufferIndex = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'BUF_QVZ2_IDSPRAW'");
+        if (!c->isServer()) {
+            db::Connection buffer(QStringLiteral("bufor_testu"));
+            buffer.openSqlite(bufferFile);
+            makeOlder(&buffer, {"BUF_QVZ2"});
+            m_k.PathBufor = bufferFolder.path();
+        }
+        c->exec("INSERT INTO QVF2 (IDSPRAW) VALUES (7)");
+        const QString indexes = c->isServer()
+                                    ? QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                                                     "WHERE TRIM(RDB$INDEX_NAME) LIKE '%IDSPRAW' ORDER BY 1")
+                                    : QStringLiteral("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND "
+                                                     "name LIKE '%IDSPRAW' ORDER BY 1");
+        QCOMPARE(testdb::rows(c, indexes), QStringList());
+        DodajIndeksyIdSpraw(m_k);
+        const QStringList expected{"BUF_QVF2.BUF_QVF2_IDSPRAW", "QVF2.QVF2_IDSPRAW", "QVUWAGI.QVUWAGI_IDSPRAW"};
+        QCOMPARE(testdb::rows(c, indexes), expected);
+        QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVF2 WHERE IDSPRAW = 7"), 1);
+        QCOMPARE(DodajIndeksyIdSpraw(c), 0);
+        QCOMPARE(testdb::rows(c, indexes), expected);
+        if (!c->isServer()) {
+            db::Connection buffer(QStringLiteral("bufor_testu"));
+            buffer.openSqlite(bufferFile);
+            QCOMPARE(testdb::count(&buffer, bufferIndex), 1);
+            QCOMPARE(DodajIndeksyIdSpraw(&buffer), 0);
+        }
     }
 
     void serverRemarkNumbersLoseDefaultAndTriggerButKeepValues()

@@ -79,9 +79,6 @@ QStringList DdlTabeli(const Tabela& zrodlo, db::Engine silnik)
         k.nazwa = NazwaWTrybie(k.nazwa, silnik);
     for (QString& k : t.klucz)
         k = NazwaWTrybie(k, silnik);
-    for (Indeks& i : t.indeksy)
-        for (QString& k : i.kolumny)
-            k = NazwaWTrybie(k, silnik);
     QStringList kolumny;
     bool kluczWKolumnie = false;
     for (const Kolumna& k : t.kolumny) {
@@ -107,10 +104,8 @@ QStringList DdlTabeli(const Tabela& zrodlo, db::Engine silnik)
                        : QStringLiteral("PRIMARY KEY (%1)").arg(t.klucz.join(QLatin1Char(','))));
     QStringList ddl;
     ddl << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nazwa, kolumny.join(QStringLiteral(", ")));
-    for (const Indeks& i : t.indeksy)
-        ddl << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(i.unikalny ? QStringLiteral("UNIQUE ") : QString(), fb ? NazwaObiektu(i.nazwa) : i.nazwa, t.nazwa,
-                        i.kolumny.join(QLatin1Char(',')));
+    for (const Indeks& i : zrodlo.indeksy)
+        ddl << DdlIndeksu(zrodlo, i, silnik);
     for (const Kolumna& k : t.kolumny) {
         if (!k.generowana)
             continue;
@@ -128,6 +123,21 @@ QStringList DdlTabeli(const Tabela& zrodlo, db::Engine silnik)
         }
     }
     return ddl;
+}
+
+QString NazwaIndeksuWTrybie(const QString& nazwa, db::Engine silnik)
+{
+    return silnik == db::Engine::Firebird ? NazwaObiektu(nazwa) : nazwa;
+}
+
+QString DdlIndeksu(const Tabela& t, const Indeks& i, db::Engine silnik)
+{
+    QStringList kolumny;
+    for (const QString& k : i.kolumny)
+        kolumny << NazwaWTrybie(k, silnik);
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(i.unikalny ? QStringLiteral("UNIQUE ") : QString(), NazwaIndeksuWTrybie(i.nazwa, silnik), NazwaWTrybie(t.nazwa, silnik),
+             kolumny.join(QLatin1Char(',')));
 }
 
 QStringList DdlWidoku(const Widok& w, db::Engine silnik)

@@ -16,6 +16,10 @@ inline const QString kKolacjaTekstuSqlite = QStringLiteral(" COLLATE ") + QLatin
 QString TypKolumny(const Kolumna& kolumna, db::Engine silnik);
 // Statements that create the table with its key, indexes and generated keys, in order.
 QStringList DdlTabeli(const Tabela& tabela, db::Engine silnik);
+// One index of the table, as DdlTabeli makes it.
+QString DdlIndeksu(const Tabela& tabela, const Indeks& indeks, db::Engine silnik);
+// The name an index has in the mode (the server's names are limited to 31 characters).
+QString NazwaIndeksuWTrybie(const QString& nazwa, db::Engine silnik);
 QStringList DdlWidoku(const Widok& widok, db::Engine silnik);
 // Objects every database needs before its tables (the yes/no domain on the server).
 QStringList DdlWstepne(db::Engine silnik);

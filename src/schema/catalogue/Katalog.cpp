@@ -81,12 +81,40 @@ void Katalog::DodajBufory()
     }
 }
 
+QString NazwaIndeksuIdSpraw(const QString& tabela)
+{
+    return tabela + QStringLiteral("_IDSPRAW");
+}
+
+bool ProwadziIdSpraw(const Tabela& t)
+{
+    const auto prowadzi = [](const QStringList& kolumny) {
+        return !kolumny.isEmpty() && kolumny.first().compare(QLatin1String("IDSPRAW"), Qt::CaseInsensitive) == 0;
+    };
+    if (prowadzi(t.klucz))
+        return true;
+    for (const Indeks& i : t.indeksy)
+        if (prowadzi(i.kolumny))
+            return true;
+    return false;
+}
+
+void Katalog::DodajIndeksyIdSpraw()
+{
+    // A version's rows are read, replaced and deleted by IDSPRAW: without an index each of those
+    // reads the whole table, and opening a period or saving a report grows with every report stored.
+    for (Tabela& t : m_tabele)
+        if (t.kolumna(QStringLiteral("IDSPRAW")) && !ProwadziIdSpraw(t))
+            t.indeksy << Indeks{NazwaIndeksuIdSpraw(t.nazwa), {QStringLiteral("IDSPRAW")}, false};
+}
+
 const Katalog& Katalog::Biezacy()
 {
     static const Katalog katalog = [] {
         Katalog k;
         DodajDefinicjeTabel(k);
         k.DodajBufory();
+        k.DodajIndeksyIdSpraw();
         return k;
     }();
     return katalog;

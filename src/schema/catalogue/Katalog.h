@@ -59,6 +59,9 @@ public:
     void DodajWidok(const Widok& widok);
     // Adds the BUF_ twin of every table that has one.
     void DodajBufory();
+    // Gives every table with an IDSPRAW column that no key or index leads with it the index
+    // NazwaIndeksuIdSpraw (buffer twins included: call it after DodajBufory).
+    void DodajIndeksyIdSpraw();
 
 private:
     QList<Tabela> m_tabele;
@@ -68,5 +71,9 @@ private:
 // The column that holds the workstation's slice in every buffer table.
 Kolumna KolumnaBufId();
 QString NazwaBufora(const QString& tabela);
+// The index on IDSPRAW that the catalogue gives a table whose key and indexes do not lead with it.
+QString NazwaIndeksuIdSpraw(const QString& tabela);
+// Whether the table's key or one of its indexes leads with IDSPRAW.
+bool ProwadziIdSpraw(const Tabela& tabela);
 
 } // namespace schema

@@ -2,6 +2,7 @@
 
 #include "BuforStanowiska.h"
 #include "IdBestiaPozycjiBilansu.h"
+#include "IndeksyIdSpraw.h"
 #include "NaprawyKazdegoStartu.h"
 #include "ParRb34.h"
 #include "PodpisySprawozdan.h"
@@ -61,6 +62,7 @@ void ZarejestrujRutynyKazdegoStartu(QHash<QString, RutynaKroku>& r)
     r.insert(RutynaWlasna(p, "typy okresów jednostki"), Zawsze(TypyOkresowJednostki));
     r.insert(RutynaWlasna(p, "kolumny i indeksy buforów"), Zawsze(KolumnyIIndeksyBuforow));
     r.insert(RutynaWlasna(p, "rozdział danych uzupełniających Rb-27ZZ"), Zawsze(PoszerzRozdzialDanychUzupelniajacych));
+    r.insert(QStringLiteral("DodajIndeksyIdSpraw"), Zawsze(DodajIndeksyIdSpraw));
 
     r.insert(QStringLiteral("PrzypiszIdBestiaPozycjomBilansu"), Zawsze(PrzypiszIdBestiaPozycjomBilansu));
     r.insert(QStringLiteral("PrzenumerujPozycjeRbN2010"), Pomijana(PrzenumerujPozycjeRbN2010));
