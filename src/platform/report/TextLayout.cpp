@@ -90,10 +90,14 @@ private:
 
 QString layoutKey(const FontSpec& font, const QString& text, double width, double height, char flags)
 {
-    QString key = fontKey(font);
+    QString key;
+    key.reserve(font.family.size() + 19 + text.size());
+    appendFontKey(key, font);
     appendExact(key, width);
     appendExact(key, height);
-    return key + QLatin1Char(flags) + text;
+    key += QLatin1Char(flags);
+    key += text;
+    return key;
 }
 
 } // namespace
@@ -101,11 +105,19 @@ QString layoutKey(const FontSpec& font, const QString& text, double width, doubl
 void appendExact(QString& key, double value)
 {
     // The value's bits as four characters: exact, and without formatting a number.
-    quint64 bits = 0;
+    char16_t bits[4];
     static_assert(sizeof bits == sizeof value);
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i)
-        key += QChar(char16_t(bits >> (16 * i)));
+    std::memcpy(bits, &value, sizeof bits);
+    key.append(reinterpret_cast<const QChar*>(bits), 4);
+}
+
+void appendFontKey(QString& key, const FontSpec& fontSpec)
+{
+    key += fontSpec.family;
+    key += QLatin1Char('|');
+    appendExact(key, fontSpec.size);
+    const char flags[] = {fontSpec.bold ? 'b' : '-', fontSpec.italic ? 'i' : '-', fontSpec.underline ? 'u' : '-', fontSpec.strikeOut ? 's' : '-'};
+    key += QLatin1StringView(flags, 4);
 }
 
 bool sameFont(const FontSpec& a, const FontSpec& b)
@@ -116,10 +128,9 @@ bool sameFont(const FontSpec& a, const FontSpec& b)
 
 QString fontKey(const FontSpec& fontSpec)
 {
-    QString key = fontSpec.family + QLatin1Char('|');
-    appendExact(key, fontSpec.size);
-    return key + QLatin1Char(fontSpec.bold ? 'b' : '-') + QLatin1Char(fontSpec.italic ? 'i' : '-') + QLatin1Char(fontSpec.underline ? 'u' : '-')
-           + QLatin1Char(fontSpec.strikeOut ? 's' : '-');
+    QString key;
+    appendFontKey(key, fontSpec);
+    return key;
 }
 
 QFont toQFont(const FontSpec& fontSpec)

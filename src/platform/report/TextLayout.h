@@ -17,6 +17,7 @@ bool sameFont(const FontSpec& a, const FontSpec& b);
 QString fontKey(const FontSpec& fontSpec);
 // Appends a number to a cache key exactly, as characters of its bits.
 void appendExact(QString& key, double value);
+void appendFontKey(QString& key, const FontSpec& fontSpec);
 // Inner padding of a text object (mm), left and right.
 constexpr double kTextPadding = 0.5;
 // The least size (points) a shrinking text is made: digits and letters still print legibly.
