@@ -4,7 +4,7 @@
 // Times, best of five alternating runs: reading the rows, preparing and writing 100 pages to PDF
 // (goal: under 0.5 s), and the preview of a 400-page Rb-27S from reading the rows to its first page
 // painted (goal: under 0.5 s). With a folder named on the command line the PDFs are left there, one
-// per template, to compare the output of two builds.
+// per template, and the preview's first page as podglad.png, to compare the output of two builds.
 
 #include "BenchStanowisko.h"
 #include "BenchWierszeSprawozdania.h"
@@ -166,6 +166,8 @@ int main(int argc, char** argv)
         okno.setZoomMode(report::PreviewWidget::ZoomMode::PageWidth);
         okno.firstPage();
         const QPixmap obraz = okno.grab();
+        if (argc > 1)
+            obraz.save(wynik + QStringLiteral("/podglad.png"));
         return !obraz.isNull();
     };
     const std::vector<double> t = Najlepsze({doPdf(0), doPdf(1), tylkoDane, podglad});
