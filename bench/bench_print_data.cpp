@@ -6,6 +6,7 @@
 #include "../tests/platform/report/ReportFixtures.h"
 
 #include "BenchStanowisko.h"
+#include "BenchWierszeSprawozdania.h"
 
 #include "framework/printing/dmDrukQV.h"
 #include "framework/store/dmSprawQV.h"
@@ -28,39 +29,6 @@ constexpr int kRaporty = 20;
 constexpr int kPrzyRozdziale = 10;
 constexpr int kWiersze = 5000;
 constexpr int kDrukowany = 11;
-
-// Chapter totals (STATUS 1) and their paragraph rows (STATUS 0) of every report, as the fixture of
-// the engine's figure lays them out: 500 chapters of 10 paragraphs, 10 chapters a section.
-void Wypelnij(db::Connection* c)
-{
-    c->startTransaction();
-    QSqlQuery q = c->exec(QStringLiteral("SELECT 1"));
-    q.prepare(QStringLiteral("INSERT INTO QVD2 (IDD, IDSPRAW, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1, R4) VALUES (?, ?, ?, ?, ?, ?, '0', ?, ?)"));
-    int idd = 0;
-    const auto wstaw = [&](int id, const QString& dzial, const QString& rozdzial, const char* status, const QString& par, double r1,
-                           double r4) {
-        for (const QVariant& v : QVariantList{++idd, id, dzial, rozdzial, QString::fromLatin1(status), par, r1, r4})
-            q.addBindValue(v);
-        q.exec();
-    };
-    for (int id = 1; id <= kRaporty; ++id) {
-        int wiersz = 0;
-        for (int r = 0; wiersz < kWiersze; ++r) {
-            const QString dzial = QString::number(600 + (r / 10) * 10);
-            const QString rozdzial = dzial + QStringLiteral("%1").arg(r % 10 + 1, 2, 10, QLatin1Char('0'));
-            double plan = 0, wyk = 0;
-            for (int p = 0; p < kPrzyRozdziale && wiersz < kWiersze; ++p, ++wiersz) {
-                const double pl = 1000 + (wiersz * 37 % 5000) * 12.25;
-                const double wy = wiersz % 7 == 0 ? 0 : pl * 0.75;
-                plan += pl;
-                wyk += wy;
-                wstaw(id, dzial, rozdzial, "0", QString::number(401 + p), pl, wy);
-            }
-            wstaw(id, dzial, rozdzial, "1", QString(), plan, wyk);
-        }
-    }
-    c->commit();
-}
 
 // The example with one line per paragraph row (as the engine's own benchmark prints it).
 QString Przyklad()
@@ -115,7 +83,8 @@ int main(int argc, char** argv)
 
     // The same through the print data module over the report table.
     StanowiskoPomiaru st(dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
-    Wypelnij(st.Baza());
+    int idd = 0;
+    WypelnijWierszeSprawozdan(st.Baza(), QStringLiteral("QVD2"), 1, kRaporty, kWiersze, kPrzyRozdziale, &idd);
     TdtmSprawQV modul;
     db::Field& id = modul.MemSprawozd->FieldByName(QStringLiteral("IDSPRAW"));
     id.SetReadOnly(false);

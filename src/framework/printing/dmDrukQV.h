@@ -48,6 +48,7 @@ public:
 protected:
     void masterChanged() override;
     bool acceptRecord(const db::Record& record) const override;
+    bool viewCandidates(std::vector<db::Record*>& records) const override;
 
 private:
     void PrzedOtwarciem();
@@ -58,10 +59,15 @@ private:
     QString m_warunek;
     // The detail is selected at every move of its master, over all its rows: each row's group of
     // equal key values (IDSPRAW;DZIAL;ROZDZIAL ...) is found once per opening, so that a move
-    // compares one number per row.
+    // compares one number per row, and only the rows of the master's group are tried.
     void ZbudujGrupy();
+    struct MiejsceRekordu {
+        size_t pozycja;   // in allRecords() at the opening
+        quint64 id;
+    };
     QHash<QString, int> m_grupy;           // key values joined -> group
     std::vector<int> m_grupaRekordu;       // by record id - m_pierwszyRekord
+    std::vector<std::vector<MiejsceRekordu>> m_rekordyGrup;   // by group, in the order of allRecords()
     quint64 m_pierwszyRekord = 0;
     int m_grupaMastera = -1;
     bool m_bezMastera = true;

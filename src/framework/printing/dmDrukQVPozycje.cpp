@@ -125,6 +125,7 @@ void TPozycjeWydruku::ZbudujGrupy()
 {
     m_grupy.clear();
     m_grupaRekordu.clear();
+    m_rekordyGrup.clear();
     m_pierwszyRekord = 0;
     if (!MasterSource() || allRecords().empty())
         return;
@@ -144,9 +145,12 @@ void TPozycjeWydruku::ZbudujGrupy()
             klucz << (p >= 0 ? Fields(p).convert(r->values.value(p)) : QVariant());
         const QString k = KluczGrupy(klucz);
         auto it = m_grupy.constFind(k);
-        if (it == m_grupy.constEnd())
+        if (it == m_grupy.constEnd()) {
             it = m_grupy.insert(k, int(m_grupy.size()));
+            m_rekordyGrup.emplace_back();
+        }
         m_grupaRekordu[size_t(r->id - od)] = it.value();
+        m_rekordyGrup[size_t(it.value())].push_back({size_t(&r - allRecords().data()), r->id});
     }
 }
 
@@ -165,6 +169,26 @@ bool TPozycjeWydruku::acceptRecord(const db::Record& record) const
         return true;
     const quint64 i = record.id - m_pierwszyRekord;
     return record.id >= m_pierwszyRekord && i < m_grupaRekordu.size() && m_grupaRekordu[size_t(i)] == m_grupaMastera;
+}
+
+bool TPozycjeWydruku::viewCandidates(std::vector<db::Record*>& rekordy) const
+{
+    if (m_bezMastera)
+        return false;
+    if (m_grupaMastera < 0 || size_t(m_grupaMastera) >= m_rekordyGrup.size())
+        return true;   // no row has the master's key
+    const std::vector<db::RecordPtr>& wszystkie = allRecords();
+    const std::vector<MiejsceRekordu>& grupa = m_rekordyGrup[size_t(m_grupaMastera)];
+    rekordy.reserve(grupa.size());
+    for (const MiejsceRekordu& m : grupa) {
+        // A record deleted since the opening moved the others: every record is tried again.
+        if (m.pozycja >= wszystkie.size() || wszystkie[m.pozycja]->id != m.id) {
+            rekordy.clear();
+            return false;
+        }
+        rekordy.push_back(wszystkie[m.pozycja].get());
+    }
+    return true;
 }
 
 // ---- preparations ------------------------------------------------------------------------------

@@ -755,10 +755,18 @@ void DataSet::rebuildView()
     const Record* current = currentRecord();
     const quint64 currentId = current ? current->id : 0;
     m_view.clear();
-    m_view.reserve(m_records.size());
-    for (const RecordPtr& r : m_records)
-        if (passes(*r))
-            m_view.push_back(r.get());
+    std::vector<Record*> candidates;
+    if (viewCandidates(candidates)) {
+        m_view.reserve(candidates.size());
+        for (Record* r : candidates)
+            if (passes(*r))
+                m_view.push_back(r);
+    } else {
+        m_view.reserve(m_records.size());
+        for (const RecordPtr& r : m_records)
+            if (passes(*r))
+                m_view.push_back(r.get());
+    }
     if (hasOrder())
         std::stable_sort(m_view.begin(), m_view.end(),
                          [this](const Record* a, const Record* b) { return compareRecords(*a, *b) < 0; });

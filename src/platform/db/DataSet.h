@@ -203,6 +203,15 @@ protected:
     virtual bool hasOrder() const { return false; }
     // Extra conditions of the visible records (ranges, master links of tables).
     virtual bool acceptRecord(const Record& record) const;
+    // Subclasses that know which records their conditions can accept (a detail's records of the
+    // master's key) put those, in the order of allRecords(), into `records` and return true; the
+    // view is then built from them alone, each still passing acceptRecord and the filter. False:
+    // every record is tried.
+    virtual bool viewCandidates(std::vector<Record*>& records) const
+    {
+        Q_UNUSED(records);
+        return false;
+    }
     // Called before the post of a record; a subclass may refuse it (unique indexes).
     virtual void checkRecord(const Record& record, const Record* replaced) const;
     // The master moved: re-select the detail records.

@@ -32,9 +32,10 @@ public:
     }
     const QFontMetricsF& use(const FontSpec& fontSpec)
     {
-        const QString key = fontSpec.family + QLatin1Char('|') + QString::number(fontSpec.size) + QLatin1Char(fontSpec.bold ? 'b' : '-') +
-                            QLatin1Char(fontSpec.italic ? 'i' : '-') + QLatin1Char(fontSpec.underline ? 'u' : '-') +
-                            QLatin1Char(fontSpec.strikeOut ? 's' : '-');
+        // Neighbouring texts mostly share their font: the painter keeps it, nothing is looked up.
+        if (m_currentMetrics && sameFont(fontSpec, m_currentSpec))
+            return *m_currentMetrics;
+        const QString key = fontKey(fontSpec);
         auto it = m_fonts.find(key);
         if (it == m_fonts.end()) {
             QFont font = toQFont(fontSpec);
@@ -46,7 +47,9 @@ public:
             m_painter.setFont(it->font);
             m_current = key;
         }
-        return *it->metrics;
+        m_currentSpec = fontSpec;
+        m_currentMetrics = it->metrics.get();
+        return *m_currentMetrics;
     }
 
 private:
@@ -59,6 +62,8 @@ private:
     int m_dpi = 96;
     QHash<QString, Entry> m_fonts;
     QString m_current;
+    FontSpec m_currentSpec;
+    const QFontMetricsF* m_currentMetrics = nullptr;
 };
 
 void drawText(QPainter& painter, FontCache& fonts, const Primitive& p, const QRectF& rect, double k)

@@ -230,10 +230,15 @@ public:
 private:
     Cursor& cursor(const QString& name)
     {
+        // Every field read names its data set: the name as written is found without upper-casing it.
+        if (Cursor* known = m_cursorsAsWritten.value(name))
+            return *known;
         const QString key = name.toUpper();
         auto it = m_cursors.find(key);
-        if (it != m_cursors.end())
+        if (it != m_cursors.end()) {
+            m_cursorsAsWritten.insert(name, it.value().get());
             return *it.value();
+        }
         db::DataSet* ds = m_report.dataSet(name);
         if (!ds)
             throw ExpressionError{QStringLiteral("Nieznany zbiór danych %1").arg(name), 0};
@@ -243,6 +248,7 @@ private:
         auto c = std::make_shared<Cursor>();
         c->dataSet = ds;
         m_cursors.insert(key, c);
+        m_cursorsAsWritten.insert(name, c.get());
         return *c;
     }
 
@@ -1051,6 +1057,7 @@ private:
     std::vector<Accumulator> m_accumulators;
     QHash<DataNode*, QVector<int>> m_sumsOf;
     QHash<QString, std::shared_ptr<Cursor>> m_cursors;   // stable references
+    QHash<QString, Cursor*> m_cursorsAsWritten;          // the same by the names as the template spells them
     std::vector<Cursor*> m_standing;                     // printing records, outermost first
     QHash<QString, ColumnSlices> m_columnSlices;         // of the page being printed, by group key
     int m_slice = 0;                                     // which slice of its columns the page prints

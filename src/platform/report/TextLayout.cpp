@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 #include <memory>
 
@@ -26,12 +27,17 @@ const QFontMetricsF& metrics(const FontSpec& fontSpec)
         return image;
     }();
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = QStringLiteral("%1|%2|%3%4%5%6").arg(fontSpec.family).arg(fontSpec.size).arg(fontSpec.bold).arg(fontSpec.italic)
-                            .arg(fontSpec.underline).arg(fontSpec.strikeOut);
-    auto it = cache.find(key);
+    // Neighbouring objects mostly share their font: the last one is answered without a key.
+    static FontSpec last;
+    static const QFontMetricsF* lastMetrics = nullptr;
+    if (lastMetrics && sameFont(fontSpec, last))
+        return *lastMetrics;
+    auto it = cache.find(fontKey(fontSpec));
     if (it == cache.end())
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(toQFont(fontSpec), &device));
-    return *it.value();
+        it = cache.insert(fontKey(fontSpec), std::make_shared<QFontMetricsF>(toQFont(fontSpec), &device));
+    last = fontSpec;
+    lastMetrics = it.value().get();
+    return *lastMetrics;
 }
 
 // How many characters of text from `start` fit within `limit` (at least one, at most all of them).
@@ -58,7 +64,74 @@ qsizetype fittingPrefix(const QFontMetricsF& fm, const QString& text, qsizetype 
     return good;
 }
 
+// Preparing a report lays out the same texts again and again (the column heads of every sheet's
+// header, an amount column's repeated values): each answer is kept, keyed by everything it depends
+// on, and the store is emptied when it grows past a bound.
+constexpr qsizetype kRememberedLayouts = 20000;
+
+template <typename Value>
+class Remembered {
+public:
+    const Value* find(const QString& key) const
+    {
+        auto it = m_values.constFind(key);
+        return it == m_values.constEnd() ? nullptr : &it.value();
+    }
+    void keep(const QString& key, const Value& value)
+    {
+        if (m_values.size() >= kRememberedLayouts)
+            m_values.clear();
+        m_values.insert(key, value);
+    }
+
+private:
+    QHash<QString, Value> m_values;
+};
+
+QString layoutKey(const FontSpec& font, const QString& text, double width, double height, char flags)
+{
+    QString key;
+    key.reserve(font.family.size() + 19 + text.size());
+    appendFontKey(key, font);
+    appendExact(key, width);
+    appendExact(key, height);
+    key += QLatin1Char(flags);
+    key += text;
+    return key;
+}
+
 } // namespace
+
+void appendExact(QString& key, double value)
+{
+    // The value's bits as four characters: exact, and without formatting a number.
+    char16_t bits[4];
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(bits, &value, sizeof bits);
+    key.append(reinterpret_cast<const QChar*>(bits), 4);
+}
+
+void appendFontKey(QString& key, const FontSpec& fontSpec)
+{
+    key += fontSpec.family;
+    key += QLatin1Char('|');
+    appendExact(key, fontSpec.size);
+    const char flags[] = {fontSpec.bold ? 'b' : '-', fontSpec.italic ? 'i' : '-', fontSpec.underline ? 'u' : '-', fontSpec.strikeOut ? 's' : '-'};
+    key += QLatin1StringView(flags, 4);
+}
+
+bool sameFont(const FontSpec& a, const FontSpec& b)
+{
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut
+           && a.family == b.family;
+}
+
+QString fontKey(const FontSpec& fontSpec)
+{
+    QString key;
+    appendFontKey(key, fontSpec);
+    return key;
+}
 
 QFont toQFont(const FontSpec& fontSpec)
 {
@@ -81,6 +154,19 @@ double TextLayout::width(const FontSpec& font, const QString& text)
 }
 
 QStringList TextLayout::lines(const FontSpec& font, const QString& text, double width, bool wrap, bool breakWords)
+{
+    if (!wrap)
+        return brokenLines(font, text, width, wrap, breakWords);
+    static Remembered<QStringList> remembered;
+    const QString key = layoutKey(font, text, width, 0, char('0' + int(breakWords)));
+    if (const QStringList* known = remembered.find(key))
+        return *known;
+    const QStringList result = brokenLines(font, text, width, wrap, breakWords);
+    remembered.keep(key, result);
+    return result;
+}
+
+QStringList TextLayout::brokenLines(const FontSpec& font, const QString& text, double width, bool wrap, bool breakWords)
 {
     QString normalized = text;
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -126,6 +212,17 @@ QStringList TextLayout::lines(const FontSpec& font, const QString& text, double 
 }
 
 std::optional<double> TextLayout::shrunkSize(const FontSpec& font, const QString& text, double width, bool wrap, double height)
+{
+    static Remembered<std::optional<double>> remembered;
+    const QString key = layoutKey(font, text, width, height, char('0' + int(wrap)));
+    if (const std::optional<double>* known = remembered.find(key))
+        return *known;
+    const std::optional<double> result = fittingSize(font, text, width, wrap, height);
+    remembered.keep(key, result);
+    return result;
+}
+
+std::optional<double> TextLayout::fittingSize(const FontSpec& font, const QString& text, double width, bool wrap, double height)
 {
     QString normalized = text;
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -114,6 +114,7 @@ private slots:
     void runningAndClosingTotals();
     void shrinkingTexts_data();
     void shrinkingTexts();
+    void rememberedLayoutsKeepTheirBoxes();
 };
 
 void TestReportLayout::groupHeaderStaysWithStretchedRecord()
@@ -383,6 +384,52 @@ void TestReportLayout::shrinkingTexts()
     QVERIFY2((widest <= room + 1e-9) == fits, qPrintable(QStringLiteral("%1 mm, %2 mm").arg(widest).arg(room)));
     if (o.shrink && !o.stretch)
         QVERIFY(laid.size() * t.lineHeight <= o.rect.height() + 1e-9);
+}
+
+
+// Lines and shrunk sizes are remembered between objects: one text laid out in boxes and fonts that
+// differ in one thing each, the widest first, gets the answer of its own box every time.
+void TestReportLayout::rememberedLayoutsKeepTheirBoxes()
+{
+    using report::TextLayout;
+    const QString text = numberedWords(1, 30);
+    report::FontSpec font;
+    font.size = 8;
+    QStringList seen;
+    const auto check = [&](const report::FontSpec& f, double width, bool breakWords, const char* what) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const QStringList lines = TextLayout::lines(f, text, width, true, breakWords);
+            QCOMPARE(lines.join(QLatin1Char(' ')), text);
+            for (const QString& line : lines)
+                QVERIFY2(TextLayout::width(f, line) <= width + 1e-9 || !line.contains(QLatin1Char(' ')), what);
+            if (pass == 0)
+                seen << QString::number(lines.size());
+        }
+    };
+    check(font, 120, true, "120 mm");
+    check(font, 40, true, "40 mm");
+    check(font, 40.25, true, "40.25 mm");
+    report::FontSpec large = font;
+    large.size = 14;
+    check(large, 40, true, "14 pt");
+    report::FontSpec bold = large;
+    bold.bold = true;
+    check(bold, 40, true, "bold");
+    report::FontSpec serif = bold;
+    serif.family = QStringLiteral("DejaVu Serif");
+    check(serif, 40, true, "another family");
+    check(serif, 40, false, "words kept whole");
+    QVERIFY2(seen.at(0).toInt() < seen.at(1).toInt() && seen.at(1).toInt() < seen.at(3).toInt(), qPrintable(seen.join(QLatin1Char(','))));
+
+    const QString amount = QStringLiteral("-9 999 999 999 999,99");
+    const std::optional<double> wide = TextLayout::shrunkSize(font, amount, 60, false, 0);
+    const std::optional<double> narrow = TextLayout::shrunkSize(font, amount, 20, false, 0);
+    const std::optional<double> narrowBold = TextLayout::shrunkSize(bold, amount, 20, false, 0);
+    QVERIFY(wide && narrow && narrowBold);
+    QCOMPARE(*wide, font.size);
+    QVERIFY(*narrow < font.size);
+    QVERIFY(*narrowBold < *narrow);
+    QCOMPARE(TextLayout::shrunkSize(font, amount, 60, false, 0), wide);
 }
 
 TERAVO_TEST_MAIN(TestReportLayout, Widgets);
