@@ -3,8 +3,8 @@
 // library loaded by its path, every signature verified over the stored XML before it is stored,
 // the diagnostic entries written to except.log), against the same 100 stored documents signed by
 // xmlsec's C API in a bare loop with the same key, loaded once, and the same signature template.
-// The first run also builds and stores each report's XML; the later runs sign over the stored XML
-// (the signatures deleted between runs). Best of three; SQLite, and Firebird when
+// The first run also builds and stores each report's XML, a part then timed alone; the later runs
+// sign over the stored XML (the signatures deleted between runs). Best of three; SQLite, and Firebird when
 // TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.3.
 
 #include "BenchPomiar.h"
@@ -211,6 +211,17 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     podpiszWszystkie();
     const double zEksportem = t.nsecsElapsed() / 1e9;
 
+    // What the first run has beyond the later ones: each report's XML built and stored once. Timed
+    // alone over the same reports (their XML rows made again), so that the first run's figure
+    // reads as this part and a signing run.
+    c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS"));
+    c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDXML"));
+    t.restart();
+    for (int i = 0; i < kSprawozdan; ++i)
+        if (dtmPodpis->EksportujXML(1001 + i, QString()).isEmpty())
+            std::printf("report %d: no XML\n", 1001 + i);
+    const double samEksport = t.nsecsElapsed() / 1e9;
+
     // The stored documents and the template, for the bare loop.
     QList<std::pair<QByteArray, QByteArray>> dokumenty;
     QSqlQuery q = c->exec(QStringLiteral("SELECT WYEKSPORTOWANY_XML, XMLELEMENTID FROM QVSPRAWOZDXML ORDER BY IDSPRAW"));
@@ -244,6 +255,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     QSqlQuery ile = c->exec(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZDEPODPIS"));
     std::printf("%s: %d reports of %d rows, %d signatures stored; first run with the XML built: %.3f s\n", qPrintable(nazwa),
                 kSprawozdan, kWierszy, ile.next() ? ile.value(0).toInt() : 0, zEksportem);
+    std::printf("%s: of the first run, the XML of the reports built and stored %.3f s (timed alone), the rest is signing as in the "
+                "later runs\n",
+                qPrintable(nazwa), samEksport);
     std::printf("%s: PodpiszSprawozdanie over the stored XML %.3f s, bare xmlsec loop %.3f s (%lld bytes), ratio %.2f (goal <= 1.3)\n",
                 qPrintable(nazwa), program, surowo, static_cast<long long>(bajty), program / surowo);
     // Verifying before storing repeats the canonicalisation and digests of the whole document: the

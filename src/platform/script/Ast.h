@@ -43,6 +43,9 @@ struct NameExpr : Expr {
     QString name;       // lower case
     QString original;
     bool inWith = false; // inside a with statement: members of its objects come first
+    // Whether the name is a local or parameter of the routine it is written in, learnt at the first
+    // run inside a with (-1 before): a name is always run in the frame of its own routine.
+    mutable qint8 frameLocal = -1;
     NameKind resolved = NameKind::Unresolved;
     int slot = 0;
     Value constant;

@@ -623,7 +623,7 @@ Value* Executor::variable(const NameExpr& n, VarType& type)
 
 bool Executor::withGet(const NameExpr& n, Value& out)
 {
-    if (n.resolved == NameKind::Unresolved && m_frame.fn && m_frame.fn->slotByName.contains(n.name)) return false;
+    if (n.resolved == NameKind::Unresolved && isFrameLocal(n)) return false;
     if (n.resolved == NameKind::Local) return false;
     for (size_t i = m_with.size(); i > m_frame.withBase; --i)
         if (m_with[i - 1]->getProperty(n.name, out)) return true;
@@ -665,16 +665,16 @@ Args Executor::evalArgs(const std::vector<ExprPtr>& exprs)
 {
     Args args;
     args.reserve(exprs.size());
-    for (const ExprPtr& e : exprs) args.push_back(deref(eval(*e)));
+    for (const ExprPtr& e : exprs) args.push_back(derefTaken(eval(*e)));
     return args;
 }
 
 HostObjectPtr Executor::evalObject(const Expr& e)
 {
-    const Value v = deref(eval(e));
+    Value v = derefTaken(eval(e));
     if (!v.isObject()) error(QStringLiteral("Object expected but %1 found").arg(v.typeName()));
     if (!v.object()) error(QStringLiteral("Access to a nil object"));
-    return v.object();
+    return v.takeObject();
 }
 
 Value Executor::evalCall(const CallExpr& c)
@@ -688,7 +688,7 @@ Value Executor::evalCall(const CallExpr& c)
         return out;
     }
     const auto& n = static_cast<const NameExpr&>(*c.callee);
-    if (n.inWith && !(m_frame.fn && m_frame.fn->slotByName.contains(n.name)) && m_with.size() > m_frame.withBase) {
+    if (n.inWith && !isFrameLocal(n) && m_with.size() > m_frame.withBase) {
         const Args args = evalArgs(c.args);
         for (size_t i = m_with.size(); i > m_frame.withBase; --i) {
             Value out;
@@ -738,7 +738,7 @@ Value Executor::evalIndex(const IndexExpr& e)
     if (e.base->kind == ExprKind::Name && static_cast<const NameExpr&>(*e.base).inWith) {
         // Fields[i] inside "with DataSet do"
         const auto& n = static_cast<const NameExpr&>(*e.base);
-        if (!(m_frame.fn && m_frame.fn->slotByName.contains(n.name)) && m_with.size() > m_frame.withBase) {
+        if (!isFrameLocal(n) && m_with.size() > m_frame.withBase) {
             const Args args = evalArgs(e.args);
             for (size_t i = m_with.size(); i > m_frame.withBase; --i) {
                 Value out;
@@ -880,7 +880,7 @@ void Executor::assign(const Expr& target, const Value& value)
             m.slot = 0;
         }
         if (n.inWith && n.resolved != NameKind::Local
-            && !(m_frame.fn && m_frame.fn->slotByName.contains(n.name))) {
+            && !isFrameLocal(n)) {
             for (size_t i = m_with.size(); i > m_frame.withBase; --i)
                 if (m_with[i - 1]->setProperty(n.name, value)) return;
         }
@@ -915,7 +915,7 @@ void Executor::assign(const Expr& target, const Value& value)
         }
         if (ix.base->kind == ExprKind::Name) {
             const auto& n = static_cast<const NameExpr&>(*ix.base);
-            if (n.inWith && !(m_frame.fn && m_frame.fn->slotByName.contains(n.name))) {
+            if (n.inWith && !isFrameLocal(n)) {
                 const Args args = evalArgs(ix.args);
                 for (size_t i = m_with.size(); i > m_frame.withBase; --i)
                     if (m_with[i - 1]->setIndexed(n.name, args, value)) return;

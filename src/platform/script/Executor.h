@@ -88,6 +88,12 @@ private:
     void resolve(const NameExpr& n) const;
     Value* variable(const NameExpr& n, VarType& type);
     bool withGet(const NameExpr& n, Value& out);
+    // A name inside a with that is a local of the running routine: the with objects do not hide it.
+    bool isFrameLocal(const NameExpr& n) const
+    {
+        if (n.frameLocal < 0) n.frameLocal = m_frame.fn && m_frame.fn->slotByName.contains(n.name) ? 1 : 0;
+        return n.frameLocal != 0;
+    }
 
     void step();
     // Stops the call before the thread's stack runs out.

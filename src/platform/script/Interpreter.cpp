@@ -22,6 +22,7 @@ Interpreter::~Interpreter() = default;
 
 void Interpreter::LoadSource(const QString& source, const QString& fileName)
 {
+    forgetLastCalled();
     m_executor.reset();
     m_program.reset();
     m_source = source;
@@ -46,6 +47,7 @@ bool Interpreter::LoadFile(const QString& path)
 
 void Interpreter::Compile()
 {
+    forgetLastCalled();
     m_executor.reset();
     m_program.reset();
     auto program = parseProgram(m_source, m_fileName);
@@ -63,10 +65,20 @@ bool Interpreter::FunctionExists(const QString& name) const
 Value Interpreter::Call(const QString& name, const Args& args)
 {
     if (!m_program) throw UnknownFunctionError(name);
-    const auto fn = m_program->functions.value(name.trimmed().toLower());
-    if (!fn) throw UnknownFunctionError(name);
+    if (!m_lastFunction || name != m_lastCalled) {
+        const auto fn = m_program->functions.value(name.trimmed().toLower());
+        if (!fn) throw UnknownFunctionError(name);
+        m_lastFunction = fn.get();
+        m_lastCalled = name;
+    }
     const BudgetScope budget(m_executor->budget(), m_timeLimit, m_memoryLimit);
-    return m_executor->call(*fn, args, m_stepLimit, m_depthLimit);
+    return m_executor->call(*m_lastFunction, args, m_stepLimit, m_depthLimit);
+}
+
+void Interpreter::forgetLastCalled()
+{
+    m_lastFunction = nullptr;
+    m_lastCalled.clear();
 }
 
 void Interpreter::RunUnderLimits(const QString& name, const std::function<void()>& work)

@@ -17,6 +17,7 @@
 namespace script {
 
 struct Program;
+struct FunctionDef;
 class Executor;
 
 class Interpreter {
@@ -72,10 +73,15 @@ public:
     qint64 MemoryLimit() const { return m_memoryLimit; }
 
 private:
+    void forgetLastCalled();
+
     QString m_source;
     QString m_fileName;
     std::unique_ptr<Program> m_program;
     std::unique_ptr<Executor> m_executor;
+    // The routine the last call named, as it was named: a rule set calls one routine row by row.
+    QString m_lastCalled;
+    const FunctionDef* m_lastFunction = nullptr;
     QHash<QString, HostObjectPtr> m_objects;
     MessageHandler m_messageHandler;
     qint64 m_stepLimit = 20'000'000;

@@ -54,6 +54,8 @@ public:
     // The text of a String value to change in place; copies sharing it keep theirs (copy on write).
     QString& mutableString() { return m_str; }
     const std::shared_ptr<HostObject>& object() const { return m_obj; }
+    // The object moved out of a value about to be dropped: no count of owners goes up and down.
+    std::shared_ptr<HostObject> takeObject() { return std::move(m_obj); }
     const std::vector<Value>& items() const;
     Value* target() const { return m_ref; }
     VarType refType() const { return m_refType; }
@@ -86,6 +88,8 @@ struct FormatSettings {
 
 // The value a reference points at; any other value itself.
 inline const Value& deref(const Value& v) { return v.type() == Value::Type::Ref ? *v.target() : v; }
+// The same for a value nobody else holds: moved, not copied, when it is no reference.
+inline Value derefTaken(Value&& v) { return v.type() == Value::Type::Ref ? *v.target() : std::move(v); }
 
 // The settings the conversions of values use; one per thread (the GUI thread).
 FormatSettings& formatSettings();

@@ -697,6 +697,11 @@ void TestScriptHost::unknownFunctionIsItsOwnError()
     }
     // A wrong number of arguments from the host is a run-time error of the call.
     QVERIFY_THROWS_EXCEPTION(RuntimeError, in.Call(QStringLiteral("Bad"), {Value(1)}));
+    // A text compiled anew is asked again: the routine of the last call is not kept past it.
+    compiled(in, QStringLiteral("function NoSuch: Integer;\nbegin\n  Result := 7;\nend;\n"));
+    QCOMPARE(in.Call(QStringLiteral("NoSuch")).toInt(), 7);
+    QCOMPARE(in.Call(QStringLiteral(" nosuch ")).toInt(), 7);
+    QVERIFY_THROWS_EXCEPTION(UnknownFunctionError, in.Call(QStringLiteral("Bad")));
 }
 
 void TestScriptHost::loadFileInWindows1250()
