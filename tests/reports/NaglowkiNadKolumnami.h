@@ -1,5 +1,5 @@
 #pragma once
-// For the windows whose headings stand in a band over a grid: where a heading does not stand over
+// For the windows whose headings (and sum edits) stand in bands over a grid's columns: where a heading does not stand over
 // its columns (its left edge and width against those of its visible columns, on screen), or shows
 // over columns that are all hidden.
 
@@ -40,6 +40,22 @@ inline QStringList NaglowkiPozaKolumnami(const ui::HeadingBand* pasek, const QTa
         if (!w->isVisibleTo(pasek) || x != lewa || w->width() != prawa - lewa)
             bledy << QStringLiteral("%1: %2/%3 zamiast %4/%5").arg(nazwa).arg(x).arg(w->width()).arg(lewa).arg(prawa - lewa);
     }
+    return bledy;
+}
+
+// The same for every band of the window (all follow `grid`): the headings and the lines of sum
+// edits under the grid, three bands at least.
+inline QStringList NaglowkiPonadKolumnami(const QWidget* okno, const QTableView* grid)
+{
+    QStringList bledy;
+    int pasow = 0;
+    for (const ui::HeadingBand* pasek : okno->findChildren<ui::HeadingBand*>()) {
+        ++pasow;
+        for (const QString& b : NaglowkiPozaKolumnami(pasek, grid))
+            bledy << pasek->objectName() + QStringLiteral(" ") + b;
+    }
+    if (pasow < 3)
+        bledy << QStringLiteral("pasów nad kolumnami: %1").arg(pasow);
     return bledy;
 }
 

@@ -179,16 +179,16 @@ private slots:
             biezaca = f->PCtrl->tabText(f->PCtrl->currentIndex());
             tytul = f->windowTitle();
             planD = f->GridPD->column(5).visible;
-            naglowki << oknatest::NaglowkiPozaKolumnami(f->NaglowekPD, f->GridPD);
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
             const int a = rodzaj == QLatin1String("W") ? 10 : rodzaj == QLatin1String("G") ? 8 : 6;
             f->PCtrl->setCurrentIndex(a);
             QCoreApplication::processEvents();
             planA = f->GridPD->column(5).visible;
             sumaPlanuA = f->Ed_AKW1->isVisibleTo(f);
             // Without the plan column its heading goes too; a widened column moves the rest.
-            naglowki << oknatest::NaglowkiPozaKolumnami(f->NaglowekPD, f->GridPD);
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
             f->GridPD->setColumnWidthPx(2, 120);
-            naglowki << oknatest::NaglowkiPozaKolumnami(f->NaglowekPD, f->GridPD);
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
         });
         QVERIFY(pokazane);
         QVERIFY2(naglowki.isEmpty(), qPrintable(naglowki.join(u'\n')));

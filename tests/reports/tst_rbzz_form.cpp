@@ -495,7 +495,7 @@ private slots:
             // hidden, an amount column widened and the grid scrolled sideways in a narrow window.
             f->resize(1100, 720);
             QCoreApplication::processEvents();
-            naglowki << oknatest::NaglowkiPozaKolumnami(f->NaglowekPD, f->GridPD);
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
             // With TERAVO_ZRZUTY naming a folder, tab 1 with its captions is saved there.
             if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty() && uzupelniajace)
                 f->grab().save(katalog + QStringLiteral("/77f-rbzz-naglowki-kolumn.png"));
@@ -504,7 +504,7 @@ private slots:
             f->resize(700, 600);
             QCoreApplication::processEvents();
             f->GridPD->scrollToPosition(120);
-            naglowki << oknatest::NaglowkiPozaKolumnami(f->NaglowekPD, f->GridPD);
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
         }));
         QVERIFY2(naglowki.isEmpty(), qPrintable(naglowki.join(u'\n')));
         QCOMPARE(a, uzupelniajace);

@@ -203,29 +203,32 @@ void TfrmInpRB50QV::UtworzUklad()
     RXLook1->setObjectName(QStringLiteral("RXLook1"));
     RXLook1->hide();
 
-    // The computed line, and in manual mode the typed figures beside it.
-    auto* sumy = new QHBoxLayout;
-    sumy->addWidget(new QLabel(QStringLiteral("Wyliczone:"), PanelDanych));
+    // The computed line, and in manual mode the typed figures beside it, under the columns they
+    // sum: the control number under the paragraph's, the sums under the plan and the execution.
+    auto* sumy = new ui::HeadingBand(GridPD, PanelDanych);
+    sumy->setObjectName(QStringLiteral("LiniaWyliczona"));
+    sumy->addSection(new QLabel(QStringLiteral("Wyliczone:"), PanelDanych), 0, 2);
     Ed_APAR = PoleSumy(PanelDanych, "Ed_APAR", true, QStringLiteral("Liczba kontrolna rozdziału"));
     Ed_AKW1 = PoleSumy(PanelDanych, "Ed_AKW1", true, QStringLiteral("Suma rozdziału"));
     Ed_AKW2 = PoleSumy(PanelDanych, "Ed_AKW2", true);
-    for (ui::FieldLineEdit* e : {Ed_APAR, Ed_AKW1, Ed_AKW2})
-        sumy->addWidget(e, 1);
-    uklad->addLayout(sumy);
-    Panel6 = new QWidget(PanelDanych);
+    sumy->addSection(Ed_APAR, 3, 4);
+    sumy->addSection(Ed_AKW1, 5, 5);
+    sumy->addSection(Ed_AKW2, 6, 6);
+    uklad->addWidget(sumy);
+    auto* reczne = new ui::HeadingBand(GridPD, PanelDanych);
+    Panel6 = reczne;
     Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* reczne = new QHBoxLayout(Panel6);
-    reczne->setContentsMargins(0, 0, 0, 0);
     RxSpeedButton2 = new QToolButton(Panel6);
     RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     RxSpeedButton2->setText(QStringLiteral("Kopiuj"));
     RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
-    reczne->addWidget(RxSpeedButton2);
+    reczne->addSection(RxSpeedButton2, 0, 2);
     EdSum_PAR = PoleSumy(Panel6, "EdSum_PAR", false);
     EdSum_R1 = PoleSumy(Panel6, "EdSum_R1", false);
     EdSum_R2 = PoleSumy(Panel6, "EdSum_R2", false);
-    for (ui::FieldLineEdit* e : {EdSum_PAR, EdSum_R1, EdSum_R2})
-        reczne->addWidget(e, 1);
+    reczne->addSection(EdSum_PAR, 3, 4);
+    reczne->addSection(EdSum_R1, 5, 5);
+    reczne->addSection(EdSum_R2, 6, 6);
     Panel6->hide();
     uklad->addWidget(Panel6);
     Ed_APAR->bind(DSInpRB50SUM, QStringLiteral("APAR"));

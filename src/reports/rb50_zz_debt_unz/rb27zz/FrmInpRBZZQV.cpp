@@ -232,35 +232,38 @@ void TfrmInpRBZZQV::UtworzUklad()
     RXLook2 = new ui::LookupList(GridPD);
     RXLook2->setObjectName(QStringLiteral("RXLook2"));
 
-    Panel6 = new QWidget(dane);
+    // The typed line of manual mode and the computed line stand under the columns they sum.
+    auto* reczne = new ui::HeadingBand(GridPD, dane);
+    Panel6 = reczne;
     Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* reczne = new QHBoxLayout(Panel6);
-    reczne->setContentsMargins(0, 0, 0, 0);
     RxSpeedButton2 = new QToolButton(Panel6);
     RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     RxSpeedButton2->setText(QStringLiteral("Kopiuj"));
     RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
-    reczne->addWidget(RxSpeedButton2);
-    auto* wyliczone = new QHBoxLayout;
+    reczne->addSection(RxSpeedButton2, 0, 1);
+    auto* wyliczone = new ui::HeadingBand(GridPD, dane);
+    wyliczone->setObjectName(QStringLiteral("LiniaWyliczona"));
     RxSwitch1 = new QCheckBox(QStringLiteral("Sumy wprowadzane ręcznie"), dane);
     RxSwitch1->setObjectName(QStringLiteral("RxSwitch1"));
     RxSwitch1->setToolTip(QStringLiteral("Sumuj ręcznie"));
-    wyliczone->addWidget(RxSwitch1);
+    sortowanie->insertWidget(0, RxSwitch1);
     const QStringList pola = QStringList{"PAR"} + kKwoty;
     for (int i = 0; i < pola.size(); ++i) {
         const QString podpowiedz = i == 0 ? QStringLiteral("Liczba kontrolna rozdziału") : QStringLiteral("Suma rozdziału");
+        // The control number under the paragraph's columns, each sum under its amount.
+        const int od = i == 0 ? 2 : i + 3, doKolumny = i == 0 ? 3 : i + 3;
         auto* typowane = PoleSumy(Panel6, QStringLiteral("EdSum_") + pola[i], false, podpowiedz);
         typowane->bind(DSInpRBZZSUM, pola[i]);
-        reczne->addWidget(typowane, 1);
+        reczne->addSection(typowane, od, doKolumny);
         EdSum << typowane;
         auto* liczone = PoleSumy(dane, QStringLiteral("Ed_A") + pola[i], true, podpowiedz);
         liczone->bind(DSInpRBZZSUM, u'A' + pola[i]);
-        wyliczone->addWidget(liczone, 1);
+        wyliczone->addSection(liczone, od, doKolumny);
         EdA << liczone;
     }
     Panel6->hide();
     u1->addWidget(Panel6);
-    u1->addLayout(wyliczone);
+    u1->addWidget(wyliczone);
 
     auto* biezacy = new QGridLayout;
     auto* etykieta = new QLabel(QStringLiteral("Bieżący wiersz"), dane);
