@@ -1,7 +1,7 @@
 #pragma once
-// For the windows whose headings (and sum edits) stand in bands over a grid's columns: where a heading does not stand over
-// its columns (its left edge and width against those of its visible columns, on screen), or shows
-// over columns that are all hidden.
+// For the windows whose headings (and sum edits) stand in bands over a grid's columns: where a
+// section does not stand over its columns (its left edge and width against those of its visible
+// columns, on screen), or shows over columns that are all hidden.
 
 #include "platform/ui/HeadingBand.h"
 
