@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "TekstPdf.h"
 #include "OknaTestowe.h"
+#include "NaglowkiNadKolumnami.h"
 #include "OdmowaZapisu.h"
 #include "ScriptedFileChooser.h"
 #include "../platform/xlsx/Openpyxl.h"
@@ -168,20 +169,31 @@ private slots:
             QVERIFY(!dtmSprawQV_RB);
             return;
         }
-        QStringList widoczne;
-        QString biezaca;
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVSPRAWPLAN SET VAL3 = (SELECT CZB_ID FROM S_CZESCIB WHERE CZESCBUDZET = '85/02') "
+                                        "WHERE TYPSPR = 'RB50'"));
+        QStringList widoczne, naglowki;
+        QString biezaca, tytul;
         bool planA = true, sumaPlanuA = true, planD = false;
         const bool pokazane = o.WOknie([&](TfrmInpRB50QV* f) {
             widoczne = WidoczneZakladki(f->PCtrl);
             biezaca = f->PCtrl->tabText(f->PCtrl->currentIndex());
+            tytul = f->windowTitle();
             planD = f->GridPD->column(5).visible;
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
             const int a = rodzaj == QLatin1String("W") ? 10 : rodzaj == QLatin1String("G") ? 8 : 6;
             f->PCtrl->setCurrentIndex(a);
             QCoreApplication::processEvents();
             planA = f->GridPD->column(5).visible;
             sumaPlanuA = f->Ed_AKW1->isVisibleTo(f);
+            // Without the plan column its heading goes too; a widened column moves the rest.
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
+            f->GridPD->setColumnWidthPx(2, 120);
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
         });
         QVERIFY(pokazane);
+        QVERIFY2(naglowki.isEmpty(), qPrintable(naglowki.join(u'\n')));
+        // The caption names the budget part after the first showing too.
+        QCOMPARE(tytul, QStringLiteral("Rb-50 - 85/02 Województwo dolnośląskie"));
         QCOMPARE(widoczne.size(), zakladek);
         QCOMPARE(biezaca, aktywna);
         QVERIFY(planD);

@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "LogCapture.h"
+#include "NaglowkiNadKolumnami.h"
 #include "OknaTestowe.h"
 #include "OdmowaZapisu.h"
 #include "TekstPdf.h"
@@ -32,10 +33,12 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupList.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -482,12 +485,28 @@ private slots:
         OknoRBZZ o(QStringLiteral("sqlite"), rok, okres);
         bool a = !uzupelniajace, b = !uzupelniajace;
         QString tytul, kolumna7;
+        QStringList naglowki;
         QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
             a = f->PC->isTabVisible(1);
             b = f->PC->isTabVisible(2);
             tytul = f->windowTitle();
             kolumna7 = f->LblKolumna7->text();
+            // The captions stand over their columns, also after the fourth digit's column is
+            // hidden, an amount column widened and the grid scrolled sideways in a narrow window.
+            f->resize(1100, 720);
+            QCoreApplication::processEvents();
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
+            // With TERAVO_ZRZUTY naming a folder, tab 1 with its captions is saved there.
+            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty() && uzupelniajace)
+                f->grab().save(katalog + QStringLiteral("/77f-rbzz-naglowki-kolumn.png"));
+            f->GridPD->setColumnVisible(3, false);
+            f->GridPD->setColumnWidthPx(5, 160);
+            f->resize(700, 600);
+            QCoreApplication::processEvents();
+            f->GridPD->scrollToPosition(120);
+            naglowki << oknatest::NaglowkiPonadKolumnami(f, f->GridPD);
         }));
+        QVERIFY2(naglowki.isEmpty(), qPrintable(naglowki.join(u'\n')));
         QCOMPARE(a, uzupelniajace);
         QCOMPARE(b, uzupelniajace);
         QVERIFY2(tytul.startsWith(QStringLiteral("Rb-ZZ - ")), qPrintable(tytul));
@@ -642,6 +661,30 @@ private slots:
                  qPrintable(formaty));
         const QString nazwy = openpyxl::run(QStringLiteral("print('|'.join(openpyxl.load_workbook(sys.argv[1]).sheetnames))\n"), {wszystkie}, &ok);
         QCOMPARE(nazwy.trimmed(), QStringLiteral("5 Szkoła 5|7 Szkoła 7"));
+
+        // The export of all fails half way, after the other units' reports went through the form:
+        // the chosen target is a folder, so the workbook cannot be packed into it. The failure is
+        // reported, nothing is written there, and the form shows its own report again, its
+        // supplementary rows included, with no modified mark.
+        const QString zajety = o.folder.filePath(QStringLiteral("zajety.xlsx"));
+        QVERIFY(QDir().mkpath(zajety));
+        ScriptedFileChooser zajetyPlik({zajety});
+        LogCapture log;
+        QString po;
+        QVERIFY(o.WOknie([&](TfrmInpRBZZQV* f) {
+            f->findChild<QAction*>(QStringLiteral("Eksportwszystkichsprawozda1"))->trigger();
+            f->InpRBZZ->First();
+            po = f->InpRBZZ->FieldByName(QStringLiteral("DZIAL")).AsString() + QString::number(f->InpRBZZ->RecordCount()) + u' ';
+            for (db::MemTable* d : {dtmInpRBZZQV->mtbDUA, dtmInpRBZZQV->mtbDUB})
+                for (d->First(); !d->Eof(); d->Next())
+                    po += d->FieldByName(QStringLiteral("ROZDZIAL")).AsString() + u'/' + d->FieldByName(QStringLiteral("R2")).AsString() + u';';
+            if (f->Zmieniony)
+                po += QStringLiteral(" *");
+        }));
+        QCOMPARE(zajetyPlik.count(), 1);
+        QVERIFY(log.log().contains(QStringLiteral("TEksportXlsx.Zapisz")));
+        QVERIFY(QDir(zajety).isEmpty());
+        QCOMPARE(po, QStringLiteral("0101 01008/99;70095/2.5;"));
     }
 
     // On the import wizard's path the buffered report only shows: its rows from the buffer, nothing

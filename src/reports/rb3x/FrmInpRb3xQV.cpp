@@ -619,6 +619,14 @@ QList<QPair<int, int>> TfrmInpRb3xQV::JednostkiTejCzesci() const
     return jednostki;
 }
 
+QString TfrmInpRb3xQV::TytulCzesci() const
+{
+    const QString tytul = PodajNazweSprawozdania(TypSpr, true);
+    if (!Modul || !Modul->rxqrQVSprawPlan->Active() || Modul->rxqrQVSprawPlan->IsEmpty())
+        return tytul;
+    return tytul + QStringLiteral(" - ") + Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("CZBNazwa")).AsString().trimmed();
+}
+
 bool TfrmInpRb3xQV::PrzelaczTrybSum(bool reczne, bool gotowy, QCheckBox* przelacznik, QWidget* liniaReczna, bool& naglowekZmieniony)
 {
     if (gotowy) {

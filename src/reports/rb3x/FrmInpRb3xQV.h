@@ -167,6 +167,9 @@ protected:
     // The units (ID_QV, PODTYP) with a plan row of the form's type in this period and the open
     // report's budget part (VAL1), in ID_QV order.
     QList<QPair<int, int>> JednostkiTejCzesci() const;
+    // The caption of a report of one budget part: its full title, " - " and the part's name of the
+    // plan row (the title alone without a plan row).
+    QString TytulCzesci() const;
 
     void showEvent(QShowEvent* event) override;
 

@@ -24,6 +24,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/HeadingBand.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
@@ -87,9 +88,7 @@ TfrmInpRB50QV::TfrmInpRB50QV(QWidget* parent) : TfrmInpRb3xQV(QStringLiteral("RB
     CzwartaDochodow = CzyRokOd2004();
     // The opener rebuilds an open group report itself: no question of the group's sums at opening.
     SumyGrupy = false;
-    if (Modul && Modul->rxqrQVSprawPlan->Active() && !Modul->rxqrQVSprawPlan->IsEmpty())
-        TekstTytulu = PodajNazweSprawozdania(TypSpr, true) + QStringLiteral(" - ") +
-                      Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("CZBNazwa")).AsString().trimmed();
+    TekstTytulu = TytulCzesci();
     UstawZmiany(Zmieniony);
     UtworzTabele();
     UtworzUklad();
@@ -163,9 +162,6 @@ void TfrmInpRB50QV::UtworzUklad()
         PCtrl->setTabToolTip(PCtrl->addTab(QString::fromUtf8(s.Tytul)), QString::fromUtf8(s.Tytul));
     uklad->addWidget(PCtrl);
 
-    auto* naglowek = new QHBoxLayout;
-    for (const char* t : {"Kod", "Dział", "Rozdział", "Paragraf", "Plan (po zmianach)", "Wykonanie"})
-        naglowek->addWidget(new QLabel(QString::fromUtf8(t), PanelDanych), 1);
     BtnSortD = new QToolButton(PanelDanych);
     BtnSortD->setObjectName(QStringLiteral("BtnSortD"));
     BtnSortD->setText(QStringLiteral("DRP"));
@@ -174,12 +170,12 @@ void TfrmInpRB50QV::UtworzUklad()
     BtnSortP->setObjectName(QStringLiteral("BtnSortP"));
     BtnSortP->setText(QStringLiteral("PDR"));
     BtnSortP->setToolTip(QStringLiteral("Uporządkowanie wg\r\nParagraf Dział Rozdział "));
-    naglowek->addWidget(BtnSortD);
-    naglowek->addWidget(BtnSortP);
-    uklad->addLayout(naglowek);
-    auto* uwaga = new QLabel(QStringLiteral("w pełnych złotych (bez znaku po przecinku)"), PanelDanych);
-    uwaga->setAlignment(Qt::AlignRight);
-    uklad->addWidget(uwaga);
+    auto* uwaga = new QHBoxLayout;
+    uwaga->addStretch(1);
+    uwaga->addWidget(new QLabel(QStringLiteral("w pełnych złotych (bez znaku po przecinku)"), PanelDanych));
+    uwaga->addWidget(BtnSortD);
+    uwaga->addWidget(BtnSortP);
+    uklad->addLayout(uwaga);
 
     GridPD = new ui::DataGrid(PanelDanych);
     GridPD->setObjectName(QStringLiteral("GridPD"));
@@ -191,34 +187,48 @@ void TfrmInpRB50QV::UtworzUklad()
                         ui::GridColumn::of(QStringLiteral("PAR4"), QStringLiteral(" "), 30),
                         ui::GridColumn::of(QStringLiteral("KW1"), QStringLiteral("13"), 216),
                         ui::GridColumn::of(QStringLiteral("KW2"), QStringLiteral("14"), 216)});
+    // The headings follow their columns: the paragraph's spans the fourth digit's column, the
+    // plan's goes with its column on the A and B tabs.
+    NaglowekPD = new ui::HeadingBand(GridPD, PanelDanych);
+    NaglowekPD->setObjectName(QStringLiteral("NaglowekPD"));
+    NaglowekPD->addHeading(QStringLiteral("Kod"), 0, 0);
+    NaglowekPD->addHeading(QStringLiteral("Dział"), 1, 1);
+    NaglowekPD->addHeading(QStringLiteral("Rozdział"), 2, 2);
+    NaglowekPD->addHeading(QStringLiteral("Paragraf"), 3, 4);
+    NaglowekPD->addHeading(QStringLiteral("Plan (po zmianach)"), 5, 5);
+    NaglowekPD->addHeading(QStringLiteral("Wykonanie"), 6, 6);
+    uklad->addWidget(NaglowekPD);
     uklad->addWidget(GridPD, 1);
     RXLook1 = new ui::LookupList(GridPD);
     RXLook1->setObjectName(QStringLiteral("RXLook1"));
     RXLook1->hide();
 
-    // The computed line, and in manual mode the typed figures beside it.
-    auto* sumy = new QHBoxLayout;
-    sumy->addWidget(new QLabel(QStringLiteral("Wyliczone:"), PanelDanych));
+    // The computed line, and in manual mode the typed figures beside it, under the columns they
+    // sum: the control number under the paragraph's, the sums under the plan and the execution.
+    auto* sumy = new ui::HeadingBand(GridPD, PanelDanych);
+    sumy->setObjectName(QStringLiteral("LiniaWyliczona"));
+    sumy->addSection(new QLabel(QStringLiteral("Wyliczone:"), PanelDanych), 0, 2);
     Ed_APAR = PoleSumy(PanelDanych, "Ed_APAR", true, QStringLiteral("Liczba kontrolna rozdziału"));
     Ed_AKW1 = PoleSumy(PanelDanych, "Ed_AKW1", true, QStringLiteral("Suma rozdziału"));
     Ed_AKW2 = PoleSumy(PanelDanych, "Ed_AKW2", true);
-    for (ui::FieldLineEdit* e : {Ed_APAR, Ed_AKW1, Ed_AKW2})
-        sumy->addWidget(e, 1);
-    uklad->addLayout(sumy);
-    Panel6 = new QWidget(PanelDanych);
+    sumy->addSection(Ed_APAR, 3, 4);
+    sumy->addSection(Ed_AKW1, 5, 5);
+    sumy->addSection(Ed_AKW2, 6, 6);
+    uklad->addWidget(sumy);
+    auto* reczne = new ui::HeadingBand(GridPD, PanelDanych);
+    Panel6 = reczne;
     Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* reczne = new QHBoxLayout(Panel6);
-    reczne->setContentsMargins(0, 0, 0, 0);
     RxSpeedButton2 = new QToolButton(Panel6);
     RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     RxSpeedButton2->setText(QStringLiteral("Kopiuj"));
     RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
-    reczne->addWidget(RxSpeedButton2);
+    reczne->addSection(RxSpeedButton2, 0, 2);
     EdSum_PAR = PoleSumy(Panel6, "EdSum_PAR", false);
     EdSum_R1 = PoleSumy(Panel6, "EdSum_R1", false);
     EdSum_R2 = PoleSumy(Panel6, "EdSum_R2", false);
-    for (ui::FieldLineEdit* e : {EdSum_PAR, EdSum_R1, EdSum_R2})
-        reczne->addWidget(e, 1);
+    reczne->addSection(EdSum_PAR, 3, 4);
+    reczne->addSection(EdSum_R1, 5, 5);
+    reczne->addSection(EdSum_R2, 6, 6);
     Panel6->hide();
     uklad->addWidget(Panel6);
     Ed_APAR->bind(DSInpRB50SUM, QStringLiteral("APAR"));
@@ -481,6 +491,9 @@ void TfrmInpRB50QV::PCtrlChange(int strona)
 
 void TfrmInpRB50QV::PokazZakladki()
 {
+    // The base's first showing set the bare title: the caption names the budget part again.
+    TekstTytulu = TytulCzesci();
+    UstawZmiany(Zmieniony);
     if (m_strona >= 0)
         PCtrlChange(m_strona);
     // The mode of the header; the switch's handlers neither ask nor write before the form is ready.

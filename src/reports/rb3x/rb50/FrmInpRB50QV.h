@@ -34,6 +34,7 @@ namespace ui {
 class DataGrid;
 class FieldLineEdit;
 class FieldMemo;
+class HeadingBand;
 class LookupList;
 } // namespace ui
 
@@ -47,6 +48,7 @@ public:
     QLineEdit* EdNazwaCzB = nullptr;          // "Nazwa części budżetowej:"
     QTabBar* PCtrl = nullptr;                 // the twelve sections, those of the unit's kind shown
     ui::DataGrid* GridPD = nullptr;
+    ui::HeadingBand* NaglowekPD = nullptr;   // the headings over GridPD's columns
     ui::LookupList* RXLook1 = nullptr;
     QToolButton* BtnSortD = nullptr;
     QToolButton* BtnSortP = nullptr;

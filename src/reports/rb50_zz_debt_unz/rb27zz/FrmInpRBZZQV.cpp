@@ -29,6 +29,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/HeadingBand.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
@@ -105,7 +106,7 @@ TfrmInpRBZZQV::TfrmInpRBZZQV(QWidget* parent)
     SumyGrupy = false;
     CzwartaCyfra = CzyRokOd2004();
     Uzupelniajace = CzyOkresOd20060601();
-    PodstawaTytulu = PodajNazweSprawozdania(TypSpr, true) + QStringLiteral(" - ") + NazwaCzesci();
+    PodstawaTytulu = TytulCzesci();
     TekstTytulu = PodstawaTytulu;
     UstawZmiany(Zmieniony);
     if (!dtmInpRBZZQV)
@@ -177,31 +178,8 @@ void TfrmInpRBZZQV::UtworzUklad()
     // ---- tab 1 ----
     auto* dane = new QWidget(PC);
     auto* u1 = new QVBoxLayout(dane);
-    auto* naglowek = new QGridLayout;
-    const QList<std::pair<const char*, const char*>> podpisy{
-        {"Dział", ""},
-        {"Rozdział", ""},
-        {"Paragraf", ""},
-        {"Plan \r\n(po zmianach)", ""},
-        {"Należności\r\n(saldo \r\npoczątkowe \r\nplus przypisy\r\nminus odpisy)", ""},
-        {"Dochody wykonane", "Ogółem"},
-        {"Dochody wykonane", "w tym"},
-        {"Dochody\r\nprzekazane", ""},
-        {"Saldo końcowe", "Należn. pozostałe do zapł.\r\nOgółem"},
-        {"Saldo końcowe", "Należn. pozostałe do zapł.\r\nw tym\r\nzaległości"},
-        {"Saldo końcowe", "Nadpłaty"}};
-    for (int i = 0; i < podpisy.size(); ++i) {
-        auto* l = new QLabel(QString::fromUtf8(podpisy[i].first), dane);
-        l->setWordWrap(true);
-        naglowek->addWidget(l, 0, i);
-        if (*podpisy[i].second)
-            naglowek->addWidget(new QLabel(QString::fromUtf8(podpisy[i].second), dane), 1, i);
-    }
-    LblKolumna7 = new QLabel(NowyWzor2010(TypSpr) ? QStringLiteral("potrącone\r\nna rzecz\r\njednostek ST")
-                                                   : QStringLiteral("należne jedn.\r\nsamorządu\r\nterytorialnego"),
-                             dane);
-    LblKolumna7->setObjectName(QStringLiteral("LblKolumna7"));
-    naglowek->addWidget(LblKolumna7, 2, 6);
+    auto* sortowanie = new QHBoxLayout;
+    sortowanie->addStretch(1);
     BtnSortD = new QToolButton(dane);
     BtnSortD->setObjectName(QStringLiteral("BtnSortD"));
     BtnSortD->setText(QStringLiteral("DRP"));
@@ -210,9 +188,9 @@ void TfrmInpRBZZQV::UtworzUklad()
     BtnSortP->setObjectName(QStringLiteral("BtnSortP"));
     BtnSortP->setText(QStringLiteral("PDR"));
     BtnSortP->setToolTip(QStringLiteral("Uporządkowanie wg\r\nParagraf Dział Rozdział "));
-    naglowek->addWidget(BtnSortD, 0, 11);
-    naglowek->addWidget(BtnSortP, 1, 11);
-    u1->addLayout(naglowek);
+    sortowanie->addWidget(BtnSortD);
+    sortowanie->addWidget(BtnSortP);
+    u1->addLayout(sortowanie);
 
     GridPD = new ui::DataGrid(dane);
     GridPD->setObjectName(QStringLiteral("GridPD"));
@@ -225,41 +203,67 @@ void TfrmInpRBZZQV::UtworzUklad()
         kolumny << ui::GridColumn::of(kKwoty[i], QString::number(i + 4), 100);
     GridPD->setColumns(kolumny);
     GridPD->setColumnVisible(3, CzwartaCyfra);
+    // The captions stand over their columns and follow them (the paragraph's over the fourth
+    // digit's column too): columns 0-3 the classification, 4-11 the eight amounts.
+    NaglowekPD = new ui::HeadingBand(GridPD, dane);
+    NaglowekPD->setObjectName(QStringLiteral("NaglowekPD"));
+    NaglowekPD->addHeading(QStringLiteral("Dział"), 0, 0, 0, 3);
+    NaglowekPD->addHeading(QStringLiteral("Rozdział"), 1, 1, 0, 3);
+    NaglowekPD->addHeading(QStringLiteral("Paragraf"), 2, 3, 0, 3);
+    NaglowekPD->addHeading(QStringLiteral("Plan \r\n(po zmianach)"), 4, 4, 0, 3);
+    NaglowekPD->addHeading(QStringLiteral("Należności\r\n(saldo \r\npoczątkowe \r\nplus przypisy\r\nminus odpisy)"), 5, 5, 0, 3);
+    NaglowekPD->addHeading(QStringLiteral("Dochody wykonane"), 6, 7);
+    NaglowekPD->addHeading(QStringLiteral("Ogółem"), 6, 6, 1, 2);
+    NaglowekPD->addHeading(QStringLiteral("w tym"), 7, 7, 1);
+    LblKolumna7 = NaglowekPD->addHeading(NowyWzor2010(TypSpr) ? QStringLiteral("potrącone\r\nna rzecz\r\njednostek ST")
+                                                               : QStringLiteral("należne jedn.\r\nsamorządu\r\nterytorialnego"),
+                                         7, 7, 2);
+    LblKolumna7->setObjectName(QStringLiteral("LblKolumna7"));
+    NaglowekPD->addHeading(QStringLiteral("Dochody\r\nprzekazane"), 8, 8, 0, 3);
+    NaglowekPD->addHeading(QStringLiteral("Saldo końcowe"), 9, 11);
+    NaglowekPD->addHeading(QStringLiteral("Należn. pozostałe do zapł."), 9, 10, 1);
+    NaglowekPD->addHeading(QStringLiteral("Ogółem"), 9, 9, 2);
+    NaglowekPD->addHeading(QStringLiteral("w tym\r\nzaległości"), 10, 10, 2);
+    NaglowekPD->addHeading(QStringLiteral("Nadpłaty"), 11, 11, 1, 2);
+    u1->addWidget(NaglowekPD);
     u1->addWidget(GridPD, 1);
     RXLook1 = new ui::LookupList(GridPD);
     RXLook1->setObjectName(QStringLiteral("RXLook1"));
     RXLook2 = new ui::LookupList(GridPD);
     RXLook2->setObjectName(QStringLiteral("RXLook2"));
 
-    Panel6 = new QWidget(dane);
+    // The typed line of manual mode and the computed line stand under the columns they sum.
+    auto* reczne = new ui::HeadingBand(GridPD, dane);
+    Panel6 = reczne;
     Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* reczne = new QHBoxLayout(Panel6);
-    reczne->setContentsMargins(0, 0, 0, 0);
     RxSpeedButton2 = new QToolButton(Panel6);
     RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     RxSpeedButton2->setText(QStringLiteral("Kopiuj"));
     RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
-    reczne->addWidget(RxSpeedButton2);
-    auto* wyliczone = new QHBoxLayout;
+    reczne->addSection(RxSpeedButton2, 0, 1);
+    auto* wyliczone = new ui::HeadingBand(GridPD, dane);
+    wyliczone->setObjectName(QStringLiteral("LiniaWyliczona"));
     RxSwitch1 = new QCheckBox(QStringLiteral("Sumy wprowadzane ręcznie"), dane);
     RxSwitch1->setObjectName(QStringLiteral("RxSwitch1"));
     RxSwitch1->setToolTip(QStringLiteral("Sumuj ręcznie"));
-    wyliczone->addWidget(RxSwitch1);
+    sortowanie->insertWidget(0, RxSwitch1);
     const QStringList pola = QStringList{"PAR"} + kKwoty;
     for (int i = 0; i < pola.size(); ++i) {
         const QString podpowiedz = i == 0 ? QStringLiteral("Liczba kontrolna rozdziału") : QStringLiteral("Suma rozdziału");
+        // The control number under the paragraph's columns, each sum under its amount.
+        const int od = i == 0 ? 2 : i + 3, doKolumny = i == 0 ? 3 : i + 3;
         auto* typowane = PoleSumy(Panel6, QStringLiteral("EdSum_") + pola[i], false, podpowiedz);
         typowane->bind(DSInpRBZZSUM, pola[i]);
-        reczne->addWidget(typowane, 1);
+        reczne->addSection(typowane, od, doKolumny);
         EdSum << typowane;
         auto* liczone = PoleSumy(dane, QStringLiteral("Ed_A") + pola[i], true, podpowiedz);
         liczone->bind(DSInpRBZZSUM, u'A' + pola[i]);
-        wyliczone->addWidget(liczone, 1);
+        wyliczone->addSection(liczone, od, doKolumny);
         EdA << liczone;
     }
     Panel6->hide();
     u1->addWidget(Panel6);
-    u1->addLayout(wyliczone);
+    u1->addWidget(wyliczone);
 
     auto* biezacy = new QGridLayout;
     auto* etykieta = new QLabel(QStringLiteral("Bieżący wiersz"), dane);
@@ -744,7 +748,7 @@ void TfrmInpRBZZQV::UstawEdycjeZakladek(bool edycja)
 void TfrmInpRBZZQV::PokazZakladki()
 {
     // The caption names the budget part: "Rb-ZZ - " and its name, " *" while modified.
-    PodstawaTytulu = PodajNazweSprawozdania(TypSpr, true) + QStringLiteral(" - ") + NazwaCzesci();
+    PodstawaTytulu = TytulCzesci();
     TekstTytulu = PodstawaTytulu;
     UstawZmiany(Zmieniony);
     const bool reczne = SumyReczne();

@@ -38,6 +38,7 @@ namespace ui {
 class DataGrid;
 class FieldLineEdit;
 class FieldMemo;
+class HeadingBand;
 class LookupList;
 } // namespace ui
 
@@ -51,6 +52,7 @@ public:
     QLineEdit* EdNazwaCzB = nullptr;          // "Nazwa części budżetowej:"
     QTabWidget* PC = nullptr;                 // "&1. Dane", "&2. Dane uzupełniające A", "&3. ... B"
     ui::DataGrid* GridPD = nullptr;
+    ui::HeadingBand* NaglowekPD = nullptr;   // the captions over GridPD's columns
     ui::LookupList* RXLook1 = nullptr;
     ui::LookupList* RXLook2 = nullptr;
     QLabel* LblKolumna7 = nullptr;            // the lower caption of column 7
