@@ -17,6 +17,7 @@
 
 #include "core/services/WyborAdresata.h"
 #include "framework/printing/SzablonyWydrukow.h"
+#include "framework/printing/WczytajSzablonWydruku.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 
@@ -523,6 +524,29 @@ private slots:
         }));
         wydruktest::SprawdzTekst(bezUwag, {"12,50"}, {"Uwagi do sprawozdania"});
         wydruktest::SprawdzTekst(zUwaga, {"Uwagi do sprawozdania Rb-UZ", "kredyt konsorcjalny"}, {});
+    }
+
+    // The stored report's print table cannot be read: the clerk is told where, and the template is
+    // dropped so that nothing prints.
+    void printTableFailing()
+    {
+        Rok(QStringLiteral("13"));
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* f) {
+            QVERIFY(WczytajSzablonWydruku(f->frReport1(), QStringLiteral("qv_UZ.frf")));
+            odp().clear();
+            s().Baza()->exec(QStringLiteral("ALTER TABLE QVUZ RENAME TO QVUZ_ZLA"));
+            bool drukuje = true;
+            try {
+                f->PrzygotujWydruk();
+                drukuje = !f->frReport1().templ().isEmpty();
+            } catch (...) {
+            }
+            s().Baza()->exec(QStringLiteral("ALTER TABLE QVUZ_ZLA RENAME TO QVUZ"));
+            f->ZamknijTabeleDruk();
+            QVERIFY(!drukuje);
+            QVERIFY(!odp().asked().isEmpty());
+            QVERIFY(odp().asked().first().tekst.contains(QStringLiteral("TfrmUNZ.OtworzTabeleDruk")));
+        }));
     }
 
     // The workbook of the open Rb-UZ: 19 x 8, widths 80 and eight times 16, METRYKA, then the six

@@ -112,8 +112,9 @@ public:
     // Deletes the current version after the user's consent; false when not deleted.
     bool UsunSprawozdanie();
     // Print or preview: saves, prepares the print data (PrzygotujWydruk, the remarks) and shows the
-    // template the report holds; one that could not be loaded prints nothing.
-    void DrukPodgladAkcja();
+    // template the report holds; one that could not be loaded prints nothing. A family may wrap it
+    // (print tables of its own opened and closed around it).
+    virtual void DrukPodgladAkcja();
 
     // ---- print components ------------------------------------------------------------------
     // The report: variables answered by PodajZmiennaWydruku; data sets "frDBDataSet1" (the

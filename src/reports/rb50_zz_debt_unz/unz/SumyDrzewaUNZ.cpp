@@ -57,38 +57,29 @@ void TSumyDrzewaUNZ::BudujListySum(db::DataSet& ds)
     ds.First();
 }
 
-void TSumyDrzewaUNZ::PrzeliczSumy(db::DataSet& ds, const QStringList& kolumny) const
+void TSumyDrzewaUNZ::WstawSumeAuto(db::DataSet& ds, const QString& kod, const QStringList& kolumny) const
 {
-    if (m_sumy.isEmpty())
-        return;
-    // The amounts in grosze by code, kept up to date as the sums are written, deepest first.
-    QHash<QString, QList<qint64>> kwoty;
-    QHash<QString, QStringList> dzieci;
-    QHash<QString, int> rekord;
+    const QString rodzic = kod.trimmed();
+    QList<qint64> suma(kolumny.size(), 0), biezaca;
+    int rekord = -1;
     for (ds.First(); !ds.Eof(); ds.Next()) {
-        const QString kod = Pole(ds, "KOD");
-        QList<qint64> w;
-        for (const QString& k : kolumny)
-            w.append(Grosze(ds.FieldByName(k).Value()));
-        kwoty.insert(kod, w);
-        dzieci[Pole(ds, "PARENT")].append(kod);
-        rekord.insert(kod, ds.RecNo());
-    }
-    for (const QString& s : m_sumy) {
-        // A sum row on another page of the report is summed there.
-        if (!rekord.contains(s))
-            continue;
-        QList<qint64> suma(kolumny.size(), 0);
-        for (const QString& d : dzieci.value(s))
+        const QString k = Pole(ds, "KOD");
+        const bool dziecko = Pole(ds, "PARENT") == rodzic;
+        if (k == rodzic && rekord < 0) {
+            rekord = ds.RecNo();
+            for (const QString& kolumna : kolumny)
+                biezaca.append(Grosze(ds.FieldByName(kolumna).Value()));
+        }
+        if (dziecko)
             for (int i = 0; i < kolumny.size(); ++i)
-                suma[i] += kwoty.value(d).value(i);
-        if (suma == kwoty.value(s))
-            continue;
-        kwoty.insert(s, suma);
-        ds.SetRecNo(rekord.value(s));
-        ds.Edit();
-        for (int i = 0; i < kolumny.size(); ++i)
-            ds.FieldByName(kolumny[i]).SetValue(double(suma[i]) / 100.0);
-        ds.Post();
+                suma[i] += Grosze(ds.FieldByName(kolumny[i]).Value());
     }
+    // A sum row on another page of the report is summed there; an unchanged one is not written.
+    if (rekord < 0 || suma == biezaca)
+        return;
+    ds.SetRecNo(rekord);
+    ds.Edit();
+    for (int i = 0; i < kolumny.size(); ++i)
+        ds.FieldByName(kolumny[i]).SetValue(double(suma[i]) / 100.0);
+    ds.Post();
 }

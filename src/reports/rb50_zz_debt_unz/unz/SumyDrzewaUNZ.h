@@ -21,10 +21,11 @@ public:
     bool JestBold(const QString& kod) const { return JestSuma(kod); }
     // Codes of the sum rows, deepest first.
     const QStringList& Sumy() const { return m_sumy; }
-    // Every sum row of `ds` set to the sum of its children in each of `kolumny`; only rows whose sum
-    // changed are written, and sum rows `ds` does not hold (another page's) are left alone. The
-    // data set's handlers are the caller's to silence.
-    void PrzeliczSumy(db::DataSet& ds, const QStringList& kolumny) const;
+    // The sum row `kod` of `ds` set to the sum of its children in each of `kolumny`, as the rows
+    // stand now (so the rows of Sumy(), in order, bring every ancestor up to date); written only
+    // when its sum changed, left alone when `ds` does not hold it (another page's). The data set's
+    // handlers are the caller's to silence.
+    void WstawSumeAuto(db::DataSet& ds, const QString& kod, const QStringList& kolumny) const;
 
 private:
     QStringList m_sumy;

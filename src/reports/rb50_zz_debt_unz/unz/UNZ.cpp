@@ -11,6 +11,8 @@
 #include "framework/forms/WidokiPozycji.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"
+#include "framework/forms/uInpWspolneQVOperacje.h"
+#include "framework/entry/PasekWersji.h"
 
 #include "core/data/FQutilsSprawozdania.h"
 #include "core/errors/ZglosBlad.h"
@@ -212,7 +214,9 @@ void TfrmUNZ::PrzeliczSumy(db::MemTable& t)
         TBezObslugiZapisu bez(t);
         if (TypSpr == QLatin1String("UZ"))
             SumyWierszy(t);
-        m_drzewo.PrzeliczSumy(t, TdtmSprawQV_UNZ::KolumnyKwot(ModulUNZ->TypSprawozdania));
+        // Deepest first: each parent adds children already summed.
+        for (const QString& kod : m_drzewo.Sumy())
+            WstawSumeAuto(t, kod);
     } catch (...) {
         t.SetRecNo(rekord);
         t.EnableControls();
@@ -222,6 +226,26 @@ void TfrmUNZ::PrzeliczSumy(db::MemTable& t)
     t.SetRecNo(rekord);
     t.EnableControls();
     ModulUNZ->WstrzymajSumy = wstrzymane;
+}
+
+void TfrmUNZ::WstawSumeAuto(db::DataSet& ds, const QString& kod)
+{
+    if (ModulUNZ)
+        m_drzewo.WstawSumeAuto(ds, kod, TdtmSprawQV_UNZ::KolumnyKwot(ModulUNZ->TypSprawozdania));
+}
+
+void TfrmUNZ::PrzeliczSumyGrida(ui::DataGrid& g, bool zachowaj)
+{
+    if (!ModulUNZ || ModulUNZ->WstrzymajSumy)
+        return;
+    auto* t = dynamic_cast<db::MemTable*>(g.dataSet());
+    if (!t)
+        return;
+    PrzeliczSumy(*t);
+    if (!zachowaj) {
+        t->First();
+        OminWierszeSum(g, true);
+    }
 }
 
 bool TfrmUNZ::MaSumeWiersza(const QString& kod)
@@ -541,7 +565,27 @@ void TfrmUNZ::PodlaczModulDanych()
         gridy[i]->setColumns(KolumnyStrony(i));
         DopasujKolumneNazwy(*gridy[i]);
     }
+    UstawEtykieteKwoty();
     Przyciski->DBNavigator1->setDataSource(Grid->dataSource());
+}
+
+void TfrmUNZ::UstawEtykieteKwoty()
+{
+    UstawEtykietyKwot(*GridStr1A, 1);
+}
+
+void TfrmUNZ::UstawEtykietyKwot(ui::DataGrid& g, int ile)
+{
+    db::DataSet* ds = g.dataSet();
+    if (!ds)
+        return;
+    for (int i = 1; i <= ile; ++i) {
+        const QString nazwa = QStringLiteral("KWOTA%1").arg(i);
+        const int kolumna = g.columnOfField(nazwa);
+        const int pole = ds->fieldIndex(nazwa);
+        if (kolumna >= 0 && pole >= 0 && !g.column(kolumna).title.isEmpty())
+            ds->Fields(pole).SetDisplayLabel(g.column(kolumna).title);
+    }
 }
 
 QList<ui::GridColumn> TfrmUNZ::KolumnyStrony(int) const
@@ -579,12 +623,46 @@ void TfrmUNZ::ZapiszSprawozdanie(bool Sumuj)
 
 void TfrmUNZ::BtnTakClick()
 {
-    TFrmInpQV::BtnTakClick();
+    OdswiezWidok();
+    WczytajDane();
+    PasekWersji->collapse();
 }
 
 void TfrmUNZ::BtnKorClick()
 {
-    TFrmInpQV::BtnKorClick();
+    ZapiszSprawozdanie(false);
+    GenerujKorekte();
+    WczytajPonownie();
+    OdswiezWidok();
+}
+
+void TfrmUNZ::BtnViewClick()
+{
+    Drukuj(false);
+}
+
+void TfrmUNZ::ZapiszDane()
+{
+    ZapiszNaglowek();
+    ZapiszSprawozdanie(false);
+}
+
+void TfrmUNZ::ZapiszNaglowek()
+{
+    TFrmInpQV::ZapiszNaglowek();
+}
+
+void TfrmUNZ::WczytajDane()
+{
+    if (Modul)
+        Modul->WczytajSprawozdanie(TypSpr);
+    BudujListySum();
+}
+
+void TfrmUNZ::WczytajPonownie()
+{
+    PrzeladujDaneSprawozdania();
+    BudujListySum();
 }
 
 void TfrmUNZ::BtnWeryfikujClick()
@@ -604,7 +682,11 @@ void TfrmUNZ::BtnUsunSprClick()
 
 void TfrmUNZ::BtnOtworzSprClick()
 {
-    TFrmInpQV::BtnOtworzSprClick();
+    if (!Modul || !Wersje || Wersje->IsEmpty())
+        return;
+    if (Modul->CofnijZatwierdzenie(Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()))
+        WczytajPonownie();
+    OdswiezWidok();
 }
 
 void TfrmUNZ::WypelnijZakladki(db::DataSet&)
@@ -646,14 +728,7 @@ void TfrmUNZ::OdswiezWidok()
     m_edytowalny = otwarta && MozeModyfikowac && !TrybBufora;
     if (ModulUNZ) {
         // Another version's rows may have come in: its own sum rows.
-        db::MemTable* t = ModulUNZ->MemUNZ;
-        if (t->Active() && t->State() == db::DataSetState::Browse) {
-            const int rekord = t->RecNo();
-            t->DisableControls();
-            m_drzewo.BudujListySum(*t);
-            t->SetRecNo(rekord);
-            t->EnableControls();
-        }
+        BudujListySum();
         ModulUNZ->WstrzymajSumy = !Edytowalny();
         UstawTylkoOdczyt(!Edytowalny());
     }
@@ -663,6 +738,20 @@ void TfrmUNZ::OdswiezWidok()
     TFrmInpQV::OdswiezWidok();
     for (ui::DataGrid* g : Gridy())
         g->viewport()->update();
+}
+
+void TfrmUNZ::BudujListySum()
+{
+    if (!ModulUNZ)
+        return;
+    db::MemTable* t = ModulUNZ->MemUNZ;
+    if (!t->Active() || t->State() != db::DataSetState::Browse)
+        return;
+    const int rekord = t->RecNo();
+    t->DisableControls();
+    m_drzewo.BudujListySum(*t);
+    t->SetRecNo(rekord);
+    t->EnableControls();
 }
 
 void TfrmUNZ::UstawFokus()

@@ -64,38 +64,106 @@ public:
     int Zaokraglenie() const;
     const TSumyDrzewaUNZ& Drzewo() const { return m_drzewo; }
 
+    // ---- the window's overridable operations, in their slot order ---------------------------
+    // 1. The version chosen in the band: its rows loaded (WczytajDane), the band collapsed.
+    void BtnTakClick() override;
+    // 2. A correction of the version in front: saved, the correction made, its rows loaded again.
+    void BtnKorClick() override;
+    // 3. "&Drukuj": the template of the period, then the print (DrukPodgladAkcja).
+    void BtnViewClick() override;
+    // 4. The template's variables: the sum marks of the printed row, the view, the remarks, the
+    // period, then WartoscZmiennej.
+    virtual QVariant frReport1GetValue(const QString& nazwa);
+    // 5. "Sumuj QV": the group's members' sums after the clerk's consent (No preselected), under
+    // the progress window; the parents summed again.
+    virtual void WstawSumyZGrupy();
+    // 6. The buttons of the version in front, "Sumuj QV" and the approval by its right alone.
+    void UstawPrzyciski() override;
+    // 7. Header and rows saved (ZapiszNaglowek, ZapiszSprawozdanie).
+    virtual void ZapiszDane();
+    // 8. The header row posted and, with the right to modify, the headers saved (the base's).
+    virtual void ZapiszNaglowek();
+    // 9. Every save writes the rows (no modified mark, no row check), as the framework's base does.
+    void ZapiszSprawozdanie(bool Sumuj) override;
+    // 10. The rows of the version in front loaded (Rb-UZ: split onto its pages by the module's
+    // hook), the sum rows found again.
+    virtual void WczytajDane();
+    // 11. The version in front loaded again after a correction or a reopening, the sum rows found
+    // again.
+    virtual void WczytajPonownie();
+    // 12. The cursor moved off a sum row, forwards (else backwards); staying put when none is there.
+    virtual void OminWierszeSum(ui::DataGrid& g, bool naprzod = true);
+    // 13. Every page on its first entry row, on the row's first typed amount.
+    virtual void NaPierwszyWiersz();
+    // 14. One parent position of `ds` (by its code) set to the sum of its children.
+    virtual void WstawSumeAuto(db::DataSet& ds, const QString& kod);
+    // 15. The grids over the exact rows or over their rounded copies.
+    virtual void UstawZrodloGrida(bool zaokraglone);
+    // 16. The rows made read-only or writable.
+    virtual void UstawTylkoOdczyt(bool tylkoOdczyt);
+    // 17. The controls of the body and of its rounded copy attached again.
+    void EnableTabele() override;
+    // 18. ... and detached.
+    void DisableTabele() override;
+    // 19. The amounts' display labels of the rows are the titles of their columns on the pages.
+    virtual void UstawEtykieteKwoty();
+    // 20. The display labels of KWOTA1 to KWOTA`ile` of the grid's rows: their column titles.
+    virtual void UstawEtykietyKwot(ui::DataGrid& g, int ile);
+    // 21. A rounded copy of the rows the window shows (0 grosze, 1 whole złoty, 2 thousands).
+    virtual void Zaokraglij(int widok);
+    // 22. A rounded copy of `zrodlo` in `cel`: each row on its own, half away from zero.
+    virtual void ZaokraglijDane(int widok, db::MemTable& zrodlo, db::MemTable& cel);
+    // 23. A pending edit of the rows posted (and summed).
+    void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
+    // 24. The print data sets: the name a template reads and the table it reads, the exact rows or
+    // the rounded copy as the view shows.
+    virtual QList<QPair<QString, db::MemTable*>> WybierzDaneWydruku() const;
+    // 25. Some row of the print data sets has a remark.
+    virtual bool CzySaUwagi() const;
+    // 26. Some row of `t` has a remark that is not blank.
+    virtual bool CzySaUwagiW(const db::DataSet& t) const;
+    // 27. The controls of the stored report's print table attached again.
+    virtual void EnableTabeleDruku();
+    // 28. ... and detached.
+    virtual void DisableTabeleDruku();
+    // 29. A variable no other rule answers: the amount of the position it names, else `wspolna`.
+    virtual QVariant WartoscZmiennej(const QString& nazwa, const QVariant& wspolna);
+    // 30. A row's KWOTA1 in the stored report by a variable named after its code; empty when none.
+    virtual QVariant KwotaWgKodu(const QString& nazwa) const;
+    // 31. The print table narrowed to the version in front.
+    virtual void FiltrujDruk();
+    // 32. The print table read, the stored amounts by code kept; a failure is reported, false.
+    virtual bool OtworzTabeleDruk();
+    // 33. The print table closed, its filter taken off.
+    virtual void ZamknijTabeleDruk();
+    // 34. The current unit is a group (`TYP_QV` "G"); a failed check is reported and answers false.
+    virtual bool CzyGrupaQV() const;
+    // 35. The print: the print table's controls detached meanwhile, the table closed afterwards.
+    void DrukPodgladAkcja() override;
+    // 36. The report's sheet of a workbook: METRYKA, then each page's title and grid.
+    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
+    // 37. Every sum row of one table the window shows (the body or a page) from its leaves, deepest
+    // first; Rb-UZ's row totals first; the cursor kept.
+    virtual void PrzeliczSumy(db::MemTable& t);
+    // 38. After a posted row: the sums of the grid's rows, unless sums are held; the cursor kept
+    // (`zachowaj`) or put on the first entry row.
+    virtual void PrzeliczSumyGrida(ui::DataGrid& g, bool zachowaj);
+
     // ---- sums, cursor and views ------------------------------------------------------------
     // Every sum row of the body recomputed from its leaves; the cursor kept.
     void PrzeliczSumy();
-    // The same for one table the window shows (the body or a page): Rb-UZ's row totals first.
-    virtual void PrzeliczSumy(db::MemTable& t);
     bool WierszSumy(const ui::DataGrid& g) const;
     // Rb-UZ rows outside section A: KWOTA1 the total of KWOTA2 to KWOTA6, never typed.
     static bool MaSumeWiersza(const QString& kod);
     void SumyWierszy(db::DataSet& ds);
-    // The cursor moved off a sum row, forwards (else backwards); staying put when none is there.
-    virtual void OminWierszeSum(ui::DataGrid& g, bool naprzod = true);
-    // Every page on its first entry row, on the row's first typed amount.
-    virtual void NaPierwszyWiersz();
     // The first amount column the clerk may type in on the grid's current row; -1 when none.
     static int PierwszaKolumnaKwoty(const ui::DataGrid& g);
     // Off the number and the name onto the row's first typed amount (Enter, Home, a click there).
     static void NaKolumneKwoty(ui::DataGrid& g);
-    virtual void Zaokraglij(int widok);
-    // A rounded copy of `zrodlo` in `cel`: each row on its own, half away from zero.
-    virtual void ZaokraglijDane(int widok, db::MemTable& zrodlo, db::MemTable& cel);
     void RoundComboChange(int widok);
-    // The grids over the exact rows or over their rounded copies.
-    virtual void UstawZrodloGrida(bool zaokraglone);
-    virtual void UstawTylkoOdczyt(bool tylkoOdczyt);
     // Rb-UZ: the pages given back into the body, and filled again from it.
     virtual void ScalStrony() {}
     virtual void RozdzielStrony() {}
-    // The group's members' sums after the clerk's consent (No preselected), under the progress
-    // window; the parents summed again.
-    virtual void WstawSumyZGrupy();
-    // The current unit is a group (`TYP_QV` "G"); a failed check is reported and answers false.
-    virtual bool CzyGrupaQV() const;
     // The rights, the view and the buttons the window will show, before it is shown (the opener
     // offers a new group report its members' sums over them).
     void PrzygotujPrzyciski();
@@ -107,37 +175,21 @@ public:
     // The template of the period ("qv_UN.frf" / "qv_UZ.frf", or the e-signed one), then the print;
     // every page afterwards on its first entry row.
     void Drukuj(bool ePodpis);
-    virtual QVariant frReport1GetValue(const QString& nazwa);
-    // The print data sets: the name a template reads and the table it reads, the exact rows or the
-    // rounded copy as the view shows.
-    virtual QList<QPair<QString, db::MemTable*>> WybierzDaneWydruku() const;
-    // Some row of the print data sets has a remark.
-    virtual bool CzySaUwagi() const;
-    // Some row of `t` has a remark that is not blank.
-    virtual bool CzySaUwagiW(const db::DataSet& t) const;
-    // A row's KWOTA1 in the stored report by a variable named after its code; empty when none.
-    virtual QVariant KwotaWgKodu(const QString& nazwa) const;
+    // The stored report's table the print module reads (QVUN or QVUZ); the body without one.
+    db::DataSet* TabelaDruku() const;
     // The sections of the sheet: the page's title and its grid, in page order.
     virtual QList<QPair<QString, ui::DataGrid*>> SekcjeArkusza() const;
     // The base's export of every unit's report, then every page on its first entry row.
     QString EksportujWszystkie() override;
-    void DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza) override;
     void PrzygotujWydruk() override;
 
     // ---- overrides of the base -------------------------------------------------------------
-    void DisableTabele() override;
-    void EnableTabele() override;
     void PodlaczModulDanych() override;
-    void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
     void OdswiezWidok() override;
     void UstawFokus() override;
-    void UstawPrzyciski() override;
     void ZapiszPrzedUsunieciem() override;
-    // The frame's operations these reports do as the framework's base does: every save writes (no
-    // modified mark, no row check), the version band and the buttons load the report themselves.
-    void ZapiszSprawozdanie(bool Sumuj) override;
-    void BtnTakClick() override;
-    void BtnKorClick() override;
+    // The frame's operations these reports do as the framework's base does (the version band and
+    // the buttons above load the report themselves).
     void BtnWeryfikujClick() override;
     void BtnZakonczClick() override;
     void BtnUsunSprClick() override;
@@ -165,6 +217,8 @@ protected:
 
 private:
     void UtworzUklad();
+    // The sum rows of the body's rows as they stand now; the cursor kept.
+    void BudujListySum();
     TSumyDrzewaUNZ m_drzewo;
     // While a print runs: the print data set moved last (the row being printed); the stored
     // amounts by code, as the last print read them.
@@ -199,6 +253,7 @@ public:
     void DisableTabele() override;
     void EnableTabele() override;
     void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
+    void UstawEtykieteKwoty() override;
 
     QList<QPair<QString, db::MemTable*>> WybierzDaneWydruku() const override;
     QList<QPair<QString, ui::DataGrid*>> SekcjeArkusza() const override;

@@ -10,6 +10,8 @@
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/dmDrukQV.h"
 
+#include "core/errors/ZglosBlad.h"
+
 #include "platform/db/MemTable.h"
 #include "platform/report/Report.h"
 
@@ -38,23 +40,99 @@ void TfrmUNZ::PrzygotujWydruk()
         tabela->AfterScroll = [this](db::DataSet& ds) { m_wierszDruku = &ds; };
     }
     r.registerDataSet(QStringLiteral("frdsUwagi"), ModulUNZ->MemUwagi);
-    // The stored amounts by code, for the variables named after a position.
-    m_kwotyKodow.clear();
-    db::DataSet* druk = dtmDrukQV ? (TypSpr == QLatin1String("UN") ? static_cast<db::DataSet*>(dtmDrukQV->frUN) : dtmDrukQV->frUZ)
-                                  : static_cast<db::DataSet*>(ModulUNZ->MemUNZ);
-    if (druk != ModulUNZ->MemUNZ) {
-        druk->Close();
-        druk->Open();
+    // The stored amounts by code, for the variables named after a position; a table that cannot
+    // be read prints nothing.
+    FiltrujDruk();
+    if (!OtworzTabeleDruk()) {
+        r.templ().clear();
+        return;
     }
-    const int kod = druk->fieldIndex(QStringLiteral("KOD")), kwota = druk->fieldIndex(QStringLiteral("KWOTA1"));
-    for (int w = 0; kod >= 0 && kwota >= 0 && w < druk->RecordCount(); ++w)
-        m_kwotyKodow.insert(druk->valueAt(w, kod).toString().trimmed().toUpper(), druk->valueAt(w, kwota));
     // The remarks page only when the report or one of its rows has a remark.
     db::MemTable* uwagi = ModulUNZ->MemUwagi;
     const bool uwagaNaglowka = uwagi->Active() && !uwagi->IsEmpty() &&
                                !uwagi->FieldByName(QStringLiteral("UwagiM1")).AsString().trimmed().isEmpty();
     if (StronaUwag < int(r.templ().pages().size()))
         r.templ().setPageVisible(StronaUwag, uwagaNaglowka || CzySaUwagi());
+}
+
+db::DataSet* TfrmUNZ::TabelaDruku() const
+{
+    if (!ModulUNZ)
+        return nullptr;
+    if (!dtmDrukQV)
+        return ModulUNZ->MemUNZ;
+    return TypSpr == QLatin1String("UN") ? static_cast<db::DataSet*>(dtmDrukQV->frUN) : dtmDrukQV->frUZ;
+}
+
+void TfrmUNZ::FiltrujDruk()
+{
+    db::DataSet* druk = TabelaDruku();
+    if (!druk || druk == ModulUNZ->MemUNZ || !Wersje || !Wersje->Active() || Wersje->IsEmpty())
+        return;
+    druk->SetFilter(QStringLiteral("IDSPRAW=") + QString::number(Wersje->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()));
+    druk->SetFiltered(true);
+}
+
+bool TfrmUNZ::OtworzTabeleDruk()
+{
+    m_kwotyKodow.clear();
+    db::DataSet* druk = TabelaDruku();
+    if (!druk)
+        return false;
+    try {
+        if (druk != ModulUNZ->MemUNZ) {
+            druk->Close();
+            druk->Open();
+        }
+        const int kod = druk->fieldIndex(QStringLiteral("KOD")), kwota = druk->fieldIndex(QStringLiteral("KWOTA1"));
+        for (int w = 0; kod >= 0 && kwota >= 0 && w < druk->RecordCount(); ++w)
+            m_kwotyKodow.insert(druk->valueAt(w, kod).toString().trimmed().toUpper(), druk->valueAt(w, kwota));
+    } catch (...) {
+        ZglosBlad(QStringLiteral("TfrmUNZ.OtworzTabeleDruk"), QStringLiteral("Błąd dostępu do danych dla drukowania."), true, QString(), true);
+        return false;
+    }
+    return true;
+}
+
+void TfrmUNZ::ZamknijTabeleDruk()
+{
+    db::DataSet* druk = TabelaDruku();
+    if (!druk || druk == ModulUNZ->MemUNZ)
+        return;
+    druk->Close();
+    druk->SetFiltered(false);
+    druk->SetFilter(QString());
+}
+
+void TfrmUNZ::DisableTabeleDruku()
+{
+    if (db::DataSet* druk = TabelaDruku(); druk && druk != ModulUNZ->MemUNZ)
+        druk->DisableControls();
+}
+
+void TfrmUNZ::EnableTabeleDruku()
+{
+    if (db::DataSet* druk = TabelaDruku(); druk && druk != ModulUNZ->MemUNZ)
+        druk->EnableControls();
+}
+
+void TfrmUNZ::DrukPodgladAkcja()
+{
+    // The print table is read inside the print (PrzygotujWydruk) and closed however it ends.
+    DisableTabeleDruku();
+    struct Zamknij {
+        TfrmUNZ& f;
+        ~Zamknij()
+        {
+            f.EnableTabeleDruku();
+            try {
+                f.ZamknijTabeleDruk();
+            } catch (...) {
+                ZglosBlad(QStringLiteral("TfrmUNZ.DrukPodgladAkcja"), QString(), true, QStringLiteral("(ZamknijTabeleDruk)"), true);
+            }
+        }
+    } zamknij{*this};
+    TfrmInpRb3xQV::DrukPodgladAkcja();
 }
 
 void TfrmUNZ::PoWydruku()
@@ -116,6 +194,11 @@ QVariant TfrmUNZ::frReport1GetValue(const QString& nazwa)
         return CzySaUwagi();
     if (n == QLatin1String("OKRES"))
         return Wersje && Wersje->Active() && !Wersje->IsEmpty() ? Wersje->FieldByName(QStringLiteral("OKRES")).Value() : QVariant();
+    return WartoscZmiennej(nazwa, wspolna);
+}
+
+QVariant TfrmUNZ::WartoscZmiennej(const QString& nazwa, const QVariant& wspolna)
+{
     const QVariant kwota = KwotaWgKodu(nazwa);
     return kwota.isValid() ? QVariant(kwota.toDouble()) : wspolna;
 }

@@ -52,6 +52,11 @@ TfrmUZ::TfrmUZ(QWidget* parent) : TfrmUNZ(QStringLiteral("UZ"), parent)
     ModulStron = new TdtmUZ(ModulUNZ->MemUNZ, this);
     // A posted page row sums its page; the twins refuse edits as the rounded body does.
     ModulStron->PoZapisieStrony = [this](db::DataSet& ds) {
+        for (ui::DataGrid* g : Gridy())
+            if (g->dataSet() == &ds) {
+                PrzeliczSumyGrida(*g, true);
+                return;
+            }
         if (ModulUNZ && !ModulUNZ->WstrzymajSumy)
             PrzeliczSumy(static_cast<db::MemTable&>(ds));
     };
@@ -99,6 +104,13 @@ QList<ui::GridColumn> TfrmUZ::KolumnyStrony(int strona) const
       << ui::GridColumn::of(QStringLiteral("KWOTA3"), QStringLiteral("4. zapadalność - (1;5>"), 150)
       << ui::GridColumn::of(QStringLiteral("KWOTA4"), QStringLiteral("5. zapadalność - pow. 5"), 150);
     return k;
+}
+
+void TfrmUZ::UstawEtykieteKwoty()
+{
+    // Every page's amounts as its own columns title them (KWOTA7 only on page B).
+    for (ui::DataGrid* g : Gridy())
+        UstawEtykietyKwot(*g, 7);
 }
 
 void TfrmUZ::Zaokraglij(int widok)
