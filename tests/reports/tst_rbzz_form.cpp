@@ -17,6 +17,7 @@
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/FrmInpRBZZQV.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/InpRBZZQVdm.h"
+#include "reports/rb50_zz_debt_unz/rb27zz/PomocnikiRBZZ.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/WydrukRBZZ.h"
 
 #include "framework/printing/SzablonyWydrukow.h"
@@ -409,6 +410,30 @@ private slots:
         o.s.Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));
         if (o.s.serwer)
             o.s.Baza()->exec(QStringLiteral("DROP EXCEPTION E_ODMOWA"));
+    }
+
+    // A stored report repeating a classification (after an import): the window shows the first
+    // row of it, tells the clerk once which classifications repeat, and a save writes the repeated
+    // rows back unchanged, so opening and saving loses no stored row.
+    void repeatedClassification()
+    {
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        o.Dodaj("0 010 01095 097 0", 3, 4);
+        o.Dodaj("0 010 01095 097 0", 5, 6);
+        o.Dodaj("0 700 70005 083 0", 1, 2);
+        o.Dodaj("0 010 01095 097 0", 7, 8);
+        QVERIFY(o.ZamknijPo([](TfrmInpRBZZQV* f) {
+            QCOMPARE(f->InpRBZZ->RecordCount(), 2);
+            f->UstawZmiany(true);
+        }));
+        const QString komunikat = QStringLiteral("Sprawozdanie zawiera powtórzone klasyfikacje: 010 01095 0970. Powtórzone wiersze nie są "
+                                                 "wyświetlane i zostaną zapisane bez zmian.");
+        QCOMPARE(o.Komunikaty().count(komunikat), 1);
+        QVERIFY2(!o.Komunikaty().contains(rbzz::kPowtorzona), qPrintable(o.Komunikaty().join(u'\n')));
+        const QStringList zapisane = o.Zapisane();
+        for (const char* w : {"0/010/01095/097/0/3/4", "0/010/01095/097/0/5/6", "0/010/01095/097/0/7/8", "0/700/70005/083/0/1/2"})
+            QVERIFY2(zapisane.contains(QString::fromLatin1(w)), qPrintable(zapisane.join(u'|')));
+        QCOMPARE(zapisane.size(), 6);
     }
 
     // The supplementary grids refuse a second row of one dział and rozdział in a part, while
