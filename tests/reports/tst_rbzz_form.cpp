@@ -424,6 +424,11 @@ private slots:
         o.Dodaj("0 010 01095 097 0", 7, 8);
         QVERIFY(o.ZamknijPo([](TfrmInpRBZZQV* f) {
             QCOMPARE(f->InpRBZZ->RecordCount(), 2);
+            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty()) {
+                f->resize(1100, 720);
+                QCoreApplication::processEvents();
+                f->grab().save(katalog + QStringLiteral("/77d-rbzz-powtorzone-klasyfikacje.png"));
+            }
             f->UstawZmiany(true);
         }));
         const QString komunikat = QStringLiteral("Sprawozdanie zawiera powtórzone klasyfikacje: 010 01095 0970. Powtórzone wiersze nie są "
