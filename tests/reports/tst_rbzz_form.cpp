@@ -18,6 +18,7 @@
 #include "reports/rb50_zz_debt_unz/RejestracjaRb50ZzDlugUnz.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/FrmInpRBZZQV.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/InpRBZZQVdm.h"
+#include "reports/rb50_zz_debt_unz/rb27zz/PomocnikiRBZZ.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/WydrukRBZZ.h"
 
 #include "framework/printing/SzablonyWydrukow.h"
@@ -412,6 +413,43 @@ private slots:
         o.s.Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));
         if (o.s.serwer)
             o.s.Baza()->exec(QStringLiteral("DROP EXCEPTION E_ODMOWA"));
+    }
+
+    // A stored report repeating a classification (after an import): the window shows the first
+    // row of it, tells the clerk once which classifications repeat, and a save writes the repeated
+    // rows back unchanged (a supplementary row repeating its part's dział and rozdział too), so
+    // opening and saving loses no stored row.
+    void repeatedClassification()
+    {
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        o.Dodaj("0 010 01095 097 0", 3, 4);
+        o.Dodaj("0 010 01095 097 0", 5, 6);
+        o.Dodaj("0 700 70005 083 0", 1, 2);
+        o.Dodaj("0 010 01095 097 0", 7, 8);
+        o.DodajDU("A 0 010 01008", 1, 1, 1);
+        o.DodajDU("A 0 010 01008", 2, 2, 2);
+        QVERIFY(o.ZamknijPo([](TfrmInpRBZZQV* f) {
+            QCOMPARE(f->InpRBZZ->RecordCount(), 2);
+            if (const QString katalog = qEnvironmentVariable("TERAVO_ZRZUTY"); !katalog.isEmpty()) {
+                f->resize(1100, 720);
+                QCoreApplication::processEvents();
+                f->grab().save(katalog + QStringLiteral("/77d-rbzz-powtorzone-klasyfikacje.png"));
+            }
+            f->UstawZmiany(true);
+        }));
+        const QString komunikat = QStringLiteral("Sprawozdanie zawiera powtórzone klasyfikacje: 010 01095 0970. Powtórzone wiersze nie są "
+                                                 "wyświetlane i zostaną zapisane bez zmian.");
+        const QString opis = o.Komunikaty().join(u'\n');
+        QVERIFY2(opis.count(komunikat) == 1, qPrintable(opis));
+        QVERIFY2(!opis.contains(rbzz::kPowtorzona), qPrintable(opis));
+        const QStringList zapisane = o.Zapisane();
+        for (const char* w : {"0/010/01095/097/0/3/4", "0/010/01095/097/0/5/6", "0/010/01095/097/0/7/8", "0/700/70005/083/0/1/2"})
+            QVERIFY2(zapisane.contains(QString::fromLatin1(w)), qPrintable(zapisane.join(u'|')));
+        QCOMPARE(zapisane.size(), 6);
+        // A supplementary row repeating its part's dział and rozdział is kept the same way.
+        const QStringList du = o.ZapisaneDU();
+        for (const char* w : {"A/0/010/01008/1/1/1", "A/0/010/01008/2/2/2"})
+            QVERIFY2(du.contains(QString::fromLatin1(w)), qPrintable(du.join(u'|')));
     }
 
     // The supplementary grids refuse a second row of one dział and rozdział in a part, while

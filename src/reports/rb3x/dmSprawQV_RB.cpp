@@ -76,7 +76,8 @@ TdtmSprawQV_RB::TdtmSprawQV_RB(QObject* parent) : TdtmSprawQV(parent)
     MemRB50->AddIndex(kIndeksGlowny, QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;STATUS;SYMBOL;KODN"));
     MemRB50->AddIndex(kIndeksUnikalny, QStringLiteral("PAR;PAR4;DZIAL;ROZDZIAL;STATUS;SYMBOL;KODN"), db::UniqueIndex);
     MemRBZZ->AddIndex(kIndeksGlowny, QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;STATUS"));
-    MemRBZZ->AddIndex(kIndeksUnikalny, QStringLiteral("PAR;PAR4;DZIAL;ROZDZIAL;STATUS"), db::UniqueIndex);
+    // MemRBZZ holds every stored row, a repeated classification too: the window shows one row of it
+    // and writes the others back unchanged.
     MemRBZZdu->AddIndex(kIndeksGlowny, QStringLiteral("DU;DZIAL;ROZDZIAL;STATUS"));
 
     memRB3xZbior = new db::MemTable(this);

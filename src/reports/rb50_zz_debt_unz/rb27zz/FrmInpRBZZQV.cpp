@@ -59,6 +59,10 @@ namespace {
 // What a main row carries between MemRBZZ and the form's tables.
 const QStringList kPolaGlowne{"DZIAL", "ROZDZIAL", "PAR", "PAR4", "UWAGI", "R1", "R2", "R4", "R11", "R12", "R10", "R5", "R6"};
 
+// Told once at opening when stored rows repeat a classification; %1 the classifications.
+const QString kPowtorzoneKlasyfikacje =
+    QStringLiteral("Sprawozdanie zawiera powtórzone klasyfikacje: %1. Powtórzone wiersze nie są wyświetlane i zostaną zapisane bez zmian.");
+
 void DodajPolaWiersza(db::MemTable& t)
 {
     t.AddField(QStringLiteral("UWAGI"), db::FieldType::Memo);
@@ -499,6 +503,10 @@ db::PostErrorAction TfrmInpRBZZQV::InpRBZZPostError(db::DataSet&, const db::Erro
 {
     if (blad.message() != db::KeyViolation().message())
         return db::PostErrorAction::Fail;
+    if (m_wypelnianie) {
+        m_powtorzony = true;
+        return db::PostErrorAction::Abort;
+    }
     PokazKomunikat(rbzz::kPowtorzona, 0x2);
     BladZapisu = true;
     return db::PostErrorAction::Abort;
@@ -568,25 +576,49 @@ void TfrmInpRBZZQV::WypelnijZakladki(db::DataSet& zrodlo)
         t->CheckBrowseMode();
         t->EmptyTable();
     }
-    for (zrodlo.First(); !zrodlo.Eof(); zrodlo.Next()) {
-        const QString status = Tekst(zrodlo, QStringLiteral("STATUS"));
-        if (status.isEmpty()) {
-            QVariantList w;
-            for (const QString& p : m_polaPamieci)
-                w << zrodlo.FieldByName(p).Value();
-            m_odlozone << w;
-            continue;
+    auto odloz = [this, &zrodlo] {
+        QVariantList w;
+        for (const QString& p : m_polaPamieci)
+            w << zrodlo.FieldByName(p).Value();
+        m_odlozone << w;
+    };
+    QStringList powtorzone;
+    {
+        m_wypelnianie = true;
+        struct Koniec {
+            bool& b;
+            ~Koniec() { b = false; }
+        } koniec{m_wypelnianie};
+        for (zrodlo.First(); !zrodlo.Eof(); zrodlo.Next()) {
+            const QString status = Tekst(zrodlo, QStringLiteral("STATUS"));
+            if (status.isEmpty()) {
+                odloz();
+                continue;
+            }
+            db::MemTable* t = status == QLatin1String("0") ? InpRBZZ : InpRBZZSUM;
+            m_powtorzony = false;
+            t->Append();
+            for (const QString& p : kPolaGlowne)
+                if (t == InpRBZZ || p != QLatin1String("PAR4"))
+                    t->FieldByName(p).SetValue(zrodlo.FieldByName(p).Value());
+            t->FieldByName(QStringLiteral("STATUS")).SetAsString(status);
+            t->Post();
+            if (t->State() != db::DataSetState::Browse)
+                t->Cancel();
+            if (m_powtorzony && t == InpRBZZ) {
+                // The grid shows one row per classification; the repeat is kept as stored.
+                odloz();
+                const QString kod = Tekst(zrodlo, QStringLiteral("DZIAL")) + u' ' + Tekst(zrodlo, QStringLiteral("ROZDZIAL")) + u' ' +
+                                    Tekst(zrodlo, QStringLiteral("PAR")) + (CzwartaCyfra ? Tekst(zrodlo, QStringLiteral("PAR4")) : QString());
+                if (!powtorzone.contains(kod))
+                    powtorzone << kod;
+            }
         }
-        db::MemTable* t = status == QLatin1String("0") ? InpRBZZ : InpRBZZSUM;
-        t->Append();
-        for (const QString& p : kPolaGlowne)
-            if (t == InpRBZZ || p != QLatin1String("PAR4"))
-                t->FieldByName(p).SetValue(zrodlo.FieldByName(p).Value());
-        t->FieldByName(QStringLiteral("STATUS")).SetAsString(status);
-        t->Post();
-        if (t->State() != db::DataSetState::Browse)
-            t->Cancel();
     }
+    const QString zgloszenie = powtorzone.join(QStringLiteral(", "));
+    if (!zgloszenie.isEmpty() && zgloszenie != m_zgloszonePowtorzenia)
+        PokazKomunikat(kPowtorzoneKlasyfikacje.arg(zgloszenie), 0x1);
+    m_zgloszonePowtorzenia = zgloszenie;
     if (TdtmSprawQV_RB* m = ModulRB())
         dtmInpRBZZQV->WczytajRBZZdu(*m->MemRBZZdu);
     EdNazwaCzB->setText(NazwaCzesci());

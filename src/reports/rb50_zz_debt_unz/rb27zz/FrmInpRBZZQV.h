@@ -163,9 +163,15 @@ private:
     // The "Bieżący wiersz" panels: their label and code edits, by tab (0 main, 1 A, 2 B).
     QHash<QObject*, int> m_opisyWiersza;
     rbzz::TZbioryWydrukuRBZZ* m_druk = nullptr;
-    // MemRBZZ rows of no status: not shown, written back unchanged.
+    // MemRBZZ rows of no status, and rows repeating a shown row's classification: not shown,
+    // written back unchanged.
     QList<QVariantList> m_odlozone;
     QStringList m_polaPamieci;
+    // While the tabs are filled a refused repeat is kept aside instead of being reported.
+    bool m_wypelnianie = false;
+    bool m_powtorzony = false;
+    // The repeats last reported, so that a reload of the same report does not tell them again.
+    QString m_zgloszonePowtorzenia;
 };
 
 extern QPointer<TfrmInpRBZZQV> frmInpRBZZQV;

@@ -257,6 +257,10 @@ db::PostErrorAction TdtmInpRBZZQV::mtbDUPostError(db::DataSet&, const db::Error&
 {
     if (blad.message() != db::KeyViolation().message())
         return db::PostErrorAction::Fail;
+    if (m_wczytywanie) {
+        m_powtorzony = true;
+        return db::PostErrorAction::Abort;
+    }
     PokazKomunikat(rbzz::kPowtorzona, 0x2);
     if (Forma)
         Forma->OznaczBladZapisu();
@@ -296,18 +300,27 @@ void TdtmInpRBZZQV::WczytajRBZZdu(db::MemTable& pamiec)
         for (db::MemTable* t : {mtbDUA, mtbDUB, mtbDUAsum, mtbDUBsum})
             t->EmptyTable();
         pamiec.CheckBrowseMode();
+        auto odloz = [this, &pamiec, &bledne] {
+            // Kept aside and written back as it stands.
+            QVariantList w;
+            for (const QString& p : m_polaPamieci)
+                w << pamiec.FieldByName(p).Value();
+            m_odlozone << w;
+            bledne = true;
+        };
+        m_wczytywanie = true;
+        struct Koniec {
+            bool& b;
+            ~Koniec() { b = false; }
+        } koniec{m_wczytywanie};
         for (pamiec.First(); !pamiec.Eof(); pamiec.Next()) {
             const QString status = Tekst(pamiec, QStringLiteral("STATUS"));
             const QString du = Tekst(pamiec, QStringLiteral("DU"));
             if (status.isEmpty() || (du != QLatin1String("A") && du != QLatin1String("B"))) {
-                // Kept aside and written back as it stands.
-                QVariantList w;
-                for (const QString& p : m_polaPamieci)
-                    w << pamiec.FieldByName(p).Value();
-                m_odlozone << w;
-                bledne = true;
+                odloz();
                 continue;
             }
+            m_powtorzony = false;
             const QChar czesc = du.at(0);
             db::MemTable* t = status.toInt() != 0 ? TabelaSum(czesc) : Tabela(czesc);
             t->Append();
@@ -318,6 +331,9 @@ void TdtmInpRBZZQV::WczytajRBZZdu(db::MemTable& pamiec)
             t->Post();
             if (t->State() != db::DataSetState::Browse)
                 t->Cancel();
+            // A row repeating its part's dział and rozdział has no place in the grid.
+            if (m_powtorzony)
+                odloz();
         }
     }
     if (bledne)

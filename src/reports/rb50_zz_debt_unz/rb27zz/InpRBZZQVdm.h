@@ -55,8 +55,8 @@ public:
 
     IFormaRBZZ* Forma = nullptr;
 
-    // The four tables from MemRBZZdu; rows of no part or no status are kept aside (one report at
-    // the end) and written back unchanged by ZapiszRBZZdu.
+    // The four tables from MemRBZZdu; rows of no part or no status, and rows repeating their part's
+    // dział and rozdział, are kept aside (one report at the end) and written back unchanged by ZapiszRBZZdu.
     void WczytajRBZZdu(db::MemTable& pamiec);
     // MemRBZZdu rewritten: part A, part B (per dział its sum row, then its rows), the rows kept aside.
     void ZapiszRBZZdu(db::MemTable& pamiec);
@@ -90,6 +90,9 @@ private:
     QString m_dzialWstawianyA, m_dzialWstawianyB;
     QList<QVariantList> m_odlozone;
     QStringList m_polaPamieci;
+    // While a load fills the part tables a refused repeat is kept aside instead of being reported.
+    bool m_wczytywanie = false;
+    bool m_powtorzony = false;
 };
 
 extern QPointer<TdtmInpRBZZQV> dtmInpRBZZQV;
