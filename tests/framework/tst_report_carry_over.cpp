@@ -10,6 +10,7 @@
 #include "framework/printing/InicjujRaport.h"
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/forms/uInpWspolneQVNazwy.h"
+#include "framework/store/PoleceniaSerii.h"
 
 #include "platform/report/Report.h"
 #include "platform/db/SqlQuery.h"
@@ -157,11 +158,50 @@ private slots:
                                           "SELECT RAISE(ABORT, 'odmowa'); END"));
         }
         const int q2 = Wersja(m, QStringLiteral("D"), QStringLiteral("2"), false);
+        // In a run of carry-overs (a period being opened) the statements outlive the undone one.
+        TdtmSprawQV::SeriaPrzepisan seria(&m);
         QVERIFY(!m.PrzepiszZPoprzedniego(kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("2"), 0, QStringLiteral("D"), 0, 0));
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {q2}), 0);
         QCOMPARE(s.Ile(QStringLiteral("SELECT WERSJA FROM QVSPRAWAKT WHERE IDSPRAW = ?"), {q2}), -1);
         QVERIFY(log.log().contains(QStringLiteral("TdtmSprawQV.PrzepiszZPoprzedniego")));
         QVERIFY(log.log().contains(QStringLiteral("odmowa")));
+        // Once the refusal is gone the same run carries the report over whole.
+        s.Baza()->exec(QStringLiteral("DROP TRIGGER T_SUMY"));
+        QVERIFY(m.PrzepiszZPoprzedniego(kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("2"), 0, QStringLiteral("D"), 0, 0));
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {q2}), 1);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE IDSPRAW = ?"), {q2}), 1);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT WERSJA FROM QVSPRAWAKT WHERE IDSPRAW = ?"), {q2}), 0);
+    }
+
+    void runStatementsLentOneUseAtATime_data() { testdb::addEngineRows(); }
+    void runStatementsLentOneUseAtATime()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        s.DodajJednostke(kIdQv, QStringLiteral("11"), QStringLiteral("2"));
+        const QString sql = QStringLiteral("SELECT OKRES FROM QVOBS WHERE OKRES = :OKRES");
+        sprawqv::PoleceniaSerii seria(s.Baza());
+        db::SqlQuery* pierwszy = nullptr;
+        {
+            sprawqv::Polecenie zewnetrzne(&seria, s.Baza(), sql);
+            pierwszy = &*zewnetrzne;
+            zewnetrzne.Otworz({{"OKRES", QStringLiteral("1")}});
+            {
+                // A nested use of the same text must not overwrite what the outer one read.
+                sprawqv::Polecenie wewnetrzne(&seria, s.Baza(), sql);
+                QVERIFY(&*wewnetrzne != pierwszy);
+                QCOMPARE(wewnetrzne.Otworz({{"OKRES", QStringLiteral("2")}}).FieldByName(QStringLiteral("OKRES")).AsString(),
+                         QStringLiteral("2"));
+            }
+            QCOMPARE(zewnetrzne->FieldByName(QStringLiteral("OKRES")).AsString(), QStringLiteral("1"));
+        }
+        // Returned, it serves the next use again; a use outside a run gets one of its own.
+        sprawqv::Polecenie kolejne(&seria, s.Baza(), sql);
+        QCOMPARE(&*kolejne, pierwszy);
+        QCOMPARE(kolejne.Otworz({{"OKRES", QStringLiteral("2")}}).RecordCount(), 1);
+        sprawqv::Polecenie bezSerii(nullptr, s.Baza(), sql);
+        QVERIFY(&*bezSerii != pierwszy);
     }
 
     void listBasedCarryOverAndListCopy_data() { testdb::addEngineRows(); }

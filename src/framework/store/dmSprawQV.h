@@ -30,6 +30,10 @@ class SqlQuery;
 class SqlTable;
 } // namespace db
 
+namespace sprawqv {
+class PoleceniaSerii;
+}
+
 // The identity of one report: unit, period, type, subtype and partial number.
 struct IdentyfikacjaSprawozdania {
     QString Typ;
@@ -161,6 +165,22 @@ public:
         std::unique_ptr<PoleceniaWersji> m_polecenia;
     };
 
+    // A run of carry-overs from earlier periods (the units of a period being opened): while it
+    // lasts the carry-over calls on BazaSprawozdan() keep their statements prepared and only bind
+    // their values again. Each call keeps its own transaction.
+    class SeriaPrzepisan {
+    public:
+        explicit SeriaPrzepisan(TdtmSprawQV* modul);
+        ~SeriaPrzepisan();
+        SeriaPrzepisan(const SeriaPrzepisan&) = delete;
+        SeriaPrzepisan& operator=(const SeriaPrzepisan&) = delete;
+
+    private:
+        TdtmSprawQV* m_modul;
+        sprawqv::PoleceniaSerii* m_poprzednia = nullptr;
+        std::unique_ptr<sprawqv::PoleceniaSerii> m_polecenia;
+    };
+
     // ---- life cycle --------------------------------------------------------------------------
     // Approves a version: DATAZAK today, Stamp the control code of the header's values and
     // SumaKontrolna, the pointer takes the version's DAT_SKW. The type takes no part.
@@ -288,6 +308,8 @@ private:
     IdentyfikacjaSprawozdania m_ostatnieWersje;
     // The statements of the series running on this module (owned by its SeriaWersji).
     PoleceniaWersji* m_seria = nullptr;
+    // The statements of the carry-over run on this module (owned by its SeriaPrzepisan).
+    sprawqv::PoleceniaSerii* m_przepisania = nullptr;
 };
 
 // The plain instance and the report module in use.

@@ -16,6 +16,11 @@ inline void Parametry(db::SqlQuery& q, const QVariantMap& wartosci)
         q.ParamByName(it.key()).SetValue(it.value());
 }
 
+// The current version of one report: its header's key and its version number.
+inline const QString kWskaznikSprawozdania = QStringLiteral(
+    "SELECT IDSPRAW, WERSJA FROM QVSPRAWAKT WHERE OKRES = :OKRES AND ROK = :ROK AND CZAST = :CZAST AND TYPSPR = :TYPSPR "
+    "AND PODTYP = :PODTYP AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV");
+
 inline void Wykonaj(db::SqlQuery& q, const QString& sql, const QVariantMap& wartosci = {})
 {
     q.SetSQL(sql);

@@ -4,6 +4,7 @@
 
 #include "framework/store/dmSprawQV.h"
 
+#include "framework/store/PoleceniaSerii.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 #include "framework/forms/uInpWspolneQVNazwy.h"
@@ -18,6 +19,7 @@
 
 #include <QHash>
 
+using sprawqv::kWskaznikSprawozdania;
 using sprawqv::Otworz;
 using sprawqv::Wykonaj;
 
@@ -114,6 +116,21 @@ QString TekstOstrzezenia(const QString& typ)
 
 } // namespace
 
+TdtmSprawQV::SeriaPrzepisan::SeriaPrzepisan(TdtmSprawQV* modul) : m_modul(modul)
+{
+    if (!m_modul)
+        return;
+    m_poprzednia = m_modul->m_przepisania;
+    m_polecenia = std::make_unique<sprawqv::PoleceniaSerii>(m_modul->BazaSprawozdan());
+    m_modul->m_przepisania = m_polecenia.get();
+}
+
+TdtmSprawQV::SeriaPrzepisan::~SeriaPrzepisan()
+{
+    if (m_modul)
+        m_modul->m_przepisania = m_poprzednia;
+}
+
 void TdtmSprawQV::UstawCzyTypWOkresie(std::function<bool(const QString&, const QString&)> sprawdz)
 {
     SprawdzanieTypuWOkresie() = std::move(sprawdz);
@@ -131,14 +148,15 @@ bool TdtmSprawQV::CzyTypWOkresie(db::Connection* baza, const QString& typ, const
 
 int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla)
 {
-    db::SqlQuery q(BazaSprawozdan());
-    Otworz(q,
-           QStringLiteral("SELECT A.OKRES, A.IDSPRAW FROM QVSPRAWAKT A JOIN S_OKRESNR N ON N.OKRES = A.OKRES "
-                          "WHERE A.ID_VEK = :ID_VEK AND A.ID_QV = :ID_QV AND A.TYPSPR = :TYPSPR AND A.PODTYP = :PODTYP "
-                          "AND A.CZAST = :CZAST AND A.ROK = :ROK AND A.WERSJA <> -1 AND N.NUMER < ") +
-               kNumerOkresu + QStringLiteral(" ORDER BY N.NUMER DESC"),
-           {{"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}, {"TYPSPR", cel.Typ}, {"PODTYP", cel.Podtyp}, {"CZAST", cel.Czast},
-            {"ROK", cel.Rok}, {"OKRES", cel.Okres}});
+    sprawqv::Polecenie zrodla(m_przepisania, BazaSprawozdan(),
+                              QStringLiteral("SELECT A.OKRES, A.IDSPRAW FROM QVSPRAWAKT A JOIN S_OKRESNR N ON N.OKRES = A.OKRES "
+                                             "WHERE A.ID_VEK = :ID_VEK AND A.ID_QV = :ID_QV AND A.TYPSPR = :TYPSPR "
+                                             "AND A.PODTYP = :PODTYP AND A.CZAST = :CZAST AND A.ROK = :ROK AND A.WERSJA <> -1 "
+                                             "AND N.NUMER < ") +
+                                  kNumerOkresu + QStringLiteral(" ORDER BY N.NUMER DESC"));
+    const db::SqlQuery& q =
+        zrodla.Otworz({{"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}, {"TYPSPR", cel.Typ}, {"PODTYP", cel.Podtyp},
+                       {"CZAST", cel.Czast}, {"ROK", cel.Rok}, {"OKRES", cel.Okres}});
     if (q.IsEmpty())
         return 0;
     *okresZrodla = q.FieldByName(QStringLiteral("OKRES")).AsString();
@@ -206,15 +224,18 @@ bool TdtmSprawQV::PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok,
         const int zrodlo = zListy ? SzukajZrodlaWgListy(cel, &okresZrodla, &zbiorcze) : SzukajZrodla(cel, &okresZrodla);
         if (zrodlo <= 0)
             return false;
-        db::SqlQuery q(BazaSprawozdan());
-        Otworz(q, QStringLiteral("SELECT IDSPRAW, WERSJA FROM QVSPRAWAKT WHERE OKRES = :OKRES AND ROK = :ROK AND CZAST = :CZAST "
-                                 "AND TYPSPR = :TYPSPR AND PODTYP = :PODTYP AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
-               {{"OKRES", okres}, {"ROK", rok}, {"CZAST", cel.Czast}, {"TYPSPR", typ}, {"PODTYP", podtyp}, {"ID_VEK", idVek},
-                {"ID_QV", idQv}});
-        if (q.IsEmpty())
-            return false;
-        const int idCelu = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
-        if (q.FieldByName(QStringLiteral("WERSJA")).AsInteger() == -1 && !InicjujWersjeWTabelach(cel))
+        int idCelu = 0;
+        bool zaslepka = false;
+        {
+            sprawqv::Polecenie wskaznik(m_przepisania, BazaSprawozdan(), kWskaznikSprawozdania);
+            const db::SqlQuery& q = wskaznik.Otworz({{"OKRES", okres}, {"ROK", rok}, {"CZAST", cel.Czast}, {"TYPSPR", typ},
+                                                     {"PODTYP", podtyp}, {"ID_VEK", idVek}, {"ID_QV", idQv}});
+            if (q.IsEmpty())
+                return false;
+            idCelu = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+            zaslepka = q.FieldByName(QStringLiteral("WERSJA")).AsInteger() == -1;
+        }
+        if (zaslepka && !InicjujWersjeWTabelach(cel))
             return false;
         skopiowane = PrzepiszWiersze(typ, cel, zrodlo, idCelu);
         transakcja.commit();
@@ -231,12 +252,14 @@ bool TdtmSprawQV::PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok,
 int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu)
 {
     db::Connection* baza = BazaSprawozdan();
-    db::SqlQuery q(baza);
-    Otworz(q, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idCelu}});
-    const QVariant dataSkw = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("DAT_SKW")).Value();
-    Otworz(q, QStringLiteral("SELECT REGON, REGON_2, WK, PK, GK, GT, PT FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
-                             "AND OKRES2 = :OKRES2 AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
-           {{"ROK", cel.Rok}, {"OKRES", cel.Okres}, {"OKRES2", cel.Okres2}, {"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}});
+    sprawqv::Polecenie data(m_przepisania, baza, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"));
+    const db::SqlQuery& naglowek = data.Otworz({{"IDSPRAW", idCelu}});
+    const QVariant dataSkw = naglowek.IsEmpty() ? QVariant() : naglowek.FieldByName(QStringLiteral("DAT_SKW")).Value();
+    sprawqv::Polecenie kody(m_przepisania, baza,
+                            QStringLiteral("SELECT REGON, REGON_2, WK, PK, GK, GT, PT FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
+                                           "AND OKRES2 = :OKRES2 AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"));
+    const db::SqlQuery& q =
+        kody.Otworz({{"ROK", cel.Rok}, {"OKRES", cel.Okres}, {"OKRES2", cel.Okres2}, {"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}});
     QVariantMap prowadzace{{"IDSPRAW", idCelu}, {"ID_QV", cel.IdQv},    {"ID_VEK", cel.IdVek},
                            {"ROK", cel.Rok},    {"KWARTAL", cel.Okres}, {"DAT_SKW", dataSkw}};
     for (const char* k : {"REGON", "REGON_2", "WK", "PK", "GK", "GT", "PT"})
@@ -248,9 +271,8 @@ int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozd
     else
         tabele = {TabelaSprawozdania(typ)};
     int skopiowane = 0;
-    db::SqlQuery polecenie(baza);
     for (const QString& tabela : tabele) {
-        Wykonaj(polecenie, InstrukcjaUsunieciaWierszy(tabela), {{"IDSPRAW", idCelu}});
+        sprawqv::Polecenie(m_przepisania, baza, InstrukcjaUsunieciaWierszy(tabela)).Wykonaj({{"IDSPRAW", idCelu}});
         const Kopia k = KopiaTabeli(typ, tabela);
         const QStringList kolumny = KolumnyTabeli(tabela);
         QStringList docelowe, zrodlowe;
@@ -271,15 +293,17 @@ int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozd
         QString warunek;
         if (CzyRB30do33(typ))
             warunek = QStringLiteral(" AND (KOD IS NULL OR KOD NOT IN ('W', 'Z'))");
-        Wykonaj(polecenie,
-                QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY IDD")
-                    .arg(tabela, docelowe.join(QStringLiteral(", ")), zrodlowe.join(QStringLiteral(", ")), warunek),
-                p);
+        sprawqv::Polecenie kopia(m_przepisania, baza,
+                                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY IDD")
+                                     .arg(tabela, docelowe.join(QStringLiteral(", ")), zrodlowe.join(QStringLiteral(", ")),
+                                          warunek));
+        kopia.Wykonaj(p);
         if (tabela == tabele.first())
-            skopiowane = polecenie.RowsAffected();
+            skopiowane = kopia->RowsAffected();
     }
     if (skopiowane > 0)
-        Wykonaj(polecenie, QStringLiteral("UPDATE QVSPRAWOZD SET NoData = 'N' WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idCelu}});
+        sprawqv::Polecenie(m_przepisania, baza, QStringLiteral("UPDATE QVSPRAWOZD SET NoData = 'N' WHERE IDSPRAW = :IDSPRAW"))
+            .Wykonaj({{"IDSPRAW", idCelu}});
     return skopiowane;
 }
 
@@ -310,16 +334,16 @@ void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
     const QString tabela = typ == QLatin1String("D") ? QStringLiteral("QVD2")
                            : typ == QLatin1String("W") ? QStringLiteral("QVW2")
                                                        : TabelaSprawozdania(typ);
-    db::SqlQuery q(BazaSprawozdan());
     for (const Proba& p : proby) {
         const QString podstawa = QStringLiteral("SELECT COUNT(*) AS ILE FROM %1 R WHERE R.IDSPRAW = :IDSPRAW AND R.").arg(tabela) + p.wiersze;
-        Otworz(q, podstawa, {{"IDSPRAW", idCelu}});
-        const int wszystkie = q.FieldByName(QStringLiteral("ILE")).AsInteger();
+        sprawqv::Polecenie wiersze(m_przepisania, BazaSprawozdan(), podstawa);
+        const int wszystkie = wiersze.Otworz({{"IDSPRAW", idCelu}}).FieldByName(QStringLiteral("ILE")).AsInteger();
         QVariantMap w{{"IDSPRAW", idCelu}, {"DZIEN", dzien}};
         if (!p.gpw.isEmpty())
             w.insert(QStringLiteral("GPW"), p.gpw);
-        Otworz(q, podstawa + QStringLiteral(" AND ") + p.slowniki.join(QStringLiteral(" AND ")), w);
-        if (q.FieldByName(QStringLiteral("ILE")).AsInteger() != wszystkie) {
+        sprawqv::Polecenie wazne(m_przepisania, BazaSprawozdan(),
+                                 podstawa + QStringLiteral(" AND ") + p.slowniki.join(QStringLiteral(" AND ")));
+        if (wazne.Otworz(w).FieldByName(QStringLiteral("ILE")).AsInteger() != wszystkie) {
             PokazKomunikat(TekstOstrzezenia(typ), 0x1, QString());
             return;
         }
@@ -330,10 +354,14 @@ bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& ro
 {
     try {
         db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        db::SqlQuery q(BazaSprawozdan());
-        Wykonaj(q, QStringLiteral("DELETE FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
-                                  "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2"),
-                {{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", rok}, {"KWARTAL", okres}, {"OKRES2", okres2}});
+        sprawqv::Polecenie(m_przepisania, BazaSprawozdan(),
+                           QStringLiteral("DELETE FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
+                                          "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2"))
+            .Wykonaj({{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", rok}, {"KWARTAL", okres}, {"OKRES2", okres2}});
+        sprawqv::Polecenie poprzedni(m_przepisania, BazaSprawozdan(),
+                                     QStringLiteral("SELECT T.OKRES, T.OKRES2 FROM QVS_TYPOKR T JOIN S_OKRESNR N ON N.OKRES = T.OKRES "
+                                                    "WHERE T.TYPSPR = :TYPSPR AND T.GMPW LIKE :GMPW AND N.NUMER < ") +
+                                         kNumerOkresu + QStringLiteral(" ORDER BY N.NUMER DESC"));
         bool jestWiersz = false;
         const QString rodzaj = sprawqv::RodzajJednostki(BazaSprawozdan(), idVek, idQv, rok, okres, okres2, &jestWiersz);
         if (!jestWiersz) {
@@ -345,11 +373,7 @@ bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& ro
             const bool wOkresie = CzyTypWOkresie(BazaSprawozdan(), typ, okres);
             if (!wOkresie || (typ == QLatin1String("RB32") && NowyWzor2005(rok, okres, QStringLiteral("Rb32"))))
                 continue;
-            Otworz(q,
-                   QStringLiteral("SELECT T.OKRES, T.OKRES2 FROM QVS_TYPOKR T JOIN S_OKRESNR N ON N.OKRES = T.OKRES "
-                                  "WHERE T.TYPSPR = :TYPSPR AND T.GMPW LIKE :GMPW AND N.NUMER < ") +
-                       kNumerOkresu + QStringLiteral(" ORDER BY N.NUMER DESC"),
-                   {{"TYPSPR", typ}, {"GMPW", QString(u'%' + rodzaj + u'%')}, {"OKRES", okres}});
+            const db::SqlQuery& q = poprzedni.Otworz({{"TYPSPR", typ}, {"GMPW", QString(u'%' + rodzaj + u'%')}, {"OKRES", okres}});
             if (q.IsEmpty())
                 continue;
             PrzepiszWykazTypu(idVek, idQv, rok, okres, okres2, rok, q.FieldByName(QStringLiteral("OKRES")).AsString(),

@@ -3,6 +3,7 @@
 
 #include "framework/store/dmSprawQV.h"
 
+#include "framework/store/PoleceniaSerii.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
 #include "core/data/dmMainQV.h"
@@ -520,20 +521,22 @@ bool TdtmSprawQV::InicjujWersje(const QString& typ, int idVek, int idQv, const Q
 
 bool TdtmSprawQV::InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s)
 {
-    db::SqlQuery q(BazaSprawozdan());
-    Otworz(q, QStringLiteral("SELECT IDSPRAW, WERSJA FROM QVSPRAWAKT WHERE OKRES = :OKRES AND ROK = :ROK AND CZAST = :CZAST "
-                             "AND TYPSPR = :TYPSPR AND PODTYP = :PODTYP AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
-           {{"OKRES", s.Okres}, {"ROK", s.Rok}, {"CZAST", s.Czast}, {"TYPSPR", s.Typ}, {"PODTYP", s.Podtyp},
-            {"ID_VEK", s.IdVek}, {"ID_QV", s.IdQv}});
-    if (q.IsEmpty() || q.FieldByName(QStringLiteral("WERSJA")).AsInteger() != -1)
-        return false;
-    const int idSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
-    db::SqlQuery polecenie(BazaSprawozdan());
-    Wykonaj(polecenie, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"), {{"IDSPRAW", idSpraw}});
-    Wykonaj(polecenie,
-            QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = 0, DAT_SKW = :DAT_SKW, NoData = 'T', AutoSum = 'T' "
-                           "WHERE IDSPRAW = :IDSPRAW"),
-            {{"DAT_SKW", DataSkwOkresu(s.Rok, s.Okres)}, {"IDSPRAW", idSpraw}});
+    db::Connection* baza = BazaSprawozdan();
+    int idSpraw = 0;
+    {
+        sprawqv::Polecenie wskaznik(m_przepisania, baza, sprawqv::kWskaznikSprawozdania);
+        const db::SqlQuery& q = wskaznik.Otworz({{"OKRES", s.Okres}, {"ROK", s.Rok}, {"CZAST", s.Czast}, {"TYPSPR", s.Typ},
+                                                 {"PODTYP", s.Podtyp}, {"ID_VEK", s.IdVek}, {"ID_QV", s.IdQv}});
+        if (q.IsEmpty() || q.FieldByName(QStringLiteral("WERSJA")).AsInteger() != -1)
+            return false;
+        idSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+    }
+    sprawqv::Polecenie(m_przepisania, baza, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"))
+        .Wykonaj({{"IDSPRAW", idSpraw}});
+    sprawqv::Polecenie(m_przepisania, baza,
+                       QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = 0, DAT_SKW = :DAT_SKW, NoData = 'T', AutoSum = 'T' "
+                                      "WHERE IDSPRAW = :IDSPRAW"))
+        .Wykonaj({{"DAT_SKW", DataSkwOkresu(s.Rok, s.Okres)}, {"IDSPRAW", idSpraw}});
     return true;
 }
 

@@ -172,6 +172,8 @@ void PrzepiszZPoprzednichOkresow(db::Connection* baza, const QString& rok, const
     const QList<QVariantMap> jednostki = WierszeSql(
         baza, QStringLiteral("SELECT ID_VEK, ID_QV FROM QVOBS WHERE ROK = :rok AND OKRES = :kod AND OKRES2 = 0 ORDER BY ID_QV"),
         {{QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}});
+    // The same few statements serve every unit and report: prepared once for the whole run.
+    TdtmSprawQV::SeriaPrzepisan seria(dtmSprawQV);
     if (przepiszWykaz) {
         {
             TPostepRejestrow postep(QStringLiteral("Przepisuję wykaz sprawozdań Rb3x do nowego okresu."), int(jednostki.size()));
@@ -186,18 +188,27 @@ void PrzepiszZPoprzednichOkresow(db::Connection* baza, const QString& rok, const
     if (!przepiszPlany)
         return;
     TPostepRejestrow postep(QStringLiteral("Przepisuję plany finansowe do nowego okresu."), int(jednostki.size()));
+    db::SqlQuery raportyJednostki(baza);
+    raportyJednostki.SetSQL(QStringLiteral("SELECT TYPSPR, PODTYP FROM QVSPRAWAKT WHERE ID_VEK = :idvek AND ID_QV = :idqv "
+                                           "AND ROK = :rok AND OKRES = :kod AND OKRES2 = 0 ORDER BY TYPSPR, PODTYP"));
     for (const QVariantMap& j : jednostki) {
         const int idVek = j.value(QStringLiteral("ID_VEK")).toInt();
         const int idQv = j.value(QStringLiteral("ID_QV")).toInt();
-        QList<QVariantMap> raporty = WierszeSql(
-            baza, QStringLiteral("SELECT TYPSPR, PODTYP FROM QVSPRAWAKT WHERE ID_VEK = :idvek AND ID_QV = :idqv AND ROK = :rok "
-                                 "AND OKRES = :kod AND OKRES2 = 0 ORDER BY TYPSPR, PODTYP"),
-            {{QStringLiteral("idvek"), idVek}, {QStringLiteral("idqv"), idQv}, {QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}});
+        raportyJednostki.Close();
+        raportyJednostki.ParamByName(QStringLiteral("idvek")).SetValue(idVek);
+        raportyJednostki.ParamByName(QStringLiteral("idqv")).SetValue(idQv);
+        raportyJednostki.ParamByName(QStringLiteral("rok")).SetValue(rok);
+        raportyJednostki.ParamByName(QStringLiteral("kod")).SetValue(kod);
+        raportyJednostki.Open();
+        QList<QPair<QString, int>> raporty;
+        for (raportyJednostki.First(); !raportyJednostki.Eof(); raportyJednostki.Next())
+            raporty << qMakePair(raportyJednostki.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed(),
+                                 raportyJednostki.FieldByName(QStringLiteral("PODTYP")).AsInteger());
+        raportyJednostki.Close();
         if (raporty.isEmpty())
-            raporty << QVariantMap{{QStringLiteral("TYPSPR"), QString()}, {QStringLiteral("PODTYP"), 0}};
-        for (const QVariantMap& r : raporty)
-            dtmSprawQV->PrzepiszZPoprzedniego(idVek, idQv, rok, kod, 0, r.value(QStringLiteral("TYPSPR")).toString().trimmed(),
-                                              r.value(QStringLiteral("PODTYP")).toInt(), 0);
+            raporty << qMakePair(QString(), 0);
+        for (const auto& [typ, podtyp] : raporty)
+            dtmSprawQV->PrzepiszZPoprzedniego(idVek, idQv, rok, kod, 0, typ, podtyp, 0);
         postep.Krok();
     }
 }
