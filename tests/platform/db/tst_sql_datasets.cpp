@@ -10,11 +10,12 @@
 
 using namespace db;
 
-// Shows which engine statement a query holds, to tell a statement kept from one prepared anew.
+// Shows which engine statement a query holds, to tell a statement kept from one prepared anew. The
+// copy holds the statement alive, so a new one cannot take its address.
 class PeekQuery : public SqlQuery {
 public:
     using SqlQuery::SqlQuery;
-    const void* statement() { return prepared().result(); }
+    QSqlQuery statement() { return prepared(); }
 };
 
 class TestSqlDataSets : public QObject {
@@ -246,9 +247,9 @@ private slots:
         q.SetSQL(QStringLiteral("SELECT ROK FROM QVSPRAWOZD WHERE IDSPRAW = :ID"));
         q.ParamByName(QStringLiteral("ID")).SetAsInteger(1);
         q.Open();
-        const void* first = q.statement();
+        const QSqlQuery first = q.statement();
         q.SetConnection(m_db.get());
-        QCOMPARE(q.statement(), first);
+        QCOMPARE(q.statement().result(), first.result());
         q.Open();
         QCOMPARE(q.FieldByName(QStringLiteral("ROK")).AsString(), QStringLiteral("10"));
 
