@@ -7,6 +7,7 @@
 #include "platform/win/Registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QUuid>
@@ -67,7 +68,12 @@ db::Connection* PolaczBazeBufora(std::unique_ptr<db::Connection>& wlasna)
     }
     if (!wlasna)
         wlasna = std::make_unique<db::Connection>(QStringLiteral("DBi_QV"));
+    const QString plik = QDir(dtmMainQV->KatalogBufora()).filePath(TdtmMainQV::NazwaPlikuBufora());
+    // Every archive of a run asks again: the file already open stays open (with the statements
+    // prepared on it) unless a transaction was left on it or the buffer folder has changed.
+    if (wlasna->isOpen() && !wlasna->inTransaction() && wlasna->filePath() == plik && QFileInfo::exists(plik))
+        return wlasna.get();
     wlasna->close();
-    wlasna->openSqlite(QDir(dtmMainQV->KatalogBufora()).filePath(TdtmMainQV::NazwaPlikuBufora()));
+    wlasna->openSqlite(plik);
     return wlasna.get();
 }

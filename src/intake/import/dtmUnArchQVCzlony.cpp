@@ -191,8 +191,10 @@ void TdtmUnArchQV::NazwyCzlonow(const QString& nazwaPliku)
         t->SetIndexFieldNames(QString());
     }
     const QString katalog = DBt_QV();
+    // Some forty names, most of them not in the archive: the folder is listed once for all.
+    const dbf::FolderFiles pliki(katalog);
     const auto nazwij = [&](const QString& tabela, const QString& czlon) {
-        const QString plik = dbf::findFileAnyCase(katalog, czlon);
+        const QString plik = pliki.find(czlon);
         m_czlony.value(tabela)->SetFileName(plik.isEmpty() ? QDir(katalog).filePath(czlon) : plik);
     };
     for (const auto& [tabela, plik] : kStaleNazwy)

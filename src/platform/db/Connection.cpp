@@ -228,6 +228,7 @@ void Connection::openFirebird(const FirebirdSettings& settings)
 
 void Connection::close()
 {
+    ++m_openGeneration;
     if (m_schemaVersion) {
         sqlite3_finalize(m_schemaVersion);
         m_schemaVersion = nullptr;
@@ -368,6 +369,21 @@ QStringList Connection::tables() const
 bool Connection::hasTable(const QString& table) const
 {
     const QString wanted = sqlTableName(table);
+    if (m_engine == Engine::Sqlite) {
+        // Asked for one name, the catalogue answers for that name alone: the import asks of some
+        // forty tables at every archive, and a buffer file holds hundreds. Names are plain
+        // identifiers, so NOCASE compares them as the list below does.
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE "
+                                           "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE");
+        if (q.prepare(sql)) {
+            q.addBindValue(wanted);
+            q.addBindValue(wanted);
+            if (q.exec())
+                return q.next();
+        }
+    }
     for (const QString& t : tables() + database().tables(QSql::Views))
         if (t.compare(wanted, Qt::CaseInsensitive) == 0)
             return true;

@@ -59,6 +59,9 @@ public:
     // Changes whenever a transaction starts or ends: a server statement prepared under another
     // transaction must be prepared again.
     quint64 transactionGeneration() const { return m_transactionGeneration; }
+    // Changes whenever the connection is closed (and so at every opening): a statement prepared on
+    // an earlier opening belongs to a database handle that is gone.
+    quint64 openGeneration() const { return m_openGeneration; }
 
     // Runs a statement with positional values; throws db::Error on failure.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
@@ -111,6 +114,7 @@ private:
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
     quint64 m_transactionGeneration = 0;
+    quint64 m_openGeneration = 0;
 };
 
 // One statement whose text comes from outside the program (a rule script), for as long as it is

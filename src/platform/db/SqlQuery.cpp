@@ -22,10 +22,15 @@ SqlQuery::~SqlQuery() = default;
 void SqlQuery::SetConnection(Connection* connection)
 {
     Close();
+    m_writer.reset();
+    // The same connection again keeps the prepared statement: a module that sets its queries'
+    // connection for every file it reads would otherwise prepare each statement once a file.
+    // prepared() still prepares anew when the connection has been reopened since.
+    if (connection == m_connection)
+        return;
     m_connection = connection;
     m_query = QSqlQuery();
     m_preparedSql.clear();
-    m_writer.reset();
 }
 
 QString SqlQuery::DatabaseName() const
@@ -136,7 +141,7 @@ QSqlQuery& SqlQuery::prepared()
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString expanded = ExpandedSQL();
     const bool otherTransaction = m_connection->isServer() && m_preparedGeneration != m_connection->transactionGeneration();
-    const bool fresh = expanded != m_preparedSql || otherTransaction;
+    const bool fresh = expanded != m_preparedSql || otherTransaction || m_preparedOpening != m_connection->openGeneration();
     if (fresh) {
         const sqltext::Positional positional = sqltext::toPositional(expanded);
         m_query = QSqlQuery(m_connection->database());
@@ -146,6 +151,7 @@ QSqlQuery& SqlQuery::prepared()
         }
         m_preparedSql = expanded;
         m_preparedGeneration = m_connection->transactionGeneration();
+        m_preparedOpening = m_connection->openGeneration();
         m_positionalParams.clear();
         for (const QString& name : positional.order)
             m_positionalParams.push_back(int(&ParamByName(name) - m_params.data()));

@@ -92,6 +92,7 @@ private:
     QSqlQuery m_query;
     QString m_preparedSql;
     quint64 m_preparedGeneration = 0;
+    quint64 m_preparedOpening = 0;
     std::vector<int> m_positionalParams;  // the parameter bound to each "?"
     std::unique_ptr<RowWriter> m_writer;
 };

@@ -5,8 +5,10 @@
 #include "platform/db/DbError.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -35,6 +37,18 @@ struct Field {
 
 // The file of that name in the folder, whatever the case of its letters; empty when missing.
 QString findFileAnyCase(const QString& folder, const QString& fileName);
+// The same for many names in one folder that does not change meanwhile: the folder is listed at
+// most once, at the first name not found as written.
+class FolderFiles {
+public:
+    explicit FolderFiles(const QString& folder);
+    QString find(const QString& fileName) const;
+
+private:
+    QDir m_dir;
+    mutable QStringList m_entries;
+    mutable bool m_listed = false;
+};
 // The memo file's name beside a table: its name with ".DBT", ".dbt" beside a lower-case ".dbf".
 QString memoFileName(const QString& tablePath);
 

@@ -88,12 +88,22 @@ QByteArrayView wholeFile(QFile& file, QByteArray& copy)
 
 QString findFileAnyCase(const QString& folder, const QString& fileName)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    if (dir.exists(fileName))
-        return dir.filePath(fileName);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    return FolderFiles(folder).find(fileName);
+}
+
+FolderFiles::FolderFiles(const QString& folder) : m_dir(folder.isEmpty() ? QStringLiteral(".") : folder) {}
+
+QString FolderFiles::find(const QString& fileName) const
+{
+    if (m_dir.exists(fileName))
+        return m_dir.filePath(fileName);
+    if (!m_listed) {
+        m_entries = m_dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        m_listed = true;
+    }
+    for (const QString& entry : std::as_const(m_entries))
         if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+            return m_dir.filePath(entry);
     return {};
 }
 

@@ -10,6 +10,14 @@
 
 using namespace db;
 
+// Shows which engine statement a query holds, to tell a statement kept from one prepared anew. The
+// copy holds the statement alive, so a new one cannot take its address.
+class PeekQuery : public SqlQuery {
+public:
+    using SqlQuery::SqlQuery;
+    QSqlQuery statement() { return prepared(); }
+};
+
 class TestSqlDataSets : public QObject {
     Q_OBJECT
 
@@ -229,6 +237,45 @@ private slots:
         q.Close();
         q.Open();
         QCOMPARE(q.FieldByName(QStringLiteral("KWOTA")).AsFloat(), 99.99);
+    }
+
+    void statementKeptOnSameConnectionAndPreparedAfterReopen_data() { testdb::addEngineRows(); }
+    void statementKeptOnSameConnectionAndPreparedAfterReopen()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK) VALUES (1, '10')"));
+        PeekQuery q(m_db.get());
+        q.SetSQL(QStringLiteral("SELECT ROK FROM QVSPRAWOZD WHERE IDSPRAW = :ID"));
+        q.ParamByName(QStringLiteral("ID")).SetAsInteger(1);
+        q.Open();
+        const QSqlQuery first = q.statement();
+        q.SetConnection(m_db.get());
+        QCOMPARE(q.statement().result(), first.result());
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("ROK")).AsString(), QStringLiteral("10"));
+
+        // The same connection opened again: the statement of the closed handle is not used.
+        if (m_db->isServer())
+            return;
+        q.Close();
+        m_db->openSqlite(m_db->filePath());
+        m_db->exec(QStringLiteral("UPDATE QVSPRAWOZD SET ROK = '11'"));
+        q.SetConnection(m_db.get());
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("ROK")).AsString(), QStringLiteral("11"));
+    }
+
+    void tablesAndViewsFoundInAnyCase_data() { testdb::addEngineRows(); }
+    void tablesAndViewsFoundInAnyCase()
+    {
+        m_db->exec(QStringLiteral("CREATE VIEW QVSPRAWOZD_V AS SELECT IDSPRAW FROM QVSPRAWOZD"));
+        if (!m_db->isServer())
+            m_db->exec(QStringLiteral("CREATE TEMP TABLE ROBOCZA (A INTEGER)"));
+        for (const char* name : {"QVSPRAWOZD", "qvsprawozd", "QvSprawozd", "qvsprawozd_v"})
+            QVERIFY2(m_db->hasTable(QLatin1String(name)), name);
+        if (!m_db->isServer())
+            QVERIFY(m_db->hasTable(QStringLiteral("robocza")));
+        for (const char* name : {"QVSPRAWOZ", "QVSPRAWOZDX", "BUF_QVSPRAWOZD"})
+            QVERIFY2(!m_db->hasTable(QLatin1String(name)), name);
     }
 
     void failedTransactionLeavesTableAsItWas_data() { testdb::addEngineRows(); }
