@@ -182,6 +182,8 @@ void TDataModule1QV::UtworzKomponenty()
     SystemTable->AddField(QStringLiteral("DbiPath"), FieldType::String, 100);
     SystemTable->AddField(QStringLiteral("DbPath"), FieldType::String, 100);
     SystemTable->AddField(QStringLiteral("id_QV"), FieldType::Integer);
+    // The number of the row run under way (0 outside one): the rule scripts keep what they read for it.
+    SystemTable->AddField(QStringLiteral("Przebieg"), FieldType::Integer);
     SystemTable->CreateTable();
     SystemDS = new db::DataSource(SystemTable, this);
     SystemDS->setObjectName(QStringLiteral("SystemDS"));
