@@ -224,6 +224,7 @@ void TDataModule1QV::UtworzKomponenty()
     BledyZap = NoweZapytanie(QStringLiteral("BledyZap"), db, TekstRegul(regulyPola));
     BledyZapOnLine = NoweZapytanie(QStringLiteral("BledyZapOnLine"), db, TekstRegul(regulyPola + QStringLiteral(" AND ONLINE = 'T'")));
     BledyZapForm = NoweZapytanie(QStringLiteral("BledyZapForm"), db, TekstRegulFormularza());
+    BledyZapForm->SetKeepColumns(true);
     rxqrBledyFunSpec = NoweZapytanie(QStringLiteral("rxqrBledyFunSpec"), db, TekstFunkcjiSpecjalnych());
     srcBledyFunSpec = new db::DataSource(rxqrBledyFunSpec, this);
     srcBledyFunSpec->setObjectName(QStringLiteral("srcBledyFunSpec"));
@@ -264,6 +265,9 @@ void TDataModule1QV::UtworzZapytaniaWierszy()
     for (size_t i = 0; i < std::size(zapytania); ++i) {
         const OpisZapytaniaWierszy& z = kZapytaniaWierszy[i];
         *zapytania[i] = NoweZapytanie(QString::fromLatin1(z.nazwa), dbi, TekstZapytaniaWierszy(z));
+        // Opened for every report verified: on the server, describing the columns each time would
+        // cost a catalogue query per column.
+        (*zapytania[i])->SetKeepColumns(true);
     }
     for (const char* nazwa : kZawszePowiazane)
         for (const OpisZapytaniaWierszy& z : kZapytaniaWierszy)
