@@ -5,7 +5,8 @@
 //   its whole rule set, beside the same rules' SQL texts (taken as the run opens them, with their
 //   bound values) run directly on the connection with their result rows read; the ratio, and a
 //   check that the run stored exactly the rows the direct texts return;
-// - the time per row of the row-by-row run: one Rb-Z row against its rules, Rb-PDP over 1,000 rows.
+// - the row-by-row runs against their goals: 100 one-row Rb-Z reports verified one after another
+//   (goal 3 s) and one Rb-PDP report of 1,000 rows (goal 1 s), each with its time per row.
 // Each figure is the best of three.
 
 #include "core/ui/PokazKomunikat.h"
@@ -34,6 +35,7 @@ constexpr int kIdQv = StanowiskoPomiaru::kIdQv;
 constexpr int kRozdzialy = 100;
 constexpr int kPozycjeRozdzialu = 19;
 constexpr int kProby = 3;
+constexpr int kRaportyRbZ = 100;
 const QDate kOstatniDzien(2011, 3, 31);
 const QStringList kKwotyD{"R1", "R2", "R3", "R4", "R9", "R10", "R5", "R6", "R7", "R8", "R11", "R11Z", "R11R"};
 
@@ -285,7 +287,7 @@ void ZmierzRbZ(const QString& tryb, db::Connection* c, TDataModule1QV& v, const 
 {
     // One row per report; the row breaks a few of the sums so that some rules write errors.
     QList<int> id;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < kRaportyRbZ; ++i) {
         id << Naglowek(c, QStringLiteral("Z"), i);
         c->exec(QStringLiteral("INSERT INTO QVZ2 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, E, E1, E11, E12, E12KF, E12KR) "
                                "VALUES (?, ?, ?, '11', '1', 100, 60, 40, 20, 10, 5)"),
@@ -299,6 +301,7 @@ void ZmierzRbZ(const QString& tryb, db::Connection* c, TDataModule1QV& v, const 
     std::printf("%s: Rb-Z one row against %d rules: %.2f ms per row (a whole run of a one-row report), %d errors\n",
                 qPrintable(tryb), Reguly(c, QStringLiteral("Z")), Ms(ns) / id.size(),
                 Ile(c, QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ?"), {id[0]}));
+    std::printf("%s: Rb-Z %d reports verified, seconds: %.2f (goal 3)\n", qPrintable(tryb), kRaportyRbZ, double(ns) / 1e9);
 }
 
 void ZmierzRbPDP(const QString& tryb, db::Connection* c, TDataModule1QV& v, const QString& skrypt)
@@ -317,6 +320,7 @@ void ZmierzRbPDP(const QString& tryb, db::Connection* c, TDataModule1QV& v, cons
     std::printf("%s: Rb-PDP 1000 rows against %d rules: %.3f ms per row, %d errors; run answered %s\n", qPrintable(tryb),
                 Reguly(c, QStringLiteral("P")), Ms(ns) / 1000.0,
                 Ile(c, QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ?"), {id}), wynik ? "true" : "false");
+    std::printf("%s: Rb-PDP 1000 rows verified, seconds: %.2f (goal 1)\n", qPrintable(tryb), double(ns) / 1e9);
 }
 
 void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::FirebirdSettings& s)

@@ -59,10 +59,57 @@ begin
   Result := 'CAST(ROUND(COALESCE(' + kolumna + ', 0) * 100, 0) AS BIGINT)';
 end;
 
+// Odczyty z bazy zapamiętane na czas jednego przebiegu wierszowego: reguły pytają o to samo dla
+// każdego wiersza, a baza w trakcie przebiegu się nie zmienia. Numer przebiegu daje program w polu
+// Przebieg tablicy SystemTable (0 poza przebiegiem: wtedy nic nie jest zapamiętywane). Pamięć to
+// '|klucz=wartość|...'; klucze i wartości nie zawierają znaków '|' ani '='.
+var
+  PamiecPrzebiegu: Integer = 0;
+  Pamiec: String = '';
+
+// Wartość zapamiętana w bieżącym przebiegu pod kluczem, '' gdy jej nie ma.
+function Zapamietana(klucz: String): String;
+var
+  przebieg, k: Integer;
+  reszta: String;
+begin
+  Result := '';
+  przebieg := DataModule1QV.SystemTable.FieldByName('Przebieg').AsInteger;
+  if przebieg <> PamiecPrzebiegu then
+  begin
+    PamiecPrzebiegu := przebieg;
+    Pamiec := '|';
+  end;
+  if przebieg = 0 then
+    Exit;
+  k := Pos('|' + klucz + '=', Pamiec);
+  if k = 0 then
+    Exit;
+  reszta := Copy(Pamiec, k + Length(klucz) + 2, Length(Pamiec));
+  Result := Copy(reszta, 1, Pos('|', reszta) - 1);
+end;
+
+// Zapamiętuje niepustą wartość do końca bieżącego przebiegu (zawsze po Zapamietana tego klucza).
+procedure Zapamietaj(klucz, wartosc: String);
+begin
+  if PamiecPrzebiegu <> 0 then
+    Pamiec := Pamiec + klucz + '=' + wartosc + '|';
+end;
+
 // Czy jednostka nadzorująca wiersza jest gminą górniczą w jego okresie (GMINAG z VEKOBS; puste
 // liczy się jak 0).
 function GminaGornicza(w: Variant): Boolean;
+var
+  klucz, znane: String;
 begin
+  klucz := 'G' + w.FieldByName('ID_VEK').AsString + ',' + w.FieldByName('ROK').AsString + ',' +
+    w.FieldByName('KWARTAL').AsString;
+  znane := Zapamietana(klucz);
+  if znane <> '' then
+  begin
+    Result := znane = '1';
+    Exit;
+  end;
   Result := False;
   with DataModule1QV.Test do
   begin
@@ -76,6 +123,10 @@ begin
       Result := StrToIntDef(Trim(FieldByName('GMINAG').AsString), 0) <> 0;
     Close;
   end;
+  if Result then
+    Zapamietaj(klucz, '1')
+  else
+    Zapamietaj(klucz, '0');
 end;
 
 // Kwotę może wykazać tylko gmina górnicza: IIF[GminaG=0;0;X].
@@ -92,9 +143,17 @@ end;
 function SumaDochodow(w: Variant; rozdzialy, par, kolumna: String): Integer;
 var
   idSpraw, n, k: Integer;
-  reszta, warunek: String;
+  reszta, warunek, kluczSprawozdania, kluczSumy, znane: String;
 begin
   Result := 0;
+  kluczSprawozdania := 'D' + w.FieldByName('ID_VEK').AsString + ',' + w.FieldByName('ID_QV').AsString + ',' +
+    w.FieldByName('ROK').AsString + ',' + w.FieldByName('KWARTAL').AsString;
+  znane := Zapamietana(kluczSprawozdania);
+  if znane = 'BRAK' then
+    Exit;
+  if znane <> '' then
+    idSpraw := StrToInt(znane)
+  else
   with DataModule1QV.Wybierz_Aktualny do
   begin
     Close;
@@ -107,10 +166,19 @@ begin
     if Eof then
     begin
       Close;
+      Zapamietaj(kluczSprawozdania, 'BRAK');
       Exit;
     end;
     idSpraw := FieldByName('IDSPRAW').AsInteger;
     Close;
+    Zapamietaj(kluczSprawozdania, IntToStr(idSpraw));
+  end;
+  kluczSumy := 'S' + IntToStr(idSpraw) + ',' + rozdzialy + ',' + par + ',' + kolumna;
+  znane := Zapamietana(kluczSumy);
+  if znane <> '' then
+  begin
+    Result := StrToInt(znane);
+    Exit;
   end;
   warunek := '';
   n := 0;
@@ -151,6 +219,7 @@ begin
       Result := Round(FieldByName('GROSZE').AsFloat);
     Close;
   end;
+  Zapamietaj(kluczSumy, IntToStr(Result));
 end;
 
 // ---- Reguły pisane ręcznie ----

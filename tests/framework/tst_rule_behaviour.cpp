@@ -3,6 +3,7 @@
 // it expects (by FUNKCJA, in the order of the error rows).
 
 #include "TestMain.h"
+#include "ScriptedResponder.h"
 #include "WeryfikacjaFixture.h"
 
 #include "framework/store/UstawTrybBufora.h"
@@ -500,6 +501,41 @@ private slots:
         // The set-based run answers true; a row-by-row run is false when a row had an error.
         const bool wierszowy = typ == QLatin1String("Z") || typ == QLatin1String("P") || typ == QLatin1String("ST");
         QCOMPARE(wynik, !wierszowy || p.bledy.isEmpty());
+    }
+
+    // The Rb-PDP rules keep what they read from the unit's Rb-27S and VEKOBS for one run: each row
+    // of a run is compared with the same sums, and the next run sees what changed in between.
+    void rowRunKeepsLookUpsForItselfOnly_data() { testdb::addEngineRows(); }
+    void rowRunKeepsLookUpsForItselfOnly()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Weryfikacja w(engine);
+        w.Skrypty(Plik(QStringLiteral("definicjaQV.pas")), Plik(QStringLiteral("definicjaTeravo.pas")));
+        QVERIFY(DodajReguly(w, {"P_UUU5R_1", "P_UUU111R_3"}) >= 2);
+        Rb27SDlaPdp(w, 100.0, 40.0);
+        const int id = w.Naglowek(QStringLiteral("P"));
+        w.Wiersz(QStringLiteral("QVP2"), id, {"UUU5R", "UUU111R"}, {140.0, 0.0});
+        w.Wiersz(QStringLiteral("QVP2"), id, {"UUU5R", "UUU111R"}, {150.0, 5.0});
+        const auto bledy = [&] {
+            QStringList l;
+            QSqlQuery q = w.Baza()->exec(
+                QStringLiteral("SELECT FUNKCJA, KOLEJN, LEWA FROM QVBLEDY WHERE IDSPRAW = ? ORDER BY FUNKCJA, KOLEJN, LEWA"), {id});
+            while (q.next())
+                l << QStringLiteral("%1@%2 %3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toDouble());
+            return l;
+        };
+        ScriptedResponder odpowiedzi;
+        QVERIFY(!Sprawdz(id, QStringLiteral("P")));
+        QCOMPARE(bledy(), (QStringList{"P_UUU111R_3@5550 5", "P_UUU5R_1@5470 150"}));
+        // Rb-27S now sums to 150, and the unit became a mining commune.
+        w.Baza()->exec(QStringLiteral("UPDATE QVD2 SET R11R = 50 WHERE ROZDZIAL = '75616' AND PAR = '031'"));
+        w.Baza()->exec(QStringLiteral("INSERT INTO VEKOBS (ROK, OKRES, OKRES2, ID_VEK, GMINAG) VALUES ('11', '1', 0, ?, '1')"),
+                       {magazyn::kIdVek});
+        LogCapture log;
+        QVERIFY(!Sprawdz(id, QStringLiteral("P")));
+        QVERIFY2(log.empty(), qPrintable(log.log()));
+        QCOMPARE(bledy(), (QStringList{"P_UUU5R_1@5470 140"}));
     }
 
     // A report of the intake buffer: the rules' SQL reads the twins of the tables it names, the

@@ -182,6 +182,8 @@ void TDataModule1QV::UtworzKomponenty()
     SystemTable->AddField(QStringLiteral("DbiPath"), FieldType::String, 100);
     SystemTable->AddField(QStringLiteral("DbPath"), FieldType::String, 100);
     SystemTable->AddField(QStringLiteral("id_QV"), FieldType::Integer);
+    // The number of the row run under way (0 outside one): the rule scripts keep what they read for it.
+    SystemTable->AddField(QStringLiteral("Przebieg"), FieldType::Integer);
     SystemTable->CreateTable();
     SystemDS = new db::DataSource(SystemTable, this);
     SystemDS->setObjectName(QStringLiteral("SystemDS"));
@@ -222,6 +224,7 @@ void TDataModule1QV::UtworzKomponenty()
     BledyZap = NoweZapytanie(QStringLiteral("BledyZap"), db, TekstRegul(regulyPola));
     BledyZapOnLine = NoweZapytanie(QStringLiteral("BledyZapOnLine"), db, TekstRegul(regulyPola + QStringLiteral(" AND ONLINE = 'T'")));
     BledyZapForm = NoweZapytanie(QStringLiteral("BledyZapForm"), db, TekstRegulFormularza());
+    BledyZapForm->SetKeepColumns(true);
     rxqrBledyFunSpec = NoweZapytanie(QStringLiteral("rxqrBledyFunSpec"), db, TekstFunkcjiSpecjalnych());
     srcBledyFunSpec = new db::DataSource(rxqrBledyFunSpec, this);
     srcBledyFunSpec->setObjectName(QStringLiteral("srcBledyFunSpec"));
@@ -262,6 +265,9 @@ void TDataModule1QV::UtworzZapytaniaWierszy()
     for (size_t i = 0; i < std::size(zapytania); ++i) {
         const OpisZapytaniaWierszy& z = kZapytaniaWierszy[i];
         *zapytania[i] = NoweZapytanie(QString::fromLatin1(z.nazwa), dbi, TekstZapytaniaWierszy(z));
+        // Opened for every report verified: on the server, describing the columns each time would
+        // cost a catalogue query per column.
+        (*zapytania[i])->SetKeepColumns(true);
     }
     for (const char* nazwa : kZawszePowiazane)
         for (const OpisZapytaniaWierszy& z : kZapytaniaWierszy)

@@ -42,6 +42,31 @@ bool CzyPoleKlasyfikacji(const QString& pole)
     return pole.compare(QLatin1String("DZIAL"), Qt::CaseInsensitive) == 0 || pole.compare(QLatin1String("ROZDZ"), Qt::CaseInsensitive) == 0;
 }
 
+// Numbers the row run in SystemTable while it lasts, so that what the rules keep holds for this
+// run only; 0 again whatever ends it.
+class NumerPrzebiegu {
+public:
+    NumerPrzebiegu(db::MemTable& stan, int numer) : m_stan(stan) { Ustaw(numer); }
+    ~NumerPrzebiegu()
+    {
+        try {
+            Ustaw(0);
+        } catch (...) {
+        }
+    }
+
+private:
+    void Ustaw(int numer)
+    {
+        if (m_stan.IsEmpty())
+            return;
+        m_stan.Edit();
+        m_stan.FieldByName(QStringLiteral("Przebieg")).SetAsInteger(numer);
+        m_stan.Post();
+    }
+    db::MemTable& m_stan;
+};
+
 } // namespace
 
 TDataModule1QV::Wynik TDataModule1QV::RozbierzWynik(const QString& tekst)
@@ -70,6 +95,8 @@ bool TDataModule1QV::SprawdzWiersze(const QString& typ, const QString& kto, db::
 {
     ZerujLiczniki();
     PrzywrocenieFiltra przywrocenie(wiersze);
+    static int ostatniPrzebieg = 0;
+    const NumerPrzebiegu numer(*SystemTable, ++ostatniPrzebieg);
     const bool dlug = typ == QLatin1String("PRBN") || typ == QLatin1String("PRBZ");
     wiersze.SetFiltered(false);
     wiersze.SetFilter(QStringLiteral("IdSpraw='%1' and ROK='%2' and Kwartal='%3'")

@@ -122,9 +122,15 @@ std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connec
 }
 
 void readRecords(QSqlQuery& q, Connection* connection, const QString& sql, std::vector<FieldDef>& defs,
-                 std::vector<RecordPtr>& records, const RowCounter& rowRead)
+                 std::vector<RecordPtr>& records, const RowCounter& rowRead, std::vector<FieldDef>* kept)
 {
-    defs = describeColumns(q, connection, sql);
+    if (kept && !kept->empty()) {
+        defs = *kept;
+    } else {
+        defs = describeColumns(q, connection, sql);
+        if (kept)
+            *kept = defs;
+    }
     const int width = int(defs.size());
     std::vector<int> padded;
     for (int i = 0; i < width; ++i)

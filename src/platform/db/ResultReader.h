@@ -18,8 +18,10 @@ std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine);
 std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connection, const QString& sql);
 // Called for every record as it is read (it may throw to stop the reading).
 using RowCounter = std::function<void(const Record&)>;
+// `kept`, when given, is the description of `sql` a caller keeps: used when it holds one, filled
+// when it is empty.
 void readRecords(QSqlQuery& query, Connection* connection, const QString& sql, std::vector<FieldDef>& defs,
-                 std::vector<RecordPtr>& records, const RowCounter& rowRead = {});
+                 std::vector<RecordPtr>& records, const RowCounter& rowRead = {}, std::vector<FieldDef>* kept = nullptr);
 
 // The server's driver describes a result's columns with a catalogue query for every numeric
 // column: most of the cost of a short read. A caller that runs the same statements many times

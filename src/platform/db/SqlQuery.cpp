@@ -219,7 +219,15 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
             RowCounter counter;
             if (guard)
                 counter = [guard](const Record& r) { guard->countRow(r); };
-            readRecords(q, m_connection, m_preparedSql, defs, records, counter);
+            std::vector<FieldDef>* kept = nullptr;
+            if (m_keepColumns) {
+                if (m_keptColumnsSql != m_preparedSql) {
+                    m_keptColumns.clear();
+                    m_keptColumnsSql = m_preparedSql;
+                }
+                kept = &m_keptColumns;
+            }
+            readRecords(q, m_connection, m_preparedSql, defs, records, counter, kept);
         } catch (...) {
             q.finish();
             throw;

@@ -51,6 +51,10 @@ public:
     // execution runs under an OutsideStatementGuard, whoever starts it.
     void SetOutsideStatements(bool outside);
     bool OutsideStatements() const { return m_outsideStatements; }
+    // A query opened over and over with one text, on tables that keep their shape while the program
+    // runs (the verification's rules and report rows), keeps the description of its columns: the
+    // server's driver would otherwise ask its catalogue once per column at every opening.
+    void SetKeepColumns(bool keep) { m_keepColumns = keep; }
 
     // Live results: posted records go to the query's single table, by that table's primary key.
     void SetRequestLive(bool live) { m_requestLive = live; }
@@ -85,6 +89,9 @@ private:
     std::vector<Macro> m_macros;
     bool m_requestLive = false;
     bool m_outsideStatements = false;
+    bool m_keepColumns = false;
+    QString m_keptColumnsSql;
+    std::vector<FieldDef> m_keptColumns;
     QString m_updateTable;
     int m_rowsAffected = 0;
     // The bytes of the rows read that count against the limits of outside code (StatementLimits.h).

@@ -68,6 +68,7 @@ class FieldObject : public HostObject {
 public:
     FieldObject(db::DataSet* ds, int index) : m_ds(ds), m_index(index), m_name(ds->Fields(index).FieldName()) {}
     QString className() const override { return QStringLiteral("TField"); }
+    const QString& name() const { return m_name; }
 
     db::Field& field()
     {
@@ -263,7 +264,8 @@ public:
         const size_t i = size_t(f.Index());
         if (m_fields.size() <= i) m_fields.resize(i + 1);
         auto& cached = m_fields[i];
-        if (!cached || static_cast<FieldObject&>(*cached).field().FieldName() != f.FieldName())
+        // By the name it was made for: after a reopen with other fields that name may be gone.
+        if (!cached || static_cast<FieldObject&>(*cached).name() != f.FieldName())
             cached = std::make_shared<FieldObject>(&*m_ds, int(i));
         return cached;
     }

@@ -112,6 +112,27 @@ private slots:
         QVERIFY(q.ExpandedSQL().contains(QStringLiteral("WHERE TYPSPR = :TYP AND")));
     }
 
+    // A query keeping its columns' description reuses it for its own text only.
+    void keptColumnsFollowTheText_data() { testdb::addEngineRows(); }
+    void keptColumnsFollowTheText()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR) VALUES (1, '10', 'D')"));
+        SqlQuery q(m_db.get());
+        q.SetKeepColumns(true);
+        const QString idspraw = QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE IDSPRAW = :ID");
+        const QString typ = QStringLiteral("SELECT TYPSPR, IDSPRAW FROM QVSPRAWOZD WHERE IDSPRAW = :ID");
+        for (const QString& sql : {idspraw, idspraw, typ, idspraw}) {
+            q.Close();
+            q.SetSQL(sql);
+            q.ParamByName(QStringLiteral("ID")).SetAsInteger(1);
+            q.Open();
+            QCOMPARE(q.FieldCount(), sql == typ ? 2 : 1);
+            QCOMPARE(q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 1);
+            if (sql == typ)
+                QCOMPARE(q.FieldByName(QStringLiteral("TYPSPR")).AsString(), QStringLiteral("D"));
+        }
+    }
+
     void tableWritesByKeyAndReadsGeneratedKey_data() { testdb::addEngineRows(); }
     void tableWritesByKeyAndReadsGeneratedKey()
     {
