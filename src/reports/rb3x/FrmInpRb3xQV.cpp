@@ -36,6 +36,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -619,12 +621,29 @@ QList<QPair<int, int>> TfrmInpRb3xQV::JednostkiTejCzesci() const
     return jednostki;
 }
 
+QString TfrmInpRb3xQV::NazwaCzesci() const
+{
+    if (!Modul || !Modul->rxqrQVSprawPlan->Active() || Modul->rxqrQVSprawPlan->IsEmpty())
+        return {};
+    return Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("CZBNazwa")).AsString().trimmed();
+}
+
 QString TfrmInpRb3xQV::TytulCzesci() const
 {
     const QString tytul = PodajNazweSprawozdania(TypSpr, true);
     if (!Modul || !Modul->rxqrQVSprawPlan->Active() || Modul->rxqrQVSprawPlan->IsEmpty())
         return tytul;
-    return tytul + QStringLiteral(" - ") + Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("CZBNazwa")).AsString().trimmed();
+    return tytul + QStringLiteral(" - ") + NazwaCzesci();
+}
+
+void TfrmInpRb3xQV::DodajNazweCzesci(QBoxLayout* wiersz, QWidget* rodzic)
+{
+    wiersz->addWidget(new QLabel(QStringLiteral("Nazwa części budżetowej:"), rodzic));
+    EdNazwaCzB = new QLineEdit(rodzic);
+    EdNazwaCzB->setObjectName(QStringLiteral("EdNazwaCzB"));
+    EdNazwaCzB->setReadOnly(true);
+    EdNazwaCzB->setFocusPolicy(Qt::ClickFocus);
+    wiersz->addWidget(EdNazwaCzB, 1);
 }
 
 bool TfrmInpRb3xQV::PrzelaczTrybSum(bool reczne, bool gotowy, QCheckBox* przelacznik, QWidget* liniaReczna, bool& naglowekZmieniony)

@@ -18,7 +18,9 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
+class QLineEdit;
 class QMenu;
 class QAction;
 class TdtmSprawQV_RB;
@@ -50,6 +52,7 @@ public:
     QMenu* PrintMenu = nullptr;
     QAction* PodgladWydrukuEPodpis = nullptr;
     QAction* Podgldwydruku_konga = nullptr;
+    QLineEdit* EdNazwaCzB = nullptr;               // "Nazwa części budżetowej:" (reports of one part)
 
     // ---- state -----------------------------------------------------------------------------
     bool Sumaryczne = false;      // plan IVAL4 -1
@@ -170,6 +173,10 @@ protected:
     // The caption of a report of one budget part: its full title, " - " and the part's name of the
     // plan row (the title alone without a plan row).
     QString TytulCzesci() const;
+    // The name of the open report's budget part (the plan row's CZBNazwa; empty without a plan row).
+    QString NazwaCzesci() const;
+    // "Nazwa części budżetowej:" and its read-only box EdNazwaCzB, added to `wiersz`.
+    void DodajNazweCzesci(QBoxLayout* wiersz, QWidget* rodzic);
 
     void showEvent(QShowEvent* event) override;
 

@@ -140,12 +140,7 @@ void TfrmInpRB50QV::UtworzUklad()
     uklad->setContentsMargins(0, 0, 0, 0);
 
     auto* gora = new QHBoxLayout;
-    gora->addWidget(new QLabel(QStringLiteral("Nazwa części budżetowej:"), PanelDanych));
-    EdNazwaCzB = new QLineEdit(PanelDanych);
-    EdNazwaCzB->setObjectName(QStringLiteral("EdNazwaCzB"));
-    EdNazwaCzB->setReadOnly(true);
-    EdNazwaCzB->setFocusPolicy(Qt::ClickFocus);
-    gora->addWidget(EdNazwaCzB, 1);
+    DodajNazweCzesci(gora, PanelDanych);
     RxSwitch1 = new QCheckBox(QStringLiteral("Sumy wprowadzane ręcznie"), PanelDanych);
     RxSwitch1->setObjectName(QStringLiteral("RxSwitch1"));
     RxSwitch1->setToolTip(QStringLiteral("Sumuj ręcznie"));
@@ -556,8 +551,7 @@ void TfrmInpRB50QV::WypelnijZakladki(db::DataSet& zrodlo)
         if (t->State() != db::DataSetState::Browse)
             t->Cancel();
     }
-    if (Modul && Modul->rxqrQVSprawPlan->Active() && !Modul->rxqrQVSprawPlan->IsEmpty())
-        EdNazwaCzB->setText(Modul->rxqrQVSprawPlan->FieldByName(QStringLiteral("CZBNazwa")).AsString().trimmed());
+    EdNazwaCzB->setText(NazwaCzesci());
 }
 
 void TfrmInpRB50QV::PoWypelnieniu()

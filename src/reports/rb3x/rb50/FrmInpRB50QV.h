@@ -16,7 +16,6 @@
 
 class QAction;
 class QCheckBox;
-class QLineEdit;
 class QTabBar;
 class QToolButton;
 
@@ -45,7 +44,6 @@ public:
     ~TfrmInpRB50QV() override;
 
     // ---- controls --------------------------------------------------------------------------
-    QLineEdit* EdNazwaCzB = nullptr;          // "Nazwa części budżetowej:"
     QTabBar* PCtrl = nullptr;                 // the twelve sections, those of the unit's kind shown
     ui::DataGrid* GridPD = nullptr;
     ui::HeadingBand* NaglowekPD = nullptr;   // the headings over GridPD's columns

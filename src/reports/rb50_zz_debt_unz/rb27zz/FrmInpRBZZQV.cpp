@@ -88,14 +88,6 @@ ui::FieldLineEdit* PoleSumy(QWidget* rodzic, const QString& nazwa, bool tylkoOdc
     return e;
 }
 
-QString NazwaCzesci()
-{
-    TdtmSprawQV_RB* m = dtmSprawQV_RB;
-    if (!m || !m->rxqrQVSprawPlan->Active() || m->rxqrQVSprawPlan->IsEmpty())
-        return {};
-    return m->rxqrQVSprawPlan->FieldByName(QStringLiteral("CZBNazwa")).AsString().trimmed();
-}
-
 } // namespace
 
 TfrmInpRBZZQV::TfrmInpRBZZQV(QWidget* parent)
@@ -167,12 +159,7 @@ void TfrmInpRBZZQV::UtworzUklad()
     auto* uklad = new QVBoxLayout(PanelDanych);
     uklad->setContentsMargins(0, 0, 0, 0);
     auto* gora = new QHBoxLayout;
-    gora->addWidget(new QLabel(QStringLiteral("Nazwa części budżetowej:"), PanelDanych));
-    EdNazwaCzB = new QLineEdit(PanelDanych);
-    EdNazwaCzB->setObjectName(QStringLiteral("EdNazwaCzB"));
-    EdNazwaCzB->setReadOnly(true);
-    EdNazwaCzB->setFocusPolicy(Qt::ClickFocus);
-    gora->addWidget(EdNazwaCzB, 1);
+    DodajNazweCzesci(gora, PanelDanych);
     uklad->addLayout(gora);
 
     PC = new QTabWidget(PanelDanych);

@@ -18,7 +18,6 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class TSiatkaKlasyfikacji;
@@ -49,7 +48,6 @@ public:
     ~TfrmInpRBZZQV() override;
 
     // ---- controls --------------------------------------------------------------------------
-    QLineEdit* EdNazwaCzB = nullptr;          // "Nazwa części budżetowej:"
     QTabWidget* PC = nullptr;                 // "&1. Dane", "&2. Dane uzupełniające A", "&3. ... B"
     ui::DataGrid* GridPD = nullptr;
     ui::HeadingBand* NaglowekPD = nullptr;   // the captions over GridPD's columns
