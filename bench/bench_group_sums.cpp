@@ -1,9 +1,13 @@
-// The group sums of Rb-27S against a bare aggregate: a group of 1,000 member units, each with a
-// current report of 200 rows (5 chapters of 40 paragraphs, 200,000 QVD2 rows). Times
-// TfrmGrupySpr.LiczSumy for D (queries, merge by key, unit names, order by name, links) against
-// one statement summing the same rows by DZIAL, ROZDZIAL, PAR, PAR4 run through QSqlQuery with every
-// row read; best of five alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a
-// server. Goal: ratio at most 1.5.
+// The group sums of Rb-27S against a bare aggregate: a group of member units, each with a current
+// report of 200 rows (5 chapters of 40 paragraphs). Times TfrmGrupySpr.LiczSumy for D (queries,
+// merge by key, unit names, order by name, links) against one statement summing the same rows by
+// DZIAL, ROZDZIAL, PAR, PAR4 run through QSqlQuery with every row read; best of five alternating
+// runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.5 at
+// every size, and at most 350 MB resident at the peak of a computation of 3,000 units.
+//
+//   bench_group_sums                          100 and 3,000 units, both modes
+//   bench_group_sums --jednostki 1000         these sizes (comma-separated)
+//   bench_group_sums --tryb sqlite|firebird   one mode only
 
 #include "BenchFirebird.h"
 #include "BenchPomiar.h"
@@ -28,6 +32,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,11 +41,10 @@
 namespace bench_group_sums {
 
 constexpr int kGrupa = 90001;
-constexpr int kCzlonkow = 1000;
 constexpr int kWierszy = 200;
 const char* const kKwoty[] = {"R1", "R2", "R3", "R4", "R9", "R10", "R5", "R6", "R7", "R8", "R11Z", "R11R"};
 
-void Wypelnij(db::Connection* c)
+void Wypelnij(db::Connection* c, int czlonkow)
 {
     c->startTransaction();
     QSqlQuery rows(c->database());
@@ -56,7 +61,7 @@ void Wypelnij(db::Connection* c)
     obs.addBindValue(QStringLiteral("Grupa szkół"));
     obs.addBindValue(QStringLiteral("G"));
     obs.exec();
-    for (int i = 0; i < kCzlonkow; ++i) {
+    for (int i = 0; i < czlonkow; ++i) {
         const int idQv = 1000 + i;
         const int idSpraw = 100001 + i;
         grupy.addBindValue(kGrupa);
@@ -69,7 +74,9 @@ void Wypelnij(db::Connection* c)
         obs.addBindValue(QStringLiteral("Jednostka %1 %2").arg(QChar(u'A' + (i * 7) % 26)).arg(i));
         obs.addBindValue(QStringLiteral("J"));
         obs.exec();
-        for (int w = 0; w < kWierszy; ++w) {
+        // The first three units' rows are made one by one, the others copied from them below (the
+        // paragraphs repeat every three units): the same rows, many times faster on the server.
+        for (int w = 0; w < kWierszy && i < 3; ++w) {
             const QString dzial = QString::number(750 + (w / 40) * 4);
             const QString rozdzial = dzial + QStringLiteral("%1").arg(w / 40 + 1, 2, 10, QLatin1Char('0'));
             const QString par = QStringLiteral("%1").arg(1 + (w % 40) * 2 + i % 3, 3, 10, QLatin1Char('0'));
@@ -78,6 +85,14 @@ void Wypelnij(db::Connection* c)
             if (!rows.exec())
                 std::printf("insert: %s\n", qPrintable(rows.lastError().text()));
         }
+    }
+    // Units n to 2n - 1 copy units 0 to n - 1: n stays a multiple of three, so each keeps its paragraphs.
+    for (int zrobionych = 3; zrobionych < czlonkow; zrobionych *= 2) {
+        QSqlQuery kopia(c->database());
+        kopia.prepare(QStringLiteral("INSERT INTO QVD2 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1, R2, R4, R9, "
+                                     "R10) SELECT IDSPRAW + ?, ID_QV + ?, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1, R2, "
+                                     "R4, R9, R10 FROM QVD2 WHERE ID_QV >= 1000 AND ID_QV < ?"));
+        bench_pomiar::Wstaw(kopia, {zrobionych, zrobionych, 1000 + std::min(zrobionych, czlonkow - zrobionych)});
     }
     c->commit();
 }
@@ -120,14 +135,36 @@ int SamoZapytanie(db::Connection* c)
 
 using bench_pomiar::Najlepszy;
 
-void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
+// The peak resident size of the process is counted again from its present size (Linux).
+void LiczSzczytOdNowa()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The peak resident size since it was last counted again, in MB (0: unknown).
+double SzczytMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linia : f.readAll().split('\n'))
+        if (linia.startsWith("VmHWM:"))
+            return linia.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia, int czlonkow)
 {
     StanowiskoPomiaru st(plik, serwer, ustawienia);
     db::Connection* c = st.Baza();
     QElapsedTimer t;
     t.start();
-    Wypelnij(c);
-    std::printf("%s: %d QVD2 rows made in %.1f s\n", qPrintable(nazwa), kCzlonkow * kWierszy, t.nsecsElapsed() / 1e9);
+    Wypelnij(c, czlonkow);
+    std::printf("%s %d units: %d QVD2 rows made in %.1f s\n", qPrintable(nazwa), czlonkow, czlonkow * kWierszy, t.nsecsElapsed() / 1e9);
+    LiczSzczytOdNowa();
+    const double przed = SzczytMB();
 
     TfrmGrupySpr okno;
     okno.WypelnijListy();
@@ -145,11 +182,16 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             jednostek = okno.TblSprJed->RecordCount();
         }, &tLicz);
     }
-    okno.TblSprJed->SetMasterSource(nullptr, QString(), QString());
-    std::printf("%s LiczSumy D: %d sums, %d unit rows in all, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), sum, okno.TblSprJed->RecordCount(), tLicz, surowych, tSurowe, tLicz / tSurowe);
-    std::printf("%s LiczSumy's statement alone: %d rows, %.3f s (%.2f of the bare aggregate)\n", qPrintable(nazwa), wierszy, tWiersze,
-                tWiersze / tSurowe);
+    const double szczyt = SzczytMB();
+    std::printf("%s %d units LiczSumy D: %d sums, %d unit rows in all, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
+                qPrintable(nazwa), czlonkow, sum, okno.TblSprJed->IleWszystkich(), tLicz, surowych, tSurowe, tLicz / tSurowe);
+    std::printf("%s %d units LiczSumy's statement alone: %d rows, %.3f s (%.2f of the bare aggregate)\n", qPrintable(nazwa), czlonkow,
+                wierszy, tWiersze, tWiersze / tSurowe);
+    // Only the large group has a memory goal; the smaller ones print their peak for comparison.
+    if (czlonkow >= 3000)
+        std::printf("%s %d units peak resident MB %.0f (goal: at most 350)\n", qPrintable(nazwa), czlonkow, szczyt);
+    else
+        std::printf("%s %d units peak resident %.0f MB (%.0f MB before the window)\n", qPrintable(nazwa), czlonkow, szczyt, przed);
     Q_UNUSED(jednostek);
 }
 
@@ -157,5 +199,35 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
 int main(int argc, char** argv)
 {
-    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, QStringLiteral("bench_group_sums.fdb"), bench_group_sums::Pomiar);
+    QList<int> rozmiary{100, 3000};
+    bool sqlite = true;
+    bool firebird = true;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray opcja(argv[i]);
+        const QByteArray wartosc(argv[i + 1]);
+        if (opcja == "--jednostki") {
+            rozmiary.clear();
+            for (const QByteArray& r : wartosc.split(','))
+                if (r.toInt() > 0)
+                    rozmiary << r.toInt();
+        } else if (opcja == "--tryb") {
+            sqlite = wartosc == "sqlite";
+            firebird = wartosc == "firebird";
+        }
+    }
+    return bench_uruchomienie::UruchomWTrybach(
+        argc, argv, QStringLiteral("bench_group_sums.fdb"), sqlite, firebird,
+        [&](const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia) {
+            for (int czlonkow : rozmiary) {
+                // Each size on a database of its own.
+                if (serwer) {
+                    const auto fb = PustaBazaFirebird(QStringLiteral("bench_group_sums.fdb"));
+                    bench_group_sums::Pomiar(nazwa, fb->path, true, *fb, czlonkow);
+                } else {
+                    for (const QString& f : {plik, plik + QStringLiteral("-wal"), plik + QStringLiteral("-shm")})
+                        QFile::remove(f);
+                    bench_group_sums::Pomiar(nazwa, plik, false, ustawienia, czlonkow);
+                }
+            }
+        });
 }

@@ -23,4 +23,6 @@ public:
     // same fields, in the same order and under the same name filter: the printout finds each sum's
     // units in it by IDPOZ. A closed table leaves the copy closed.
     void KopiujWszystkieSumy(TTabelaJednostek& kopia) const;
+    // The unit rows of every sum, whichever the master link shows.
+    int IleWszystkich() const { return int(allRecords().size()); }
 };
