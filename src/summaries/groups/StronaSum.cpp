@@ -34,9 +34,8 @@ void TStronaSum::Zdefiniuj(bool opis, const QList<TKolumnaKlucza>& klucze, const
     m_klucze = klucze;
     m_kwoty = kwoty;
     m_sumyW.clear();
-    m_jednostkiW.clear();
-    m_kwotyJ.clear();
-    m_jestJ.clear();
+    m_jedn = {};
+    m_jedn.kwot = int(kwoty.size());
     m_indeks.clear();
     m_indeksJednostek.clear();
 
@@ -188,10 +187,7 @@ void TStronaSum::DodajDoSumy(int suma, int kwota, const QVariant& wartosc)
 
 int TStronaSum::NowaJednostka(int suma, int idQv)
 {
-    m_jednostkiW.push_back({suma, idQv});
-    m_kwotyJ.resize(m_kwotyJ.size() + size_t(m_kwoty.size()), 0);
-    m_jestJ.resize(m_jestJ.size() + size_t(m_kwoty.size()), 0);
-    return int(m_jednostkiW.size()) - 1;
+    return m_jedn.Dodaj(suma, idQv);
 }
 
 int TStronaSum::Jednostka(int suma, int idQv)
@@ -230,9 +226,9 @@ void TStronaSum::DodajDoJednostki(int jednostka, int kwota, bool jest, qint64 wa
         return;
     const size_t i = size_t(jednostka) * size_t(m_kwoty.size()) + size_t(kwota);
     if (jest)
-        m_kwotyJ[i] += wartosc;
-    if (jest || m_jestJ[i])
-        m_jestJ[i] = 1;
+        m_jedn.kwoty[i] += wartosc;
+    if (jest || m_jedn.jest[i])
+        m_jedn.jest[i] = 1;
 }
 
 void TStronaSum::DodajKwote(qint64& suma, char& jest, const QVariant& wartosc)
@@ -250,7 +246,7 @@ void TStronaSum::DodajDoJednostki(int jednostka, int kwota, const QVariant& wart
     if (kwota < 0)
         return;
     const size_t i = size_t(jednostka) * size_t(m_kwoty.size()) + size_t(kwota);
-    DodajKwote(m_kwotyJ[i], m_jestJ[i], wartosc);
+    DodajKwote(m_jedn.kwoty[i], m_jedn.jest[i], wartosc);
 }
 
 void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
@@ -296,8 +292,8 @@ void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
     for (auto it = m_indeks.begin(); it != m_indeks.end(); ++it)
         it.value() = nowe[size_t(it.value())];
     m_indeksJednostek.clear();
-    for (size_t j = 0; j < m_jednostkiW.size(); ++j) {
-        WierszJednostki& w = m_jednostkiW[j];
+    for (size_t j = 0; j < m_jedn.wiersze.size(); ++j) {
+        TWierszeJednostek::Wiersz& w = m_jedn.wiersze[j];
         w.suma = nowe[size_t(w.suma)];
         m_indeksJednostek.insert((qint64(w.suma) << 32) ^ quint32(w.idQv), int(j));
     }
@@ -307,7 +303,6 @@ void TStronaSum::Zapisz()
 {
     using namespace StronaSumPomocnicze;
     const int pierwszyKluczS = m_opis ? 3 : 2;
-    const int pierwszyKluczJ = 3;
     const int kluczy = int(m_klucze.size());
     std::vector<db::RecordPtr> sumy;
     sumy.reserve(m_sumyW.size());
@@ -325,23 +320,15 @@ void TStronaSum::Zapisz()
             r->values[pierwszyKluczS + kluczy + int(a)] = Kwota2Wariant(w.k.kwoty, w.k.jest, a);
         sumy.push_back(std::move(r));
     }
-    const size_t kwot = size_t(m_kwoty.size());
-    const auto wypelnij = [&](size_t j, QVector<QVariant>& r) {
-        const WierszJednostki& w = m_jednostkiW[j];
-        r[0] = w.suma + 1;
-        r[1] = w.idQv;
-        const WierszSumy& s = m_sumyW[size_t(w.suma)];
-        for (int k = 0; k < kluczy; ++k)
-            r[pierwszyKluczJ + k] = s.klucz[k];
-        for (size_t a = 0; a < kwot; ++a) {
-            const size_t i = j * kwot + a;
-            if (m_jestJ[i])
-                r[pierwszyKluczJ + kluczy + int(a)] = Kwota::ZDziesieciotysiecznych(m_kwotyJ[i]).NaDouble();
-        }
-    };
     ZastapWiersze(*m_sumy, std::move(sumy));
-    m_jednostki->EmptyTable();
-    m_jednostki->DodajWiersze(m_jednostkiW.size(), wypelnij);
+    m_jedn.klucze.clear();
+    m_jedn.klucze.reserve(m_sumyW.size());
+    for (const WierszSumy& w : m_sumyW)
+        m_jedn.klucze.push_back(w.klucz);
+    m_jednostki->UstawWiersze(std::move(m_jedn));
+    m_jedn = {};
+    m_jedn.kwot = int(m_kwoty.size());
+    m_indeksJednostek.clear();
 }
 
 int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota, bool opisZNazwy,
