@@ -38,6 +38,7 @@ void TStronaSum::Zdefiniuj(bool opis, const QList<TKolumnaKlucza>& klucze, const
     m_jedn.kwot = int(kwoty.size());
     m_indeks.clear();
     m_indeksJednostek.clear();
+    m_indeksJednostekPoUporzadkowaniu = false;
 
     m_jednostki->SetMasterSource(nullptr, QString(), QString());
     m_jednostki->SetFiltered(false);
@@ -116,10 +117,12 @@ int TStronaSum::Suma(const QVariantList& klucz, bool* nowa)
 {
     // The key's text straight from the values (as Tekst gives it for their normal forms), so that
     // a row of a known key makes nothing else.
-    QString tekst;
-    tekst.reserve(40);
+    // The text is made in the page's own buffer, which keeps its room from row to row.
+    QString& tekst = m_tekstKlucza;
+    tekst.resize(0);
+    const QVariant brak;
     for (int i = 0; i < m_klucze.size(); ++i) {
-        const QVariant& v = i < klucz.size() ? klucz[i] : QVariant();
+        const QVariant& v = i < klucz.size() ? klucz[i] : brak;
         if (v.isNull()) {
             tekst += QLatin1Char('0');
         } else if (m_klucze[i].Typ == db::FieldType::Integer) {
@@ -192,6 +195,16 @@ int TStronaSum::NowaJednostka(int suma, int idQv)
 
 int TStronaSum::Jednostka(int suma, int idQv)
 {
+    if (m_indeksJednostekPoUporzadkowaniu) {
+        // After the sums were reordered every unit row is found by its sum and unit, the last of
+        // equal ones: made when first asked for, since most pages never ask.
+        m_indeksJednostekPoUporzadkowaniu = false;
+        m_indeksJednostek.clear();
+        for (size_t j = 0; j < m_jedn.wiersze.size(); ++j) {
+            const TWierszeJednostek::Wiersz& w = m_jedn.wiersze[j];
+            m_indeksJednostek.insert((qint64(w.suma) << 32) ^ quint32(w.idQv), int(j));
+        }
+    }
     const qint64 klucz = (qint64(suma) << 32) ^ quint32(idQv);
     const auto it = m_indeksJednostek.constFind(klucz);
     if (it != m_indeksJednostek.constEnd())
@@ -292,11 +305,9 @@ void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
     for (auto it = m_indeks.begin(); it != m_indeks.end(); ++it)
         it.value() = nowe[size_t(it.value())];
     m_indeksJednostek.clear();
-    for (size_t j = 0; j < m_jedn.wiersze.size(); ++j) {
-        TWierszeJednostek::Wiersz& w = m_jedn.wiersze[j];
+    for (TWierszeJednostek::Wiersz& w : m_jedn.wiersze)
         w.suma = nowe[size_t(w.suma)];
-        m_indeksJednostek.insert((qint64(w.suma) << 32) ^ quint32(w.idQv), int(j));
-    }
+    m_indeksJednostekPoUporzadkowaniu = true;
 }
 
 void TStronaSum::Zapisz()
@@ -329,6 +340,7 @@ void TStronaSum::Zapisz()
     m_jedn = {};
     m_jedn.kwot = int(m_kwoty.size());
     m_indeksJednostek.clear();
+    m_indeksJednostekPoUporzadkowaniu = false;
 }
 
 int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota, bool opisZNazwy,

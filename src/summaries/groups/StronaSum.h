@@ -95,6 +95,8 @@ private:
     TWierszeJednostek m_jedn;
     QHash<QString, int> m_indeks;
     QHash<qint64, int> m_indeksJednostek;
+    bool m_indeksJednostekPoUporzadkowaniu = false;
+    QString m_tekstKlucza;
 };
 
 // A value read as an amount in ten-thousandths, as Kwota takes it (false: empty).

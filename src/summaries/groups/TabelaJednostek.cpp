@@ -195,8 +195,17 @@ void TTabelaJednostek::UstawNazwy(const std::function<QString(int idQv)>& nazwa)
         miejsceWiersza[w] = miejsce;
         m_nazwaWiersza[w] = nazwy[miejsce].isEmpty() ? -1 : miejsce;
     }
-    std::stable_sort(m_kolejnosc.begin(), m_kolejnosc.end(),
-                     [&](int a, int b) { return ranga[size_t(miejsceWiersza[size_t(a)])] < ranga[size_t(miejsceWiersza[size_t(b)])]; });
+    // The rows by the rank of their unit's name, equal ranks in their former order (ranks are
+    // places among the names, so they are counted rather than compared).
+    std::vector<int> odRangi(porzadek.size() + 1, 0);
+    for (int wiersz : m_kolejnosc)
+        ++odRangi[size_t(ranga[size_t(miejsceWiersza[size_t(wiersz)])]) + 1];
+    for (size_t r = 1; r < odRangi.size(); ++r)
+        odRangi[r] += odRangi[r - 1];
+    std::vector<int> kolejnosc(m_kolejnosc.size());
+    for (int wiersz : m_kolejnosc)
+        kolejnosc[size_t(odRangi[size_t(ranga[size_t(miejsceWiersza[size_t(wiersz)])])]++)] = wiersz;
+    m_kolejnosc = std::move(kolejnosc);
     m_nazwy = nazwy;
     m_odSumy = {};
     m_wierszeSum = {};
