@@ -118,19 +118,105 @@ int Surowo(db::Connection* c)
         wgMiejsca.insert(miejsce, wartosc);
         sql.replace(miejsce, nazwa.size(), QString(nazwa.size(), u' ').replace(0, 1, u'?'));
     }
-    return bench_pomiar::Surowo(c, sql, wgMiejsca.values());
+    return bench_pomiar::Surowo(c, sql, wgMiejsca.values(), 4 + int(std::size(kKwoty)));
+}
+
+const QVariantMap& Parametry()
+{
+    static const QVariantMap parametry{{QStringLiteral("IdVek"), 1},          {QStringLiteral("Rok"), QStringLiteral("11")},
+                                       {QStringLiteral("Kwartal"), QStringLiteral("1")}, {QStringLiteral("Grupa"), kGrupa},
+                                       {QStringLiteral("GrupaRok"), QStringLiteral("11")}, {QStringLiteral("GrupaOkres"), QStringLiteral("1")},
+                                       {QStringLiteral("Czast"), 0}};
+    return parametry;
 }
 
 // LiczSumy's own statement for D run bare through the data layer, every column of every row read:
 // what fetching the unit rows costs before any merge.
 int SamoZapytanie(db::Connection* c)
 {
-    const QVariantMap parametry{{QStringLiteral("IdVek"), 1},          {QStringLiteral("Rok"), QStringLiteral("11")},
-                                {QStringLiteral("Kwartal"), QStringLiteral("1")}, {QStringLiteral("Grupa"), kGrupa},
-                                {QStringLiteral("GrupaRok"), QStringLiteral("11")}, {QStringLiteral("GrupaOkres"), QStringLiteral("1")},
-                                {QStringLiteral("Czast"), 0}};
-    db::RowStream q(c, TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, c->isServer()), parametry);
+    db::RowStream q(c, TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, c->isServer()), Parametry());
     return bench_pomiar::PrzeczytajWszystko(q);
+}
+
+// Where a bare side leaves a result, so that the compiler cannot drop the work that made it.
+volatile int zlew = 0;
+
+// The same result made bare: the unit rows of the program's statement read through QSqlQuery,
+// summed by key in a plain hash (whole grosze), each unit row kept with its amounts, the sums
+// ordered by key and the unit rows by their units' names read from QVOBS. Gives the number of sums.
+int SurowoZWierszami(db::Connection* c)
+{
+    constexpr int kKwot = int(std::size(kKwoty));
+    struct Wiersz {
+        int suma;
+        int idQv;
+        qint64 kwoty[kKwot];
+        quint16 jest;
+    };
+    struct Suma {
+        QString klucz;
+        qint64 kwoty[kKwot] = {};
+        quint16 jest = 0;
+    };
+    QVariantList wartosci;
+    const QString sql = bench_pomiar::Pozycyjnie(TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, c->isServer()), Parametry(), wartosci);
+    QSqlQuery q(c->database());
+    if (!bench_pomiar::Uruchom(q, sql, wartosci))
+        return 0;
+    const bool wGroszach = c->isServer();
+    QHash<QString, int> indeks;
+    std::vector<Suma> sumy;
+    std::vector<Wiersz> wiersze;
+    QString klucz;
+    while (q.next()) {
+        klucz.resize(0);
+        for (int k = 1; k <= 4; ++k) {
+            klucz += q.value(k).toString();
+            klucz += QChar(0x1f);
+        }
+        auto it = indeks.constFind(klucz);
+        if (it == indeks.constEnd()) {
+            it = indeks.insert(klucz, int(sumy.size()));
+            sumy.push_back({klucz});
+        }
+        Wiersz w{it.value(), q.value(0).toInt(), {}, 0};
+        Suma& s = sumy[size_t(w.suma)];
+        for (int a = 0; a < kKwot; ++a) {
+            const QVariant v = q.value(5 + a);
+            if (v.isNull())
+                continue;
+            w.kwoty[a] = wGroszach ? v.toLongLong() : qRound64(v.toDouble() * 100);
+            w.jest |= quint16(1u << a);
+            s.kwoty[a] += w.kwoty[a];
+            s.jest |= quint16(1u << a);
+        }
+        wiersze.push_back(w);
+    }
+    std::vector<int> porzadek(sumy.size());
+    for (size_t i = 0; i < porzadek.size(); ++i)
+        porzadek[i] = int(i);
+    std::sort(porzadek.begin(), porzadek.end(), [&](int a, int b) { return sumy[size_t(a)].klucz < sumy[size_t(b)].klucz; });
+    QSqlQuery n(c->database());
+    bench_pomiar::Uruchom(n, QStringLiteral("SELECT ID_QV, NAZWA FROM QVOBS WHERE ROK = ? AND OKRES = ?"),
+                          {QStringLiteral("11"), QStringLiteral("1")});
+    QHash<int, QString> nazwy;
+    while (n.next())
+        nazwy.insert(n.value(0).toInt(), n.value(1).toString());
+    // The units ranked by name once, then the rows by their unit's rank.
+    QHash<int, int> ranga;
+    for (const Wiersz& w : wiersze)
+        ranga.insert(w.idQv, 0);
+    QList<int> jednostki = ranga.keys();
+    std::sort(jednostki.begin(), jednostki.end(), [&](int a, int b) { return nazwy.value(a) < nazwy.value(b); });
+    for (int i = 0; i < jednostki.size(); ++i)
+        ranga[jednostki[i]] = i;
+    std::vector<std::pair<int, int>> wgRangi;
+    wgRangi.reserve(wiersze.size());
+    for (size_t i = 0; i < wiersze.size(); ++i)
+        wgRangi.emplace_back(ranga.value(wiersze[i].idQv), int(i));
+    std::stable_sort(wgRangi.begin(), wgRangi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    zlew = wgRangi.empty() ? 0 : wgRangi.front().second + porzadek.front();
+    return int(sumy.size());
 }
 
 using bench_pomiar::Najlepszy;
@@ -163,18 +249,22 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     t.start();
     Wypelnij(c, czlonkow);
     std::printf("%s %d units: %d QVD2 rows made in %.1f s\n", qPrintable(nazwa), czlonkow, czlonkow * kWierszy, t.nsecsElapsed() / 1e9);
-    LiczSzczytOdNowa();
-    const double przed = SzczytMB();
 
     TfrmGrupySpr okno;
     okno.WypelnijListy();
     okno.cmbWybierzTypspr->setCurrentIndex(0);
     okno.cmbWybierzTypsprChange();
     okno.cmbGrupy->setCurrentIndex(okno.cmbGrupy->findData(kGrupa));
-    double tLicz = 1e9, tSurowe = 1e9, tWiersze = 1e9;
-    int sum = 0, jednostek = 0, surowych = 0, wierszy = 0;
+    // The peak of one computation, before the bare sides have held anything.
+    LiczSzczytOdNowa();
+    const double przed = SzczytMB();
+    okno.LiczSumy();
+    const double szczyt = SzczytMB();
+    double tLicz = 1e9, tSurowe = 1e9, tWiersze = 1e9, tZWierszami = 1e9;
+    int sum = 0, jednostek = 0, surowych = 0, wierszy = 0, zWierszami = 0;
     for (int proba = 0; proba < 5; ++proba) {
         Najlepszy([&] { surowych = Surowo(c); }, &tSurowe);
+        Najlepszy([&] { zWierszami = SurowoZWierszami(c); }, &tZWierszami);
         Najlepszy([&] { wierszy = SamoZapytanie(c); }, &tWiersze);
         Najlepszy([&] {
             okno.LiczSumy();
@@ -182,16 +272,17 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             jednostek = okno.TblSprJed->RecordCount();
         }, &tLicz);
     }
-    const double szczyt = SzczytMB();
-    std::printf("%s %d units LiczSumy D: %d sums, %d unit rows in all, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), czlonkow, sum, okno.TblSprJed->IleWszystkich(), tLicz, surowych, tSurowe, tLicz / tSurowe);
+    std::printf("%s %d units LiczSumy D: %d sums, %d unit rows in all, %.3f s; the same made bare: %d sums, %.3f s; ratio %.2f (goal: at most 1.5)\n",
+                qPrintable(nazwa), czlonkow, sum, okno.TblSprJed->IleWszystkich(), tLicz, zWierszami, tZWierszami, tLicz / tZWierszami);
+    std::printf("%s %d units LiczSumy D against the bare aggregate alone (the sums without their unit rows): %d rows, %.3f s; %.2f\n",
+                qPrintable(nazwa), czlonkow, surowych, tSurowe, tLicz / tSurowe);
     std::printf("%s %d units LiczSumy's statement alone: %d rows, %.3f s (%.2f of the bare aggregate)\n", qPrintable(nazwa), czlonkow,
                 wierszy, tWiersze, tWiersze / tSurowe);
     // Only the large group has a memory goal; the smaller ones print their peak for comparison.
     if (czlonkow >= 3000)
         std::printf("%s %d units peak resident MB %.0f (goal: at most 350)\n", qPrintable(nazwa), czlonkow, szczyt);
     else
-        std::printf("%s %d units peak resident %.0f MB (%.0f MB before the window)\n", qPrintable(nazwa), czlonkow, szczyt, przed);
+        std::printf("%s %d units peak resident %.0f MB (%.0f MB before the computation)\n", qPrintable(nazwa), czlonkow, szczyt, przed);
     Q_UNUSED(jednostek);
 }
 
