@@ -272,8 +272,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             jednostek = okno.TblSprJed->RecordCount();
         }, &tLicz);
     }
-    std::printf("%s %d units LiczSumy D: %d sums, %d unit rows in all, %.3f s; the same made bare: %d sums, %.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), czlonkow, sum, okno.TblSprJed->IleWszystkich(), tLicz, zWierszami, tZWierszami, tLicz / tZWierszami);
+    std::printf("%s %d units LiczSumy D vs the same made bare: %.3f s / %.3f s (%d / %d sums, %d unit rows); ratio %.2f (goal: at most 1.5)\n",
+                qPrintable(nazwa), czlonkow, tLicz, tZWierszami, sum, zWierszami, okno.TblSprJed->IleWszystkich(), tLicz / tZWierszami);
     std::printf("%s %d units LiczSumy D against the bare aggregate alone (the sums without their unit rows): %d rows, %.3f s; %.2f\n",
                 qPrintable(nazwa), czlonkow, surowych, tSurowe, tLicz / tSurowe);
     std::printf("%s %d units LiczSumy's statement alone: %d rows, %.3f s (%.2f of the bare aggregate)\n", qPrintable(nazwa), czlonkow,
