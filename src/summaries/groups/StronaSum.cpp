@@ -21,7 +21,7 @@ db::FieldDef Pole(const QString& nazwa, db::FieldType typ, int rozmiar = 0, bool
     return d;
 }
 
-QVariant Kwota2Wariant(const std::vector<qint64>& kwoty, const std::vector<bool>& jest, size_t i)
+QVariant Kwota2Wariant(const std::vector<qint64>& kwoty, const std::vector<char>& jest, size_t i)
 {
     return jest[i] ? QVariant(Kwota::ZDziesieciotysiecznych(kwoty[i]).NaDouble()) : QVariant();
 }
@@ -156,7 +156,7 @@ int TStronaSum::Suma(const QVariantList& klucz, bool* nowa)
     WierszSumy w;
     w.klucz = k;
     w.k.kwoty.assign(size_t(m_kwoty.size()), 0);
-    w.k.jest.assign(size_t(m_kwoty.size()), false);
+    w.k.jest.assign(size_t(m_kwoty.size()), 0);
     m_sumyW.push_back(std::move(w));
     const int indeks = int(m_sumyW.size()) - 1;
     m_indeks.insert(tekst, indeks);
@@ -174,13 +174,7 @@ void TStronaSum::Dodaj(WierszKwot& w, int kwota, const QVariant& wartosc)
 {
     if (kwota < 0)
         return;
-    const size_t i = size_t(kwota);
-    qint64 d = 0;
-    if (WartoscKwoty(wartosc, d))
-        w.kwoty[i] += d;
-    else if (!w.jest[i])
-        return;
-    w.jest[i] = true;
+    DodajKwote(w.kwoty[size_t(kwota)], w.jest[size_t(kwota)], wartosc);
 }
 
 void TStronaSum::DodajDoSumy(int suma, int kwota, const QVariant& wartosc)
@@ -230,7 +224,7 @@ void TStronaSum::DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc)
     if (jest)
         w.kwoty[size_t(kwota)] += wartosc;
     if (jest || w.jest[size_t(kwota)])
-        w.jest[size_t(kwota)] = true;
+        w.jest[size_t(kwota)] = 1;
 }
 
 void TStronaSum::DodajDoJednostki(int jednostka, int kwota, bool jest, qint64 wartosc)

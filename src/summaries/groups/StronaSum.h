@@ -73,7 +73,7 @@ public:
 private:
     struct WierszKwot {
         std::vector<qint64> kwoty;
-        std::vector<bool> jest;
+        std::vector<char> jest;
     };
     struct WierszSumy {
         QVariantList klucz;
