@@ -115,9 +115,8 @@ QString TStronaSum::Tekst(const QVariantList& klucz) const
 
 int TStronaSum::Suma(const QVariantList& klucz, bool* nowa)
 {
-    // The key's text straight from the values (as Tekst gives it for their normal forms), so that
-    // a row of a known key makes nothing else.
-    // The text is made in the page's own buffer, which keeps its room from row to row.
+    // The key's text straight from the values (as Tekst gives it for their normal forms), in the
+    // page's own buffer, which keeps its room from row to row: a row of a known key makes nothing.
     QString& tekst = m_tekstKlucza;
     tekst.resize(0);
     const QVariant brak;
