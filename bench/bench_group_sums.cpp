@@ -1,9 +1,11 @@
-// The group sums of Rb-27S against a bare aggregate: a group of member units, each with a current
-// report of 200 rows (5 chapters of 40 paragraphs). Times TfrmGrupySpr.LiczSumy for D (queries,
-// merge by key, unit names, order by name, links) against one statement summing the same rows by
-// DZIAL, ROZDZIAL, PAR, PAR4 run through QSqlQuery with every row read; best of five alternating
-// runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.5 at
-// every size, and at most 350 MB resident at the peak of a computation of 3,000 units.
+// The group sums of Rb-27S against the same result made bare: a group of member units, each with
+// a current report of 200 rows (5 chapters of 40 paragraphs). Times TfrmGrupySpr.LiczSumy for D
+// (queries, merge by key, unit names, order by name, links) against the program's statement read
+// through QSqlQuery and merged in a plain loop (SurowoZWierszami), and prints beside it the ratio
+// to one statement summing the same rows by DZIAL, ROZDZIAL, PAR, PAR4 (the sums alone, without
+// the unit rows the window shows); best of five alternating runs; SQLite, and Firebird when
+// TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.5 at every size, and at most 350 MB
+// resident at the peak of a computation of 3,000 units.
 //
 //   bench_group_sums                          100 and 3,000 units, both modes
 //   bench_group_sums --jednostki 1000         these sizes (comma-separated)
