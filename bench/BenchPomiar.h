@@ -44,20 +44,33 @@ inline double Najlepszy(const std::function<void()>& krok, double* najlepszy)
     return s;
 }
 
-// The statement with its values bound by position, read whole; the number of rows.
-inline int Surowo(db::Connection* c, const QString& sql, const QVariantList& wartosci)
+// The statement with its values bound by position, read whole; the number of rows. A caller that
+// knows the number of columns gives it (`kolumn`): the server's driver describes every scaled
+// column with a look-up of its own in the catalogue, which the program's reads do not pay.
+inline int Surowo(db::Connection* c, const QString& sql, const QVariantList& wartosci, int kolumn = -1);
+
+// The statement prepared forward-only on the connection and run with its values bound by position;
+// false (printed: it voids the figures) when it fails.
+inline bool Uruchom(QSqlQuery& q, const QString& sql, const QVariantList& wartosci)
 {
-    QSqlQuery q(c->database());
     q.setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : wartosci)
         q.addBindValue(v);
-    if (!q.exec()) {
-        std::printf("bare: %s\n", qPrintable(q.lastError().text()));
+    if (q.exec())
+        return true;
+    std::printf("bare: %s\n", qPrintable(q.lastError().text()));
+    return false;
+}
+
+inline int Surowo(db::Connection* c, const QString& sql, const QVariantList& wartosci, int kolumn)
+{
+    QSqlQuery q(c->database());
+    if (!Uruchom(q, sql, wartosci))
         return 0;
-    }
     int n = 0;
-    const int kolumn = q.record().count();
+    if (kolumn < 0)
+        kolumn = q.record().count();
     while (q.next()) {
         for (int i = 0; i < kolumn; ++i)
             (void)q.value(i);
@@ -66,11 +79,11 @@ inline int Surowo(db::Connection* c, const QString& sql, const QVariantList& war
     return n;
 }
 
-// The same with named parameters, bound by position in the order the names stand in the text.
-inline int SurowoZNazwami(db::Connection* c, const QString& sql, const QVariantMap& parametry)
+// The text with its named parameters made positional; `wartosci` takes their values in the order
+// the names stand in the text.
+inline QString Pozycyjnie(const QString& sql, const QVariantMap& parametry, QVariantList& wartosci)
 {
     static const QRegularExpression nazwa(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QVariantList wartosci;
     QString tekst;
     int od = 0;
     for (auto it = nazwa.globalMatch(sql); it.hasNext();) {
@@ -79,7 +92,14 @@ inline int SurowoZNazwami(db::Connection* c, const QString& sql, const QVariantM
         wartosci << parametry.value(m.captured(1));
         od = int(m.capturedEnd());
     }
-    tekst += sql.mid(od);
+    return tekst + sql.mid(od);
+}
+
+// The same with named parameters, bound by position in the order the names stand in the text.
+inline int SurowoZNazwami(db::Connection* c, const QString& sql, const QVariantMap& parametry)
+{
+    QVariantList wartosci;
+    const QString tekst = Pozycyjnie(sql, parametry, wartosci);
     return Surowo(c, tekst, wartosci);
 }
 

@@ -42,20 +42,30 @@ inline void TylkoBledyPlatformy()
 
 using Pomiar = std::function<void(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)>;
 
-// The benchmark's main: SQLite in a temporary folder, then Firebird in plikFirebird when a server is named.
-inline int UruchomNaObuSilnikach(int argc, char** argv, const QString& plikFirebird, const Pomiar& pomiar,
-                                 bool kazdyKomunikat = false)
+// The benchmark's main in the chosen modes: SQLite in a temporary folder, then Firebird in
+// plikFirebird when a server is named.
+inline int UruchomWTrybach(int argc, char** argv, const QString& plikFirebird, bool sqlite, bool firebird, const Pomiar& pomiar,
+                           bool kazdyKomunikat = false)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     Cisza cisza(kazdyKomunikat);
     UstawResponderKomunikatow(&cisza);
     QTemporaryDir dir;
-    pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
-    if (const auto fb = PustaBazaFirebird(plikFirebird))
-        pomiar(QStringLiteral("Firebird"), fb->path, true, *fb);
+    if (sqlite)
+        pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {});
+    if (firebird)
+        if (const auto fb = PustaBazaFirebird(plikFirebird))
+            pomiar(QStringLiteral("Firebird"), fb->path, true, *fb);
     UstawResponderKomunikatow(nullptr);
     return 0;
+}
+
+// The same in both modes.
+inline int UruchomNaObuSilnikach(int argc, char** argv, const QString& plikFirebird, const Pomiar& pomiar,
+                                 bool kazdyKomunikat = false)
+{
+    return UruchomWTrybach(argc, argv, plikFirebird, true, true, pomiar, kazdyKomunikat);
 }
 
 } // namespace bench_uruchomienie

@@ -1,9 +1,15 @@
-// The group sums of Rb-27S against a bare aggregate: a group of 1,000 member units, each with a
-// current report of 200 rows (5 chapters of 40 paragraphs, 200,000 QVD2 rows). Times
-// TfrmGrupySpr.LiczSumy for D (queries, merge by key, unit names, order by name, links) against
-// one statement summing the same rows by DZIAL, ROZDZIAL, PAR, PAR4 run through QSqlQuery with every
-// row read; best of five alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a
-// server. Goal: ratio at most 1.5.
+// The group sums of Rb-27S against the same result made bare: a group of member units, each with
+// a current report of 200 rows (5 chapters of 40 paragraphs). Times TfrmGrupySpr.LiczSumy for D
+// (queries, merge by key, unit names, order by name, links) against the program's statement read
+// through QSqlQuery and merged in a plain loop (SurowoZWierszami), and prints beside it the ratio
+// to one statement summing the same rows by DZIAL, ROZDZIAL, PAR, PAR4 (the sums alone, without
+// the unit rows the window shows); best of five alternating runs; SQLite, and Firebird when
+// TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.5 at every size, and at most 350 MB
+// resident at the peak of a computation of 3,000 units.
+//
+//   bench_group_sums                          100 and 3,000 units, both modes
+//   bench_group_sums --jednostki 1000         these sizes (comma-separated)
+//   bench_group_sums --tryb sqlite|firebird   one mode only
 
 #include "BenchFirebird.h"
 #include "BenchPomiar.h"
@@ -28,6 +34,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,11 +43,10 @@
 namespace bench_group_sums {
 
 constexpr int kGrupa = 90001;
-constexpr int kCzlonkow = 1000;
 constexpr int kWierszy = 200;
 const char* const kKwoty[] = {"R1", "R2", "R3", "R4", "R9", "R10", "R5", "R6", "R7", "R8", "R11Z", "R11R"};
 
-void Wypelnij(db::Connection* c)
+void Wypelnij(db::Connection* c, int czlonkow)
 {
     c->startTransaction();
     QSqlQuery rows(c->database());
@@ -56,7 +63,7 @@ void Wypelnij(db::Connection* c)
     obs.addBindValue(QStringLiteral("Grupa szkół"));
     obs.addBindValue(QStringLiteral("G"));
     obs.exec();
-    for (int i = 0; i < kCzlonkow; ++i) {
+    for (int i = 0; i < czlonkow; ++i) {
         const int idQv = 1000 + i;
         const int idSpraw = 100001 + i;
         grupy.addBindValue(kGrupa);
@@ -69,7 +76,9 @@ void Wypelnij(db::Connection* c)
         obs.addBindValue(QStringLiteral("Jednostka %1 %2").arg(QChar(u'A' + (i * 7) % 26)).arg(i));
         obs.addBindValue(QStringLiteral("J"));
         obs.exec();
-        for (int w = 0; w < kWierszy; ++w) {
+        // The first three units' rows are made one by one, the others copied from them below (the
+        // paragraphs repeat every three units): the same rows, many times faster on the server.
+        for (int w = 0; w < kWierszy && i < 3; ++w) {
             const QString dzial = QString::number(750 + (w / 40) * 4);
             const QString rozdzial = dzial + QStringLiteral("%1").arg(w / 40 + 1, 2, 10, QLatin1Char('0'));
             const QString par = QStringLiteral("%1").arg(1 + (w % 40) * 2 + i % 3, 3, 10, QLatin1Char('0'));
@@ -78,6 +87,14 @@ void Wypelnij(db::Connection* c)
             if (!rows.exec())
                 std::printf("insert: %s\n", qPrintable(rows.lastError().text()));
         }
+    }
+    // Units n to 2n - 1 copy units 0 to n - 1: n stays a multiple of three, so each keeps its paragraphs.
+    for (int zrobionych = 3; zrobionych < czlonkow; zrobionych *= 2) {
+        QSqlQuery kopia(c->database());
+        kopia.prepare(QStringLiteral("INSERT INTO QVD2 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1, R2, R4, R9, "
+                                     "R10) SELECT IDSPRAW + ?, ID_QV + ?, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1, R2, "
+                                     "R4, R9, R10 FROM QVD2 WHERE ID_QV >= 1000 AND ID_QV < ?"));
+        bench_pomiar::Wstaw(kopia, {zrobionych, zrobionych, 1000 + std::min(zrobionych, czlonkow - zrobionych)});
     }
     c->commit();
 }
@@ -103,41 +120,153 @@ int Surowo(db::Connection* c)
         wgMiejsca.insert(miejsce, wartosc);
         sql.replace(miejsce, nazwa.size(), QString(nazwa.size(), u' ').replace(0, 1, u'?'));
     }
-    return bench_pomiar::Surowo(c, sql, wgMiejsca.values());
+    return bench_pomiar::Surowo(c, sql, wgMiejsca.values(), 4 + int(std::size(kKwoty)));
+}
+
+const QVariantMap& Parametry()
+{
+    static const QVariantMap parametry{{QStringLiteral("IdVek"), 1},          {QStringLiteral("Rok"), QStringLiteral("11")},
+                                       {QStringLiteral("Kwartal"), QStringLiteral("1")}, {QStringLiteral("Grupa"), kGrupa},
+                                       {QStringLiteral("GrupaRok"), QStringLiteral("11")}, {QStringLiteral("GrupaOkres"), QStringLiteral("1")},
+                                       {QStringLiteral("Czast"), 0}};
+    return parametry;
 }
 
 // LiczSumy's own statement for D run bare through the data layer, every column of every row read:
 // what fetching the unit rows costs before any merge.
 int SamoZapytanie(db::Connection* c)
 {
-    const QVariantMap parametry{{QStringLiteral("IdVek"), 1},          {QStringLiteral("Rok"), QStringLiteral("11")},
-                                {QStringLiteral("Kwartal"), QStringLiteral("1")}, {QStringLiteral("Grupa"), kGrupa},
-                                {QStringLiteral("GrupaRok"), QStringLiteral("11")}, {QStringLiteral("GrupaOkres"), QStringLiteral("1")},
-                                {QStringLiteral("Czast"), 0}};
-    db::RowStream q(c, TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, c->isServer()), parametry);
+    db::RowStream q(c, TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, c->isServer()), Parametry());
     return bench_pomiar::PrzeczytajWszystko(q);
+}
+
+// Where a bare side leaves a result, so that the compiler cannot drop the work that made it.
+volatile int zlew = 0;
+
+// The same result made bare: the unit rows of the program's statement read through QSqlQuery,
+// summed by key in a plain hash (whole grosze), each unit row kept with its amounts, the sums
+// ordered by key and the unit rows by their units' names read from QVOBS. Gives the number of sums.
+int SurowoZWierszami(db::Connection* c)
+{
+    constexpr int kKwot = int(std::size(kKwoty));
+    struct Wiersz {
+        int suma;
+        int idQv;
+        qint64 kwoty[kKwot];
+        quint16 jest;
+    };
+    struct Suma {
+        QString klucz;
+        qint64 kwoty[kKwot] = {};
+        quint16 jest = 0;
+    };
+    QVariantList wartosci;
+    const QString sql = bench_pomiar::Pozycyjnie(TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, c->isServer()), Parametry(), wartosci);
+    QSqlQuery q(c->database());
+    if (!bench_pomiar::Uruchom(q, sql, wartosci))
+        return 0;
+    const bool wGroszach = c->isServer();
+    QHash<QString, int> indeks;
+    std::vector<Suma> sumy;
+    std::vector<Wiersz> wiersze;
+    QString klucz;
+    while (q.next()) {
+        klucz.resize(0);
+        for (int k = 1; k <= 4; ++k) {
+            klucz += q.value(k).toString();
+            klucz += QChar(0x1f);
+        }
+        auto it = indeks.constFind(klucz);
+        if (it == indeks.constEnd()) {
+            it = indeks.insert(klucz, int(sumy.size()));
+            sumy.push_back({klucz});
+        }
+        Wiersz w{it.value(), q.value(0).toInt(), {}, 0};
+        Suma& s = sumy[size_t(w.suma)];
+        for (int a = 0; a < kKwot; ++a) {
+            const QVariant v = q.value(5 + a);
+            if (v.isNull())
+                continue;
+            w.kwoty[a] = wGroszach ? v.toLongLong() : qRound64(v.toDouble() * 100);
+            w.jest |= quint16(1u << a);
+            s.kwoty[a] += w.kwoty[a];
+            s.jest |= quint16(1u << a);
+        }
+        wiersze.push_back(w);
+    }
+    std::vector<int> porzadek(sumy.size());
+    for (size_t i = 0; i < porzadek.size(); ++i)
+        porzadek[i] = int(i);
+    std::sort(porzadek.begin(), porzadek.end(), [&](int a, int b) { return sumy[size_t(a)].klucz < sumy[size_t(b)].klucz; });
+    QSqlQuery n(c->database());
+    bench_pomiar::Uruchom(n, QStringLiteral("SELECT ID_QV, NAZWA FROM QVOBS WHERE ROK = ? AND OKRES = ?"),
+                          {QStringLiteral("11"), QStringLiteral("1")});
+    QHash<int, QString> nazwy;
+    while (n.next())
+        nazwy.insert(n.value(0).toInt(), n.value(1).toString());
+    // The units ranked by name once, then the rows by their unit's rank.
+    QHash<int, int> ranga;
+    for (const Wiersz& w : wiersze)
+        ranga.insert(w.idQv, 0);
+    QList<int> jednostki = ranga.keys();
+    std::sort(jednostki.begin(), jednostki.end(), [&](int a, int b) { return nazwy.value(a) < nazwy.value(b); });
+    for (int i = 0; i < jednostki.size(); ++i)
+        ranga[jednostki[i]] = i;
+    std::vector<std::pair<int, int>> wgRangi;
+    wgRangi.reserve(wiersze.size());
+    for (size_t i = 0; i < wiersze.size(); ++i)
+        wgRangi.emplace_back(ranga.value(wiersze[i].idQv), int(i));
+    std::stable_sort(wgRangi.begin(), wgRangi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    zlew = wgRangi.empty() ? 0 : wgRangi.front().second + porzadek.front();
+    return int(sumy.size());
 }
 
 using bench_pomiar::Najlepszy;
 
-void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
+// The peak resident size of the process is counted again from its present size (Linux).
+void LiczSzczytOdNowa()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The peak resident size since it was last counted again, in MB (0: unknown).
+double SzczytMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linia : f.readAll().split('\n'))
+        if (linia.startsWith("VmHWM:"))
+            return linia.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia, int czlonkow)
 {
     StanowiskoPomiaru st(plik, serwer, ustawienia);
     db::Connection* c = st.Baza();
     QElapsedTimer t;
     t.start();
-    Wypelnij(c);
-    std::printf("%s: %d QVD2 rows made in %.1f s\n", qPrintable(nazwa), kCzlonkow * kWierszy, t.nsecsElapsed() / 1e9);
+    Wypelnij(c, czlonkow);
+    std::printf("%s %d units: %d QVD2 rows made in %.1f s\n", qPrintable(nazwa), czlonkow, czlonkow * kWierszy, t.nsecsElapsed() / 1e9);
 
     TfrmGrupySpr okno;
     okno.WypelnijListy();
     okno.cmbWybierzTypspr->setCurrentIndex(0);
     okno.cmbWybierzTypsprChange();
     okno.cmbGrupy->setCurrentIndex(okno.cmbGrupy->findData(kGrupa));
-    double tLicz = 1e9, tSurowe = 1e9, tWiersze = 1e9;
-    int sum = 0, jednostek = 0, surowych = 0, wierszy = 0;
+    // The peak of one computation, before the bare sides have held anything.
+    LiczSzczytOdNowa();
+    const double przed = SzczytMB();
+    okno.LiczSumy();
+    const double szczyt = SzczytMB();
+    double tLicz = 1e9, tSurowe = 1e9, tWiersze = 1e9, tZWierszami = 1e9;
+    int sum = 0, jednostek = 0, surowych = 0, wierszy = 0, zWierszami = 0;
     for (int proba = 0; proba < 5; ++proba) {
         Najlepszy([&] { surowych = Surowo(c); }, &tSurowe);
+        Najlepszy([&] { zWierszami = SurowoZWierszami(c); }, &tZWierszami);
         Najlepszy([&] { wierszy = SamoZapytanie(c); }, &tWiersze);
         Najlepszy([&] {
             okno.LiczSumy();
@@ -145,11 +274,17 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             jednostek = okno.TblSprJed->RecordCount();
         }, &tLicz);
     }
-    okno.TblSprJed->SetMasterSource(nullptr, QString(), QString());
-    std::printf("%s LiczSumy D: %d sums, %d unit rows in all, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), sum, okno.TblSprJed->RecordCount(), tLicz, surowych, tSurowe, tLicz / tSurowe);
-    std::printf("%s LiczSumy's statement alone: %d rows, %.3f s (%.2f of the bare aggregate)\n", qPrintable(nazwa), wierszy, tWiersze,
-                tWiersze / tSurowe);
+    std::printf("%s %d units LiczSumy D vs the same made bare: %.3f s / %.3f s (%d / %d sums, %d unit rows); ratio %.2f (goal: at most 1.5)\n",
+                qPrintable(nazwa), czlonkow, tLicz, tZWierszami, sum, zWierszami, okno.TblSprJed->IleWszystkich(), tLicz / tZWierszami);
+    std::printf("%s %d units LiczSumy D against the bare aggregate alone (the sums without their unit rows): %d rows, %.3f s; %.2f\n",
+                qPrintable(nazwa), czlonkow, surowych, tSurowe, tLicz / tSurowe);
+    std::printf("%s %d units LiczSumy's statement alone: %d rows, %.3f s (%.2f of the bare aggregate)\n", qPrintable(nazwa), czlonkow,
+                wierszy, tWiersze, tWiersze / tSurowe);
+    // Only the large group has a memory goal; the smaller ones print their peak for comparison.
+    if (czlonkow >= 3000)
+        std::printf("%s %d units peak resident MB %.0f (goal: at most 350)\n", qPrintable(nazwa), czlonkow, szczyt);
+    else
+        std::printf("%s %d units peak resident %.0f MB (%.0f MB before the computation)\n", qPrintable(nazwa), czlonkow, szczyt, przed);
     Q_UNUSED(jednostek);
 }
 
@@ -157,5 +292,35 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
 int main(int argc, char** argv)
 {
-    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, QStringLiteral("bench_group_sums.fdb"), bench_group_sums::Pomiar);
+    QList<int> rozmiary{100, 3000};
+    bool sqlite = true;
+    bool firebird = true;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray opcja(argv[i]);
+        const QByteArray wartosc(argv[i + 1]);
+        if (opcja == "--jednostki") {
+            rozmiary.clear();
+            for (const QByteArray& r : wartosc.split(','))
+                if (r.toInt() > 0)
+                    rozmiary << r.toInt();
+        } else if (opcja == "--tryb") {
+            sqlite = wartosc == "sqlite";
+            firebird = wartosc == "firebird";
+        }
+    }
+    return bench_uruchomienie::UruchomWTrybach(
+        argc, argv, QStringLiteral("bench_group_sums.fdb"), sqlite, firebird,
+        [&](const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia) {
+            for (int czlonkow : rozmiary) {
+                // Each size on a database of its own.
+                if (serwer) {
+                    const auto fb = PustaBazaFirebird(QStringLiteral("bench_group_sums.fdb"));
+                    bench_group_sums::Pomiar(nazwa, fb->path, true, *fb, czlonkow);
+                } else {
+                    for (const QString& f : {plik, plik + QStringLiteral("-wal"), plik + QStringLiteral("-shm")})
+                        QFile::remove(f);
+                    bench_group_sums::Pomiar(nazwa, plik, false, ustawienia, czlonkow);
+                }
+            }
+        });
 }

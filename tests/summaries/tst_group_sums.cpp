@@ -206,6 +206,25 @@ private slots:
         QCOMPARE(Wiersze(g.jedn[0], {"IDPOZ", "ID_QV", "NAZWA", "R1"}),
                  QStringList({"2|103|-|5", "1|102|Biblioteka|0.2", "1|101|Żłobek|0.1", "3|101|Żłobek|1"}));
 
+        // As the window holds them: under the sums by IDPOZ, only the shown sum's rows, in the same
+        // order; unlinked none; every row for the printout's copy; the rows are not edited.
+        g.jedn[0].OgraniczDoSumyNadrzednej(true);
+        g.jedn[0].SetMasterSource(&g.sumy[0], QStringLiteral("IDPOZ"), QStringLiteral("IDPOZ"));
+        QStringList podSumami;
+        for (g.sumy[0].First(); !g.sumy[0].Eof(); g.sumy[0].Next())
+            podSumami << Wiersze(g.jedn[0], {"IDPOZ", "ID_QV", "NAZWA", "R1"}).join(u' ');
+        QCOMPARE(podSumami, QStringList({"1|102|Biblioteka|0.2 1|101|Żłobek|0.1", "2|103|-|5", "3|101|Żłobek|1"}));
+        QVERIFY(!g.jedn[0].CanModify());
+        g.jedn[0].SetMasterSource(nullptr, QString(), QString());
+        QCOMPARE(g.jedn[0].RecordCount(), 0);
+        QCOMPARE(g.jedn[0].IleWszystkich(), 4);
+        TTabelaJednostek kopia;
+        g.jedn[0].KopiujWszystkieSumy(kopia);
+        QCOMPARE(Wiersze(kopia, {"IDPOZ", "ID_QV", "NAZWA", "R1"}),
+                 QStringList({"2|103|-|5", "1|102|Biblioteka|0.2", "1|101|Żłobek|0.1", "3|101|Żłobek|1"}));
+        g.jedn[0].OgraniczDoSumyNadrzednej(false);
+        QCOMPARE(g.jedn[0].RecordCount(), 4);
+
         // Partial report 2 counts only its own versions.
         g.Licz(QStringLiteral("D"), 2);
         QCOMPARE(Wiersze(g.sumy[0], {"PAR", "R1"}), QStringList({"075|3.5"}));

@@ -21,7 +21,7 @@ db::FieldDef Pole(const QString& nazwa, db::FieldType typ, int rozmiar = 0, bool
     return d;
 }
 
-QVariant Kwota2Wariant(const std::vector<qint64>& kwoty, const std::vector<bool>& jest, size_t i)
+QVariant Kwota2Wariant(const std::vector<qint64>& kwoty, const std::vector<char>& jest, size_t i)
 {
     return jest[i] ? QVariant(Kwota::ZDziesieciotysiecznych(kwoty[i]).NaDouble()) : QVariant();
 }
@@ -34,11 +34,11 @@ void TStronaSum::Zdefiniuj(bool opis, const QList<TKolumnaKlucza>& klucze, const
     m_klucze = klucze;
     m_kwoty = kwoty;
     m_sumyW.clear();
-    m_jednostkiW.clear();
-    m_kwotyJ.clear();
-    m_jestJ.clear();
+    m_jedn = {};
+    m_jedn.kwot = int(kwoty.size());
     m_indeks.clear();
     m_indeksJednostek.clear();
+    m_indeksJednostekPoUporzadkowaniu = false;
 
     m_jednostki->SetMasterSource(nullptr, QString(), QString());
     m_jednostki->SetFiltered(false);
@@ -115,12 +115,13 @@ QString TStronaSum::Tekst(const QVariantList& klucz) const
 
 int TStronaSum::Suma(const QVariantList& klucz, bool* nowa)
 {
-    // The key's text straight from the values (as Tekst gives it for their normal forms), so that
-    // a row of a known key makes nothing else.
-    QString tekst;
-    tekst.reserve(40);
+    // The key's text straight from the values (as Tekst gives it for their normal forms), in the
+    // page's own buffer, which keeps its room from row to row: a row of a known key makes nothing.
+    QString& tekst = m_tekstKlucza;
+    tekst.resize(0);
+    const QVariant brak;
     for (int i = 0; i < m_klucze.size(); ++i) {
-        const QVariant& v = i < klucz.size() ? klucz[i] : QVariant();
+        const QVariant& v = i < klucz.size() ? klucz[i] : brak;
         if (v.isNull()) {
             tekst += QLatin1Char('0');
         } else if (m_klucze[i].Typ == db::FieldType::Integer) {
@@ -154,7 +155,7 @@ int TStronaSum::Suma(const QVariantList& klucz, bool* nowa)
     WierszSumy w;
     w.klucz = k;
     w.k.kwoty.assign(size_t(m_kwoty.size()), 0);
-    w.k.jest.assign(size_t(m_kwoty.size()), false);
+    w.k.jest.assign(size_t(m_kwoty.size()), 0);
     m_sumyW.push_back(std::move(w));
     const int indeks = int(m_sumyW.size()) - 1;
     m_indeks.insert(tekst, indeks);
@@ -172,13 +173,7 @@ void TStronaSum::Dodaj(WierszKwot& w, int kwota, const QVariant& wartosc)
 {
     if (kwota < 0)
         return;
-    const size_t i = size_t(kwota);
-    qint64 d = 0;
-    if (WartoscKwoty(wartosc, d))
-        w.kwoty[i] += d;
-    else if (!w.jest[i])
-        return;
-    w.jest[i] = true;
+    DodajKwote(w.kwoty[size_t(kwota)], w.jest[size_t(kwota)], wartosc);
 }
 
 void TStronaSum::DodajDoSumy(int suma, int kwota, const QVariant& wartosc)
@@ -188,14 +183,21 @@ void TStronaSum::DodajDoSumy(int suma, int kwota, const QVariant& wartosc)
 
 int TStronaSum::NowaJednostka(int suma, int idQv)
 {
-    m_jednostkiW.push_back({suma, idQv});
-    m_kwotyJ.resize(m_kwotyJ.size() + size_t(m_kwoty.size()), 0);
-    m_jestJ.resize(m_jestJ.size() + size_t(m_kwoty.size()), 0);
-    return int(m_jednostkiW.size()) - 1;
+    return m_jedn.Dodaj(suma, idQv);
 }
 
 int TStronaSum::Jednostka(int suma, int idQv)
 {
+    if (m_indeksJednostekPoUporzadkowaniu) {
+        // After the sums were reordered every unit row is found by its sum and unit, the last of
+        // equal ones: made when first asked for, since most pages never ask.
+        m_indeksJednostekPoUporzadkowaniu = false;
+        m_indeksJednostek.clear();
+        for (size_t j = 0; j < m_jedn.wiersze.size(); ++j) {
+            const TWierszeJednostek::Wiersz& w = m_jedn.wiersze[j];
+            m_indeksJednostek.insert((qint64(w.suma) << 32) ^ quint32(w.idQv), int(j));
+        }
+    }
     const qint64 klucz = (qint64(suma) << 32) ^ quint32(idQv);
     const auto it = m_indeksJednostek.constFind(klucz);
     if (it != m_indeksJednostek.constEnd())
@@ -221,7 +223,7 @@ void TStronaSum::DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc)
     if (jest)
         w.kwoty[size_t(kwota)] += wartosc;
     if (jest || w.jest[size_t(kwota)])
-        w.jest[size_t(kwota)] = true;
+        w.jest[size_t(kwota)] = 1;
 }
 
 void TStronaSum::DodajDoJednostki(int jednostka, int kwota, bool jest, qint64 wartosc)
@@ -230,9 +232,9 @@ void TStronaSum::DodajDoJednostki(int jednostka, int kwota, bool jest, qint64 wa
         return;
     const size_t i = size_t(jednostka) * size_t(m_kwoty.size()) + size_t(kwota);
     if (jest)
-        m_kwotyJ[i] += wartosc;
-    if (jest || m_jestJ[i])
-        m_jestJ[i] = 1;
+        m_jedn.kwoty[i] += wartosc;
+    if (jest || m_jedn.jest[i])
+        m_jedn.jest[i] = 1;
 }
 
 void TStronaSum::DodajKwote(qint64& suma, char& jest, const QVariant& wartosc)
@@ -250,7 +252,7 @@ void TStronaSum::DodajDoJednostki(int jednostka, int kwota, const QVariant& wart
     if (kwota < 0)
         return;
     const size_t i = size_t(jednostka) * size_t(m_kwoty.size()) + size_t(kwota);
-    DodajKwote(m_kwotyJ[i], m_jestJ[i], wartosc);
+    DodajKwote(m_jedn.kwoty[i], m_jedn.jest[i], wartosc);
 }
 
 void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
@@ -296,18 +298,15 @@ void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
     for (auto it = m_indeks.begin(); it != m_indeks.end(); ++it)
         it.value() = nowe[size_t(it.value())];
     m_indeksJednostek.clear();
-    for (size_t j = 0; j < m_jednostkiW.size(); ++j) {
-        WierszJednostki& w = m_jednostkiW[j];
+    for (TWierszeJednostek::Wiersz& w : m_jedn.wiersze)
         w.suma = nowe[size_t(w.suma)];
-        m_indeksJednostek.insert((qint64(w.suma) << 32) ^ quint32(w.idQv), int(j));
-    }
+    m_indeksJednostekPoUporzadkowaniu = true;
 }
 
 void TStronaSum::Zapisz()
 {
     using namespace StronaSumPomocnicze;
     const int pierwszyKluczS = m_opis ? 3 : 2;
-    const int pierwszyKluczJ = 3;
     const int kluczy = int(m_klucze.size());
     std::vector<db::RecordPtr> sumy;
     sumy.reserve(m_sumyW.size());
@@ -325,23 +324,16 @@ void TStronaSum::Zapisz()
             r->values[pierwszyKluczS + kluczy + int(a)] = Kwota2Wariant(w.k.kwoty, w.k.jest, a);
         sumy.push_back(std::move(r));
     }
-    const size_t kwot = size_t(m_kwoty.size());
-    const auto wypelnij = [&](size_t j, QVector<QVariant>& r) {
-        const WierszJednostki& w = m_jednostkiW[j];
-        r[0] = w.suma + 1;
-        r[1] = w.idQv;
-        const WierszSumy& s = m_sumyW[size_t(w.suma)];
-        for (int k = 0; k < kluczy; ++k)
-            r[pierwszyKluczJ + k] = s.klucz[k];
-        for (size_t a = 0; a < kwot; ++a) {
-            const size_t i = j * kwot + a;
-            if (m_jestJ[i])
-                r[pierwszyKluczJ + kluczy + int(a)] = Kwota::ZDziesieciotysiecznych(m_kwotyJ[i]).NaDouble();
-        }
-    };
     ZastapWiersze(*m_sumy, std::move(sumy));
-    m_jednostki->EmptyTable();
-    m_jednostki->DodajWiersze(m_jednostkiW.size(), wypelnij);
+    m_jedn.klucze.clear();
+    m_jedn.klucze.reserve(m_sumyW.size());
+    for (const WierszSumy& w : m_sumyW)
+        m_jedn.klucze.push_back(w.klucz);
+    m_jednostki->UstawWiersze(std::move(m_jedn));
+    m_jedn = {};
+    m_jedn.kwot = int(m_kwoty.size());
+    m_indeksJednostek.clear();
+    m_indeksJednostekPoUporzadkowaniu = false;
 }
 
 int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota, bool opisZNazwy,

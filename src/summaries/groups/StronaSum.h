@@ -4,6 +4,7 @@
 // exactly as Kwota, and the tables take the merged rows in one pass when the page is written.
 
 #include "core/services/Kwota.h"
+#include "summaries/groups/TabelaJednostek.h"
 
 #include "platform/db/Field.h"
 
@@ -18,7 +19,6 @@ namespace db {
 class MemTable;
 class RowStream;
 } // namespace db
-class TTabelaJednostek;
 
 struct TKolumnaKlucza {
     QString Nazwa;
@@ -73,16 +73,12 @@ public:
 private:
     struct WierszKwot {
         std::vector<qint64> kwoty;
-        std::vector<bool> jest;
+        std::vector<char> jest;
     };
     struct WierszSumy {
         QVariantList klucz;
         QString opis;
         WierszKwot k;
-    };
-    struct WierszJednostki {
-        int suma = 0;
-        int idQv = 0;
     };
     QVariant Normalny(int kolumna, const QVariant& wartosc) const;
     QString Tekst(const QVariantList& klucz) const;
@@ -95,12 +91,12 @@ private:
     QList<TKolumnaKlucza> m_klucze;
     QStringList m_kwoty;
     std::vector<WierszSumy> m_sumyW;
-    std::vector<WierszJednostki> m_jednostkiW;
-    // The unit rows' amounts, row after row, and whether anything was added to each.
-    std::vector<qint64> m_kwotyJ;
-    std::vector<char> m_jestJ;
+    // The unit rows, handed to the unit-rows table when the page is written.
+    TWierszeJednostek m_jedn;
     QHash<QString, int> m_indeks;
     QHash<qint64, int> m_indeksJednostek;
+    bool m_indeksJednostekPoUporzadkowaniu = false;
+    QString m_tekstKlucza;
 };
 
 // A value read as an amount in ten-thousandths, as Kwota takes it (false: empty).

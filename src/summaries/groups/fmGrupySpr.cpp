@@ -104,9 +104,12 @@ TfrmGrupySpr::TfrmGrupySpr(QWidget* parent) : ui::Dialog(parent)
     m_strony[0] = new TStronaSum(tblSprS, TblSprJed);
     m_strony[1] = new TStronaSum(TblSprS1, TblSprJed1);
     m_strony[2] = new TStronaSum(TblSprS2, TblSprJed2);
-    // The print's copies of the unit rows (`PrzygotujWydruk`) filter by the same handler.
-    for (TTabelaJednostek* t : {TblSprJed, TblSprJed1, TblSprJed2})
+    // The print's copies of the unit rows (`PrzygotujWydruk`) filter by the same handler. The grid
+    // shows the units of one sum at a time: the others stay compact.
+    for (TTabelaJednostek* t : {TblSprJed, TblSprJed1, TblSprJed2}) {
         t->SetOnFilterRecord([this](db::DataSet& jednostki) { return mtbSprJedFilterRecord(jednostki); });
+        t->OgraniczDoSumyNadrzednej(true);
+    }
     const char* const kopie[] = {"JednostkiWydruku", "JednostkiWydruku1", "JednostkiWydruku2"};
     for (int s = 0; s < 3; ++s)
         m_jednostkiWydruku[s] = Tabela<TTabelaJednostek>(this, kopie[s]);
