@@ -668,7 +668,10 @@ Executor::ArgList::ArgList(Executor& executor, const std::vector<ExprPtr>& exprs
     m_args = lists[executor.m_argListsInUse++].get();
     try {
         m_args->reserve(exprs.size());
-        for (const ExprPtr& e : exprs) m_args->push_back(derefTaken(executor.eval(*e)));
+        for (const ExprPtr& e : exprs) {
+            Value& v = m_args->emplace_back(executor.eval(*e));
+            if (v.type() == Value::Type::Ref) v = Value(*v.target());
+        }
     } catch (...) {
         giveBack();
         throw;
@@ -685,7 +688,8 @@ void Executor::ArgList::giveBack()
 
 HostObjectPtr Executor::evalObject(const Expr& e)
 {
-    Value v = derefTaken(eval(e));
+    Value v = eval(e);
+    if (v.type() == Value::Type::Ref) v = Value(*v.target());
     if (!v.isObject()) error(QStringLiteral("Object expected but %1 found").arg(v.typeName()));
     if (!v.object()) error(QStringLiteral("Access to a nil object"));
     return v.takeObject();
@@ -848,10 +852,12 @@ Value Executor::eval(const Expr& e)
     return {};
 }
 
-// One operator, its left operand already evaluated.
+// One operator, its left operand already evaluated. A variable's value is taken before the right
+// operand runs (it may change the variable); any other left operand is the caller's own.
 Value Executor::evalBinary(const BinaryExpr& b, const Value& left)
 {
-    const Value l = deref(left);
+    Value taken;
+    const Value& l = left.type() == Value::Type::Ref ? (taken = *left.target()) : left;
     if (b.op == Op::In) return Value(evalIn(l, *b.right));
     if ((b.op == Op::And || b.op == Op::Or) && l.type() == Value::Type::Boolean) {
         // Booleans short-circuit.
