@@ -45,6 +45,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -898,8 +899,10 @@ private slots:
         QCOMPARE(st.log.boxes().count(), 1);
         const QString log = st.log.log();
         QVERIFY(log.contains(QStringLiteral("Function: \"RB50\"")));
-        QVERIFY(log.contains(QStringLiteral("zrocony podpisany xml")));
-        QVERIFY(!log.isEmpty());
+        // The library's result is named by its length and digest, not copied into the log.
+        static const QRegularExpression wynik(QStringLiteral("zrocony podpisany xml: [0-9]+ B, SHA-256 [0-9a-f]{64}\r?\n"));
+        QCOMPARE(log.count(wynik), 4);
+        QVERIFY(!log.contains(QStringLiteral("<Podpisz>")));
         QVERIFY(!log.contains(kPinWyrazny));
     }
 

@@ -11,10 +11,13 @@
 #include "TestMain.h"
 
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <tuple>
 
 namespace tstxmlsigner {
 
@@ -62,6 +65,25 @@ QByteArray PaczkaWeryfikacji(const QByteArray& xml, const QByteArray& podpis)
 
 using PodpisFragmentuFn = const char* (*)(const char*, const char*, const char*, const char*);
 using OpisBleduFn = const char* (*)();
+
+// The library as the program loads it: by its path, its functions by their names.
+struct Biblioteka {
+    QLibrary lib{QString::fromUtf8(TERAVO_XMLPODPIS)};
+    PodpisFragmentuFn podpis = nullptr;
+    PodpisFragmentuFn init = nullptr;
+    OpisBleduFn opis = nullptr;
+    void (*koniec)() = nullptr;
+
+    Biblioteka()
+    {
+        if (!lib.load())
+            return;
+        podpis = reinterpret_cast<PodpisFragmentuFn>(lib.resolve("PodpisFragmentu"));
+        init = reinterpret_cast<PodpisFragmentuFn>(lib.resolve("PodpisFragmentuInit"));
+        opis = reinterpret_cast<OpisBleduFn>(lib.resolve("OpisBledu"));
+        koniec = reinterpret_cast<void (*)()>(lib.resolve("PodpisFragmentuKoniec"));
+    }
+};
 
 class TestXmlSigner : public QObject {
     Q_OBJECT
@@ -225,14 +247,11 @@ private slots:
         QVERIFY(!r.error.contains(QStringLiteral("Tajne")));
     }
 
-    // The library as the program loads it: by its path, its functions by their names.
     void biblioteka()
     {
-        QLibrary lib(QString::fromUtf8(TERAVO_XMLPODPIS));
-        QVERIFY2(lib.load(), qPrintable(lib.errorString()));
-        auto podpis = reinterpret_cast<PodpisFragmentuFn>(lib.resolve("PodpisFragmentu"));
-        auto init = reinterpret_cast<PodpisFragmentuFn>(lib.resolve("PodpisFragmentuInit"));
-        auto opis = reinterpret_cast<OpisBleduFn>(lib.resolve("OpisBledu"));
+        const Biblioteka b;
+        QVERIFY2(b.lib.isLoaded(), qPrintable(b.lib.errorString()));
+        const auto [podpis, init, opis] = std::tuple(b.podpis, b.init, b.opis);
         QVERIFY(podpis && init && opis);
 
         // A relative profile is taken against the main folder given at init.
@@ -270,6 +289,57 @@ private slots:
         QVERIFY(QByteArray(opis()).contains("\"Inny\""));
         QVERIFY(!podpis("", Haslo.constData(), Fragment.constData(), "#Rb-27s-15"));
         QVERIFY(!QByteArray(opis()).isEmpty());
+    }
+
+    // The key init opens serves the signatures of its batch only while the file and the PIN are
+    // those it was opened with: a wrong PIN fails as before, a file replaced or removed meanwhile
+    // is read again, and after the batch's end nothing of it is used.
+    void partiaPodpisow()
+    {
+        const Biblioteka b;
+        QVERIFY2(b.lib.isLoaded(), qPrintable(b.lib.errorString()));
+        const auto [podpis, init, opis, koniec] = std::tuple(b.podpis, b.init, b.opis, b.koniec);
+        QVERIFY(podpis && init && opis && koniec);
+        QVERIFY2(m_klucze->dodaj(QStringLiteral("partia"), QStringLiteral("Anna Partia"), QDateTime::currentDateTime().addYears(-1),
+                                 QDateTime::currentDateTime().addYears(1)),
+                 qPrintable(m_klucze->blad()));
+
+        const QString plik = P(QStringLiteral("partia-karta.p12"));
+        const QByteArray sciezka = QFile::encodeName(plik);
+        // The signer of a signature made now with the file, empty when the library refused.
+        auto podpisujacy = [&](const QByteArray& pin) {
+            const char* wynik = podpis(sciezka.constData(), pin.constData(), Fragment.constData(), "#Rb-27s-15");
+            return wynik ? sign::verifySignature(QByteArray(wynik), 0, Opcje()).signerName : QString();
+        };
+        // Another key put in the file's place, its time of change moved on as a copy's would be.
+        auto podmien = [&](const QString& rodzaj) {
+            const QDateTime byl = QFileInfo(plik).lastModified();
+            QFile::remove(plik);
+            QVERIFY(QFile::copy(m_klucze->p12(rodzaj), plik));
+            QFile nowy(plik);
+            if (byl.isValid())
+                QVERIFY(nowy.open(QIODevice::ReadWrite) && nowy.setFileTime(byl.addSecs(5), QFileDevice::FileModificationTime));
+        };
+
+        podmien(QStringLiteral("wazny"));
+        QCOMPARE(QByteArray(init(sciezka.constData(), Haslo.constData(), "", "")), QByteArray("true"));
+        QCOMPARE(podpisujacy(Haslo), CertyfikatyPodpisu::nazwa(QStringLiteral("wazny")));
+        QCOMPARE(podpisujacy("zly-pin-998"), QString());
+        QVERIFY(QByteArray(opis()).contains("Błędny PIN"));
+        QCOMPARE(podpisujacy(Haslo), CertyfikatyPodpisu::nazwa(QStringLiteral("wazny")));
+
+        podmien(QStringLiteral("partia"));
+        QCOMPARE(podpisujacy(Haslo), QStringLiteral("Anna Partia"));
+        QFile::remove(plik);
+        QCOMPARE(podpisujacy(Haslo), QString());
+        QVERIFY(QByteArray(opis()).contains("Nie można odczytać pliku klucza"));
+
+        // A failed init leaves no batch behind; the end of one without a batch does nothing.
+        podmien(QStringLiteral("wazny"));
+        QVERIFY(!init(sciezka.constData(), "zly-pin-998", "", ""));
+        QCOMPARE(podpisujacy("zly-pin-998"), QString());
+        koniec();
+        QCOMPARE(podpisujacy(Haslo), CertyfikatyPodpisu::nazwa(QStringLiteral("wazny")));
     }
 };
 

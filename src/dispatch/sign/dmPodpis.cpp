@@ -262,6 +262,8 @@ QString TdtmPodpis::EksportujXML(int idSpraw, const QString& czesc)
 
 void TdtmPodpis::ZwolnijPIN()
 {
+    // The batch of this PIN ends with it.
+    ZakonczPodpisywanie(Biblioteka);
     delete frmPodpisPIN;
     frmPodpisPIN = nullptr;
 }

@@ -11,6 +11,8 @@
 #include "core/ui/PleaseWait.h"
 #include "core/ui/PokazKomunikat.h"
 
+#include "platform/sign/XmlSigner.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -32,11 +34,20 @@ void Blad(const QString& tekst)
     PokazKomunikat(tekst, 0x2 | 0x10);
 }
 
+const char* const kPodpisFragmentuKoniec = "PodpisFragmentuKoniec";
+
+// The libraries loaded so far, by path; kept until the program ends.
+QHash<QString, QLibrary*>& Zaladowane()
+{
+    static QHash<QString, QLibrary*> zaladowane;
+    return zaladowane;
+}
+
 // Each library once per path, loaded on first use and kept until the program ends; nullptr when it
 // cannot be loaded (told in a box and recorded).
 QLibrary* Biblioteka(const QString& sciezka)
 {
-    static QHash<QString, QLibrary*> zaladowane;
+    QHash<QString, QLibrary*>& zaladowane = Zaladowane();
     if (QLibrary* l = zaladowane.value(sciezka))
         return l;
     auto* l = new QLibrary(sciezka);
@@ -144,9 +155,13 @@ QString PodpiszFragment(const QString& xml, const QString& profil, const QString
         ZapiszSlad(QStringLiteral("zwrocony blad podczas podpisywania xml"));
         return QString();
     }
-    const QString tekst = QString::fromUtf8(wynik);
-    ZapiszSlad(QStringLiteral("zrocony podpisany xml: ") + tekst);
-    return tekst;
+    // The entry names the result by its length and digest: the XML it signed and the signature
+    // taken from it are both stored, and a copy of every result would only swell the log.
+    const QByteArrayView bajty(wynik);
+    ZapiszSlad(QStringLiteral("zrocony podpisany xml: %1 B, SHA-256 %2")
+                   .arg(bajty.size())
+                   .arg(QString::fromLatin1(sign::sha256(bajty).toHex())));
+    return QString::fromUtf8(bajty);
 }
 
 bool InicjujPodpis(const QString& biblioteka, const QString& profil)
@@ -168,6 +183,18 @@ bool InicjujPodpis(const QString& biblioteka, const QString& profil)
         return false;
     }
     return QString::fromUtf8(wynik) == QLatin1String("true");
+}
+
+void ZakonczPodpisywanie(const QString& biblioteka)
+{
+    using namespace u_podpis;
+    QLibrary* l = Zaladowane().value(biblioteka);
+    if (!l)
+        return;
+    // Not every signing library has it: one without keeps nothing between calls to free.
+    using FunkcjaKonca = void (*)();
+    if (auto koniec = reinterpret_cast<FunkcjaKonca>(l->resolve(kPodpisFragmentuKoniec)))
+        koniec();
 }
 
 QString UsunKonceLinii(const QString& tekst)

@@ -20,6 +20,10 @@ QString PodpiszFragment(const QString& xml, const QString& profil, const QString
 // it answers "true". A failure is shown in an error box.
 bool InicjujPodpis(const QString& biblioteka, const QString& profil);
 
+// Ends the batch InicjujPodpis began: a library that keeps the opened key for it frees it. Only a
+// library already loaded is asked, and one without the function is left as it is.
+void ZakonczPodpisywanie(const QString& biblioteka);
+
 // The text with every CR LF pair removed.
 QString UsunKonceLinii(const QString& tekst);
 

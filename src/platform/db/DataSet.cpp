@@ -81,6 +81,7 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs)
     if (same)
         return; // keep the Field objects callers may hold across a re-open
     m_fields.clear();
+    ++m_fieldsGeneration;
     for (size_t i = 0; i < m_defs.size(); ++i)
         m_fields.push_back(std::make_unique<Field>(this, int(i), m_defs[i]));
 }

@@ -661,17 +661,35 @@ Value Executor::evalName(const NameExpr& n)
 
 // Expressions.
 
-Args Executor::evalArgs(const std::vector<ExprPtr>& exprs)
+Executor::ArgList::ArgList(Executor& executor, const std::vector<ExprPtr>& exprs) : m_executor(executor)
 {
-    Args args;
-    args.reserve(exprs.size());
-    for (const ExprPtr& e : exprs) args.push_back(derefTaken(eval(*e)));
-    return args;
+    std::vector<std::unique_ptr<Args>>& lists = executor.m_argLists;
+    if (executor.m_argListsInUse == lists.size()) lists.push_back(std::make_unique<Args>());
+    m_args = lists[executor.m_argListsInUse++].get();
+    try {
+        m_args->reserve(exprs.size());
+        for (const ExprPtr& e : exprs) {
+            Value& v = m_args->emplace_back(executor.eval(*e));
+            if (v.type() == Value::Type::Ref) v = Value(*v.target());
+        }
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+}
+
+Executor::ArgList::~ArgList() { giveBack(); }
+
+void Executor::ArgList::giveBack()
+{
+    m_args->clear();
+    --m_executor.m_argListsInUse;
 }
 
 HostObjectPtr Executor::evalObject(const Expr& e)
 {
-    Value v = derefTaken(eval(e));
+    Value v = eval(e);
+    if (v.type() == Value::Type::Ref) v = Value(*v.target());
     if (!v.isObject()) error(QStringLiteral("Object expected but %1 found").arg(v.typeName()));
     if (!v.object()) error(QStringLiteral("Access to a nil object"));
     return v.takeObject();
@@ -682,25 +700,25 @@ Value Executor::evalCall(const CallExpr& c)
     if (c.callee->kind == ExprKind::Member) {
         const auto& m = static_cast<const MemberExpr&>(*c.callee);
         const HostObjectPtr obj = evalObject(*m.base);
-        const Args args = evalArgs(c.args);
+        const ArgList args(*this, c.args);
         Value out;
-        if (!obj->callMethod(m.name, args, out)) noMethod(*obj, m);
+        if (!obj->callMethod(m.name, *args, out)) noMethod(*obj, m);
         return out;
     }
     const auto& n = static_cast<const NameExpr&>(*c.callee);
     if (n.inWith && !isFrameLocal(n) && m_with.size() > m_frame.withBase) {
-        const Args args = evalArgs(c.args);
+        const ArgList args(*this, c.args);
         for (size_t i = m_with.size(); i > m_frame.withBase; --i) {
             Value out;
-            if (m_with[i - 1]->callMethod(n.name, args, out)) return out;
+            if (m_with[i - 1]->callMethod(n.name, *args, out)) return out;
         }
         if (n.resolved == NameKind::Unresolved) resolve(n);
         if (n.resolved == NameKind::Function) {
             for (const Parameter& p : n.function->params)
                 if (p.byRef) return callUser(*n.function, &c.args, nullptr);
-            return callUser(*n.function, nullptr, &args);
+            return callUser(*n.function, nullptr, &*args);
         }
-        if (n.resolved == NameKind::Builtin && n.builtin->varMask == 0) return callBuiltin(*n.builtin, c.args, &args);
+        if (n.resolved == NameKind::Builtin && n.builtin->varMask == 0) return callBuiltin(*n.builtin, c.args, &*args);
     }
     if (n.resolved == NameKind::Unresolved) resolve(n);
     switch (n.resolved) {
@@ -726,7 +744,8 @@ Value Executor::evalIndex(const IndexExpr& e)
     if (e.base->kind == ExprKind::Member) {
         const auto& m = static_cast<const MemberExpr&>(*e.base);
         const HostObjectPtr obj = evalObject(*m.base);
-        const Args args = evalArgs(e.args);
+        const ArgList argList(*this, e.args);
+        const Args& args = *argList;
         Value out;
         if (obj->getIndexed(m.name, args, out)) return out;
         Value prop;
@@ -739,7 +758,8 @@ Value Executor::evalIndex(const IndexExpr& e)
         // Fields[i] inside "with DataSet do"
         const auto& n = static_cast<const NameExpr&>(*e.base);
         if (!isFrameLocal(n) && m_with.size() > m_frame.withBase) {
-            const Args args = evalArgs(e.args);
+            const ArgList argList(*this, e.args);
+            const Args& args = *argList;
             for (size_t i = m_with.size(); i > m_frame.withBase; --i) {
                 Value out;
                 if (m_with[i - 1]->getIndexed(n.name, args, out)) return out;
@@ -747,7 +767,8 @@ Value Executor::evalIndex(const IndexExpr& e)
         }
     }
     const Value base = deref(eval(*e.base));
-    const Args args = evalArgs(e.args);
+    const ArgList argList(*this, e.args);
+    const Args& args = *argList;
     if (base.isString()) {
         if (args.size() != 1) error(QStringLiteral("One index expected"));
         const qint64 i = args[0].toInt();
@@ -831,10 +852,12 @@ Value Executor::eval(const Expr& e)
     return {};
 }
 
-// One operator, its left operand already evaluated.
+// One operator, its left operand already evaluated. A variable's value is taken before the right
+// operand runs (it may change the variable); any other left operand is the caller's own.
 Value Executor::evalBinary(const BinaryExpr& b, const Value& left)
 {
-    const Value l = deref(left);
+    Value taken;
+    const Value& l = left.type() == Value::Type::Ref ? (taken = *left.target()) : left;
     if (b.op == Op::In) return Value(evalIn(l, *b.right));
     if ((b.op == Op::And || b.op == Op::Or) && l.type() == Value::Type::Boolean) {
         // Booleans short-circuit.
@@ -905,7 +928,8 @@ void Executor::assign(const Expr& target, const Value& value)
         if (ix.base->kind == ExprKind::Member) {
             const auto& m = static_cast<const MemberExpr&>(*ix.base);
             const HostObjectPtr obj = evalObject(*m.base);
-            const Args args = evalArgs(ix.args);
+            const ArgList argList(*this, ix.args);
+            const Args& args = *argList;
             if (obj->setIndexed(m.name, args, value)) return;
             Value prop;
             if (obj->getProperty(m.name, prop) && prop.isObject() && prop.object()
@@ -916,13 +940,15 @@ void Executor::assign(const Expr& target, const Value& value)
         if (ix.base->kind == ExprKind::Name) {
             const auto& n = static_cast<const NameExpr&>(*ix.base);
             if (n.inWith && !isFrameLocal(n)) {
-                const Args args = evalArgs(ix.args);
+                const ArgList argList(*this, ix.args);
+                const Args& args = *argList;
                 for (size_t i = m_with.size(); i > m_frame.withBase; --i)
                     if (m_with[i - 1]->setIndexed(n.name, args, value)) return;
             }
             VarType type;
             Value* v = variable(static_cast<const NameExpr&>(*ix.base), type);
-            const Args args = evalArgs(ix.args);
+            const ArgList argList(*this, ix.args);
+            const Args& args = *argList;
             if (v->isString() && args.size() == 1) {
                 const qint64 i = args[0].toInt();
                 const qsizetype size = v->stringValue().size();

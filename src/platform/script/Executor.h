@@ -75,7 +75,23 @@ private:
     Value evalSet(const SetExpr& e);
     bool evalIn(const Value& v, const Expr& set);
     HostObjectPtr evalObject(const Expr& e);
-    Args evalArgs(const std::vector<ExprPtr>& exprs);
+    // The evaluated arguments of a host call, in a list kept for the next call at the same depth: a
+    // rule calls the program's objects for every field of every row. Lists are taken and given back
+    // in the order the calls nest; a list is emptied when given back.
+    class ArgList {
+    public:
+        ArgList(Executor& executor, const std::vector<ExprPtr>& exprs);
+        ~ArgList();
+        ArgList(const ArgList&) = delete;
+        ArgList& operator=(const ArgList&) = delete;
+        const Args& operator*() const { return *m_args; }
+        const Args* operator->() const { return m_args; }
+
+    private:
+        void giveBack();
+        Executor& m_executor;
+        Args* m_args;
+    };
 
     void assign(const Expr& target, const Value& value);
     // Every store into a variable goes here, so the budget knows what the variables hold.
@@ -129,6 +145,9 @@ private:
     int m_faultColumn = 0;
     // Exceptions being handled, for a bare "raise".
     std::vector<std::pair<QString, QString>> m_handling;
+    // The argument lists of ArgList, the first m_argListsInUse of them taken.
+    std::vector<std::unique_ptr<Args>> m_argLists;
+    size_t m_argListsInUse = 0;
 };
 
 } // namespace script

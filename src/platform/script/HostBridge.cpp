@@ -6,11 +6,26 @@
 #include "../db/DataSet.h"
 #include "../db/SqlQuery.h"
 
+#include <cstring>
+
 namespace script {
 
 namespace {
 
-bool is(const QString& name, const char* member) { return name == QLatin1String(member); }
+// The same characters: the lengths first, then the bytes.
+bool same(const QString& a, const QString& b)
+{
+    return a.size() == b.size()
+           && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
+
+// Member names arrive in lower case. A host object tries its members one after another for every
+// access, so the name is compared as bytes of a known length, the length first.
+template <size_t N>
+bool is(const QString& name, const char16_t (&member)[N])
+{
+    return name.size() == qsizetype(N - 1) && std::memcmp(name.constData(), member, (N - 1) * sizeof(char16_t)) == 0;
+}
 
 QVariant toDb(const Value& v)
 {
@@ -75,7 +90,7 @@ public:
         db::DataSet& ds = alive(m_ds);
         if (m_index < ds.FieldCount()) {
             db::Field& f = ds.Fields(m_index);
-            if (f.FieldName() == m_name) return f;
+            if (same(f.FieldName(), m_name)) return f;
         }
         db::Field* f = ds.FindField(m_name);
         if (!f) databaseError(QStringLiteral("Field '%1' not found").arg(m_name));
@@ -86,17 +101,17 @@ public:
     bool getProperty(const QString& name, Value& out) override
     {
         db::Field& f = field();
-        if (is(name, "asfloat")) out = Value(f.AsFloat());
-        else if (is(name, "asstring") || is(name, "text") || is(name, "displaytext")) out = Value(f.AsString());
-        else if (is(name, "asinteger")) out = Value(f.AsLargeInt());
-        else if (is(name, "asboolean")) out = Value(f.AsBoolean());
-        else if (is(name, "asdatetime")) out = f.IsNull() ? Value(0.0) : Value(dateTimeToNumber(f.AsDateTime()));
-        else if (is(name, "value") || is(name, "asvariant")) out = Value::fromVariant(f.Value());
-        else if (is(name, "isnull")) out = Value(f.IsNull());
-        else if (is(name, "fieldname")) out = Value(f.FieldName());
-        else if (is(name, "size")) out = Value(qint64(f.Size()));
-        else if (is(name, "index")) out = Value(qint64(f.Index()));
-        else if (is(name, "clear")) f.Clear();
+        if (is(name, u"asfloat")) out = Value(f.AsFloat());
+        else if (is(name, u"asstring") || is(name, u"text") || is(name, u"displaytext")) out = Value(f.AsString());
+        else if (is(name, u"asinteger")) out = Value(f.AsLargeInt());
+        else if (is(name, u"asboolean")) out = Value(f.AsBoolean());
+        else if (is(name, u"asdatetime")) out = f.IsNull() ? Value(0.0) : Value(dateTimeToNumber(f.AsDateTime()));
+        else if (is(name, u"value") || is(name, u"asvariant")) out = Value::fromVariant(f.Value());
+        else if (is(name, u"isnull")) out = Value(f.IsNull());
+        else if (is(name, u"fieldname")) out = Value(f.FieldName());
+        else if (is(name, u"size")) out = Value(qint64(f.Size()));
+        else if (is(name, u"index")) out = Value(qint64(f.Index()));
+        else if (is(name, u"clear")) f.Clear();
         else return false;
         return true;
     }
@@ -104,12 +119,12 @@ public:
     bool setProperty(const QString& name, const Value& v) override
     {
         db::Field& f = field();
-        if (is(name, "asfloat")) f.SetAsFloat(v.toFloat());
-        else if (is(name, "asstring") || is(name, "text")) f.SetAsString(v.toString());
-        else if (is(name, "asinteger")) f.SetAsInteger(v.toInt());
-        else if (is(name, "asboolean")) f.SetAsBoolean(v.toBool());
-        else if (is(name, "asdatetime")) f.SetAsDateTime(numberToDateTime(v.toFloat()));
-        else if (is(name, "value") || is(name, "asvariant")) f.SetValue(toDb(v));
+        if (is(name, u"asfloat")) f.SetAsFloat(v.toFloat());
+        else if (is(name, u"asstring") || is(name, u"text")) f.SetAsString(v.toString());
+        else if (is(name, u"asinteger")) f.SetAsInteger(v.toInt());
+        else if (is(name, u"asboolean")) f.SetAsBoolean(v.toBool());
+        else if (is(name, u"asdatetime")) f.SetAsDateTime(numberToDateTime(v.toFloat()));
+        else if (is(name, u"value") || is(name, u"asvariant")) f.SetValue(toDb(v));
         else return false;
         return true;
     }
@@ -133,19 +148,19 @@ public:
     bool getProperty(const QString& name, Value& out) override
     {
         db::Param& p = param();
-        if (is(name, "value") || is(name, "asstring") || is(name, "asinteger") || is(name, "asfloat")
-            || is(name, "asdatetime") || is(name, "asdate") || is(name, "asboolean")) {
+        if (is(name, u"value") || is(name, u"asstring") || is(name, u"asinteger") || is(name, u"asfloat")
+            || is(name, u"asdatetime") || is(name, u"asdate") || is(name, u"asboolean")) {
             const Value v = Value::fromVariant(p.Value());
-            if (is(name, "asstring")) out = Value(v.toString());
-            else if (is(name, "asinteger")) out = Value(v.toInt());
-            else if (is(name, "asfloat") || is(name, "asdatetime") || is(name, "asdate")) out = Value(v.toFloat());
-            else if (is(name, "asboolean")) out = Value(v.toBool());
+            if (is(name, u"asstring")) out = Value(v.toString());
+            else if (is(name, u"asinteger")) out = Value(v.toInt());
+            else if (is(name, u"asfloat") || is(name, u"asdatetime") || is(name, u"asdate")) out = Value(v.toFloat());
+            else if (is(name, u"asboolean")) out = Value(v.toBool());
             else out = v;
-        } else if (is(name, "isnull")) {
+        } else if (is(name, u"isnull")) {
             out = Value(p.IsNull());
-        } else if (is(name, "name")) {
+        } else if (is(name, u"name")) {
             out = Value(p.Name());
-        } else if (is(name, "clear")) {
+        } else if (is(name, u"clear")) {
             p.Clear();
         } else {
             return false;
@@ -155,13 +170,13 @@ public:
     bool setProperty(const QString& name, const Value& v) override
     {
         db::Param& p = param();
-        if (is(name, "asstring")) p.SetAsString(v.toString());
-        else if (is(name, "asinteger")) p.SetAsInteger(v.toInt());
-        else if (is(name, "asfloat")) p.SetAsFloat(v.toFloat());
-        else if (is(name, "asboolean")) p.SetAsBoolean(v.toBool());
-        else if (is(name, "asdatetime")) p.SetAsDateTime(numberToDateTime(v.toFloat()));
-        else if (is(name, "asdate")) p.SetAsDate(numberToDateTime(v.toFloat()).date());
-        else if (is(name, "value")) p.SetValue(toDb(v));
+        if (is(name, u"asstring")) p.SetAsString(v.toString());
+        else if (is(name, u"asinteger")) p.SetAsInteger(v.toInt());
+        else if (is(name, u"asfloat")) p.SetAsFloat(v.toFloat());
+        else if (is(name, u"asboolean")) p.SetAsBoolean(v.toBool());
+        else if (is(name, u"asdatetime")) p.SetAsDateTime(numberToDateTime(v.toFloat()));
+        else if (is(name, u"asdate")) p.SetAsDate(numberToDateTime(v.toFloat()).date());
+        else if (is(name, u"value")) p.SetValue(toDb(v));
         else return false;
         return true;
     }
@@ -199,22 +214,22 @@ public:
 
     bool getProperty(const QString& name, Value& out) override
     {
-        if (is(name, "text")) out = Value(query().SQL());
-        else if (is(name, "count")) out = Value(qint64(lines().size()));
-        else if (is(name, "clear")) writeSql(query(), QString());
+        if (is(name, u"text")) out = Value(query().SQL());
+        else if (is(name, u"count")) out = Value(qint64(lines().size()));
+        else if (is(name, u"clear")) writeSql(query(), QString());
         else return false;
         return true;
     }
     bool setProperty(const QString& name, const Value& v) override
     {
-        if (!is(name, "text")) return false;
+        if (!is(name, u"text")) return false;
         const QString sql = v.toString();
         writeSql(query(), sql);
         return true;
     }
     bool callMethod(const QString& name, const Args& args, Value& out) override
     {
-        if (is(name, "add")) {
+        if (is(name, u"add")) {
             expectArgs(QStringLiteral("Add"), args, 1, 1);
             QStringList l = lines();
             l << args[0].toString();
@@ -226,7 +241,7 @@ public:
     }
     bool getIndexed(const QString& name, const Args& index, Value& out) override
     {
-        if (!name.isEmpty() && !is(name, "strings")) return false;
+        if (!name.isEmpty() && !is(name, u"strings")) return false;
         const QStringList l = lines();
         const qint64 i = index.size() == 1 ? index[0].toInt() : -1;
         if (i < 0 || i >= l.size()) indexError(i, "EStringListError");
@@ -235,7 +250,7 @@ public:
     }
     bool setIndexed(const QString& name, const Args& index, const Value& v) override
     {
-        if (!name.isEmpty() && !is(name, "strings")) return false;
+        if (!name.isEmpty() && !is(name, u"strings")) return false;
         QStringList l = lines();
         const qint64 i = index.size() == 1 ? index[0].toInt() : -1;
         if (i < 0 || i >= l.size()) indexError(i, "EStringListError");
@@ -265,7 +280,7 @@ public:
         if (m_fields.size() <= i) m_fields.resize(i + 1);
         auto& cached = m_fields[i];
         // By the name it was made for: after a reopen with other fields that name may be gone.
-        if (!cached || static_cast<FieldObject&>(*cached).name() != f.FieldName())
+        if (!cached || !same(static_cast<FieldObject&>(*cached).name(), f.FieldName()))
             cached = std::make_shared<FieldObject>(&*m_ds, int(i));
         return cached;
     }
@@ -273,36 +288,36 @@ public:
     bool getProperty(const QString& name, Value& out) override
     {
         db::DataSet& ds = alive(m_ds);
-        if (is(name, "eof")) out = Value(ds.Eof());
-        else if (is(name, "bof")) out = Value(ds.Bof());
-        else if (is(name, "recordcount")) out = Value(qint64(ds.RecordCount()));
-        else if (is(name, "recno")) out = Value(qint64(ds.RecNo()));
-        else if (is(name, "fieldcount")) out = Value(qint64(ds.FieldCount()));
-        else if (is(name, "isempty")) out = Value(ds.IsEmpty());
-        else if (is(name, "active")) out = Value(ds.Active());
-        else if (is(name, "filter")) out = Value(ds.Filter());
-        else if (is(name, "filtered")) out = Value(ds.Filtered());
-        else if (is(name, "modified")) out = Value(ds.Modified());
-        else if (is(name, "name")) out = Value(ds.Name());
-        else if (is(name, "open")) ds.Open();
-        else if (is(name, "close")) ds.Close();
-        else if (is(name, "first")) ds.First();
-        else if (is(name, "last")) ds.Last();
-        else if (is(name, "next")) ds.Next();
-        else if (is(name, "prior")) ds.Prior();
-        else if (is(name, "append")) ds.Append();
-        else if (is(name, "insert")) ds.Insert();
-        else if (is(name, "edit")) ds.Edit();
-        else if (is(name, "post")) ds.Post();
-        else if (is(name, "cancel")) ds.Cancel();
-        else if (is(name, "delete")) ds.Delete();
-        else if (is(name, "refresh")) ds.Refresh();
-        else if (is(name, "disablecontrols")) ds.DisableControls();
-        else if (is(name, "enablecontrols")) ds.EnableControls();
-        else if (m_query && is(name, "sql")) out = Value(m_sql);
-        else if (m_query && is(name, "execsql")) m_query->ExecSQL();
-        else if (m_query && is(name, "rowsaffected")) out = Value(qint64(m_query->RowsAffected()));
-        else if (m_query && is(name, "paramcount")) out = Value(qint64(m_query->ParamCount()));
+        if (is(name, u"eof")) out = Value(ds.Eof());
+        else if (is(name, u"bof")) out = Value(ds.Bof());
+        else if (is(name, u"recordcount")) out = Value(qint64(ds.RecordCount()));
+        else if (is(name, u"recno")) out = Value(qint64(ds.RecNo()));
+        else if (is(name, u"fieldcount")) out = Value(qint64(ds.FieldCount()));
+        else if (is(name, u"isempty")) out = Value(ds.IsEmpty());
+        else if (is(name, u"active")) out = Value(ds.Active());
+        else if (is(name, u"filter")) out = Value(ds.Filter());
+        else if (is(name, u"filtered")) out = Value(ds.Filtered());
+        else if (is(name, u"modified")) out = Value(ds.Modified());
+        else if (is(name, u"name")) out = Value(ds.Name());
+        else if (is(name, u"open")) ds.Open();
+        else if (is(name, u"close")) ds.Close();
+        else if (is(name, u"first")) ds.First();
+        else if (is(name, u"last")) ds.Last();
+        else if (is(name, u"next")) ds.Next();
+        else if (is(name, u"prior")) ds.Prior();
+        else if (is(name, u"append")) ds.Append();
+        else if (is(name, u"insert")) ds.Insert();
+        else if (is(name, u"edit")) ds.Edit();
+        else if (is(name, u"post")) ds.Post();
+        else if (is(name, u"cancel")) ds.Cancel();
+        else if (is(name, u"delete")) ds.Delete();
+        else if (is(name, u"refresh")) ds.Refresh();
+        else if (is(name, u"disablecontrols")) ds.DisableControls();
+        else if (is(name, u"enablecontrols")) ds.EnableControls();
+        else if (m_query && is(name, u"sql")) out = Value(m_sql);
+        else if (m_query && is(name, u"execsql")) m_query->ExecSQL();
+        else if (m_query && is(name, u"rowsaffected")) out = Value(qint64(m_query->RowsAffected()));
+        else if (m_query && is(name, u"paramcount")) out = Value(qint64(m_query->ParamCount()));
         else return false;
         return true;
     }
@@ -310,30 +325,46 @@ public:
     bool setProperty(const QString& name, const Value& v) override
     {
         db::DataSet& ds = alive(m_ds);
-        if (is(name, "active")) ds.SetActive(v.toBool());
-        else if (is(name, "filter")) ds.SetFilter(v.toString());
-        else if (is(name, "filtered")) ds.SetFiltered(v.toBool());
-        else if (m_query && is(name, "sql")) {
+        if (is(name, u"active")) ds.SetActive(v.toBool());
+        else if (is(name, u"filter")) ds.SetFilter(v.toString());
+        else if (is(name, u"filtered")) ds.SetFiltered(v.toBool());
+        else if (m_query && is(name, u"sql")) {
             const QString sql = v.toString();
             writeSql(*m_query, sql);
         } else return false;
         return true;
     }
 
+    // The data layer's FindField, remembered by the name as the script wrote it for as long as the
+    // data set keeps its Field objects: a rule reads the same few fields of every row.
+    db::Field* findField(db::DataSet& ds, const QString& name)
+    {
+        if (m_namesGeneration != ds.fieldsGeneration()) {
+            m_fieldByName.clear();
+            m_namesGeneration = ds.fieldsGeneration();
+        }
+        for (const auto& [kept, index] : m_fieldByName)
+            if (same(kept, name)) return &ds.Fields(index);
+        db::Field* f = ds.FindField(name);
+        if (f && m_fieldByName.size() < maxNamesKept) m_fieldByName.emplace_back(name, f->Index());
+        return f;
+    }
+
     bool callMethod(const QString& name, const Args& args, Value& out) override
     {
         db::DataSet& ds = alive(m_ds);
-        if (is(name, "fieldbyname")) {
+        if (is(name, u"fieldbyname")) {
             expectArgs(QStringLiteral("FieldByName"), args, 1, 1);
-            const QString fieldName = args[0].toString();
-            db::Field* f = ds.FindField(fieldName);
+            QString converted;
+            const QString& fieldName = args[0].isString() ? args[0].stringValue() : (converted = args[0].toString());
+            db::Field* f = findField(ds, fieldName);
             if (!f) databaseError(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
             out = Value(field(*f));
-        } else if (is(name, "findfield")) {
+        } else if (is(name, u"findfield")) {
             expectArgs(QStringLiteral("FindField"), args, 1, 1);
-            db::Field* f = ds.FindField(args[0].toString());
+            db::Field* f = findField(ds, args[0].toString());
             out = f ? Value(field(*f)) : Value::nil();
-        } else if (is(name, "locate")) {
+        } else if (is(name, u"locate")) {
             expectArgs(QStringLiteral("Locate"), args, 2, 3);
             QVariant values;
             if (args[1].type() == Value::Type::Array) {
@@ -347,10 +378,10 @@ public:
             if (args.size() > 2)
                 for (const Value& o : args[2].items()) options |= db::LocateOption(int(o.toInt()));
             out = Value(ds.Locate(args[0].toString(), values, options));
-        } else if (is(name, "moveby")) {
+        } else if (is(name, u"moveby")) {
             expectArgs(QStringLiteral("MoveBy"), args, 1, 1);
             out = Value(qint64(ds.MoveBy(int(args[0].toInt()))));
-        } else if (m_query && is(name, "parambyname")) {
+        } else if (m_query && is(name, u"parambyname")) {
             expectArgs(QStringLiteral("ParamByName"), args, 1, 1);
             m_query->ParamByName(args[0].toString()); // fails for an unknown name
             out = Value(std::make_shared<ParamObject>(m_query, args[0].toString()));
@@ -364,13 +395,13 @@ public:
     {
         db::DataSet& ds = alive(m_ds);
         if (index.size() != 1) return false;
-        if (is(name, "fields")) {
+        if (is(name, u"fields")) {
             const qint64 i = index[0].toInt();
             if (i < 0 || i >= ds.FieldCount()) indexError(i, "EListError");
             out = Value(field(ds.Fields(int(i))));
-        } else if (is(name, "fieldvalues") || name.isEmpty()) {
+        } else if (is(name, u"fieldvalues") || name.isEmpty()) {
             out = Value::fromVariant(ds.FieldByName(index[0].toString()).Value());
-        } else if (m_query && is(name, "params")) {
+        } else if (m_query && is(name, u"params")) {
             const qint64 i = index[0].toInt();
             if (i < 0 || i >= m_query->ParamCount()) indexError(i, "EListError");
             out = Value(std::make_shared<ParamObject>(m_query, m_query->Params(int(i)).Name()));
@@ -383,7 +414,7 @@ public:
     bool setIndexed(const QString& name, const Args& index, const Value& v) override
     {
         db::DataSet& ds = alive(m_ds);
-        if (index.size() != 1 || !(is(name, "fieldvalues") || name.isEmpty())) return false;
+        if (index.size() != 1 || !(is(name, u"fieldvalues") || name.isEmpty())) return false;
         ds.FieldByName(index[0].toString()).SetValue(toDb(v));
         return true;
     }
@@ -393,6 +424,10 @@ private:
     QPointer<db::SqlQuery> m_query;
     HostObjectPtr m_sql;
     std::vector<HostObjectPtr> m_fields;
+    // The names a rule reads are few; one that builds its names keeps only the first ones.
+    static constexpr size_t maxNamesKept = 32;
+    std::vector<std::pair<QString, int>> m_fieldByName;
+    quint64 m_namesGeneration = 0;
 };
 
 } // namespace
@@ -411,7 +446,7 @@ void DataSourceObject::SetDataSet(db::DataSet* dataSet)
 
 bool DataSourceObject::getProperty(const QString& name, Value& out)
 {
-    if (!is(name, "dataset")) return false;
+    if (!is(name, u"dataset")) return false;
     if (!m_dataSet) m_wrapped.reset();
     out = m_wrapped ? Value(m_wrapped) : Value::nil();
     return true;
@@ -426,9 +461,9 @@ int StringListObject::checkedIndex(const Args& index) const
 
 bool StringListObject::getProperty(const QString& name, Value& out)
 {
-    if (is(name, "count")) out = Value(qint64(m_list->size()));
-    else if (is(name, "text")) out = Value(m_list->isEmpty() ? QString() : m_list->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    else if (is(name, "clear")) {
+    if (is(name, u"count")) out = Value(qint64(m_list->size()));
+    else if (is(name, u"text")) out = Value(m_list->isEmpty() ? QString() : m_list->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    else if (is(name, u"clear")) {
         chargeAdded(-listCharacters(*m_list));
         m_list->clear();
     }
@@ -438,7 +473,7 @@ bool StringListObject::getProperty(const QString& name, Value& out)
 
 bool StringListObject::setProperty(const QString& name, const Value& value)
 {
-    if (!is(name, "text")) return false;
+    if (!is(name, u"text")) return false;
     QString t = value.toString();
     chargeAdded(t.size() - listCharacters(*m_list), t.size());
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -449,25 +484,25 @@ bool StringListObject::setProperty(const QString& name, const Value& value)
 
 bool StringListObject::callMethod(const QString& name, const Args& args, Value& out)
 {
-    if (is(name, "add")) {
+    if (is(name, u"add")) {
         expectArgs(QStringLiteral("Add"), args, 1, 1);
         const QString line = args[0].toString();
         chargeAdded(line.size());
         m_list->append(line);
         out = Value(qint64(m_list->size() - 1));
-    } else if (is(name, "delete")) {
+    } else if (is(name, u"delete")) {
         expectArgs(QStringLiteral("Delete"), args, 1, 1);
         const int i = checkedIndex(args);
         chargeAdded(-m_list->at(i).size());
         m_list->removeAt(i);
-    } else if (is(name, "insert")) {
+    } else if (is(name, u"insert")) {
         expectArgs(QStringLiteral("Insert"), args, 2, 2);
         const qint64 i = args[0].toInt();
         if (i < 0 || i > m_list->size()) indexError(i, "EStringListError");
         const QString line = args[1].toString();
         chargeAdded(line.size());
         m_list->insert(qsizetype(i), line);
-    } else if (is(name, "indexof")) {
+    } else if (is(name, u"indexof")) {
         expectArgs(QStringLiteral("IndexOf"), args, 1, 1);
         out = Value(qint64(m_list->indexOf(args[0].toString())));
     } else {
@@ -478,14 +513,14 @@ bool StringListObject::callMethod(const QString& name, const Args& args, Value& 
 
 bool StringListObject::getIndexed(const QString& name, const Args& index, Value& out)
 {
-    if (!name.isEmpty() && !is(name, "strings")) return false;
+    if (!name.isEmpty() && !is(name, u"strings")) return false;
     out = Value(m_list->at(checkedIndex(index)));
     return true;
 }
 
 bool StringListObject::setIndexed(const QString& name, const Args& index, const Value& value)
 {
-    if (!name.isEmpty() && !is(name, "strings")) return false;
+    if (!name.isEmpty() && !is(name, u"strings")) return false;
     const QString line = value.toString();
     const int i = checkedIndex(index);
     chargeAdded(line.size() - m_list->at(i).size());

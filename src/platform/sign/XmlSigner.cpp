@@ -58,16 +58,6 @@ struct P12Free { void operator()(PKCS12* p) const { PKCS12_free(p); } };
 struct BioFree { void operator()(BIO* b) const { BIO_free(b); } };
 struct DsigCtxFree { void operator()(xmlSecDSigCtx* c) const { xmlSecDSigCtxDestroy(c); } };
 
-// SHA-256 of the certificate, by OpenSSL.
-QByteArray sha256(const QByteArray& data)
-{
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(data.constData(), size_t(data.size()), md, &len, EVP_sha256(), nullptr) != 1)
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(md), int(len));
-}
-
 // Registers every attribute `Id` as an ID; false when one value is carried twice.
 bool registerIds(xmlDoc* doc, xmlNode* node, QSet<QByteArray>& ids)
 {
@@ -242,6 +232,15 @@ QString SigningKey::load(const QString& pkcs12File, const QByteArray& password)
     ERR_clear_error();
     d = std::move(data);
     return {};
+}
+
+QByteArray sha256(QByteArrayView data)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(data.data(), size_t(data.size()), md, &len, EVP_sha256(), nullptr) != 1)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(md), int(len));
 }
 
 SignResult signElement(const QByteArray& document, const QString& reference, const SigningKey& key,

@@ -60,4 +60,7 @@ struct SignResult {
 SignResult signElement(const QByteArray& document, const QString& reference, const SigningKey& key,
                        const SignOptions& options = {});
 
+// The SHA-256 digest of the bytes, by OpenSSL; empty when it fails.
+QByteArray sha256(QByteArrayView data);
+
 } // namespace sign

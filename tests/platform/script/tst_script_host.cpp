@@ -411,6 +411,11 @@ void TestScriptHost::bridgeErrorsHaveTheirClass_data()
     QTest::newRow("field gone when the query was reopened")
         << "F := Test.FieldByName('A'); Test.Close; Test.SQL.Text := 'SELECT 2 AS B'; Test.Open; Result := F.AsString"
         << "EDatabaseError:Field 'A' not found";
+    // Found by the name, in any case, where the reopened query has it, not where it was before.
+    QTest::newRow("field found again when the query was reopened")
+        << "Result := Test.FieldByName('A').AsString; Test.Close; Test.SQL.Text := 'SELECT 3 AS B, 4 AS A'; Test.Open; "
+           "Result := Result + Test.FieldByName('A').AsString + Test.FindField('a').AsString"
+        << "144";
     QTest::newRow("field values of the data layer") << "Result := Rows.FieldValues['NIEMA']" << "EDatabaseError:memZ2: Field 'NIEMA' not found";
     QTest::newRow("parameter of the data layer") << "Test.ParamByName('NIEMA').AsInteger := 1" << "EDatabaseError:Test: Parameter 'NIEMA' not found";
     QTest::newRow("freed data set") << "Gone.First" << "EDatabaseError:The data set no longer exists";

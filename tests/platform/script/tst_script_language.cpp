@@ -165,6 +165,7 @@ void TestScriptLanguage::statements_data()
     QTest::newRow("append leaves a copy alone") << "var s, t: String; i: Integer; begin s := 'ab'; for i := 1 to 3 do begin t := s; s := s + 'c' + IntToStr(i); end; Result := s + '|' + t; end;" << "String:abc1c2c3|abc1c2";
     QTest::newRow("append of itself") << "var s: String; i: Integer; begin s := 'ab'; for i := 1 to 2 do s := s + s; Result := s; end;" << "String:abababab";
     QTest::newRow("append where a piece assigns the text") << "var s: String; i: Integer; begin for i := 1 to 3 do s := s + Bump(s); Result := s; end;" << "String:!!!";
+    QTest::newRow("left operand taken before the right runs") << "var s, t: String; begin s := 'old'; t := s + Bump(s) + s; Result := t + '|' + s; end;" << "String:old!new|new";
     QTest::newRow("append of a number is a sum") << "var s: String; i: Integer; begin s := '1'; for i := 1 to 3 do s := s + 1; Result := s; end;" << "String:4";
     QTest::newRow("append to a var parameter") << "var s: String; begin s := 'a'; Add3(s); Add3(s); Result := s; end;" << "String:azzzzzz";
     QTest::newRow("append to a global") << "var i: Integer; begin for i := 1 to 3 do Log := Log + IntToStr(i); Result := Log; end;" << "String:x123";
