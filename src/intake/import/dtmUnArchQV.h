@@ -488,6 +488,8 @@ private:
     };
     void ZarejestrujJednostke(db::DataSet& wiersz, const QString& rok);
     bool PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& zmiany, bool wstecz);
+    class TabeleDopasowania;
+    std::shared_ptr<TabeleDopasowania> m_tabeleDopasowania;  // made where it is defined
     bool m_tylkoDopasowane = false;
     QList<PrzeniesienieJednostki> m_dopasowanie;
     void UtworzMemQV();
