@@ -167,12 +167,13 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
             }
             if (++zaladowane % 100 == 0) {
                 const bench_pomiar::PamiecProcesu p = bench_pomiar::Pamiec();
-                if (zaladowane == 100)
+                const double strony = StronyWPamieci(s.Baza());
+                if (zaladowane == 100) {
                     poStu = p;
-                if (zaladowane == 100)
-                    stronyPoStu = StronyWPamieci(s.Baza());
+                    stronyPoStu = strony;
+                }
                 std::printf("  after %d archives: resident %.1f MB, peak %.1f MB, the database's page cache %.1f MB\n", zaladowane, p.teraz,
-                            p.szczyt, StronyWPamieci(s.Baza()));
+                            p.szczyt, strony);
             }
         }
     }
