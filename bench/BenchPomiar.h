@@ -112,4 +112,26 @@ inline void Wstaw(QSqlQuery& q, const QVariantList& wartosci)
         std::printf("insert: %s\n", qPrintable(q.lastError().text()));
 }
 
+// The process's resident set now and its peak so far, in MB (Linux: VmRSS and VmHWM of
+// /proc/self/status; zeros where there is none).
+struct PamiecProcesu {
+    double teraz = 0, szczyt = 0;
+};
+inline PamiecProcesu Pamiec()
+{
+    PamiecProcesu p;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char linia[256];
+        while (std::fgets(linia, sizeof linia, f)) {
+            long kb = 0;
+            if (std::sscanf(linia, "VmRSS: %ld kB", &kb) == 1)
+                p.teraz = kb / 1024.0;
+            else if (std::sscanf(linia, "VmHWM: %ld kB", &kb) == 1)
+                p.szczyt = kb / 1024.0;
+        }
+        std::fclose(f);
+    }
+    return p;
+}
+
 } // namespace bench_pomiar

@@ -5,10 +5,13 @@
 // rows the loads stored (headers, current-version rows, parameters, signatories, position rows and
 // chapter sums) go into an empty copy of the database by one bare prepared insert per table in one
 // transaction. Prints per storage mode the end-to-end time and the loading calls' time against the
-// bare inserts (goals on SQLite: at most 3 and at most 1.3). TERAVO_BENCH_UNITS sets another
+// bare inserts (goals on SQLite: at most 3 and at most 1.3), and the resident set every hundred
+// archives with its peak at the end against the peak after the first hundred (goal: at most 1.05,
+// the database's page cache filling up to its bound aside). TERAVO_BENCH_UNITS sets another
 // number of units; the server mode runs when TERAVO_TEST_FIREBIRD names the test server.
 
 #include "ArchiwaJednostek.h"
+#include "BenchPomiar.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 #include "TestDatabases.h"
@@ -20,6 +23,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
+#include "platform/db/SqlitePolish.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,12 +33,26 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 const char* const kTabele[] = {"QVSPRAWOZD", "QVSPRAWAKT", "QVSPRAWOZDPARAMS", "QVSPRAWOZDPODPISY",
                                "QVD2",       "QVW2",       "QVD2SUM",          "QVW2SUM"};
+
+// The embedded database's page cache in MB: it fills up to the connection's cache_size and then
+// holds; 0 on the server.
+double StronyWPamieci(db::Connection* baza)
+{
+    sqlite3* uchwyt = baza->isServer() ? nullptr : db::sqliteHandle(baza->database());
+    int teraz = 0, szczyt = 0;
+    if (!uchwyt || sqlite3_db_status(uchwyt, SQLITE_DBSTATUS_CACHE_USED, &teraz, &szczyt, 0) != SQLITE_OK)
+        return 0;
+    return teraz / 1048576.0;
+}
 
 qint64 Ile(db::Connection* baza, const QString& tabela)
 {
@@ -104,6 +122,12 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
 
     int wynik = 0;
     qint64 calosc = 0, ladowanie = 0;
+    // The resident set every hundred archives: after the first hundred its peak must hold. The
+    // database's page cache fills up to its cache_size (32 MB) as the loads write new pages and
+    // holds there; it is shown apart, since a fresh database starts with it empty.
+    int zaladowane = 0;
+    bench_pomiar::PamiecProcesu poStu;
+    double stronyPoStu = 0;
     // Cumulative: recognised, unpacked, read, matched.
     qint64 fazy[4] = {0, 0, 0, 0};
     {
@@ -111,6 +135,8 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
         TdtmUnArchQV modul;
         QElapsedTimer zegar, zegarLadowania;
         for (const fixtury::Wynik& a : archiwa) {
+            // The boxes of one archive only: a run of a thousand keeps no record of them all.
+            odpowiedzi.clear();
             zegar.start();
             TWczytywanyPlik plik;
             plik.Nazwa = a.nazwa;
@@ -139,8 +165,20 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
                 wynik = 2;
                 break;
             }
+            if (++zaladowane % 100 == 0) {
+                const bench_pomiar::PamiecProcesu p = bench_pomiar::Pamiec();
+                const double strony = StronyWPamieci(s.Baza());
+                if (zaladowane == 100) {
+                    poStu = p;
+                    stronyPoStu = strony;
+                }
+                std::printf("  after %d archives: resident %.1f MB, peak %.1f MB, the database's page cache %.1f MB\n", zaladowane, p.teraz,
+                            p.szczyt, strony);
+            }
         }
     }
+    const bench_pomiar::PamiecProcesu naKoniec = bench_pomiar::Pamiec();
+    const double stronyNaKoniec = StronyWPamieci(s.Baza());
     UstawKonfiguracjeSzkieletu(nullptr);
 
     qint64 zapisane = 0;
@@ -159,6 +197,11 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
                 "  end to end / bare:    %.2f%s\n  loading calls / bare: %.2f%s\n",
                 calosc / 1e9, ladowanie / 1e9, wprost / 1e9, wstawione, double(calosc) / double(wprost), sqlite ? " (goal: at most 3)" : "",
                 double(ladowanie) / double(wprost), sqlite ? " (goal: at most 1.3)" : "");
+    if (poStu.szczyt > 0 && zaladowane > 100)
+        std::printf("  resident peak after 100 archives %.1f MB, at the end %.1f MB (%.2f times); the page cache %.1f MB, at the end %.1f MB\n"
+                    "  resident peak at the end / after 100, the page cache's filling aside: %.2f%s\n",
+                    poStu.szczyt, naKoniec.szczyt, naKoniec.szczyt / poStu.szczyt, stronyPoStu, stronyNaKoniec,
+                    (naKoniec.szczyt - std::max(0.0, stronyNaKoniec - stronyPoStu)) / poStu.szczyt, sqlite ? " (goal: at most 1.05)" : "");
     return zapisane == wstawione ? wynik : 2;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/zip/Zip.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -48,8 +49,10 @@ struct Ladowanie {
     QString Czlony() const { return dir.filePath(QStringLiteral("czlony")); }
     db::Connection* Baza() const { return s.Baza(); }
 
-    // Writes the archive, fills the registers it names, reads it into the slice and matches its units.
-    void Wczytaj(const fixtury::Opis& o)
+    // Writes the archive, fills the registers it names, reads it into the slice of the module (the
+    // fixture's own unless given) and matches its units.
+    void Wczytaj(const fixtury::Opis& o) { Wczytaj(o, modul); }
+    void Wczytaj(const fixtury::Opis& o, TdtmUnArchQV& modul)
     {
         fixtury::WypelnijRejestry(o, Baza());
         s.UstawOkres(o.rok, o.okres);
@@ -608,6 +611,64 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVW2")), QStringList{QStringLiteral("4")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT DZIAL, ROZDZIAL, APAR, AR1 FROM QVD2SUM ORDER BY DZIAL")).join(u'|').replace(QStringLiteral(".0"), QString()),
                  QStringLiteral("600/60016/61306/7|801/80101/82622/11.75"));
+    }
+
+    // A run of archives through one module: the embedded database keeps the buffer file attached
+    // from the first load to the module's end, while each archive's load stays all or nothing (a
+    // refused archive leaves the tables as the one before left them, the next one loads clean).
+    void runOfArchives_data() { testdb::addEngineRows(); }
+    void runOfArchives()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        const bool serwer = t.Baza()->isServer();
+        const auto dolaczony = [&t] {
+            QStringList pliki;
+            for (const QString& w : testdb::rows(t.Baza(), QStringLiteral("PRAGMA database_list")))
+                if (w.section(u'/', 1, 1).compare(QStringLiteral("BUFOR_IMPORTU"), Qt::CaseInsensitive) == 0)
+                    pliki << QFileInfo(w.section(u'/', 2)).canonicalFilePath();
+            return pliki;
+        };
+        const QStringList bufor{serwer ? QString() : QFileInfo(t.modul.DBi_QV()->filePath()).canonicalFilePath()};
+        const auto jednostka = [](int id) {
+            fixtury::Opis o = Archiwum();
+            o.jednostki[0].idQv = id;
+            o.jednostki[0].regon2 = QStringLiteral("0000%1").arg(id);
+            return o;
+        };
+
+        t.Wczytaj(jednostka(7));
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        if (!serwer)
+            QCOMPARE(dolaczony(), bufor);
+        const QStringList poPierwszym = StanBazy(t);
+
+        t.Wczytaj(jednostka(8));
+        OdmawiajWierszy(t.Baza(), QStringLiteral("QVW2"), QStringLiteral("1 = 1"));
+        QVERIFY(!t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(StanBazy(t), poPierwszym);
+        OdmawiajWierszy(t.Baza(), QStringLiteral("QVW2"), QString(), true);
+
+        t.Wczytaj(jednostka(9));
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT ID_QV, TYPSPR FROM QVSPRAWOZD ORDER BY ID_QV, TYPSPR")),
+                 (QStringList{QStringLiteral("7/D"), QStringLiteral("7/W"), QStringLiteral("9/D"), QStringLiteral("9/W")}));
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT S.ID_QV, COUNT(*) FROM QVW2 W JOIN QVSPRAWOZD S ON S.IDSPRAW = W.IDSPRAW GROUP BY S.ID_QV")),
+                 (QStringList{QStringLiteral("7/4"), QStringLiteral("9/4")}));
+        if (serwer)
+            return;
+        QCOMPARE(dolaczony(), bufor);
+        // Another module finds the file attached, and its end detaches it.
+        {
+            TdtmUnArchQV kolejny;
+            kolejny.UstawKatalogDbf(t.Czlony());
+            t.Wczytaj(jednostka(8), kolejny);
+            QVERIFY(kolejny.WczytajWszystkieDoBazy());
+            QCOMPARE(dolaczony(), bufor);
+        }
+        QCOMPARE(dolaczony(), QStringList());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("6")});
     }
 
     // The control number of a chapter: paragraphs with their fourth digit from 2004 on, alone before.

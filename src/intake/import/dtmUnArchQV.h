@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -487,6 +488,8 @@ private:
     };
     void ZarejestrujJednostke(db::DataSet& wiersz, const QString& rok);
     bool PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& zmiany, bool wstecz);
+    class TabeleDopasowania;
+    std::shared_ptr<TabeleDopasowania> m_tabeleDopasowania;  // made where it is defined
     bool m_tylkoDopasowane = false;
     QList<PrzeniesienieJednostki> m_dopasowanie;
     void UtworzMemQV();
@@ -521,9 +524,12 @@ private:
     int m_podtypLadowany = 0;
     bool m_takWszystkim = false, m_nieWszystkim = false;
     // While a load runs, the buffer tables are reachable from DB_QV: the server's own, or the
-    // buffer file attached in the embedded mode (not when a transaction was running already).
+    // buffer file attached in the embedded mode (attached at the first load outside a transaction,
+    // it stays for the module's later loads; OdlaczBuforOdBazy detaches it when the module ends).
     void DolaczBufor();
     void OdlaczBufor();
+    void OdlaczBuforOdBazy();
+    QPointer<db::Connection> m_bazaZBuforem;  // the embedded database the buffer file is attached to
     // The name by which DB_QV reaches the buffer table; empty when it cannot.
     QString TabelaBuforaWBazie(const QString& tabela) const;
     bool m_buforWBazie = false;

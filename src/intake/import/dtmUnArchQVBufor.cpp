@@ -107,6 +107,7 @@ TdtmUnArchQV::TdtmUnArchQV(QObject* parent) : QObject(parent)
 TdtmUnArchQV::~TdtmUnArchQV()
 {
     ModulyImportu().removeAll(this);
+    OdlaczBuforOdBazy();
     // The tables go before the connection they read.
     for (db::SqlTable* t : TabeleBufora())
         t->Close();

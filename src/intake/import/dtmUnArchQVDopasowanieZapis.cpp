@@ -12,10 +12,13 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlTable.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -37,21 +40,116 @@ struct ZmianaIdJednostki {
     QString regon, regon2;
 };
 
-void PrzepiszIdJednostekTabeli(db::Connection* baza, const QString& tabela, int bufId, const QList<ZmianaIdJednostki>& zmiany)
-{
-    if (!baza->hasTable(tabela))
-        return;
-    const QStringList kolumny = baza->columns(tabela);
-    const bool maRegon = kolumny.contains(QStringLiteral("REGON"), Qt::CaseInsensitive);
-    const bool maRegon2 = kolumny.contains(QStringLiteral("REGON_2"), Qt::CaseInsensitive);
-    const QString t = db::Connection::sqlTableName(tabela);
+} // namespace
 
-    QSet<int> obecne;
+// The matching's view of the buffer's tables, learnt once per opening of the buffer connection:
+// which of the tables exist and which carry REGON and REGON_2, one statement that asks all of them
+// at once which unit ids the slice holds, and the rewrites, each prepared once (on the server once
+// per transaction). Asking forty tables one by one at every archive prepared forty statements and
+// read forty column lists, most of them for tables the archive never filled.
+class TdtmUnArchQV::TabeleDopasowania {
+public:
+    struct Tabela {
+        QString nazwa;
+        bool maRegon = false, maRegon2 = false;
+    };
+
+    explicit TabeleDopasowania(db::Connection* baza) : m_baza(baza), m_otwarcie(baza->openGeneration())
     {
-        QSqlQuery q = baza->exec(QStringLiteral("SELECT DISTINCT ID_QV FROM %1 WHERE BUF_ID = ? AND ID_QV IS NOT NULL").arg(t), {bufId});
-        while (q.next())
-            obecne.insert(q.value(0).toInt());
+        QStringList pytania;
+        for (const char* nazwa : kTabeleDopasowania) {
+            const QString tabela = QString::fromLatin1(nazwa);
+            if (!baza->hasTable(tabela))
+                continue;
+            const QStringList kolumny = baza->columns(tabela);
+            pytania << QStringLiteral("SELECT DISTINCT %1, ID_QV FROM %2 WHERE BUF_ID = ? AND ID_QV IS NOT NULL")
+                           .arg(m_tabele.size())
+                           .arg(db::Connection::sqlTableName(tabela));
+            m_tabele.append({tabela, kolumny.contains(QStringLiteral("REGON"), Qt::CaseInsensitive),
+                             kolumny.contains(QStringLiteral("REGON_2"), Qt::CaseInsensitive)});
+        }
+        m_sqlObecnych = pytania.join(QStringLiteral(" UNION ALL "));
     }
+
+    bool Aktualne(const db::Connection* baza) const { return baza == m_baza && baza->openGeneration() == m_otwarcie; }
+    const QList<Tabela>& Tabele() const { return m_tabele; }
+
+    // Per table (by its place in Tabele()) the unit ids the slice holds in it; no entry for a table
+    // that holds none.
+    QHash<int, QSet<int>> Obecne(int bufId)
+    {
+        QHash<int, QSet<int>> out;
+        if (m_tabele.isEmpty())
+            return out;
+        QSqlQuery& q = Polecenie(m_sqlObecnych);
+        for (int i = 0; i < m_tabele.size(); ++i)
+            q.bindValue(i, bufId);
+        Wykonaj(q, m_sqlObecnych);
+        while (q.next())
+            out[q.value(0).toInt()].insert(q.value(1).toInt());
+        q.finish();
+        return out;
+    }
+
+    // Rewrites the unit ids of one table (by its place in Tabele()); `obecne` are the ids the slice
+    // holds in it. True when a row was rewritten.
+    bool Przepisz(int tabela, const QSet<int>& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany);
+
+private:
+    void Wykonaj(const QString& sql, const QVariantList& wartosci)
+    {
+        QSqlQuery& q = Polecenie(sql);
+        for (int i = 0; i < wartosci.size(); ++i)
+            q.bindValue(i, m_baza->toEngineValue(wartosci[i]));
+        Wykonaj(q, sql);
+    }
+
+    QSqlQuery& Polecenie(const QString& sql)
+    {
+        // A server statement belongs to the transaction it was prepared in.
+        const quint64 transakcja = m_baza->isServer() ? m_baza->transactionGeneration() : 0;
+        auto it = m_polecenia.find(sql);
+        if (it != m_polecenia.end() && it->second.transakcja != transakcja) {
+            m_polecenia.erase(it);
+            it = m_polecenia.end();
+        }
+        if (it == m_polecenia.end()) {
+            QSqlQuery q(m_baza->database());
+            q.setForwardOnly(true);
+            if (!q.prepare(m_baza->engineSql(sql)))
+                db::Connection::throwError(q.lastError(), sql, m_baza->subject());
+            it = m_polecenia.emplace(sql, Przygotowane{std::move(q), transakcja}).first;
+        }
+        return it->second.q;
+    }
+    void Wykonaj(QSqlQuery& q, const QString& sql)
+    {
+        if (!q.exec()) {
+            const QSqlError blad = q.lastError();
+            // A failed run may leave the statement unusable: the next one prepares it again.
+            m_polecenia.erase(sql);
+            db::Connection::throwError(blad, sql, m_baza->subject());
+        }
+    }
+
+    struct Przygotowane {
+        QSqlQuery q;
+        quint64 transakcja = 0;
+    };
+    db::Connection* m_baza;
+    quint64 m_otwarcie;
+    QList<Tabela> m_tabele;
+    QString m_sqlObecnych;
+    std::map<QString, Przygotowane> m_polecenia;
+};
+
+bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const QSet<int>& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany)
+{
+    const Tabela& tabela = m_tabele[numer];
+    const bool maRegon = tabela.maRegon;
+    const bool maRegon2 = tabela.maRegon2;
+    const QString t = db::Connection::sqlTableName(tabela.nazwa);
+
     QList<ZmianaIdJednostki> czeka;
     QSet<int> zajete;
     int parking = 0;
@@ -65,6 +163,7 @@ void PrzepiszIdJednostekTabeli(db::Connection* baza, const QString& tabela, int 
         }
     }
     --parking;
+    const bool przepisane = !czeka.isEmpty();
 
     QString ustaw = QStringLiteral("ID_QV = ?");
     if (maRegon)
@@ -79,7 +178,7 @@ void PrzepiszIdJednostekTabeli(db::Connection* baza, const QString& tabela, int 
         if (gotowa == czeka.end()) {
             // Every waiting id goes where another one still is: park one of them.
             ZmianaIdJednostki& z = czeka.first();
-            baza->exec(sqlId, {parking, bufId, z.z});
+            Wykonaj(sqlId, {parking, bufId, z.z});
             zajete.remove(z.z);
             zajete.insert(parking);
             z.z = parking--;
@@ -93,15 +192,14 @@ void PrzepiszIdJednostekTabeli(db::Connection* baza, const QString& tabela, int 
                 wartosci << z.regon;
             if (maRegon2)
                 wartosci << z.regon2;
-            baza->exec(sqlRegony, wartosci << bufId << z.z);
+            Wykonaj(sqlRegony, wartosci << bufId << z.z);
         } else {
-            baza->exec(sqlId, {z.na, bufId, z.z});
+            Wykonaj(sqlId, {z.na, bufId, z.z});
         }
         zajete.remove(z.z);
     }
+    return przepisane;
 }
-
-} // namespace
 
 bool TdtmUnArchQV::ZatwierdzDopasowanie()
 {
@@ -178,17 +276,26 @@ bool TdtmUnArchQV::PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& 
     for (const PrzeniesienieJednostki& p : zmiany)
         tabela.append(wstecz ? ZmianaIdJednostki{p.idQvNew, p.idQv, p.regony, p.regon, p.regon2}
                              : ZmianaIdJednostki{p.idQv, p.idQvNew, p.regony, p.regonNew, p.regon2New});
+    QSet<QString> przepisane;
     try {
+        if (!m_tabeleDopasowania || !m_tabeleDopasowania->Aktualne(m_dbi))
+            m_tabeleDopasowania = std::make_shared<TabeleDopasowania>(m_dbi);
         db::Transaction transakcja(m_dbi);
-        for (const char* nazwa : kTabeleDopasowania)
-            PrzepiszIdJednostekTabeli(m_dbi, QString::fromLatin1(nazwa), m_bufId, tabela);
+        const QHash<int, QSet<int>> obecne = m_tabeleDopasowania->Obecne(m_bufId);
+        const QList<TabeleDopasowania::Tabela>& tabele = m_tabeleDopasowania->Tabele();
+        for (int i = 0; i < tabele.size(); ++i) {
+            const auto ids = obecne.constFind(i);
+            if (ids != obecne.constEnd() && m_tabeleDopasowania->Przepisz(i, *ids, m_bufId, tabela))
+                przepisane.insert(tabele[i].nazwa.toUpper());
+        }
         transakcja.commit();
     } catch (const db::Error&) {
         return false;
     }
-    // The open tables show the new ids; a failure here is no failure of the rewrite.
+    // The open tables whose rows were rewritten show the new ids; a failure here is no failure of
+    // the rewrite.
     for (db::SqlTable* t : TabeleBufora())
-        if (t->Active())
+        if (t->Active() && przepisane.contains(t->TableName().toUpper()))
             t->Refresh();
     return true;
 }

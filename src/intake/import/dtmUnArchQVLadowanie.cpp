@@ -18,6 +18,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlTable.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -84,9 +85,31 @@ QVariant TdtmUnArchQV::PoleBufora(const char* nazwa) const
 // ---- The loads -------------------------------------------------------------------------------
 
 namespace {
+
 const QString kSchematBufora = QStringLiteral("BUFOR_IMPORTU");
+
+// The file attached to the embedded database under the buffer's schema name; empty when none is.
+QString PlikDolaczonyJakoBufor(db::Connection* baza)
+{
+    QSqlQuery q = baza->exec(QStringLiteral("PRAGMA database_list"));
+    while (q.next())
+        if (q.value(1).toString().compare(kSchematBufora, Qt::CaseInsensitive) == 0)
+            return q.value(2).toString();
+    return QString();
 }
 
+bool TenSamPlik(const QString& a, const QString& b)
+{
+    const QString ka = QFileInfo(a).canonicalFilePath();
+    return !ka.isEmpty() && ka == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+// The buffer file stays attached to the embedded database from the first load of the module until
+// the module ends or the buffer file changes: attaching and detaching it for every archive changed
+// the database's schema each time, so SQLite read the buffer's schema again and prepared every
+// statement of the database anew. Only the load's own transaction decides what reaches the tables.
 void TdtmUnArchQV::DolaczBufor()
 {
     db::Connection* baza = dtmMainQV->DB_QV();
@@ -96,28 +119,46 @@ void TdtmUnArchQV::DolaczBufor()
         m_buforWBazie = baza->filePath() == m_dbi->filePath();
         return;
     }
-    // SQLite attaches outside a transaction only; the rows then go the long way.
-    if (baza->inTransaction() || m_dbi->filePath().isEmpty())
+    if (m_dbi->filePath().isEmpty())
         return;
     try {
+        const QString dolaczony = PlikDolaczonyJakoBufor(baza);
+        if (!dolaczony.isEmpty() && TenSamPlik(dolaczony, m_dbi->filePath())) {
+            m_buforWBazie = true;
+            m_schematBufora = kSchematBufora;
+            m_bazaZBuforem = baza;
+            return;
+        }
+        // SQLite attaches and detaches outside a transaction only; the rows then go the long way.
+        if (baza->inTransaction())
+            return;
+        if (!dolaczony.isEmpty())
+            baza->exec(QStringLiteral("DETACH DATABASE %1").arg(kSchematBufora));
         baza->exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kSchematBufora), {m_dbi->filePath()});
         m_buforWBazie = true;
         m_schematBufora = kSchematBufora;
+        m_bazaZBuforem = baza;
     } catch (const db::Error&) {
     }
 }
 
 void TdtmUnArchQV::OdlaczBufor()
 {
-    const bool dolaczony = !m_schematBufora.isEmpty();
     m_buforWBazie = false;
     m_schematBufora.clear();
-    if (!dolaczony)
+}
+
+void TdtmUnArchQV::OdlaczBuforOdBazy()
+{
+    db::Connection* baza = m_bazaZBuforem;
+    m_bazaZBuforem = nullptr;
+    if (!baza || !baza->isOpen() || baza->inTransaction())
         return;
     try {
-        dtmMainQV->DB_QV()->exec(QStringLiteral("DETACH DATABASE %1").arg(kSchematBufora));
+        if (!PlikDolaczonyJakoBufor(baza).isEmpty())
+            baza->exec(QStringLiteral("DETACH DATABASE %1").arg(kSchematBufora));
     } catch (const db::Error&) {
-        // Still attached: the next load cannot attach and copies row by row.
+        // Still attached: the next module that loads finds it and attaches its own file.
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
+#include "platform/db/RowStream.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -382,17 +383,12 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
     };
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
-    // would take them.
-    const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = ? AND "
-                                       "STATUS = '0' ORDER BY DZIAL, ROZDZIAL, PAR, PAR4, IDD")
+    // would take them; read straight from the engine, each value only when it is asked for (a
+    // report's rows were most of the load's reading when every row was copied whole).
+    const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
+                                       "AND STATUS = '0' ORDER BY DZIAL, ROZDZIAL, PAR, PAR4, IDD")
                             .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela);
-    QSqlQuery q(baza->database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
-    q.bindValue(0, idSpraw);
-    if (!q.exec())
-        throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
+    db::RowStream q(baza, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
     std::optional<Grupa> grupa;
     QString kluczGrupy;
     while (q.next()) {
