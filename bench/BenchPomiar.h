@@ -134,4 +134,14 @@ inline PamiecProcesu Pamiec()
     return p;
 }
 
+// The peak of the resident set counted again from its present size (Linux), so that Pamiec().szczyt
+// gives the peak of what follows.
+inline void LiczSzczytOdNowa()
+{
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 } // namespace bench_pomiar

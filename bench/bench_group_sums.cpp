@@ -223,24 +223,12 @@ int SurowoZWierszami(db::Connection* c)
 
 using bench_pomiar::Najlepszy;
 
-// The peak resident size of the process is counted again from its present size (Linux).
-void LiczSzczytOdNowa()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using bench_pomiar::LiczSzczytOdNowa;
 
 // The peak resident size since it was last counted again, in MB (0: unknown).
 double SzczytMB()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& linia : f.readAll().split('\n'))
-        if (linia.startsWith("VmHWM:"))
-            return linia.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    return bench_pomiar::Pamiec().szczyt;
 }
 
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia, int czlonkow)
