@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -112,6 +113,8 @@ private:
     int m_recordLength = 0;
     qint64 m_storedCount = 0;
     std::vector<Field> m_fields;
+    // The field of each case-folded name: members are asked for their fields by name over and over.
+    QHash<QString, int> m_fieldByName;
     std::vector<int> m_live;
     QString m_memoPath;
     int m_blockSize = 512;
