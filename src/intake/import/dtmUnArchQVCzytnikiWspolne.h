@@ -56,6 +56,8 @@ public:
     int Pole(const QString& kolumna) const;
     QVariant Wartosc(int wiersz, int pole) const { return pole < 0 ? QVariant() : m_czytnik->value(wiersz, pole); }
     QString Tekst(int wiersz, int pole) const;
+    // The value's bytes as the member holds them: rows of equal bytes have equal values.
+    QByteArrayView Bajty(int wiersz, int pole) const { return m_czytnik->rawBytes(wiersz, pole); }
     // The values of the fields joined into one text, to compare rows by several columns.
     QString Klucz(int wiersz, const std::vector<int>& pola) const;
     std::vector<int> Pola(const QStringList& kolumny) const;

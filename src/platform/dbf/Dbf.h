@@ -88,6 +88,8 @@ public:
     QVariant value(int record, int field) const;
     // The value as the file holds it, decoded but not trimmed (index expressions join these).
     QString rawText(int record, int field) const;
+    // The value's bytes in the record, undecoded: equal bytes give an equal value.
+    QByteArrayView rawBytes(int record, int field) const { return bytes(m_live[size_t(record)], m_fields[size_t(field)]); }
 
 private:
     [[noreturn]] void fail(const QString& reason) const;
