@@ -318,11 +318,11 @@ public:
     // abort. Then the rows-mismatch warning, the buffer tests with the file's year and period
     // (RokPliku, OkresPliku) and, with przeliczBledy, the recount (its failures ignored).
     void WczytajDoBufora(const QString& nazwaPliku, bool przeliczBledy, const QString& folder = QString());
-    // The whole archive, into the slice its caller has just emptied: the plan, the headers with their parameters,
-    // signatories and errors, the unit details, the units, then every report type. Every buffered
-    // header gets a new IDSPRAW (its satellites with it) and ZDARZIMP 0; BILL is buffered as BILJ.
-    // Joins a transaction running on DBi_QV. Without the header member it throws "Brak pliku ze
-    // spisem sprawozdań ...".
+    // The whole archive, into the slice its caller has just emptied: the plan, the headers with
+    // their parameters, signatories and errors, the unit details, the units, then every report
+    // type. Every buffered header gets a new IDSPRAW (its satellites with it) and ZDARZIMP 0; BILL
+    // is buffered as BILJ. Joins a transaction running on DBi_QV. Without the header member it
+    // throws "Brak pliku ze spisem sprawozdań ...".
     void WczytajArchiwum();
     // CZB_ID of the only current S_CZESCIB row (ARCH 'N') with the code, as text; empty otherwise.
     QString IdCzesciBudzetu(const QString& czesc) const;
