@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -32,20 +33,34 @@ bool ZapiszListe(const QString& katalog, const QStringList& nazwy)
 }
 
 // A name of the list may only lead to a place inside the folder: the list lies in a folder other
-// programs can write, so what it names is checked before anything is deleted.
-bool WewnatrzKatalogu(const QString& katalog, const QString& nazwa)
-{
-    if (nazwa.isEmpty() || nazwa.startsWith(QLatin1Char('/')) || nazwa.contains(QLatin1Char('\\')) ||
-        nazwa.contains(QLatin1Char(':')))
-        return false;
-    const QStringList czesci = nazwa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (czesci.isEmpty() || czesci.contains(QStringLiteral("..")) || czesci.contains(QStringLiteral(".")))
-        return false;
-    // No link on the way: the folder holding the name must be the folder itself or one inside it.
-    const QString baza = QFileInfo(katalog).canonicalFilePath();
-    const QString rodzic = QFileInfo(QDir(katalog).filePath(nazwa)).dir().canonicalPath();
-    return !baza.isEmpty() && (rodzic == baza || rodzic.startsWith(baza + QLatin1Char('/')));
-}
+// programs can write, so what it names is checked before anything is deleted. The folder's real
+// path, and that of each folder holding a name, is resolved once for one emptying.
+class MiejscaWKatalogu {
+public:
+    explicit MiejscaWKatalogu(const QString& katalog) : m_katalog(katalog), m_baza(QFileInfo(katalog).canonicalFilePath()) {}
+
+    bool Wewnatrz(const QString& nazwa)
+    {
+        if (nazwa.isEmpty() || nazwa.startsWith(QLatin1Char('/')) || nazwa.contains(QLatin1Char('\\')) ||
+            nazwa.contains(QLatin1Char(':')))
+            return false;
+        const QStringList czesci = nazwa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (czesci.isEmpty() || czesci.contains(QStringLiteral("..")) || czesci.contains(QStringLiteral(".")))
+            return false;
+        // No link on the way: the folder holding the name must be the folder itself or one inside it.
+        const QString droga = QFileInfo(m_katalog.filePath(nazwa)).path();
+        auto it = m_rodzice.constFind(droga);
+        if (it == m_rodzice.cend())
+            it = m_rodzice.insert(droga, QFileInfo(droga).canonicalFilePath());
+        const QString& rodzic = it.value();
+        return !m_baza.isEmpty() && (rodzic == m_baza || rodzic.startsWith(m_baza + QLatin1Char('/')));
+    }
+
+private:
+    QDir m_katalog;
+    QString m_baza;
+    QHash<QString, QString> m_rodzice;   // a folder as named -> its real path
+};
 
 } // namespace
 
@@ -96,11 +111,12 @@ bool UsunPlikiTymczasowe(const QString& katalog)
     if (lista.isEmpty())
         return true;
     const QDir dir(katalog);
+    MiejscaWKatalogu miejsca(katalog);
     QStringList zostaja;
     QStringList foldery;
     bool wszystkie = true;
     for (const QString& nazwa : lista) {
-        if (!WewnatrzKatalogu(katalog, nazwa))
+        if (!miejsca.Wewnatrz(nazwa))
             continue;
         if (nazwa.endsWith(QLatin1Char('/'))) {
             foldery << nazwa;

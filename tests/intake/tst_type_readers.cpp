@@ -516,6 +516,16 @@ private slots:
         QCOMPARE(TdtmUnArchQV::SprawdzWierszeCzlonu(d, st.Temp(), rok, "2", "12", "62", "01", "1"), true);
         QCOMPARE(TdtmUnArchQV::SprawdzWierszeCzlonu(d, st.Temp(), rok, "3", "12", "61", "01", "1"), true);
         QCOMPARE(TdtmUnArchQV::SprawdzWierszeCzlonu(QStringLiteral("DBRAK.DBF"), st.Temp(), rok, "2", "12", "61", "01", "1"), false);
+        // Only the last row differs: the rows before it, all alike, do not hide it.
+        {
+            fixtury::Opis jedenInny = DwieJednostki();
+            QList<QVariantMap> wiersze = WierszeDW(3, 0);
+            wiersze.last().insert(QStringLiteral("GT"), QStringLiteral("2"));
+            Dodaj(jedenInny, 1, "D", wiersze);
+            st.Zapisz(jedenInny);
+            QCOMPARE(TdtmUnArchQV::SprawdzWierszeCzlonu(d, st.Temp(), jedenInny.rok, "2", "12", "61", "01", "1"), true);
+            QCOMPARE(TdtmUnArchQV::SprawdzWierszeCzlonu(d, st.Temp(), jedenInny.rok, "2", "12", "61", "01", "2"), true);
+        }
 
         fixtury::Opis prb = DwieJednostki(RodzajArchiwum::PRB);
         Dodaj(prb, 1, "PRBN", {{{"ROK", "2024"}}});

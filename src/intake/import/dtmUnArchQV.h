@@ -19,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace dbf {
 class Table;
@@ -33,6 +35,7 @@ namespace db {
 class Connection;
 class DataSet;
 class MemTable;
+class RowInserter;
 class SqlQuery;
 class SqlTable;
 } // namespace db
@@ -84,6 +87,15 @@ public:
     // One detail row of the current event for each row of the data set, fields copied by name; with
     // laczParagraf the detail's PAR is the row's PAR followed by PAR4. Always false.
     bool DodajSzczegolyZdarzenia(db::DataSet* dane, bool laczParagraf);
+    // The detail table's field of each field of a data set (by name), and the fields the paragraph
+    // join reads: found once for a run of detail rows from one open data set.
+    struct PolaSzczegolu {
+        std::vector<std::pair<int, int>> pary;  // data set's field -> detail's field
+        int par = -1;   // the data set's PAR and PAR4, -1 when it lacks them
+        int par4 = -1;
+    };
+    // Opens the detail table and the data set.
+    PolaSzczegolu PolaSzczegoluZdarzenia(db::DataSet& dane);
 
     // Handlers of every buffer table: the slice condition before opening, the generated key made
     // read-only after it.
@@ -306,11 +318,11 @@ public:
     // abort. Then the rows-mismatch warning, the buffer tests with the file's year and period
     // (RokPliku, OkresPliku) and, with przeliczBledy, the recount (its failures ignored).
     void WczytajDoBufora(const QString& nazwaPliku, bool przeliczBledy, const QString& folder = QString());
-    // The whole archive: the slice emptied, the plan, the headers with their parameters,
-    // signatories and errors, the unit details, the units, then every report type. Every buffered
-    // header gets a new IDSPRAW (its satellites with it) and ZDARZIMP 0; BILL is buffered as BILJ.
-    // Joins a transaction running on DBi_QV. Without the header member it throws "Brak pliku ze
-    // spisem sprawozdań ...".
+    // The whole archive, into the slice its caller has just emptied: the plan, the headers with
+    // their parameters, signatories and errors, the unit details, the units, then every report
+    // type. Every buffered header gets a new IDSPRAW (its satellites with it) and ZDARZIMP 0; BILL
+    // is buffered as BILJ. Joins a transaction running on DBi_QV. Without the header member it
+    // throws "Brak pliku ze spisem sprawozdań ...".
     void WczytajArchiwum();
     // CZB_ID of the only current S_CZESCIB row (ARCH 'N') with the code, as text; empty otherwise.
     QString IdCzesciBudzetu(const QString& czesc) const;
@@ -444,6 +456,8 @@ public:
     // One detail row of the current event from the data set's current row, fields copied by name
     // (one the detail lacks or refuses is skipped); with laczParagraf PAR is PAR followed by PAR4.
     void DodajSzczegolZdarzenia(db::DataSet* dane, bool laczParagraf);
+    // The same for the next row of a run whose fields were found once (PolaSzczegoluZdarzenia).
+    void DodajSzczegolZdarzenia(const db::DataSet& dane, bool laczParagraf, const PolaSzczegolu& pola);
 
     // ---- Control data (dtmUnArchQVKontrolne.cpp) -----------------------------------------------
     // Whether the control-data member of the file holds rows of the supervising unit the main
@@ -544,6 +558,13 @@ private:
     int DodajWierszPlanu(const QString& typ, const QString& val1, const QString& dzial, const QString& rozdzial,
                          const QVariant& val3);
     QList<db::SqlTable*> TabeleBufora() const;
+
+    // Deletes this slice's rows of one buffer table (the clearing).
+    void UsunWycinek(const QString& tabela);
+    // The clearing's statements by table, kept prepared while the buffer connection is the same one
+    // (every archive read clears some sixty tables).
+    QPointer<db::Connection> m_bazaCzyszczenia;
+    QHash<QString, std::shared_ptr<db::RowInserter>> m_czyszczenie;
 
     int m_bufId = 0;
     db::Connection* m_dbi = nullptr;

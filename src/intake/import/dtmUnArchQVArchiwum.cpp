@@ -5,6 +5,7 @@
 // rows, the header's description).
 
 #include "dtmUnArchQV.h"
+#include "dtmUnArchQVCzytnikiWspolne.h"
 #include "WstawZKluczem.h"
 
 #include "core/data/FQutilsKopiowanie.h"
@@ -255,6 +256,8 @@ void TdtmUnArchQV::WczytajDoBufora(const QString& nazwaPliku, bool przeliczBledy
     KrokPostepu();
 
     try {
+        // Each member opens once for the whole read.
+        const czytniki::OtwarteCzlony czlony;
         // The clearing and every reader: committed together, or the slice stays as it was.
         db::Transaction transakcja(m_dbi);
         WyczyscBufor();
@@ -302,7 +305,8 @@ void TdtmUnArchQV::WczytajArchiwum()
 {
     const odczyt::BezOpisu bezOpisu(*this);
     db::Transaction transakcja(m_dbi, db::Transaction::JoinRunning);
-    WyczyscBufor();
+    // The slice was cleared by WczytajDoBufora, the only caller, in this same transaction: clearing
+    // it again would find nothing and only close and reopen every buffer table.
     // The sender's PODTYP of each plan row -> the buffered row's.
     QHash<int, int> podtypy;
     WczytajPlan(podtypy);

@@ -14,6 +14,7 @@
 #include "core/ui/PleaseWait2.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowInserter.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/SqlTable.h"
@@ -42,11 +43,6 @@ const char* const kTabeleXml[] = {"BUF_QVSPRAWOZDXML", "BUF_QVSPRAWOZDEPODPIS"};
 bool ZostajeOtwarta(const QString& nazwa)
 {
     return nazwa.startsWith(QLatin1String("BUF_QVPRB")) || nazwa == QLatin1String("BUF_QVNWS");
-}
-
-void UsunWycinek(db::Connection* baza, const QString& tabela, int bufId)
-{
-    baza->exec(QStringLiteral("DELETE FROM %1 WHERE BUF_ID = ?").arg(db::Connection::sqlTableName(tabela)), {bufId});
 }
 
 QString Tekst(const db::DataSet& ds, const char* pole)
@@ -226,6 +222,20 @@ bool TdtmUnArchQV::OtworzTabeleBufora()
     return true;
 }
 
+void TdtmUnArchQV::UsunWycinek(const QString& tabela)
+{
+    if (m_bazaCzyszczenia != m_dbi) {
+        m_czyszczenie.clear();
+        m_bazaCzyszczenia = m_dbi;
+    }
+    std::shared_ptr<db::RowInserter>& usun = m_czyszczenie[tabela];
+    if (!usun)
+        usun = std::make_shared<db::RowInserter>(
+            m_dbi, QStringLiteral("DELETE FROM %1 WHERE BUF_ID = :BUF_ID").arg(db::Connection::sqlTableName(tabela)));
+    usun->setValue(0, m_bufId);
+    usun->exec();
+}
+
 void TdtmUnArchQV::WyczyscBufor()
 {
     ZamknijTabeleBufora();
@@ -234,19 +244,19 @@ void TdtmUnArchQV::WyczyscBufor()
         db::Transaction transakcja(m_dbi, db::Transaction::JoinRunning);
         for (int i = 0; i < IleTabelBufora; ++i) {
             try {
-                UsunWycinek(m_dbi, QString::fromLatin1(::TabeleBufora[i]), m_bufId);
+                UsunWycinek(QString::fromLatin1(::TabeleBufora[i]));
             } catch (const db::Error&) {
                 // A twin this buffer does not hold: the next one follows.
             }
         }
         for (const char* t : kTabeleDodatkowe) {
             try {
-                UsunWycinek(m_dbi, QString::fromLatin1(t), m_bufId);
+                UsunWycinek(QString::fromLatin1(t));
             } catch (const db::Error&) {
             }
         }
         for (const char* t : kTabeleXml)
-            UsunWycinek(m_dbi, QString::fromLatin1(t), m_bufId);
+            UsunWycinek(QString::fromLatin1(t));
         transakcja.commit();
     }
     OtworzTabeleBufora();
@@ -322,23 +332,17 @@ int TdtmUnArchQV::DodajPlanCzesciBufora(const QString& typ, const QString& czesc
 
 bool TdtmUnArchQV::DodajSzczegolyZdarzenia(db::DataSet* dane, bool laczParagraf)
 {
-    if (!MemZdarzDet->Active())
-        MemZdarzDet->Open();
-    if (!dane->Active())
-        dane->Open();
+    const PolaSzczegolu pola = PolaSzczegoluZdarzenia(*dane);
     const int idZd = MemZdarzMast->IsEmpty() ? 0 : MemZdarzMast->FieldByName(QStringLiteral("IdZd")).AsInteger();
     for (dane->First(); !dane->Eof(); dane->Next()) {
         MemZdarzDet->Append();
-        for (int i = 0; i < dane->FieldCount(); ++i) {
-            const db::Field& zrodlo = dane->Fields(i);
-            if (db::Field* cel = MemZdarzDet->FindField(zrodlo.FieldName()))
-                cel->SetValue(zrodlo.Value());
-        }
-        if (MemZdarzDet->FieldByName(QStringLiteral("IdZd")).IsNull())
-            MemZdarzDet->FieldByName(QStringLiteral("IdZd")).SetAsInteger(idZd);
-        if (laczParagraf && dane->FindField(QStringLiteral("PAR")) && dane->FindField(QStringLiteral("PAR4")))
+        for (const auto& [zrodlo, cel] : pola.pary)
+            MemZdarzDet->Fields(cel).SetValue(dane->Fields(zrodlo).Value());
+        if (db::Field& pole = MemZdarzDet->FieldByName(QStringLiteral("IdZd")); pole.IsNull())
+            pole.SetAsInteger(idZd);
+        if (laczParagraf && pola.par >= 0 && pola.par4 >= 0)
             MemZdarzDet->FieldByName(QStringLiteral("PAR"))
-                .SetAsString(Tekst(*dane, "PAR") + Tekst(*dane, "PAR4"));
+                .SetAsString(dane->Fields(pola.par).AsString() + dane->Fields(pola.par4).AsString());
         MemZdarzDet->Post();
     }
     return false;

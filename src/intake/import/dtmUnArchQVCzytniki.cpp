@@ -66,11 +66,18 @@ bool CzlonMaInneWiersze(const QString& plik, const QString& katalog, const std::
             if (pola.back() < 0)
                 return false;
         }
+        // A member repeats these values row after row: a value of the bytes last found right is
+        // right again, without decoding it.
+        std::vector<QByteArray> zgodne(pola.size());
         for (int w = 0; w < czlon.IleWierszy(); ++w)
             for (size_t i = 0; i < pola.size(); ++i) {
+                const QByteArrayView bajty = czlon.Bajty(w, pola[i]);
+                if (!zgodne[i].isNull() && bajty == zgodne[i])
+                    continue;
                 const QString t = czlon.Tekst(w, pola[i]);
                 if (!t.isNull() && t != oczekiwane[i].second)
                     return true;
+                zgodne[i] = bajty.toByteArray();
             }
         return false;
     } catch (...) {

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace czytniki {
 
@@ -131,11 +132,39 @@ std::optional<QVariant> WartoscKolumny(const QVariant& v, const schema::Kolumna&
 
 // ---- Members ----------------------------------------------------------------------------------
 
-Czlon::Czlon(const QString& sciezka) : m_czytnik(sciezka), m_nazwa(QFileInfo(sciezka).fileName()) {}
+namespace {
+OtwarteCzlony* g_otwarte = nullptr;
+}
+
+OtwarteCzlony::OtwarteCzlony() : m_zewnetrzne(std::exchange(g_otwarte, this)) {}
+
+OtwarteCzlony::~OtwarteCzlony()
+{
+    g_otwarte = m_zewnetrzne;
+}
+
+std::shared_ptr<const dbf::Reader> OtwarteCzlony::Otworz(const QString& sciezka)
+{
+    if (!g_otwarte)
+        return std::make_shared<const dbf::Reader>(sciezka);
+    const QString klucz = QFileInfo(sciezka).absoluteFilePath();
+    std::shared_ptr<const dbf::Reader>& czlon = g_otwarte->m_czlony[klucz];
+    if (!czlon) {
+        try {
+            czlon = std::make_shared<const dbf::Reader>(sciezka);
+        } catch (...) {
+            g_otwarte->m_czlony.remove(klucz);
+            throw;
+        }
+    }
+    return czlon;
+}
+
+Czlon::Czlon(const QString& sciezka) : m_czytnik(OtwarteCzlony::Otworz(sciezka)), m_nazwa(QFileInfo(sciezka).fileName()) {}
 
 int Czlon::Pole(const QString& kolumna) const
 {
-    return m_czytnik.fieldIndex(NazwaPolaDBF(kolumna, m_nazwa, false).left(10));
+    return m_czytnik->fieldIndex(NazwaPolaDBF(kolumna, m_nazwa, false).left(10));
 }
 
 QString Czlon::Tekst(int wiersz, int pole) const

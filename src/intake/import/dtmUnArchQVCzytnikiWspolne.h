@@ -27,17 +27,37 @@ namespace czytniki {
 
 class Odczyt;
 
+// The members opened while one lives, by path: within one read of an archive the check of a
+// member's rows against the file's name and the member's reader share one opening (and one check of
+// every record). The files do not change during a read; outside one every member opens anew.
+class OtwarteCzlony {
+public:
+    OtwarteCzlony();
+    ~OtwarteCzlony();
+    OtwarteCzlony(const OtwarteCzlony&) = delete;
+    OtwarteCzlony& operator=(const OtwarteCzlony&) = delete;
+
+    // The member at the path: the one already open in the innermost living scope, else opened now.
+    static std::shared_ptr<const dbf::Reader> Otworz(const QString& sciezka);
+
+private:
+    OtwarteCzlony* m_zewnetrzne;
+    QHash<QString, std::shared_ptr<const dbf::Reader>> m_czlony;
+};
+
 // A member file read record by record, no data set holding its rows. A file that is not sound
 // dBASE throws its dbf::Error (the message the user sees) when it opens.
 class Czlon {
 public:
     explicit Czlon(const QString& sciezka);
 
-    int IleWierszy() const { return m_czytnik.recordCount(); }
+    int IleWierszy() const { return m_czytnik->recordCount(); }
     // The member field holding a database column, by its dBASE name; -1 when the member lacks it.
     int Pole(const QString& kolumna) const;
-    QVariant Wartosc(int wiersz, int pole) const { return pole < 0 ? QVariant() : m_czytnik.value(wiersz, pole); }
+    QVariant Wartosc(int wiersz, int pole) const { return pole < 0 ? QVariant() : m_czytnik->value(wiersz, pole); }
     QString Tekst(int wiersz, int pole) const;
+    // The value's bytes as the member holds them: rows of equal bytes have equal values.
+    QByteArrayView Bajty(int wiersz, int pole) const { return m_czytnik->rawBytes(wiersz, pole); }
     // The values of the fields joined into one text, to compare rows by several columns.
     QString Klucz(int wiersz, const std::vector<int>& pola) const;
     std::vector<int> Pola(const QStringList& kolumny) const;
@@ -47,7 +67,7 @@ public:
     const QString& NazwaPliku() const { return m_nazwa; }
 
 private:
-    dbf::Reader m_czytnik;
+    std::shared_ptr<const dbf::Reader> m_czytnik;
     QString m_nazwa;
 };
 

@@ -165,30 +165,44 @@ void TdtmUnArchQV::TestujBufor(const QString& typ, const QString& rok, const QSt
         testy.TestujBilans(typ);
 }
 
-void TdtmUnArchQV::DodajSzczegolZdarzenia(db::DataSet* dane, bool laczParagraf)
+TdtmUnArchQV::PolaSzczegolu TdtmUnArchQV::PolaSzczegoluZdarzenia(db::DataSet& dane)
 {
     if (!MemZdarzDet->Active())
         MemZdarzDet->Open();
-    if (!dane->Active())
-        dane->Open();
+    if (!dane.Active())
+        dane.Open();
+    PolaSzczegolu pola;
+    for (int i = 0; i < dane.FieldCount(); ++i)
+        if (const int cel = MemZdarzDet->fieldIndex(dane.Fields(i).FieldName()); cel >= 0)
+            pola.pary.emplace_back(i, cel);
+    pola.par = dane.fieldIndex(QStringLiteral("PAR"));
+    pola.par4 = dane.fieldIndex(QStringLiteral("PAR4"));
+    return pola;
+}
+
+void TdtmUnArchQV::DodajSzczegolZdarzenia(db::DataSet* dane, bool laczParagraf)
+{
+    const PolaSzczegolu pola = PolaSzczegoluZdarzenia(*dane);
+    DodajSzczegolZdarzenia(*dane, laczParagraf, pola);
+}
+
+void TdtmUnArchQV::DodajSzczegolZdarzenia(const db::DataSet& dane, bool laczParagraf, const PolaSzczegolu& pola)
+{
     MemZdarzDet->Append();
-    for (int i = 0; i < dane->FieldCount(); ++i) {
-        const db::Field& zrodlo = dane->Fields(i);
-        if (db::Field* cel = MemZdarzDet->FindField(zrodlo.FieldName())) {
-            try {
-                cel->SetValue(zrodlo.Value());
-            } catch (const db::Error&) {
-                // A value the detail refuses leaves that column empty.
-            }
+    for (const auto& [zrodlo, cel] : pola.pary) {
+        try {
+            MemZdarzDet->Fields(cel).SetValue(dane.Fields(zrodlo).Value());
+        } catch (const db::Error&) {
+            // A value the detail refuses leaves that column empty.
         }
     }
     db::Field& idZd = MemZdarzDet->FieldByName(QStringLiteral("IdZd"));
     if (idZd.IsNull() && !MemZdarzMast->IsEmpty())
         idZd.SetValue(MemZdarzMast->FieldByName(QStringLiteral("IdZd")).Value());
-    if (laczParagraf && dane->FindField(QStringLiteral("PAR")) && dane->FindField(QStringLiteral("PAR4"))) {
+    if (laczParagraf && pola.par >= 0 && pola.par4 >= 0) {
         try {
             MemZdarzDet->FieldByName(QStringLiteral("PAR"))
-                .SetAsString(dane->FieldByName(QStringLiteral("PAR")).AsString() + dane->FieldByName(QStringLiteral("PAR4")).AsString());
+                .SetAsString(dane.Fields(pola.par).AsString() + dane.Fields(pola.par4).AsString());
         } catch (const db::Error&) {
         }
     }

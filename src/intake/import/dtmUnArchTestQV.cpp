@@ -23,6 +23,8 @@
 #include <QGuiApplication>
 #include <QSqlQuery>
 
+#include <utility>
+
 TdtmUnArchTestQV* dtmUnArchTestQV = nullptr;
 
 namespace {
@@ -83,6 +85,9 @@ TdtmUnArchTestQV::TdtmUnArchTestQV(QObject* parent) : QObject(parent)
     qTestDblW = zapytanie("qTestDblW");
     qTestDblW->SetSQL(Grupy(QStringLiteral("BUF_QVW2"), kKolumnyDW, kKolumnyDW, QString()));
     qryDbl = zapytanie("qryDbl");
+    // The marking statement: prepared once for every report the checks mark.
+    qryUpdate = zapytanie("qryUpdate");
+    qryUpdate->SetSQL(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = :ZDARZIMP WHERE IDSPRAW = :IDSPRAW AND BUF_ID = :BUF_ID"));
 }
 
 TdtmUnArchTestQV::~TdtmUnArchTestQV()
@@ -119,8 +124,12 @@ QString TdtmUnArchTestQV::PrefiksBledu(const QString& typ)
 
 void TdtmUnArchTestQV::OznaczDoOtwarcia(int idSpraw, int wartosc)
 {
-    Bufor()->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET ZDARZIMP = ? WHERE IDSPRAW = ? AND BUF_ID = ?"),
-                  {wartosc, idSpraw, ModulImportu->BufId()});
+    qryUpdate->SetConnection(Bufor());
+    qryUpdate->ParamByName(QStringLiteral("ZDARZIMP")).SetAsInteger(wartosc);
+    qryUpdate->ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(idSpraw);
+    qryUpdate->ParamByName(QStringLiteral("BUF_ID")).SetAsInteger(ModulImportu->BufId());
+    qryUpdate->ExecSQL();
+    m_oznaczonoOdOdswiezenia = true;
 }
 
 void TdtmUnArchTestQV::Oznacz(int idSpraw)
@@ -134,6 +143,9 @@ void TdtmUnArchTestQV::Oznacz(int idSpraw)
 
 void TdtmUnArchTestQV::OdswiezNaglowki()
 {
+    // Nothing marked since the last refresh: the table already shows what the buffer holds.
+    if (!std::exchange(m_oznaczonoOdOdswiezenia, false))
+        return;
     if (db::SqlTable* naglowki = ModulImportu->tblSprawozd; naglowki && naglowki->Active())
         naglowki->Refresh();
 }
@@ -207,6 +219,7 @@ template <class Test>
 void TdtmUnArchTestQV::Sprawdz(const QString& typSpr, const QString& opis, const QString& kod, Test&& zly)
 {
     bool zdarzenie = false;
+    const TdtmUnArchQV::PolaSzczegolu pola = ModulImportu->PolaSzczegoluZdarzenia(*qTest);
     for (qTest->First(); !qTest->Eof(); qTest->Next()) {
         if (!kod.isEmpty() && Tekst(*qTest, "KOD") != kod)
             continue;
@@ -216,7 +229,7 @@ void TdtmUnArchTestQV::Sprawdz(const QString& typSpr, const QString& opis, const
             ZapiszZdarzenie(typSpr, opis);
             zdarzenie = true;
         }
-        ModulImportu->DodajSzczegolZdarzenia(qTest, false);
+        ModulImportu->DodajSzczegolZdarzenia(*qTest, false, pola);
         Oznacz(qTest->FieldByName(QStringLiteral("IDSPRAW")).AsInteger());
     }
 }
@@ -339,8 +352,10 @@ void TdtmUnArchTestQV::TestujPodwojneWiersze(const QString& typ)
     // Without its header the report is no longer listed, recounted or loaded; its rows stay.
     for (int id : sprawozdania)
         Bufor()->exec(QStringLiteral("DELETE FROM BUF_QVSPRAWOZD WHERE IDSPRAW = ? AND BUF_ID = ?"), {id, ModulImportu->BufId()});
-    if (!sprawozdania.isEmpty())
+    if (!sprawozdania.isEmpty()) {
+        m_oznaczonoOdOdswiezenia = true;
         OdswiezNaglowki();
+    }
 }
 
 void TdtmUnArchTestQV::TestujBilans(const QString& typ)

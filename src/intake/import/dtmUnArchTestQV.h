@@ -38,6 +38,8 @@ public:
     db::SqlQuery* qTestDblD = nullptr;
     db::SqlQuery* qTestDblW = nullptr;
     db::SqlQuery* qryDbl = nullptr;
+    // ZDARZIMP of one buffered header (OznaczDoOtwarcia).
+    db::SqlQuery* qryUpdate = nullptr;
 
     // Rb-27S: paragraphs (S_PARD, GPW with the unit's kind), chapters (S_ROZDZ), repeated rows.
     void TestujDochody(const QString& rok, const QString& okres);
@@ -91,6 +93,7 @@ private:
     db::Connection* Bufor() const;
 
     QSet<int> m_oznaczone;
+    bool m_oznaczonoOdOdswiezenia = false;
     QHash<QString, std::shared_ptr<const Slownik>> m_slowniki;  // by table and day
 };
 

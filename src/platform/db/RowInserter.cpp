@@ -13,6 +13,8 @@ RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connect
     const sqltext::Positional positional = sqltext::toPositional(sql);
     m_positionalSql = positional.sql;
     m_names = sqltext::parameterNames(sql);
+    for (int i = 0; i < m_names.size(); ++i)
+        m_indexOf.insert(m_names[i].toCaseFolded(), i);
     for (const QString& name : positional.order)
         m_parameterOf.push_back(indexOf(name));
     m_values.resize(m_names.size());
@@ -21,10 +23,7 @@ RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connect
 
 int RowInserter::indexOf(const QString& name) const
 {
-    for (int i = 0; i < m_names.size(); ++i)
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return m_indexOf.value(name.toCaseFolded(), -1);
 }
 
 void RowInserter::setValue(int parameter, const QVariant& value)
@@ -46,13 +45,15 @@ void RowInserter::prepare()
     }
     m_prepared = true;
     m_preparedGeneration = m_connection->transactionGeneration();
+    m_preparedOpening = m_connection->openGeneration();
 }
 
 void RowInserter::exec()
 {
-    // A server statement prepared under another transaction is prepared again.
-    const bool fresh =
-        !m_prepared || (m_connection->isServer() && m_preparedGeneration != m_connection->transactionGeneration());
+    // A server statement prepared under another transaction is prepared again, and any statement
+    // of an earlier opening of the connection (its database handle is gone).
+    const bool fresh = !m_prepared || m_preparedOpening != m_connection->openGeneration() ||
+                       (m_connection->isServer() && m_preparedGeneration != m_connection->transactionGeneration());
     if (fresh)
         prepare();
     for (int i = 0; i < int(m_parameterOf.size()); ++i) {

@@ -7,6 +7,7 @@
 
 #include "DbError.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -37,12 +38,14 @@ private:
     QString m_sql;
     QString m_positionalSql;
     QStringList m_names;
+    QHash<QString, int> m_indexOf;    // by the case-folded name
     std::vector<int> m_parameterOf;   // the parameter bound to each "?"
     QVariantList m_values;
     std::vector<bool> m_given;
     QSqlQuery m_query;
     bool m_prepared = false;
     quint64 m_preparedGeneration = 0;
+    quint64 m_preparedOpening = 0;
 };
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "SqlText.h"
 
+#include <QSet>
+
 #include <functional>
 
 namespace db::sqltext {
@@ -75,13 +77,15 @@ QString nameAt(const QString& sql, int markerPos)
 QStringList uniqueNames(const QString& sql, QChar marker)
 {
     QStringList names;
+    // Case-folded, so that an insert of a hundred columns is not a hundred times a hundred compares.
+    QSet<QString> seen;
     scan(sql, marker, [&](int pos, QString&) {
         const QString name = nameAt(sql, pos);
-        bool seen = false;
-        for (const QString& n : names)
-            seen = seen || n.compare(name, Qt::CaseInsensitive) == 0;
-        if (!seen)
+        const QString folded = name.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
             names << name;
+        }
         return 0;
     });
     return names;

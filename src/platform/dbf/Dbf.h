@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -87,6 +88,8 @@ public:
     QVariant value(int record, int field) const;
     // The value as the file holds it, decoded but not trimmed (index expressions join these).
     QString rawText(int record, int field) const;
+    // The value's bytes in the record, undecoded: equal bytes give an equal value.
+    QByteArrayView rawBytes(int record, int field) const { return bytes(m_live[size_t(record)], m_fields[size_t(field)]); }
 
 private:
     [[noreturn]] void fail(const QString& reason) const;
@@ -112,6 +115,8 @@ private:
     int m_recordLength = 0;
     qint64 m_storedCount = 0;
     std::vector<Field> m_fields;
+    // The field of each case-folded name: members are asked for their fields by name over and over.
+    QHash<QString, int> m_fieldByName;
     std::vector<int> m_live;
     QString m_memoPath;
     int m_blockSize = 512;

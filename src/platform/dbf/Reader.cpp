@@ -180,7 +180,7 @@ void Reader::readHeader()
         f.length = quint8(d[16]);
         f.decimals = quint8(d[17]);
         f.offset = offset;
-        bool valid = !f.name.isEmpty() && fieldIndex(f.name) < 0;
+        bool valid = !f.name.isEmpty() && !m_fieldByName.contains(f.name.toCaseFolded());
         switch (f.type) {
         case 'C': valid = valid && f.length >= 1; break;
         case 'N': case 'F': valid = valid && f.length >= 1 && f.length <= 20 && f.decimals < f.length; break;
@@ -192,6 +192,7 @@ void Reader::readHeader()
         if (!valid)
             fail(badHeader);
         offset += f.length;
+        m_fieldByName.insert(f.name.toCaseFolded(), int(m_fields.size()));
         m_fields.push_back(f);
     }
     if (!terminated || m_fields.empty())
@@ -231,10 +232,7 @@ bool Reader::hasMemo() const
 
 int Reader::fieldIndex(const QString& name) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    return m_fieldByName.value(name.toCaseFolded(), -1);
 }
 
 void Reader::openMemo()

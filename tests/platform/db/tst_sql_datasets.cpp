@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
+#include "platform/db/RowInserter.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/SqlTable.h"
 
@@ -283,6 +284,27 @@ private slots:
         q.SetConnection(m_db.get());
         q.Open();
         QCOMPARE(q.FieldByName(QStringLiteral("ROK")).AsString(), QStringLiteral("11"));
+    }
+
+    // A row statement kept between runs (the intake keeps its clearing statements from one archive
+    // to the next) is prepared again when its connection has been opened again meanwhile.
+    void rowStatementPreparedAgainAfterReopen_data() { testdb::addEngineRows(); }
+    void rowStatementPreparedAgainAfterReopen()
+    {
+        RowInserter wstaw(m_db.get(), QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK) VALUES (:ID, :rok)"));
+        QCOMPARE(wstaw.indexOf(QStringLiteral("ROK")), 1);
+        wstaw.setValue(0, 1);
+        wstaw.setValue(1, QStringLiteral("10"));
+        wstaw.exec();
+        if (!m_db->isServer())
+            m_db->openSqlite(m_db->filePath());
+        wstaw.setValue(0, 2);
+        wstaw.exec();
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT IDSPRAW, ROK FROM QVSPRAWOZD ORDER BY IDSPRAW"));
+        QList<QPair<int, QString>> wiersze;
+        while (q.next())
+            wiersze.append({q.value(0).toInt(), q.value(1).toString()});
+        QCOMPARE(wiersze, (QList<QPair<int, QString>>{{1, QStringLiteral("10")}, {2, QStringLiteral("10")}}));
     }
 
     void tablesAndViewsFoundInAnyCase_data() { testdb::addEngineRows(); }
