@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 
 namespace xml {
 
@@ -177,6 +178,29 @@ Error faultError(const QString& path, const Fault& f)
     return Error(Error::Kind::NotWellFormed, where, log);
 }
 
+// Element names repeat all through a package: each one is made once and shared by every element
+// of that name. A name whose place is taken by another is made anew each time, so that a document
+// of endless names keeps no more than the table.
+class Names {
+public:
+    const QString& of(QStringView name)
+    {
+        QString& kept = m_kept[qHash(name) % m_kept.size()];
+        if (kept == name)
+            return kept;
+        if (kept.isNull()) {
+            kept = name.toString();
+            return kept;
+        }
+        m_other = name.toString();
+        return m_other;
+    }
+
+private:
+    std::array<QString, 256> m_kept;
+    QString m_other;
+};
+
 bool isUtf8Name(const QString& name)
 {
     QString n = name.toLower();
@@ -212,6 +236,7 @@ struct Reader::State {
     TailCheck tail;
     bool inTail = false;
     MarkupScan scan{TextLimit, AttributeLimit, MarkupLimit};
+    Names names;
 
     Error encodingError(const QString& message, const QString& what) const
     {
@@ -404,7 +429,7 @@ bool Reader::readNextStartElement()
     for (;;) {
         const QXmlStreamReader::TokenType t = next();
         if (t == QXmlStreamReader::StartElement) {
-            m->name = m->xml.qualifiedName().toString();
+            m->name = m->names.of(m->xml.qualifiedName());
             return true;
         }
         if (t == QXmlStreamReader::EndElement || t == QXmlStreamReader::EndDocument)
@@ -445,11 +470,11 @@ void Reader::finish()
     }
 }
 
-Element Reader::startElement() const
+Element Reader::startElement()
 {
     const State& s = *m;
     Element e;
-    e.m_name = s.xml.qualifiedName().toString();
+    e.m_name = m->names.of(s.xml.qualifiedName());
     e.m_attributes = s.xml.attributes();
     e.m_line = s.xml.lineNumber();
     // The start tag ends here; "<" cannot stand inside it, so the last one before is its first.

@@ -70,7 +70,7 @@ private:
     QXmlStreamReader::TokenType next();
     void feed();
     void checkTail();
-    Element startElement() const;
+    Element startElement();
     static void shareSource(Element& e, const std::shared_ptr<const QString>& source, qint64 start);
 
     std::unique_ptr<State> m;

@@ -451,6 +451,9 @@ private slots:
             << QStringLiteral("Plik deklaruje kodowanie znaków „x%1…”, którego program nie zna.").arg(QString(text::kQuoteLimit - 1, u'e'));
         QTest::newRow("an undeclared entity") << "<a>\n<t>&" + dluga + ";</t></a>" << QString();
         QTest::newRow("a control character in a tag") << QByteArray("<a>\n<t a=\"1\"\x01/></a>") << QStringLiteral("Wiersz 2: znak U+0001, którego XML nie dopuszcza.");
+        // Lines end in every way inside texts and end tags, which the scan passes over in stretches.
+        QTest::newRow("a control character after lines ended in texts and end tags")
+            << QByteArray("<a>\r\n<t>x\ry\r\n\nz</t\n>\n<t\x01/></a>") << QStringLiteral("Wiersz 7: znak U+0001, którego XML nie dopuszcza.");
     }
     void briefQuotes()
     {
