@@ -37,6 +37,20 @@ std::optional<QVariant> WartoscKolumny(const schema::Kolumna& kolumna, const QSt
 // The moment of a date text as above; invalid for anything else.
 QDateTime ChwilaZTekstu(const QString& tekst);
 
+// The columns of a catalogue table by name in any letter case. The names as callers write them
+// (element names of a package) are remembered too, so that a name is upper-cased once; at most
+// kNazwyZapamietane of them, so that a package's element names cannot grow it without end.
+class KolumnyTabeli {
+public:
+    static constexpr qsizetype kNazwyZapamietane = 2048;
+    explicit KolumnyTabeli(const schema::Tabela& tabela);
+    // The index of the column of that name; -1 when the table has none.
+    int Indeks(const QString& nazwa) const;
+
+private:
+    mutable QHash<QString, int> m_indeks;
+};
+
 class WierszBufora;
 
 class TabelaBufora {
@@ -58,8 +72,9 @@ private:
 
     db::Connection* m_baza;
     const schema::Tabela* m_tabela;
-    QHash<QString, int> m_kolumny;  // upper-cased name -> index
-    QHash<QString, std::shared_ptr<db::RowInserter>> m_wstawienia;  // by the columns given
+    KolumnyTabeli m_kolumny;
+    QHash<QList<int>, std::shared_ptr<db::RowInserter>> m_wstawienia;  // by the columns given
+    QList<int> m_kolumnyWiersza;  // of the row being inserted
 };
 
 // One row being made: the columns set so far, the others left to the buffer.

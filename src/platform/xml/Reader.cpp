@@ -500,17 +500,8 @@ Element Reader::readElement()
             open.push_back(startElement());
             break;
         case QXmlStreamReader::Characters: {
-            // The runs of text between its children are each within the limit; joined, they must be too.
             Element& e = open.back();
-            if (e.m_text.size() + s.xml.text().size() > TextLimit) {
-                Fault f;
-                f.what = Fault::What::Text;
-                f.line = e.m_line;
-                f.element = e.m_name;
-                f.start = (e.m_text + s.xml.text().left(text::kQuoteLimit + 1).toString()).left(text::kQuoteLimit + 1);
-                throw faultError(s.path, f);
-            }
-            e.m_text += s.xml.text();
+            appendText(e.m_text, e.m_name, e.m_line);
             break;
         }
         case QXmlStreamReader::EndElement: {
@@ -534,6 +525,58 @@ Element Reader::readElement()
     const auto source = std::make_shared<const QString>(s.text.mid(whole.m_start - s.textStart, whole.m_end - whole.m_start));
     shareSource(whole, source, whole.m_start);
     return whole;
+}
+
+// The runs of text between an element's children are each within the limit; joined, they must be too.
+void Reader::appendText(QString& text, const QString& element, qint64 line) const
+{
+    const State& s = *m;
+    if (text.size() + s.xml.text().size() > TextLimit) {
+        Fault f;
+        f.what = Fault::What::Text;
+        f.line = line;
+        f.element = element;
+        f.start = (text + s.xml.text().left(text::kQuoteLimit + 1).toString()).left(text::kQuoteLimit + 1);
+        throw faultError(s.path, f);
+    }
+    text += s.xml.text();
+}
+
+void Reader::readChildTexts(const std::function<void(const QString& name, const QString& text)>& child)
+{
+    State& s = *m;
+    if (!s.xml.isStartElement())
+        return;
+    const QString outer = s.names.of(s.xml.qualifiedName());
+    int depth = 0;  // 1 inside a child, more below it
+    QString name, text;
+    qint64 line = 0;
+    for (;;) {
+        switch (next()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth == 1) {
+                name = s.names.of(s.xml.qualifiedName());
+                text = QString();
+                line = s.xml.lineNumber();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth == 1)
+                appendText(text, name, line);
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 0)
+                return;
+            if (--depth == 0)
+                child(name, text);
+            break;
+        case QXmlStreamReader::EndDocument:
+            throw s.notWellFormed(s.xml.lineNumber(), QStringLiteral("dokument kończy się wewnątrz elementu %1.").arg(quoted(depth == 1 ? name : outer)),
+                                  QStringLiteral("the document ends inside an element"));
+        default:
+            break;
+        }
+    }
 }
 
 void Reader::shareSource(Element& e, const std::shared_ptr<const QString>& source, qint64 start)

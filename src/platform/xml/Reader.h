@@ -24,6 +24,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <memory>
 
 namespace xml {
@@ -61,6 +62,10 @@ public:
     Element readElement();
     // Passes over the rest of the element the reader is in, up to and including its end tag.
     void skipCurrentElement();
+    // Gives each child of the start element the reader is on, in document order, as its name and
+    // its own text (what Element::text() would hold), without building it: what lies inside a
+    // child is passed over. Leaves the reader after the element's end tag.
+    void readChildTexts(const std::function<void(const QString& name, const QString& text)>& child);
 
     // Reads to the end of the input; when it returns, every check has been made.
     void finish();
@@ -71,6 +76,8 @@ private:
     void feed();
     void checkTail();
     Element startElement();
+    // Appends the current text token to an element's own text, within the text limit.
+    void appendText(QString& text, const QString& element, qint64 line) const;
     static void shareSource(Element& e, const std::shared_ptr<const QString>& source, qint64 start);
 
     std::unique_ptr<State> m;

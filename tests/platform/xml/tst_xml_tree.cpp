@@ -201,6 +201,54 @@ private slots:
         r.finish();
     }
 
+    // The children of an element given as names and own texts, unbuilt, are what building the
+    // element gives; the reader goes on after it; a text past the limit is refused alike.
+    void childTexts()
+    {
+        QTemporaryDir dir;
+        const QByteArray tekst = "<Paczka>\n<Pozycja>\n  <A>1</A> obok <B>x<!-- c -->y<![CDATA[ <z> ]]>&amp;</B>\n"
+                                 "  <C><D>w srodku</D>wlasny</C><E/><A>drugi</A>\n</Pozycja>\n<Dalej>2</Dalej>\n</Paczka>\n";
+        const auto dzieci = [&](bool budowane) {
+            xml::Reader r(Zapisz(dir, tekst));
+            QStringList out;
+            r.readNextStartElement();
+            r.readNextStartElement();
+            if (budowane) {
+                const xml::Element pozycja = r.readElement();
+                for (const xml::Element& c : pozycja.children())
+                    out << c.name() + QLatin1Char('=') + c.text();
+            } else {
+                r.readChildTexts([&](const QString& nazwa, const QString& t) { out << nazwa + QLatin1Char('=') + t; });
+            }
+            out << (r.readNextStartElement() ? r.name() : QStringLiteral("-"));
+            r.skipCurrentElement();
+            out << (r.readNextStartElement() ? QStringLiteral("dalej") : QStringLiteral("koniec"));
+            r.finish();
+            return out;
+        };
+        QCOMPARE(dzieci(false), (QStringList{"A=1", "B=xy <z> &", "C=wlasny", "E=", "A=drugi", "Dalej", "koniec"}));
+        QCOMPARE(dzieci(false), dzieci(true));
+
+        const QByteArray pol(xml::Reader::TextLimit / 2, '7');
+        const QString dlugi = Zapisz(dir, "<a>\n<p><K>" + pol + "<x/>" + pol + "7</K></p></a>", QStringLiteral("d.xml"));
+        const auto odmowa = [&](bool budowane) {
+            try {
+                xml::Reader r(dlugi);
+                r.readNextStartElement();
+                r.readNextStartElement();
+                if (budowane)
+                    r.readElement();
+                else
+                    r.readChildTexts([](const QString&, const QString&) {});
+            } catch (const xml::Error& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QVERIFY(odmowa(false).startsWith(QStringLiteral("Wiersz 2: tekst elementu „K” jest dłuższy niż")));
+        QCOMPARE(odmowa(false), odmowa(true));
+    }
+
     // Elements built one at a time from an input many times longer than what is read at once, with
     // multi-byte characters across the read boundaries: each keeps its own source and text.
     void largeInput_data()

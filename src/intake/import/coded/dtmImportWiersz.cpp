@@ -48,17 +48,16 @@ QString Na1250(const QString& tekst)
 
 // The catalogue lives as long as the program: what its tables' rows share is made once per table.
 struct Wiersz::Opis {
-    const schema::Tabela* tabela = nullptr;
-    // Column names (upper-case, and as callers wrote them) -> index; -1 for a name the table lacks.
-    mutable QHash<QString, int> indeks;
+    explicit Opis(const schema::Tabela& t) : tabela(&t), indeks(t) {}
+    const schema::Tabela* tabela;
+    paczka_xml::KolumnyTabeli indeks;
     std::vector<int> kwoty;  // the columns ZerujKwoty sets
 };
 
 namespace wiersz_importu {
 
-// Names as callers wrote them are remembered up to this many per table: a package's element
-// names must not make the cache grow without end.
-constexpr qsizetype kNazwyZapamietane = 2048;
+// The tables' descriptions by name as callers wrote them, up to this many.
+constexpr qsizetype kNazwyZapamietane = paczka_xml::KolumnyTabeli::kNazwyZapamietane;
 
 const Wiersz::Opis* OpisTabeli(const QString& nazwa)
 {
@@ -75,10 +74,7 @@ const Wiersz::Opis* OpisTabeli(const QString& nazwa)
             opis = o.get();
     if (!opis) {
         using schema::Typ;
-        auto o = std::make_unique<Wiersz::Opis>();
-        o->tabela = t;
-        for (int i = 0; i < t->kolumny.size(); ++i)
-            o->indeks.insert(t->kolumny.at(i).nazwa.toUpper(), i);
+        auto o = std::make_unique<Wiersz::Opis>(*t);
         for (int i = 10; i < t->kolumny.size(); ++i) {
             const schema::Kolumna& k = t->kolumny.at(i);
             const QString n = k.nazwa.toUpper();
@@ -106,13 +102,7 @@ Wiersz::Wiersz(db::Connection* baza, const QString& tabela) : m_baza(baza), m_op
 
 int Wiersz::Indeks(const QString& kolumna) const
 {
-    const auto it = m_opis->indeks.constFind(kolumna);
-    if (it != m_opis->indeks.cend())
-        return *it;
-    const int i = m_opis->indeks.value(kolumna.toUpper(), -1);
-    if (m_opis->indeks.size() < wiersz_importu::kNazwyZapamietane)
-        m_opis->indeks.insert(kolumna, i);
-    return i;
+    return m_opis->indeks.Indeks(kolumna);
 }
 
 bool Wiersz::Generowana(const QString& kolumna) const
