@@ -253,7 +253,7 @@ const schema::Tabela& TabelaKatalogu(const QString& nazwa)
 } // namespace
 
 TabelaBufora::TabelaBufora(db::Connection* baza, const QString& nazwa)
-    : m_baza(baza), m_tabela(&TabelaKatalogu(nazwa)), m_kolumny(*m_tabela)
+    : m_baza(baza), m_tabela(&TabelaKatalogu(nazwa)), m_kolumny(*m_tabela), m_wstawienia(baza)
 {
 }
 
@@ -266,7 +266,12 @@ int TabelaBufora::Kolumna(const QString& nazwa) const
 
 QVariant TabelaBufora::Wstaw(const std::vector<std::optional<QVariant>>& wartosci, const QString& klucz)
 {
-    m_kolumnyWiersza.resize(0);
+    if (klucz.isEmpty()) {
+        m_wstawienia.Wstaw(*m_tabela, qsizetype(wartosci.size()), [&](int i) { return wartosci[size_t(i)] ? &*wartosci[size_t(i)] : nullptr; });
+        return QVariant();
+    }
+    QStringList kolumny, znaki;
+    QVariantList dane;
     for (size_t i = 0; i < wartosci.size(); ++i) {
         if (!wartosci[i])
             continue;
@@ -274,37 +279,42 @@ QVariant TabelaBufora::Wstaw(const std::vector<std::optional<QVariant>>& wartosc
         // An empty element of a column that must have a value leaves it to its default.
         if (wartosci[i]->isNull() && k.wymagana && !k.domyslna.isEmpty())
             continue;
-        m_kolumnyWiersza.append(int(i));
+        kolumny << k.nazwa;
+        znaki << QStringLiteral("?");
+        dane << *wartosci[i];
     }
-    const auto nazwy = [this] {
-        QStringList out;
-        for (const int i : std::as_const(m_kolumnyWiersza))
-            out << m_tabela->kolumny.at(i).nazwa;
-        return out;
-    };
-    if (!klucz.isEmpty()) {
-        const QStringList kolumny = nazwy();
-        QStringList znaki;
-        QVariantList dane;
-        for (const int i : std::as_const(m_kolumnyWiersza)) {
-            znaki << QStringLiteral("?");
-            dane << *wartosci[size_t(i)];
-        }
-        return WstawZKluczem(m_baza,
-                             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_tabela->nazwa, kolumny.join(QStringLiteral(", ")), znaki.join(u',')),
-                             dane, klucz);
+    return WstawZKluczem(m_baza,
+                         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_tabela->nazwa, kolumny.join(QStringLiteral(", ")), znaki.join(u',')),
+                         dane, klucz);
+}
+
+InstrukcjeWstawiania::InstrukcjeWstawiania(db::Connection* baza) : m_baza(baza) {}
+
+InstrukcjeWstawiania::~InstrukcjeWstawiania() = default;
+
+void InstrukcjeWstawiania::Wykonaj(const schema::Tabela& t, const std::vector<const QVariant*>& wartosci)
+{
+    m_kolumny.resize(0);
+    for (size_t i = 0; i < wartosci.size(); ++i) {
+        if (!wartosci[i])
+            continue;
+        const schema::Kolumna& k = t.kolumny.at(qsizetype(i));
+        // A required column with a default takes the default rather than a NULL.
+        if (wartosci[i]->isNull() && k.wymagana && !k.domyslna.isEmpty())
+            continue;
+        m_kolumny.append(int(i));
     }
-    // One statement per set of columns, prepared for its first row.
-    std::shared_ptr<db::RowInserter>& wstaw = m_wstawienia[m_kolumnyWiersza];
+    std::shared_ptr<db::RowInserter>& wstaw = m_instrukcje[&t][m_kolumny];
     if (!wstaw) {
-        const QStringList kolumny = nazwy();
-        wstaw = std::make_shared<db::RowInserter>(m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                                                              .arg(m_tabela->nazwa, kolumny.join(QStringLiteral(", ")), kolumny.join(QStringLiteral(", :"))));
+        QStringList nazwy;
+        for (const int i : std::as_const(m_kolumny))
+            nazwy << t.kolumny.at(i).nazwa;
+        wstaw = std::make_shared<db::RowInserter>(
+            m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(t.nazwa, nazwy.join(QStringLiteral(", ")), nazwy.join(QStringLiteral(", :"))));
     }
-    for (qsizetype p = 0; p < m_kolumnyWiersza.size(); ++p)
-        wstaw->setValue(int(p), *wartosci[size_t(m_kolumnyWiersza[p])]);
+    for (qsizetype p = 0; p < m_kolumny.size(); ++p)
+        wstaw->setValue(int(p), *wartosci[size_t(m_kolumny[p])]);
     wstaw->exec();
-    return QVariant();
 }
 
 WierszBufora::WierszBufora(TabelaBufora& tabela) : m_tabela(tabela), m_wartosci(size_t(tabela.m_tabela->kolumny.size())) {}

@@ -51,6 +51,31 @@ private:
     mutable QHash<QString, int> m_indeks;
 };
 
+// The inserts of many rows (a package's) into buffer tables: one statement per table and set of
+// columns, prepared for its first row and run again for the next ones.
+class InstrukcjeWstawiania {
+public:
+    explicit InstrukcjeWstawiania(db::Connection* baza);
+    ~InstrukcjeWstawiania();
+    InstrukcjeWstawiania(const InstrukcjeWstawiania&) = delete;
+    InstrukcjeWstawiania& operator=(const InstrukcjeWstawiania&) = delete;
+
+    db::Connection* Baza() const { return m_baza; }
+    // Inserts a row of the table of that many columns: wartosc(i) is the value of column i, nullptr
+    // for a column not given; an empty value of a required column with a default leaves it to the
+    // default.
+    template <typename Wartosc>
+    void Wstaw(const schema::Tabela& tabela, qsizetype kolumn, Wartosc wartosc);
+
+private:
+    void Wykonaj(const schema::Tabela& tabela, const std::vector<const QVariant*>& wartosci);
+
+    db::Connection* m_baza;
+    QHash<const schema::Tabela*, QHash<QList<int>, std::shared_ptr<db::RowInserter>>> m_instrukcje;
+    QList<int> m_kolumny;                      // of the row being inserted
+    std::vector<const QVariant*> m_wartosci;   // by column
+};
+
 class WierszBufora;
 
 class TabelaBufora {
@@ -73,8 +98,7 @@ private:
     db::Connection* m_baza;
     const schema::Tabela* m_tabela;
     KolumnyTabeli m_kolumny;
-    QHash<QList<int>, std::shared_ptr<db::RowInserter>> m_wstawienia;  // by the columns given
-    QList<int> m_kolumnyWiersza;  // of the row being inserted
+    InstrukcjeWstawiania m_wstawienia;
 };
 
 // One row being made: the columns set so far, the others left to the buffer.
@@ -94,6 +118,15 @@ private:
     TabelaBufora& m_tabela;
     std::vector<std::optional<QVariant>> m_wartosci;
 };
+
+template <typename Wartosc>
+void InstrukcjeWstawiania::Wstaw(const schema::Tabela& tabela, qsizetype kolumn, Wartosc wartosc)
+{
+    m_wartosci.clear();
+    for (qsizetype i = 0; i < kolumn; ++i)
+        m_wartosci.push_back(wartosc(int(i)));
+    Wykonaj(tabela, m_wartosci);
+}
 
 // A text no column of its element takes: the package stops.
 struct NiepoprawnaWartosc {

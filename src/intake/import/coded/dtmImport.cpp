@@ -146,16 +146,16 @@ struct TdtmImport::Stan {
 
 void TTabelaXml::DodajPary(const QStringList& pary)
 {
-    for (qsizetype i = 0; i + 1 < pary.size(); i += 2)
+    for (qsizetype i = 0; i + 1 < pary.size(); i += 2) {
         m_rekordy.push_back({pary.at(i), pary.at(i + 1)});
+        if (!m_pierwsze.contains(pary.at(i)))
+            m_pierwsze.insert(pary.at(i), pary.at(i + 1));
+    }
 }
 
 QString TTabelaXml::Kolumna(const QString& element) const
 {
-    for (const TTabelaXmlRec& r : m_rekordy)
-        if (r.element == element)
-            return r.kolumna;
-    return {};
+    return m_pierwsze.value(element);
 }
 
 TdtmImport::TdtmImport(TdtmUnARchSr& sr, QObject* parent) : QObject(parent), m_sr(sr)
@@ -268,6 +268,7 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
         blad = QStringLiteral("Pakiet \"%1\" nie został wczytany.\n%2").arg(m_stan->plik, TekstWyjatku(std::current_exception()));
     }
     m_stan.reset();
+    m_metryka.reset();
     if (!blad.isEmpty()) {
         m_pominiete.clear();
         PokazKomunikat(blad, 0x2 | 0x10);
@@ -662,6 +663,21 @@ void TdtmImport::UstawPole(const xml::Element* element, const QString& kolumna, 
         wiersz.UstawTekst(kolumna, element->text(), element->name());
 }
 
+// The columns and values of the common filling for a table, as the package's state gives them:
+// the same for every row of a report, so they are worked out once while the state stays.
+struct TdtmImport::Metryka {
+    const void* tabela = nullptr;
+    int idJednostki = 0, idVek = 0, bufId = 0;
+    QString rok, okres, regon, regon2, wk, pk, gk, gt, pt;
+    std::vector<std::pair<int, QVariant>> kolumny;  // by column index, in the order set
+
+    bool Dla(const Wiersz& w, const Stan& s, const QString& r, const QString& o, int b) const
+    {
+        return tabela == &w.Definicja() && idJednostki == s.idJednostki && idVek == s.idVek && bufId == b && rok == r && okres == o &&
+               regon == s.regon && regon2 == s.regon2 && wk == s.wk && pk == s.pk && gk == s.gk && gt == s.gt && pt == s.pt;
+    }
+};
+
 void TdtmImport::WypelnijMetryke(Wiersz& w)
 {
     static const QString kAutosum = QStringLiteral("AUTOSUM"), kIdQv = QStringLiteral("ID_QV"), kIdVek = QStringLiteral("ID_VEK"),
@@ -670,25 +686,37 @@ void TdtmImport::WypelnijMetryke(Wiersz& w)
                          kWk = QStringLiteral("WK"), kGk = QStringLiteral("GK"), kGt = QStringLiteral("GT"), kPt = QStringLiteral("PT"),
                          kPk = QStringLiteral("PK"), kTak = QStringLiteral("T");
     const Stan& s = *m_stan;
-    w.Ustaw(kAutosum, kTak);
-    if (s.idJednostki < 0)
-        w.Ustaw(kIdQv, s.idJednostki);
-    w.Ustaw(kIdVek, s.idVek);
-    w.Ustaw(kRok, m_rok);
-    const std::pair<const QString*, QVariant> dalej[] = {{&kBufId, m_sr.BufId()}, {&kRegon, s.regon.left(9)}, {&kRegon2, s.regon2},
-                                                         {&kKwartal, m_okres},    {&kWk, s.wk},                {&kGk, s.gk},
-                                                         {&kGt, s.gt},            {&kPt, s.pt},                {&kPk, s.pk}};
-    for (const auto& [kolumna, wartosc] : dalej) {
-        if (kolumna == &kRegon2 && s.idJednostki >= 0)
-            continue;
-        if (!w.Ma(*kolumna)) {
-            // A header: OKRES in place of KWARTAL.
-            w.Ustaw(kOkres, m_okres);
-            w.Ustaw(kOkres2, 0);
-            return;
+    if (!m_metryka)
+        m_metryka = std::make_unique<Metryka>();
+    Metryka& m = *m_metryka;
+    if (!m.Dla(w, s, m_rok, m_okres, m_sr.BufId())) {
+        m = Metryka{&w.Definicja(), s.idJednostki, s.idVek, m_sr.BufId(), m_rok, m_okres, s.regon, s.regon2, s.wk, s.pk, s.gk, s.gt, s.pt, {}};
+        const auto ustaw = [&](const QString& kolumna, const QVariant& wartosc) {
+            if (const int i = w.Kolumna(kolumna); i >= 0)
+                m.kolumny.emplace_back(i, wartosc);
+        };
+        ustaw(kAutosum, kTak);
+        if (s.idJednostki < 0)
+            ustaw(kIdQv, s.idJednostki);
+        ustaw(kIdVek, s.idVek);
+        ustaw(kRok, m_rok);
+        const std::pair<const QString*, QVariant> dalej[] = {{&kBufId, m_sr.BufId()}, {&kRegon, s.regon.left(9)}, {&kRegon2, s.regon2},
+                                                             {&kKwartal, m_okres},    {&kWk, s.wk},                {&kGk, s.gk},
+                                                             {&kGt, s.gt},            {&kPt, s.pt},                {&kPk, s.pk}};
+        for (const auto& [kolumna, wartosc] : dalej) {
+            if (kolumna == &kRegon2 && s.idJednostki >= 0)
+                continue;
+            if (w.Kolumna(*kolumna) < 0) {
+                // A header: OKRES in place of KWARTAL.
+                ustaw(kOkres, m_okres);
+                ustaw(kOkres2, 0);
+                break;
+            }
+            ustaw(*kolumna, wartosc);
         }
-        w.Ustaw(*kolumna, wartosc);
     }
+    for (const auto& [i, wartosc] : m.kolumny)
+        w.UstawKolumne(i, wartosc);
 }
 
 // A report is read when its first child is its Naglowek and no report of its kind came for the

@@ -55,6 +55,7 @@ public:
 
 private:
     std::vector<TTabelaXmlRec> m_rekordy;
+    QHash<QString, QString> m_pierwsze;  // each element name's first record
 };
 
 class TdtmImport : public QObject {
@@ -208,6 +209,7 @@ public:
 
 private:
     struct Stan;
+    struct Metryka;
     void CzytajPaczke(xml::Reader& r, bool wymus);
     void CzytajJednostke(xml::Reader& r, bool wymus);
     // The unit being read, as a box about its bad value names it; empty outside a unit.
@@ -223,4 +225,5 @@ private:
     QString m_rok, m_okres;
     QStringList m_pominiete;
     std::unique_ptr<Stan> m_stan;  // the package being read
+    std::unique_ptr<Metryka> m_metryka;  // the common filling last worked out
 };

@@ -124,11 +124,19 @@ QString Wiersz::Tabela() const
 
 void Wiersz::Ustaw(const QString& kolumna, const QVariant& wartosc)
 {
-    const int i = Indeks(kolumna);
-    if (i < 0)
-        return;
-    m_wartosci[size_t(i)] = wartosc;
-    m_ustawione[size_t(i)] = true;
+    if (const int i = Indeks(kolumna); i >= 0)
+        UstawKolumne(i, wartosc);
+}
+
+void Wiersz::UstawKolumne(int indeks, const QVariant& wartosc)
+{
+    m_wartosci[size_t(indeks)] = wartosc;
+    m_ustawione[size_t(indeks)] = true;
+}
+
+const schema::Tabela& Wiersz::Definicja() const
+{
+    return *m_opis->tabela;
 }
 
 namespace {
@@ -170,7 +178,8 @@ void Wiersz::ZerujKwoty()
 QVariant Wiersz::Wstaw(const QString& klucz)
 {
     if (klucz.isEmpty() && m_wstawienia && m_wstawienia->Baza() == m_baza) {
-        m_wstawienia->Wstaw(*this);
+        m_wstawienia->Wstaw(*m_opis->tabela, qsizetype(m_wartosci.size()),
+                            [this](int i) { return m_ustawione[size_t(i)] ? &m_wartosci[size_t(i)] : nullptr; });
         return QVariant();
     }
     QStringList kolumny, znaki;
@@ -190,40 +199,6 @@ QVariant Wiersz::Wstaw(const QString& klucz)
         return WstawZKluczem(m_baza, sql, dane, klucz);
     m_baza->exec(sql, dane);
     return QVariant();
-}
-
-Wstawienia::Wstawienia(db::Connection* baza) : m_baza(baza) {}
-
-Wstawienia::~Wstawienia() = default;
-
-void Wstawienia::Wstaw(const Wiersz& w)
-{
-    // The statement's key: the table, then the index of each column given, in the table's order.
-    const schema::Tabela& t = *w.m_opis->tabela;
-    m_klucz.resize(0);
-    m_klucz.append(reinterpret_cast<const char*>(&w.m_opis), sizeof(w.m_opis));
-    m_kolumny.resize(0);
-    for (size_t i = 0; i < w.m_wartosci.size(); ++i) {
-        if (!w.m_ustawione[i])
-            continue;
-        const schema::Kolumna& k = t.kolumny.at(qsizetype(i));
-        // A required column with a default takes the default rather than a NULL.
-        if (w.m_wartosci[i].isNull() && k.wymagana && !k.domyslna.isEmpty())
-            continue;
-        m_kolumny.append(int(i));
-        m_klucz.append(char(i & 0xFF)).append(char(i >> 8));
-    }
-    std::shared_ptr<db::RowInserter>& wstaw = m_instrukcje[m_klucz];
-    if (!wstaw) {
-        QStringList nazwy;
-        for (const int i : std::as_const(m_kolumny))
-            nazwy << t.kolumny.at(i).nazwa;
-        wstaw = std::make_shared<db::RowInserter>(
-            m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(t.nazwa, nazwy.join(QStringLiteral(", ")), nazwy.join(QStringLiteral(", :"))));
-    }
-    for (qsizetype p = 0; p < m_kolumny.size(); ++p)
-        wstaw->setValue(int(p), w.m_wartosci[size_t(m_kolumny[p])]);
-    wstaw->exec();
 }
 
 int ZmienWiersze(db::Connection* baza, const QString& tabela, const QString& kolumna, const QString& tekst,
