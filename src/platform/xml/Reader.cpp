@@ -231,6 +231,7 @@ struct Reader::State {
     qint64 textStart = 0;
     qint64 lastEnd = 0;        // where the last token handed on ended
     qint64 pin = -1;           // the start of the element being built: kept until it is complete
+    qint64 kept = -1;          // the start of the element whose source is kept (keepSource)
     QString name;
     bool ended = false;
     TailCheck tail;
@@ -477,12 +478,35 @@ Element Reader::startElement()
     e.m_name = m->names.of(s.xml.qualifiedName());
     e.m_attributes = s.xml.attributes();
     e.m_line = s.xml.lineNumber();
+    e.m_start = startTagOffset();
+    return e;
+}
+
+qint64 Reader::startTagOffset() const
+{
+    const State& s = *m;
     // The start tag ends here; "<" cannot stand inside it, so the last one before is its first.
     qint64 i = s.xml.characterOffset() - 1 - s.textStart;
     while (i > 0 && s.text.at(i) != u'<')
         --i;
-    e.m_start = s.textStart + std::max<qint64>(i, 0);
-    return e;
+    return s.textStart + std::max<qint64>(i, 0);
+}
+
+void Reader::keepSource()
+{
+    State& s = *m;
+    if (s.xml.isStartElement())
+        s.kept = s.pin = startTagOffset();
+}
+
+QString Reader::keptSource()
+{
+    State& s = *m;
+    if (s.kept < 0)
+        return QString();
+    const QString source = s.text.mid(s.kept - s.textStart, s.lastEnd - s.kept);
+    s.kept = s.pin = -1;
+    return source;
 }
 
 Element Reader::readElement()
@@ -492,7 +516,8 @@ Element Reader::readElement()
         return Element();
     std::vector<Element> open;
     open.push_back(startElement());
-    s.pin = open.back().m_start;
+    // Inside an element whose source is kept, that one's start stays pinned.
+    s.pin = s.kept >= 0 ? s.kept : open.back().m_start;
     Element whole;
     while (!open.empty()) {
         switch (next()) {
@@ -521,7 +546,7 @@ Element Reader::readElement()
             break;
         }
     }
-    s.pin = -1;
+    s.pin = s.kept;
     const auto source = std::make_shared<const QString>(s.text.mid(whole.m_start - s.textStart, whole.m_end - whole.m_start));
     shareSource(whole, source, whole.m_start);
     return whole;

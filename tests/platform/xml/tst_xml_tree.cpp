@@ -202,7 +202,8 @@ private slots:
     }
 
     // The children of an element given as names and own texts, unbuilt, are what building the
-    // element gives; the reader goes on after it; a text past the limit is refused alike.
+    // element gives; the reader goes on after it; the source of an element read through is kept
+    // whole; a text past the limit is refused alike.
     void childTexts()
     {
         QTemporaryDir dir;
@@ -228,6 +229,23 @@ private slots:
         };
         QCOMPARE(dzieci(false), (QStringList{"A=1", "B=xy <z> &", "C=wlasny", "E=", "A=drugi", "Dalej", "koniec"}));
         QCOMPARE(dzieci(false), dzieci(true));
+
+        // The source of an element read through in pieces, an element built inside it and a
+        // stretch many times what is read at once after that: its markup as the file holds it.
+        const QByteArray raport = "<R Id=\"1\">\n<N><x>1</x></N>\n" + QByteArray("<y>abcdefghij</y>\n").repeated(60000) + "</R>";
+        {
+            xml::Reader r(Zapisz(dir, "<P>\n" + raport + "\n<Q/></P>", QStringLiteral("r.xml")));
+            r.readNextStartElement();
+            r.readNextStartElement();
+            r.keepSource();
+            QVERIFY(r.readNextStartElement());
+            QCOMPARE(r.readElement().sourceText(), QStringLiteral("<N><x>1</x></N>"));
+            while (r.readNextStartElement())
+                r.readChildTexts([](const QString&, const QString&) {});
+            QCOMPARE(r.keptSource(), QString::fromLatin1(raport));
+            QVERIFY(r.readNextStartElement());
+            QCOMPARE(r.name(), QStringLiteral("Q"));
+        }
 
         const QByteArray pol(xml::Reader::TextLimit / 2, '7');
         const QString dlugi = Zapisz(dir, "<a>\n<p><K>" + pol + "<x/>" + pol + "7</K></p></a>", QStringLiteral("d.xml"));

@@ -430,8 +430,10 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
     m_sr.TblSprawozdParams->SetTableName(Tabela(QStringLiteral("SPRAWOZDPARAMS")));
 
     using Czytnik = void (TdtmImport::*)(const xml::Element&);
+    using CzytnikStrumienia = void (TdtmImport::*)(xml::Reader&);
+    static const QHash<QString, CzytnikStrumienia> strumieniowe{{QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s},
+                                                                {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s}};
     static const QHash<QString, Czytnik> czytniki{
-        {QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s},   {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s},
         {QStringLiteral("Rb-28nws"), &TdtmImport::CzytajRb28nws}, {QStringLiteral("Rb-NDS"), &TdtmImport::CzytajRbNDS},
         {QStringLiteral("Rb-PDP"), &TdtmImport::CzytajRbPDP},   {QStringLiteral("Rb-ST"), &TdtmImport::CzytajRbST},
         {QStringLiteral("Rb-WS"), &TdtmImport::CzytajRbWS},     {QStringLiteral("F-Zzf"), &TdtmImport::CzytajFZzf},
@@ -442,6 +444,20 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
         {QStringLiteral("B-Skon"), &TdtmImport::CzytajBSkon},   {QStringLiteral("B-Wyk"), &TdtmImport::CzytajBWyk}};
     while (sprawozdania.readNextStartElement()) {
         m_stan->saSprawozdania = true;
+        if (const CzytnikStrumienia czytnik = strumieniowe.value(sprawozdania.name())) {
+            // Read as it comes, its rows never built as elements; its markup kept for its XML row.
+            const QString id = sprawozdania.attributes().value(QStringLiteral("Id")).toString();
+            sprawozdania.keepSource();
+            m_stan->raport = QVariant();
+            m_stan->wierszeRaportu.clear();
+            (this->*czytnik)(sprawozdania);
+            const QString zrodlo = sprawozdania.keptSource();
+            if (m_stan->raport.isNull())
+                continue;  // skipped: none of its rows, nor its XML
+            ZapiszWierszeRaportu();
+            ZapiszXmlSprawozdania(id, zrodlo, m_stan->biezacy);
+            continue;
+        }
         const xml::Element raport = sprawozdania.readElement();
         const QString nazwa = raport.name();
         Czytnik czytnik = czytniki.value(nazwa);
@@ -540,6 +556,12 @@ bool TdtmImport::OkresOd2019() const
 void TdtmImport::ZapiszXmlSprawozdania(const xml::Element& raport, const QVariant& idSpraw)
 {
     const QString id = raport.attribute(u"Id");
+    if (!id.isEmpty())
+        ZapiszXmlSprawozdania(id, raport.sourceText(), idSpraw);
+}
+
+void TdtmImport::ZapiszXmlSprawozdania(const QString& id, const QString& xml, const QVariant& idSpraw)
+{
     if (id.isEmpty())
         return;
     // A row the buffer refuses costs the package nothing.
@@ -547,7 +569,7 @@ void TdtmImport::ZapiszXmlSprawozdania(const xml::Element& raport, const QVarian
         db::Savepoint punkt(Bufor());
         Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZDXML")));
         w.Ustaw(QStringLiteral("XMLELEMENTID"), id);
-        w.Ustaw(QStringLiteral("WYEKSPORTOWANY_XML"), raport.sourceText());
+        w.Ustaw(QStringLiteral("WYEKSPORTOWANY_XML"), xml);
         w.Ustaw(kBufId, m_sr.BufId());
         w.Ustaw(QStringLiteral("TYPPODPISU"), 0);
         w.Ustaw(QStringLiteral("CZY_EPODPISANE"), 0);
@@ -626,11 +648,15 @@ void TdtmImport::ImportujRozwiniecie(const xml::Element& rozwiniecie)
 
 void TdtmImport::KopiujWgMapy(const TTabelaXml& mapa, const xml::Element& element, Wiersz& wiersz)
 {
-    for (const xml::Element& c : element.children()) {
-        const QString kolumna = mapa.Kolumna(c.name());
-        if (!kolumna.isEmpty())
-            wiersz.UstawTekst(kolumna, c.text(), c.name());
-    }
+    for (const xml::Element& c : element.children())
+        KopiujWgMapy(mapa, c.name(), c.text(), wiersz);
+}
+
+void TdtmImport::KopiujWgMapy(const TTabelaXml& mapa, const QString& element, const QString& tekst, Wiersz& wiersz)
+{
+    const QString kolumna = mapa.Kolumna(element);
+    if (!kolumna.isEmpty())
+        wiersz.UstawTekst(kolumna, tekst, element);
 }
 
 void TdtmImport::KopiujWgNazw(const xml::Element& element, Wiersz& wiersz, const QString& pomijany)
@@ -723,9 +749,16 @@ void TdtmImport::WypelnijMetryke(Wiersz& w)
 // unit before: else its rows would hang on another header, or the buffer's keys refuse them.
 bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, int czast, const QString& wyroznik)
 {
+    return SprawdzRaport(raport.name(), raport.attribute(u"Id"), !raport.children().empty() && raport.children().front().name() == kNaglowek,
+                         typ, czast, wyroznik);
+}
+
+bool TdtmImport::SprawdzRaport(const QString& nazwaRaportu, const QString& id, bool naglowekPierwszy, const QString& typ, int czast,
+                               const QString& wyroznik)
+{
     Stan& s = *m_stan;
     const QString klucz = QStringLiteral("%1|%2|%3|%4|%5").arg(s.idJednostki).arg(s.idVek).arg(typ).arg(czast).arg(wyroznik);
-    bool czytany = !raport.children().empty() && raport.children().front().name() == kNaglowek && !s.raporty.contains(klucz);
+    bool czytany = naglowekPierwszy && !s.raporty.contains(klucz);
     if (czytany && wyroznik.isEmpty()) {
         // The same report from an earlier package of this run: the buffer's keys would refuse it
         // on one engine and keep two copies on the other. Reports told apart by a plan row are
@@ -742,8 +775,7 @@ bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, i
         s.raporty.insert(klucz);
         return true;
     }
-    const QString id = raport.attribute(u"Id");
-    const QString nazwa = id.isEmpty() ? raport.name() : id;
+    const QString nazwa = id.isEmpty() ? nazwaRaportu : id;
     if (!m_pominiete.contains(nazwa))
         m_pominiete << nazwa;
     return false;
