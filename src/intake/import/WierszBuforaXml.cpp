@@ -304,17 +304,24 @@ void InstrukcjeWstawiania::Wykonaj(const schema::Tabela& t, const std::vector<co
             continue;
         m_kolumny.append(int(i));
     }
-    std::shared_ptr<db::RowInserter>& wstaw = m_instrukcje[&t][m_kolumny];
-    if (!wstaw) {
+    // Rows of one report come one after another with the same columns: the last statement first.
+    if (m_ostatnia.first != &t || m_ostatnieKolumny != m_kolumny) {
+        m_ostatnia = {&t, m_instrukcje[&t][m_kolumny].get()};
+        m_ostatnieKolumny = m_kolumny;
+    }
+    if (!m_ostatnia.second) {
+        std::shared_ptr<db::RowInserter>& wstaw = m_instrukcje[&t][m_kolumny];
         QStringList nazwy;
         for (const int i : std::as_const(m_kolumny))
             nazwy << t.kolumny.at(i).nazwa;
         wstaw = std::make_shared<db::RowInserter>(
             m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(t.nazwa, nazwy.join(QStringLiteral(", ")), nazwy.join(QStringLiteral(", :"))));
+        m_ostatnia.second = wstaw.get();
     }
+    db::RowInserter& wstaw = *m_ostatnia.second;
     for (qsizetype p = 0; p < m_kolumny.size(); ++p)
-        wstaw->setValue(int(p), *wartosci[size_t(m_kolumny[p])]);
-    wstaw->exec();
+        wstaw.setValue(int(p), *wartosci[size_t(m_kolumny[p])]);
+    wstaw.exec();
 }
 
 WierszBufora::WierszBufora(TabelaBufora& tabela) : m_tabela(tabela), m_wartosci(size_t(tabela.m_tabela->kolumny.size())) {}

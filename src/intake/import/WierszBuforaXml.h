@@ -73,6 +73,9 @@ private:
     db::Connection* m_baza;
     QHash<const schema::Tabela*, QHash<QList<int>, std::shared_ptr<db::RowInserter>>> m_instrukcje;
     QList<int> m_kolumny;                      // of the row being inserted
+    // The statement of the last row, with its table and columns.
+    std::pair<const schema::Tabela*, db::RowInserter*> m_ostatnia{nullptr, nullptr};
+    QList<int> m_ostatnieKolumny;
     std::vector<const QVariant*> m_wartosci;   // by column
 };
 
