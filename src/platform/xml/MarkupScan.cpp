@@ -68,57 +68,92 @@ inline bool blank(char16_t u)
 
 } // namespace
 
-// The long stretches of a package (texts, element names, end tags) are passed over here in one go,
-// with what step() would do for each of their characters; the first character that needs more,
-// or would pass a limit, is left for step(). Returns where it stopped.
+// The long stretches of a package (texts, element names, end tags, and the "<", "</" and ">" between
+// them) are passed over here in one go, with what step() would do for each of their characters; the
+// first character that needs more, or would pass a limit, is left for step(). Returns where it
+// stopped.
 const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
 {
-    if (m_highSurrogate != 0)
-        return p;
-    const char16_t* const from = p;
-    switch (m_state) {
-    case State::Content: {
-        const qint64 line = m_lines.line();
-        const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_textLimit - m_text, 0));
-        while (p < stop) {
-            const char16_t u = *p;
-            if (plain(u) ? u == u'<' || u == u'&' : !blank(u))
-                break;
-            m_lines.add(QChar(u));
-            ++p;
+    while (p < end && m_highSurrogate == 0) {
+        const char16_t* const from = p;
+        switch (m_state) {
+        case State::Content: {
+            const qint64 line = m_lines.line();
+            const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_textLimit - m_text, 0));
+            while (p < stop) {
+                const char16_t u = *p;
+                if (plain(u) ? u == u'<' || u == u'&' : !blank(u))
+                    break;
+                m_lines.add(QChar(u));
+                ++p;
+            }
+            if (const qsizetype n = p - from; n > 0) {
+                if (m_text == 0) {
+                    m_textLine = line;
+                    m_textStart.resize(0);
+                }
+                if (m_text < kStartLength)
+                    m_textStart.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_text)));
+                m_text += n;
+            }
+            if (p == end || *p != u'<' || m_markupLimit < 1)
+                return p;
+            // The start of a tag.
+            startMarkup(State::Open);
+            ++m_markup;
+            m_lines.add(QChar(*p++));
+            break;
         }
-        const qsizetype n = p - from;
-        if (n == 0)
+        case State::Open: {
+            const char16_t u = *p;
+            if (!plain(u) || u == u'!' || u == u'?' || m_markup >= m_markupLimit)
+                return p;
+            if (u == u'/') {
+                m_state = State::EndTag;
+            } else {
+                m_state = State::StartName;
+                m_name.resize(0);
+                m_name.append(QChar(u));
+                m_attributes = 0;
+                m_slash = false;
+            }
+            ++m_markup;
+            m_lines.add(QChar(*p++));
+            break;
+        }
+        case State::StartName:
+        case State::EndTag: {
+            const bool name = m_state == State::StartName;
+            const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_markupLimit - m_markup, 0));
+            while (p < stop) {
+                const char16_t u = *p;
+                if (plain(u) ? u == u'>' || (name && (u == u' ' || u == u'/')) : name || !blank(u))
+                    break;
+                m_lines.add(QChar(u));
+                ++p;
+            }
+            const qsizetype n = p - from;
+            if (name && m_name.size() < kStartLength)
+                m_name.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_name.size())));
+            m_markup += n;
+            if (p == end || *p != u'>')
+                return p;
+            // The end of the tag: what follows is text.
+            if (name) {
+                closeTag();
+            } else {
+                m_state = State::Content;
+                m_text = 0;
+                m_textElement.resize(0);
+            }
+            m_lines.add(QChar(*p++));
+            break;
+        }
+        default:
             return p;
-        if (m_text == 0) {
-            m_textLine = line;
-            m_textStart.resize(0);
         }
-        if (m_text < kStartLength)
-            m_textStart.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_text)));
-        m_text += n;
-        return p;
     }
-    case State::StartName:
-    case State::EndTag: {
-        const bool name = m_state == State::StartName;
-        const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_markupLimit - m_markup, 0));
-        while (p < stop) {
-            const char16_t u = *p;
-            if (plain(u) ? u == u'>' || (name && (u == u' ' || u == u'/')) : name || !blank(u))
-                break;
-            m_lines.add(QChar(u));
-            ++p;
-        }
-        const qsizetype n = p - from;
-        if (name && m_name.size() < kStartLength)
-            m_name.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_name.size())));
-        m_markup += n;
-        return p;
-    }
-    default:
-        return p;
-    }
+    return p;
 }
 
 std::optional<Fault> MarkupScan::end()
