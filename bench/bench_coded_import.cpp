@@ -1,11 +1,15 @@
 // Reading a large coded report package into the buffer: one package of 500 units, each with an
 // Rb-27s of 250 positions and an Rb-28s of 750 (the positions the archive corpus gives its units),
-// written once and not timed, is read through ImportujPaczke; beside it a bare QXmlStreamReader
-// loop reads every token of the same file. One run in each storage mode (the server one when
-// TERAVO_TEST_FIREBIRD names the test server); prints both times and the ratio (goal on SQLite:
-// at most 2).
+// written once and not timed, is read through ImportujPaczke. Beside it the baseline does the same
+// work bare: a QXmlStreamReader loop reads every token of the same file, and the rows the import
+// stored in the buffer (units, headers, positions, the reports' XML) go into the same tables of an
+// empty copy of the database by one prepared insert per table. On SQLite three alternating runs,
+// the best of each side; then one run on the server when TERAVO_TEST_FIREBIRD names the test server
+// (its inserts take minutes). Prints the times and the ratio (goal on SQLite: at most 1.5), and the ratio to the
+// tokens alone. Arguments: the number of units, the number of runs.
 
 #include "ArchiwaJednostek.h"
+#include "BenchWczytanie.h"
 #include "PaczkiKodowane.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
@@ -23,14 +27,17 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <memory>
 
 namespace bench_coded_import {
 
-// 500 units; a smaller number as the first argument (for a profiler's run).
+// 500 units and three runs; other numbers as the arguments (for a profiler's run).
 int kJednostki = 500;
+int kProby = 3;
 constexpr int kDochody = 250;
 constexpr int kWydatki = 750;
 
@@ -90,25 +97,16 @@ fixtury::PaczkaKodowana Paczka()
     return p;
 }
 
-// Every token of the file, as a bare stream reader gives them.
-qint64 CzytajTokeny(const QString& sciezka)
-{
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    QXmlStreamReader r(&f);
-    qint64 ile = 0;
-    while (!r.atEnd()) {
-        r.readNext();
-        ++ile;
-    }
-    return r.hasError() ? -1 : ile;
-}
+// The tables the import writes for the package's units and reports.
+const QStringList kTabele{QStringLiteral("BUF_QVOBS"),          QStringLiteral("BUF_QVSPRAWOZD"),     QStringLiteral("BUF_QVSPRAWPLAN"),
+                          QStringLiteral("BUF_QVSPRAWOZDPARAMS"), QStringLiteral("BUF_QVSPRAWOZDXML"), QStringLiteral("BUF_QVSPRAWOZDEPODPIS"),
+                          QStringLiteral("BUF_QVD2"),           QStringLiteral("BUF_QVW2")};
 
-qint64 Ile(db::Connection* baza, const QString& tabela, int bufId)
+// The buffer as the wizard leaves it before an import: the workstation's slice empty.
+void Wyczysc(db::Connection* bufor, int bufId)
 {
-    QSqlQuery q = baza->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?").arg(tabela), {bufId});
-    return q.next() ? q.value(0).toLongLong() : 0;
+    for (const QString& t : kTabele)
+        bufor->exec(QStringLiteral("DELETE FROM %1 WHERE BUF_ID = ?").arg(t), {bufId});
 }
 
 int Pomiar(const QString& engine, const QString& sciezka)
@@ -122,27 +120,43 @@ int Pomiar(const QString& engine, const QString& sciezka)
     ScriptedResponder odpowiedzi;
     TdtmUnARchSr sr;
     TdtmImport imp(sr);
-
-    QElapsedTimer zegar;
-    zegar.start();
-    const qint64 tokeny = CzytajTokeny(sciezka);
-    const qint64 wprost = zegar.nsecsElapsed();
-
-    zegar.restart();
-    const bool wczytana = imp.ImportujPaczke(QFileInfo(sciezka).fileName(), QFileInfo(sciezka).path());
-    const qint64 import = zegar.nsecsElapsed();
-
     db::Connection* bufor = sr.DBi_QV();
-    const qint64 naglowki = Ile(bufor, QStringLiteral("BUF_QVSPRAWOZD"), sr.BufId());
-    const qint64 dochody = Ile(bufor, QStringLiteral("BUF_QVD2"), sr.BufId());
-    const qint64 wydatki = Ile(bufor, QStringLiteral("BUF_QVW2"), sr.BufId());
-    std::printf("  %lld headers, %lld Rb-27s rows, %lld Rb-28s rows\n", naglowki, dochody, wydatki);
-    std::printf("  ImportujPaczke:   %.3f s\n  QXmlStreamReader: %.3f s (%lld tokens)\n  ratio:            %.2f%s\n", import / 1e9,
-                wprost / 1e9, tokeny, double(import) / double(wprost), engine == QLatin1String("sqlite") ? " (goal: at most 2)" : "");
+
+    qint64 import = std::numeric_limits<qint64>::max(), tokenyCzas = import, wstawianie = import;
+    qint64 tokeny = 0, wstawione = 0, zapisane = 0;
+    bool wczytana = true;
+    const int proby = engine == QLatin1String("sqlite") ? kProby : 1;
+    for (int proba = 0; proba < proby; ++proba) {
+        Wyczysc(bufor, sr.BufId());
+        QElapsedTimer zegar;
+        zegar.start();
+        wczytana = imp.ImportujPaczke(QFileInfo(sciezka).fileName(), QFileInfo(sciezka).path()) && wczytana;
+        import = std::min(import, zegar.nsecsElapsed());
+
+        zegar.restart();
+        tokeny = bench_wczytanie::CzytajTokeny(sciezka);
+        tokenyCzas = std::min(tokenyCzas, zegar.nsecsElapsed());
+        std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA%1").arg(proba));
+        wstawione = 0;
+        wstawianie = std::min(wstawianie, bench_wczytanie::WstawWprost(bufor, kopia.get(), kTabele, &wstawione));
+    }
+    zapisane = 0;
+    for (const QString& t : kTabele)
+        zapisane += bench_wczytanie::IleWWycinku(bufor, t, sr.BufId());
+    const qint64 naglowki = bench_wczytanie::IleWWycinku(bufor, QStringLiteral("BUF_QVSPRAWOZD"), sr.BufId());
+    const qint64 dochody = bench_wczytanie::IleWWycinku(bufor, QStringLiteral("BUF_QVD2"), sr.BufId());
+    const qint64 wydatki = bench_wczytanie::IleWWycinku(bufor, QStringLiteral("BUF_QVW2"), sr.BufId());
+    const qint64 wprost = tokenyCzas + wstawianie;
+    std::printf("  %lld headers, %lld Rb-27s rows, %lld Rb-28s rows; %lld rows in all\n", naglowki, dochody, wydatki, zapisane);
+    std::printf("  ImportujPaczke:   %.3f s (best of %d)\n  QXmlStreamReader: %.3f s (%lld tokens)\n  bare inserts:     %.3f s (%lld rows)\n",
+                import / 1e9, proby, tokenyCzas / 1e9, tokeny, wstawianie / 1e9, wstawione);
+    std::printf("  ImportujPaczke / tokens alone: %.2f\n", double(import) / double(tokenyCzas));
+    std::printf("  ImportujPaczke / tokens and bare inserts: %.2f%s\n", double(import) / double(wprost),
+                engine == QLatin1String("sqlite") ? " (goal: at most 1.5)" : "");
     if (!odpowiedzi.asked().isEmpty())
         std::printf("  boxes shown: %lld, the last: %s\n", qint64(odpowiedzi.count()), qPrintable(odpowiedzi.last().tekst));
     const bool pelna = wczytana && naglowki == 2 * kJednostki && dochody == qint64(kJednostki) * kDochody && wydatki == qint64(kJednostki) * kWydatki;
-    return pelna && tokeny > 0 ? 0 : 2;
+    return pelna && tokeny > 0 && wstawione == zapisane ? 0 : 2;
 }
 
 } // namespace bench_coded_import
@@ -155,13 +169,15 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     if (argc > 1)
         kJednostki = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
+    if (argc > 2)
+        kProby = qMax(1, QString::fromLocal8Bit(argv[2]).toInt());
     QTemporaryDir folder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("rejestr")));
     std::printf("writing the package of %d units...\n", kJednostki);
     const QString sciezka = fixtury::ZapiszPaczkeKodowana(Paczka(), folder.filePath(QStringLiteral("QV__1_24123456789.XML")));
     std::printf("  %.1f MB\n", QFileInfo(sciezka).size() / 1e6);
     // Read once untimed, so that both timed reads find the file in the page cache.
-    CzytajTokeny(sciezka);
+    bench_wczytanie::CzytajTokeny(sciezka);
     int wynik = 0;
     for (const char* engine : {"sqlite", "firebird"})
         wynik = std::max(wynik, Pomiar(QLatin1String(engine), sciezka));

@@ -12,6 +12,7 @@
 
 #include "ArchiwaJednostek.h"
 #include "BenchPomiar.h"
+#include "BenchWczytanie.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 #include "TestDatabases.h"
@@ -22,7 +23,6 @@
 #include "intake/import/dtmUnArchQV.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/RowInserter.h"
 #include "platform/db/SqlitePolish.h"
 
 #include <QApplication>
@@ -58,48 +58,6 @@ qint64 Ile(db::Connection* baza, const QString& tabela)
 {
     QSqlQuery q = baza->exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
     return q.next() ? q.value(0).toLongLong() : 0;
-}
-
-// The stored rows of the tables into the empty copy: each table read into memory untimed, then
-// inserted by one prepared statement (every column but a generated single-column key); one
-// transaction. Returns the nanoseconds of the inserts and the commit.
-qint64 WstawWprost(db::Connection* zrodlo, db::Connection* cel, qint64* wstawione)
-{
-    QElapsedTimer zegar;
-    qint64 czas = 0;
-    db::Transaction transakcja(cel);
-    for (const char* nazwa : kTabele) {
-        const QString tabela = QLatin1String(nazwa);
-        const QStringList klucz = cel->primaryKey(tabela);
-        QStringList kolumny;
-        for (const QString& k : cel->columns(tabela))
-            if (!(klucz.size() == 1 && klucz.first().compare(k, Qt::CaseInsensitive) == 0))
-                kolumny << k;
-        QList<QVariantList> wiersze;
-        QSqlQuery q = zrodlo->exec(QStringLiteral("SELECT %1 FROM %2").arg(kolumny.join(u','), tabela));
-        while (q.next()) {
-            QVariantList w;
-            for (int i = 0; i < kolumny.size(); ++i)
-                w << q.value(i);
-            wiersze << w;
-        }
-        q.finish();
-        QStringList znaki;
-        for (int i = 0; i < kolumny.size(); ++i)
-            znaki << QStringLiteral(":P%1").arg(i);
-        zegar.start();
-        db::RowInserter wstaw(cel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(u','), znaki.join(u',')));
-        for (const QVariantList& w : wiersze) {
-            for (int i = 0; i < w.size(); ++i)
-                wstaw.setValue(i, w[i]);
-            wstaw.exec();
-            ++*wstawione;
-        }
-        czas += zegar.nsecsElapsed();
-    }
-    zegar.start();
-    transakcja.commit();
-    return czas + zegar.nsecsElapsed();
 }
 
 int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QString& folder)
@@ -189,7 +147,10 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
     }
     std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA"));
     qint64 wstawione = 0;
-    const qint64 wprost = WstawWprost(s.Baza(), kopia.get(), &wstawione);
+    QStringList tabele;
+    for (const char* t : kTabele)
+        tabele << QLatin1String(t);
+    const qint64 wprost = bench_wczytanie::WstawWprost(s.Baza(), kopia.get(), tabele, &wstawione);
     const bool sqlite = engine == QLatin1String("sqlite");
     std::printf("  recognition %.3f s, unpacking %.3f s, reading %.3f s, matching %.3f s\n", fazy[0] / 1e9, (fazy[1] - fazy[0]) / 1e9,
                 (fazy[2] - fazy[1]) / 1e9, (fazy[3] - fazy[2]) / 1e9);

@@ -274,6 +274,16 @@ private slots:
         QVERIFY(!xml.isEmpty());
         QVERIFY(xml.at(0).toString().startsWith(QLatin1String("<Rb-XYZ Id=\"X1\">")));
         QVERIFY(xml.at(0).toString().endsWith(QLatin1String("</Rb-XYZ>")));
+        // A report read as it comes keeps its markup exactly as the file holds it.
+        QFile plik(st.Sciezka(QStringLiteral("a.xml")));
+        QVERIFY(plik.open(QIODevice::ReadOnly));
+        const QString tresc = QString::fromUtf8(plik.readAll());
+        const qsizetype od = tresc.indexOf(QLatin1String("<Rb-27s Id=\"R1\""));
+        const qsizetype koniec = tresc.indexOf(QLatin1String("</Rb-27s>"), od) + 9;
+        QVERIFY(od >= 0 && koniec > od);
+        const QVariantList r1 = st.Wiersz("SELECT WYEKSPORTOWANY_XML FROM BUF_QVSPRAWOZDXML WHERE BUF_ID = ? AND XMLELEMENTID = 'R1'", {st.Moj()});
+        QVERIFY(!r1.isEmpty());
+        QCOMPARE(r1.at(0).toString(), tresc.mid(od, koniec - od));
 
         Stanowisko vek(engine);
         QVERIFY(vek.Wczytaj(Paczka({j}), QStringLiteral("b.xml"), false));

@@ -13,6 +13,7 @@
 #include "StanowiskoImportu.h"
 
 #include "intake/import/RozpoznaniePliku.h"
+#include "intake/import/WierszBuforaXml.h"
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/import/dtmUnArchXQV.h"
 
@@ -241,6 +242,20 @@ const QList<Przypadek>& Przypadki()
          },
          {QStringLiteral("QVOBS 7/123456787/Szkoła nr 7 w Łodzi"), "7/D/0/0: D2 2, W2 0", "BUF_QVD2 2", "BUF_QVW2 0"},
          kPominiete + QStringLiteral("Rb-28s")},
+        {"reports passed over before one that is read",
+         [](fixtury::Opis& o, fixtury::PaczkaXml& p) {
+             fixtury::Jednostka j = Jednostka(7);
+             j.sprawozdania << Raport("D", Wiersze(o, "D", 2, 1));
+             o.jednostki << j;
+             p.tresc = QStringLiteral("<Rb-27s><Pozycje><Pozycja><DZIAL>801</DZIAL></Pozycja></Pozycje><Naglowek><CZAST>3</CZAST></Naglowek></Rb-27s>"
+                                      "<Rb-28s><Uwagi>bez naglowka</Uwagi></Rb-28s>"
+                                      "<Rb-28s><Naglowek><ID_QV>7</ID_QV><ID_VEK>1</ID_VEK><ROK>%1</ROK><OKRES>%2</OKRES><OKRES2>0</OKRES2>"
+                                      "<TYPSPR>W</TYPSPR><PODTYP>0</PODTYP><WERSJA>0</WERSJA><CZAST>0</CZAST></Naglowek>"
+                                      "<Pozycje><Pozycja><DZIAL>801</DZIAL></Pozycja><Pozycja><DZIAL>852</DZIAL></Pozycja></Pozycje></Rb-28s>")
+                           .arg(o.rok, o.okres);
+         },
+         {QStringLiteral("QVOBS 7/123456787/Szkoła nr 7 w Łodzi"), "7/D/0/0: D2 2, W2 0", "7/W/0/0: D2 0, W2 2", "BUF_QVD2 2", "BUF_QVW2 2"},
+         kPominiete + QStringLiteral("Rb-27s, Rb-28s")},
         {"Rb-Z and Rb-N elements, named once",
          [](fixtury::Opis& o, fixtury::PaczkaXml&) {
              o.jednaJednostka = false;
@@ -432,6 +447,29 @@ private slots:
         QVERIFY(t.Wczytaj(o, Wysylka()));
         QCOMPARE(zdarzenia.RecordCount(), 0);
         QCOMPARE(testdb::value(t.Bufor(), QStringLiteral("SELECT ZDARZIMP FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?"), {t.Moj()}).toInt(), 0);
+    }
+
+    // The dates of a text, in either layout, with or without a time; a day the calendar lacks, or
+    // any other layout, is none.
+    void dateTexts_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("chwila");  // empty: none
+        const QList<QPair<const char*, const char*>> przypadki{
+            {"2011-03-15", "2011-03-15 00:00"}, {"15.03.2011", "2011-03-15 00:00"}, {"2012-02-29", "2012-02-29 00:00"},
+            {"29.02.2012 08:30", "2012-02-29 08:30"}, {"2011-03-15T10:20:30", "2011-03-15 10:20"}, {"2011-02-29", ""},
+            {"31.04.2011", ""}, {"2011-13-01", ""}, {"2011-00-10", ""}, {"0000-01-01", ""}, {"2011-3-15", ""},
+            {"2011/03/15", ""}, {"2011-03-1x", ""}, {"15-03-2011", ""}, {"2011.03.15", ""}, {"15.03.2011x", ""},
+            {"+011-03-15", ""}, {"2011-03-15 25:00", ""}};
+        for (const auto& [tekst, chwila] : przypadki)
+            QTest::newRow(tekst) << QString::fromLatin1(tekst) << QString::fromLatin1(chwila);
+    }
+    void dateTexts()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(QString, chwila);
+        const QDateTime c = paczka_xml::ChwilaZTekstu(tekst);
+        QCOMPARE(c.isValid() ? c.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString(), chwila);
     }
 
     // Files the checks refuse before or while they are read: each its message, and the slice an

@@ -92,13 +92,56 @@ QString KomunikatPominietych(const QStringList& pominiete)
     return QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: ") + nazwy.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// The number of the digits at [od, od + ile) of the text; -1 when one of them is no digit.
+int Cyfry(QStringView t, qsizetype od, qsizetype ile)
+{
+    int n = 0;
+    for (qsizetype i = od; i < od + ile; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// The day of ten characters laid out exactly as "yyyy-mm-dd" or "dd.mm.yyyy" (every date a package
+// writes), without the parser of formats the others go through; nullopt for any other text.
+std::optional<QDate> DzienDokladnie(QStringView t)
+{
+    if (t.size() != 10)
+        return std::nullopt;
+    int r = -1, m = -1, d = -1;
+    if (t[4] == u'-' && t[7] == u'-') {
+        r = Cyfry(t, 0, 4);
+        m = Cyfry(t, 5, 2);
+        d = Cyfry(t, 8, 2);
+    } else if (t[2] == u'.' && t[5] == u'.') {
+        d = Cyfry(t, 0, 2);
+        m = Cyfry(t, 3, 2);
+        r = Cyfry(t, 6, 4);
+    }
+    if (r <= 0 || m < 0 || d < 0)
+        return std::nullopt;
+    return QDate(r, m, d);
+}
+
+} // namespace
+
 // "yyyy-mm-dd" or "dd.mm.yyyy", then nothing or a time; an invalid QDateTime otherwise.
 QDateTime ChwilaZTekstu(const QString& tekst)
 {
     const QString dzien = tekst.left(10);
-    QDate data = QDate::fromString(dzien, QStringLiteral("yyyy-MM-dd"));
-    if (!data.isValid())
-        data = QDate::fromString(dzien, QStringLiteral("dd.MM.yyyy"));
+    QDate data;
+    if (const std::optional<QDate> d = DzienDokladnie(dzien)) {
+        data = *d;
+    } else {
+        data = QDate::fromString(dzien, QStringLiteral("yyyy-MM-dd"));
+        if (!data.isValid())
+            data = QDate::fromString(dzien, QStringLiteral("dd.MM.yyyy"));
+    }
     if (!data.isValid() || dzien.size() != 10)
         return QDateTime();
     if (tekst.size() == 10)
@@ -157,6 +200,10 @@ std::optional<QVariant> WartoscKolumny(const schema::Kolumna& k, const QString& 
     case Typ::Timestamp: {
         if (t.isEmpty())
             return QVariant();
+        // A day alone, as a package writes most dates, makes no moment on the way.
+        if (k.typ == Typ::Date && t.size() == 10)
+            if (const std::optional<QDate> d = DzienDokladnie(t))
+                return d->isValid() ? std::optional<QVariant>(QVariant(*d)) : std::nullopt;
         const QDateTime chwila = ChwilaZTekstu(t);
         if (!chwila.isValid())
             return std::nullopt;
@@ -176,25 +223,54 @@ std::optional<QVariant> WartoscKolumny(const schema::Kolumna& k, const QString& 
     return std::nullopt;
 }
 
-TabelaBufora::TabelaBufora(db::Connection* baza, const QString& nazwa)
-    : m_baza(baza), m_tabela(schema::Katalog::Biezacy().TabelaONazwie(nazwa))
+KolumnyTabeli::KolumnyTabeli(const schema::Tabela& tabela)
 {
-    if (!m_tabela)
+    for (int i = 0; i < tabela.kolumny.size(); ++i)
+        m_indeks.insert(tabela.kolumny.at(i).nazwa.toUpper(), i);
+}
+
+int KolumnyTabeli::Indeks(const QString& nazwa) const
+{
+    const auto it = m_indeks.constFind(nazwa);
+    if (it != m_indeks.cend())
+        return *it;
+    const int i = m_indeks.value(nazwa.toUpper(), -1);
+    if (m_indeks.size() < kNazwyZapamietane)
+        m_indeks.insert(nazwa, i);
+    return i;
+}
+
+namespace {
+
+const schema::Tabela& TabelaKatalogu(const QString& nazwa)
+{
+    const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(nazwa);
+    if (!t)
         throw std::logic_error("no buffer table " + nazwa.toStdString());
-    for (int i = 0; i < m_tabela->kolumny.size(); ++i)
-        m_kolumny.insert(m_tabela->kolumny.at(i).nazwa.toUpper(), i);
+    return *t;
+}
+
+} // namespace
+
+TabelaBufora::TabelaBufora(db::Connection* baza, const QString& nazwa)
+    : m_baza(baza), m_tabela(&TabelaKatalogu(nazwa)), m_kolumny(*m_tabela), m_wstawienia(baza)
+{
 }
 
 TabelaBufora::~TabelaBufora() = default;
 
 int TabelaBufora::Kolumna(const QString& nazwa) const
 {
-    return m_kolumny.value(nazwa.toUpper(), -1);
+    return m_kolumny.Indeks(nazwa);
 }
 
 QVariant TabelaBufora::Wstaw(const std::vector<std::optional<QVariant>>& wartosci, const QString& klucz)
 {
-    QStringList kolumny;
+    if (klucz.isEmpty()) {
+        m_wstawienia.Wstaw(*m_tabela, qsizetype(wartosci.size()), [&](int i) { return wartosci[size_t(i)] ? &*wartosci[size_t(i)] : nullptr; });
+        return QVariant();
+    }
+    QStringList kolumny, znaki;
     QVariantList dane;
     for (size_t i = 0; i < wartosci.size(); ++i) {
         if (!wartosci[i])
@@ -204,24 +280,48 @@ QVariant TabelaBufora::Wstaw(const std::vector<std::optional<QVariant>>& wartosc
         if (wartosci[i]->isNull() && k.wymagana && !k.domyslna.isEmpty())
             continue;
         kolumny << k.nazwa;
+        znaki << QStringLiteral("?");
         dane << *wartosci[i];
     }
-    const QString lista = kolumny.join(QStringLiteral(", "));
-    if (!klucz.isEmpty()) {
-        QStringList znaki;
-        for (qsizetype i = 0; i < kolumny.size(); ++i)
-            znaki << QStringLiteral("?");
-        return WstawZKluczem(m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_tabela->nazwa, lista, znaki.join(u',')), dane,
-                             klucz);
+    return WstawZKluczem(m_baza,
+                         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_tabela->nazwa, kolumny.join(QStringLiteral(", ")), znaki.join(u',')),
+                         dane, klucz);
+}
+
+InstrukcjeWstawiania::InstrukcjeWstawiania(db::Connection* baza) : m_baza(baza) {}
+
+InstrukcjeWstawiania::~InstrukcjeWstawiania() = default;
+
+void InstrukcjeWstawiania::Wykonaj(const schema::Tabela& t, const std::vector<const QVariant*>& wartosci)
+{
+    m_kolumny.resize(0);
+    for (size_t i = 0; i < wartosci.size(); ++i) {
+        if (!wartosci[i])
+            continue;
+        const schema::Kolumna& k = t.kolumny.at(qsizetype(i));
+        // A required column with a default takes the default rather than a NULL.
+        if (wartosci[i]->isNull() && k.wymagana && !k.domyslna.isEmpty())
+            continue;
+        m_kolumny.append(int(i));
     }
-    std::shared_ptr<db::RowInserter>& wstaw = m_wstawienia[lista];
-    if (!wstaw)
+    // Rows of one report come one after another with the same columns: the last statement first.
+    if (m_ostatnia.first != &t || m_ostatnieKolumny != m_kolumny) {
+        m_ostatnia = {&t, m_instrukcje[&t][m_kolumny].get()};
+        m_ostatnieKolumny = m_kolumny;
+    }
+    if (!m_ostatnia.second) {
+        std::shared_ptr<db::RowInserter>& wstaw = m_instrukcje[&t][m_kolumny];
+        QStringList nazwy;
+        for (const int i : std::as_const(m_kolumny))
+            nazwy << t.kolumny.at(i).nazwa;
         wstaw = std::make_shared<db::RowInserter>(
-            m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(m_tabela->nazwa, lista, kolumny.join(QStringLiteral(", :"))));
-    for (qsizetype i = 0; i < dane.size(); ++i)
-        wstaw->setValue(int(i), dane.at(i));
-    wstaw->exec();
-    return QVariant();
+            m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(t.nazwa, nazwy.join(QStringLiteral(", ")), nazwy.join(QStringLiteral(", :"))));
+        m_ostatnia.second = wstaw.get();
+    }
+    db::RowInserter& wstaw = *m_ostatnia.second;
+    for (qsizetype p = 0; p < m_kolumny.size(); ++p)
+        wstaw.setValue(int(p), *wartosci[size_t(m_kolumny[p])]);
+    wstaw.exec();
 }
 
 WierszBufora::WierszBufora(TabelaBufora& tabela) : m_tabela(tabela), m_wartosci(size_t(tabela.m_tabela->kolumny.size())) {}

@@ -37,6 +37,48 @@ std::optional<QVariant> WartoscKolumny(const schema::Kolumna& kolumna, const QSt
 // The moment of a date text as above; invalid for anything else.
 QDateTime ChwilaZTekstu(const QString& tekst);
 
+// The columns of a catalogue table by name in any letter case. The names as callers write them
+// (element names of a package) are remembered too, so that a name is upper-cased once; at most
+// kNazwyZapamietane of them, so that a package's element names cannot grow it without end.
+class KolumnyTabeli {
+public:
+    static constexpr qsizetype kNazwyZapamietane = 2048;
+    explicit KolumnyTabeli(const schema::Tabela& tabela);
+    // The index of the column of that name; -1 when the table has none.
+    int Indeks(const QString& nazwa) const;
+
+private:
+    mutable QHash<QString, int> m_indeks;
+};
+
+// The inserts of many rows (a package's) into buffer tables: one statement per table and set of
+// columns, prepared for its first row and run again for the next ones.
+class InstrukcjeWstawiania {
+public:
+    explicit InstrukcjeWstawiania(db::Connection* baza);
+    ~InstrukcjeWstawiania();
+    InstrukcjeWstawiania(const InstrukcjeWstawiania&) = delete;
+    InstrukcjeWstawiania& operator=(const InstrukcjeWstawiania&) = delete;
+
+    db::Connection* Baza() const { return m_baza; }
+    // Inserts a row of the table of that many columns: wartosc(i) is the value of column i, nullptr
+    // for a column not given; an empty value of a required column with a default leaves it to the
+    // default.
+    template <typename Wartosc>
+    void Wstaw(const schema::Tabela& tabela, qsizetype kolumn, Wartosc wartosc);
+
+private:
+    void Wykonaj(const schema::Tabela& tabela, const std::vector<const QVariant*>& wartosci);
+
+    db::Connection* m_baza;
+    QHash<const schema::Tabela*, QHash<QList<int>, std::shared_ptr<db::RowInserter>>> m_instrukcje;
+    QList<int> m_kolumny;                      // of the row being inserted
+    // The statement of the last row, with its table and columns.
+    std::pair<const schema::Tabela*, db::RowInserter*> m_ostatnia{nullptr, nullptr};
+    QList<int> m_ostatnieKolumny;
+    std::vector<const QVariant*> m_wartosci;   // by column
+};
+
 class WierszBufora;
 
 class TabelaBufora {
@@ -58,8 +100,8 @@ private:
 
     db::Connection* m_baza;
     const schema::Tabela* m_tabela;
-    QHash<QString, int> m_kolumny;  // upper-cased name -> index
-    QHash<QString, std::shared_ptr<db::RowInserter>> m_wstawienia;  // by the columns given
+    KolumnyTabeli m_kolumny;
+    InstrukcjeWstawiania m_wstawienia;
 };
 
 // One row being made: the columns set so far, the others left to the buffer.
@@ -79,6 +121,15 @@ private:
     TabelaBufora& m_tabela;
     std::vector<std::optional<QVariant>> m_wartosci;
 };
+
+template <typename Wartosc>
+void InstrukcjeWstawiania::Wstaw(const schema::Tabela& tabela, qsizetype kolumn, Wartosc wartosc)
+{
+    m_wartosci.clear();
+    for (qsizetype i = 0; i < kolumn; ++i)
+        m_wartosci.push_back(wartosc(int(i)));
+    Wykonaj(tabela, m_wartosci);
+}
 
 // A text no column of its element takes: the package stops.
 struct NiepoprawnaWartosc {

@@ -234,60 +234,72 @@ void TdtmUnArchXQV::WczytajSprawozdania(xml::Reader& sprawozdania)
             sprawozdania.skipCurrentElement();
             continue;
         }
-        WczytajRaport(sprawozdania.readElement(), typ);
+        WczytajRaport(sprawozdania, typ);
         Modul().KrokPostepu();
     }
 }
 
 // Each Naglowek appends a header; the Pozycja rows of each Pozycje go under the header before
 // them. A report whose first Naglowek or Pozycje is not a Naglowek would put its rows under
-// another report's header: it is passed over whole.
-void TdtmUnArchXQV::WczytajRaport(const xml::Element& raport, const QString& typ)
+// another report's header: it is passed over whole. The rows are read as they come, none of them
+// built as an element.
+void TdtmUnArchXQV::WczytajRaport(xml::Reader& raport, const QString& typ)
 {
-    const xml::Element* pierwszy = nullptr;
-    for (const xml::Element& c : raport.children())
-        if (c.name() == paczka_xml::kNaglowek || c.name() == QLatin1String("Pozycje")) {
-            pierwszy = &c;
-            break;
-        }
-    if (!pierwszy || pierwszy->name() != paczka_xml::kNaglowek) {
-        m_odczyt->Pomin(raport.name());
-        return;
-    }
+    const QString nazwa = raport.name();
     const int bufId = Modul().BufId();
     paczka_xml::TabelaBufora& pozycje = typ == QLatin1String("D") ? m_odczyt->dochody : m_odczyt->wydatki;
+    static const QString kPozycje = QStringLiteral("Pozycje"), kPozycja = QStringLiteral("Pozycja"), kIdd = QStringLiteral("IDD");
+    bool naglowekByl = false;
     QVariant idSpraw;
-    for (const xml::Element& c : raport.children()) {
-        if (c.name() == paczka_xml::kNaglowek) {
+    while (raport.readNextStartElement()) {
+        if (raport.name() == paczka_xml::kNaglowek) {
+            naglowekByl = true;
+            const xml::Element c = raport.readElement();
             paczka_xml::WierszBufora naglowek(m_odczyt->naglowki);
             PrzepiszElementy(c, naglowek, paczka_xml::kIdSpraw);
             naglowek.Ustaw(paczka_xml::kBufId, bufId);
             // This program's own import marker: a sender's value would reopen or bar the report.
             naglowek.Ustaw(QStringLiteral("ZDARZIMP"), 0);
             idSpraw = naglowek.Wstaw(paczka_xml::kIdSpraw);
-        } else if (c.name() == QLatin1String("Pozycje")) {
-            for (const xml::Element& p : c.children()) {
-                if (p.name() != QLatin1String("Pozycja"))
+        } else if (raport.name() == kPozycje) {
+            if (!naglowekByl) {
+                // Pozycje first: the rest of the report is passed over.
+                raport.skipCurrentElement();
+                raport.skipCurrentElement();
+                break;
+            }
+            while (raport.readNextStartElement()) {
+                if (raport.name() != kPozycja) {
+                    raport.skipCurrentElement();
                     continue;
+                }
                 paczka_xml::WierszBufora wiersz(pozycje);
-                PrzepiszElementy(p, wiersz, QStringLiteral("IDD"));
+                raport.readChildTexts([&](const QString& element, const QString& tekst) { PrzepiszElement(element, tekst, wiersz, kIdd); });
                 wiersz.Ustaw(paczka_xml::kBufId, bufId);
                 wiersz.Ustaw(paczka_xml::kIdSpraw, idSpraw);
                 wiersz.Wstaw();
             }
+        } else {
+            raport.skipCurrentElement();
         }
     }
+    if (!naglowekByl)
+        m_odczyt->Pomin(nazwa);
 }
 
 void TdtmUnArchXQV::PrzepiszElementy(const xml::Element& element, paczka_xml::WierszBufora& wiersz, const QString& pomijany)
 {
-    for (const xml::Element& c : element.children()) {
-        if (c.name().compare(pomijany, Qt::CaseInsensitive) == 0 || c.name().compare(paczka_xml::kBufId, Qt::CaseInsensitive) == 0)
-            continue;
-        try {
-            wiersz.UstawTekst(c.name(), c.text());
-        } catch (const paczka_xml::NiepoprawnaWartosc& n) {
-            throw paczka_xml::OdrzuconaPaczka{paczka_xml::KomunikatWartosci(m_odczyt->plik, n)};
-        }
+    for (const xml::Element& c : element.children())
+        PrzepiszElement(c.name(), c.text(), wiersz, pomijany);
+}
+
+void TdtmUnArchXQV::PrzepiszElement(const QString& element, const QString& tekst, paczka_xml::WierszBufora& wiersz, const QString& pomijany)
+{
+    if (element.compare(pomijany, Qt::CaseInsensitive) == 0 || element.compare(paczka_xml::kBufId, Qt::CaseInsensitive) == 0)
+        return;
+    try {
+        wiersz.UstawTekst(element, tekst);
+    } catch (const paczka_xml::NiepoprawnaWartosc& n) {
+        throw paczka_xml::OdrzuconaPaczka{paczka_xml::KomunikatWartosci(m_odczyt->plik, n)};
     }
 }

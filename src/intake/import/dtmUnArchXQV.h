@@ -5,8 +5,8 @@
 // or BUF_QVW2, in this workstation's slice of the import module's buffer. Values are copied by name
 // only: the buffer tests and the unit matching of the wizard's later steps work on what it leaves.
 //
-// The package is read in one pass and built one unit header or one report element at a time, so a
-// package of any size the input checks let through is never held whole.
+// The package is read in one pass, its unit and report headers built one at a time and its rows read
+// as they come, so a package of any size the input checks let through is never held whole.
 
 #include <QObject>
 #include <QPointer>
@@ -56,7 +56,10 @@ public:
 private:
     struct Odczyt;
     void CzytajPaczke(xml::Reader& paczka);
-    void WczytajRaport(const xml::Element& raport, const QString& typ);
+    // The report element the reader stands on, up to its end.
+    void WczytajRaport(xml::Reader& raport, const QString& typ);
+    // One child element of PrzepiszElementy, by its name and text.
+    void PrzepiszElement(const QString& element, const QString& tekst, paczka_xml::WierszBufora& wiersz, const QString& pomijany);
     TdtmUnArchQV& Modul() const;
 
     Odczyt* m_odczyt = nullptr;  // the read running

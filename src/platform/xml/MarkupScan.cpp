@@ -3,6 +3,8 @@
 #include "platform/text/Quote.h"
 #include "platform/text/XmlChars.h"
 
+#include <algorithm>
+
 namespace xml::input {
 
 namespace {
@@ -35,12 +37,123 @@ MarkupScan::MarkupScan(qsizetype textLimit, int attributeLimit, qsizetype markup
 
 std::optional<Fault> MarkupScan::add(QStringView text)
 {
-    for (const QChar c : text) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        p = run(p, end);
+        if (p == end)
+            break;
+        const QChar c(*p++);
         if (!character(c) || !step(c))
             return fault();
         m_lines.add(c);
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Characters that need no check of their own: XML allows them, they are no surrogate half, and
+// none of them ends a text, a name or a tag. Tab, line feed and carriage return pass too where
+// blanks are plain characters (texts, end tags), and are counted as lines.
+inline bool plain(char16_t u)
+{
+    return u >= 0x20 && u < 0xD800;
+}
+
+inline bool blank(char16_t u)
+{
+    return u == u'\t' || u == u'\n' || u == u'\r';
+}
+
+} // namespace
+
+// The long stretches of a package (texts, element names, end tags, and the "<", "</" and ">" between
+// them) are passed over here in one go, with what step() would do for each of their characters; the
+// first character that needs more, or would pass a limit, is left for step(). Returns where it
+// stopped.
+const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
+{
+    while (p < end && m_highSurrogate == 0) {
+        const char16_t* const from = p;
+        switch (m_state) {
+        case State::Content: {
+            const qint64 line = m_lines.line();
+            const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_textLimit - m_text, 0));
+            while (p < stop) {
+                const char16_t u = *p;
+                if (plain(u) ? u == u'<' || u == u'&' : !blank(u))
+                    break;
+                m_lines.add(QChar(u));
+                ++p;
+            }
+            if (const qsizetype n = p - from; n > 0) {
+                if (m_text == 0) {
+                    m_textLine = line;
+                    m_textStart.resize(0);
+                }
+                if (m_text < kStartLength)
+                    m_textStart.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_text)));
+                m_text += n;
+            }
+            if (p == end || *p != u'<' || m_markupLimit < 1)
+                return p;
+            // The start of a tag.
+            startMarkup(State::Open);
+            ++m_markup;
+            m_lines.add(QChar(*p++));
+            break;
+        }
+        case State::Open: {
+            const char16_t u = *p;
+            if (!plain(u) || u == u'!' || u == u'?' || m_markup >= m_markupLimit)
+                return p;
+            if (u == u'/') {
+                m_state = State::EndTag;
+            } else {
+                m_state = State::StartName;
+                m_name.resize(0);
+                m_name.append(QChar(u));
+                m_attributes = 0;
+                m_slash = false;
+            }
+            ++m_markup;
+            m_lines.add(QChar(*p++));
+            break;
+        }
+        case State::StartName:
+        case State::EndTag: {
+            const bool name = m_state == State::StartName;
+            const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_markupLimit - m_markup, 0));
+            while (p < stop) {
+                const char16_t u = *p;
+                if (plain(u) ? u == u'>' || (name && (u == u' ' || u == u'/')) : name || !blank(u))
+                    break;
+                m_lines.add(QChar(u));
+                ++p;
+            }
+            const qsizetype n = p - from;
+            if (name && m_name.size() < kStartLength)
+                m_name.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_name.size())));
+            m_markup += n;
+            if (p == end || *p != u'>')
+                return p;
+            // The end of the tag: what follows is text.
+            if (name) {
+                closeTag();
+            } else {
+                m_state = State::Content;
+                m_text = 0;
+                m_textElement.resize(0);
+            }
+            m_lines.add(QChar(*p++));
+            break;
+        }
+        default:
+            return p;
+        }
+    }
+    return p;
 }
 
 std::optional<Fault> MarkupScan::end()
@@ -101,7 +214,8 @@ inline bool MarkupScan::step(QChar c)
             m_marks = 0;
         } else {
             m_state = State::StartName;
-            m_name = c;
+            m_name.resize(0);
+            m_name.append(c);
             m_attributes = 0;
             m_slash = false;
         }
@@ -168,7 +282,7 @@ inline bool MarkupScan::step(QChar c)
         if (c == u'>') {
             m_state = State::Content;
             m_text = 0;
-            m_textElement.clear();  // the text after an end tag is its parent's, which is not kept
+            m_textElement.resize(0);  // the text after an end tag is its parent's, which is not kept
             return true;
         }
         return markupCharacter();
@@ -232,7 +346,7 @@ inline bool MarkupScan::textCharacter(QChar c)
 {
     if (m_text == 0) {
         m_textLine = m_lines.line();
-        m_textStart.clear();
+        m_textStart.resize(0);
     }
     if (m_text < kStartLength)
         m_textStart += c;
@@ -261,7 +375,10 @@ void MarkupScan::closeTag()
 {
     m_state = State::Content;
     m_text = 0;
-    m_textElement = m_slash ? QString() : m_name;
+    // Copied into its own room, which the next tag's name does not need again.
+    m_textElement.resize(0);
+    if (!m_slash)
+        m_textElement.append(m_name);
 }
 
 Fault MarkupScan::fault() const

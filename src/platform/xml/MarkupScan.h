@@ -63,6 +63,8 @@ private:
         Bang, BangDash, CdataOpen, Cdata, Comment, Instruction, Declaration,
     };
 
+    // Passes over plain characters of a text, a name or an end tag; where it stopped.
+    const char16_t* run(const char16_t* p, const char16_t* end);
     // Each false when the character is refused, `m_what` saying why.
     bool character(QChar c);
     bool step(QChar c);

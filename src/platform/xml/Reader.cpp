@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 
 namespace xml {
 
@@ -177,6 +178,29 @@ Error faultError(const QString& path, const Fault& f)
     return Error(Error::Kind::NotWellFormed, where, log);
 }
 
+// Element names repeat all through a package: each one is made once and shared by every element
+// of that name. A name whose place is taken by another is made anew each time, so that a document
+// of endless names keeps no more than the table.
+class Names {
+public:
+    const QString& of(QStringView name)
+    {
+        QString& kept = m_kept[qHash(name) % m_kept.size()];
+        if (kept == name)
+            return kept;
+        if (kept.isNull()) {
+            kept = name.toString();
+            return kept;
+        }
+        m_other = name.toString();
+        return m_other;
+    }
+
+private:
+    std::array<QString, 256> m_kept;
+    QString m_other;
+};
+
 bool isUtf8Name(const QString& name)
 {
     QString n = name.toLower();
@@ -207,11 +231,13 @@ struct Reader::State {
     qint64 textStart = 0;
     qint64 lastEnd = 0;        // where the last token handed on ended
     qint64 pin = -1;           // the start of the element being built: kept until it is complete
+    qint64 kept = -1;          // the start of the element whose source is kept (keepSource)
     QString name;
     bool ended = false;
     TailCheck tail;
     bool inTail = false;
     MarkupScan scan{TextLimit, AttributeLimit, MarkupLimit};
+    Names names;
 
     Error encodingError(const QString& message, const QString& what) const
     {
@@ -404,7 +430,7 @@ bool Reader::readNextStartElement()
     for (;;) {
         const QXmlStreamReader::TokenType t = next();
         if (t == QXmlStreamReader::StartElement) {
-            m->name = m->xml.qualifiedName().toString();
+            m->name = m->names.of(m->xml.qualifiedName());
             return true;
         }
         if (t == QXmlStreamReader::EndElement || t == QXmlStreamReader::EndDocument)
@@ -445,19 +471,42 @@ void Reader::finish()
     }
 }
 
-Element Reader::startElement() const
+Element Reader::startElement()
 {
     const State& s = *m;
     Element e;
-    e.m_name = s.xml.qualifiedName().toString();
+    e.m_name = m->names.of(s.xml.qualifiedName());
     e.m_attributes = s.xml.attributes();
     e.m_line = s.xml.lineNumber();
+    e.m_start = startTagOffset();
+    return e;
+}
+
+qint64 Reader::startTagOffset() const
+{
+    const State& s = *m;
     // The start tag ends here; "<" cannot stand inside it, so the last one before is its first.
     qint64 i = s.xml.characterOffset() - 1 - s.textStart;
     while (i > 0 && s.text.at(i) != u'<')
         --i;
-    e.m_start = s.textStart + std::max<qint64>(i, 0);
-    return e;
+    return s.textStart + std::max<qint64>(i, 0);
+}
+
+void Reader::keepSource()
+{
+    State& s = *m;
+    if (s.xml.isStartElement())
+        s.kept = s.pin = startTagOffset();
+}
+
+QString Reader::keptSource()
+{
+    State& s = *m;
+    if (s.kept < 0)
+        return QString();
+    const QString source = s.text.mid(s.kept - s.textStart, s.lastEnd - s.kept);
+    s.kept = s.pin = -1;
+    return source;
 }
 
 Element Reader::readElement()
@@ -467,7 +516,8 @@ Element Reader::readElement()
         return Element();
     std::vector<Element> open;
     open.push_back(startElement());
-    s.pin = open.back().m_start;
+    // Inside an element whose source is kept, that one's start stays pinned.
+    s.pin = s.kept >= 0 ? s.kept : open.back().m_start;
     Element whole;
     while (!open.empty()) {
         switch (next()) {
@@ -475,17 +525,8 @@ Element Reader::readElement()
             open.push_back(startElement());
             break;
         case QXmlStreamReader::Characters: {
-            // The runs of text between its children are each within the limit; joined, they must be too.
             Element& e = open.back();
-            if (e.m_text.size() + s.xml.text().size() > TextLimit) {
-                Fault f;
-                f.what = Fault::What::Text;
-                f.line = e.m_line;
-                f.element = e.m_name;
-                f.start = (e.m_text + s.xml.text().left(text::kQuoteLimit + 1).toString()).left(text::kQuoteLimit + 1);
-                throw faultError(s.path, f);
-            }
-            e.m_text += s.xml.text();
+            appendText(e.m_text, e.m_name, e.m_line);
             break;
         }
         case QXmlStreamReader::EndElement: {
@@ -505,10 +546,62 @@ Element Reader::readElement()
             break;
         }
     }
-    s.pin = -1;
+    s.pin = s.kept;
     const auto source = std::make_shared<const QString>(s.text.mid(whole.m_start - s.textStart, whole.m_end - whole.m_start));
     shareSource(whole, source, whole.m_start);
     return whole;
+}
+
+// The runs of text between an element's children are each within the limit; joined, they must be too.
+void Reader::appendText(QString& text, const QString& element, qint64 line) const
+{
+    const State& s = *m;
+    if (text.size() + s.xml.text().size() > TextLimit) {
+        Fault f;
+        f.what = Fault::What::Text;
+        f.line = line;
+        f.element = element;
+        f.start = (text + s.xml.text().left(text::kQuoteLimit + 1).toString()).left(text::kQuoteLimit + 1);
+        throw faultError(s.path, f);
+    }
+    text += s.xml.text();
+}
+
+void Reader::readChildTexts(const std::function<void(const QString& name, const QString& text)>& child)
+{
+    State& s = *m;
+    if (!s.xml.isStartElement())
+        return;
+    const QString outer = s.names.of(s.xml.qualifiedName());
+    int depth = 0;  // 1 inside a child, more below it
+    QString name, text;
+    qint64 line = 0;
+    for (;;) {
+        switch (next()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth == 1) {
+                name = s.names.of(s.xml.qualifiedName());
+                text = QString();
+                line = s.xml.lineNumber();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth == 1)
+                appendText(text, name, line);
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 0)
+                return;
+            if (--depth == 0)
+                child(name, text);
+            break;
+        case QXmlStreamReader::EndDocument:
+            throw s.notWellFormed(s.xml.lineNumber(), QStringLiteral("dokument kończy się wewnątrz elementu %1.").arg(quoted(depth == 1 ? name : outer)),
+                                  QStringLiteral("the document ends inside an element"));
+        default:
+            break;
+        }
+    }
 }
 
 void Reader::shareSource(Element& e, const std::shared_ptr<const QString>& source, qint64 start)

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <memory>
 
 namespace xml {
@@ -61,6 +62,14 @@ public:
     Element readElement();
     // Passes over the rest of the element the reader is in, up to and including its end tag.
     void skipCurrentElement();
+    // Keeps the source text of the start element the reader is on while the caller reads through
+    // it; after its end tag keptSource() gives its markup as Element::sourceText() would.
+    void keepSource();
+    QString keptSource();
+    // Gives each child of the start element the reader is on, in document order, as its name and
+    // its own text (what Element::text() would hold), without building it: what lies inside a
+    // child is passed over. Leaves the reader after the element's end tag.
+    void readChildTexts(const std::function<void(const QString& name, const QString& text)>& child);
 
     // Reads to the end of the input; when it returns, every check has been made.
     void finish();
@@ -70,7 +79,11 @@ private:
     QXmlStreamReader::TokenType next();
     void feed();
     void checkTail();
-    Element startElement() const;
+    Element startElement();
+    // Where the start tag the reader is on begins, in the decoded input.
+    qint64 startTagOffset() const;
+    // Appends the current text token to an element's own text, within the text limit.
+    void appendText(QString& text, const QString& element, qint64 line) const;
     static void shareSource(Element& e, const std::shared_ptr<const QString>& source, qint64 start);
 
     std::unique_ptr<State> m;

@@ -201,6 +201,72 @@ private slots:
         r.finish();
     }
 
+    // The children of an element given as names and own texts, unbuilt, are what building the
+    // element gives; the reader goes on after it; the source of an element read through is kept
+    // whole; a text past the limit is refused alike.
+    void childTexts()
+    {
+        QTemporaryDir dir;
+        const QByteArray tekst = "<Paczka>\n<Pozycja>\n  <A>1</A> obok <B>x<!-- c -->y<![CDATA[ <z> ]]>&amp;</B>\n"
+                                 "  <C><D>w srodku</D>wlasny</C><E/><A>drugi</A>\n</Pozycja>\n<Dalej>2</Dalej>\n</Paczka>\n";
+        const auto dzieci = [&](bool budowane) {
+            xml::Reader r(Zapisz(dir, tekst));
+            QStringList out;
+            r.readNextStartElement();
+            r.readNextStartElement();
+            if (budowane) {
+                const xml::Element pozycja = r.readElement();
+                for (const xml::Element& c : pozycja.children())
+                    out << c.name() + QLatin1Char('=') + c.text();
+            } else {
+                r.readChildTexts([&](const QString& nazwa, const QString& t) { out << nazwa + QLatin1Char('=') + t; });
+            }
+            out << (r.readNextStartElement() ? r.name() : QStringLiteral("-"));
+            r.skipCurrentElement();
+            out << (r.readNextStartElement() ? QStringLiteral("dalej") : QStringLiteral("koniec"));
+            r.finish();
+            return out;
+        };
+        QCOMPARE(dzieci(false), (QStringList{"A=1", "B=xy <z> &", "C=wlasny", "E=", "A=drugi", "Dalej", "koniec"}));
+        QCOMPARE(dzieci(false), dzieci(true));
+
+        // The source of an element read through in pieces, an element built inside it and a
+        // stretch many times what is read at once after that: its markup as the file holds it.
+        const QByteArray raport = "<R Id=\"1\">\n<N><x>1</x></N>\n" + QByteArray("<y>abcdefghij</y>\n").repeated(60000) + "</R>";
+        {
+            xml::Reader r(Zapisz(dir, "<P>\n" + raport + "\n<Q/></P>", QStringLiteral("r.xml")));
+            r.readNextStartElement();
+            r.readNextStartElement();
+            r.keepSource();
+            QVERIFY(r.readNextStartElement());
+            QCOMPARE(r.readElement().sourceText(), QStringLiteral("<N><x>1</x></N>"));
+            while (r.readNextStartElement())
+                r.readChildTexts([](const QString&, const QString&) {});
+            QCOMPARE(r.keptSource(), QString::fromLatin1(raport));
+            QVERIFY(r.readNextStartElement());
+            QCOMPARE(r.name(), QStringLiteral("Q"));
+        }
+
+        const QByteArray pol(xml::Reader::TextLimit / 2, '7');
+        const QString dlugi = Zapisz(dir, "<a>\n<p><K>" + pol + "<x/>" + pol + "7</K></p></a>", QStringLiteral("d.xml"));
+        const auto odmowa = [&](bool budowane) {
+            try {
+                xml::Reader r(dlugi);
+                r.readNextStartElement();
+                r.readNextStartElement();
+                if (budowane)
+                    r.readElement();
+                else
+                    r.readChildTexts([](const QString&, const QString&) {});
+            } catch (const xml::Error& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QVERIFY(odmowa(false).startsWith(QStringLiteral("Wiersz 2: tekst elementu „K” jest dłuższy niż")));
+        QCOMPARE(odmowa(false), odmowa(true));
+    }
+
     // Elements built one at a time from an input many times longer than what is read at once, with
     // multi-byte characters across the read boundaries: each keeps its own source and text.
     void largeInput_data()
@@ -451,6 +517,9 @@ private slots:
             << QStringLiteral("Plik deklaruje kodowanie znaków „x%1…”, którego program nie zna.").arg(QString(text::kQuoteLimit - 1, u'e'));
         QTest::newRow("an undeclared entity") << "<a>\n<t>&" + dluga + ";</t></a>" << QString();
         QTest::newRow("a control character in a tag") << QByteArray("<a>\n<t a=\"1\"\x01/></a>") << QStringLiteral("Wiersz 2: znak U+0001, którego XML nie dopuszcza.");
+        // Lines end in every way inside texts and end tags, which the scan passes over in stretches.
+        QTest::newRow("a control character after lines ended in texts and end tags")
+            << QByteArray("<a>\r\n<t>x\ry\r\n\nz</t\n>\n<t\x01/></a>") << QStringLiteral("Wiersz 7: znak U+0001, którego XML nie dopuszcza.");
     }
     void briefQuotes()
     {

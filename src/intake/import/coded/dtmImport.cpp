@@ -146,16 +146,16 @@ struct TdtmImport::Stan {
 
 void TTabelaXml::DodajPary(const QStringList& pary)
 {
-    for (qsizetype i = 0; i + 1 < pary.size(); i += 2)
+    for (qsizetype i = 0; i + 1 < pary.size(); i += 2) {
         m_rekordy.push_back({pary.at(i), pary.at(i + 1)});
+        if (!m_pierwsze.contains(pary.at(i)))
+            m_pierwsze.insert(pary.at(i), pary.at(i + 1));
+    }
 }
 
 QString TTabelaXml::Kolumna(const QString& element) const
 {
-    for (const TTabelaXmlRec& r : m_rekordy)
-        if (r.element == element)
-            return r.kolumna;
-    return {};
+    return m_pierwsze.value(element);
 }
 
 TdtmImport::TdtmImport(TdtmUnARchSr& sr, QObject* parent) : QObject(parent), m_sr(sr)
@@ -268,6 +268,7 @@ bool TdtmImport::ImportujPaczke(const QString& nazwa, const QString& katalog, bo
         blad = QStringLiteral("Pakiet \"%1\" nie został wczytany.\n%2").arg(m_stan->plik, TekstWyjatku(std::current_exception()));
     }
     m_stan.reset();
+    m_metryka.reset();
     if (!blad.isEmpty()) {
         m_pominiete.clear();
         PokazKomunikat(blad, 0x2 | 0x10);
@@ -429,8 +430,10 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
     m_sr.TblSprawozdParams->SetTableName(Tabela(QStringLiteral("SPRAWOZDPARAMS")));
 
     using Czytnik = void (TdtmImport::*)(const xml::Element&);
+    using CzytnikStrumienia = void (TdtmImport::*)(xml::Reader&);
+    static const QHash<QString, CzytnikStrumienia> strumieniowe{{QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s},
+                                                                {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s}};
     static const QHash<QString, Czytnik> czytniki{
-        {QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s},   {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s},
         {QStringLiteral("Rb-28nws"), &TdtmImport::CzytajRb28nws}, {QStringLiteral("Rb-NDS"), &TdtmImport::CzytajRbNDS},
         {QStringLiteral("Rb-PDP"), &TdtmImport::CzytajRbPDP},   {QStringLiteral("Rb-ST"), &TdtmImport::CzytajRbST},
         {QStringLiteral("Rb-WS"), &TdtmImport::CzytajRbWS},     {QStringLiteral("F-Zzf"), &TdtmImport::CzytajFZzf},
@@ -441,6 +444,20 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
         {QStringLiteral("B-Skon"), &TdtmImport::CzytajBSkon},   {QStringLiteral("B-Wyk"), &TdtmImport::CzytajBWyk}};
     while (sprawozdania.readNextStartElement()) {
         m_stan->saSprawozdania = true;
+        if (const CzytnikStrumienia czytnik = strumieniowe.value(sprawozdania.name())) {
+            // Read as it comes, its rows never built as elements; its markup kept for its XML row.
+            const QString id = sprawozdania.attributes().value(QStringLiteral("Id")).toString();
+            sprawozdania.keepSource();
+            m_stan->raport = QVariant();
+            m_stan->wierszeRaportu.clear();
+            (this->*czytnik)(sprawozdania);
+            const QString zrodlo = sprawozdania.keptSource();
+            if (m_stan->raport.isNull())
+                continue;  // skipped: none of its rows, nor its XML
+            ZapiszWierszeRaportu();
+            ZapiszXmlSprawozdania(id, zrodlo, m_stan->biezacy);
+            continue;
+        }
         const xml::Element raport = sprawozdania.readElement();
         const QString nazwa = raport.name();
         Czytnik czytnik = czytniki.value(nazwa);
@@ -539,6 +556,12 @@ bool TdtmImport::OkresOd2019() const
 void TdtmImport::ZapiszXmlSprawozdania(const xml::Element& raport, const QVariant& idSpraw)
 {
     const QString id = raport.attribute(u"Id");
+    if (!id.isEmpty())
+        ZapiszXmlSprawozdania(id, raport.sourceText(), idSpraw);
+}
+
+void TdtmImport::ZapiszXmlSprawozdania(const QString& id, const QString& xml, const QVariant& idSpraw)
+{
     if (id.isEmpty())
         return;
     // A row the buffer refuses costs the package nothing.
@@ -546,7 +569,7 @@ void TdtmImport::ZapiszXmlSprawozdania(const xml::Element& raport, const QVarian
         db::Savepoint punkt(Bufor());
         Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWOZDXML")));
         w.Ustaw(QStringLiteral("XMLELEMENTID"), id);
-        w.Ustaw(QStringLiteral("WYEKSPORTOWANY_XML"), raport.sourceText());
+        w.Ustaw(QStringLiteral("WYEKSPORTOWANY_XML"), xml);
         w.Ustaw(kBufId, m_sr.BufId());
         w.Ustaw(QStringLiteral("TYPPODPISU"), 0);
         w.Ustaw(QStringLiteral("CZY_EPODPISANE"), 0);
@@ -625,11 +648,15 @@ void TdtmImport::ImportujRozwiniecie(const xml::Element& rozwiniecie)
 
 void TdtmImport::KopiujWgMapy(const TTabelaXml& mapa, const xml::Element& element, Wiersz& wiersz)
 {
-    for (const xml::Element& c : element.children()) {
-        const QString kolumna = mapa.Kolumna(c.name());
-        if (!kolumna.isEmpty())
-            wiersz.UstawTekst(kolumna, c.text(), c.name());
-    }
+    for (const xml::Element& c : element.children())
+        KopiujWgMapy(mapa, c.name(), c.text(), wiersz);
+}
+
+void TdtmImport::KopiujWgMapy(const TTabelaXml& mapa, const QString& element, const QString& tekst, Wiersz& wiersz)
+{
+    const QString kolumna = mapa.Kolumna(element);
+    if (!kolumna.isEmpty())
+        wiersz.UstawTekst(kolumna, tekst, element);
 }
 
 void TdtmImport::KopiujWgNazw(const xml::Element& element, Wiersz& wiersz, const QString& pomijany)
@@ -662,6 +689,21 @@ void TdtmImport::UstawPole(const xml::Element* element, const QString& kolumna, 
         wiersz.UstawTekst(kolumna, element->text(), element->name());
 }
 
+// The columns and values of the common filling for a table, as the package's state gives them:
+// the same for every row of a report, so they are worked out once while the state stays.
+struct TdtmImport::Metryka {
+    const void* tabela = nullptr;
+    int idJednostki = 0, idVek = 0, bufId = 0;
+    QString rok, okres, regon, regon2, wk, pk, gk, gt, pt;
+    std::vector<std::pair<int, QVariant>> kolumny;  // by column index, in the order set
+
+    bool Dla(const Wiersz& w, const Stan& s, const QString& r, const QString& o, int b) const
+    {
+        return tabela == &w.Definicja() && idJednostki == s.idJednostki && idVek == s.idVek && bufId == b && rok == r && okres == o &&
+               regon == s.regon && regon2 == s.regon2 && wk == s.wk && pk == s.pk && gk == s.gk && gt == s.gt && pt == s.pt;
+    }
+};
+
 void TdtmImport::WypelnijMetryke(Wiersz& w)
 {
     static const QString kAutosum = QStringLiteral("AUTOSUM"), kIdQv = QStringLiteral("ID_QV"), kIdVek = QStringLiteral("ID_VEK"),
@@ -670,34 +712,53 @@ void TdtmImport::WypelnijMetryke(Wiersz& w)
                          kWk = QStringLiteral("WK"), kGk = QStringLiteral("GK"), kGt = QStringLiteral("GT"), kPt = QStringLiteral("PT"),
                          kPk = QStringLiteral("PK"), kTak = QStringLiteral("T");
     const Stan& s = *m_stan;
-    w.Ustaw(kAutosum, kTak);
-    if (s.idJednostki < 0)
-        w.Ustaw(kIdQv, s.idJednostki);
-    w.Ustaw(kIdVek, s.idVek);
-    w.Ustaw(kRok, m_rok);
-    const std::pair<const QString*, QVariant> dalej[] = {{&kBufId, m_sr.BufId()}, {&kRegon, s.regon.left(9)}, {&kRegon2, s.regon2},
-                                                         {&kKwartal, m_okres},    {&kWk, s.wk},                {&kGk, s.gk},
-                                                         {&kGt, s.gt},            {&kPt, s.pt},                {&kPk, s.pk}};
-    for (const auto& [kolumna, wartosc] : dalej) {
-        if (kolumna == &kRegon2 && s.idJednostki >= 0)
-            continue;
-        if (!w.Ma(*kolumna)) {
-            // A header: OKRES in place of KWARTAL.
-            w.Ustaw(kOkres, m_okres);
-            w.Ustaw(kOkres2, 0);
-            return;
+    if (!m_metryka)
+        m_metryka = std::make_unique<Metryka>();
+    Metryka& m = *m_metryka;
+    if (!m.Dla(w, s, m_rok, m_okres, m_sr.BufId())) {
+        m = Metryka{&w.Definicja(), s.idJednostki, s.idVek, m_sr.BufId(), m_rok, m_okres, s.regon, s.regon2, s.wk, s.pk, s.gk, s.gt, s.pt, {}};
+        const auto ustaw = [&](const QString& kolumna, const QVariant& wartosc) {
+            if (const int i = w.Kolumna(kolumna); i >= 0)
+                m.kolumny.emplace_back(i, wartosc);
+        };
+        ustaw(kAutosum, kTak);
+        if (s.idJednostki < 0)
+            ustaw(kIdQv, s.idJednostki);
+        ustaw(kIdVek, s.idVek);
+        ustaw(kRok, m_rok);
+        const std::pair<const QString*, QVariant> dalej[] = {{&kBufId, m_sr.BufId()}, {&kRegon, s.regon.left(9)}, {&kRegon2, s.regon2},
+                                                             {&kKwartal, m_okres},    {&kWk, s.wk},                {&kGk, s.gk},
+                                                             {&kGt, s.gt},            {&kPt, s.pt},                {&kPk, s.pk}};
+        for (const auto& [kolumna, wartosc] : dalej) {
+            if (kolumna == &kRegon2 && s.idJednostki >= 0)
+                continue;
+            if (w.Kolumna(*kolumna) < 0) {
+                // A header: OKRES in place of KWARTAL.
+                ustaw(kOkres, m_okres);
+                ustaw(kOkres2, 0);
+                break;
+            }
+            ustaw(*kolumna, wartosc);
         }
-        w.Ustaw(*kolumna, wartosc);
     }
+    for (const auto& [i, wartosc] : m.kolumny)
+        w.UstawKolumne(i, wartosc);
 }
 
 // A report is read when its first child is its Naglowek and no report of its kind came for the
 // unit before: else its rows would hang on another header, or the buffer's keys refuse them.
 bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, int czast, const QString& wyroznik)
 {
+    return SprawdzRaport(raport.name(), raport.attribute(u"Id"), !raport.children().empty() && raport.children().front().name() == kNaglowek,
+                         typ, czast, wyroznik);
+}
+
+bool TdtmImport::SprawdzRaport(const QString& nazwaRaportu, const QString& id, bool naglowekPierwszy, const QString& typ, int czast,
+                               const QString& wyroznik)
+{
     Stan& s = *m_stan;
     const QString klucz = QStringLiteral("%1|%2|%3|%4|%5").arg(s.idJednostki).arg(s.idVek).arg(typ).arg(czast).arg(wyroznik);
-    bool czytany = !raport.children().empty() && raport.children().front().name() == kNaglowek && !s.raporty.contains(klucz);
+    bool czytany = naglowekPierwszy && !s.raporty.contains(klucz);
     if (czytany && wyroznik.isEmpty()) {
         // The same report from an earlier package of this run: the buffer's keys would refuse it
         // on one engine and keep two copies on the other. Reports told apart by a plan row are
@@ -714,8 +775,7 @@ bool TdtmImport::SprawdzRaport(const xml::Element& raport, const QString& typ, i
         s.raporty.insert(klucz);
         return true;
     }
-    const QString id = raport.attribute(u"Id");
-    const QString nazwa = id.isEmpty() ? raport.name() : id;
+    const QString nazwa = id.isEmpty() ? nazwaRaportu : id;
     if (!m_pominiete.contains(nazwa))
         m_pominiete << nazwa;
     return false;

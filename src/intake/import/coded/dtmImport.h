@@ -55,6 +55,7 @@ public:
 
 private:
     std::vector<TTabelaXmlRec> m_rekordy;
+    QHash<QString, QString> m_pierwsze;  // each element name's first record
 };
 
 class TdtmImport : public QObject {
@@ -108,6 +109,7 @@ public:
     void UstalJednostke();
     void ImportujSprawozdania(xml::Reader& sprawozdania);
     void ZapiszXmlSprawozdania(const xml::Element& raport, const QVariant& idSpraw);
+    void ZapiszXmlSprawozdania(const QString& id, const QString& xml, const QVariant& idSpraw);
     void ImportujPodpisy(const xml::Element& podpisy);
     // The detached signatures of the ".xades" file beside the package, for its report.
     void ImportujXades();
@@ -115,6 +117,8 @@ public:
     void ImportujRozwiniecie(const xml::Element& rozwiniecie);
 
     void KopiujWgMapy(const TTabelaXml& mapa, const xml::Element& element, paczka_kodowana::Wiersz& wiersz);
+    // One child of the element, by its name and text.
+    void KopiujWgMapy(const TTabelaXml& mapa, const QString& element, const QString& tekst, paczka_kodowana::Wiersz& wiersz);
     void KopiujWgNazw(const xml::Element& element, paczka_kodowana::Wiersz& wiersz, const QString& pomijany);
     void UstawPole(const xml::Element* element, const QString& kolumna, paczka_kodowana::Wiersz& wiersz);
     void WypelnijMetryke(paczka_kodowana::Wiersz& wiersz);
@@ -147,9 +151,10 @@ public:
     bool ZnajdzPozycjeFJ(const QString& symbol);
     bool ZnajdzPozycjeZS(const QString& symbol);
 
-    // The readers, each on its report element.
-    void CzytajRb27s(const xml::Element& raport);
-    void CzytajRb28s(const xml::Element& raport);
+    // The readers, each on its report element. The two of many rows read theirs from the stream,
+    // standing on the report's start tag and leaving the reader after its end.
+    void CzytajRb27s(xml::Reader& raport);
+    void CzytajRb28s(xml::Reader& raport);
     void CzytajRb28nws(const xml::Element& raport);
     void CzytajRbNDS(const xml::Element& raport);
     void CzytajRbPDP(const xml::Element& raport);
@@ -177,6 +182,9 @@ public:
     // type, part and wyroznik (Rb-3x: section, chapter and symbol; Rb-50, Rb-27ZZ: budget part)
     // came for the unit in this package; else it is named among the skipped.
     bool SprawdzRaport(const xml::Element& raport, const QString& typ, int czast, const QString& wyroznik = QString());
+    // The same of a report element known by its name, its Id and whether its first child is its Naglowek.
+    bool SprawdzRaport(const QString& nazwa, const QString& id, bool naglowekPierwszy, const QString& typ, int czast,
+                       const QString& wyroznik = QString());
     // Appends the report's header from Naglowek; it becomes the current report. Common filling:
     // the metadata of every row with OKRES; explicit (jawny): ROK, OKRES, OKRES2 0, CZAST, ID_QV
     // (units of the buffer's register), ID_VEK only.
@@ -208,11 +216,12 @@ public:
 
 private:
     struct Stan;
+    struct Metryka;
     void CzytajPaczke(xml::Reader& r, bool wymus);
     void CzytajJednostke(xml::Reader& r, bool wymus);
     // The unit being read, as a box about its bad value names it; empty outside a unit.
     QString OpisJednostki() const;
-    void CzytajDochodyWydatki(const xml::Element& raport, const QString& typ, const QString& kod);
+    void CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, const QString& kod);
     void ZapiszWierszeRaportu();
     QByteArray TrescPaczki();
     QVariant DodajPodpis(const QVariant& idSprawXml, const QVariant& idSpraw, const xml::Element& podpis, bool zweryfikowany,
@@ -223,4 +232,5 @@ private:
     QString m_rok, m_okres;
     QStringList m_pominiete;
     std::unique_ptr<Stan> m_stan;  // the package being read
+    std::unique_ptr<Metryka> m_metryka;  // the common filling last worked out
 };

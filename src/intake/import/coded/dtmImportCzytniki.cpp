@@ -5,6 +5,7 @@
 #include "intake/import/dtmUnARchSr.h"
 
 #include "platform/xml/Element.h"
+#include "platform/xml/Reader.h"
 
 namespace paczka_kodowana {
 const QString kPozycje = QStringLiteral("Pozycje");
@@ -13,37 +14,51 @@ const QString kPozycja = QStringLiteral("Pozycja");
 
 using namespace paczka_kodowana;
 
-void TdtmImport::CzytajRb27s(const xml::Element& raport)
+void TdtmImport::CzytajRb27s(xml::Reader& raport)
 {
     CzytajDochodyWydatki(raport, QStringLiteral("D"), QStringLiteral("D2"));
 }
 
-void TdtmImport::CzytajRb28s(const xml::Element& raport)
+void TdtmImport::CzytajRb28s(xml::Reader& raport)
 {
     CzytajDochodyWydatki(raport, QStringLiteral("W"), QStringLiteral("W2"));
 }
 
-void TdtmImport::CzytajDochodyWydatki(const xml::Element& raport, const QString& typ, const QString& kod)
+void TdtmImport::CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, const QString& kod)
 {
-    if (raport.children().empty())
-        return void(SprawdzRaport(raport, typ, 0));
-    const xml::Element& naglowek = raport.children().front();
+    const QString nazwa = raport.name();
+    const QString id = raport.attributes().value(QStringLiteral("Id")).toString();
+    if (!raport.readNextStartElement())
+        return void(SprawdzRaport(nazwa, id, false, typ, 0));
+    if (raport.name() != kNaglowek) {
+        SprawdzRaport(nazwa, id, false, typ, 0);
+        raport.skipCurrentElement();
+        raport.skipCurrentElement();
+        return;
+    }
+    const xml::Element naglowek = raport.readElement();
     const xml::Element* czesc = naglowek.firstDescendant(u"CZAST");
     const int czast = czesc ? czesc->text().trimmed().toInt() : 0;
-    if (!SprawdzRaport(raport, typ, czast))
+    if (!SprawdzRaport(nazwa, id, true, typ, czast)) {
+        raport.skipCurrentElement();
         return;
+    }
     DodajNaglowek(naglowek, typ, czast);
     static const QString kStatus = QStringLiteral("STATUS"), kZero = QStringLiteral("0");
     const TTabelaXml& mapa = MapaElementow(typ);
     const QString tabela = Tabela(kod);
-    for (const xml::Element& sekcja : raport.children()) {
-        if (sekcja.name() != kPozycje)
+    while (raport.readNextStartElement()) {
+        if (raport.name() != kPozycje) {
+            raport.skipCurrentElement();
             continue;
-        for (const xml::Element& p : sekcja.children()) {
-            if (p.name() != kPozycja)
+        }
+        while (raport.readNextStartElement()) {
+            if (raport.name() != kPozycja) {
+                raport.skipCurrentElement();
                 continue;
+            }
             Wiersz w = NowyWiersz(tabela);
-            KopiujWgMapy(mapa, p, w);
+            raport.readChildTexts([&](const QString& element, const QString& tekst) { KopiujWgMapy(mapa, element, tekst, w); });
             w.Ustaw(kStatus, kZero);
             DopiszWiersz(w);
         }

@@ -48,17 +48,16 @@ QString Na1250(const QString& tekst)
 
 // The catalogue lives as long as the program: what its tables' rows share is made once per table.
 struct Wiersz::Opis {
-    const schema::Tabela* tabela = nullptr;
-    // Column names (upper-case, and as callers wrote them) -> index; -1 for a name the table lacks.
-    mutable QHash<QString, int> indeks;
+    explicit Opis(const schema::Tabela& t) : tabela(&t), indeks(t) {}
+    const schema::Tabela* tabela;
+    paczka_xml::KolumnyTabeli indeks;
     std::vector<int> kwoty;  // the columns ZerujKwoty sets
 };
 
 namespace wiersz_importu {
 
-// Names as callers wrote them are remembered up to this many per table: a package's element
-// names must not make the cache grow without end.
-constexpr qsizetype kNazwyZapamietane = 2048;
+// The tables' descriptions by name as callers wrote them, up to this many.
+constexpr qsizetype kNazwyZapamietane = paczka_xml::KolumnyTabeli::kNazwyZapamietane;
 
 const Wiersz::Opis* OpisTabeli(const QString& nazwa)
 {
@@ -75,10 +74,7 @@ const Wiersz::Opis* OpisTabeli(const QString& nazwa)
             opis = o.get();
     if (!opis) {
         using schema::Typ;
-        auto o = std::make_unique<Wiersz::Opis>();
-        o->tabela = t;
-        for (int i = 0; i < t->kolumny.size(); ++i)
-            o->indeks.insert(t->kolumny.at(i).nazwa.toUpper(), i);
+        auto o = std::make_unique<Wiersz::Opis>(*t);
         for (int i = 10; i < t->kolumny.size(); ++i) {
             const schema::Kolumna& k = t->kolumny.at(i);
             const QString n = k.nazwa.toUpper();
@@ -106,13 +102,7 @@ Wiersz::Wiersz(db::Connection* baza, const QString& tabela) : m_baza(baza), m_op
 
 int Wiersz::Indeks(const QString& kolumna) const
 {
-    const auto it = m_opis->indeks.constFind(kolumna);
-    if (it != m_opis->indeks.cend())
-        return *it;
-    const int i = m_opis->indeks.value(kolumna.toUpper(), -1);
-    if (m_opis->indeks.size() < wiersz_importu::kNazwyZapamietane)
-        m_opis->indeks.insert(kolumna, i);
-    return i;
+    return m_opis->indeks.Indeks(kolumna);
 }
 
 bool Wiersz::Generowana(const QString& kolumna) const
@@ -134,11 +124,19 @@ QString Wiersz::Tabela() const
 
 void Wiersz::Ustaw(const QString& kolumna, const QVariant& wartosc)
 {
-    const int i = Indeks(kolumna);
-    if (i < 0)
-        return;
-    m_wartosci[size_t(i)] = wartosc;
-    m_ustawione[size_t(i)] = true;
+    if (const int i = Indeks(kolumna); i >= 0)
+        UstawKolumne(i, wartosc);
+}
+
+void Wiersz::UstawKolumne(int indeks, const QVariant& wartosc)
+{
+    m_wartosci[size_t(indeks)] = wartosc;
+    m_ustawione[size_t(indeks)] = true;
+}
+
+const schema::Tabela& Wiersz::Definicja() const
+{
+    return *m_opis->tabela;
 }
 
 namespace {
@@ -180,7 +178,8 @@ void Wiersz::ZerujKwoty()
 QVariant Wiersz::Wstaw(const QString& klucz)
 {
     if (klucz.isEmpty() && m_wstawienia && m_wstawienia->Baza() == m_baza) {
-        m_wstawienia->Wstaw(*this);
+        m_wstawienia->Wstaw(*m_opis->tabela, qsizetype(m_wartosci.size()),
+                            [this](int i) { return m_ustawione[size_t(i)] ? &m_wartosci[size_t(i)] : nullptr; });
         return QVariant();
     }
     QStringList kolumny, znaki;
@@ -200,40 +199,6 @@ QVariant Wiersz::Wstaw(const QString& klucz)
         return WstawZKluczem(m_baza, sql, dane, klucz);
     m_baza->exec(sql, dane);
     return QVariant();
-}
-
-Wstawienia::Wstawienia(db::Connection* baza) : m_baza(baza) {}
-
-Wstawienia::~Wstawienia() = default;
-
-void Wstawienia::Wstaw(const Wiersz& w)
-{
-    // The statement's key: the table, then the index of each column given, in the table's order.
-    const schema::Tabela& t = *w.m_opis->tabela;
-    m_klucz.resize(0);
-    m_klucz.append(reinterpret_cast<const char*>(&w.m_opis), sizeof(w.m_opis));
-    m_kolumny.resize(0);
-    for (size_t i = 0; i < w.m_wartosci.size(); ++i) {
-        if (!w.m_ustawione[i])
-            continue;
-        const schema::Kolumna& k = t.kolumny.at(qsizetype(i));
-        // A required column with a default takes the default rather than a NULL.
-        if (w.m_wartosci[i].isNull() && k.wymagana && !k.domyslna.isEmpty())
-            continue;
-        m_kolumny.append(int(i));
-        m_klucz.append(char(i & 0xFF)).append(char(i >> 8));
-    }
-    std::shared_ptr<db::RowInserter>& wstaw = m_instrukcje[m_klucz];
-    if (!wstaw) {
-        QStringList nazwy;
-        for (const int i : std::as_const(m_kolumny))
-            nazwy << t.kolumny.at(i).nazwa;
-        wstaw = std::make_shared<db::RowInserter>(
-            m_baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(t.nazwa, nazwy.join(QStringLiteral(", ")), nazwy.join(QStringLiteral(", :"))));
-    }
-    for (qsizetype p = 0; p < m_kolumny.size(); ++p)
-        wstaw->setValue(int(p), w.m_wartosci[size_t(m_kolumny[p])]);
-    wstaw->exec();
 }
 
 int ZmienWiersze(db::Connection* baza, const QString& tabela, const QString& kolumna, const QString& tekst,

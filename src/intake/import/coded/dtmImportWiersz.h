@@ -36,13 +36,18 @@ QString KluczSekcji(const QString& typ, const QString& sekcja);
 // The codes of Rb-UN and Rb-UZ, each with the element whose text it holds, in order.
 const QList<QPair<QString, QString>>& KodyUNZ();
 
-class Wstawienia;
+// The prepared inserts of a package's rows.
+using Wstawienia = paczka_xml::InstrukcjeWstawiania;
 
 class Wiersz {
 public:
     Wiersz(db::Connection* baza, const QString& tabela);
 
     bool Ma(const QString& kolumna) const { return Indeks(kolumna) >= 0; }
+    // The index of a column (-1 when the table has none) and a value set by it.
+    int Kolumna(const QString& kolumna) const { return Indeks(kolumna); }
+    void UstawKolumne(int indeks, const QVariant& wartosc);
+    const schema::Tabela& Definicja() const;
     bool Generowana(const QString& kolumna) const;
     // The value set in a column (null when none); the table's name.
     QVariant Wartosc(const QString& kolumna) const;
@@ -64,7 +69,6 @@ public:
     struct Opis;  // what every row of a table shares
 
 private:
-    friend class Wstawienia;
     int Indeks(const QString& kolumna) const;
 
     db::Connection* m_baza;
@@ -72,25 +76,6 @@ private:
     std::vector<QVariant> m_wartosci;  // by column
     std::vector<bool> m_ustawione;
     Wstawienia* m_wstawienia = nullptr;
-};
-
-// The inserts of many rows (a package's): one statement per table and set of columns, prepared
-// for its first row and run again for the next ones.
-class Wstawienia {
-public:
-    explicit Wstawienia(db::Connection* baza);
-    ~Wstawienia();
-    Wstawienia(const Wstawienia&) = delete;
-    Wstawienia& operator=(const Wstawienia&) = delete;
-
-    db::Connection* Baza() const { return m_baza; }
-    void Wstaw(const Wiersz& wiersz);
-
-private:
-    db::Connection* m_baza;
-    QHash<QByteArray, std::shared_ptr<db::RowInserter>> m_instrukcje;  // by table and columns
-    QByteArray m_klucz;
-    QVector<int> m_kolumny;
 };
 
 // UPDATE tabela SET kolumna = the converted text WHERE each key column = its value; the rows changed.
