@@ -106,6 +106,7 @@ int Pomiar(const QString& engine, const fixtury::Wynik& archiwum, const QString&
         return 0;
     }
     StanowiskoImportu s(engine);
+    s.UstawRodzajJednostki(QStringLiteral("G"));
     ScriptedResponder odpowiedzi;
     TdtmUnArchQV modul;
     modul.UstawKatalogDbf(czlony);

@@ -77,6 +77,7 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
     const fixtury::Opis opis = fixtury::OpisKorpusu(int(archiwa.size()), false);
     fixtury::WypelnijRejestry(opis, s.Baza());
     s.UstawOkres(opis.rok, opis.okres);
+    s.UstawRodzajJednostki(QStringLiteral("G"));
 
     int wynik = 0;
     qint64 calosc = 0, ladowanie = 0;

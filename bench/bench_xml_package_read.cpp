@@ -61,6 +61,7 @@ int Pomiar(const QString& engine)
         return 0;
     }
     StanowiskoImportu s(engine);
+    s.UstawRodzajJednostki(QStringLiteral("G"));
     ScriptedResponder odpowiedzi;
     bench_paczka_xml::Wypelnij(s.Baza());
     UstawBazeUprawnien(nullptr);

@@ -108,3 +108,11 @@ void StanowiskoImportu::UstawOkres(const QString& rok, const QString& okres)
     m.FieldByName(QStringLiteral("OKRES")).SetAsString(okres);
     m.Post();
 }
+
+void StanowiskoImportu::UstawRodzajJednostki(const QString& typVek)
+{
+    db::MemTable& m = *modul->MemMain();
+    m.Edit();
+    m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(typVek);
+    m.Post();
+}

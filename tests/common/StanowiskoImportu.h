@@ -37,4 +37,7 @@ struct StanowiskoImportu {
     db::Connection* Baza() const { return modul->DB_QV(); }
     // Sets ROK and OKRES of MemMain.
     void UstawOkres(const QString& rok, const QString& okres);
+    // Sets TYPVEK of MemMain, the supervising unit's kind ("G" a commune), which the paragraph
+    // checks of the buffer tests read.
+    void UstawRodzajJednostki(const QString& typVek);
 };
