@@ -293,8 +293,9 @@ void Connection::commit()
     if (!m_inTransaction)
         throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
     if (m_runs > 0 && isServer()) {
-        if (!retain(QStringLiteral("COMMIT RETAIN")))
-            throwError(database().lastError(), QStringLiteral("Cannot commit"), subject());
+        const QSqlError error = retain(QStringLiteral("COMMIT RETAIN"));
+        if (error.isValid())
+            throwError(error, QStringLiteral("Cannot commit"), subject());
         m_inTransaction = false;
         m_serverTransactionKept = true;
         ++m_transactionGeneration;
@@ -315,7 +316,7 @@ void Connection::rollback()
         throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
     m_inTransaction = false;
     ++m_transactionGeneration;
-    if (m_runs > 0 && isServer() && retain(QStringLiteral("ROLLBACK RETAIN"))) {
+    if (m_runs > 0 && isServer() && !retain(QStringLiteral("ROLLBACK RETAIN")).isValid()) {
         m_serverTransactionKept = true;
         return;
     }
@@ -328,28 +329,35 @@ void Connection::rollback()
         throw errorFrom(db.lastError(), QStringLiteral("Cannot roll back"), subject());
 }
 
-bool Connection::retain(const QString& sql)
+QSqlError Connection::retain(const QString& sql)
 {
     QSqlQuery q(database());
-    return q.exec(sql);
+    return q.exec(sql) ? QSqlError() : q.lastError();
 }
 
 void Connection::statementRanOutsideTransaction()
 {
-    if (m_serverTransactionKept && !m_inTransaction && !retain(QStringLiteral("COMMIT RETAIN")))
-        throwError(database().lastError(), QStringLiteral("Cannot commit"), subject());
+    if (!m_serverTransactionKept || m_inTransaction)
+        return;
+    const QSqlError error = retain(QStringLiteral("COMMIT RETAIN"));
+    if (error.isValid())
+        throwError(error, QStringLiteral("Cannot commit"), subject());
 }
 
 void Connection::endRun()
 {
     if (--m_runs > 0 || !m_serverTransactionKept)
         return;
-    // Nothing is left to keep or undo: whatever ran since the last transaction was committed as it ran.
     m_serverTransactionKept = false;
+    // A transaction still running ends the server's transaction itself when it ends.
+    if (m_inTransaction)
+        return;
+    // Nothing is left to keep or undo: whatever ran since the last transaction was committed as it
+    // ran, so a commit that fails loses nothing by the rollback.
     ++m_statementGeneration;
     QSqlDatabase db = database();
-    if (db.isOpen())
-        db.commit();
+    if (db.isOpen() && !db.commit())
+        db.rollback();
 }
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)

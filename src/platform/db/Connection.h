@@ -110,7 +110,7 @@ private:
     void configureSqlite();
     // The server's commit or rollback retaining (COMMIT RETAIN / ROLLBACK RETAIN): the work is
     // kept or undone, the server's transaction and its prepared statements live on.
-    bool retain(const QString& sql);
+    QSqlError retain(const QString& sql);
     void endRun();
 
     QString m_alias;

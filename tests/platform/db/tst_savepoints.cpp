@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace db;
 
 namespace {
@@ -244,6 +246,31 @@ private slots:
         }
         m_other->exec(QStringLiteral("DELETE FROM T WHERE ID = 1"));
         QCOMPARE(ids(), QStringLiteral("2 3"));
+    }
+
+    // A run that ends while a transaction of its own still runs leaves that transaction to its own
+    // end: nothing of it is committed with the run, and its rollback still undoes it.
+    void runEndingInsideATransaction_data() { testdb::addEngineRows(); }
+    void runEndingInsideATransaction()
+    {
+        std::optional<Transaction> t;
+        {
+            TransactionRun run(m_db.get());
+            {
+                Transaction first(m_db.get());
+                insert(1);
+                first.commit();
+            }
+            t.emplace(m_db.get());
+            insert(2);
+        }
+        QVERIFY(m_db->inTransaction());
+        QCOMPARE(committed(), QStringLiteral("1"));
+        t.reset();
+        QVERIFY(!m_db->inTransaction());
+        QCOMPARE(ids(), QStringLiteral("1"));
+        insert(3);
+        QCOMPARE(committed(), QStringLiteral("1 3"));
     }
 };
 
