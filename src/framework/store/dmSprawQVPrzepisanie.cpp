@@ -296,8 +296,10 @@ int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozd
         QString warunek;
         if (CzyRB30do33(typ))
             warunek = QStringLiteral(" AND (KOD IS NULL OR KOD NOT IN ('W', 'Z'))");
+        // The rows keep their order; "IDD + 0" sorts the report's few rows, where the server would
+        // otherwise walk the table's whole key in IDD order to find them, longer with every period stored.
         sprawqv::Polecenie kopia(m_przepisania, baza,
-                                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY IDD")
+                                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY IDD + 0")
                                      .arg(tabela, docelowe.join(QStringLiteral(", ")), zrodlowe.join(QStringLiteral(", ")),
                                           warunek));
         kopia.Wykonaj(p);
