@@ -5,7 +5,8 @@
 // (the plans of the first carried over). Each opening is undone and run again, best of three;
 // the cost with ten periods stored should be the same as with none (goal: at most 1.1).
 // With --bez-indeksow the catalogue's IDSPRAW indexes are dropped first, for the figures before;
-// TERAVO_BENCH_UNITS sets another number of units (the server takes long over 2,000).
+// TERAVO_BENCH_UNITS sets another number of units (the server takes long over 2,000), and
+// TERAVO_BENCH_FIREBIRD_FILE another database file on the server (for two runs at once).
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -173,5 +174,6 @@ int main(int argc, char* argv[])
             g_bezIndeksow = true;
     if (g_bezIndeksow)
         std::printf("without the IDSPRAW indexes\n");
-    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, QStringLiteral("bench_period_opening.fdb"), Pomiar);
+    const QString plik = qEnvironmentVariable("TERAVO_BENCH_FIREBIRD_FILE", QStringLiteral("bench_period_opening.fdb"));
+    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, plik, Pomiar);
 }

@@ -64,6 +64,13 @@ for name in "${names[@]}"; do
         esac
         case "$line" in
             *"(goal"*) ;;
+            *"(no goal"*)
+                # A figure shown beside the others with no goal of its own: no verdict.
+                figure="$(sed -nE 's/^(.*[^0-9.])?([0-9]+(\.[0-9]+)?) *\(no goal.*/\2/p' <<<"$line")"
+                what="$(sed -E 's/[,;]? *[0-9.]+ *\(no goal.*//; s/^(SQLite|Firebird|sqlite|firebird)[: ]*//; s/^ +//' <<<"$line")"
+                [ -n "$figure" ] && printf '%-28s %-8s %-62.62s %8s %8s  %s\n' "$name" "$mode" "$what" "$figure" "-" "-"
+                continue
+                ;;
             *) continue ;;
         esac
         ratio="$(ratio_of "$line")"

@@ -28,6 +28,7 @@ class DataSource;
 class MemTable;
 class SqlQuery;
 class SqlTable;
+class TransactionRun;
 } // namespace db
 
 namespace sprawqv {
@@ -167,7 +168,9 @@ public:
 
     // A run of carry-overs from earlier periods (the units of a period being opened): while it
     // lasts the carry-over calls on BazaSprawozdan() keep their statements prepared and only bind
-    // their values again. Each call keeps its own transaction.
+    // their values again. Each call keeps its own transaction; on the server they follow one
+    // another in one kept server transaction (db::TransactionRun), so the statements stay prepared
+    // there too.
     class SeriaPrzepisan {
     public:
         explicit SeriaPrzepisan(TdtmSprawQV* modul);
@@ -178,6 +181,7 @@ public:
     private:
         TdtmSprawQV* m_modul;
         sprawqv::PoleceniaSerii* m_poprzednia = nullptr;
+        std::unique_ptr<db::TransactionRun> m_transakcje;
         std::unique_ptr<sprawqv::PoleceniaSerii> m_polecenia;
     };
 
@@ -242,9 +246,11 @@ public:
     bool PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok, const QString& nowyOkres, int noweOkres2,
                            const QString& staryRok, const QString& staryOkres, int stareOkres2, const QString& typ);
     // Whether a type is due in a period code for the supervising unit's kind; the main window sets
-    // its own list of the period's types, else QVS_TYPOKR is read for MemMain's TYPVEK.
+    // its own list of the period's types, else QVS_TYPOKR is read for MemMain's TYPVEK (with the
+    // statements of a run when one is given).
     static void UstawCzyTypWOkresie(std::function<bool(const QString& typ, const QString& okres)> sprawdz);
-    static bool CzyTypWOkresie(db::Connection* baza, const QString& typ, const QString& okres);
+    static bool CzyTypWOkresie(db::Connection* baza, const QString& typ, const QString& okres,
+                               sprawqv::PoleceniaSerii* seria = nullptr);
     bool OtworzPlanBiezacy(const QString& typ);
     void WylaczNazwyCzesci();
     void WlaczNazwyCzesci();

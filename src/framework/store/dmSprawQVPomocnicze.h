@@ -2,6 +2,7 @@
 // Small helpers the files of the report data-module base share.
 
 #include "core/data/MemMain.h"
+#include "framework/store/PoleceniaSerii.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
@@ -56,19 +57,20 @@ inline bool DataZatwierdzenia(const QVariant& dataZak)
 // The kind letter of the unit in the period: its QVOBS row's TYPVEK, PARAMS' when the row has none.
 // Empty text: the unit has no row in the period.
 inline QString RodzajJednostki(db::Connection* baza, int idVek, int idQv, const QString& rok, const QString& okres,
-                               int okres2, bool* jestWiersz)
+                               int okres2, bool* jestWiersz, PoleceniaSerii* seria = nullptr)
 {
-    db::SqlQuery q(baza);
-    Otworz(q, QStringLiteral("SELECT TYPVEK FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 "
-                             "AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"),
-           {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_VEK", idVek}, {"ID_QV", idQv}});
+    Polecenie jednostka(seria, baza,
+                        QStringLiteral("SELECT TYPVEK FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 "
+                                       "AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"));
+    const db::SqlQuery& q = jednostka.Otworz({{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_VEK", idVek}, {"ID_QV", idQv}});
     *jestWiersz = !q.IsEmpty();
     if (q.IsEmpty())
         return {};
     QString rodzaj = q.FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
     if (rodzaj.isEmpty()) {
-        Otworz(q, QStringLiteral("SELECT TYPVEK FROM PARAMS"));
-        rodzaj = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
+        Polecenie parametry(seria, baza, QStringLiteral("SELECT TYPVEK FROM PARAMS"));
+        const db::SqlQuery& p = parametry.Otworz();
+        rodzaj = p.IsEmpty() ? QString() : p.FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
     }
     return rodzaj;
 }

@@ -121,6 +121,7 @@ TdtmSprawQV::SeriaPrzepisan::SeriaPrzepisan(TdtmSprawQV* modul) : m_modul(modul)
     if (!m_modul)
         return;
     m_poprzednia = m_modul->m_przepisania;
+    m_transakcje = std::make_unique<db::TransactionRun>(m_modul->BazaSprawozdan());
     m_polecenia = std::make_unique<sprawqv::PoleceniaSerii>(m_modul->BazaSprawozdan());
     m_modul->m_przepisania = m_polecenia.get();
 }
@@ -136,14 +137,16 @@ void TdtmSprawQV::UstawCzyTypWOkresie(std::function<bool(const QString&, const Q
     SprawdzanieTypuWOkresie() = std::move(sprawdz);
 }
 
-bool TdtmSprawQV::CzyTypWOkresie(db::Connection* baza, const QString& typ, const QString& okres)
+bool TdtmSprawQV::CzyTypWOkresie(db::Connection* baza, const QString& typ, const QString& okres, sprawqv::PoleceniaSerii* seria)
 {
     if (const auto& sprawdz = SprawdzanieTypuWOkresie())
         return sprawdz(typ, okres);
-    db::SqlQuery q(baza);
-    Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM QVS_TYPOKR WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES AND GMPW LIKE :GMPW"),
-           {{"TYPSPR", typ}, {"OKRES", okres}, {"GMPW", QString(u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%')}});
-    return q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
+    sprawqv::Polecenie typy(seria, baza,
+                            QStringLiteral("SELECT COUNT(*) AS ILE FROM QVS_TYPOKR WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES "
+                                           "AND GMPW LIKE :GMPW"));
+    return typy.Otworz({{"TYPSPR", typ}, {"OKRES", okres}, {"GMPW", QString(u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%')}})
+               .FieldByName(QStringLiteral("ILE"))
+               .AsInteger() > 0;
 }
 
 int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla)
@@ -165,10 +168,10 @@ int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okr
 
 int TdtmSprawQV::SzukajZrodlaWgListy(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla, bool* zbiorcze)
 {
-    db::SqlQuery q(BazaSprawozdan());
-    Otworz(q, QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP AND TYPSPR = :TYPSPR AND ID_VEK = :ID_VEK "
-                             "AND ID_QV = :ID_QV"),
-           {{"PODTYP", cel.Podtyp}, {"TYPSPR", cel.Typ}, {"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}});
+    sprawqv::Polecenie lista(m_przepisania, BazaSprawozdan(),
+                             QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP AND TYPSPR = :TYPSPR AND ID_VEK = :ID_VEK "
+                                            "AND ID_QV = :ID_QV"));
+    const db::SqlQuery& q = lista.Otworz({{"PODTYP", cel.Podtyp}, {"TYPSPR", cel.Typ}, {"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}});
     *zbiorcze = false;
     if (q.IsEmpty())
         return 0;
@@ -179,17 +182,17 @@ int TdtmSprawQV::SzukajZrodlaWgListy(const IdentyfikacjaSprawozdania& cel, QStri
         warunek += QStringLiteral(" AND COALESCE(P.%1, '') = :%1").arg(k);
         p.insert(k, q.FieldByName(k).AsString());
     }
-    Otworz(q,
-           QStringLiteral("SELECT P.KWARTAL, A.IDSPRAW FROM QVSPRAWPLAN P JOIN S_OKRESNR N ON N.OKRES = P.KWARTAL "
-                          "JOIN QVSPRAWAKT A ON A.PODTYP = P.PODTYP AND A.TYPSPR = P.TYPSPR "
-                          "WHERE P.ID_VEK = :ID_VEK AND P.ID_QV = :ID_QV AND P.TYPSPR = :TYPSPR AND P.ROK = :ROK "
-                          "AND A.WERSJA >= 0 AND N.NUMER < ") +
-               kNumerOkresu + warunek + QStringLiteral(" ORDER BY N.NUMER DESC"),
-           p);
-    if (q.IsEmpty())
+    sprawqv::Polecenie zrodla(m_przepisania, BazaSprawozdan(),
+                              QStringLiteral("SELECT P.KWARTAL, A.IDSPRAW FROM QVSPRAWPLAN P JOIN S_OKRESNR N ON N.OKRES = P.KWARTAL "
+                                             "JOIN QVSPRAWAKT A ON A.PODTYP = P.PODTYP AND A.TYPSPR = P.TYPSPR "
+                                             "WHERE P.ID_VEK = :ID_VEK AND P.ID_QV = :ID_QV AND P.TYPSPR = :TYPSPR AND P.ROK = :ROK "
+                                             "AND A.WERSJA >= 0 AND N.NUMER < ") +
+                                  kNumerOkresu + warunek + QStringLiteral(" ORDER BY N.NUMER DESC"));
+    const db::SqlQuery& z = zrodla.Otworz(p);
+    if (z.IsEmpty())
         return 0;
-    *okresZrodla = q.FieldByName(QStringLiteral("KWARTAL")).AsString();
-    return q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+    *okresZrodla = z.FieldByName(QStringLiteral("KWARTAL")).AsString();
+    return z.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
 }
 
 bool TdtmSprawQV::PoprzedniOkres(int idVek, int idQv, const QString& rok, const QString& okres, int okres2, const QString& typ,
@@ -293,8 +296,10 @@ int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozd
         QString warunek;
         if (CzyRB30do33(typ))
             warunek = QStringLiteral(" AND (KOD IS NULL OR KOD NOT IN ('W', 'Z'))");
+        // The rows keep their order; "IDD + 0" sorts the report's few rows, where the server would
+        // otherwise walk the table's whole key in IDD order to find them, longer with every period stored.
         sprawqv::Polecenie kopia(m_przepisania, baza,
-                                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY IDD")
+                                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY IDD + 0")
                                      .arg(tabela, docelowe.join(QStringLiteral(", ")), zrodlowe.join(QStringLiteral(", ")),
                                           warunek));
         kopia.Wykonaj(p);
@@ -363,14 +368,14 @@ bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& ro
                                                     "WHERE T.TYPSPR = :TYPSPR AND T.GMPW LIKE :GMPW AND N.NUMER < ") +
                                          kNumerOkresu + QStringLiteral(" ORDER BY N.NUMER DESC"));
         bool jestWiersz = false;
-        const QString rodzaj = sprawqv::RodzajJednostki(BazaSprawozdan(), idVek, idQv, rok, okres, okres2, &jestWiersz);
+        const QString rodzaj = sprawqv::RodzajJednostki(BazaSprawozdan(), idVek, idQv, rok, okres, okres2, &jestWiersz, m_przepisania);
         if (!jestWiersz) {
             transakcja.commit();
             return false;
         }
         for (const char* t : {"RB30", "RB31", "RB32", "RB33", "RB34", "RB50", "RBZZ", "ZN"}) {
             const QString typ = QString::fromLatin1(t);
-            const bool wOkresie = CzyTypWOkresie(BazaSprawozdan(), typ, okres);
+            const bool wOkresie = CzyTypWOkresie(BazaSprawozdan(), typ, okres, m_przepisania);
             if (!wOkresie || (typ == QLatin1String("RB32") && NowyWzor2005(rok, okres, QStringLiteral("Rb32"))))
                 continue;
             const db::SqlQuery& q = poprzedni.Otworz({{"TYPSPR", typ}, {"GMPW", QString(u'%' + rodzaj + u'%')}, {"OKRES", okres}});
@@ -391,14 +396,15 @@ bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& ro
 bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok, const QString& nowyOkres, int noweOkres2,
                                     const QString& staryRok, const QString& staryOkres, int stareOkres2, const QString& typ)
 {
-    db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-    db::SqlQuery stare(BazaSprawozdan());
+    db::Connection* baza = BazaSprawozdan();
+    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
     QString sql = QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
                                  "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR");
     if (typ == QLatin1String("RB34") && KoniecOkresu(nowyRok, nowyOkres) > QDate(2011, 12, 31))
         sql += QStringLiteral(" AND VAL1 = '0'");
-    Otworz(stare, sql + QStringLiteral(" ORDER BY PODTYP"),
-           {{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ}});
+    sprawqv::Polecenie wykaz(m_przepisania, baza, sql + QStringLiteral(" ORDER BY PODTYP"));
+    db::SqlQuery& stare = wykaz.Otworz(
+        {{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ}});
     if (stare.IsEmpty())
         return false;
     QStringList kolumny = KolumnyTabeli(QStringLiteral("QVSPRAWPLAN"));
@@ -406,40 +412,42 @@ bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok,
     QStringList parametry;
     for (const QString& k : kolumny)
         parametry << u':' + k;
-    db::SqlQuery wstaw(BazaSprawozdan());
-    wstaw.SetSQL(QStringLiteral("INSERT INTO QVSPRAWPLAN (%1) VALUES (%2)")
-                     .arg(kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
-    db::SqlQuery nowy(BazaSprawozdan());
-    QHash<int, int> nowePodtypy;
+    sprawqv::Polecenie wstaw(m_przepisania, baza,
+                             QStringLiteral("INSERT INTO QVSPRAWPLAN (%1) VALUES (%2)")
+                                 .arg(kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+    // The new row's key, by the list's unique identity.
     const QStringList tozsamosc{"VAL1", "DZIAL", "ROZDZIAL", "VAL2"};
+    QString warunek;
+    for (const QString& k : tozsamosc)
+        warunek += QStringLiteral(" AND COALESCE(%1, '') = :%1").arg(k);
+    sprawqv::Polecenie nowy(m_przepisania, baza,
+                            QStringLiteral("SELECT MAX(PODTYP) AS PODTYP FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV "
+                                           "AND ROK = :ROK AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR") +
+                                warunek);
+    QHash<int, int> nowePodtypy;
     for (stare.First(); !stare.Eof(); stare.Next()) {
         for (const QString& k : kolumny)
-            wstaw.ParamByName(k).SetValue(stare.FieldByName(k).Value());
-        wstaw.ParamByName(QStringLiteral("ROK")).SetAsString(nowyRok);
-        wstaw.ParamByName(QStringLiteral("KWARTAL")).SetAsString(nowyOkres);
-        wstaw.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(noweOkres2);
-        wstaw.ExecSQL();
-        // The new row's key, by the list's unique identity.
+            wstaw->ParamByName(k).SetValue(stare.FieldByName(k).Value());
+        wstaw->ParamByName(QStringLiteral("ROK")).SetAsString(nowyRok);
+        wstaw->ParamByName(QStringLiteral("KWARTAL")).SetAsString(nowyOkres);
+        wstaw->ParamByName(QStringLiteral("OKRES2")).SetAsInteger(noweOkres2);
+        wstaw->ExecSQL();
         QVariantMap p{{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", nowyRok}, {"KWARTAL", nowyOkres}, {"OKRES2", noweOkres2}, {"TYPSPR", typ}};
-        QString warunek;
-        for (const QString& k : tozsamosc) {
-            warunek += QStringLiteral(" AND COALESCE(%1, '') = :%1").arg(k);
+        for (const QString& k : tozsamosc)
             p.insert(k, stare.FieldByName(k).AsString());
-        }
-        Otworz(nowy, QStringLiteral("SELECT MAX(PODTYP) AS PODTYP FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV "
-                                    "AND ROK = :ROK AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR") + warunek,
-               p);
-        nowePodtypy.insert(stare.FieldByName(QStringLiteral("PODTYP")).AsInteger(), nowy.FieldByName(QStringLiteral("PODTYP")).AsInteger());
+        nowePodtypy.insert(stare.FieldByName(QStringLiteral("PODTYP")).AsInteger(),
+                           nowy.Otworz(p).FieldByName(QStringLiteral("PODTYP")).AsInteger());
     }
     // The components follow their summary into the new period.
+    sprawqv::Polecenie skladowe(m_przepisania, baza,
+                                QStringLiteral("UPDATE QVSPRAWPLAN SET IVAL4 = :NOWY WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV "
+                                               "AND ROK = :ROK AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND IVAL4 = :STARY"));
     for (stare.First(); !stare.Eof(); stare.Next()) {
         if (stare.FieldByName(QStringLiteral("VAL2")).AsString().trimmed() != WartoscZbiorcze())
             continue;
         const int stary = stare.FieldByName(QStringLiteral("PODTYP")).AsInteger();
-        Wykonaj(nowy, QStringLiteral("UPDATE QVSPRAWPLAN SET IVAL4 = :NOWY WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
-                                     "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND IVAL4 = :STARY"),
-                {{"NOWY", nowePodtypy.value(stary)}, {"STARY", stary}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", nowyRok},
-                 {"KWARTAL", nowyOkres}, {"OKRES2", noweOkres2}});
+        skladowe.Wykonaj({{"NOWY", nowePodtypy.value(stary)}, {"STARY", stary}, {"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", nowyRok},
+                          {"KWARTAL", nowyOkres}, {"OKRES2", noweOkres2}});
     }
     transakcja.commit();
     return true;

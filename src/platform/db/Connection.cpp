@@ -241,12 +241,13 @@ void Connection::close()
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
-            if (m_inTransaction)
+            if (m_inTransaction || m_serverTransactionKept)
                 db.rollback();
             db.close();
         }
     }
     m_inTransaction = false;
+    m_serverTransactionKept = false;
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
@@ -264,9 +265,12 @@ void Connection::startTransaction()
 {
     if (m_inTransaction)
         throw Error(QStringLiteral("%1: a transaction is already active").arg(m_alias));
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"), subject());
+    if (!m_serverTransactionKept) {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"), subject());
+        ++m_statementGeneration;
+    }
     m_inTransaction = true;
     ++m_transactionGeneration;
 }
@@ -288,23 +292,72 @@ void Connection::commit()
 {
     if (!m_inTransaction)
         throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
+    if (m_runs > 0 && isServer()) {
+        const QSqlError error = retain(QStringLiteral("COMMIT RETAIN"));
+        if (error.isValid())
+            throwError(error, QStringLiteral("Cannot commit"), subject());
+        m_inTransaction = false;
+        m_serverTransactionKept = true;
+        ++m_transactionGeneration;
+        return;
+    }
     QSqlDatabase db = database();
     if (!db.commit())
         throwError(db.lastError(), QStringLiteral("Cannot commit"), subject());
     m_inTransaction = false;
+    m_serverTransactionKept = false;
     ++m_transactionGeneration;
+    ++m_statementGeneration;
 }
 
 void Connection::rollback()
 {
     if (!m_inTransaction)
         throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
-    QSqlDatabase db = database();
-    const bool ok = db.rollback();
     m_inTransaction = false;
     ++m_transactionGeneration;
+    if (m_runs > 0 && isServer() && !retain(QStringLiteral("ROLLBACK RETAIN")).isValid()) {
+        m_serverTransactionKept = true;
+        return;
+    }
+    // Without the run, or when the server refused to keep its transaction: it ends whole.
+    QSqlDatabase db = database();
+    const bool ok = db.rollback();
+    m_serverTransactionKept = false;
+    ++m_statementGeneration;
     if (!ok)
         throw errorFrom(db.lastError(), QStringLiteral("Cannot roll back"), subject());
+}
+
+QSqlError Connection::retain(const QString& sql)
+{
+    QSqlQuery q(database());
+    return q.exec(sql) ? QSqlError() : q.lastError();
+}
+
+void Connection::statementRanOutsideTransaction()
+{
+    if (!m_serverTransactionKept || m_inTransaction)
+        return;
+    const QSqlError error = retain(QStringLiteral("COMMIT RETAIN"));
+    if (error.isValid())
+        throwError(error, QStringLiteral("Cannot commit"), subject());
+}
+
+void Connection::endRun()
+{
+    if (--m_runs > 0 || !m_serverTransactionKept)
+        return;
+    m_serverTransactionKept = false;
+    // A transaction still running ends the server's transaction itself when it ends.
+    if (m_inTransaction)
+        return;
+    // Nothing is left to keep or undo: whatever ran since the last transaction was committed as it
+    // ran, so a commit that fails loses nothing by the rollback.
+    ++m_statementGeneration;
+    QSqlDatabase db = database();
+    if (db.isOpen() && !db.commit())
+        db.rollback();
 }
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
@@ -313,6 +366,8 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
     if (values.isEmpty()) {
         if (!q.exec(engineSql(sql)))
             throwError(q.lastError(), sql, subject());
+        if (!q.isSelect())
+            statementRanOutsideTransaction();
         return q;
     }
     if (!q.prepare(engineSql(sql)))
@@ -321,6 +376,8 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
         q.bindValue(i, toEngineValue(values[i]));
     if (!q.exec())
         throwError(q.lastError(), sql, subject());
+    if (!q.isSelect())
+        statementRanOutsideTransaction();
     return q;
 }
 
@@ -578,6 +635,16 @@ void OutsideStatementGuard::countRow(const Record& record)
     const qint64 bytes = recordBytes(record);
     m_rowBytes += bytes;
     m_limits->rowsRead(bytes);
+}
+
+TransactionRun::TransactionRun(Connection* connection) : m_connection(connection)
+{
+    ++m_connection->m_runs;
+}
+
+TransactionRun::~TransactionRun()
+{
+    m_connection->endRun();
 }
 
 Transaction::Transaction(Connection* connection, Mode mode) : m_connection(connection)

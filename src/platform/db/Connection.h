@@ -56,9 +56,17 @@ public:
     void startExclusiveTransaction();
     void commit();
     void rollback();
-    // Changes whenever a transaction starts or ends: a server statement prepared under another
-    // transaction must be prepared again.
+    // Changes whenever a transaction starts or ends.
     quint64 transactionGeneration() const { return m_transactionGeneration; }
+    // Changes whenever the server's own transaction starts or ends: the server's driver binds a
+    // statement to the transaction it was prepared in, so one prepared under another must be
+    // prepared again. Inside a TransactionRun it stays the same from one transaction to the next.
+    quint64 statementGeneration() const { return m_statementGeneration; }
+    // A TransactionRun keeps the server's transaction open between two transactions of the system.
+    bool keepsServerTransaction() const { return m_serverTransactionKept; }
+    // After a statement that may have written outside a transaction: while the server's
+    // transaction is kept, it is committed at once, as it would be without the run.
+    void statementRanOutsideTransaction();
     // Changes whenever the connection is closed (and so at every opening): a statement prepared on
     // an earlier opening belongs to a database handle that is gone.
     quint64 openGeneration() const { return m_openGeneration; }
@@ -98,7 +106,12 @@ public:
     static void classifyFault(Error& error, const QString& engineText);
 
 private:
+    friend class TransactionRun;
     void configureSqlite();
+    // The server's commit or rollback retaining (COMMIT RETAIN / ROLLBACK RETAIN): the work is
+    // kept or undone, the server's transaction and its prepared statements live on.
+    QSqlError retain(const QString& sql);
+    void endRun();
 
     QString m_alias;
     QString m_connectionName;
@@ -114,7 +127,29 @@ private:
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
     quint64 m_transactionGeneration = 0;
+    quint64 m_statementGeneration = 0;
     quint64 m_openGeneration = 0;
+    int m_runs = 0;
+    bool m_serverTransactionKept = false;
+};
+
+// A run of transactions on one connection (the carry-over into a new period: one transaction per
+// report) that prepares its statements once. On the server each transaction's commit is a commit
+// retaining and each rollback a rollback retaining: every transaction's work is still kept or
+// undone on its own, but the server's transaction, and every statement prepared in it, lives on
+// to the next. So the run reads the database as it stood when the first of its transactions began
+// (with what the run itself wrote). A statement run between its transactions is committed as it
+// runs. The run ends the server's transaction when it ends. On SQLite it changes nothing: a
+// prepared statement there outlives its transaction. Runs may nest; the outermost ends it.
+class TransactionRun {
+public:
+    explicit TransactionRun(Connection* connection);
+    ~TransactionRun();
+    TransactionRun(const TransactionRun&) = delete;
+    TransactionRun& operator=(const TransactionRun&) = delete;
+
+private:
+    Connection* m_connection;
 };
 
 // One statement whose text comes from outside the program (a rule script), for as long as it is

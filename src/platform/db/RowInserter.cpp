@@ -70,6 +70,7 @@ void RowInserter::exec()
         m_prepared = false;
         Connection::throwError(m_query.lastError(), m_sql, m_connection->subject());
     }
+    m_connection->statementRanOutsideTransaction();
 }
 
 } // namespace db

@@ -140,7 +140,7 @@ QSqlQuery& SqlQuery::prepared()
     if (!m_connection || !m_connection->isOpen())
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString expanded = ExpandedSQL();
-    const bool otherTransaction = m_connection->isServer() && m_preparedGeneration != m_connection->transactionGeneration();
+    const bool otherTransaction = m_connection->isServer() && m_preparedGeneration != m_connection->statementGeneration();
     const bool fresh = expanded != m_preparedSql || otherTransaction || m_preparedOpening != m_connection->openGeneration();
     if (fresh) {
         const sqltext::Positional positional = sqltext::toPositional(expanded);
@@ -150,7 +150,7 @@ QSqlQuery& SqlQuery::prepared()
             Connection::throwError(m_query.lastError(), expanded, m_connection->subject());
         }
         m_preparedSql = expanded;
-        m_preparedGeneration = m_connection->transactionGeneration();
+        m_preparedGeneration = m_connection->statementGeneration();
         m_preparedOpening = m_connection->openGeneration();
         m_positionalParams.clear();
         for (const QString& name : positional.order)
@@ -205,6 +205,7 @@ void SqlQuery::ExecSQL()
             Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
         m_rowsAffected = q.numRowsAffected();
         q.finish();
+        m_connection->statementRanOutsideTransaction();
     });
 }
 
@@ -235,10 +236,10 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         q.finish();
         m_rowBytes = guard ? guard->rowBytes() : 0;
     });
-    if (m_connection->engine() == Engine::Firebird && !m_connection->inTransaction()) {
+    if (m_connection->engine() == Engine::Firebird && !m_connection->inTransaction() && !m_connection->keepsServerTransaction()) {
         // Outside a transaction the server keeps a select's own transaction open with the prepared
         // statement: drop it, so that the next opening sees what others committed meanwhile. Inside
-        // one the statement stays prepared for the next opening in the same transaction.
+        // one (or a run's kept one) the statement stays prepared for the next opening in it.
         m_query = QSqlQuery();
         m_preparedSql.clear();
     }
