@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -144,7 +145,9 @@ private slots:
     void entryLayout()
     {
         ScriptedResponder odp;
+        const double wolnePrzed = QStorageInfo(QDir::currentPath()).bytesAvailable() / 1048576.0;
         ZglosBladSzczegoly(QStringLiteral("x"), QStringLiteral("msg"), QStringLiteral("TdtmMainQV.SetStartData"), false);
+        const double wolnePo = QStorageInfo(QDir::currentPath()).bytesAvailable() / 1048576.0;
 
         const QString wpis = Log();
         const QStringList linie = wpis.split(QLatin1Char('\n'));
@@ -160,6 +163,9 @@ private slots:
                  qPrintable(linie.at(3)));
         QVERIFY(QRegularExpression("^SWAP: \\d+\\.\\d MB$").match(linie.at(4)).hasMatch());
         QVERIFY(QRegularExpression("^HDD: \\d+\\.\\d MB$").match(linie.at(5)).hasMatch());
+        // The free space of the current folder's drive at the entry (others write to it meanwhile).
+        const double wolne = linie.at(5).mid(5).chopped(3).toDouble();
+        QVERIFY2(wolne >= qMin(wolnePrzed, wolnePo) - 64 && wolne <= qMax(wolnePrzed, wolnePo) + 64, qPrintable(linie.at(5)));
         QCOMPARE(linie.at(6), QString());
         QCOMPARE(linie.at(7), QStringLiteral("Program: ") + QCoreApplication::applicationFilePath());
         QCOMPARE(linie.at(8), QStringLiteral("User: Not Defined"));

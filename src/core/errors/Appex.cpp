@@ -15,12 +15,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QVariant>
 #include <QWidget>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -36,18 +36,32 @@ QString NazwaObiektu(const QObject* obiekt)
     return nazwa.isEmpty() ? QString::fromLatin1(obiekt->metaObject()->className()) : nazwa;
 }
 
+// The system does not change while the program runs: its line is made once.
 QString LiniaSystemu()
 {
-    struct utsname u {};
-    if (uname(&u) != 0)
-        return QStringLiteral("O/S: ???");
-    const QString wydanie = QString::fromLocal8Bit(u.release);
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)\\.?(.*)$")).match(wydanie);
-    const QString wersja = m.hasMatch() ? m.captured(1) + QLatin1Char('.') + m.captured(2) : wydanie;
-    const QString kompilacja = m.hasMatch() ? m.captured(3) : QString();
-    return QStringLiteral("O/S: ") + QString::fromLocal8Bit(u.sysname) + QStringLiteral(" ver. ") + wersja
-           + QStringLiteral(" build ") + kompilacja + QLatin1Char(' ') + QString::fromLocal8Bit(u.version);
+    static const QString linia = [] {
+        struct utsname u {};
+        if (uname(&u) != 0)
+            return QStringLiteral("O/S: ???");
+        const QString wydanie = QString::fromLocal8Bit(u.release);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)\\.?(.*)$")).match(wydanie);
+        const QString wersja = m.hasMatch() ? m.captured(1) + QLatin1Char('.') + m.captured(2) : wydanie;
+        const QString kompilacja = m.hasMatch() ? m.captured(3) : QString();
+        return QStringLiteral("O/S: ") + QString::fromLocal8Bit(u.sysname) + QStringLiteral(" ver. ") + wersja
+               + QStringLiteral(" build ") + kompilacja + QLatin1Char(' ') + QString::fromLocal8Bit(u.version);
+    }();
+    return linia;
+}
+
+// The space free for the program on the drive of the current folder, in MiB, read at each entry:
+// one statvfs instead of a walk over the mount table; -1 B when it cannot be read.
+double WolneMiejsceMiB()
+{
+    struct statvfs v {};
+    if (statvfs(QFile::encodeName(QDir::currentPath()).constData(), &v) != 0)
+        return -1 / 1048576.0;
+    return double(v.f_bavail) * double(v.f_frsize) / 1048576.0;
 }
 
 // The /proc/meminfo values in MiB (the file gives kiB).
@@ -229,14 +243,13 @@ void TAppException::WriteErrorLog(const QString& raport)
 
     const QDateTime teraz = QDateTime::currentDateTime();
     const Pamiec pamiec = OdczytajPamiec();
-    const QStorageInfo dysk(QDir::currentPath());
 
     // Entries of several computers meet in one file: each is dated the same Polish way.
     QString wpis = L + DataPolska(teraz.date()) + QLatin1Char(' ') + CzasPolski(teraz.time()) + L;
     wpis += LiniaSystemu() + L;
     wpis += QString::asprintf("RAM: %.1f MB/%.1f MB", pamiec.dostepna, pamiec.calkowita) + L;
     wpis += QString::asprintf("SWAP: %.1f MB", pamiec.wolnaWymiany) + L;
-    wpis += QString::asprintf("HDD: %.1f MB", dysk.bytesAvailable() / 1048576.0) + L;
+    wpis += QString::asprintf("HDD: %.1f MB", WolneMiejsceMiB()) + L;
     wpis += L + QStringLiteral("Program: ") + QCoreApplication::applicationFilePath() + L;
     if (!m_comment.isEmpty())
         wpis += QStringLiteral("Info: ") + m_comment + L;

@@ -50,6 +50,19 @@ QString WarunekCzesci(const QString& alias, const QString& czesc)
                            : QLatin1Char('(') + pusty + QStringLiteral(" OR ") + alias + QStringLiteral("TYP = :TYP)");
 }
 
+// Opens the query on the report's own XML rows (TYPPODPISU 0 or empty) of the part.
+void OtworzWlasneXml(db::SqlQuery* q, int idSpraw, const QString& czesc)
+{
+    q->Close();
+    q->SetSQL(QStringLiteral("SELECT * FROM QVSPRAWOZDXML WHERE IDSPRAW = :IDSPRAW AND "
+                             "(TYPPODPISU IS NULL OR TYPPODPISU = 0) AND %1 ORDER BY ID_SPRAWXML")
+                  .arg(WarunekCzesci(QString(), czesc)));
+    q->ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(idSpraw);
+    if (!czesc.isEmpty())
+        q->ParamByName(QStringLiteral("TYP")).SetAsString(czesc);
+    q->Open();
+}
+
 } // namespace dm_podpis
 
 namespace dm_podpis_wspolne {
@@ -123,14 +136,7 @@ void TdtmPodpis::OtworzPodpisy(int idSpraw, const QString& czesc)
             QueryPodpisy->ParamByName(QStringLiteral("TYP")).SetAsString(czesc);
         QueryPodpisy->Open();
 
-        QueryXML->Close();
-        QueryXML->SetSQL(QStringLiteral("SELECT * FROM QVSPRAWOZDXML WHERE IDSPRAW = :IDSPRAW AND "
-                                        "(TYPPODPISU IS NULL OR TYPPODPISU = 0) AND %1 ORDER BY ID_SPRAWXML")
-                             .arg(WarunekCzesci(QString(), czesc)));
-        QueryXML->ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(idSpraw);
-        if (!czesc.isEmpty())
-            QueryXML->ParamByName(QStringLiteral("TYP")).SetAsString(czesc);
-        QueryXML->Open();
+        OtworzWlasneXml(QueryXML, idSpraw, czesc);
 
         QuerySprawozd->Close();
         QuerySprawozd->SetSQL(QStringLiteral("SELECT S.*, D.URZAD, D.NAZWA_S, D.TYP_QV, D.HISTORIA FROM QVSPRAWOZD S "
@@ -138,6 +144,16 @@ void TdtmPodpis::OtworzPodpisy(int idSpraw, const QString& czesc)
                                              "ORDER BY D.HISTORIA DESC"));
         QuerySprawozd->ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(idSpraw);
         QuerySprawozd->Open();
+    } catch (...) {
+        PrzekazDalej(kMiejsceOtworz);
+    }
+}
+
+void TdtmPodpis::OtworzXml(int idSpraw, const QString& czesc)
+{
+    using namespace dm_podpis;
+    try {
+        OtworzWlasneXml(QueryXML, idSpraw, czesc);
     } catch (...) {
         PrzekazDalej(kMiejsceOtworz);
     }

@@ -91,7 +91,11 @@ private:
     void CzytajBiblioteke();
     // The stored own XML of each part, exported and stored first where there is none; false (told)
     // when a document comes out empty.
-    bool PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci);
+    // tylkoXml (batch signing, which reads nothing else of the report): only QueryXML is opened,
+    // QueryPodpisy and QuerySprawozd stay as they were.
+    bool PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci, bool tylkoXml = false);
+    // Opens QueryXML alone, as OtworzPodpisy opens it.
+    void OtworzXml(int idSpraw, const QString& czesc);
     bool ZnajdzXml(CzescDoPodpisu& czesc) const;
     // Takes a signature of every part and verifies each over its stored XML; only when all hold
     // are the signature rows and CZY_EPODPISANE stored, in one transaction.

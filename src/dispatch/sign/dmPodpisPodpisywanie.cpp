@@ -141,16 +141,24 @@ bool TdtmPodpis::ZnajdzXml(CzescDoPodpisu& czesc) const
     return false;
 }
 
-bool TdtmPodpis::PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci)
+bool TdtmPodpis::PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci, bool tylkoXml)
 {
     czesci.clear();
-    OtworzPodpisy(idSpraw);
+    const auto otworz = [this, idSpraw, tylkoXml](const QString& litera) {
+        if (tylkoXml)
+            OtworzXml(idSpraw, litera);
+        else
+            OtworzPodpisy(idSpraw, litera);
+    };
+    // In parts with the XML alone, each part's own opening is the only one needed.
+    if (!tylkoXml || !wCzesciach)
+        otworz(QString());
     const QStringList litery = wCzesciach ? QStringList{QStringLiteral("D"), QStringLiteral("W")} : QStringList{QString()};
     for (const QString& litera : litery) {
         CzescDoPodpisu c;
         c.Czesc = litera;
         if (wCzesciach)
-            OtworzPodpisy(idSpraw, litera);
+            otworz(litera);
         if (!ZnajdzXml(c)) {
             try {
                 EksportujXML(idSpraw, litera);
@@ -160,7 +168,7 @@ bool TdtmPodpis::PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodp
                 dm_podpis_podpisywanie::Blad(e.Tekst() + QStringLiteral(" Sprawozdanie nie zostało podpisane."));
                 return false;
             }
-            OtworzPodpisy(idSpraw, litera);
+            otworz(litera);
             if (!ZnajdzXml(c)) {
                 dm_podpis_podpisywanie::Blad(QStringLiteral("Nie udało się przygotować treści XML sprawozdania do podpisu. "
                                                             "Sprawozdanie nie zostało podpisane."));
@@ -253,7 +261,7 @@ bool TdtmPodpis::PodpiszSprawozdanie(int idSpraw, TfrmPodpisPIN* dialog, const Q
         const bool wCzesciach = typSpr.trimmed() == QLatin1String("RB50");
         ZapiszSlad(QLatin1Char('"') + typSpr + QLatin1Char('"'));
         QList<CzescDoPodpisu> czesci;
-        if (!PrzygotujCzesci(idSpraw, wCzesciach, czesci))
+        if (!PrzygotujCzesci(idSpraw, wCzesciach, czesci, true))
             return false;
         if (wCzesciach)
             for (const CzescDoPodpisu& c : czesci)

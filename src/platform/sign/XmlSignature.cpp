@@ -53,7 +53,6 @@ thread_local const VerifyOptions* tCurrent = nullptr;
 
 struct DocFree { void operator()(xmlDoc* d) const { xmlFreeDoc(d); } };
 struct X509Free { void operator()(X509* x) const { X509_free(x); } };
-struct StoreFree { void operator()(X509_STORE* s) const { X509_STORE_free(s); } };
 struct StoreCtxFree { void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); } };
 struct StackFree { void operator()(STACK_OF(X509)* s) const { sk_X509_free(s); } };
 struct DsigCtxFree { void operator()(xmlSecDSigCtx* c) const { xmlSecDSigCtxDestroy(c); } };
@@ -262,32 +261,86 @@ Certificates certificatesOf(xmlNode* signature)
     return out;
 }
 
+using SharedStore = std::shared_ptr<X509_STORE>;
+
+// The files a trust setting names: the file itself, or the certificate files of its folder.
+QStringList trustFiles(const QString& trusted)
+{
+    const QFileInfo fi(trusted);
+    QStringList files;
+    if (fi.isDir()) {
+        const QDir dir(trusted);
+        for (const QString& f : dir.entryList({QStringLiteral("*.pem"), QStringLiteral("*.crt"), QStringLiteral("*.cer")},
+                                              QDir::Files | QDir::Readable, QDir::Name))
+            files << dir.filePath(f);
+    } else if (fi.isFile()) {
+        files << trusted;
+    }
+    return files;
+}
+
+// What the files are now: each one's path, size and modification time. A store read from files of
+// the same stamp holds the same certificates.
+QByteArray trustStamp(const QString& trusted, const QStringList& files)
+{
+    QByteArray stamp = trusted.toUtf8();
+    for (const QString& f : files) {
+        const QFileInfo fi(f);
+        stamp += '\0' + f.toUtf8() + '\0' + QByteArray::number(fi.size()) + '\0'
+            + QByteArray::number(fi.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
+    }
+    return stamp;
+}
+
+// The trusted certificates of the setting, or null when none could be read. The system's store is
+// made anew at each call (it reads its folder lazily); a named file or folder is read once and kept
+// while its files keep their stamp, so that a batch of signatures does not parse it again for each.
+SharedStore trustedStore(const QString& trusted)
+{
+    auto make = [] {
+        SharedStore store(X509_STORE_new(), X509_STORE_free);
+        // Received signatures are checked long after they were made: the validity period is
+        // checked against the signing time instead.
+        if (store)
+            X509_VERIFY_PARAM_set_flags(X509_STORE_get0_param(store.get()), X509_V_FLAG_NO_CHECK_TIME);
+        return store;
+    };
+    if (trusted.isEmpty()) {
+        SharedStore store = make();
+        if (store)
+            X509_STORE_set_default_paths(store.get());
+        return store;
+    }
+    static std::mutex guard;
+    static QByteArray keptStamp;
+    static SharedStore kept;
+    const QStringList files = trustFiles(trusted);
+    const QByteArray stamp = trustStamp(trusted, files);
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (kept && keptStamp == stamp)
+            return kept;
+    }
+    SharedStore store = make();
+    if (!store)
+        return {};
+    int loaded = 0;
+    for (const QString& f : files)
+        loaded += X509_STORE_load_file(store.get(), QFile::encodeName(f).constData()) == 1;
+    if (loaded == 0)
+        return {};
+    const std::lock_guard<std::mutex> lock(guard);
+    keptStamp = stamp;
+    kept = store;
+    return store;
+}
+
 // Empty when the certificate chains to a trusted root, else why not.
 QString checkChain(const Certificates& certs, const QString& trusted)
 {
-    std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
-    if (trusted.isEmpty()) {
-        X509_STORE_set_default_paths(store.get());
-    } else {
-        const QFileInfo fi(trusted);
-        QStringList files;
-        if (fi.isDir()) {
-            const QDir dir(trusted);
-            for (const QString& f : dir.entryList({QStringLiteral("*.pem"), QStringLiteral("*.crt"), QStringLiteral("*.cer")},
-                                                  QDir::Files | QDir::Readable, QDir::Name))
-                files << dir.filePath(f);
-        } else if (fi.isFile()) {
-            files << trusted;
-        }
-        int loaded = 0;
-        for (const QString& f : files)
-            loaded += X509_STORE_load_file(store.get(), QFile::encodeName(f).constData()) == 1;
-        if (loaded == 0)
-            return QStringLiteral("Nie można odczytać zaufanych certyfikatów z \"%1\".").arg(trusted);
-    }
-    // Received signatures are checked long after they were made: the validity period is checked
-    // against the signing time instead.
-    X509_VERIFY_PARAM_set_flags(X509_STORE_get0_param(store.get()), X509_V_FLAG_NO_CHECK_TIME);
+    const SharedStore store = trustedStore(trusted);
+    if (!store)
+        return QStringLiteral("Nie można odczytać zaufanych certyfikatów z \"%1\".").arg(trusted);
     std::unique_ptr<STACK_OF(X509), StackFree> untrusted(sk_X509_new_null());
     for (const auto& c : certs.all)
         if (c.get() != certs.signer)
@@ -549,11 +602,25 @@ QList<VerifyResult> verifySignatures(const QByteArray& document, const VerifyOpt
 
 QString trustSetting(const QString& iniFile)
 {
+    // Every signature of a batch asks again: the file is read only when its path, size or
+    // modification time differ from the last read.
+    static std::mutex guard;
+    static QByteArray keptStamp;
+    static QString kept;
     const QString path = ini::resolvePath(iniFile);
+    const QFileInfo fi(path);
+    const QByteArray stamp = fi.exists() ? xmlsig::trustStamp(path, {path}) : path.toUtf8();
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!keptStamp.isNull() && keptStamp == stamp)
+            return kept;
+    }
     const QString value = ini::IniFile(path).readString(QStringLiteral("Weryfikacja"), QStringLiteral("Zaufane"));
-    if (value.isEmpty())
-        return {};
-    return QFileInfo(path).absoluteDir().absoluteFilePath(value);
+    const QString setting = value.isEmpty() ? QString() : fi.absoluteDir().absoluteFilePath(value);
+    const std::lock_guard<std::mutex> lock(guard);
+    keptStamp = stamp;
+    kept = setting;
+    return setting;
 }
 
 } // namespace sign

@@ -266,6 +266,48 @@ private slots:
         QVERIFY(!serwer.waitForNewConnection(200));
     }
 
+    // A trust file or folder changed between two checks of one run is read again: what it trusts
+    // now decides, not what it trusted at the first check.
+    void zmienioneZaufane()
+    {
+        const QByteArray ca = Czytaj(P(QStringLiteral("ca.pem")));
+        const QByteArray obcy = Czytaj(P(QStringLiteral("obcy.pem")));
+        int zapis = 0;
+        // Each write a minute later, as a file saved again would be, whatever the sizes.
+        auto zapisz = [&zapis](const QString& plik, const QByteArray& dane) {
+            Zapisz(plik, dane);
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60 * ++zapis), QFileDevice::FileModificationTime));
+        };
+        const QString plik = P(QStringLiteral("zmienne.pem"));
+        const QString folder = P(QStringLiteral("zmienne"));
+        QVERIFY(QDir().mkpath(folder));
+        sign::VerifyOptions o;
+        auto zweryfikowany = [this, &o](const QString& zaufane) {
+            o.trusted = zaufane;
+            return sign::verifySignature(m_dok.value(QStringLiteral("dobry")), 0, o).verified;
+        };
+
+        zapisz(plik, obcy);
+        QVERIFY(!zweryfikowany(plik));
+        zapisz(plik, ca);
+        QVERIFY(zweryfikowany(plik));
+        QVERIFY(zweryfikowany(plik));
+        zapisz(plik, obcy);
+        QVERIFY(!zweryfikowany(plik));
+
+        QVERIFY(!zweryfikowany(folder));
+        zapisz(folder + QStringLiteral("/a.pem"), ca);
+        QVERIFY(zweryfikowany(folder));
+        zapisz(folder + QStringLiteral("/a.pem"), obcy);
+        QVERIFY(!zweryfikowany(folder));
+        zapisz(folder + QStringLiteral("/b.crt"), ca);
+        QVERIFY(zweryfikowany(folder));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/b.crt")));
+        QVERIFY(!zweryfikowany(folder));
+    }
+
     void ustawienieZaufania()
     {
         const QString ini = P(QStringLiteral("podpis.ini"));
@@ -274,6 +316,15 @@ private slots:
         QCOMPARE(sign::trustSetting(ini), P(QStringLiteral("zaufane")));
         Zapisz(ini, "[Weryfikacja]\r\nZaufane=" + QFile::encodeName(P(QStringLiteral("ca.pem"))) + "\r\n");
         QCOMPARE(sign::trustSetting(ini), P(QStringLiteral("ca.pem")));
+        // Rewritten with a value of the same length: told apart by its modification time.
+        Zapisz(ini, "[Weryfikacja]\r\nZaufane=" + QFile::encodeName(P(QStringLiteral("ca.pam"))) + "\r\n");
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        f.close();
+        QCOMPARE(sign::trustSetting(ini), P(QStringLiteral("ca.pam")));
+        QVERIFY(QFile::remove(ini));
+        QCOMPARE(sign::trustSetting(ini), QString());
     }
 };
 
