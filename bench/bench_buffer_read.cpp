@@ -7,6 +7,7 @@
 // at most 2).
 
 #include "BenchKorpus.h"
+#include "BenchWczytanie.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 #include "TestDatabases.h"
@@ -92,12 +93,6 @@ qint64 WstawWprost(db::Connection* baza, const QList<Tabela>& tabele, const QStr
     return ile;
 }
 
-qint64 Ile(db::Connection* baza, const QString& tabela, int bufId)
-{
-    QSqlQuery q = baza->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ?").arg(tabela), {bufId});
-    return q.next() ? q.value(0).toLongLong() : 0;
-}
-
 int Pomiar(const QString& engine, const fixtury::Wynik& archiwum, const QString& czlony)
 {
     std::printf("\n%s\n", qPrintable(engine));
@@ -128,7 +123,7 @@ int Pomiar(const QString& engine, const fixtury::Wynik& archiwum, const QString&
         Tabela t{QStringLiteral("BUF_") + c.tabela, NazwaPlikuCzlonu(archiwum.nazwa, c), 0};
         if (!baza->hasTable(t.bufor) || dbf::findFileAnyCase(czlony, t.plik).isEmpty())
             continue;
-        t.wiersze = Ile(baza, t.bufor, modul.BufId());
+        t.wiersze = bench_wczytanie::IleWWycinku(baza, t.bufor, modul.BufId());
         if (t.wiersze == 0)
             continue;
         wczytane += t.wiersze;
@@ -141,7 +136,7 @@ int Pomiar(const QString& engine, const fixtury::Wynik& archiwum, const QString&
     const qint64 wprost = zegar.nsecsElapsed();
 
     for (const Tabela& t : tabele)
-        std::printf("  %-24s %8lld rows read, %8lld inserted bare\n", qPrintable(t.bufor), t.wiersze, Ile(baza, t.bufor, modul.BufId()));
+        std::printf("  %-24s %8lld rows read, %8lld inserted bare\n", qPrintable(t.bufor), t.wiersze, bench_wczytanie::IleWWycinku(baza, t.bufor, modul.BufId()));
     std::printf("  WczytajDoBufora: %.3f s (%lld rows)\n  bare inserts:    %.3f s (%lld rows)\n  ratio:           %.2f%s\n",
                 odczyt / 1e9, wczytane, wprost / 1e9, wstawione, double(odczyt) / double(wprost),
                 engine == QLatin1String("sqlite") ? " (goal: at most 2)" : "");
