@@ -5,6 +5,8 @@
 // database by one prepared statement per table, every column but a generated single-column key, in
 // one transaction).
 
+#include "TestDatabases.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
 
@@ -15,7 +17,20 @@
 #include <QVariantList>
 #include <QXmlStreamReader>
 
+#include <cstdio>
+
 namespace bench_wczytanie {
+
+// Prints the engine's heading; false (with the reason) for the server when none is named.
+inline bool SilnikDostepny(const QString& engine)
+{
+    std::printf("\n%s\n", qPrintable(engine));
+    if (engine == QLatin1String("firebird") && !testdb::firebirdConfigured()) {
+        std::printf("  skipped (TERAVO_TEST_FIREBIRD not set)\n");
+        return false;
+    }
+    return true;
+}
 
 // Every token of the file; -1 when it cannot be read or is not well-formed.
 inline qint64 CzytajTokeny(const QString& sciezka)

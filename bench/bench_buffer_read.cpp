@@ -10,7 +10,6 @@
 #include "BenchWczytanie.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
-#include "TestDatabases.h"
 
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/members/UkladCzlonow.h"
@@ -95,11 +94,8 @@ qint64 WstawWprost(db::Connection* baza, const QList<Tabela>& tabele, const QStr
 
 int Pomiar(const QString& engine, const fixtury::Wynik& archiwum, const QString& czlony)
 {
-    std::printf("\n%s\n", qPrintable(engine));
-    if (engine == QLatin1String("firebird") && !testdb::firebirdConfigured()) {
-        std::printf("  skipped (TERAVO_TEST_FIREBIRD not set)\n");
+    if (!bench_wczytanie::SilnikDostepny(engine))
         return 0;
-    }
     StanowiskoImportu s(engine);
     s.UstawRodzajJednostki(QStringLiteral("G"));
     ScriptedResponder odpowiedzi;

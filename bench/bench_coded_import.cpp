@@ -13,7 +13,6 @@
 #include "PaczkiKodowane.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
-#include "TestDatabases.h"
 
 #include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
@@ -111,11 +110,8 @@ void Wyczysc(db::Connection* bufor, int bufId)
 
 int Pomiar(const QString& engine, const QString& sciezka)
 {
-    std::printf("\n%s\n", qPrintable(engine));
-    if (engine == QLatin1String("firebird") && !testdb::firebirdConfigured()) {
-        std::printf("  skipped (TERAVO_TEST_FIREBIRD not set)\n");
+    if (!bench_wczytanie::SilnikDostepny(engine))
         return 0;
-    }
     StanowiskoImportu s(engine);
     ScriptedResponder odpowiedzi;
     TdtmUnARchSr sr;

@@ -15,7 +15,6 @@
 #include "BenchWczytanie.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
-#include "TestDatabases.h"
 
 #include "core/services/Konfiguracja.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
@@ -62,11 +61,8 @@ qint64 Ile(db::Connection* baza, const QString& tabela)
 
 int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QString& folder)
 {
-    std::printf("\n%s\n", qPrintable(engine));
-    if (engine == QLatin1String("firebird") && !testdb::firebirdConfigured()) {
-        std::printf("  skipped (TERAVO_TEST_FIREBIRD not set)\n");
+    if (!bench_wczytanie::SilnikDostepny(engine))
         return 0;
-    }
     StanowiskoImportu s(engine);
     QTemporaryDir robocze;
     TKonfiguracja konfiguracja;

@@ -13,7 +13,6 @@
 #include "BenchWczytanie.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
-#include "TestDatabases.h"
 
 #include "core/errors/Wyjatki.h"
 #include "core/users/Uprawnienia.h"
@@ -55,11 +54,8 @@ struct Paczka {
 
 int Pomiar(const QString& engine)
 {
-    std::printf("\n%s\n", qPrintable(engine));
-    if (engine == QLatin1String("firebird") && !testdb::firebirdConfigured()) {
-        std::printf("  skipped (TERAVO_TEST_FIREBIRD not set)\n");
+    if (!bench_wczytanie::SilnikDostepny(engine))
         return 0;
-    }
     StanowiskoImportu s(engine);
     s.UstawRodzajJednostki(QStringLiteral("G"));
     ScriptedResponder odpowiedzi;
