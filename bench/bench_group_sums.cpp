@@ -221,15 +221,8 @@ int SurowoZWierszami(db::Connection* c)
     return int(sumy.size());
 }
 
-using bench_pomiar::Najlepszy;
-
 using bench_pomiar::LiczSzczytOdNowa;
-
-// The peak resident size since it was last counted again, in MB (0: unknown).
-double SzczytMB()
-{
-    return bench_pomiar::Pamiec().szczyt;
-}
+using bench_pomiar::Najlepszy;
 
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia, int czlonkow)
 {
@@ -247,9 +240,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     okno.cmbGrupy->setCurrentIndex(okno.cmbGrupy->findData(kGrupa));
     // The peak of one computation, before the bare sides have held anything.
     LiczSzczytOdNowa();
-    const double przed = SzczytMB();
+    const double przed = bench_pomiar::Pamiec().szczyt;
     okno.LiczSumy();
-    const double szczyt = SzczytMB();
+    const double szczyt = bench_pomiar::Pamiec().szczyt;
     double tLicz = 1e9, tSurowe = 1e9, tWiersze = 1e9, tZWierszami = 1e9;
     int sum = 0, jednostek = 0, surowych = 0, wierszy = 0, zWierszami = 0;
     for (int proba = 0; proba < 5; ++proba) {
