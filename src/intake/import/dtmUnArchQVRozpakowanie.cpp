@@ -79,8 +79,12 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
     const QRegularExpression wzor(QStringLiteral("^%1\\.Z(\\d{2,})$").arg(QRegularExpression::escape(baza)),
                                   QRegularExpression::CaseInsensitiveOption);
     qint64 najwyzszy = 0;
-    const QDir dir(katalog);
-    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QDir dir(katalog);
+    // The copies of every archive ever received lie there: only this name's are looked at, unsorted.
+    const bool wieloznaczna = baza.contains(QRegularExpression(QStringLiteral("[*?\\[\\]]")));
+    if (!wieloznaczna)
+        dir.setNameFilters({baza + QStringLiteral(".Z*")});
+    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
         const QRegularExpressionMatch m = wzor.match(plik);
         if (m.hasMatch())
             najwyzszy = std::max(najwyzszy, m.captured(1).toLongLong());
