@@ -538,16 +538,14 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
         return refuse(Status::Failed, QStringLiteral("Nie można utworzyć folderu \"%1\".")
                                           .arg(QDir::toNativeSeparators(target.absolutePath())));
     // Every entry is read whole, its checksum verified, before any is put in place: into memory up
-    // to the budget (an entry that declares no size never), beyond it into a folder of its own inside the target (the same disk, so that
-    // the files are then moved, not copied), made only when needed.
+    // to the budget (an entry that declares no size never), beyond it into a folder of its own
+    // inside the target (the same disk, so that the files are then moved, not copied), made only
+    // when needed.
     std::optional<QTemporaryDir> staging;
     const auto stagePath = [&](const QString& relative) -> QString {
-        if (!staging) {
+        if (!staging)
             staging.emplace(target.filePath(QStringLiteral(".zip-XXXXXX")));
-            if (!staging->isValid())
-                return QString();
-        }
-        return QDir(staging->path()).filePath(relative);
+        return staging->isValid() ? QDir(staging->path()).filePath(relative) : QString();
     };
     const auto cannotWrite = [&](const QString& relative) {
         return refuse(Status::Failed, QStringLiteral("Nie można zapisać pliku \"%1\".")
