@@ -122,14 +122,16 @@ bool UsunPlikiTymczasowe(const QString& katalog)
             foldery << nazwa;
             continue;
         }
-        const QFileInfo plik(dir.filePath(nazwa));
-        // A folder now stands where the file was: it is not the program's to delete.
+        // Removing never deletes a folder (a link goes itself): why it failed is asked only then.
+        const QString sciezka = dir.filePath(nazwa);
+        if (QFile::remove(sciezka))
+            continue;
+        const QFileInfo plik(sciezka);
+        // Gone already, or a folder now stands where the file was: it is not the program's to delete.
         if ((!plik.exists() && !plik.isSymLink()) || (plik.isDir() && !plik.isSymLink()))
             continue;
-        if (!QFile::remove(plik.filePath())) {
-            zostaja << nazwa;
-            wszystkie = false;
-        }
+        zostaja << nazwa;
+        wszystkie = false;
     }
     // The deepest folders first; one that still holds a file of someone else's stays listed.
     std::sort(foldery.begin(), foldery.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });

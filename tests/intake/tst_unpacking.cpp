@@ -375,6 +375,50 @@ private slots:
         QCOMPARE(Czytaj(s.Temp(QStringLiteral("obcy.txt"))), QByteArray("cudzy"));
     }
 
+    // What stands at a listed name when the folder is emptied: only the program's own files go, a
+    // link goes itself (never what it names), a folder or a name leading out stays untouched.
+    void emptyingTheFolder_data()
+    {
+        QTest::addColumn<QString>("stoi");  // what is at the listed name "m.dbf"
+        QTest::addColumn<bool>("zostaje");  // the thing at the name is still there afterwards
+        QTest::newRow("the program's file") << "plik" << false;
+        QTest::newRow("already gone") << "nic" << false;
+        QTest::newRow("a folder of someone else's") << "folder" << true;
+        QTest::newRow("a link to someone else's file") << "dowiazanie" << false;
+        QTest::newRow("a link to someone else's folder") << "dowiazanieFolderu" << false;
+    }
+    void emptyingTheFolder()
+    {
+        QFETCH(QString, stoi);
+        QFETCH(bool, zostaje);
+        QTemporaryDir dir;
+        const QString temp = dir.filePath(QStringLiteral("temp"));
+        const QString m = QDir(temp).filePath(QStringLiteral("m.dbf"));
+        QVERIFY(QDir().mkpath(temp));
+        Zapisz(dir.filePath(QStringLiteral("cudzy.txt")), "cudzy");
+        Zapisz(dir.filePath(QStringLiteral("cudzy/w.txt")), "cudzy");
+        Zapisz(QDir(temp).filePath(QStringLiteral("moj.dbf")), "moj");
+        if (stoi == QLatin1String("plik"))
+            Zapisz(m, "moj");
+        else if (stoi == QLatin1String("folder"))
+            Zapisz(QDir(m).filePath(QStringLiteral("w.txt")), "cudzy");
+        else if (stoi == QLatin1String("dowiazanie"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("cudzy.txt")), m));
+        else if (stoi == QLatin1String("dowiazanieFolderu"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("cudzy")), m));
+        QVERIFY(ZarejestrujPlikiTymczasowe(temp, {QStringLiteral("m.dbf"), QStringLiteral("moj.dbf"),
+                                                  QStringLiteral("../cudzy.txt")}));
+
+        QVERIFY(UsunPlikiTymczasowe(temp));
+        QCOMPARE(QFileInfo::exists(m) || QFileInfo(m).isSymLink(), zostaje);
+        QVERIFY(!QFileInfo::exists(QDir(temp).filePath(QStringLiteral("moj.dbf"))));
+        QVERIFY(PlikiTymczasowe(temp).isEmpty());
+        QCOMPARE(Czytaj(dir.filePath(QStringLiteral("cudzy.txt"))), QByteArray("cudzy"));
+        QCOMPARE(Czytaj(dir.filePath(QStringLiteral("cudzy/w.txt"))), QByteArray("cudzy"));
+        if (zostaje)
+            QCOMPARE(Czytaj(QDir(m).filePath(QStringLiteral("w.txt"))), QByteArray("cudzy"));
+    }
+
     // ---- Member names and member tables --------------------------------------------------------
 
     void memberNames_data()

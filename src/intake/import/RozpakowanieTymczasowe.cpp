@@ -31,11 +31,16 @@ QStringList PlanRozpakowania(const QString& archiwum, const QString& katalog, QS
     zip::Reader czytnik;
     if (!czytnik.open(archiwum))
         return {};
+    return PlanRozpakowania(czytnik.names(), archiwum, katalog, odmowa);
+}
+
+QStringList PlanRozpakowania(const QStringList& pozycje, const QString& archiwum, const QString& katalog, QString* odmowa)
+{
     const QDir dir(katalog);
     const QStringList istniejace = PlikiKatalogu(katalog);
     const QStringList programu = PlikiTymczasowe(katalog);
     QStringList plan;
-    for (const QString& pozycja : czytnik.names()) {
+    for (const QString& pozycja : pozycje) {
         const QString wzgledna = zip::normalizedEntryName(pozycja);
         if (!zip::isSafeEntryName(pozycja) ||
             wzgledna.compare(NazwaListyPlikowTymczasowych(), Qt::CaseInsensitive) == 0) {

@@ -17,6 +17,8 @@ QStringList PlikiKatalogu(const QString& katalog);
 // entry of a forbidden name, or one named (in any letter case) like a file the program did not
 // write there. An archive whose entries cannot be listed is left to the extraction to fail on.
 QStringList PlanRozpakowania(const QString& archiwum, const QString& katalog, QString* odmowa);
+// The same for the entry names of an archive already listed.
+QStringList PlanRozpakowania(const QStringList& pozycje, const QString& archiwum, const QString& katalog, QString* odmowa);
 
 // The chosen file, when it lies in the temporary folder, is the user's from now on: it comes off
 // the list, so no emptying of the folder deletes it.

@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -36,6 +37,28 @@ const QString kPytanieBezHasla = QStringLiteral(
     "Czy kontynuować proces rozpakowywania");
 const QString kNieudaneRozpakowanie = QStringLiteral(
     "Rozpakowanie pliku do katalogu tymczasowego się nie powiodło! Prawdopodobnie uszkodzony plik \"ZIP\"");
+
+// Extracts every entry of the opened archive into the folder with the password and the size
+// limit of the settings; a refusal for what the archive holds goes to *odmowa. True when at least
+// one entry was written and every entry was.
+bool Rozpakuj(const zip::Reader& czytnik, const QString& archiwum, const QString& folder, const QString& haslo,
+              const std::function<void(int, int, const QString&)>& postep, QString* odmowa)
+{
+    odmowa->clear();
+    zip::ExtractOptions opcje;
+    opcje.password = haslo;
+    const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
+    opcje.sizeLimit = konfiguracja ? konfiguracja->LimitRozpakowania : zip::DefaultSizeLimit;
+    opcje.progress = postep;
+    const zip::ExtractResult wynik = czytnik.extract(folder, opcje);
+    // Refused for what it holds, not for how it was packed: no password makes it any better.
+    if (wynik.status == zip::Status::Unsafe)
+        *odmowa = OdmowaNazwyPozycji(archiwum, wynik.entry);
+    else if (wynik.status == zip::Status::TooLarge)
+        *odmowa = QStringLiteral("Archiwum jest uszkodzone lub zbyt duże do rozpakowania: ") +
+                  text::briefQuote(QFileInfo(archiwum).fileName());
+    return wynik.ok() && wynik.written > 0 && wynik.written == wynik.entries;
+}
 
 } // namespace
 
@@ -56,8 +79,12 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
     const QRegularExpression wzor(QStringLiteral("^%1\\.Z(\\d{2,})$").arg(QRegularExpression::escape(baza)),
                                   QRegularExpression::CaseInsensitiveOption);
     qint64 najwyzszy = 0;
-    const QDir dir(katalog);
-    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QDir dir(katalog);
+    // The copies of every archive ever received lie there: only this name's are looked at, unsorted.
+    const bool wieloznaczna = baza.contains(QRegularExpression(QStringLiteral("[*?\\[\\]]")));
+    if (!wieloznaczna)
+        dir.setNameFilters({baza + QStringLiteral(".Z*")});
+    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
         const QRegularExpressionMatch m = wzor.match(plik);
         if (m.hasMatch())
             najwyzszy = std::max(najwyzszy, m.captured(1).toLongLong());
@@ -91,22 +118,26 @@ bool TdtmUnArchQV::RozpakujArchiwum(const QString& folder, const QString& nazwaP
         UsunPlikiTymczasowe(tymczasowy);
         RaiseAbort(QString());
     };
+    // Opened once for the plan and both tries; one that does not open is left to the tries to fail.
+    zip::Reader czytnik;
+    czytnik.open(archiwum);
     QString odmowa;
-    const QStringList plan = PlanRozpakowania(archiwum, tymczasowy, &odmowa);
+    const QStringList plan = czytnik.isOpen() ? PlanRozpakowania(czytnik.names(), archiwum, tymczasowy, &odmowa) : QStringList();
     if (!odmowa.isEmpty())
         przerwij(odmowa);
     // Listed before they are written: an unpack that breaks off leaves nothing unlisted.
     if (!ZarejestrujPlikiTymczasowe(tymczasowy, plan))
         przerwij(kNieudaneRozpakowanie);
 
-    bool rozpakowane = RozpakujZip(archiwum, tymczasowy, QString());
+    const auto postep = [this](int zrobione, int wszystkie, const QString& nazwa) { ArchZIPProgress(zrobione, wszystkie, nazwa); };
+    bool rozpakowane = Rozpakuj(czytnik, archiwum, tymczasowy, QString(), postep, &m_odmowaRozpakowania);
     if (!m_odmowaRozpakowania.isEmpty())
         przerwij(m_odmowaRozpakowania);
     if (rozpakowane && nazwaPliku.startsWith(u'R', Qt::CaseInsensitive) &&
         PokazKomunikat(kPytanieBezHasla, 0x1 | 0x20) != mrTak)
         przerwij(QString());
     if (!rozpakowane) {
-        rozpakowane = RozpakujZip(archiwum, tymczasowy, ArchivePasswordFromName(nazwaPliku));
+        rozpakowane = Rozpakuj(czytnik, archiwum, tymczasowy, ArchivePasswordFromName(nazwaPliku), postep, &m_odmowaRozpakowania);
         if (!m_odmowaRozpakowania.isEmpty())
             przerwij(m_odmowaRozpakowania);
         if (!rozpakowane)
@@ -122,20 +153,11 @@ bool TdtmUnArchQV::RozpakujArchiwum(const QString& folder, const QString& nazwaP
 
 bool TdtmUnArchQV::RozpakujZip(const QString& archiwum, const QString& folder, const QString& haslo)
 {
-    m_odmowaRozpakowania.clear();
-    zip::ExtractOptions opcje;
-    opcje.password = haslo;
-    const TKonfiguracja* konfiguracja = KonfiguracjaSzkieletu();
-    opcje.sizeLimit = konfiguracja ? konfiguracja->LimitRozpakowania : zip::DefaultSizeLimit;
-    opcje.progress = [this](int zrobione, int wszystkie, const QString& nazwa) { ArchZIPProgress(zrobione, wszystkie, nazwa); };
-    const zip::ExtractResult wynik = zip::extract(archiwum, folder, opcje);
-    // Refused for what it holds, not for how it was packed: no password makes it any better.
-    if (wynik.status == zip::Status::Unsafe)
-        m_odmowaRozpakowania = OdmowaNazwyPozycji(archiwum, wynik.entry);
-    else if (wynik.status == zip::Status::TooLarge)
-        m_odmowaRozpakowania = QStringLiteral("Archiwum jest uszkodzone lub zbyt duże do rozpakowania: ") +
-                               text::briefQuote(QFileInfo(archiwum).fileName());
-    return wynik.ok() && wynik.written > 0 && wynik.written == wynik.entries;
+    zip::Reader czytnik;
+    czytnik.open(archiwum);
+    return Rozpakuj(czytnik, archiwum, folder, haslo,
+                    [this](int zrobione, int wszystkie, const QString& nazwa) { ArchZIPProgress(zrobione, wszystkie, nazwa); },
+                    &m_odmowaRozpakowania);
 }
 
 void TdtmUnArchQV::ArchZIPProgress(int, int, const QString&)

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 
 #include "platform/zip/Libzip.h"
@@ -422,7 +423,44 @@ QString overrunFailure(const QString& archivePath, const QString& name, qint64 d
 
 } // namespace
 
-ExtractResult extract(const QString& archivePath, const QString& folder, const ExtractOptions& options)
+namespace {
+
+// The refusal of an archive libzip would not open, by libzip's reason.
+ExtractResult openFailure(const QString& archivePath, int openCode, const QString& error)
+{
+    ExtractResult result;
+    switch (openCode) {
+    case ZIP_ER_NOZIP:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+    case ZIP_ER_MULTIDISK:
+        result.status = Status::Damaged;
+        result.error = QStringLiteral("Plik \"%1\" nie jest poprawnym archiwum ZIP: %2")
+                           .arg(QDir::toNativeSeparators(archivePath), libzipError(openCode));
+        break;
+    default:
+        result.status = Status::Failed;
+        result.error = error;
+    }
+    return result;
+}
+
+// Writes a new file, failing when one of that name already exists.
+bool writeNewFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (file.write(data) == data.size() && file.flush())
+        return true;
+    file.close();
+    QFile::remove(path);
+    return false;
+}
+
+ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const QString& archivePath,
+                            const QString& folder, const ExtractOptions& options)
 {
     ExtractResult result;
     const auto refuse = [&](Status status, const QString& message) {
@@ -431,27 +469,7 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
         return result;
     };
 
-    int openCode = 0;
-    zip_t* archive = openForReading(archivePath, &result.error, &openCode);
-    if (!archive) {
-        switch (openCode) {
-        case ZIP_ER_NOZIP:
-        case ZIP_ER_INCONS:
-        case ZIP_ER_CRC:
-        case ZIP_ER_EOF:
-        case ZIP_ER_MULTIDISK:
-            return refuse(Status::Damaged, QStringLiteral("Plik \"%1\" nie jest poprawnym archiwum ZIP: %2")
-                                               .arg(QDir::toNativeSeparators(archivePath), libzipError(openCode)));
-        default:
-            return refuse(Status::Failed, result.error);
-        }
-    }
-    struct Closer {
-        zip_t* a;
-        ~Closer() { zip_discard(a); }
-    } closer{archive};
-
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = entryNames.size();
     if (count > std::numeric_limits<int>::max())
         return refuse(Status::TooLarge, QStringLiteral("Archiwum \"%1\" ma zbyt wiele pozycji; archiwum nie zostało "
                                                        "rozpakowane.").arg(QDir::toNativeSeparators(archivePath)));
@@ -460,13 +478,13 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
     const QByteArray password = passwordBytes(options.password);
 
     // Everything that can refuse the archive is checked before the first byte is written.
-    QStringList names;
     QStringList relatives;
     QList<bool> folders;
+    QList<qint64> sizes;
     zip_uint64_t declared = 0;
     bool anyEncrypted = false;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = entryName(archive, zip_uint64_t(i));
+        const QString& name = entryNames.at(qsizetype(i));
         result.entry = name;
         if (!isSafeEntryName(name))
             return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera pozycję \"%2\" wskazującą poza folder "
@@ -476,10 +494,11 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
             return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera dowiązanie symboliczne \"%2\"; "
                                                          "archiwum nie zostało rozpakowane.")
                                               .arg(QDir::toNativeSeparators(archivePath), text::briefQuote(name)));
-        if (const qint64 size = declaredSize(archive, zip_uint64_t(i)); size > 0)
+        const qint64 size = declaredSize(archive, zip_uint64_t(i));
+        if (size > 0)
             declared = zip_uint64_t(size) > std::numeric_limits<zip_uint64_t>::max() - declared
                            ? std::numeric_limits<zip_uint64_t>::max() : declared + zip_uint64_t(size);
-        names.append(name);
+        sizes.append(size);
         relatives.append(normalizedEntryName(name));
         folders.append(name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')));
         anyEncrypted = anyEncrypted || isEncrypted(archive, zip_uint64_t(i));
@@ -490,11 +509,11 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
                                                        "niż dopuszczalne %3; archiwum nie zostało rozpakowane.")
                                             .arg(QDir::toNativeSeparators(archivePath), QString::number(declared),
                                                  QString::number(options.sizeLimit)));
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    for (qsizetype i = 0; i < entryNames.size(); ++i) {
         if (relatives.at(i).isEmpty())
             continue;
-        result.entry = names.at(i);
-        if (const auto refusal = checkPlace(target, relatives.at(i), folders.at(i), names.at(i), archivePath))
+        result.entry = entryNames.at(i);
+        if (const auto refusal = checkPlace(target, relatives.at(i), folders.at(i), entryNames.at(i), archivePath))
             return refuse(refusal->status, refusal->message);
     }
     result.entry.clear();
@@ -510,7 +529,7 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
             }
             const int code = zip_error_code_zip(zip_get_error(archive));
             const Status status = entryStatus(code, true, true);
-            return refuse(status, entryFailure(status, archivePath, names.at(qsizetype(i)), libzipError(code)));
+            return refuse(status, entryFailure(status, archivePath, entryNames.at(qsizetype(i)), libzipError(code)));
         }
     }
 
@@ -518,84 +537,173 @@ ExtractResult extract(const QString& archivePath, const QString& folder, const E
     if (!QDir().mkpath(target.absolutePath()))
         return refuse(Status::Failed, QStringLiteral("Nie można utworzyć folderu \"%1\".")
                                           .arg(QDir::toNativeSeparators(target.absolutePath())));
-    // Every entry is read whole, its checksum verified, into a folder of its own inside the target
-    // (the same disk, so that the files are then moved, not copied) before any is put in place.
-    QTemporaryDir staging(target.filePath(QStringLiteral(".zip-XXXXXX")));
-    if (!staging.isValid())
-        return refuse(Status::Failed, QStringLiteral("Nie można utworzyć folderu tymczasowego w \"%1\".")
-                                          .arg(QDir::toNativeSeparators(target.absolutePath())));
-    const QDir stage(staging.path());
+    // Every entry is read whole, its checksum verified, before any is put in place: into memory up
+    // to the budget (an entry that declares no size never), beyond it into a folder of its own
+    // inside the target (the same disk, so that the files are then moved, not copied), made only
+    // when needed.
+    std::optional<QTemporaryDir> staging;
+    const auto stagePath = [&](const QString& relative) -> QString {
+        if (!staging)
+            staging.emplace(target.filePath(QStringLiteral(".zip-XXXXXX")));
+        return staging->isValid() ? QDir(staging->path()).filePath(relative) : QString();
+    };
     const auto cannotWrite = [&](const QString& relative) {
         return refuse(Status::Failed, QStringLiteral("Nie można zapisać pliku \"%1\".")
                                           .arg(QDir::toNativeSeparators(target.filePath(relative))));
     };
+    // One slot per distinct file name: an entry named twice leaves the later bytes, as a second
+    // write of one file would.
+    struct Slot {
+        QString relative;
+        QByteArray held;
+        bool staged = false;
+    };
+    QList<Slot> pending;
+    QHash<QString, qsizetype> slotOf;
+    qint64 heldBytes = 0;
     bool passwordProven = false;
     qint64 inflated = 0;  // bytes unpacked so far, all entries
     for (zip_int64_t i = 0; i < count; ++i) {
         const qsizetype at = qsizetype(i);
         const QString& relative = relatives.at(at);
         if (!relative.isEmpty() && !folders.at(at)) {
-            const QString path = stage.filePath(relative);
-            QFile file(path);
-            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return cannotWrite(relative);
+            auto found = slotOf.constFind(relative);
+            if (found == slotOf.cend()) {
+                found = slotOf.insert(relative, pending.size());
+                pending.append(Slot{relative, QByteArray(), false});
+            }
+            Slot& slot = pending[found.value()];
+            heldBytes -= slot.held.size();
+            slot.held = QByteArray();
+            const qint64 size = sizes.at(at);
+            // A declared size bounds what the entry may give, so holding it costs no more than that.
+            const bool hold = !slot.staged && size >= 0 && size <= options.memoryBudget - heldBytes;
+            QFile file;
+            if (!hold) {
+                const QString path = stagePath(relative);
+                file.setFileName(path);
+                if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())
+                    || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    return cannotWrite(relative);
+                slot.staged = true;
+            } else {
+                slot.held.reserve(qsizetype(std::min(size, ReserveCap)));
+            }
             const bool encrypted = isEncrypted(archive, zip_uint64_t(i));
             const qint64 budget = options.sizeLimit >= 0 ? options.sizeLimit - inflated : -1;
             int code = 0;
             const ReadEnd end = readEntryTo(archive, zip_uint64_t(i), password, budget,
-                                            [&file, &inflated](const char* data, qint64 n) {
+                                            [&](const char* data, qint64 n) {
                                                 inflated += n;
+                                                if (hold) {
+                                                    slot.held.append(data, qsizetype(n));
+                                                    return true;
+                                                }
                                                 return file.write(data, n) == n;
                                             }, &code);
             if (end == ReadEnd::Refused)
                 return cannotWrite(relative);
             if (end == ReadEnd::Overrun)
-                return refuse(Status::TooLarge, overrunFailure(archivePath, names.at(at), declaredSize(archive, zip_uint64_t(i)),
-                                                               budget, options.sizeLimit));
+                return refuse(Status::TooLarge, overrunFailure(archivePath, entryNames.at(at), size, budget, options.sizeLimit));
             if (end == ReadEnd::Failed) {
                 const Status status = entryStatus(code, encrypted, passwordProven);
-                return refuse(status, entryFailure(status, archivePath, names.at(at), libzipError(code)));
+                return refuse(status, entryFailure(status, archivePath, entryNames.at(at), libzipError(code)));
             }
-            if (!file.flush())
+            if (!hold && !file.flush())
                 return cannotWrite(relative);
+            heldBytes += slot.held.size();
             passwordProven = passwordProven || encrypted;
         }
         if (options.progress)
-            options.progress(int(i) + 1, result.entries, names.at(at));
+            options.progress(int(i) + 1, result.entries, entryNames.at(at));
     }
 
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString& relative = relatives.at(i);
-        if (relative.isEmpty()) {
-            ++result.written;
+    // The folders are made first, in archive order; then each held file is written in place, once,
+    // created new; one whose name is taken is written beside it instead, and the files written
+    // beside are moved over last. A failure on the way takes back the files written and the folders
+    // made here, so that the folder is left as it was.
+    QStringList writtenInPlace;
+    QStringList madeHere;  // in the order made
+    const auto undo = [&] {
+        for (const QString& path : std::as_const(writtenInPlace))
+            QFile::remove(path);
+        for (qsizetype i = madeHere.size() - 1; i >= 0; --i)
+            QDir().rmdir(madeHere.at(i));
+    };
+    const auto makeFolder = [&](const QString& path) {
+        QStringList missing;
+        for (QString at = QDir::cleanPath(path); !QFileInfo::exists(at) && !QFileInfo(at).isSymLink();
+             at = QFileInfo(at).path())
+            missing.prepend(at);
+        for (const QString& folder : std::as_const(missing)) {
+            if (!QDir().mkdir(folder))
+                return false;
+            madeHere.append(folder);
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < entryNames.size(); ++i) {
+        if (relatives.at(i).isEmpty() || !folders.at(i))
+            continue;
+        const QString path = target.filePath(relatives.at(i));
+        if (!makeFolder(path)) {
+            undo();
+            return refuse(Status::Failed, QStringLiteral("Nie można utworzyć folderu \"%1\".")
+                                              .arg(QDir::toNativeSeparators(path)));
+        }
+    }
+    for (Slot& slot : pending) {
+        if (slot.staged)
+            continue;
+        const QString path = target.filePath(slot.relative);
+        // The target itself was made above; only a name inside a folder may need one.
+        if (slot.relative.contains(QLatin1Char('/')) && !makeFolder(QFileInfo(path).absolutePath())) {
+            undo();
+            return cannotWrite(slot.relative);
+        }
+        if (writeNewFile(path, slot.held)) {
+            writtenInPlace.append(path);
+            slot.held = QByteArray();
             continue;
         }
-        const QString path = target.filePath(relative);
-        if (folders.at(i)) {
-            if (!QDir().mkpath(path))
-                return refuse(Status::Failed, QStringLiteral("Nie można utworzyć folderu \"%1\".")
-                                                  .arg(QDir::toNativeSeparators(path)));
-            ++result.written;
-            continue;
+        const QString staged = QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? stagePath(slot.relative) : QString();
+        if (staged.isEmpty() || !QDir().mkpath(QFileInfo(staged).absolutePath()) || !writeNewFile(staged, slot.held)) {
+            undo();
+            return cannotWrite(slot.relative);
         }
+        slot.held = QByteArray();
+        slot.staged = true;
+    }
+    for (const Slot& slot : std::as_const(pending)) {
+        if (!slot.staged)
+            continue;
+        const QString path = target.filePath(slot.relative);
+        const bool replaces = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
         std::error_code ec;
-        if (QDir().mkpath(QFileInfo(path).absolutePath()))
-            std::filesystem::rename(fsPath(stage.filePath(relative)), fsPath(path), ec);
+        if (makeFolder(QFileInfo(path).absolutePath()))
+            std::filesystem::rename(fsPath(stagePath(slot.relative)), fsPath(path), ec);
         else
             ec = std::make_error_code(std::errc::io_error);
         if (ec) {
-            // A file entry named twice was moved in with its first name already.
-            if (!QFileInfo::exists(stage.filePath(relative)) && QFileInfo(path).isFile()) {
-                ++result.written;
-                continue;
-            }
-            return cannotWrite(relative);
+            undo();
+            return cannotWrite(slot.relative);
         }
-        ++result.written;
+        if (!replaces)
+            writtenInPlace.append(path);
     }
+    result.written = result.entries;
     made.keep();
     result.status = Status::Ok;
     return result;
+}
+
+} // namespace
+
+ExtractResult extract(const QString& archivePath, const QString& folder, const ExtractOptions& options)
+{
+    Reader reader;
+    reader.open(archivePath);
+    return reader.extract(folder, options);
 }
 
 bool extractAll(const QString& archivePath, const QString& folder, QString* error)
@@ -654,6 +762,9 @@ bool addFolder(const QString& archivePath, const QString& folder, const QString&
 
 struct Reader::Impl {
     zip_t* archive = nullptr;
+    QString path;
+    int openCode = 0;
+    QString openError;
     QStringList names;
     QByteArray password;
     bool passwordProven = false;  // a protected entry has been read whole with it
@@ -669,9 +780,12 @@ Reader::~Reader()
 bool Reader::open(const QString& archivePath, QString* error)
 {
     close();
-    d->archive = openForReading(archivePath, error);
-    if (!d->archive)
+    d->path = archivePath;
+    d->archive = openForReading(archivePath, &d->openError, &d->openCode);
+    if (!d->archive) {
+        setError(error, d->openError);
         return false;
+    }
     const zip_int64_t count = zip_get_num_entries(d->archive, 0);
     for (zip_int64_t i = 0; i < count; ++i)
         d->names.append(entryName(d->archive, zip_uint64_t(i)));
@@ -733,6 +847,13 @@ QByteArray Reader::read(const QString& name, bool* ok, Status* status) const
     if (status)
         *status = result;
     return data;
+}
+
+ExtractResult Reader::extract(const QString& folder, const ExtractOptions& options) const
+{
+    if (!d->archive)
+        return openFailure(d->path, d->openCode, d->openError);
+    return extractOpened(d->archive, d->names, d->path, folder, options);
 }
 
 // ---- Writer

@@ -37,6 +37,9 @@ struct ExtractOptions {
     // Refuses the archive when its entries declare more bytes than this, added up, or give more while
     // they are unpacked (negative: no limit). Callers pass the program's setting; this layer reads none.
     qint64 sizeLimit = DefaultSizeLimit;
+    // How many unpacked bytes, added up, are held in memory before their one write in place; what
+    // lies beyond goes through a staging folder beside the target's files.
+    qint64 memoryBudget = qint64(64) << 20;
     // Called once per entry once it has been read: its number (from 1), the count of entries, its name.
     std::function<void(int done, int count, const QString& name)> progress;
 };
@@ -55,9 +58,10 @@ struct ExtractResult {
 // or "\", carries a drive letter ("C:") or is a symbolic link, a folder on the way that is a link, a
 // total declared size above the limit, a missing or wrong password. Refused on the way, as soon as it
 // shows: an entry inflating to more than it declares, or all of them to more than the limit; what
-// was unpacked is deleted again. The entries are unpacked beside
-// the folder's files first and moved in only once every one of them has been read whole with a
-// correct checksum, so a failure leaves the folder as it was.
+// was unpacked is dropped again. The entries are read whole, each with a correct checksum, into
+// memory (up to options.memoryBudget, added up; beyond it beside the folder's files) before the
+// first is put in place, and each is then written once; a file being replaced is written beside it
+// and moved over last, so a failure leaves the folder as it was.
 ExtractResult extract(const QString& archivePath, const QString& folder, const ExtractOptions& options = {});
 
 // extract() without a password and with the default limit; false with a Polish message in *error.
@@ -90,6 +94,9 @@ public:
     // unreadable, with the reason in *status (Failed for a missing entry; TooLarge for one that
     // inflates to more than it declares or than DefaultSizeLimit).
     QByteArray read(const QString& name, bool* ok = nullptr, Status* status = nullptr) const;
+    // extract() of the archive opened (or that failed to open), with options.password rather than
+    // setPassword's: an archive listed once can be unpacked with one password after another.
+    ExtractResult extract(const QString& folder, const ExtractOptions& options = {}) const;
 
 private:
     struct Impl;

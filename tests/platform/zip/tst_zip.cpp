@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 
 namespace {
 
@@ -146,6 +148,8 @@ private slots:
     void bombs_data();
     void bombs();
     void replaceOnlyOnSuccess();
+    void placing_data();
+    void placing();
 };
 
 void TestZip::roundTrip()
@@ -567,6 +571,70 @@ void TestZip::replaceOnlyOnSuccess()
     QVERIFY2(w.commit(&blad), qPrintable(blad));
     QVERIFY(r.open(pusty));
     QVERIFY(r.names().isEmpty());
+}
+
+void TestZip::placing_data()
+{
+    QTest::addColumn<qint64>("budzet");        // bytes held in memory before they are written
+    QTest::addColumn<QStringList>("istniejace");  // files of the folder before, "stary" each
+    QTest::addColumn<int>("limit");             // a file-size limit on writes (0: none)
+    QTest::addColumn<bool>("ok");
+
+    const qint64 domyslny = zip::ExtractOptions().memoryBudget;
+    const QStringList obcy{QStringLiteral("obcy.txt")};
+    QTest::newRow("held, written in place") << domyslny << obcy << 0 << true;
+    QTest::newRow("beyond the budget, staged") << qint64(0) << obcy << 0 << true;
+    QTest::newRow("part held, part staged") << qint64(1500) << obcy << 0 << true;
+    QTest::newRow("held, replacing files")
+        << domyslny << QStringList{QStringLiteral("a.dbf"), QStringLiteral("Dane/b.dbf")} << 0 << true;
+    // Writes failing half-way, as on a full disk: what was written in place goes again.
+    QTest::newRow("held, a write in place fails") << domyslny << obcy << 100000 << false;
+    QTest::newRow("held, staging a replacement fails")
+        << domyslny << QStringList{QStringLiteral("Dane/b.dbf")} << 100000 << false;
+    QTest::newRow("staged, a write fails") << qint64(0) << obcy << 100000 << false;
+    QTest::newRow("part staged, its write fails") << qint64(1500) << obcy << 100000 << false;
+}
+
+// Every entry is read whole before the first is put in place, each written once: in memory up to
+// the budget, beyond it beside the folder's files. A write that fails leaves the folder as it was.
+void TestZip::placing()
+{
+    QFETCH(qint64, budzet);
+    QFETCH(QStringList, istniejace);
+    QFETCH(int, limit);
+    QFETCH(bool, ok);
+
+    QTemporaryDir temp;
+    const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
+    const QByteArray a(1000, 'a'), b = Losowe(200000);
+    ZapiszArchiwum(archiwum, {{"a.dbf", a}, {"Dane/", ""}, {"Dane/Rok/", ""}, {"Dane/b.dbf", b}});
+    const QString cel = temp.filePath(QStringLiteral("cel"));
+    for (const QString& plik : istniejace)
+        Zapisz(QDir(cel).filePath(plik), "stary");
+    const QMap<QString, QByteArray> przed = Zawartosc(cel);
+
+    zip::ExtractOptions opcje;
+    opcje.memoryBudget = budzet;
+    zip::ExtractResult wynik;
+    {
+        std::unique_ptr<LimitRozmiaruPliku> dysk;
+        if (limit > 0)
+            dysk = std::make_unique<LimitRozmiaruPliku>(limit);
+        wynik = zip::extract(archiwum, cel, opcje);
+    }
+    if (!ok) {
+        QCOMPARE(wynik.status, zip::Status::Failed);
+        QVERIFY(wynik.error.contains(QStringLiteral("b.dbf")));
+        QCOMPARE(Zawartosc(cel), przed);
+        return;
+    }
+    QVERIFY2(wynik.ok(), qPrintable(wynik.error));
+    QCOMPARE(wynik.written, 4);
+    QMap<QString, QByteArray> po = przed;
+    po.insert(QStringLiteral("a.dbf"), a);
+    po.insert(QStringLiteral("Dane/b.dbf"), b);
+    po.insert(QStringLiteral("Dane/Rok/"), QByteArray());
+    QCOMPARE(Zawartosc(cel), po);
 }
 
 TERAVO_TEST_MAIN(TestZip, Core);
