@@ -121,7 +121,7 @@ void Przygotuj(db::Connection* c)
         return;
     for (const schema::Tabela& tab : schema::Katalog::Biezacy().Tabele())
         for (const schema::Indeks& i : tab.indeksy)
-            if (i.nazwa == schema::NazwaIndeksuIdSpraw(tab.nazwa))
+            if (schema::JestIndeksemIdSpraw(tab, i))
                 c->exec(QStringLiteral("DROP INDEX %1").arg(schema::NazwaIndeksuWTrybie(i.nazwa, c->engine())));
 }
 

@@ -327,9 +327,8 @@ LicznikiBledow TEtapWysylki::KopiujSprawozdanie(int idSpraw, const QDateTime& da
         // Rb-34 sends its positions only; the rows of other statuses are the form's own.
         if (tabela == QLatin1String("QVRB34"))
             sql += QStringLiteral(" AND STATUS = '0'");
-        // "IDD + 0": the server sorts the report's own rows rather than walk the table's whole key.
         if (t->kolumna(QStringLiteral("IDD")))
-            sql += QStringLiteral(" ORDER BY IDD + 0");
+            sql += QStringLiteral(" ORDER BY ") + schema::PorzadekIdd(t->nazwa);
         d->DopiszWszystkie(tabela, sql, id);
     }
     if (!prb && !tabele.isEmpty() && ZUwagami(typ))

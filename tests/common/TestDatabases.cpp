@@ -110,25 +110,34 @@ QString uniqueFirebirdPath(const QString& name)
                                                       QStringLiteral(".fdb"));
 }
 
+// A text inside single quotes of an SQL statement.
+QString quoted(QString text)
+{
+    return text.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+// Runs the script in isql and waits for its end. The password goes in the script, through
+// standard input, never the command line.
+void runIsql(QProcess& isql, const QString& script)
+{
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    if (!isql.waitForStarted(10000))
+        qFatal("isql-fb did not start");
+    isql.write((script + QStringLiteral("quit;\n")).toUtf8());
+    isql.closeWriteChannel();
+    isql.waitForFinished(60000);
+}
+
 // Made by the server itself: the character set, the collation, the page size and the writes
 // that do not wait for the disk.
 QString makeEmptyFirebirdDatabase(const QString& name)
 {
     const QString path = uniqueFirebirdPath(name);
     const db::FirebirdSettings s = firebirdSettings(path);
-    QString password = s.password;
-    password.replace(QLatin1Char('\''), QStringLiteral("''"));
-    // The password goes through standard input, never the command line.
-    const QString script = QStringLiteral(
-        "CREATE DATABASE 'localhost:%1' USER '%2' PASSWORD '%3' PAGE_SIZE 16384 "
-        "DEFAULT CHARACTER SET WIN1250 COLLATION PXW_PLK;\nquit;\n").arg(path, s.user, password);
     QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
-    if (!isql.waitForStarted(10000))
-        qFatal("isql-fb did not start");
-    isql.write(script.toUtf8());
-    isql.closeWriteChannel();
-    isql.waitForFinished(60000);
+    runIsql(isql, QStringLiteral("CREATE DATABASE 'localhost:%1' USER '%2' PASSWORD '%3' PAGE_SIZE 16384 "
+                                 "DEFAULT CHARACTER SET WIN1250 COLLATION PXW_PLK;\n")
+                      .arg(path, s.user, quoted(s.password)));
     if (isql.exitCode() != 0)
         qFatal("cannot create the Firebird test database: %s", isql.readAllStandardError().constData());
     // A test database is thrown away with the run: the server need not wait for the disk after
@@ -146,6 +155,22 @@ QString makeEmptyFirebirdDatabase(const QString& name)
 }
 
 } // namespace
+
+QStringList serverPlans(db::Connection* connection, const QStringList& statements)
+{
+    const db::FirebirdSettings s = firebirdSettings(connection->filePath());
+    QString script =
+        QStringLiteral("CONNECT 'localhost:%1' USER '%2' PASSWORD '%3';\nSET PLANONLY ON;\n").arg(s.path, s.user, quoted(s.password));
+    for (const QString& sql : statements)
+        script += sql + QStringLiteral(";\n");
+    QProcess isql;
+    runIsql(isql, script);
+    QStringList plans;
+    for (const QString& line : QString::fromUtf8(isql.readAllStandardOutput() + isql.readAllStandardError()).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            plans << line.trimmed();
+    return plans;
+}
 
 QString createFirebirdDatabase(const QString& name)
 {

@@ -58,6 +58,10 @@ QStringList rows(db::Connection* connection, const QString& sql, const QVariantL
 // The digest of every row of a table, rows sorted: equal digests, equal contents.
 QByteArray tableDigest(db::Connection* connection, const QString& table);
 
+// The plans the Firebird test server picks for the statements (one "PLAN ..." text each, in order),
+// read with isql's PLANONLY from the database the connection has open; nothing is run.
+QStringList serverPlans(db::Connection* connection, const QStringList& statements);
+
 // A new empty Firebird database file on the test server (WIN1250, PXW_PLK): a copy of one the server
 // made for the run; returns its path.
 QString createFirebirdDatabase(const QString& name);

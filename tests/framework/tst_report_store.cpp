@@ -8,7 +8,9 @@
 
 #include "core/services/BramkiOkresow.h"
 #include "framework/store/UstawTrybBufora.h"
+#include "schema/catalogue/Katalog.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -22,6 +24,28 @@ using magazyn::DodajWiersz;
 QString Pole(const db::DataSet& ds, const char* nazwa)
 {
     return ds.FieldByName(QString::fromLatin1(nazwa)).AsString();
+}
+
+// A row of another version in the table: the server plans a nearly empty table by other rules.
+void WierszInnejWersji(db::Connection* c, const schema::Tabela& t, int idSpraw)
+{
+    QStringList kolumny{QStringLiteral("IDSPRAW")};
+    QVariantList wartosci{idSpraw};
+    for (const schema::Kolumna& k : t.kolumny) {
+        if (!k.wymagana || k.generowana || !k.domyslna.isEmpty() || kolumny.contains(k.nazwa, Qt::CaseInsensitive))
+            continue;
+        kolumny << k.nazwa;
+        switch (k.typ) {
+        case schema::Typ::VarChar:
+        case schema::Typ::TakNie:
+        case schema::Typ::Memo: wartosci << QStringLiteral("T"); break;
+        case schema::Typ::Date: wartosci << QDate(2011, 1, 1); break;
+        case schema::Typ::Timestamp: wartosci << QDateTime(QDate(2011, 1, 1), QTime(8, 0)); break;
+        case schema::Typ::Time: wartosci << QTime(8, 0); break;
+        default: wartosci << 1;
+        }
+    }
+    testdb::insertRow(c, t.nazwa, kolumny, wartosci);
 }
 
 // A trigger refusing the insert of a row with paragraph 999: the injected failure of a save.
@@ -357,6 +381,42 @@ private slots:
         QCOMPARE(ws.RecordCount(), 1);
         // Another slice's versions are not this one's.
         QCOMPARE(m.WczytajWersjeJednostki(QStringLiteral("ZS"), kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("4"), 0, 0), 0);
+    }
+
+    // On the server a version's rows read in IDD order must come by IDSPRAW: a plan that reads the
+    // table along its key in IDD order reads every version stored, longer with every period. The
+    // store's reads of every table code, plain and in the buffer, and a version's read of every
+    // table that has IDSPRAW and IDD in the order the catalogue gives for it.
+    void serverReadsAVersionWithoutWalkingTheKey()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("firebird"));
+        magazyn::Stanowisko s(QStringLiteral("firebird"));
+        for (const schema::Tabela& t : schema::Katalog::Biezacy().Tabele())
+            if (t.kolumna(QStringLiteral("IDSPRAW")) && t.kolumna(QStringLiteral("IDD")))
+                for (int idSpraw = 2; idSpraw < 12; ++idSpraw)
+                    WierszInnejWersji(s.Baza(), t, idSpraw);
+        TdtmSprawQV m;
+        QStringList zapytania;
+        for (bool bufor : {false, true}) {
+            m.TrybBufora = bufor;
+            for (const char* kod : {"F",    "Z",    "ZKZ",  "ZPW", "ZKP", "ZJEDNOSTKI", "ZZB",   "P",     "U",     "NB",    "ZNZ", "N",
+                                    "NWS",  "RB30", "RB31", "RB32", "RB33", "RB34",      "RB50",  "RBZZ",  "RBZZDU", "BILJ", "PRBN", "PRBZE",
+                                    "PRBZF", "PRBZK", "PRBZP", "ST", "ZS",   "FJ",         "WS",    "UN",    "UZ"})
+                zapytania << m.PodajZapytanieWczytania(QString::fromLatin1(kod))
+                                 .replace(QStringLiteral(":IDSPRAW"), QStringLiteral("1"))
+                                 .replace(QStringLiteral(":BUF_ID"), QStringLiteral("1"));
+        }
+        for (const schema::Tabela& t : schema::Katalog::Biezacy().Tabele())
+            if (t.kolumna(QStringLiteral("IDSPRAW")) && t.kolumna(QStringLiteral("IDD")))
+                zapytania << QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = 1 ORDER BY %2").arg(t.nazwa, schema::PorzadekIdd(t.nazwa));
+        const QStringList plany = testdb::serverPlans(s.Baza(), zapytania);
+        QCOMPARE(plany.size(), zapytania.size());
+        const QRegularExpression porzadek(QStringLiteral("ORDER (\\S+)"));
+        for (int i = 0; i < plany.size(); ++i) {
+            const QRegularExpressionMatch wg = porzadek.match(plany[i]);
+            QVERIFY2(plany[i].startsWith(QLatin1String("PLAN")) && (!wg.hasMatch() || wg.captured(1).contains(QLatin1String("IDSPR"))),
+                     qPrintable(zapytania[i] + QStringLiteral(": ") + plany[i]));
+        }
     }
 
     void countedModules()

@@ -327,27 +327,30 @@ private slots:
         QVERIFY(buffered && !buffered->indeksy.isEmpty());
     }
 
-    // A database made before the IDSPRAW indexes gains them at the next start, tables it lacks are
-    // passed over, and a second start changes nothing.
+    // A database made before the IDSPRAW indexes gains them at the next start, one whose earlier
+    // start gave a table its index on IDSPRAW alone has it replaced by the one on IDSPRAW and IDD,
+    // tables it lacks are passed over, and a second start changes nothing.
     void idsprawIndexesAddedToAnOlderDatabaseOnce_data() { testdb::addEngineRows(); }
     void idsprawIndexesAddedToAnOlderDatabaseOnce()
     {
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
-        const auto makeOlder = [](db::Connection* c, const QStringList& tables) {
+        const auto makeOlder = [](db::Connection* c, const QStringList& tables, const QStringList& withSingleIndex = {}) {
             for (const QString& n : tables) {
                 schema::Tabela older = *schema::Katalog::Biezacy().TabelaONazwie(n);
-                older.indeksy.removeIf([&](const schema::Indeks& i) { return i.nazwa == schema::NazwaIndeksuIdSpraw(n); });
+                older.indeksy.removeIf([&](const schema::Indeks& i) { return schema::JestIndeksemIdSpraw(older, i); });
+                if (withSingleIndex.contains(n))
+                    older.indeksy << schema::Indeks{schema::NazwaIndeksuIdSpraw(n), {QStringLiteral("IDSPRAW")}, false};
                 for (const QString& s : schema::DdlTabeli(older, c->engine()))
                     c->exec(s);
             }
         };
         db::Connection* c = open(engine, {});
-        makeOlder(c, {"QVF2", "BUF_QVF2", "QVUWAGI", "QVSPRAWOZD"});
+        makeOlder(c, {"QVF2", "BUF_QVF2", "QVUWAGI", "QVSPRAWOZD"}, {"QVF2"});
         // The embedded mode's workstation buffer is a file of its own.
         QTemporaryDir bufferFolder;
         const QString bufferFile = bufferFolder.filePath(TdtmMainQV::NazwaPlikuBufora());
-        const QString bufferIndex = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'BUF_QVZ2_IDSPRAW'");
+        const QString bufferIndex = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'BUF_QVZ2_IDSPRAW_IDD'");
         if (!c->isServer()) {
             db::Connection buffer(QStringLiteral("bufor_testu"));
             buffer.openSqlite(bufferFile);
@@ -357,12 +360,12 @@ private slots:
         c->exec("INSERT INTO QVF2 (IDSPRAW) VALUES (7)");
         const QString indexes = c->isServer()
                                     ? QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-                                                     "WHERE TRIM(RDB$INDEX_NAME) LIKE '%IDSPRAW' ORDER BY 1")
+                                                     "WHERE TRIM(RDB$INDEX_NAME) LIKE '%IDSPRAW%' ORDER BY 1")
                                     : QStringLiteral("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND "
-                                                     "name LIKE '%IDSPRAW' ORDER BY 1");
-        QCOMPARE(testdb::rows(c, indexes), QStringList());
+                                                     "name LIKE '%IDSPRAW%' ORDER BY 1");
+        QCOMPARE(testdb::rows(c, indexes), QStringList{"QVF2.QVF2_IDSPRAW"});
         DodajIndeksyIdSpraw(m_k);
-        const QStringList expected{"BUF_QVF2.BUF_QVF2_IDSPRAW", "QVF2.QVF2_IDSPRAW", "QVUWAGI.QVUWAGI_IDSPRAW"};
+        const QStringList expected{"BUF_QVF2.BUF_QVF2_IDSPRAW_IDD", "QVF2.QVF2_IDSPRAW_IDD", "QVUWAGI.QVUWAGI_IDSPRAW_IDD"};
         QCOMPARE(testdb::rows(c, indexes), expected);
         QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVF2 WHERE IDSPRAW = 7"), 1);
         QCOMPARE(DodajIndeksyIdSpraw(c), 0);

@@ -15,6 +15,8 @@
 #include "core/services/TypySprawozdan.h"
 #include "core/ui/PokazKomunikat.h"
 
+#include "schema/catalogue/Katalog.h"
+
 #include "platform/db/Connection.h"
 
 #include <QHash>
@@ -296,12 +298,11 @@ int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozd
         QString warunek;
         if (CzyRB30do33(typ))
             warunek = QStringLiteral(" AND (KOD IS NULL OR KOD NOT IN ('W', 'Z'))");
-        // The rows keep their order; "IDD + 0" sorts the report's few rows, where the server would
-        // otherwise walk the table's whole key in IDD order to find them, longer with every period stored.
+        // The rows keep their order.
         sprawqv::Polecenie kopia(m_przepisania, baza,
-                                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY IDD + 0")
+                                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE IDSPRAW = :ZRODLO%4 ORDER BY %5")
                                      .arg(tabela, docelowe.join(QStringLiteral(", ")), zrodlowe.join(QStringLiteral(", ")),
-                                          warunek));
+                                          warunek, schema::PorzadekIdd(tabela)));
         kopia.Wykonaj(p);
         if (tabela == tabele.first())
             skopiowane = kopia->RowsAffected();

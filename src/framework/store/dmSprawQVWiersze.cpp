@@ -15,6 +15,8 @@
 #include "core/services/Okresy.h"
 #include "core/services/TypySprawozdan.h"
 
+#include "schema/catalogue/Katalog.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
 #include "platform/db/RowStream.h"
@@ -78,7 +80,7 @@ QString TdtmSprawQV::PodajZapytanieWczytania(const QString& kod) const
     QString tabela, porzadek, warunek;
     if (!TabelaWczytania(kod, &tabela, &porzadek, &warunek))
         return {};
-    const QString kolejnosc = porzadek.isEmpty() ? QStringLiteral("IDD") : porzadek + QStringLiteral(", IDD");
+    const QString kolejnosc = porzadek.isEmpty() ? schema::PorzadekIdd(tabela) : porzadek + QStringLiteral(", IDD");
     return QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(TabelaOdczytu(tabela)) + warunek + WarunekBufora() +
            QStringLiteral(" ORDER BY ") + kolejnosc;
 }
@@ -96,7 +98,7 @@ bool TdtmSprawQV::WczytajWiersz(int idSpraw, db::MemTable* pamiec, const QString
 bool TdtmSprawQV::WczytajWierszeTabeli(int idSpraw, db::MemTable* pamiec, const QString& tabela, const QString& porzadek)
 {
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(TabelaOdczytu(tabela)) + WarunekBufora() +
-                        QStringLiteral(" ORDER BY ") + (porzadek.isEmpty() ? QStringLiteral("IDD") : porzadek + QStringLiteral(", IDD"));
+                        QStringLiteral(" ORDER BY ") + (porzadek.isEmpty() ? schema::PorzadekIdd(tabela) : porzadek + QStringLiteral(", IDD"));
     return WczytajWiersze(idSpraw, pamiec, sql, QString(), false);
 }
 

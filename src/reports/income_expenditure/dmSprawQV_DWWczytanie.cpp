@@ -6,6 +6,8 @@
 
 #include "core/errors/ZglosBlad.h"
 
+#include "schema/catalogue/Katalog.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/RowStream.h"
@@ -68,10 +70,8 @@ bool TdtmSprawQV_DW::Wczytaj(const QString& typ, int idSpraw)
         QVariantMap parametry{{"IDSPRAW", idSpraw}};
         if (TrybBufora)
             parametry.insert(QStringLiteral("BUF_ID"), IdBufora);
-        // "IDD + 0": the server sorts the report's own rows instead of walking the table's whole key
-        // in IDD order, which grows with every period stored; the rows and their order are the same.
         const QString pozycjeSql = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW= :IDSPRAW AND STATUS=:STATUS").arg(TabelaOdczytu(tabela)) +
-                                   WarunekBufora() + QStringLiteral(" ORDER BY IDD + 0");
+                                   WarunekBufora() + QStringLiteral(" ORDER BY ") + schema::PorzadekIdd(tabela);
 
         // Position rows; a doubled classification gets its suffix in the post (TrybPowtorzen 2).
         {
@@ -97,7 +97,7 @@ bool TdtmSprawQV_DW::Wczytaj(const QString& typ, int idSpraw)
                 p.insert(QStringLiteral("BUF_ID"), IdBufora);
             db::RowStream wiersze(baza,
                                   QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW= :IDSPRAW").arg(TabelaOdczytu(tabela + QStringLiteral("SUM"))) +
-                                      WarunekBufora() + QStringLiteral(" ORDER BY IDD + 0"),
+                                      WarunekBufora() + QStringLiteral(" ORDER BY ") + schema::PorzadekIdd(tabela + QStringLiteral("SUM")),
                                   p);
             QStringList kolumny{"IDD", "IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "STATUS", "APAR"};
             for (const QString& k : kwoty)

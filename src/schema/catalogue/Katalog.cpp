@@ -2,6 +2,10 @@
 
 #include "DefinicjeTabel.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace schema {
 
 const Kolumna* Tabela::kolumna(const QString& n) const
@@ -99,13 +103,50 @@ bool ProwadziIdSpraw(const Tabela& t)
     return false;
 }
 
+QString NazwaIndeksuIdSprawIdd(const QString& tabela)
+{
+    return tabela + QStringLiteral("_IDSPRAW_IDD");
+}
+
+bool JestIndeksemIdSpraw(const Tabela& t, const Indeks& i)
+{
+    return i.nazwa == NazwaIndeksuIdSpraw(t.nazwa) || i.nazwa == NazwaIndeksuIdSprawIdd(t.nazwa);
+}
+
+QString PorzadekIdd(const QString& tabela)
+{
+    // Asked for every report a run reads or copies: the tables are sought once.
+    static const QSet<QString> wgIndeksu = [] {
+        const auto prowadzi = [](const QStringList& k) {
+            return k.size() >= 2 && k[0].compare(QLatin1String("IDSPRAW"), Qt::CaseInsensitive) == 0 &&
+                   k[1].compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0;
+        };
+        QSet<QString> out;
+        for (const Tabela& t : Katalog::Biezacy().Tabele())
+            if (prowadzi(t.klucz) || std::any_of(t.indeksy.cbegin(), t.indeksy.cend(), [&](const Indeks& i) { return prowadzi(i.kolumny); }))
+                out.insert(t.nazwa.toUpper());
+        return out;
+    }();
+    // Without that index the server would walk the table's whole key in IDD order to find one
+    // version's rows; "+ 0" makes it take the version's rows by their IDSPRAW index and sort them.
+    return wgIndeksu.contains(tabela.toUpper()) ? QStringLiteral("IDD") : QStringLiteral("IDD + 0");
+}
+
 void Katalog::DodajIndeksyIdSpraw()
 {
     // A version's rows are read, replaced and deleted by IDSPRAW: without an index each of those
     // reads the whole table, and opening a period or saving a report grows with every report stored.
+    // Its rows are read in IDD order: with IDD in the index the server reads them in that order
+    // straight from it, where an index on IDSPRAW alone leaves it to walk the whole key. A table
+    // whose own index already leads with IDSPRAW (the position tables' classification index) gets
+    // none: a second index there would cost every row an intake loads.
     for (Tabela& t : m_tabele)
-        if (t.kolumna(QStringLiteral("IDSPRAW")) && !ProwadziIdSpraw(t))
-            t.indeksy << Indeks{NazwaIndeksuIdSpraw(t.nazwa), {QStringLiteral("IDSPRAW")}, false};
+        if (t.kolumna(QStringLiteral("IDSPRAW")) && !ProwadziIdSpraw(t)) {
+            if (t.kolumna(QStringLiteral("IDD")))
+                t.indeksy << Indeks{NazwaIndeksuIdSprawIdd(t.nazwa), {QStringLiteral("IDSPRAW"), QStringLiteral("IDD")}, false};
+            else
+                t.indeksy << Indeks{NazwaIndeksuIdSpraw(t.nazwa), {QStringLiteral("IDSPRAW")}, false};
+        }
 }
 
 const Katalog& Katalog::Biezacy()

@@ -60,7 +60,8 @@ public:
     // Adds the BUF_ twin of every table that has one.
     void DodajBufory();
     // Gives every table with an IDSPRAW column that no key or index leads with it the index
-    // NazwaIndeksuIdSpraw (buffer twins included: call it after DodajBufory).
+    // NazwaIndeksuIdSprawIdd, or NazwaIndeksuIdSpraw where it has no IDD (buffer twins included:
+    // call it after DodajBufory).
     void DodajIndeksyIdSpraw();
 
 private:
@@ -71,8 +72,15 @@ private:
 // The column that holds the workstation's slice in every buffer table.
 Kolumna KolumnaBufId();
 QString NazwaBufora(const QString& tabela);
-// The index on IDSPRAW that the catalogue gives a table whose key and indexes do not lead with it.
+// The index on IDSPRAW that the catalogue gives a table whose key and indexes do not lead with it,
+// and, on such a table with an IDD column, the index on IDSPRAW and IDD it gets instead.
 QString NazwaIndeksuIdSpraw(const QString& tabela);
+QString NazwaIndeksuIdSprawIdd(const QString& tabela);
+// Whether the index is one of those two of the table.
+bool JestIndeksemIdSpraw(const Tabela& tabela, const Indeks& indeks);
+// What a read of one version's rows of the table (its buffer twin alike) orders by to have them in
+// IDD order: "IDD" where an index leads with IDSPRAW and IDD, else "IDD + 0".
+QString PorzadekIdd(const QString& tabela);
 // Whether the table's key or one of its indexes leads with IDSPRAW.
 bool ProwadziIdSpraw(const Tabela& tabela);
 

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // The names the query gives, upper case.
@@ -32,17 +34,26 @@ int DodajIndeksyIdSpraw(db::Connection* baza)
     const QSet<QString> tabele =
         Nazwy(baza, serwer ? QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")
                            : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    const QSet<QString> indeksy = Nazwy(baza, serwer ? QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES")
-                                                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    QSet<QString> indeksy = Nazwy(baza, serwer ? QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES")
+                                               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    const auto jest = [&](const QString& nazwa) { return indeksy.contains(schema::NazwaIndeksuWTrybie(nazwa, silnik).toUpper()); };
     int zrobione = 0;
     for (const schema::Tabela& t : schema::Katalog::Biezacy().Tabele()) {
         if (!tabele.contains(schema::NazwaWTrybie(t.nazwa, silnik).toUpper()))
             continue;
-        const QString nazwa = schema::NazwaIndeksuIdSpraw(t.nazwa);
         for (const schema::Indeks& i : t.indeksy)
-            if (i.nazwa == nazwa && !indeksy.contains(schema::NazwaIndeksuWTrybie(nazwa, silnik).toUpper()) &&
-                naprawy::WykonajPomijajac(baza, schema::DdlIndeksu(t, i, silnik)))
+            if (schema::JestIndeksemIdSpraw(t, i) && !jest(i.nazwa) && naprawy::WykonajPomijajac(baza, schema::DdlIndeksu(t, i, silnik))) {
+                indeksy.insert(schema::NazwaIndeksuWTrybie(i.nazwa, silnik).toUpper());
                 ++zrobione;
+            }
+        // An earlier start gave the table its index on IDSPRAW alone, where the catalogue now has
+        // the one on IDSPRAW and IDD: it serves the same reads, so the old one goes once the new
+        // one stands.
+        const QString stary = schema::NazwaIndeksuIdSpraw(t.nazwa);
+        const bool zastapiony = std::none_of(t.indeksy.cbegin(), t.indeksy.cend(), [&](const schema::Indeks& i) { return i.nazwa == stary; });
+        if (zastapiony && jest(schema::NazwaIndeksuIdSprawIdd(t.nazwa)) && jest(stary) &&
+            naprawy::WykonajPomijajac(baza, QStringLiteral("DROP INDEX %1").arg(schema::NazwaIndeksuWTrybie(stary, silnik))))
+            ++zrobione;
     }
     return zrobione;
 }
