@@ -5,6 +5,7 @@
 
 #include "dtmUnArchQV.h"
 #include "dtmUnArchQVLadowanie.h"
+#include "PoleceniaLadowania.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/Wyjatki.h"
@@ -93,39 +94,25 @@ QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 
 } // namespace
 
-QVariantMap WierszBufora(db::Connection* bufor, int bufId, int idSpraw)
+QVariantMap WierszBufora(PoleceniaLadowania& polecenia, db::Connection* bufor, int bufId, int idSpraw)
 {
-    const QList<QVariantMap> w = WierszeBufora(bufor, QStringLiteral("BUF_QVSPRAWOZD"), bufId, QStringLiteral("IDSPRAW = ?"), {idSpraw});
+    const QList<QVariantMap> w = WierszeBufora(polecenia, bufor, QStringLiteral("BUF_QVSPRAWOZD"), bufId, QStringLiteral("IDSPRAW = ?"), {idSpraw});
     return w.isEmpty() ? QVariantMap() : w.first();
 }
 
-QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
+QList<QVariantMap> WierszeBufora(PoleceniaLadowania& polecenia, db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
                                  const QVariantList& wartosci, const QString& porzadek, int ile)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE BUF_ID = ? AND %2").arg(tabela, warunek);
     if (!porzadek.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + porzadek;
-    QSqlQuery q = bufor->exec(sql, QVariantList{bufId} + wartosci);
-    return Wiersze(q, ile);
+    QSqlQuery& q = polecenia.Wykonaj(bufor, sql, QVariantList{bufId} + wartosci);
+    QList<QVariantMap> wiersze = Wiersze(q, ile);
+    q.finish();
+    return wiersze;
 }
 
-namespace {
-
-// The prepared inserts of the running load, one per table and column list.
-QHash<QString, QSqlQuery>& Wstawienia()
-{
-    static QHash<QString, QSqlQuery> wstawienia;
-    return wstawienia;
-}
-
-} // namespace
-
-void ZwolnijWstawienia()
-{
-    Wstawienia().clear();
-}
-
-void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane)
+void WstawKopie(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane)
 {
     const QStringList kolumny = Kolumny(baza, tabela);
     QStringList nazwy, znaki;
@@ -141,21 +128,8 @@ void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& 
         nazwy << k;
         znaki << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
-    // A server statement belongs to the transaction it was prepared in.
-    const QString klucz = QStringLiteral("%1|%2|%3").arg(quintptr(baza)).arg(baza->transactionGeneration()).arg(sql);
-    auto it = Wstawienia().find(klucz);
-    if (it == Wstawienia().end()) {
-        QSqlQuery q(baza->database());
-        if (!q.prepare(sql))
-            throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
-        it = Wstawienia().insert(klucz, q);
-    }
-    QSqlQuery& q = it.value();
-    for (qsizetype i = 0; i < wartosci.size(); ++i)
-        q.bindValue(int(i), baza->toEngineValue(wartosci[i]));
-    if (!q.exec())
-        throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
+    polecenia.Wykonaj(baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))),
+                      wartosci);
 }
 
 namespace {
@@ -173,7 +147,7 @@ QString ZnakWartosci(const QVariant& v)
 
 } // namespace
 
-int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
+int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
                   int idSprawBufora, const QVariantMap& nadpisane, const QString& buforWBazie)
 {
     const QStringList kolumnyBufora = Kolumny(bufor, tabelaBufora);
@@ -212,7 +186,7 @@ int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const 
         }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BUF_ID = ? AND IDSPRAW = ? ORDER BY %5")
                                 .arg(tabela, nazwy.join(QStringLiteral(", ")), wybor.join(QStringLiteral(", ")), buforWBazie, klucz);
-        return baza->exec(sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
+        return polecenia.Wykonaj(baza, sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
     }
 
     QStringList znaki;
@@ -249,10 +223,10 @@ int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const 
     return ile;
 }
 
-void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw)
+void PrzepiszPodpisujacych(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw)
 {
     const QList<QVariantMap> podpisy =
-        WierszeBufora(bufor, QStringLiteral("BUF_QVSPRAWOZDPODPISY"), bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora});
+        WierszeBufora(polecenia, bufor, QStringLiteral("BUF_QVSPRAWOZDPODPISY"), bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora});
     if (podpisy.isEmpty())
         return;
     QStringList nazwy;
@@ -263,18 +237,18 @@ void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufI
         nazwy << k;
         wartosci << podpisy.first().value(k);
     }
-    QSqlQuery jest = baza->exec(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idSpraw});
+    QSqlQuery& jest = polecenia.Wykonaj(baza, QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idSpraw});
     if (jest.next() && jest.value(0).toInt() > 0) {
         if (nazwy.isEmpty())
             return;
-        baza->exec(QStringLiteral("UPDATE QVSPRAWOZDPODPISY SET %1 = ? WHERE IDSPRAW = ?").arg(nazwy.join(QStringLiteral(" = ?, "))),
+        polecenia.Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWOZDPODPISY SET %1 = ? WHERE IDSPRAW = ?").arg(nazwy.join(QStringLiteral(" = ?, "))),
                    wartosci + QVariantList{idSpraw});
         return;
     }
     QVariantMap w;
     for (qsizetype i = 0; i < nazwy.size(); ++i)
         w.insert(nazwy[i], wartosci[i]);
-    WstawKopie(baza, QStringLiteral("QVSPRAWOZDPODPISY"), w, {{QStringLiteral("IDSPRAW"), idSpraw}});
+    WstawKopie(polecenia, baza, QStringLiteral("QVSPRAWOZDPODPISY"), w, {{QStringLiteral("IDSPRAW"), idSpraw}});
 }
 
 namespace {
@@ -295,7 +269,7 @@ bool RowneWartosci(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-bool DaneZgodne(db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw)
+bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw)
 {
     const QString tabelaBufora = TabelaBuforaLadowania(typ);
     const QString tabelaBazy = TabelaBazyLadowania(typ);
@@ -303,9 +277,10 @@ bool DaneZgodne(db::Connection* baza, db::Connection* bufor, int bufId, const QS
         return true;
     const QStringList kolumny = Kolumny(bufor, tabelaBufora);
     const QString klucz = kolumny.value(0);
-    const QList<QVariantMap> b = WierszeBufora(bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
-    QSqlQuery q = baza->exec(QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, klucz), {idSpraw});
+    const QList<QVariantMap> b = WierszeBufora(polecenia, bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
+    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, klucz), {idSpraw});
     const QList<QVariantMap> d = Wiersze(q);
+    q.finish();
     if (b.size() != d.size())
         return false;
     for (qsizetype i = 0; i < b.size(); ++i)
@@ -423,7 +398,7 @@ void TdtmUnArchQV::UsunWierszeWersji(const QString& tabela, int idSpraw)
         m_tabeleNowejWersji.insert(tabela);
         return;
     }
-    dtmMainQV->DB_QV()->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+    Polecenia().Wykonaj(dtmMainQV->DB_QV(), QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
 }
 
 bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
@@ -435,9 +410,9 @@ bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
     UsunWierszeWersji(tabela, idSpraw);
     const QString klucz = Kolumny(m_dbi, tabelaBufora).value(0);
     const QList<QVariantMap> wiersze =
-        WierszeBufora(m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz);
+        WierszeBufora(Polecenia(), m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz);
     if (!wiersze.isEmpty())
-        WstawKopie(baza, tabela, wiersze.last(), {{QStringLiteral("IDSPRAW"), idSpraw}});
+        WstawKopie(Polecenia(), baza, tabela, wiersze.last(), {{QStringLiteral("IDSPRAW"), idSpraw}});
     return true;
 }
 
@@ -448,7 +423,7 @@ bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
     UsunWierszeWersji(tabela, idSpraw);
-    KopiujWiersze(baza, m_dbi, m_bufId, tabelaBufora, tabela, PoleBufora("IDSPRAW").toInt(), {{QStringLiteral("IDSPRAW"), idSpraw}},
+    KopiujWiersze(Polecenia(), baza, m_dbi, m_bufId, tabelaBufora, tabela, PoleBufora("IDSPRAW").toInt(), {{QStringLiteral("IDSPRAW"), idSpraw}},
                   TabelaBuforaWBazie(tabelaBufora));
     if (kod == u"D" || kod == u"W") {
         const QString rok = PoleBufora("ROK").toString().trimmed();
@@ -483,7 +458,7 @@ bool TdtmUnArchQV::PrzepiszUwagi(int idSpraw)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
     UsunWierszeWersji(QStringLiteral("QVUWAGI"), idSpraw);
-    KopiujWiersze(baza, m_dbi, m_bufId, QStringLiteral("BUF_QVUWAGI"), QStringLiteral("QVUWAGI"), PoleBufora("IDSPRAW").toInt(),
+    KopiujWiersze(Polecenia(), baza, m_dbi, m_bufId, QStringLiteral("BUF_QVUWAGI"), QStringLiteral("QVUWAGI"), PoleBufora("IDSPRAW").toInt(),
                   {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("IDU"), 0}}, TabelaBuforaWBazie(QStringLiteral("BUF_QVUWAGI")));
     return true;
 }
@@ -493,7 +468,7 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
     db::Connection* baza = dtmMainQV->DB_QV();
     const int idSpraw = m_idWersji;
     const int idBufora = PoleBufora("IDSPRAW").toInt();
-    QSqlQuery v = baza->exec(QStringLiteral("SELECT TYPSPR, WERSJA, PODTYP, CZAST FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
+    QSqlQuery& v = Polecenia().Wykonaj(baza, QStringLiteral("SELECT TYPSPR, WERSJA, PODTYP, CZAST FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
     if (!v.next())
         throw Exception(QStringLiteral("Brak wersji sprawozdania %1.").arg(idSpraw));
     const QString typ = v.value(0).toString().trimmed();
@@ -501,7 +476,7 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
     int wersja = v.value(1).toInt();
     if (wersja < wersjaB) {
         wersja = wersjaB;
-        baza->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ? WHERE ID_QV = ? AND ID_VEK = ? AND ROK = ? AND OKRES = ? AND OKRES2 = ? "
+        Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ? WHERE ID_QV = ? AND ID_VEK = ? AND ROK = ? AND OKRES = ? AND OKRES2 = ? "
                                   "AND TYPSPR = ? AND PODTYP = ? AND CZAST = ?"),
                    {wersja, PoleBufora("ID_QV").toInt(), PoleBufora("ID_VEK").toInt(), PoleBufora("ROK"), PoleBufora("OKRES"),
                     PoleBufora("OKRES2").toInt(), typ, v.value(2).toInt(), v.value(3).toInt()});
@@ -518,26 +493,26 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
         ustaw << k + QStringLiteral(" = ?");
         wartosci << Buforowany().value(k);
     }
-    baza->exec(QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(ustaw.join(QStringLiteral(", "))), wartosci + QVariantList{idSpraw});
+    Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(ustaw.join(QStringLiteral(", "))), wartosci + QVariantList{idSpraw});
 
     // Parameters with the export and import dates.
-    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDPARAMS WHERE IDSPRAW = ?"), {idSpraw});
-    for (const QVariantMap& p : WierszeBufora(m_dbi, QStringLiteral("BUF_QVSPRAWOZDPARAMS"), m_bufId, QStringLiteral("IDSPRAW = ?"),
+    UsunWierszeWersji(QStringLiteral("QVSPRAWOZDPARAMS"), idSpraw);
+    for (const QVariantMap& p : WierszeBufora(Polecenia(), m_dbi, QStringLiteral("BUF_QVSPRAWOZDPARAMS"), m_bufId, QStringLiteral("IDSPRAW = ?"),
                                               {idBufora}, QStringLiteral("IDSPRAWOZDPARAMS"))) {
         const QString nazwa = p.value(QStringLiteral("NAZWA")).toString().trimmed();
         if (nazwa != u"DATA_EKPORT" && nazwa != u"DATA_IMPORT")
-            WstawKopie(baza, QStringLiteral("QVSPRAWOZDPARAMS"), p, {{QStringLiteral("IDSPRAW"), idSpraw}});
+            WstawKopie(Polecenia(), baza, QStringLiteral("QVSPRAWOZDPARAMS"), p, {{QStringLiteral("IDSPRAW"), idSpraw}});
     }
     const QString parametr = QStringLiteral("INSERT INTO QVSPRAWOZDPARAMS (IDSPRAW, NAZWA, WARTOSC, OPIS) VALUES (?, ?, ?, ?)");
-    baza->exec(parametr, {idSpraw, QStringLiteral("DATA_EKPORT"), DzienSeryjny(PoleBufora("DATAWYSLANIA")),
+    Polecenia().Wykonaj(baza, parametr, {idSpraw, QStringLiteral("DATA_EKPORT"), DzienSeryjny(PoleBufora("DATAWYSLANIA")),
                           QStringLiteral("Data eksportu sprawozdania z jednostki")});
-    baza->exec(parametr, {idSpraw, QStringLiteral("DATA_IMPORT"), DzienSeryjny(QDate::currentDate()), QStringLiteral("Data importu  sprawozdania")});
+    Polecenia().Wykonaj(baza, parametr, {idSpraw, QStringLiteral("DATA_IMPORT"), DzienSeryjny(QDate::currentDate()), QStringLiteral("Data importu  sprawozdania")});
 
     // Errors.
-    baza->exec(QStringLiteral("DELETE FROM QVBLEDY WHERE IDSPRAW = ?"), {idSpraw});
+    UsunWierszeWersji(QStringLiteral("QVBLEDY"), idSpraw);
     for (const QVariantMap& b :
-         WierszeBufora(m_dbi, QStringLiteral("BUF_QVBLEDY"), m_bufId, QStringLiteral("IDSPRAW = ?"), {idBufora}, QStringLiteral("IDSPRAW, POLE, IDBL")))
-        WstawKopie(baza, QStringLiteral("QVBLEDY"), b, {{QStringLiteral("IDSPRAW"), idSpraw}});
+         WierszeBufora(Polecenia(), m_dbi, QStringLiteral("BUF_QVBLEDY"), m_bufId, QStringLiteral("IDSPRAW = ?"), {idBufora}, QStringLiteral("IDSPRAW, POLE, IDBL")))
+        WstawKopie(Polecenia(), baza, QStringLiteral("QVBLEDY"), b, {{QStringLiteral("IDSPRAW"), idSpraw}});
 
     // Position rows by the stored type.
     static const QStringList zbiory{QStringLiteral("D"),  QStringLiteral("W"),  QStringLiteral("RB30"), QStringLiteral("RB31"),
@@ -567,12 +542,12 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
         PrzepiszUwagi(idSpraw);
 
     // The dates the unit left empty, the marker and the data source.
-    QSqlQuery n = baza->exec(QStringLiteral("SELECT DAT_SKW, DATAROZP, ZDARZIMP, ZRODLODAN FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
+    QSqlQuery& n = Polecenia().Wykonaj(baza, QStringLiteral("SELECT DAT_SKW, DATAROZP, ZDARZIMP, ZRODLODAN FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
     n.next();
     QStringList zmiany{QStringLiteral("ZDARZIMP = 2")};
     QVariantList nowe;
     if (!Data(n.value(0)).isValid() && !TabelaBazyLadowania(typ).isEmpty()) {
-        QSqlQuery m = baza->exec(QStringLiteral("SELECT MAX(DAT_SKW) FROM %1 WHERE IDSPRAW = ?").arg(TabelaBazyLadowania(typ)), {idSpraw});
+        QSqlQuery& m = Polecenia().Wykonaj(baza, QStringLiteral("SELECT MAX(DAT_SKW) FROM %1 WHERE IDSPRAW = ?").arg(TabelaBazyLadowania(typ)), {idSpraw});
         if (m.next() && !m.value(0).isNull()) {
             zmiany << QStringLiteral("DAT_SKW = ?");
             nowe << m.value(0);
@@ -593,12 +568,12 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
         zmiany << QStringLiteral("ZRODLODAN = ?");
         nowe << QStringLiteral("D");
     }
-    baza->exec(QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(zmiany.join(QStringLiteral(", "))), nowe + QVariantList{idSpraw});
+    Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(zmiany.join(QStringLiteral(", "))), nowe + QVariantList{idSpraw});
 
-    PrzepiszPodpisujacych(baza, m_dbi, m_bufId, idBufora, idSpraw);
+    PrzepiszPodpisujacych(Polecenia(), baza, m_dbi, m_bufId, idBufora, idSpraw);
     // An overwrite replaces the XML and signature rows of the version.
-    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS WHERE IDSPRAW = ?"), {idSpraw});
-    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDXML WHERE IDSPRAW = ?"), {idSpraw});
+    UsunWierszeWersji(QStringLiteral("QVSPRAWOZDEPODPIS"), idSpraw);
+    UsunWierszeWersji(QStringLiteral("QVSPRAWOZDXML"), idSpraw);
     if (!PrzepiszPodpisyXml(idSpraw, idBufora))
         throw Exception(QStringLiteral("Nie udało się przepisać podpisów sprawozdania."));
     return true;
