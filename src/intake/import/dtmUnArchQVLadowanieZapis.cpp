@@ -16,13 +16,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
 #include "platform/db/RowStream.h"
+#include "platform/db/SqlitePolishOrder.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <optional>
 #include <vector>
 
 namespace ladowanie {
@@ -313,6 +313,21 @@ int Liczba(const QVariant& v)
     return ok ? n : 0;
 }
 
+// A chapter, section or paragraph of controls, spaces, punctuation and digits alone (or none),
+// as the codes of the classification are: such texts sort alike under the file's RTRIM collation
+// and the Polish one.
+bool KodBezLiter(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    for (const QChar c : *static_cast<const QString*>(v.constData()))
+        if (c.unicode() > u'@')
+            return false;
+    return true;
+}
+
 // The sum rows of the version are deleted before.
 void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
 {
@@ -359,35 +374,51 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
     // would take them; read straight from the engine, each value only when it is asked for (a
-    // report's rows were most of the load's reading when every row was copied whole).
-    const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
-                                       "AND STATUS = '0' ORDER BY DZIAL, ROZDZIAL, PAR, PAR4, IDD")
-                            .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela);
-    db::RowStream q(baza, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
-    std::optional<Grupa> grupa;
-    QString kluczGrupy;
-    while (q.next()) {
-        const QVariant dzial = q.value(4), rozdzial = q.value(5);
-        const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
-        if (!grupa || klucz != kluczGrupy) {
-            if (grupa)
-                zapisz(*grupa);
-            grupa = Grupa{q.value(0), q.value(1), q.value(2), q.value(3), dzial, rozdzial,
-                          qint64(Liczba(dzial)) + Liczba(rozdzial), std::vector<double>(size_t(ileSum), 0.0),
-                          std::vector<bool>(size_t(ileSum), false)};
-            kluczGrupy = klucz;
+    // report's rows were most of the load's reading when every row was copied whole). The groups
+    // are kept until the last row: with tylkoKody a row whose chapter, section or paragraph is
+    // not a code (KodBezLiter) ends the reading, false, and nothing is written.
+    std::vector<Grupa> grupy;
+    const auto czytaj = [&](const QString& porzadek, bool tylkoKody) {
+        grupy.clear();
+        const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
+                                           "AND STATUS = '0' ORDER BY %3")
+                                .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela, porzadek);
+        db::RowStream q(baza, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
+        QString kluczGrupy;
+        while (q.next()) {
+            const QVariant dzial = q.value(4), rozdzial = q.value(5), par = q.value(6), par4 = q.value(7);
+            if (tylkoKody && !(KodBezLiter(dzial) && KodBezLiter(rozdzial) && KodBezLiter(par) && KodBezLiter(par4)))
+                return false;
+            const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
+            if (grupy.empty() || klucz != kluczGrupy) {
+                grupy.push_back(Grupa{q.value(0), q.value(1), q.value(2), q.value(3), dzial, rozdzial,
+                                      qint64(Liczba(dzial)) + Liczba(rozdzial), std::vector<double>(size_t(ileSum), 0.0),
+                                      std::vector<bool>(size_t(ileSum), false)});
+                kluczGrupy = klucz;
+            }
+            Grupa& grupa = grupy.back();
+            grupa.apar += Liczba(par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString()));
+            for (qsizetype i = 0; i < ileSum; ++i) {
+                const QVariant r = q.value(int(8 + i));
+                if (r.isNull())
+                    continue;
+                grupa.suma[size_t(i)] += r.toDouble();
+                grupa.jest[size_t(i)] = true;
+            }
         }
-        grupa->apar += Liczba(q.value(6).toString().trimmed() + (zPar4 ? q.value(7).toString().trimmed() : QString()));
-        for (qsizetype i = 0; i < ileSum; ++i) {
-            const QVariant r = q.value(int(8 + i));
-            if (r.isNull())
-                continue;
-            grupa->suma[size_t(i)] += r.toDouble();
-            grupa->jest[size_t(i)] = true;
-        }
-    }
-    if (grupa)
-        zapisz(*grupa);
+        return true;
+    };
+    const QString porzadekPolski = QStringLiteral("DZIAL, ROZDZIAL, PAR, PAR4, IDD");
+    // In the embedded file the index's own collation orders codes as the Polish order does
+    // (SqlitePolish.cpp): the rows then come from the index as they stand, with no sort by the
+    // Polish collation. A chapter, section or paragraph of any other text reads them again in
+    // the Polish order.
+    const QString porzadekIndeksu = QStringLiteral("DZIAL COLLATE %1, ROZDZIAL COLLATE %1, PAR COLLATE %1, PAR4 COLLATE %1, IDD")
+                                        .arg(QLatin1String(db::kSqliteTextCollation));
+    if (baza->isServer() || !czytaj(porzadekIndeksu, true))
+        czytaj(porzadekPolski, false);
+    for (const Grupa& g : grupy)
+        zapisz(g);
 }
 
 } // namespace
