@@ -6,6 +6,12 @@
 
 namespace ladowanie {
 
+namespace {
+
+constexpr size_t kNajwiecejMiedzyLadowaniami = 256;
+
+} // namespace
+
 PoleceniaLadowania::~PoleceniaLadowania()
 {
     Zwolnij();
@@ -47,6 +53,12 @@ QSqlQuery& PoleceniaLadowania::Wykonaj(db::Connection* baza, const QString& sql,
 void PoleceniaLadowania::Zakoncz()
 {
     m_jednorazowe.clear();
+    // A load's texts are a few dozen; whatever makes them many (column lists that vary from unit
+    // to unit) keeps no more than this between loads.
+    if (m_wpisy.size() > kNajwiecejMiedzyLadowaniami) {
+        m_wpisy.clear();
+        return;
+    }
     for (auto it = m_wpisy.begin(); it != m_wpisy.end();) {
         Wpis& w = it->second;
         if (!w.zapytanie || !w.baza || w.baza->isServer()) {

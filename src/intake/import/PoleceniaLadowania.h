@@ -33,7 +33,8 @@ public:
     // transaction of its own. Throws db::Error on failure.
     QSqlQuery& Wykonaj(db::Connection* baza, const QString& sql, const QVariantList& wartosci = {});
     // Every kept statement ends its reading, so that no cursor holds a table or the attached
-    // buffer; on the server they go, as their transaction ends with the load.
+    // buffer; on the server they go, as their transaction ends with the load, and so do all of
+    // them when more than a few hundred texts are kept.
     void Zakoncz();
     // Every statement goes: before the buffer is attached anew or detached, and when the module
     // ends.
