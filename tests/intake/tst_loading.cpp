@@ -697,6 +697,23 @@ private slots:
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT S.ROK, S.APAR FROM QVD2SUM S WHERE S.DZIAL = '801'")), QStringList{rok + u'/' + apar});
     }
+    // Sections whose texts order one way by their bytes and the other way in Polish: the sum rows
+    // are made in the Polish order, as when every section is a code.
+    void chapterSumsInPolishOrder_data() { testdb::addEngineRows(); }
+    void chapterSumsInPolishOrder()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const QString sekcja = QStringLiteral("UPDATE BUF_QVD2 SET ROZDZIAL = ? WHERE BUF_ID = ? AND DZIAL = '801' AND R1 %1 5");
+        b->exec(sekcja.arg(QStringLiteral(">")), {QStringLiteral("8010["), t.modul.BufId()});
+        b->exec(sekcja.arg(QStringLiteral("<")), {QStringLiteral("8010a"), t.modul.BufId()});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT ROZDZIAL FROM QVD2SUM ORDER BY IDD")),
+                 (QStringList{QStringLiteral("60016"), QStringLiteral("8010a"), QStringLiteral("8010[")}));
+    }
     // The sender's own position under a dictionary position that takes sub-positions: listed as
     // new, created under the database's counterpart on loading, the rows stored under this
     // database's ids with the remark. Read and loaded again, the position is found by its name and

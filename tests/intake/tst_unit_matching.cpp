@@ -471,6 +471,32 @@ private slots:
         QCOMPARE(odpowiedzi.count(), 0);
     }
 
+    // A unit matched to itself: its rows that hold another REGON_2, even one differing only by a
+    // trailing space, or another REGON, get the register's; the rows that hold them already stay.
+    void unitMatchedToItself_data() { testdb::addEngineRows(); }
+    void unitMatchedToItself()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        StanowiskoImportu s(engine);
+        TdtmUnArchQV modul;
+        modul.WyczyscBufor();
+        db::Connection* b = modul.DBi_QV();
+        s.Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, NAZWA) "
+                                      "VALUES ('11', '1', 0, 5, 901, '000000005', '0005', 'Szkoła')"));
+        int licznik = 100;
+        WstawWiersz(b, QStringLiteral("BUF_QVOBS"), modul.BufId(), 5, QStringLiteral("000000005"), QStringLiteral("0005"), licznik);
+        for (const auto& [regon, regon2] : {std::pair{"000000005", "0005"}, {"000000005", "0005 "}, {"000000009", ""}})
+            WstawWiersz(b, QStringLiteral("BUF_QVD2"), modul.BufId(), 5, QString::fromLatin1(regon), QString::fromLatin1(regon2), licznik);
+        modul.Dopas_PrzepiszQVDoMem();
+        QCOMPARE(modul.MemQV->FieldByName(QStringLiteral("ID_QV_New")).AsInteger(), 5);
+        QVERIFY(modul.ZatwierdzDopasowanie());
+        const QString wiersze = QStringLiteral("SELECT ID_QV, REGON || '|' || REGON_2 || '|' FROM %1 WHERE BUF_ID = ?");
+        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVOBS")), {modul.BufId()}), QStringList{QStringLiteral("5/000000005|0005|")});
+        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVD2")), {modul.BufId()}),
+                 QStringList(3, QStringLiteral("5/000000005|0005|")));
+    }
+
     void failureLeavesEveryTable_data() { testdb::addEngineRows(); }
     void failureLeavesEveryTable()
     {

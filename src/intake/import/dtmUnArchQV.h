@@ -31,6 +31,10 @@ class Czlon;
 class KopiaWiersza;
 } // namespace czytniki
 
+namespace ladowanie {
+class PoleceniaLadowania;
+}
+
 namespace db {
 class Connection;
 class DataSet;
@@ -544,6 +548,10 @@ private:
     void OdlaczBufor();
     void OdlaczBuforOdBazy();
     QPointer<db::Connection> m_bazaZBuforem;  // the embedded database the buffer file is attached to
+    // The loads' statements, kept from one load to the next (let go when the buffer is attached
+    // anew or detached).
+    ladowanie::PoleceniaLadowania& Polecenia();
+    std::shared_ptr<ladowanie::PoleceniaLadowania> m_polecenia;
     // The name by which DB_QV reaches the buffer table; empty when it cannot.
     QString TabelaBuforaWBazie(const QString& tabela) const;
     bool m_buforWBazie = false;

@@ -414,7 +414,7 @@ bool TdtmUnArchQV::PrzepiszBilans(const QString& typ, int idSpraw)
         return true;
     db::Connection* baza = dtmMainQV->DB_QV();
 
-    const QList<QVariantMap> wiersze = ladowanie::WierszeBufora(m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"),
+    const QList<QVariantMap> wiersze = ladowanie::WierszeBufora(Polecenia(), m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"),
                                                                 {PoleBufora("IDSPRAW")}, QStringLiteral("IDD"));
     // Each row's position here with its dictionary id; the buffered positions that have none.
     QHash<int, int> slownikowe;
@@ -464,7 +464,7 @@ bool TdtmUnArchQV::PrzepiszBilans(const QString& typ, int idSpraw)
 
     UsunWierszeWersji(tabelaBazy, idSpraw);
     for (qsizetype i = 0; i < wiersze.size(); ++i)
-        ladowanie::WstawKopie(baza, tabelaBazy, wiersze[i],
+        ladowanie::WstawKopie(Polecenia(), baza, tabelaBazy, wiersze[i],
                               {{QStringLiteral("IDSPRAW"), idSpraw}, {kId, idBazy[i]}, {QStringLiteral("ID_S_BILPOZ"), slownikowe.value(idBazy[i])}});
     return PrzepiszUwagi(idSpraw);
 }

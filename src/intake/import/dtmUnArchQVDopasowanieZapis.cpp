@@ -96,12 +96,14 @@ public:
     bool Przepisz(int tabela, const QSet<int>& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany);
 
 private:
-    void Wykonaj(const QString& sql, const QVariantList& wartosci)
+    // True when the statement changed a row (or the engine does not tell).
+    bool Wykonaj(const QString& sql, const QVariantList& wartosci)
     {
         QSqlQuery& q = Polecenie(sql);
         for (int i = 0; i < wartosci.size(); ++i)
             q.bindValue(i, m_baza->toEngineValue(wartosci[i]));
         Wykonaj(q, sql);
+        return m_baza->isServer() || q.numRowsAffected() != 0;
     }
 
     QSqlQuery& Polecenie(const QString& sql)
@@ -163,14 +165,31 @@ bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const QSet<int>& obecn
         }
     }
     --parking;
-    const bool przepisane = !czeka.isEmpty();
+    // On the server every waiting id counts as rewritten; in the embedded file only the rows the
+    // statements changed.
+    bool przepisane = m_baza->isServer() && !czeka.isEmpty();
 
     QString ustaw = QStringLiteral("ID_QV = ?");
     if (maRegon)
         ustaw += QStringLiteral(", REGON = ?");
     if (maRegon2)
         ustaw += QStringLiteral(", REGON_2 = ?");
-    const QString sqlRegony = QStringLiteral("UPDATE %1 SET %2 WHERE BUF_ID = ? AND ID_QV = ?").arg(t, ustaw);
+    QString sqlRegony = QStringLiteral("UPDATE %1 SET %2 WHERE BUF_ID = ? AND ID_QV = ?").arg(t, ustaw);
+    // A unit that keeps its id and REGONs (a unit matched to itself, the usual case) would have
+    // every row of it rewritten with the values it holds, and a thousand position rows an archive
+    // with their indexes. In the embedded file a row that already holds exactly these values, byte
+    // for byte, is left as it is: nothing of what is stored changes, and a matching that changes
+    // nothing writes nothing. (On the server the same text with trailing spaces compares equal,
+    // so there every row is written.)
+    const bool pominTakieSame = !m_baza->isServer();
+    if (pominTakieSame) {
+        QString takieSame = QStringLiteral("ID_QV = ?");
+        if (maRegon)
+            takieSame += QStringLiteral(" AND REGON IS ? COLLATE BINARY");
+        if (maRegon2)
+            takieSame += QStringLiteral(" AND REGON_2 IS ? COLLATE BINARY");
+        sqlRegony += QStringLiteral(" AND NOT (%1)").arg(takieSame);
+    }
     const QString sqlId = QStringLiteral("UPDATE %1 SET ID_QV = ? WHERE BUF_ID = ? AND ID_QV = ?").arg(t);
 
     while (!czeka.isEmpty()) {
@@ -178,7 +197,7 @@ bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const QSet<int>& obecn
         if (gotowa == czeka.end()) {
             // Every waiting id goes where another one still is: park one of them.
             ZmianaIdJednostki& z = czeka.first();
-            Wykonaj(sqlId, {parking, bufId, z.z});
+            przepisane |= Wykonaj(sqlId, {parking, bufId, z.z});
             zajete.remove(z.z);
             zajete.insert(parking);
             z.z = parking--;
@@ -187,14 +206,18 @@ bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const QSet<int>& obecn
         const ZmianaIdJednostki z = *gotowa;
         czeka.erase(gotowa);
         if (z.regony) {
-            QVariantList wartosci{z.na};
+            QVariantList nowe{z.na};
             if (maRegon)
-                wartosci << z.regon;
+                nowe << z.regon;
             if (maRegon2)
-                wartosci << z.regon2;
-            Wykonaj(sqlRegony, wartosci << bufId << z.z);
+                nowe << z.regon2;
+            QVariantList wartosci = nowe;
+            wartosci << bufId << z.z;
+            if (pominTakieSame)
+                wartosci += nowe;
+            przepisane |= Wykonaj(sqlRegony, wartosci);
         } else {
-            Wykonaj(sqlId, {z.na, bufId, z.z});
+            przepisane |= Wykonaj(sqlId, {z.na, bufId, z.z});
         }
         zajete.remove(z.z);
     }

@@ -4,6 +4,7 @@
 
 #include "dtmUnArchQV.h"
 #include "dtmUnArchQVLadowanie.h"
+#include "PoleceniaLadowania.h"
 #include "WstawZKluczem.h"
 
 #include "core/data/dmMainQV.h"
@@ -132,6 +133,8 @@ void TdtmUnArchQV::DolaczBufor()
         // SQLite attaches and detaches outside a transaction only; the rows then go the long way.
         if (baza->inTransaction())
             return;
+        // No kept statement may name the buffer that goes, nor keep its reading open.
+        Polecenia().Zwolnij();
         if (!dolaczony.isEmpty())
             baza->exec(QStringLiteral("DETACH DATABASE %1").arg(kSchematBufora));
         baza->exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kSchematBufora), {m_dbi->filePath()});
@@ -150,6 +153,8 @@ void TdtmUnArchQV::OdlaczBufor()
 
 void TdtmUnArchQV::OdlaczBuforOdBazy()
 {
+    if (m_polecenia)
+        m_polecenia->Zwolnij();
     db::Connection* baza = m_bazaZBuforem;
     m_bazaZBuforem = nullptr;
     if (!baza || !baza->isOpen() || baza->inTransaction())
@@ -160,6 +165,13 @@ void TdtmUnArchQV::OdlaczBuforOdBazy()
     } catch (const db::Error&) {
         // Still attached: the next module that loads finds it and attaches its own file.
     }
+}
+
+ladowanie::PoleceniaLadowania& TdtmUnArchQV::Polecenia()
+{
+    if (!m_polecenia)
+        m_polecenia = std::make_shared<ladowanie::PoleceniaLadowania>();
+    return *m_polecenia;
 }
 
 QString TdtmUnArchQV::TabelaBuforaWBazie(const QString& tabela) const
@@ -174,7 +186,7 @@ bool TdtmUnArchQV::WczytajWPetli(const QList<int>& idSpraw, bool wszystkie)
     db::Connection* baza = dtmMainQV->DB_QV();
     DolaczBufor();
     const auto odlacz = qScopeGuard([this] { OdlaczBufor(); });
-    const auto zwolnij = qScopeGuard([] { ZwolnijWstawienia(); });
+    const auto zakoncz = qScopeGuard([this] { Polecenia().Zakoncz(); });
     bool wszystkiePrzeszly = true;
     try {
         db::Transaction transakcja(baza, db::Transaction::JoinRunning);
@@ -185,7 +197,7 @@ bool TdtmUnArchQV::WczytajWPetli(const QList<int>& idSpraw, bool wszystkie)
         for (int id : idSpraw) {
             if (!wszystkie) {
                 // Each selected report brings its own plan row.
-                m_buforowany = std::make_shared<QVariantMap>(WierszBufora(m_dbi, m_bufId, id));
+                m_buforowany = std::make_shared<QVariantMap>(WierszBufora(Polecenia(), m_dbi, m_bufId, id));
                 if (!CaleArchiwum && !Buforowany().isEmpty())
                     PrzepiszPlan(PoleBufora("TYPSPR").toString().trimmed(), id);
             }
@@ -198,6 +210,7 @@ bool TdtmUnArchQV::WczytajWPetli(const QList<int>& idSpraw, bool wszystkie)
             }
         }
         PrzepiszDaneJednostek();
+        Polecenia().Zakoncz();
         transakcja.commit();
     } catch (...) {
         ZglosBlad(QStringLiteral("TdtmUnArchQV.WczytajDoBazy"), kBladLadowania, true,
@@ -217,7 +230,7 @@ bool TdtmUnArchQV::WczytajSprawozdanieDoBazy(bool cichy)
     db::Connection* baza = dtmMainQV->DB_QV();
     DolaczBufor();
     const auto odlacz = qScopeGuard([this] { OdlaczBufor(); });
-    const auto zwolnij = qScopeGuard([] { ZwolnijWstawienia(); });
+    const auto zakoncz = qScopeGuard([this] { Polecenia().Zakoncz(); });
     try {
         db::Transaction transakcja(baza, db::Transaction::JoinRunning);
         db::Savepoint punkt(baza);
@@ -226,6 +239,7 @@ bool TdtmUnArchQV::WczytajSprawozdanieDoBazy(bool cichy)
             punkt.release();
         else
             punkt.rollback();
+        Polecenia().Zakoncz();
         transakcja.commit();
         return ok;
     } catch (...) {
@@ -265,7 +279,7 @@ bool TdtmUnArchQV::WczytajWybraneDoBazy(const QList<int>& wybrane)
 
 bool TdtmUnArchQV::WczytajJedno(int idSprawBufora, bool cichy)
 {
-    m_buforowany = std::make_shared<QVariantMap>(WierszBufora(m_dbi, m_bufId, idSprawBufora));
+    m_buforowany = std::make_shared<QVariantMap>(WierszBufora(Polecenia(), m_dbi, m_bufId, idSprawBufora));
     if (Buforowany().isEmpty())
         return false;
     const QString typ = PoleBufora("TYPSPR").toString().trimmed();
@@ -309,7 +323,7 @@ const QStringList kKluczPlanu{QStringLiteral("ID_VEK"), QStringLiteral("ID_QV"),
                               QStringLiteral("VAL1"),    QStringLiteral("DZIAL"),  QStringLiteral("ROZDZIAL")};
 
 // The first QVSPRAWPLAN row whose columns hold the values (texts compared trimmed); its PODTYP or -1.
-int ZnajdzWPlanie(db::Connection* baza, const QStringList& kolumny, const QVariantList& wartosci)
+int ZnajdzWPlanie(PoleceniaLadowania& polecenia, db::Connection* baza, const QStringList& kolumny, const QVariantList& wartosci)
 {
     QStringList warunki;
     for (const QString& k : kolumny)
@@ -319,18 +333,20 @@ int ZnajdzWPlanie(db::Connection* baza, const QStringList& kolumny, const QVaria
     for (int i = 0; i < wartosci.size(); ++i)
         v << (kolumny[i] == u"ID_VEK" || kolumny[i] == u"ID_QV" || kolumny[i] == u"OKRES2" ? QVariant(wartosci[i].toInt())
                                                                                              : QVariant(wartosci[i].toString().trimmed()));
-    QSqlQuery q = baza->exec(QStringLiteral("SELECT PODTYP FROM QVSPRAWPLAN WHERE %1 ORDER BY PODTYP").arg(warunki.join(QStringLiteral(" AND "))), v);
-    return q.next() ? q.value(0).toInt() : -1;
+    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT PODTYP FROM QVSPRAWPLAN WHERE %1 ORDER BY PODTYP").arg(warunki.join(QStringLiteral(" AND "))), v);
+    const int podtyp = q.next() ? q.value(0).toInt() : -1;
+    q.finish();
+    return podtyp;
 }
 
 // Appends a copy of the buffered plan row (its key the database's).
-void DopiszPlan(db::Connection* baza, QVariantMap wiersz, bool wyzeruj)
+void DopiszPlan(PoleceniaLadowania& polecenia, db::Connection* baza, QVariantMap wiersz, bool wyzeruj)
 {
     if (wyzeruj) {
         wiersz[QStringLiteral("IVAL4")] = 0;
         wiersz[QStringLiteral("VAL2")] = QString();
     }
-    WstawKopie(baza, QStringLiteral("QVSPRAWPLAN"), wiersz, {});
+    WstawKopie(polecenia, baza, QStringLiteral("QVSPRAWPLAN"), wiersz, {});
 }
 
 } // namespace
@@ -339,15 +355,15 @@ void TdtmUnArchQV::PrzepiszPlan(const QString& typ, int idSprawBufora)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
     if (idSprawBufora == 0) {
-        const QList<QVariantMap> plan = WierszeBufora(m_dbi, QStringLiteral("BUF_QVSPRAWPLAN"), m_bufId, QStringLiteral("ID_QV > 0"), {});
+        const QList<QVariantMap> plan = WierszeBufora(Polecenia(), m_dbi, QStringLiteral("BUF_QVSPRAWPLAN"), m_bufId, QStringLiteral("ID_QV > 0"), {});
         for (const QVariantMap& w : plan) {
             if (!typ.isEmpty() && w.value(QStringLiteral("TYPSPR")).toString().trimmed() != typ)
                 continue;
             QVariantList v;
             for (const QString& k : kKluczPlanu)
                 v << w.value(k);
-            if (ZnajdzWPlanie(baza, kKluczPlanu, v) < 0)
-                DopiszPlan(baza, w, true);
+            if (ZnajdzWPlanie(Polecenia(), baza, kKluczPlanu, v) < 0)
+                DopiszPlan(Polecenia(), baza, w, true);
         }
         return;
     }
@@ -355,7 +371,7 @@ void TdtmUnArchQV::PrzepiszPlan(const QString& typ, int idSprawBufora)
     if (tabela.isEmpty())
         return;
     const QList<QVariantMap> wiersze =
-        WierszeBufora(m_dbi, tabela, m_bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, QStringLiteral("IDD"), 1);
+        WierszeBufora(Polecenia(), m_dbi, tabela, m_bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, QStringLiteral("IDD"), 1);
     if (wiersze.isEmpty())
         return;
     const QVariantMap& r = wiersze.first();
@@ -372,7 +388,7 @@ void TdtmUnArchQV::PrzepiszPlan(const QString& typ, int idSprawBufora)
              r.value(QStringLiteral("ROZDZIAL"))};
     } else if (CzyCzescBudzetu(typ)) {
         // The key comes from the report's buffered plan row.
-        const QList<QVariantMap> plan = WierszeBufora(m_dbi, QStringLiteral("BUF_QVSPRAWPLAN"), m_bufId,
+        const QList<QVariantMap> plan = WierszeBufora(Polecenia(), m_dbi, QStringLiteral("BUF_QVSPRAWPLAN"), m_bufId,
                                                       QStringLiteral("TYPSPR = ? AND PODTYP = ?"),
                                                       {typ, PoleBufora("PODTYP")});
         if (plan.isEmpty())
@@ -383,16 +399,16 @@ void TdtmUnArchQV::PrzepiszPlan(const QString& typ, int idSprawBufora)
     } else {
         return;
     }
-    if (ZnajdzWPlanie(baza, kolumny, v) >= 0)
+    if (ZnajdzWPlanie(Polecenia(), baza, kolumny, v) >= 0)
         return;
     // The buffered plan row with the values looked for.
-    const QList<QVariantMap> plan = WierszeBufora(m_dbi, QStringLiteral("BUF_QVSPRAWPLAN"), m_bufId, QStringLiteral("ID_QV > 0"), {});
+    const QList<QVariantMap> plan = WierszeBufora(Polecenia(), m_dbi, QStringLiteral("BUF_QVSPRAWPLAN"), m_bufId, QStringLiteral("ID_QV > 0"), {});
     for (const QVariantMap& w : plan) {
         bool zgodny = true;
         for (int i = 0; i < kolumny.size() && zgodny; ++i)
             zgodny = w.value(kolumny[i]).toString().trimmed() == v[i].toString().trimmed();
         if (zgodny) {
-            DopiszPlan(baza, w, false);
+            DopiszPlan(Polecenia(), baza, w, false);
             return;
         }
     }
@@ -411,7 +427,7 @@ int TdtmUnArchQV::PodajPodtyp()
     const QString tabela = TabelaBufora(typ);
     if (tabela.isEmpty())
         return -1;
-    const QList<QVariantMap> wiersze = WierszeBufora(m_dbi, tabela, m_bufId, QStringLiteral("IDSPRAW = ?"),
+    const QList<QVariantMap> wiersze = WierszeBufora(Polecenia(), m_dbi, tabela, m_bufId, QStringLiteral("IDSPRAW = ?"),
                                                      {PoleBufora("IDSPRAW")}, QStringLiteral("IDD"), 1);
     if (wiersze.isEmpty())
         return -1;
@@ -420,20 +436,20 @@ int TdtmUnArchQV::PodajPodtyp()
     db::Connection* baza = dtmMainQV->DB_QV();
     const auto kol = [](const char* lista) { return QString::fromLatin1(lista).split(u';'); };
     if (CzyRB30do33(typ))
-        return ZnajdzWPlanie(baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;OKRES2;TYPSPR;VAL1;DZIAL;ROZDZIAL"),
+        return ZnajdzWPlanie(Polecenia(), baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;OKRES2;TYPSPR;VAL1;DZIAL;ROZDZIAL"),
                              naglowek + QVariantList{PoleBufora("OKRES2"), typ, r.value(QStringLiteral("RODZ")),
                                                      r.value(QStringLiteral("DZIAL")), r.value(QStringLiteral("ROZDZIAL"))});
     if (CzyRB34(typ)) {
         if (r.value(QStringLiteral("SYMBOL")).toString().trimmed() == u"0")
-            return ZnajdzWPlanie(baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;VAL1;DZIAL;ROZDZIAL"),
+            return ZnajdzWPlanie(Polecenia(), baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;VAL1;DZIAL;ROZDZIAL"),
                                  naglowek + QVariantList{typ, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-        return ZnajdzWPlanie(baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;DZIAL;ROZDZIAL"),
+        return ZnajdzWPlanie(Polecenia(), baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;DZIAL;ROZDZIAL"),
                              naglowek + QVariantList{typ, r.value(QStringLiteral("DZIAL")), r.value(QStringLiteral("ROZDZIAL"))});
     }
     if (CzyCzescBudzetu(typ))
-        return ZnajdzWPlanie(baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;VAL1"), naglowek + QVariantList{typ, r.value(QStringLiteral("CZESC"))});
+        return ZnajdzWPlanie(Polecenia(), baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;VAL1"), naglowek + QVariantList{typ, r.value(QStringLiteral("CZESC"))});
     if (CzyDlugPubliczny(typ))
-        return ZnajdzWPlanie(baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;VAL1"), naglowek + QVariantList{typ, r.value(QStringLiteral("PT"))});
+        return ZnajdzWPlanie(Polecenia(), baza, kol("ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;VAL1"), naglowek + QVariantList{typ, r.value(QStringLiteral("PT"))});
     return -1;
 }
 
@@ -441,10 +457,10 @@ int TdtmUnArchQV::PodajPodtyp()
 
 namespace {
 
-QList<WersjaBazy> WersjeBazy(db::Connection* baza, const QVariantMap& b, int podtyp)
+QList<WersjaBazy> WersjeBazy(PoleceniaLadowania& polecenia, db::Connection* baza, const QVariantMap& b, int podtyp)
 {
     QList<WersjaBazy> out;
-    QSqlQuery q = baza->exec(
+    QSqlQuery& q = polecenia.Wykonaj(baza, 
         QStringLiteral("SELECT IDSPRAW, WERSJA, DAT_SKW, DATAZAK, STAMP FROM QVSPRAWOZD WHERE ROK = ? AND OKRES = ? AND OKRES2 = ? "
                        "AND ID_VEK = ? AND ID_QV = ? AND TYPSPR = ? AND PODTYP = ? AND CZAST = ? ORDER BY WERSJA"),
         {b.value(QStringLiteral("ROK")), b.value(QStringLiteral("OKRES")), b.value(QStringLiteral("OKRES2")).toInt(),
@@ -469,7 +485,7 @@ bool TdtmUnArchQV::SprawdzZBaza()
     }
     m_podtypLadowany = podtyp;
     m_wersjaNowa = 0;
-    QList<WersjaBazy> wersje = WersjeBazy(baza, Buforowany(), podtyp);
+    QList<WersjaBazy> wersje = WersjeBazy(Polecenia(), baza, Buforowany(), podtyp);
     if (wersje.isEmpty()) {
         NowaWersja(typ, podtyp, czast);
         UstawSprawAkt();
@@ -479,7 +495,7 @@ bool TdtmUnArchQV::SprawdzZBaza()
         if (SprawdzWersje(wersje[i].idSpraw, i == wersje.size() - 1))
             return false;
     // A reopening changed the newest version's approval.
-    wersje = WersjeBazy(baza, Buforowany(), podtyp);
+    wersje = WersjeBazy(Polecenia(), baza, Buforowany(), podtyp);
 
     const QDateTime datSkw = Data(PoleBufora("DAT_SKW"));
     const int wersjaB = PoleBufora("WERSJA").toInt();
@@ -526,10 +542,10 @@ bool TdtmUnArchQV::SprawdzWersje(int idSpraw, bool najnowsza)
     db::Connection* baza = dtmMainQV->DB_QV();
     const QString typ = PoleBufora("TYPSPR").toString().trimmed();
     const QString kod = PoleBufora("STAMP").toString().trimmed();
-    QSqlQuery q = baza->exec(QStringLiteral("SELECT STAMP FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
+    QSqlQuery& q = Polecenia().Wykonaj(baza, QStringLiteral("SELECT STAMP FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
     const QString kodV = q.next() ? q.value(0).toString().trimmed() : QString();
     const auto otworzPonownie = [&] {
-        baza->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = NULL, NODATA = 'T' WHERE IDSPRAW = ?"), {idSpraw});
+        Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = NULL, NODATA = 'T' WHERE IDSPRAW = ?"), {idSpraw});
     };
     if (kod != kRobocza && kod == kodV) {
         const QString tekst = QStringLiteral("Sprawozdanie \"%1\" ze znacznikiem %2 jest już wczytane.").arg(typ, kod);
@@ -551,7 +567,7 @@ bool TdtmUnArchQV::SprawdzWersje(int idSpraw, bool najnowsza)
         otworzPonownie();
         return false;
     }
-    if (!DaneZgodne(baza, m_dbi, m_bufId, typ, PoleBufora("IDSPRAW").toInt(), idSpraw))
+    if (!DaneZgodne(Polecenia(), baza, m_dbi, m_bufId, typ, PoleBufora("IDSPRAW").toInt(), idSpraw))
         return false;
     if (kod != kodV) {
         const QString pytanie =
@@ -591,7 +607,7 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
     const QVariantList klucz = KluczAktualnej(Buforowany(), typ, podtyp, czast);
-    QSqlQuery akt = baza->exec(QStringLiteral("SELECT WERSJA, DAT_SKW FROM QVSPRAWAKT WHERE ") + kWarunekAktualnej, klucz);
+    QSqlQuery& akt = Polecenia().Wykonaj(baza, QStringLiteral("SELECT WERSJA, DAT_SKW FROM QVSPRAWAKT WHERE ") + kWarunekAktualnej, klucz);
     int wersja = 0;
     QVariant datSkw;
     if (akt.next()) {
@@ -601,7 +617,7 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
         const QString okres = PoleBufora("OKRES").toString();
         const int okres2 = PoleBufora("OKRES2").toInt();
         QVariant przekaz, obow, przekPuste;
-        QSqlQuery t = baza->exec(QStringLiteral("SELECT PRZEKAZ, OBOW, PRZEKPUSTE FROM QVS_TYPOKR WHERE TYPSPR = ? AND OKRES = ? AND OKRES2 = ?"),
+        QSqlQuery& t = Polecenia().Wykonaj(baza, QStringLiteral("SELECT PRZEKAZ, OBOW, PRZEKPUSTE FROM QVS_TYPOKR WHERE TYPSPR = ? AND OKRES = ? AND OKRES2 = ?"),
                                  {typ, okres, okres2});
         if (t.next()) {
             przekaz = t.value(0);
@@ -611,12 +627,12 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
         if (!CzyNieSkladowa(baza, typ, podtyp))
             przekaz = QStringLiteral("0");
         if (typ == u"RB34" && CzyOkresPo20111231() && przekaz.toString().trimmed() == u"1") {
-            QSqlQuery p = baza->exec(QStringLiteral("SELECT VAL1 FROM QVSPRAWPLAN WHERE PODTYP = ?"), {podtyp});
+            QSqlQuery& p = Polecenia().Wykonaj(baza, QStringLiteral("SELECT VAL1 FROM QVSPRAWPLAN WHERE PODTYP = ?"), {podtyp});
             if (p.next() && p.value(0).toString().trimmed() != u"0")
                 przekaz = QStringLiteral("0");
         }
         datSkw = DomyslnaDataSkw().date();
-        baza->exec(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, DAT_SKW, "
+        Polecenia().Wykonaj(baza, QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, DAT_SKW, "
                                   "PRZEKAZ, OBOW, PRZEKPUSTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
                    klucz + QVariantList{datSkw, przekaz, obow, przekPuste});
     }
@@ -630,9 +646,9 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
                      .toInt();
     m_wersjaNowa = m_idWersji;
     m_tabeleNowejWersji.clear();
-    baza->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ?, IDSPRAW = ? WHERE ") + kWarunekAktualnej,
+    Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ?, IDSPRAW = ? WHERE ") + kWarunekAktualnej,
                QVariantList{wersja, m_idWersji} + klucz);
-    PrzepiszPodpisujacych(baza, m_dbi, m_bufId, PoleBufora("IDSPRAW").toInt(), m_idWersji);
+    PrzepiszPodpisujacych(Polecenia(), baza, m_dbi, m_bufId, PoleBufora("IDSPRAW").toInt(), m_idWersji);
     return true;
 }
 
@@ -641,13 +657,13 @@ void TdtmUnArchQV::UstawSprawAkt()
     // The current-version row is addressed by the report's key whenever it is written; a stored
     // version without one gets it here, pointing at that version.
     db::Connection* baza = dtmMainQV->DB_QV();
-    QSqlQuery v = baza->exec(QStringLiteral("SELECT TYPSPR, PODTYP, CZAST, WERSJA, DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {m_idWersji});
+    QSqlQuery& v = Polecenia().Wykonaj(baza, QStringLiteral("SELECT TYPSPR, PODTYP, CZAST, WERSJA, DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {m_idWersji});
     if (!v.next())
         return;
     const QVariantList klucz = KluczAktualnej(Buforowany(), v.value(0).toString().trimmed(), v.value(1).toInt(), v.value(2).toInt());
-    QSqlQuery akt = baza->exec(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT WHERE ") + kWarunekAktualnej, klucz);
+    QSqlQuery& akt = Polecenia().Wykonaj(baza, QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT WHERE ") + kWarunekAktualnej, klucz);
     if (akt.next() && akt.value(0).toInt() == 0)
-        baza->exec(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, IDSPRAW, "
+        Polecenia().Wykonaj(baza, QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, IDSPRAW, "
                                   "DAT_SKW) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    klucz + QVariantList{v.value(3).toInt(), m_idWersji, v.value(4)});
 }
@@ -665,7 +681,7 @@ void TdtmUnArchQV::PrzepiszDaneJednostek()
             cel.insert(MemQV->FieldByName(QStringLiteral("ID_QV")).AsInteger(), MemQV->FieldByName(QStringLiteral("ID_QV_New")).AsInteger());
     const QStringList kolumnyBazy = Kolumny(baza, QStringLiteral("QVDOP"));
     const QStringList kolumnyBufora = Kolumny(m_dbi, QStringLiteral("BUF_QVDOP"));
-    for (const QVariantMap& w : WierszeBufora(m_dbi, QStringLiteral("BUF_QVDOP"), m_bufId, QStringLiteral("ID_QV > 0"), {})) {
+    for (const QVariantMap& w : WierszeBufora(Polecenia(), m_dbi, QStringLiteral("BUF_QVDOP"), m_bufId, QStringLiteral("ID_QV > 0"), {})) {
         const int idQv = w.value(QStringLiteral("ID_QV")).toInt();
         const int jednostka = cel.value(idQv, idQv);
         QStringList ustaw;
@@ -680,7 +696,7 @@ void TdtmUnArchQV::PrzepiszDaneJednostek()
         }
         if (ustaw.isEmpty())
             continue;
-        baza->exec(QStringLiteral("UPDATE QVDOP SET %1 WHERE ID_VEK = ? AND ID_QV = ?").arg(ustaw.join(QStringLiteral(", "))),
+        Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVDOP SET %1 WHERE ID_VEK = ? AND ID_QV = ?").arg(ustaw.join(QStringLiteral(", "))),
                    wartosci + QVariantList{w.value(QStringLiteral("ID_VEK")).toInt(), jednostka});
     }
 }

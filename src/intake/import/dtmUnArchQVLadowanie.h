@@ -1,7 +1,8 @@
 #pragma once
 // Row access shared by the loading of buffered reports: rows read as column -> value (column names
 // upper-cased), copies into database tables by column name, the data comparison and the copy of
-// the signatories.
+// the signatories. Their statements are the module's, kept prepared from one load to the next
+// (PoleceniaLadowania.h).
 
 #include <QDateTime>
 #include <QList>
@@ -15,6 +16,8 @@ class Connection;
 
 namespace ladowanie {
 
+class PoleceniaLadowania;
+
 // The buffer twin and the database table of a report-table code for loading: the readers' map
 // with F (QVF2) and F2UZUPELNIENIE; empty for a code without a pair.
 QString TabelaBuforaLadowania(const QString& kod);
@@ -24,29 +27,26 @@ QDateTime Data(const QVariant& wartosc);
 // The table's columns in their order, upper-cased; read once per engine and table.
 QStringList Kolumny(db::Connection* baza, const QString& tabela);
 // The slice's header of the buffered IDSPRAW; empty when there is none.
-QVariantMap WierszBufora(db::Connection* bufor, int bufId, int idSpraw);
+QVariantMap WierszBufora(PoleceniaLadowania& polecenia, db::Connection* bufor, int bufId, int idSpraw);
 // The slice's rows of a buffer table meeting the condition (values bound), in the order given, at
 // most ile of them (0: all).
-QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
+QList<QVariantMap> WierszeBufora(PoleceniaLadowania& polecenia, db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
                                  const QVariantList& wartosci, const QString& porzadek = QString(), int ile = 0);
 // Appends a row to the database table: every column but the first (its generated key) from the
 // row of the same name, the values of nadpisane first; columns neither holds are left out.
-// The insert of each table and column list is prepared once per load; ZwolnijWstawienia lets the
-// statements go when the load ends.
-void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane);
+void WstawKopie(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane);
 // The buffered rows of one report (its buffered IDSPRAW) into the database table, in key order,
 // every column but the generated key from the buffer column of the same name or the value of
 // nadpisane. buforWBazie: the name by which baza reaches the buffer table, the rows then moved by
 // one statement; empty: read through bufor and appended by one prepared insert. Returns the rows.
-int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
+int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
                   int idSprawBufora, const QVariantMap& nadpisane, const QString& buforWBazie);
-void ZwolnijWstawienia();
 // The buffered signatories of the report (when there are any) into the version's row, edited or
 // appended; every column of the same name but ID, IDSPRAW and BUF_ID.
-void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw);
+void PrzepiszPodpisujacych(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw);
 // Whether the buffered rows of the report and the stored rows of the version are equal in the
 // type's main table: the same number of rows, pair by pair every column from the third to the
 // last but one of the buffer twin. No table pair: equal.
-bool DaneZgodne(db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw);
+bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw);
 
 } // namespace ladowanie

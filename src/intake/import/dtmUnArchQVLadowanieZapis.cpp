@@ -5,6 +5,7 @@
 
 #include "dtmUnArchQV.h"
 #include "dtmUnArchQVLadowanie.h"
+#include "PoleceniaLadowania.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/Wyjatki.h"
@@ -15,13 +16,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
 #include "platform/db/RowStream.h"
+#include "platform/db/SqlitePolishOrder.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <optional>
 #include <vector>
 
 namespace ladowanie {
@@ -93,39 +94,25 @@ QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 
 } // namespace
 
-QVariantMap WierszBufora(db::Connection* bufor, int bufId, int idSpraw)
+QVariantMap WierszBufora(PoleceniaLadowania& polecenia, db::Connection* bufor, int bufId, int idSpraw)
 {
-    const QList<QVariantMap> w = WierszeBufora(bufor, QStringLiteral("BUF_QVSPRAWOZD"), bufId, QStringLiteral("IDSPRAW = ?"), {idSpraw});
+    const QList<QVariantMap> w = WierszeBufora(polecenia, bufor, QStringLiteral("BUF_QVSPRAWOZD"), bufId, QStringLiteral("IDSPRAW = ?"), {idSpraw});
     return w.isEmpty() ? QVariantMap() : w.first();
 }
 
-QList<QVariantMap> WierszeBufora(db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
+QList<QVariantMap> WierszeBufora(PoleceniaLadowania& polecenia, db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
                                  const QVariantList& wartosci, const QString& porzadek, int ile)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE BUF_ID = ? AND %2").arg(tabela, warunek);
     if (!porzadek.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + porzadek;
-    QSqlQuery q = bufor->exec(sql, QVariantList{bufId} + wartosci);
-    return Wiersze(q, ile);
+    QSqlQuery& q = polecenia.Wykonaj(bufor, sql, QVariantList{bufId} + wartosci);
+    QList<QVariantMap> wiersze = Wiersze(q, ile);
+    q.finish();
+    return wiersze;
 }
 
-namespace {
-
-// The prepared inserts of the running load, one per table and column list.
-QHash<QString, QSqlQuery>& Wstawienia()
-{
-    static QHash<QString, QSqlQuery> wstawienia;
-    return wstawienia;
-}
-
-} // namespace
-
-void ZwolnijWstawienia()
-{
-    Wstawienia().clear();
-}
-
-void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane)
+void WstawKopie(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QVariantMap& wiersz, const QVariantMap& nadpisane)
 {
     const QStringList kolumny = Kolumny(baza, tabela);
     QStringList nazwy, znaki;
@@ -141,21 +128,8 @@ void WstawKopie(db::Connection* baza, const QString& tabela, const QVariantMap& 
         nazwy << k;
         znaki << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
-    // A server statement belongs to the transaction it was prepared in.
-    const QString klucz = QStringLiteral("%1|%2|%3").arg(quintptr(baza)).arg(baza->transactionGeneration()).arg(sql);
-    auto it = Wstawienia().find(klucz);
-    if (it == Wstawienia().end()) {
-        QSqlQuery q(baza->database());
-        if (!q.prepare(sql))
-            throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
-        it = Wstawienia().insert(klucz, q);
-    }
-    QSqlQuery& q = it.value();
-    for (qsizetype i = 0; i < wartosci.size(); ++i)
-        q.bindValue(int(i), baza->toEngineValue(wartosci[i]));
-    if (!q.exec())
-        throw db::Connection::errorFrom(q.lastError(), sql, baza->subject());
+    polecenia.Wykonaj(baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))),
+                      wartosci);
 }
 
 namespace {
@@ -173,7 +147,7 @@ QString ZnakWartosci(const QVariant& v)
 
 } // namespace
 
-int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
+int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
                   int idSprawBufora, const QVariantMap& nadpisane, const QString& buforWBazie)
 {
     const QStringList kolumnyBufora = Kolumny(bufor, tabelaBufora);
@@ -212,7 +186,7 @@ int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const 
         }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BUF_ID = ? AND IDSPRAW = ? ORDER BY %5")
                                 .arg(tabela, nazwy.join(QStringLiteral(", ")), wybor.join(QStringLiteral(", ")), buforWBazie, klucz);
-        return baza->exec(sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
+        return polecenia.Wykonaj(baza, sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
     }
 
     QStringList znaki;
@@ -249,10 +223,10 @@ int KopiujWiersze(db::Connection* baza, db::Connection* bufor, int bufId, const 
     return ile;
 }
 
-void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw)
+void PrzepiszPodpisujacych(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw)
 {
     const QList<QVariantMap> podpisy =
-        WierszeBufora(bufor, QStringLiteral("BUF_QVSPRAWOZDPODPISY"), bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora});
+        WierszeBufora(polecenia, bufor, QStringLiteral("BUF_QVSPRAWOZDPODPISY"), bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora});
     if (podpisy.isEmpty())
         return;
     QStringList nazwy;
@@ -263,18 +237,18 @@ void PrzepiszPodpisujacych(db::Connection* baza, db::Connection* bufor, int bufI
         nazwy << k;
         wartosci << podpisy.first().value(k);
     }
-    QSqlQuery jest = baza->exec(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idSpraw});
+    QSqlQuery& jest = polecenia.Wykonaj(baza, QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idSpraw});
     if (jest.next() && jest.value(0).toInt() > 0) {
         if (nazwy.isEmpty())
             return;
-        baza->exec(QStringLiteral("UPDATE QVSPRAWOZDPODPISY SET %1 = ? WHERE IDSPRAW = ?").arg(nazwy.join(QStringLiteral(" = ?, "))),
+        polecenia.Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWOZDPODPISY SET %1 = ? WHERE IDSPRAW = ?").arg(nazwy.join(QStringLiteral(" = ?, "))),
                    wartosci + QVariantList{idSpraw});
         return;
     }
     QVariantMap w;
     for (qsizetype i = 0; i < nazwy.size(); ++i)
         w.insert(nazwy[i], wartosci[i]);
-    WstawKopie(baza, QStringLiteral("QVSPRAWOZDPODPISY"), w, {{QStringLiteral("IDSPRAW"), idSpraw}});
+    WstawKopie(polecenia, baza, QStringLiteral("QVSPRAWOZDPODPISY"), w, {{QStringLiteral("IDSPRAW"), idSpraw}});
 }
 
 namespace {
@@ -295,7 +269,7 @@ bool RowneWartosci(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-bool DaneZgodne(db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw)
+bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw)
 {
     const QString tabelaBufora = TabelaBuforaLadowania(typ);
     const QString tabelaBazy = TabelaBazyLadowania(typ);
@@ -303,9 +277,10 @@ bool DaneZgodne(db::Connection* baza, db::Connection* bufor, int bufId, const QS
         return true;
     const QStringList kolumny = Kolumny(bufor, tabelaBufora);
     const QString klucz = kolumny.value(0);
-    const QList<QVariantMap> b = WierszeBufora(bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
-    QSqlQuery q = baza->exec(QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, klucz), {idSpraw});
+    const QList<QVariantMap> b = WierszeBufora(polecenia, bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
+    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, klucz), {idSpraw});
     const QList<QVariantMap> d = Wiersze(q);
+    q.finish();
     if (b.size() != d.size())
         return false;
     for (qsizetype i = 0; i < b.size(); ++i)
@@ -336,6 +311,21 @@ int Liczba(const QVariant& v)
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok);
     return ok ? n : 0;
+}
+
+// A chapter, section or paragraph of controls, spaces, punctuation and digits alone (or none),
+// as the codes of the classification are: such texts sort alike under the file's RTRIM collation
+// and the Polish one.
+bool KodBezLiter(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    for (const QChar c : *static_cast<const QString*>(v.constData()))
+        if (c.unicode() > u'@')
+            return false;
+    return true;
 }
 
 // The sum rows of the version are deleted before.
@@ -384,35 +374,51 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
     // would take them; read straight from the engine, each value only when it is asked for (a
-    // report's rows were most of the load's reading when every row was copied whole).
-    const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
-                                       "AND STATUS = '0' ORDER BY DZIAL, ROZDZIAL, PAR, PAR4, IDD")
-                            .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela);
-    db::RowStream q(baza, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
-    std::optional<Grupa> grupa;
-    QString kluczGrupy;
-    while (q.next()) {
-        const QVariant dzial = q.value(4), rozdzial = q.value(5);
-        const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
-        if (!grupa || klucz != kluczGrupy) {
-            if (grupa)
-                zapisz(*grupa);
-            grupa = Grupa{q.value(0), q.value(1), q.value(2), q.value(3), dzial, rozdzial,
-                          qint64(Liczba(dzial)) + Liczba(rozdzial), std::vector<double>(size_t(ileSum), 0.0),
-                          std::vector<bool>(size_t(ileSum), false)};
-            kluczGrupy = klucz;
+    // report's rows were most of the load's reading when every row was copied whole). The groups
+    // are kept until the last row: with tylkoKody a row whose chapter, section or paragraph is
+    // not a code (KodBezLiter) ends the reading, false, and nothing is written.
+    std::vector<Grupa> grupy;
+    const auto czytaj = [&](const QString& porzadek, bool tylkoKody) {
+        grupy.clear();
+        const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
+                                           "AND STATUS = '0' ORDER BY %3")
+                                .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela, porzadek);
+        db::RowStream q(baza, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
+        QString kluczGrupy;
+        while (q.next()) {
+            const QVariant dzial = q.value(4), rozdzial = q.value(5), par = q.value(6), par4 = q.value(7);
+            if (tylkoKody && !(KodBezLiter(dzial) && KodBezLiter(rozdzial) && KodBezLiter(par) && KodBezLiter(par4)))
+                return false;
+            const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
+            if (grupy.empty() || klucz != kluczGrupy) {
+                grupy.push_back(Grupa{q.value(0), q.value(1), q.value(2), q.value(3), dzial, rozdzial,
+                                      qint64(Liczba(dzial)) + Liczba(rozdzial), std::vector<double>(size_t(ileSum), 0.0),
+                                      std::vector<bool>(size_t(ileSum), false)});
+                kluczGrupy = klucz;
+            }
+            Grupa& grupa = grupy.back();
+            grupa.apar += Liczba(par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString()));
+            for (qsizetype i = 0; i < ileSum; ++i) {
+                const QVariant r = q.value(int(8 + i));
+                if (r.isNull())
+                    continue;
+                grupa.suma[size_t(i)] += r.toDouble();
+                grupa.jest[size_t(i)] = true;
+            }
         }
-        grupa->apar += Liczba(q.value(6).toString().trimmed() + (zPar4 ? q.value(7).toString().trimmed() : QString()));
-        for (qsizetype i = 0; i < ileSum; ++i) {
-            const QVariant r = q.value(int(8 + i));
-            if (r.isNull())
-                continue;
-            grupa->suma[size_t(i)] += r.toDouble();
-            grupa->jest[size_t(i)] = true;
-        }
-    }
-    if (grupa)
-        zapisz(*grupa);
+        return true;
+    };
+    const QString porzadekPolski = QStringLiteral("DZIAL, ROZDZIAL, PAR, PAR4, IDD");
+    // In the embedded file the index's own collation orders codes as the Polish order does
+    // (SqlitePolish.cpp): the rows then come from the index as they stand, with no sort by the
+    // Polish collation. A chapter, section or paragraph of any other text reads them again in
+    // the Polish order.
+    const QString porzadekIndeksu = QStringLiteral("DZIAL COLLATE %1, ROZDZIAL COLLATE %1, PAR COLLATE %1, PAR4 COLLATE %1, IDD")
+                                        .arg(QLatin1String(db::kSqliteTextCollation));
+    if (baza->isServer() || !czytaj(porzadekIndeksu, true))
+        czytaj(porzadekPolski, false);
+    for (const Grupa& g : grupy)
+        zapisz(g);
 }
 
 } // namespace
@@ -423,7 +429,7 @@ void TdtmUnArchQV::UsunWierszeWersji(const QString& tabela, int idSpraw)
         m_tabeleNowejWersji.insert(tabela);
         return;
     }
-    dtmMainQV->DB_QV()->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
+    Polecenia().Wykonaj(dtmMainQV->DB_QV(), QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ?").arg(tabela), {idSpraw});
 }
 
 bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
@@ -435,9 +441,9 @@ bool TdtmUnArchQV::PrzepiszWiersz(const QString& kod, int idSpraw)
     UsunWierszeWersji(tabela, idSpraw);
     const QString klucz = Kolumny(m_dbi, tabelaBufora).value(0);
     const QList<QVariantMap> wiersze =
-        WierszeBufora(m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz);
+        WierszeBufora(Polecenia(), m_dbi, tabelaBufora, m_bufId, QStringLiteral("IDSPRAW = ?"), {PoleBufora("IDSPRAW")}, klucz);
     if (!wiersze.isEmpty())
-        WstawKopie(baza, tabela, wiersze.last(), {{QStringLiteral("IDSPRAW"), idSpraw}});
+        WstawKopie(Polecenia(), baza, tabela, wiersze.last(), {{QStringLiteral("IDSPRAW"), idSpraw}});
     return true;
 }
 
@@ -448,7 +454,7 @@ bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
         return false;
     db::Connection* baza = dtmMainQV->DB_QV();
     UsunWierszeWersji(tabela, idSpraw);
-    KopiujWiersze(baza, m_dbi, m_bufId, tabelaBufora, tabela, PoleBufora("IDSPRAW").toInt(), {{QStringLiteral("IDSPRAW"), idSpraw}},
+    KopiujWiersze(Polecenia(), baza, m_dbi, m_bufId, tabelaBufora, tabela, PoleBufora("IDSPRAW").toInt(), {{QStringLiteral("IDSPRAW"), idSpraw}},
                   TabelaBuforaWBazie(tabelaBufora));
     if (kod == u"D" || kod == u"W") {
         const QString rok = PoleBufora("ROK").toString().trimmed();
@@ -483,7 +489,7 @@ bool TdtmUnArchQV::PrzepiszUwagi(int idSpraw)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
     UsunWierszeWersji(QStringLiteral("QVUWAGI"), idSpraw);
-    KopiujWiersze(baza, m_dbi, m_bufId, QStringLiteral("BUF_QVUWAGI"), QStringLiteral("QVUWAGI"), PoleBufora("IDSPRAW").toInt(),
+    KopiujWiersze(Polecenia(), baza, m_dbi, m_bufId, QStringLiteral("BUF_QVUWAGI"), QStringLiteral("QVUWAGI"), PoleBufora("IDSPRAW").toInt(),
                   {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("IDU"), 0}}, TabelaBuforaWBazie(QStringLiteral("BUF_QVUWAGI")));
     return true;
 }
@@ -493,7 +499,7 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
     db::Connection* baza = dtmMainQV->DB_QV();
     const int idSpraw = m_idWersji;
     const int idBufora = PoleBufora("IDSPRAW").toInt();
-    QSqlQuery v = baza->exec(QStringLiteral("SELECT TYPSPR, WERSJA, PODTYP, CZAST FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
+    QSqlQuery& v = Polecenia().Wykonaj(baza, QStringLiteral("SELECT TYPSPR, WERSJA, PODTYP, CZAST FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
     if (!v.next())
         throw Exception(QStringLiteral("Brak wersji sprawozdania %1.").arg(idSpraw));
     const QString typ = v.value(0).toString().trimmed();
@@ -501,7 +507,7 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
     int wersja = v.value(1).toInt();
     if (wersja < wersjaB) {
         wersja = wersjaB;
-        baza->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ? WHERE ID_QV = ? AND ID_VEK = ? AND ROK = ? AND OKRES = ? AND OKRES2 = ? "
+        Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ? WHERE ID_QV = ? AND ID_VEK = ? AND ROK = ? AND OKRES = ? AND OKRES2 = ? "
                                   "AND TYPSPR = ? AND PODTYP = ? AND CZAST = ?"),
                    {wersja, PoleBufora("ID_QV").toInt(), PoleBufora("ID_VEK").toInt(), PoleBufora("ROK"), PoleBufora("OKRES"),
                     PoleBufora("OKRES2").toInt(), typ, v.value(2).toInt(), v.value(3).toInt()});
@@ -518,26 +524,26 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
         ustaw << k + QStringLiteral(" = ?");
         wartosci << Buforowany().value(k);
     }
-    baza->exec(QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(ustaw.join(QStringLiteral(", "))), wartosci + QVariantList{idSpraw});
+    Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(ustaw.join(QStringLiteral(", "))), wartosci + QVariantList{idSpraw});
 
     // Parameters with the export and import dates.
-    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDPARAMS WHERE IDSPRAW = ?"), {idSpraw});
-    for (const QVariantMap& p : WierszeBufora(m_dbi, QStringLiteral("BUF_QVSPRAWOZDPARAMS"), m_bufId, QStringLiteral("IDSPRAW = ?"),
+    UsunWierszeWersji(QStringLiteral("QVSPRAWOZDPARAMS"), idSpraw);
+    for (const QVariantMap& p : WierszeBufora(Polecenia(), m_dbi, QStringLiteral("BUF_QVSPRAWOZDPARAMS"), m_bufId, QStringLiteral("IDSPRAW = ?"),
                                               {idBufora}, QStringLiteral("IDSPRAWOZDPARAMS"))) {
         const QString nazwa = p.value(QStringLiteral("NAZWA")).toString().trimmed();
         if (nazwa != u"DATA_EKPORT" && nazwa != u"DATA_IMPORT")
-            WstawKopie(baza, QStringLiteral("QVSPRAWOZDPARAMS"), p, {{QStringLiteral("IDSPRAW"), idSpraw}});
+            WstawKopie(Polecenia(), baza, QStringLiteral("QVSPRAWOZDPARAMS"), p, {{QStringLiteral("IDSPRAW"), idSpraw}});
     }
     const QString parametr = QStringLiteral("INSERT INTO QVSPRAWOZDPARAMS (IDSPRAW, NAZWA, WARTOSC, OPIS) VALUES (?, ?, ?, ?)");
-    baza->exec(parametr, {idSpraw, QStringLiteral("DATA_EKPORT"), DzienSeryjny(PoleBufora("DATAWYSLANIA")),
+    Polecenia().Wykonaj(baza, parametr, {idSpraw, QStringLiteral("DATA_EKPORT"), DzienSeryjny(PoleBufora("DATAWYSLANIA")),
                           QStringLiteral("Data eksportu sprawozdania z jednostki")});
-    baza->exec(parametr, {idSpraw, QStringLiteral("DATA_IMPORT"), DzienSeryjny(QDate::currentDate()), QStringLiteral("Data importu  sprawozdania")});
+    Polecenia().Wykonaj(baza, parametr, {idSpraw, QStringLiteral("DATA_IMPORT"), DzienSeryjny(QDate::currentDate()), QStringLiteral("Data importu  sprawozdania")});
 
     // Errors.
-    baza->exec(QStringLiteral("DELETE FROM QVBLEDY WHERE IDSPRAW = ?"), {idSpraw});
+    UsunWierszeWersji(QStringLiteral("QVBLEDY"), idSpraw);
     for (const QVariantMap& b :
-         WierszeBufora(m_dbi, QStringLiteral("BUF_QVBLEDY"), m_bufId, QStringLiteral("IDSPRAW = ?"), {idBufora}, QStringLiteral("IDSPRAW, POLE, IDBL")))
-        WstawKopie(baza, QStringLiteral("QVBLEDY"), b, {{QStringLiteral("IDSPRAW"), idSpraw}});
+         WierszeBufora(Polecenia(), m_dbi, QStringLiteral("BUF_QVBLEDY"), m_bufId, QStringLiteral("IDSPRAW = ?"), {idBufora}, QStringLiteral("IDSPRAW, POLE, IDBL")))
+        WstawKopie(Polecenia(), baza, QStringLiteral("QVBLEDY"), b, {{QStringLiteral("IDSPRAW"), idSpraw}});
 
     // Position rows by the stored type.
     static const QStringList zbiory{QStringLiteral("D"),  QStringLiteral("W"),  QStringLiteral("RB30"), QStringLiteral("RB31"),
@@ -567,12 +573,12 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
         PrzepiszUwagi(idSpraw);
 
     // The dates the unit left empty, the marker and the data source.
-    QSqlQuery n = baza->exec(QStringLiteral("SELECT DAT_SKW, DATAROZP, ZDARZIMP, ZRODLODAN FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
+    QSqlQuery& n = Polecenia().Wykonaj(baza, QStringLiteral("SELECT DAT_SKW, DATAROZP, ZDARZIMP, ZRODLODAN FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idSpraw});
     n.next();
     QStringList zmiany{QStringLiteral("ZDARZIMP = 2")};
     QVariantList nowe;
     if (!Data(n.value(0)).isValid() && !TabelaBazyLadowania(typ).isEmpty()) {
-        QSqlQuery m = baza->exec(QStringLiteral("SELECT MAX(DAT_SKW) FROM %1 WHERE IDSPRAW = ?").arg(TabelaBazyLadowania(typ)), {idSpraw});
+        QSqlQuery& m = Polecenia().Wykonaj(baza, QStringLiteral("SELECT MAX(DAT_SKW) FROM %1 WHERE IDSPRAW = ?").arg(TabelaBazyLadowania(typ)), {idSpraw});
         if (m.next() && !m.value(0).isNull()) {
             zmiany << QStringLiteral("DAT_SKW = ?");
             nowe << m.value(0);
@@ -593,12 +599,12 @@ bool TdtmUnArchQV::ZapiszNaglowekIDane()
         zmiany << QStringLiteral("ZRODLODAN = ?");
         nowe << QStringLiteral("D");
     }
-    baza->exec(QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(zmiany.join(QStringLiteral(", "))), nowe + QVariantList{idSpraw});
+    Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWOZD SET %1 WHERE IDSPRAW = ?").arg(zmiany.join(QStringLiteral(", "))), nowe + QVariantList{idSpraw});
 
-    PrzepiszPodpisujacych(baza, m_dbi, m_bufId, idBufora, idSpraw);
+    PrzepiszPodpisujacych(Polecenia(), baza, m_dbi, m_bufId, idBufora, idSpraw);
     // An overwrite replaces the XML and signature rows of the version.
-    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS WHERE IDSPRAW = ?"), {idSpraw});
-    baza->exec(QStringLiteral("DELETE FROM QVSPRAWOZDXML WHERE IDSPRAW = ?"), {idSpraw});
+    UsunWierszeWersji(QStringLiteral("QVSPRAWOZDEPODPIS"), idSpraw);
+    UsunWierszeWersji(QStringLiteral("QVSPRAWOZDXML"), idSpraw);
     if (!PrzepiszPodpisyXml(idSpraw, idBufora))
         throw Exception(QStringLiteral("Nie udało się przepisać podpisów sprawozdania."));
     return true;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -70,11 +71,40 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, matches ? 1 : 0);
 }
 
+// Whether every byte is at most '@': controls, the space, punctuation and digits (codes, numbers,
+// chapters and paragraphs). Each of these characters is a letter of its own in the Polish order,
+// placed by its code and without variants, and none is part of a longer UTF-8 sequence.
+bool belowLetters(const unsigned char* text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (text[i] > '@')
+            return false;
+    return true;
+}
+
+int withoutTrailingSpaces(const unsigned char* text, int length)
+{
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
+
 int compareFunction(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
     // Index look-ups compare equal keys most of the time: identical bytes are equal text.
     if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0)
         return 0;
+    // Texts of such characters alone sort as their bytes do once trailing spaces are set aside,
+    // a text before the longer ones it begins; sorting rows by their codes then decodes nothing.
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    if (belowLetters(x, lengthA) && belowLetters(y, lengthB)) {
+        const int n = withoutTrailingSpaces(x, lengthA), m = withoutTrailingSpaces(y, lengthB);
+        const int common = std::min(n, m);
+        if (const int byBytes = common > 0 ? std::memcmp(x, y, size_t(common)) : 0)
+            return byBytes < 0 ? -1 : 1;
+        return n == m ? 0 : (n < m ? -1 : 1);
+    }
     return text::compareCollated(QString::fromUtf8(static_cast<const char*>(a), lengthA),
                                  QString::fromUtf8(static_cast<const char*>(b), lengthB));
 }

@@ -4,6 +4,7 @@
 #include "PolishCases.h"
 
 #include "platform/db/SqlitePolish.h"
+#include "platform/text/PolishText.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -88,6 +89,9 @@ void TestSqlitePolish::caseMapping()
 void TestSqlitePolish::orderByCollation_data()
 {
     PolishCases::addSortedListRows();
+    // Codes, numbers and punctuation sort by their bytes; a letter or '[' beside them does not.
+    QTest::newRow("codes") << QStringList{"",    " 1",  "!",  "0",   "0 1", "0-1", "0.5", "01",  "1",  "1 2", "1/2",
+                                          "10",  "100", "11", "1@",  "1a",  "1ą",  "1[",  "2",   "9",  "9:9", "@",  "a"};
 }
 
 void TestSqlitePolish::orderByCollation()
@@ -103,6 +107,9 @@ void TestSqlitePolish::orderByCollation()
         query.addBindValue(expected[i]);
         QVERIFY(query.exec());
     }
+
+    for (qsizetype i = 1; i < expected.size(); ++i)
+        QVERIFY2(text::compareCollated(expected[i - 1], expected[i]) < 0, qPrintable(expected[i]));
 
     QStringList byColumn;
     QVERIFY(query.exec("SELECT NAZWA FROM NAZWY ORDER BY NAZWA"));
@@ -127,6 +134,10 @@ void TestSqlitePolish::equalityByCollation()
     }
     QCOMPARE(scalar("SELECT COUNT(*) FROM MIASTA WHERE NAZWA = ?", {"Łódź "}), QVariant(1));
     QCOMPARE(scalar("SELECT COUNT(*) FROM MIASTA WHERE NAZWA = ?", {"ŁÓDŹ"}), QVariant(0));
+    // Trailing spaces count for nothing, also among codes.
+    QCOMPARE(scalar("SELECT ? = ? COLLATE PXW_PLK", {"801  ", "801"}), QVariant(1));
+    QCOMPARE(scalar("SELECT ? < ? COLLATE PXW_PLK", {"801 ", "801!"}), QVariant(1));
+    QCOMPARE(scalar("SELECT ? < ? COLLATE PXW_PLK", {"80 ", "801"}), QVariant(1));
 }
 
 void TestSqlitePolish::like_data()

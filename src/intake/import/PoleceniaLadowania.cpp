@@ -1,0 +1,79 @@
+#include "PoleceniaLadowania.h"
+
+#include "platform/db/Connection.h"
+
+#include <QSqlError>
+
+namespace ladowanie {
+
+namespace {
+
+constexpr size_t kNajwiecejMiedzyLadowaniami = 256;
+
+} // namespace
+
+PoleceniaLadowania::~PoleceniaLadowania()
+{
+    Zwolnij();
+}
+
+QSqlQuery& PoleceniaLadowania::Wykonaj(db::Connection* baza, const QString& sql, const QVariantList& wartosci)
+{
+    if (baza->isServer() && !baza->inTransaction() && !baza->keepsServerTransaction()) {
+        m_jednorazowe.push_back(std::make_unique<QSqlQuery>(baza->exec(sql, wartosci)));
+        return *m_jednorazowe.back();
+    }
+    const quint64 transakcja = baza->isServer() ? baza->statementGeneration() : 0;
+    Wpis& w = m_wpisy[QString::number(quintptr(baza), 16) + u'|' + sql];
+    if (!w.zapytanie || w.baza != baza || w.otwarcie != baza->openGeneration() || w.transakcja != transakcja) {
+        w.zapytanie.reset();
+        auto q = std::make_unique<QSqlQuery>(baza->database());
+        q->setForwardOnly(true);
+        if (!q->prepare(baza->engineSql(sql)))
+            db::Connection::throwError(q->lastError(), sql, baza->subject());
+        w.baza = baza;
+        w.otwarcie = baza->openGeneration();
+        w.transakcja = transakcja;
+        w.zapytanie = std::move(q);
+    }
+    QSqlQuery& q = *w.zapytanie;
+    for (int i = 0; i < wartosci.size(); ++i)
+        q.bindValue(i, baza->toEngineValue(wartosci[i]));
+    if (!q.exec()) {
+        const QSqlError blad = q.lastError();
+        // A failed run may leave the statement unusable: the next one prepares it again.
+        w.zapytanie.reset();
+        db::Connection::throwError(blad, sql, baza->subject());
+    }
+    if (!q.isSelect())
+        baza->statementRanOutsideTransaction();
+    return q;
+}
+
+void PoleceniaLadowania::Zakoncz()
+{
+    m_jednorazowe.clear();
+    // A load's texts are a few dozen; whatever makes them many (column lists that vary from unit
+    // to unit) keeps no more than this between loads.
+    if (m_wpisy.size() > kNajwiecejMiedzyLadowaniami) {
+        m_wpisy.clear();
+        return;
+    }
+    for (auto it = m_wpisy.begin(); it != m_wpisy.end();) {
+        Wpis& w = it->second;
+        if (!w.zapytanie || !w.baza || w.baza->isServer()) {
+            it = m_wpisy.erase(it);
+            continue;
+        }
+        w.zapytanie->finish();
+        ++it;
+    }
+}
+
+void PoleceniaLadowania::Zwolnij()
+{
+    m_jednorazowe.clear();
+    m_wpisy.clear();
+}
+
+} // namespace ladowanie

@@ -1,0 +1,56 @@
+#pragma once
+// The statements of the intake's loads, kept prepared by their text from one report and one load
+// to the next: every report's load runs the same thirty or so statements on the database and on
+// the buffer as the one before it, and preparing each anew was near a tenth of the load.
+
+#include <QPointer>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace ladowanie {
+
+class PoleceniaLadowania {
+public:
+    PoleceniaLadowania() = default;
+    ~PoleceniaLadowania();
+    PoleceniaLadowania(const PoleceniaLadowania&) = delete;
+    PoleceniaLadowania& operator=(const PoleceniaLadowania&) = delete;
+
+    // Runs the statement of this text on the connection with the values bound (as Connection::exec
+    // does, the text made the engine's) and gives it for reading until the same text runs again.
+    // The statement kept for the text serves while it was prepared on this opening of the
+    // connection and, on the server, in the server's transaction now running; else it is prepared
+    // anew. On the server a statement outside a transaction is not kept: the driver gives it a
+    // transaction of its own. Throws db::Error on failure.
+    QSqlQuery& Wykonaj(db::Connection* baza, const QString& sql, const QVariantList& wartosci = {});
+    // Every kept statement ends its reading, so that no cursor holds a table or the attached
+    // buffer; on the server they go, as their transaction ends with the load, and so do all of
+    // them when more than a few hundred texts are kept.
+    void Zakoncz();
+    // Every statement goes: before the buffer is attached anew or detached, and when the module
+    // ends.
+    void Zwolnij();
+
+private:
+    struct Wpis {
+        QPointer<db::Connection> baza;
+        quint64 otwarcie = 0;
+        quint64 transakcja = 0;
+        std::unique_ptr<QSqlQuery> zapytanie;
+    };
+    // By the connection and the text.
+    std::map<QString, Wpis> m_wpisy;
+    // The statements that are not kept, until the load ends.
+    std::vector<std::unique_ptr<QSqlQuery>> m_jednorazowe;
+};
+
+} // namespace ladowanie
