@@ -10,13 +10,8 @@ namespace xml::input {
 namespace {
 
 // Enough of a text or value for its quote to show that it goes on.
-constexpr qsizetype kStartLength = text::kQuoteLimit + 1;
-
-void keepStart(QString& start, QChar c)
-{
-    if (start.size() < kStartLength)
-        start += c;
-}
+constexpr qsizetype kStartLength = Beginning::Size;
+static_assert(kStartLength == text::kQuoteLimit + 1);
 
 bool isSpace(QChar c)
 {
@@ -66,6 +61,24 @@ inline bool blank(char16_t u)
     return u == u'\t' || u == u'\n' || u == u'\r';
 }
 
+// Passes over the plain characters of [p, stop) up to the first that isStop names, and, where
+// blanksPass, over the blanks among them, counting their lines; where it stopped. The runs of
+// plain characters between blanks touch nothing but the pointer.
+template <typename Stop>
+inline const char16_t* passOver(const char16_t* p, const char16_t* const stop, LineCount& lines, bool blanksPass, Stop isStop)
+{
+    for (;;) {
+        const char16_t* const from = p;
+        while (p < stop && plain(*p) && !isStop(*p))
+            ++p;
+        if (p != from)
+            lines.addOther();
+        if (p == stop || !blanksPass || !blank(*p))
+            return p;
+        lines.add(QChar(*p++));
+    }
+}
+
 } // namespace
 
 // The long stretches of a package (texts, element names, end tags, and the "<", "</" and ">" between
@@ -80,20 +93,14 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
         case State::Content: {
             const qint64 line = m_lines.line();
             const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_textLimit - m_text, 0));
-            while (p < stop) {
-                const char16_t u = *p;
-                if (plain(u) ? u == u'<' || u == u'&' : !blank(u))
-                    break;
-                m_lines.add(QChar(u));
-                ++p;
-            }
+            p = passOver(p, stop, m_lines, true, [](char16_t u) { return u == u'<' || u == u'&'; });
             if (const qsizetype n = p - from; n > 0) {
                 if (m_text == 0) {
                     m_textLine = line;
-                    m_textStart.resize(0);
+                    m_textStart.clear();
                 }
                 if (m_text < kStartLength)
-                    m_textStart.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_text)));
+                    m_textStart.append(QStringView(from, n));
                 m_text += n;
             }
             if (p == end || *p != u'<' || m_markupLimit < 1)
@@ -112,7 +119,7 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
                 m_state = State::EndTag;
             } else {
                 m_state = State::StartName;
-                m_name.resize(0);
+                m_name.clear();
                 m_name.append(QChar(u));
                 m_attributes = 0;
                 m_slash = false;
@@ -125,16 +132,11 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
         case State::EndTag: {
             const bool name = m_state == State::StartName;
             const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_markupLimit - m_markup, 0));
-            while (p < stop) {
-                const char16_t u = *p;
-                if (plain(u) ? u == u'>' || (name && (u == u' ' || u == u'/')) : name || !blank(u))
-                    break;
-                m_lines.add(QChar(u));
-                ++p;
-            }
+            p = name ? passOver(p, stop, m_lines, false, [](char16_t u) { return u == u'>' || u == u' ' || u == u'/'; })
+                     : passOver(p, stop, m_lines, true, [](char16_t u) { return u == u'>'; });
             const qsizetype n = p - from;
-            if (name && m_name.size() < kStartLength)
-                m_name.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_name.size())));
+            if (name)
+                m_name.append(QStringView(from, n));
             m_markup += n;
             if (p == end || *p != u'>')
                 return p;
@@ -144,7 +146,7 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
             } else {
                 m_state = State::Content;
                 m_text = 0;
-                m_textElement.resize(0);
+                m_textElement.clear();
             }
             m_lines.add(QChar(*p++));
             break;
@@ -214,7 +216,7 @@ inline bool MarkupScan::step(QChar c)
             m_marks = 0;
         } else {
             m_state = State::StartName;
-            m_name.resize(0);
+            m_name.clear();
             m_name.append(c);
             m_attributes = 0;
             m_slash = false;
@@ -229,7 +231,7 @@ inline bool MarkupScan::step(QChar c)
             m_state = State::InTag;
             m_slash = c == u'/';
         } else {
-            keepStart(m_name, c);
+            m_name.append(c);
         }
         return markupCharacter();
     case State::InTag:
@@ -250,7 +252,8 @@ inline bool MarkupScan::step(QChar c)
             m_slash = false;
             if (c != u'=') {
                 m_state = State::AttributeName;
-                m_attribute = c;
+                m_attribute.clear();
+                m_attribute.append(c);
                 if (++m_attributes > m_attributeLimit)
                     return refuse(Fault::What::Attributes);
             }
@@ -261,7 +264,7 @@ inline bool MarkupScan::step(QChar c)
             m_state = State::InTag;
             return step(c);
         }
-        keepStart(m_attribute, c);
+        m_attribute.append(c);
         return markupCharacter();
     case State::Value:
         if (c == m_quote) {
@@ -270,7 +273,7 @@ inline bool MarkupScan::step(QChar c)
         }
         if (c == u'&')
             m_state = State::ValueReference;
-        keepStart(m_valueStart, c);
+        m_valueStart.append(c);
         if (++m_value > m_textLimit)
             return refuse(Fault::What::AttributeValue);
         return markupCharacter();
@@ -282,7 +285,7 @@ inline bool MarkupScan::step(QChar c)
         if (c == u'>') {
             m_state = State::Content;
             m_text = 0;
-            m_textElement.resize(0);  // the text after an end tag is its parent's, which is not kept
+            m_textElement.clear();  // the text after an end tag is its parent's, which is not kept
             return true;
         }
         return markupCharacter();
@@ -346,10 +349,10 @@ inline bool MarkupScan::textCharacter(QChar c)
 {
     if (m_text == 0) {
         m_textLine = m_lines.line();
-        m_textStart.resize(0);
+        m_textStart.clear();
     }
     if (m_text < kStartLength)
-        m_textStart += c;
+        m_textStart.append(c);
     return ++m_text <= m_textLimit || refuse(Fault::What::Text);
 }
 
@@ -376,9 +379,9 @@ void MarkupScan::closeTag()
     m_state = State::Content;
     m_text = 0;
     // Copied into its own room, which the next tag's name does not need again.
-    m_textElement.resize(0);
+    m_textElement.clear();
     if (!m_slash)
-        m_textElement.append(m_name);
+        m_textElement.append(m_name.view());
 }
 
 Fault MarkupScan::fault() const
@@ -389,22 +392,22 @@ Fault MarkupScan::fault() const
     switch (m_what) {
     case Fault::What::Text:
         f.line = m_textLine;
-        f.element = m_textElement;
-        f.start = m_textStart;
+        f.element = m_textElement.toString();
+        f.start = m_textStart.toString();
         break;
     case Fault::What::AttributeValue:
         f.line = m_valueLine;
-        f.element = m_name;
-        f.attribute = m_attribute;
-        f.start = m_valueStart;
+        f.element = m_name.toString();
+        f.attribute = m_attribute.toString();
+        f.start = m_valueStart.toString();
         break;
     case Fault::What::Attributes:
-        f.element = m_name;
+        f.element = m_name.toString();
         break;
     case Fault::What::Markup:
         if (m_state == State::StartName || m_state == State::InTag || m_state == State::AttributeName
             || m_state == State::Value || m_state == State::ValueReference)
-            f.element = m_name;
+            f.element = m_name.toString();
         break;
     case Fault::What::Character:
         f.character = m_refused;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace xml {
 
@@ -26,8 +27,20 @@ public:
     {
         if (!m_valid)
             return;
-        for (const char c : bytes) {
-            const uchar b = uchar(c);
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        while (p < end) {
+            if (m_need == 0) {
+                // Most of a package is ASCII: eight bytes at a time while none has its high bit.
+                for (quint64 w; end - p >= 8; p += 8) {
+                    std::memcpy(&w, p, 8);
+                    if (w & 0x8080808080808080ULL)
+                        break;
+                }
+                if (p == end)
+                    break;
+            }
+            const uchar b = uchar(*p++);
             if (m_need > 0) {
                 if (b < m_low || b > m_high) {
                     m_valid = false;
@@ -286,6 +299,8 @@ Reader::Reader(const QString& path, qint64 sizeLimit) : m(std::make_unique<State
         if (isUtf8Name(m->encoding)) {
             m->decoder = QStringDecoder(QStringConverter::Utf8);
             m->mustBeUtf8 = true;
+            // Fixes the parser on UTF-8 whatever the declaration says, as a text fed to it would.
+            m->xml.addData(QString());
         } else {
             // By name, so that the code pages Qt knows through ICU (windows-1250) are found too.
             m->decoder = QStringDecoder(m->encoding.toLatin1().constData());
@@ -362,7 +377,12 @@ void Reader::feed()
         s.textStart += drop;
     }
     s.text += decoded;
-    s.xml.addData(decoded);
+    // Checked UTF-8 goes to the parser as it came, which decodes it as its own input; a text would
+    // be encoded back into UTF-8 first. The parser's encoding is fixed before the first bytes.
+    if (s.mustBeUtf8)
+        s.xml.addData(bytes);
+    else
+        s.xml.addData(decoded);
 }
 
 QXmlStreamReader::TokenType Reader::next()
