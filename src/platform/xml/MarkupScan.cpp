@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace xml::input {
 
 namespace {
@@ -61,16 +65,39 @@ inline bool blank(char16_t u)
     return u == u'\t' || u == u'\n' || u == u'\r';
 }
 
-// Passes over the plain characters of [p, stop) up to the first that isStop names, and, where
+// The first character of [p, stop) that is not plain or is one of a, b and c (0: none, as NUL is
+// not plain anyway); eight at a time where the processor has SSE2.
+inline const char16_t* plainRun(const char16_t* p, const char16_t* const stop, char16_t a, char16_t b, char16_t c)
+{
+#if defined(__SSE2__)
+    // Unsigned ranges through signed compares: each unit with its top bit flipped.
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    const __m128i belowSpace = _mm_set1_epi16(short(0x20 ^ 0x8000));
+    const __m128i lastPlain = _mm_set1_epi16(short(0xD7FF ^ 0x8000));
+    const __m128i sa = _mm_set1_epi16(short(a)), sb = _mm_set1_epi16(short(b)), sc = _mm_set1_epi16(short(c));
+    for (; stop - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i flipped = _mm_xor_si128(v, flip);
+        const __m128i notPlain = _mm_or_si128(_mm_cmplt_epi16(flipped, belowSpace), _mm_cmpgt_epi16(flipped, lastPlain));
+        const __m128i stops = _mm_or_si128(_mm_cmpeq_epi16(v, sa), _mm_or_si128(_mm_cmpeq_epi16(v, sb), _mm_cmpeq_epi16(v, sc)));
+        if (const int found = _mm_movemask_epi8(_mm_or_si128(notPlain, stops)))
+            return p + (__builtin_ctz(unsigned(found)) >> 1);
+    }
+#endif
+    while (p < stop && plain(*p) && *p != a && *p != b && *p != c)
+        ++p;
+    return p;
+}
+
+// Passes over the plain characters of [p, stop) up to the first of a, b and c, and, where
 // blanksPass, over the blanks among them, counting their lines; where it stopped. The runs of
 // plain characters between blanks touch nothing but the pointer.
-template <typename Stop>
-inline const char16_t* passOver(const char16_t* p, const char16_t* const stop, LineCount& lines, bool blanksPass, Stop isStop)
+inline const char16_t* passOver(const char16_t* p, const char16_t* const stop, LineCount& lines, bool blanksPass, char16_t a, char16_t b = 0,
+                                char16_t c = 0)
 {
     for (;;) {
         const char16_t* const from = p;
-        while (p < stop && plain(*p) && !isStop(*p))
-            ++p;
+        p = plainRun(p, stop, a, b, c);
         if (p != from)
             lines.addOther();
         if (p == stop || !blanksPass || !blank(*p))
@@ -93,7 +120,7 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
         case State::Content: {
             const qint64 line = m_lines.line();
             const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_textLimit - m_text, 0));
-            p = passOver(p, stop, m_lines, true, [](char16_t u) { return u == u'<' || u == u'&'; });
+            p = passOver(p, stop, m_lines, true, u'<', u'&');
             if (const qsizetype n = p - from; n > 0) {
                 if (m_text == 0) {
                     m_textLine = line;
@@ -132,8 +159,7 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
         case State::EndTag: {
             const bool name = m_state == State::StartName;
             const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_markupLimit - m_markup, 0));
-            p = name ? passOver(p, stop, m_lines, false, [](char16_t u) { return u == u'>' || u == u' ' || u == u'/'; })
-                     : passOver(p, stop, m_lines, true, [](char16_t u) { return u == u'>'; });
+            p = name ? passOver(p, stop, m_lines, false, u'>', u' ', u'/') : passOver(p, stop, m_lines, true, u'>');
             const qsizetype n = p - from;
             if (name)
                 m_name.append(QStringView(from, n));

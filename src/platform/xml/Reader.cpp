@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace xml {
 
@@ -251,6 +252,9 @@ struct Reader::State {
     bool inTail = false;
     MarkupScan scan{TextLimit, AttributeLimit, MarkupLimit};
     Names names;
+    // The children's names of the element readChildTexts read last, by place (at most 256): the
+    // rows of a package name theirs alike, so the next element's are most likely the same.
+    std::vector<QString> childNames;
 
     Error encodingError(const QString& message, const QString& what) const
     {
@@ -592,31 +596,52 @@ void Reader::readChildTexts(const std::function<void(const QString& name, const 
     State& s = *m;
     if (!s.xml.isStartElement())
         return;
+    constexpr size_t kPlaces = 256;
+    static const QString kNoText;  // an empty child's, as Element::text() gives it
+    s.childNames.reserve(kPlaces);  // the names stay where they are while a child is read
     const QString outer = s.names.of(s.xml.qualifiedName());
     int depth = 0;  // 1 inside a child, more below it
-    QString name, text;
+    size_t place = 0;
+    QString farName, text;     // farName: of a child past the places kept
+    const QString* name = &farName;
     qint64 line = 0;
     for (;;) {
         switch (next()) {
         case QXmlStreamReader::StartElement:
             if (++depth == 1) {
-                name = s.names.of(s.xml.qualifiedName());
-                text = QString();
+                const QStringView written = s.xml.qualifiedName();
+                if (place < s.childNames.size()) {
+                    if (s.childNames[place] != written)
+                        s.childNames[place] = s.names.of(written);
+                    name = &s.childNames[place];
+                } else if (place < kPlaces) {
+                    s.childNames.push_back(s.names.of(written));
+                    name = &s.childNames.back();
+                } else {
+                    farName = s.names.of(written);
+                    name = &farName;
+                }
+                ++place;
+                // The room of the last child's text serves again, unless its reader kept that text.
+                if (text.isDetached())
+                    text.resize(0);
+                else
+                    text = QString();
                 line = s.xml.lineNumber();
             }
             break;
         case QXmlStreamReader::Characters:
             if (depth == 1)
-                appendText(text, name, line);
+                appendText(text, *name, line);
             break;
         case QXmlStreamReader::EndElement:
             if (depth == 0)
                 return;
             if (--depth == 0)
-                child(name, text);
+                child(*name, text.isEmpty() ? kNoText : text);
             break;
         case QXmlStreamReader::EndDocument:
-            throw s.notWellFormed(s.xml.lineNumber(), QStringLiteral("dokument kończy się wewnątrz elementu %1.").arg(quoted(depth == 1 ? name : outer)),
+            throw s.notWellFormed(s.xml.lineNumber(), QStringLiteral("dokument kończy się wewnątrz elementu %1.").arg(quoted(depth == 1 ? *name : outer)),
                                   QStringLiteral("the document ends inside an element"));
         default:
             break;
