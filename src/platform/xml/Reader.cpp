@@ -360,15 +360,16 @@ void Reader::feed()
             throw faultError(s.path, *f);
         return;
     }
-    const QString decoded = s.decoder.decode(bytes);
-    if (s.decoder.hasError())
-        throw s.encodingError(QStringLiteral("Plik zawiera bajty, których zadeklarowane kodowanie %1 nie zna.").arg(quoted(s.encoding)),
-                              QStringLiteral("bytes the encoding does not define"));
-    // Before the parser sees them: it would hold a long piece whole before it could be refused.
-    if (const std::optional<Fault> f = s.scan.add(decoded))
-        throw faultError(s.path, *f);
-
+    const auto undefinedBytes = [&s] {
+        return s.encodingError(QStringLiteral("Plik zawiera bajty, których zadeklarowane kodowanie %1 nie zna.").arg(quoted(s.encoding)),
+                               QStringLiteral("bytes the encoding does not define"));
+    };
     if (s.inTail) {
+        const QString decoded = s.decoder.decode(bytes);
+        if (s.decoder.hasError())
+            throw undefinedBytes();
+        if (const std::optional<Fault> f = s.scan.add(decoded))
+            throw faultError(s.path, *f);
         if (!s.tail.add(decoded))
             throw s.contentAfter();
         return;
@@ -380,13 +381,23 @@ void Reader::feed()
         s.text.remove(0, drop);
         s.textStart += drop;
     }
-    s.text += decoded;
+    // Decoded straight after the text kept, without a text of its own on the way.
+    const qsizetype kept = s.text.size();
+    s.text.resize(kept + s.decoder.requiredSpace(bytes.size()));
+    const QChar* const decodedEnd = s.decoder.appendToBuffer(s.text.data() + kept, bytes);
+    s.text.resize(decodedEnd - s.text.constData());
+    if (s.decoder.hasError())
+        throw undefinedBytes();
+    const QStringView decoded = QStringView(s.text).mid(kept);
+    // Before the parser sees them: it would hold a long piece whole before it could be refused.
+    if (const std::optional<Fault> f = s.scan.add(decoded))
+        throw faultError(s.path, *f);
     // Checked UTF-8 goes to the parser as it came, which decodes it as its own input; a text would
     // be encoded back into UTF-8 first. The parser's encoding is fixed before the first bytes.
     if (s.mustBeUtf8)
         s.xml.addData(bytes);
     else
-        s.xml.addData(decoded);
+        s.xml.addData(decoded.toString());
 }
 
 QXmlStreamReader::TokenType Reader::next()
