@@ -300,7 +300,7 @@ void InstrukcjeWstawiania::Wykonaj(const schema::Tabela& t, const std::vector<co
             continue;
         const schema::Kolumna& k = t.kolumny.at(qsizetype(i));
         // A required column with a default takes the default rather than a NULL.
-        if (wartosci[i]->isNull() && k.wymagana && !k.domyslna.isEmpty())
+        if (k.wymagana && !k.domyslna.isEmpty() && wartosci[i]->isNull())
             continue;
         m_kolumny.append(int(i));
     }
@@ -328,7 +328,11 @@ WierszBufora::WierszBufora(TabelaBufora& tabela) : m_tabela(tabela), m_wartosci(
 
 bool WierszBufora::UstawTekst(const QString& element, const QString& tekst)
 {
-    const int i = m_tabela.Kolumna(element);
+    return UstawTekst(m_tabela.Kolumna(element), element, tekst);
+}
+
+bool WierszBufora::UstawTekst(int i, const QString& element, const QString& tekst)
+{
     if (i < 0)
         return false;
     const schema::Kolumna& k = m_tabela.m_tabela->kolumny.at(i);

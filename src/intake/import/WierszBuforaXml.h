@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -49,6 +50,38 @@ public:
 
 private:
     mutable QHash<QString, int> m_indeks;
+};
+
+// The columns of a row's elements by their place in the row. The rows of a report name their
+// elements alike and in one order, so a name is looked up once for its place, not once per row; a
+// row with another name at a place looks that one up. Places past kMiejsca are looked up each time.
+class KolumnyWgMiejsc {
+public:
+    static constexpr size_t kMiejsca = 256;
+    // Before the first element of each row.
+    void NowyWiersz() { m_miejsce = 0; }
+    // The column of the row's next element: znajdz(element) when its place holds no such name yet.
+    template <typename Znajdz>
+    int Kolumna(const QString& element, Znajdz znajdz)
+    {
+        const size_t miejsce = m_miejsce++;
+        if (miejsce < m_miejsca.size()) {
+            auto& [nazwa, kolumna] = m_miejsca[miejsce];
+            if (nazwa != element) {
+                nazwa = element;
+                kolumna = znajdz(element);
+            }
+            return kolumna;
+        }
+        const int kolumna = znajdz(element);
+        if (miejsce < kMiejsca)
+            m_miejsca.emplace_back(element, kolumna);
+        return kolumna;
+    }
+
+private:
+    std::vector<std::pair<QString, int>> m_miejsca;
+    size_t m_miejsce = 0;
 };
 
 // The inserts of many rows (a package's) into buffer tables: one statement per table and set of
@@ -112,8 +145,12 @@ public:
     // The column of the element's name from its text; false when the table has no such column (or
     // a binary one). A text the column cannot take throws NiepoprawnaWartosc.
     bool UstawTekst(const QString& element, const QString& tekst);
+    // The same into the column of that index (-1: none).
+    bool UstawTekst(int kolumna, const QString& element, const QString& tekst);
     // A column of the table set to a value.
     void Ustaw(const QString& kolumna, const QVariant& wartosc);
+    void Ustaw(int kolumna, const QVariant& wartosc) { m_wartosci[size_t(kolumna)] = wartosc; }
+    const TabelaBufora& Tabela() const { return m_tabela; }
     // Writes the row; with klucz, the key the buffer generated for it.
     QVariant Wstaw(const QString& klucz = QString());
 

@@ -49,6 +49,15 @@ OdrzuconaPaczka Odrzucona(const QString& plik, const xml::Error& blad)
     return {KomunikatPaczki(plik)};
 }
 
+// The column of the table an element of a row goes to: none (-1) for the one named pomijany, for
+// BUF_ID, which is this workstation's, and for a name the table lacks.
+int KolumnaElementu(const TabelaBufora& tabela, const QString& element, const QString& pomijany)
+{
+    if (element.compare(pomijany, Qt::CaseInsensitive) == 0 || element.compare(kBufId, Qt::CaseInsensitive) == 0)
+        return -1;
+    return tabela.Kolumna(element);
+}
+
 // The module's tables show the slice as the read left it.
 void OdswiezTabele(TdtmUnArchQV& modul)
 {
@@ -249,6 +258,11 @@ void TdtmUnArchXQV::WczytajRaport(xml::Reader& raport, const QString& typ)
     const int bufId = Modul().BufId();
     paczka_xml::TabelaBufora& pozycje = typ == QLatin1String("D") ? m_odczyt->dochody : m_odczyt->wydatki;
     static const QString kPozycje = QStringLiteral("Pozycje"), kPozycja = QStringLiteral("Pozycja"), kIdd = QStringLiteral("IDD");
+    const int kolumnaBufId = pozycje.Kolumna(paczka_xml::kBufId), kolumnaIdSpraw = pozycje.Kolumna(paczka_xml::kIdSpraw);
+    if (kolumnaBufId < 0 || kolumnaIdSpraw < 0)
+        throw std::logic_error("a positions table without BUF_ID or IDSPRAW");
+    const auto kolumnaElementu = [&](const QString& element) { return paczka_xml::KolumnaElementu(pozycje, element, kIdd); };
+    paczka_xml::KolumnyWgMiejsc miejsca;
     bool naglowekByl = false;
     QVariant idSpraw;
     while (raport.readNextStartElement()) {
@@ -274,9 +288,12 @@ void TdtmUnArchXQV::WczytajRaport(xml::Reader& raport, const QString& typ)
                     continue;
                 }
                 paczka_xml::WierszBufora wiersz(pozycje);
-                raport.readChildTexts([&](const QString& element, const QString& tekst) { PrzepiszElement(element, tekst, wiersz, kIdd); });
-                wiersz.Ustaw(paczka_xml::kBufId, bufId);
-                wiersz.Ustaw(paczka_xml::kIdSpraw, idSpraw);
+                miejsca.NowyWiersz();
+                raport.readChildTexts([&](const QString& element, const QString& tekst) {
+                    PrzepiszDoKolumny(miejsca.Kolumna(element, kolumnaElementu), element, tekst, wiersz);
+                });
+                wiersz.Ustaw(kolumnaBufId, bufId);
+                wiersz.Ustaw(kolumnaIdSpraw, idSpraw);
                 wiersz.Wstaw();
             }
         } else {
@@ -295,10 +312,13 @@ void TdtmUnArchXQV::PrzepiszElementy(const xml::Element& element, paczka_xml::Wi
 
 void TdtmUnArchXQV::PrzepiszElement(const QString& element, const QString& tekst, paczka_xml::WierszBufora& wiersz, const QString& pomijany)
 {
-    if (element.compare(pomijany, Qt::CaseInsensitive) == 0 || element.compare(paczka_xml::kBufId, Qt::CaseInsensitive) == 0)
-        return;
+    PrzepiszDoKolumny(paczka_xml::KolumnaElementu(wiersz.Tabela(), element, pomijany), element, tekst, wiersz);
+}
+
+void TdtmUnArchXQV::PrzepiszDoKolumny(int kolumna, const QString& element, const QString& tekst, paczka_xml::WierszBufora& wiersz)
+{
     try {
-        wiersz.UstawTekst(element, tekst);
+        wiersz.UstawTekst(kolumna, element, tekst);
     } catch (const paczka_xml::NiepoprawnaWartosc& n) {
         throw paczka_xml::OdrzuconaPaczka{paczka_xml::KomunikatWartosci(m_odczyt->plik, n)};
     }

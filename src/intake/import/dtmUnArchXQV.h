@@ -60,6 +60,8 @@ private:
     void WczytajRaport(xml::Reader& raport, const QString& typ);
     // One child element of PrzepiszElementy, by its name and text.
     void PrzepiszElement(const QString& element, const QString& tekst, paczka_xml::WierszBufora& wiersz, const QString& pomijany);
+    // Its text into the column its name gives (-1: none).
+    void PrzepiszDoKolumny(int kolumna, const QString& element, const QString& tekst, paczka_xml::WierszBufora& wiersz);
     TdtmUnArchQV& Modul() const;
 
     Odczyt* m_odczyt = nullptr;  // the read running

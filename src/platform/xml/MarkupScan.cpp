@@ -5,18 +5,17 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace xml::input {
 
 namespace {
 
 // Enough of a text or value for its quote to show that it goes on.
-constexpr qsizetype kStartLength = text::kQuoteLimit + 1;
-
-void keepStart(QString& start, QChar c)
-{
-    if (start.size() < kStartLength)
-        start += c;
-}
+constexpr qsizetype kStartLength = Beginning::Size;
+static_assert(kStartLength == text::kQuoteLimit + 1);
 
 bool isSpace(QChar c)
 {
@@ -66,6 +65,47 @@ inline bool blank(char16_t u)
     return u == u'\t' || u == u'\n' || u == u'\r';
 }
 
+// The first character of [p, stop) that is not plain or is one of a, b and c (0: none, as NUL is
+// not plain anyway); eight at a time where the processor has SSE2.
+inline const char16_t* plainRun(const char16_t* p, const char16_t* const stop, char16_t a, char16_t b, char16_t c)
+{
+#if defined(__SSE2__)
+    // Unsigned ranges through signed compares: each unit with its top bit flipped.
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    const __m128i belowSpace = _mm_set1_epi16(short(0x20 ^ 0x8000));
+    const __m128i lastPlain = _mm_set1_epi16(short(0xD7FF ^ 0x8000));
+    const __m128i sa = _mm_set1_epi16(short(a)), sb = _mm_set1_epi16(short(b)), sc = _mm_set1_epi16(short(c));
+    for (; stop - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i flipped = _mm_xor_si128(v, flip);
+        const __m128i notPlain = _mm_or_si128(_mm_cmplt_epi16(flipped, belowSpace), _mm_cmpgt_epi16(flipped, lastPlain));
+        const __m128i stops = _mm_or_si128(_mm_cmpeq_epi16(v, sa), _mm_or_si128(_mm_cmpeq_epi16(v, sb), _mm_cmpeq_epi16(v, sc)));
+        if (const int found = _mm_movemask_epi8(_mm_or_si128(notPlain, stops)))
+            return p + (__builtin_ctz(unsigned(found)) >> 1);
+    }
+#endif
+    while (p < stop && plain(*p) && *p != a && *p != b && *p != c)
+        ++p;
+    return p;
+}
+
+// Passes over the plain characters of [p, stop) up to the first of a, b and c, and, where
+// blanksPass, over the blanks among them, counting their lines; where it stopped. The runs of
+// plain characters between blanks touch nothing but the pointer.
+inline const char16_t* passOver(const char16_t* p, const char16_t* const stop, LineCount& lines, bool blanksPass, char16_t a, char16_t b = 0,
+                                char16_t c = 0)
+{
+    for (;;) {
+        const char16_t* const from = p;
+        p = plainRun(p, stop, a, b, c);
+        if (p != from)
+            lines.addOther();
+        if (p == stop || !blanksPass || !blank(*p))
+            return p;
+        lines.add(QChar(*p++));
+    }
+}
+
 } // namespace
 
 // The long stretches of a package (texts, element names, end tags, and the "<", "</" and ">" between
@@ -80,20 +120,14 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
         case State::Content: {
             const qint64 line = m_lines.line();
             const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_textLimit - m_text, 0));
-            while (p < stop) {
-                const char16_t u = *p;
-                if (plain(u) ? u == u'<' || u == u'&' : !blank(u))
-                    break;
-                m_lines.add(QChar(u));
-                ++p;
-            }
+            p = passOver(p, stop, m_lines, true, u'<', u'&');
             if (const qsizetype n = p - from; n > 0) {
                 if (m_text == 0) {
                     m_textLine = line;
-                    m_textStart.resize(0);
+                    m_textStart.clear();
                 }
                 if (m_text < kStartLength)
-                    m_textStart.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_text)));
+                    m_textStart.append(QStringView(from, n));
                 m_text += n;
             }
             if (p == end || *p != u'<' || m_markupLimit < 1)
@@ -112,7 +146,7 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
                 m_state = State::EndTag;
             } else {
                 m_state = State::StartName;
-                m_name.resize(0);
+                m_name.clear();
                 m_name.append(QChar(u));
                 m_attributes = 0;
                 m_slash = false;
@@ -125,16 +159,10 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
         case State::EndTag: {
             const bool name = m_state == State::StartName;
             const char16_t* const stop = p + std::min<qsizetype>(end - p, std::max<qsizetype>(m_markupLimit - m_markup, 0));
-            while (p < stop) {
-                const char16_t u = *p;
-                if (plain(u) ? u == u'>' || (name && (u == u' ' || u == u'/')) : name || !blank(u))
-                    break;
-                m_lines.add(QChar(u));
-                ++p;
-            }
+            p = name ? passOver(p, stop, m_lines, false, u'>', u' ', u'/') : passOver(p, stop, m_lines, true, u'>');
             const qsizetype n = p - from;
-            if (name && m_name.size() < kStartLength)
-                m_name.append(QStringView(from, std::min<qsizetype>(n, kStartLength - m_name.size())));
+            if (name)
+                m_name.append(QStringView(from, n));
             m_markup += n;
             if (p == end || *p != u'>')
                 return p;
@@ -144,7 +172,7 @@ const char16_t* MarkupScan::run(const char16_t* p, const char16_t* end)
             } else {
                 m_state = State::Content;
                 m_text = 0;
-                m_textElement.resize(0);
+                m_textElement.clear();
             }
             m_lines.add(QChar(*p++));
             break;
@@ -214,7 +242,7 @@ inline bool MarkupScan::step(QChar c)
             m_marks = 0;
         } else {
             m_state = State::StartName;
-            m_name.resize(0);
+            m_name.clear();
             m_name.append(c);
             m_attributes = 0;
             m_slash = false;
@@ -229,7 +257,7 @@ inline bool MarkupScan::step(QChar c)
             m_state = State::InTag;
             m_slash = c == u'/';
         } else {
-            keepStart(m_name, c);
+            m_name.append(c);
         }
         return markupCharacter();
     case State::InTag:
@@ -250,7 +278,8 @@ inline bool MarkupScan::step(QChar c)
             m_slash = false;
             if (c != u'=') {
                 m_state = State::AttributeName;
-                m_attribute = c;
+                m_attribute.clear();
+                m_attribute.append(c);
                 if (++m_attributes > m_attributeLimit)
                     return refuse(Fault::What::Attributes);
             }
@@ -261,7 +290,7 @@ inline bool MarkupScan::step(QChar c)
             m_state = State::InTag;
             return step(c);
         }
-        keepStart(m_attribute, c);
+        m_attribute.append(c);
         return markupCharacter();
     case State::Value:
         if (c == m_quote) {
@@ -270,7 +299,7 @@ inline bool MarkupScan::step(QChar c)
         }
         if (c == u'&')
             m_state = State::ValueReference;
-        keepStart(m_valueStart, c);
+        m_valueStart.append(c);
         if (++m_value > m_textLimit)
             return refuse(Fault::What::AttributeValue);
         return markupCharacter();
@@ -282,7 +311,7 @@ inline bool MarkupScan::step(QChar c)
         if (c == u'>') {
             m_state = State::Content;
             m_text = 0;
-            m_textElement.resize(0);  // the text after an end tag is its parent's, which is not kept
+            m_textElement.clear();  // the text after an end tag is its parent's, which is not kept
             return true;
         }
         return markupCharacter();
@@ -346,10 +375,10 @@ inline bool MarkupScan::textCharacter(QChar c)
 {
     if (m_text == 0) {
         m_textLine = m_lines.line();
-        m_textStart.resize(0);
+        m_textStart.clear();
     }
     if (m_text < kStartLength)
-        m_textStart += c;
+        m_textStart.append(c);
     return ++m_text <= m_textLimit || refuse(Fault::What::Text);
 }
 
@@ -376,9 +405,9 @@ void MarkupScan::closeTag()
     m_state = State::Content;
     m_text = 0;
     // Copied into its own room, which the next tag's name does not need again.
-    m_textElement.resize(0);
+    m_textElement.clear();
     if (!m_slash)
-        m_textElement.append(m_name);
+        m_textElement.append(m_name.view());
 }
 
 Fault MarkupScan::fault() const
@@ -389,22 +418,22 @@ Fault MarkupScan::fault() const
     switch (m_what) {
     case Fault::What::Text:
         f.line = m_textLine;
-        f.element = m_textElement;
-        f.start = m_textStart;
+        f.element = m_textElement.toString();
+        f.start = m_textStart.toString();
         break;
     case Fault::What::AttributeValue:
         f.line = m_valueLine;
-        f.element = m_name;
-        f.attribute = m_attribute;
-        f.start = m_valueStart;
+        f.element = m_name.toString();
+        f.attribute = m_attribute.toString();
+        f.start = m_valueStart.toString();
         break;
     case Fault::What::Attributes:
-        f.element = m_name;
+        f.element = m_name.toString();
         break;
     case Fault::What::Markup:
         if (m_state == State::StartName || m_state == State::InTag || m_state == State::AttributeName
             || m_state == State::Value || m_state == State::ValueReference)
-            f.element = m_name;
+            f.element = m_name.toString();
         break;
     case Fault::What::Character:
         f.character = m_refused;

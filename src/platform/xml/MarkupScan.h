@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 namespace xml::input {
@@ -24,11 +25,40 @@ public:
             ++m_line;
         m_afterReturn = c == u'\r';
     }
+    // A character that is neither a line feed nor a carriage return has been passed.
+    void addOther() { m_afterReturn = false; }
     qint64 line() const { return m_line; }
 
 private:
     qint64 m_line;
     bool m_afterReturn = false;
+};
+
+// The first characters of a text, a name or a value, enough for a message's brief quote to show
+// that it goes on; kept in place, so that passing over a package makes no string.
+class Beginning {
+public:
+    static constexpr qsizetype Size = 61;  // text::kQuoteLimit + 1
+
+    void clear() { m_size = 0; }
+    void append(QChar c)
+    {
+        if (m_size < Size)
+            m_chars[m_size++] = c.unicode();
+    }
+    void append(QStringView s)
+    {
+        const qsizetype n = std::min<qsizetype>(s.size(), Size - m_size);
+        std::copy_n(s.utf16(), n, m_chars + m_size);
+        m_size += n;
+    }
+    qsizetype size() const { return m_size; }
+    QStringView view() const { return QStringView(m_chars, m_size); }
+    QString toString() const { return view().toString(); }
+
+private:
+    char16_t m_chars[Size];
+    qsizetype m_size = 0;
 };
 
 // What the pass refuses, with what a message needs to say where.
@@ -88,14 +118,14 @@ private:
     qsizetype m_markup = 0;      // characters of the current tag, comment, instruction, reference
     qsizetype m_text = 0;        // characters of the current text
     qint64 m_textLine = 0;
-    QString m_textStart;
-    QString m_textElement;       // the element the current text is in, when known
-    QString m_name;              // the name of the start tag being read
-    QString m_attribute;         // the name of the attribute being read
+    Beginning m_textStart;
+    Beginning m_textElement;     // the element the current text is in, when known
+    Beginning m_name;            // the name of the start tag being read
+    Beginning m_attribute;       // the name of the attribute being read
     int m_attributes = 0;
     qsizetype m_value = 0;
     qint64 m_valueLine = 0;
-    QString m_valueStart;
+    Beginning m_valueStart;
     QChar m_quote;
     bool m_slash = false;        // the tag's last character was "/": it closes itself
     int m_marks = 0;             // "-" or "]" seen in a row, towards the end of a comment or CDATA

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace xml {
 
@@ -26,8 +28,20 @@ public:
     {
         if (!m_valid)
             return;
-        for (const char c : bytes) {
-            const uchar b = uchar(c);
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        while (p < end) {
+            if (m_need == 0) {
+                // Most of a package is ASCII: eight bytes at a time while none has its high bit.
+                for (quint64 w; end - p >= 8; p += 8) {
+                    std::memcpy(&w, p, 8);
+                    if (w & 0x8080808080808080ULL)
+                        break;
+                }
+                if (p == end)
+                    break;
+            }
+            const uchar b = uchar(*p++);
             if (m_need > 0) {
                 if (b < m_low || b > m_high) {
                     m_valid = false;
@@ -238,6 +252,9 @@ struct Reader::State {
     bool inTail = false;
     MarkupScan scan{TextLimit, AttributeLimit, MarkupLimit};
     Names names;
+    // The children's names of the element readChildTexts read last, by place (at most 256): the
+    // rows of a package name theirs alike, so the next element's are most likely the same.
+    std::vector<QString> childNames;
 
     Error encodingError(const QString& message, const QString& what) const
     {
@@ -286,6 +303,8 @@ Reader::Reader(const QString& path, qint64 sizeLimit) : m(std::make_unique<State
         if (isUtf8Name(m->encoding)) {
             m->decoder = QStringDecoder(QStringConverter::Utf8);
             m->mustBeUtf8 = true;
+            // Fixes the parser on UTF-8 whatever the declaration says, as a text fed to it would.
+            m->xml.addData(QString());
         } else {
             // By name, so that the code pages Qt knows through ICU (windows-1250) are found too.
             m->decoder = QStringDecoder(m->encoding.toLatin1().constData());
@@ -341,15 +360,16 @@ void Reader::feed()
             throw faultError(s.path, *f);
         return;
     }
-    const QString decoded = s.decoder.decode(bytes);
-    if (s.decoder.hasError())
-        throw s.encodingError(QStringLiteral("Plik zawiera bajty, których zadeklarowane kodowanie %1 nie zna.").arg(quoted(s.encoding)),
-                              QStringLiteral("bytes the encoding does not define"));
-    // Before the parser sees them: it would hold a long piece whole before it could be refused.
-    if (const std::optional<Fault> f = s.scan.add(decoded))
-        throw faultError(s.path, *f);
-
+    const auto undefinedBytes = [&s] {
+        return s.encodingError(QStringLiteral("Plik zawiera bajty, których zadeklarowane kodowanie %1 nie zna.").arg(quoted(s.encoding)),
+                               QStringLiteral("bytes the encoding does not define"));
+    };
     if (s.inTail) {
+        const QString decoded = s.decoder.decode(bytes);
+        if (s.decoder.hasError())
+            throw undefinedBytes();
+        if (const std::optional<Fault> f = s.scan.add(decoded))
+            throw faultError(s.path, *f);
         if (!s.tail.add(decoded))
             throw s.contentAfter();
         return;
@@ -361,8 +381,23 @@ void Reader::feed()
         s.text.remove(0, drop);
         s.textStart += drop;
     }
-    s.text += decoded;
-    s.xml.addData(decoded);
+    // Decoded straight after the text kept, without a text of its own on the way.
+    const qsizetype kept = s.text.size();
+    s.text.resize(kept + s.decoder.requiredSpace(bytes.size()));
+    const QChar* const decodedEnd = s.decoder.appendToBuffer(s.text.data() + kept, bytes);
+    s.text.resize(decodedEnd - s.text.constData());
+    if (s.decoder.hasError())
+        throw undefinedBytes();
+    const QStringView decoded = QStringView(s.text).mid(kept);
+    // Before the parser sees them: it would hold a long piece whole before it could be refused.
+    if (const std::optional<Fault> f = s.scan.add(decoded))
+        throw faultError(s.path, *f);
+    // Checked UTF-8 goes to the parser as it came, which decodes it as its own input; a text would
+    // be encoded back into UTF-8 first. The parser's encoding is fixed before the first bytes.
+    if (s.mustBeUtf8)
+        s.xml.addData(bytes);
+    else
+        s.xml.addData(decoded.toString());
 }
 
 QXmlStreamReader::TokenType Reader::next()
@@ -572,31 +607,52 @@ void Reader::readChildTexts(const std::function<void(const QString& name, const 
     State& s = *m;
     if (!s.xml.isStartElement())
         return;
+    constexpr size_t kPlaces = 256;
+    static const QString kNoText;  // an empty child's, as Element::text() gives it
+    s.childNames.reserve(kPlaces);  // the names stay where they are while a child is read
     const QString outer = s.names.of(s.xml.qualifiedName());
     int depth = 0;  // 1 inside a child, more below it
-    QString name, text;
+    size_t place = 0;
+    QString farName, text;     // farName: of a child past the places kept
+    const QString* name = &farName;
     qint64 line = 0;
     for (;;) {
         switch (next()) {
         case QXmlStreamReader::StartElement:
             if (++depth == 1) {
-                name = s.names.of(s.xml.qualifiedName());
-                text = QString();
+                const QStringView written = s.xml.qualifiedName();
+                if (place < s.childNames.size()) {
+                    if (s.childNames[place] != written)
+                        s.childNames[place] = s.names.of(written);
+                    name = &s.childNames[place];
+                } else if (place < kPlaces) {
+                    s.childNames.push_back(s.names.of(written));
+                    name = &s.childNames.back();
+                } else {
+                    farName = s.names.of(written);
+                    name = &farName;
+                }
+                ++place;
+                // The room of the last child's text serves again, unless its reader kept that text.
+                if (text.isDetached())
+                    text.resize(0);
+                else
+                    text = QString();
                 line = s.xml.lineNumber();
             }
             break;
         case QXmlStreamReader::Characters:
             if (depth == 1)
-                appendText(text, name, line);
+                appendText(text, *name, line);
             break;
         case QXmlStreamReader::EndElement:
             if (depth == 0)
                 return;
             if (--depth == 0)
-                child(name, text);
+                child(*name, text.isEmpty() ? kNoText : text);
             break;
         case QXmlStreamReader::EndDocument:
-            throw s.notWellFormed(s.xml.lineNumber(), QStringLiteral("dokument kończy się wewnątrz elementu %1.").arg(quoted(depth == 1 ? name : outer)),
+            throw s.notWellFormed(s.xml.lineNumber(), QStringLiteral("dokument kończy się wewnątrz elementu %1.").arg(quoted(depth == 1 ? *name : outer)),
                                   QStringLiteral("the document ends inside an element"));
         default:
             break;

@@ -520,6 +520,18 @@ private slots:
         // Lines end in every way inside texts and end tags, which the scan passes over in stretches.
         QTest::newRow("a control character after lines ended in texts and end tags")
             << QByteArray("<a>\r\n<t>x\ry\r\n\nz</t\n>\n<t\x01/></a>") << QStringLiteral("Wiersz 7: znak U+0001, którego XML nie dopuszcza.");
+        // The same deep in long stretches, which the scan passes over many characters at a time.
+        QTest::newRow("a control character deep in a text")
+            << QByteArray("<a>\n<t>" + QByteArray(37, 'x') + "\x01</t></a>") << QStringLiteral("Wiersz 2: znak U+0001, którego XML nie dopuszcza.");
+        QTest::newRow("a control character deep in an element name")
+            << QByteArray("<a>\n<abcdefghijklmnopqrstuvwxyz\x02/></a>") << QStringLiteral("Wiersz 2: znak U+0002, którego XML nie dopuszcza.");
+        QTest::newRow("a control character deep in an end tag")
+            << QByteArray("<a><tttttttttttttttttt>x</tttttttttttttttttt\x03></a>") << QStringLiteral("Wiersz 1: znak U+0003, którego XML nie dopuszcza.");
+        QTest::newRow("U+FFFE deep in a text")
+            << QByteArray("<a>\n<t>" + QByteArray(21, 'y') + "\xEF\xBF\xBE</t></a>") << QStringLiteral("Wiersz 2: znak U+FFFE, którego XML nie dopuszcza.");
+        QTest::newRow("lines ended between long runs of a text")
+            << QByteArray("<a>\n<t>abcdefghij\r\nabcdefghij\rabcdefghij\nabcdefghijkl\x04</t></a>")
+            << QStringLiteral("Wiersz 5: znak U+0004, którego XML nie dopuszcza.");
     }
     void briefQuotes()
     {

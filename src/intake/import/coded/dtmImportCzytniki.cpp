@@ -47,6 +47,7 @@ void TdtmImport::CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, c
     static const QString kStatus = QStringLiteral("STATUS"), kZero = QStringLiteral("0");
     const TTabelaXml& mapa = MapaElementow(typ);
     const QString tabela = Tabela(kod);
+    paczka_xml::KolumnyWgMiejsc miejsca;
     while (raport.readNextStartElement()) {
         if (raport.name() != kPozycje) {
             raport.skipCurrentElement();
@@ -58,7 +59,13 @@ void TdtmImport::CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, c
                 continue;
             }
             Wiersz w = NowyWiersz(tabela);
-            raport.readChildTexts([&](const QString& element, const QString& tekst) { KopiujWgMapy(mapa, element, tekst, w); });
+            const auto kolumnaElementu = [&](const QString& element) {
+                const QString kolumna = mapa.Kolumna(element);
+                return kolumna.isEmpty() ? -1 : w.Kolumna(kolumna);
+            };
+            miejsca.NowyWiersz();
+            raport.readChildTexts(
+                [&](const QString& element, const QString& tekst) { w.UstawTekst(miejsca.Kolumna(element, kolumnaElementu), tekst, element); });
             w.Ustaw(kStatus, kZero);
             DopiszWiersz(w);
         }

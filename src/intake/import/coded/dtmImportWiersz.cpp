@@ -158,7 +158,11 @@ std::optional<QVariant> WartoscTekstu(const schema::Kolumna& k, const QString& t
 
 void Wiersz::UstawTekst(const QString& kolumna, const QString& tekst, const QString& element)
 {
-    const int i = Indeks(kolumna);
+    UstawTekst(Indeks(kolumna), tekst, element);
+}
+
+void Wiersz::UstawTekst(int i, const QString& tekst, const QString& element)
+{
     if (i < 0)
         return;
     if (std::optional<QVariant> w = WartoscTekstu(m_opis->tabela->kolumny.at(i), tekst, element)) {

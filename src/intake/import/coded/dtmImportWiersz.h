@@ -58,6 +58,8 @@ public:
     // code page; amounts of two decimals at most). A date or amount it cannot read throws
     // NiepoprawnaWartosc naming the element; other texts the column cannot take leave it as it was.
     void UstawTekst(const QString& kolumna, const QString& tekst, const QString& element = QString());
+    // The same into the column of that index (-1: none).
+    void UstawTekst(int indeks, const QString& tekst, const QString& element);
     // A new position row: its numeric columns from the eleventh on (but KOD_GRPAR, PAR4, PAR) 0.
     void ZerujKwoty();
     // Inserts the row; with klucz, the key the buffer generated.
