@@ -368,7 +368,8 @@ private slots:
     }
 
     // Two reports of one unit and period with the same Rb-27S rows: each shared row is a group
-    // naming the larger report, which alone is marked. Rb-3x rows repeat only within a report.
+    // naming the larger report, which alone is marked; codes differing only by trailing blanks are
+    // the same code. Rb-3x rows repeat only within a report.
     void repeatedRowsAcrossReports_data() { testdb::addEngineRows(); }
     void repeatedRowsAcrossReports()
     {
@@ -377,6 +378,7 @@ private slots:
         Bufor b(engine);
         b.Paragraf("S_PARD", "001", 1, "GS");
         b.Paragraf("S_PARD", "002", 1, "GS");
+        b.Paragraf("S_PARD", "003", 1, "GS");
         b.Rozdzial("756", "75601");
         b.Rozdzial("801", "80101");
         for (int id : {401, 402}) {
@@ -394,6 +396,19 @@ private slots:
         QCOMPARE(b.Znacznik(401), QStringLiteral("0"));
         QCOMPARE(b.Znacznik(402), QStringLiteral("1"));
         QCOMPARE(b.Znacznik(403), QStringLiteral("0"));
+
+        // The only pair alike: by a trailing blank.
+        b.Baza()->exec(QStringLiteral("DELETE FROM BUF_QVD2"));
+        for (int id : {405, 406}) {
+            b.Naglowek(id, QStringLiteral("D"));
+            b.Pozycja(QStringLiteral("BUF_QVD2"), id, "756", "75601", id == 405 ? "003" : "003 ", "0");
+        }
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), (QList<Wydarzenie>{{"D", "BŁĄD! Spr. o doch. " + kDoEdycji}}));
+        // Which of the alike codes the group shows is the engine's choice.
+        QCOMPARE(b.Szczegoly(0, {"idspraw", "PAR", "ILE"}).replaceInStrings(QStringLiteral(" /"), QStringLiteral("/")),
+                 QStringList{"406/003/2"});
+        QCOMPARE(b.Znacznik(406), QStringLiteral("1"));
     }
 
     // Blocked: a negative marker of this slice only; a mark of the tests is no block.

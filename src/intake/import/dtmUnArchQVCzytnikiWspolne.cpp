@@ -336,9 +336,23 @@ int Odczyt::BufId() const
 
 const JednostkaBufora& Odczyt::Jednostka(int wiersz)
 {
-    const QString klucz = m_czlon.Klucz(wiersz, m_polaKlucza);
-    if (m_biezaca.zakladka.isValid() && klucz == m_kluczJednostki)
+    // A row whose key fields hold the bytes of the row that last set the unit has its key: the
+    // member's rows of one unit follow each other, and most rows end here without decoding.
+    bool teSameBajty = m_biezaca.zakladka.isValid() && m_bajtyKlucza.size() == m_polaKlucza.size();
+    for (size_t i = 0; teSameBajty && i < m_polaKlucza.size(); ++i)
+        teSameBajty = m_polaKlucza[i] < 0 || m_czlon.Bajty(wiersz, m_polaKlucza[i]) == m_bajtyKlucza[i];
+    if (teSameBajty)
         return m_biezaca;
+    const auto zapamietajBajty = [&] {
+        m_bajtyKlucza.resize(m_polaKlucza.size());
+        for (size_t i = 0; i < m_polaKlucza.size(); ++i)
+            m_bajtyKlucza[i] = m_polaKlucza[i] < 0 ? QByteArrayView() : m_czlon.Bajty(wiersz, m_polaKlucza[i]);
+    };
+    const QString klucz = m_czlon.Klucz(wiersz, m_polaKlucza);
+    if (m_biezaca.zakladka.isValid() && klucz == m_kluczJednostki) {
+        zapamietajBajty();
+        return m_biezaca;
+    }
     db::SqlTable& obs = *m_modul.tblQvObs;
     const auto znana = m_jednostki.constFind(klucz);
     if (znana != m_jednostki.cend() && obs.BookmarkValid(znana->zakladka)) {
@@ -370,6 +384,7 @@ const JednostkaBufora& Odczyt::Jednostka(int wiersz)
         m_jednostki.insert(klucz, m_biezaca);
     }
     m_kluczJednostki = klucz;
+    zapamietajBajty();
     return m_biezaca;
 }
 

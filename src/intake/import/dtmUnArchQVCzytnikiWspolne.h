@@ -162,6 +162,9 @@ private:
     std::unique_ptr<db::MemTable> m_wiersz;   // the member row handed to the positioning
     QHash<QString, JednostkaBufora> m_jednostki;   // by the incoming row's key
     QString m_kluczJednostki;
+    // The bytes of the key fields of the row that last set m_kluczJednostki (views into the member,
+    // which lives as long as the read).
+    std::vector<QByteArrayView> m_bajtyKlucza;
     JednostkaBufora m_biezaca;
     QHash<QString, int> m_naglowki;   // IDSPRAW by ROK, OKRES, OKRES2, ID_QV and PODTYP
     QSet<int> m_odczytane;

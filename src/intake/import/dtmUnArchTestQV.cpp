@@ -1,6 +1,8 @@
-// The buffer tests: each check reads this slice's rows once, compares their codes with the
+// The buffer tests: each check streams this slice's rows once, compares their codes with the
 // dictionary rows valid on the period's last day (loaded once per check), and finds repeated rows
-// by one grouping query per table.
+// by one grouping query per table. The rows go through a data set only where a test found some of
+// them wanting (their event details are taken from it), and the grouping query runs only when a
+// pass over the rows found some that may be alike: a sound file costs neither.
 
 #include "dtmUnArchTestQV.h"
 
@@ -15,15 +17,20 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/SqlTable.h"
+#include "platform/db/Values.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QGuiApplication>
 #include <QSqlQuery>
 
+#include <cmath>
+#include <functional>
 #include <utility>
+#include <vector>
 
 TdtmUnArchTestQV* dtmUnArchTestQV = nullptr;
 
@@ -36,11 +43,6 @@ const QString kOtwarte = QStringLiteral("Sprawozdanie zostanie zaczytane jako ot
 const QString kPodwojne = QStringLiteral(" - podwójne rekordy z tej samej podziałki klas.");
 const QString kOtwarteDoEdycji = QStringLiteral("Sprawozdanie po zaczytaniu z bufora pozostanie otwarte do edycji.");
 const QString kNowaLinia = QStringLiteral("\r\n");
-
-QString Tekst(const db::SqlQuery& q, const char* pole)
-{
-    return q.FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
-}
 
 QString KluczRozdzialu(const QString& dzial, const QString& rozdzial)
 {
@@ -68,6 +70,80 @@ QString Grupy(const QString& tabela, const QString& kolumny, const QString& porz
 }
 
 const QString kKolumnyDW = QStringLiteral("ID_QV, ROK, KWARTAL, WK, PK, GK, GT, DZIAL, ROZDZIAL, PAR, PAR4");
+
+// A row a check visits, with the codes its tests compare, trimmed as the tests compare them.
+struct PozycjaTestu {
+    QString par, dzial, rozdzial, kod;
+};
+using TestPozycji = std::function<bool(const PozycjaTestu&)>;
+
+// One pass over the rows of the select (BUF_ID bound), no data set holding them: for each test the
+// positions, in the select's order, of the rows it finds wanting.
+QList<QList<int>> ZleWiersze(db::Connection* baza, const QString& sql, int bufId, const std::vector<TestPozycji>& testy)
+{
+    db::RowStream wiersze(baza, sql, {{QStringLiteral("BUF_ID"), bufId}});
+    const QStringList& nazwy = wiersze.columnNames();
+    const auto kolumna = [&nazwy](const char* nazwa) {
+        for (int i = 0; i < nazwy.size(); ++i)
+            if (nazwy[i].compare(QLatin1String(nazwa), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    const int par = kolumna("PAR"), dzial = kolumna("DZIAL"), rozdzial = kolumna("ROZDZIAL"), kod = kolumna("KOD");
+    const auto tekst = [&wiersze](int i) { return i < 0 ? QString() : wiersze.value(i).toString().trimmed(); };
+    QList<QList<int>> zle(qsizetype(testy.size()));
+    PozycjaTestu w;
+    for (int pozycja = 0; wiersze.next(); ++pozycja) {
+        w = {tekst(par), tekst(dzial), tekst(rozdzial), tekst(kod)};
+        for (size_t t = 0; t < testy.size(); ++t)
+            if (testy[t](w))
+                zle[qsizetype(t)] << pozycja;
+    }
+    return zle;
+}
+
+// A value added to a row's hash so that rows the engine groups together always hash alike: a text
+// without blanks at either end and in one letter case (the grouping compares texts by the Polish
+// collation, which passes over trailing blanks only), a number by its value. Rows that hash alike
+// may still be no repeats (the grouping query decides); rows that hash apart never are.
+size_t SkrotPodobienstwa(const QVariant& v, size_t skrot)
+{
+    if (db::values::isNull(v))
+        return qHash(QStringView(), skrot);
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return qHash(v.toLongLong(), skrot);
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::fabs(d) < 9.0e18 && d == std::trunc(d))
+            return qHash(qint64(d), skrot);
+        return qHash(d, skrot);
+    }
+    default: return qHash(v.toString().trimmed().toCaseFolded(), skrot);
+    }
+}
+
+// Whether two rows of the slice in the table may agree in the columns: without such a pair the
+// grouping query over those columns returns nothing. Only the rows' hashes are kept; two rows of
+// one hash count as alike, which at worst runs the query for nothing.
+bool MogaBycPowtorzenia(db::Connection* baza, const QString& tabela, const QString& kolumny, int bufId)
+{
+    db::RowStream wiersze(baza, QStringLiteral("SELECT %1 FROM %2 WHERE BUF_ID = :BUF_ID").arg(kolumny, tabela),
+                          {{QStringLiteral("BUF_ID"), bufId}});
+    const int ile = int(wiersze.columnNames().size());
+    QSet<size_t> skroty;
+    while (wiersze.next()) {
+        size_t skrot = 0;
+        for (int i = 0; i < ile; ++i)
+            skrot = SkrotPodobienstwa(wiersze.value(i), skrot);
+        if (skroty.contains(skrot))
+            return true;
+        skroty.insert(skrot);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -215,28 +291,31 @@ void TdtmUnArchTestQV::OtworzWiersze(const QString& sql)
     qTest->Open();
 }
 
-template <class Test>
-void TdtmUnArchTestQV::Sprawdz(const QString& typSpr, const QString& opis, const QString& kod, Test&& zly)
+void TdtmUnArchTestQV::Sprawdz(const QString& sql, const QString& typSpr, const QString& opis, const QList<int>& zle)
 {
-    bool zdarzenie = false;
+    if (zle.isEmpty())
+        return;
+    if (!qTest->Active() || qTest->SQL() != sql)
+        OtworzWiersze(sql);
+    ZapiszZdarzenie(typSpr, opis);
     const TdtmUnArchQV::PolaSzczegolu pola = ModulImportu->PolaSzczegoluZdarzenia(*qTest);
-    for (qTest->First(); !qTest->Eof(); qTest->Next()) {
-        if (!kod.isEmpty() && Tekst(*qTest, "KOD") != kod)
+    auto nastepny = zle.cbegin();
+    int pozycja = 0;
+    for (qTest->First(); !qTest->Eof() && nastepny != zle.cend(); qTest->Next(), ++pozycja) {
+        if (pozycja != *nastepny)
             continue;
-        if (!zly(*qTest))
-            continue;
-        if (!zdarzenie) {
-            ZapiszZdarzenie(typSpr, opis);
-            zdarzenie = true;
-        }
+        ++nastepny;
         ModulImportu->DodajSzczegolZdarzenia(*qTest, false, pola);
         Oznacz(qTest->FieldByName(QStringLiteral("IDSPRAW")).AsInteger());
     }
 }
 
-QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, const QString& typSpr, const QString& opis, bool laczParagraf)
+QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, const QString& tabela, const QString& kolumny,
+                                           const QString& typSpr, const QString& opis, bool laczParagraf)
 {
     grupy->Close();
+    if (!MogaBycPowtorzenia(Bufor(), tabela, kolumny, ModulImportu->BufId()))
+        return {};
     grupy->SetConnection(Bufor());
     grupy->ParamByName(QStringLiteral("BUF_ID")).SetAsInteger(ModulImportu->BufId());
     grupy->Open();
@@ -256,26 +335,35 @@ QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, const QString& t
     return sprawozdania;
 }
 
+QList<QList<int>> TdtmUnArchTestQV::ZleKlasyfikacjeDW(const QString& sql, const QString& slownikParagrafow, const QDate& dzien)
+{
+    qTest->Close();
+    const QString typVek = PodajTypVEK();
+    const std::shared_ptr<const Slownik> paragrafy = Paragrafy(slownikParagrafow, dzien);
+    const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
+    return ZleWiersze(Bufor(), sql, ModulImportu->BufId(),
+                      {[&](const PozycjaTestu& w) {
+                           const auto it = paragrafy->constFind(w.par);
+                           // An empty kind is contained in nothing.
+                           return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
+                       },
+                       [&](const PozycjaTestu& w) { return !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial)); }});
+}
+
 void TdtmUnArchTestQV::TestujDochody(const QString& rok, const QString& okres)
 {
     const QDate dzien = KoniecOkresu(rok, okres);
-    const QString typVek = PodajTypVEK();
-    OtworzWiersze(WierszeDW(QStringLiteral("BUF_QVD2")));
-    const std::shared_ptr<const Slownik> paragrafy = Paragrafy(QStringLiteral("S_PARD"), dzien);
-    Sprawdz(QStringLiteral("D"),
+    const QString sql = WierszeDW(QStringLiteral("BUF_QVD2"));
+    const QList<QList<int>> zle = ZleKlasyfikacjeDW(sql, QStringLiteral("S_PARD"), dzien);
+    Sprawdz(sql, QStringLiteral("D"),
             kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o dochodach - błędne paragrafy.") + kNowaLinia + kOtwarte,
-            QString(), [&](const db::SqlQuery& w) {
-                const auto it = paragrafy->constFind(Tekst(w, "PAR"));
-                // An empty kind is contained in nothing.
-                return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
-            });
-    const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
-    Sprawdz(QStringLiteral("D"),
+            zle[0]);
+    Sprawdz(sql, QStringLiteral("D"),
             kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o dochodach - błędne rozdziały.") + kNowaLinia + kOtwarte,
-            QString(), [&](const db::SqlQuery& w) { return !rozdzialy->contains(KluczRozdzialu(Tekst(w, "DZIAL"), Tekst(w, "ROZDZIAL"))); });
+            zle[1]);
     qTest->Close();
 
-    for (int id : ZdarzenieGrup(qTestDblD, QStringLiteral("D"),
+    for (int id : ZdarzenieGrup(qTestDblD, QStringLiteral("BUF_QVD2"), kKolumnyDW, QStringLiteral("D"),
                                 QStringLiteral("BŁĄD! Spr. o doch. ") + kPodwojne + kNowaLinia + kOtwarteDoEdycji, false))
         Oznacz(id);
     OdswiezNaglowki();
@@ -284,20 +372,15 @@ void TdtmUnArchTestQV::TestujDochody(const QString& rok, const QString& okres)
 void TdtmUnArchTestQV::TestujWydatki(const QString& rok, const QString& okres)
 {
     const QDate dzien = KoniecOkresu(rok, okres);
-    const QString typVek = PodajTypVEK();
-    OtworzWiersze(WierszeDW(QStringLiteral("BUF_QVW2")));
-    const std::shared_ptr<const Slownik> paragrafy = Paragrafy(QStringLiteral("S_PARW"), dzien);
-    Sprawdz(QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne paragrafy."),
-            QString(), [&](const db::SqlQuery& w) {
-                const auto it = paragrafy->constFind(Tekst(w, "PAR"));
-                return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
-            });
-    const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
-    Sprawdz(QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne rozdziały."),
-            QString(), [&](const db::SqlQuery& w) { return !rozdzialy->contains(KluczRozdzialu(Tekst(w, "DZIAL"), Tekst(w, "ROZDZIAL"))); });
+    const QString sql = WierszeDW(QStringLiteral("BUF_QVW2"));
+    const QList<QList<int>> zle = ZleKlasyfikacjeDW(sql, QStringLiteral("S_PARW"), dzien);
+    Sprawdz(sql, QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne paragrafy."),
+            zle[0]);
+    Sprawdz(sql, QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne rozdziały."),
+            zle[1]);
     qTest->Close();
 
-    for (int id : ZdarzenieGrup(qTestDblW, QStringLiteral("W"),
+    for (int id : ZdarzenieGrup(qTestDblW, QStringLiteral("BUF_QVW2"), kKolumnyDW, QStringLiteral("W"),
                                 QStringLiteral("BŁĄD! Spr. o wyd. ") + kPodwojne + kNowaLinia + kOtwarteDoEdycji, true))
         Oznacz(id);
     OdswiezNaglowki();
@@ -309,31 +392,35 @@ void TdtmUnArchTestQV::TestujRB3x(const QString& typ, const QString& rok, const 
     if (tabela.isEmpty())
         return;
     const QDate dzien = KoniecOkresu(rok, okres);
-    OtworzWiersze(QStringLiteral("SELECT IDD, IDSPRAW, ROK, KWARTAL, WK, PK, GK, GT, PT, DZIAL, ROZDZIAL, PAR, PAR4, KOD FROM %1 "
-                                 "WHERE BUF_ID = :BUF_ID AND KOD IN ('G', 'M') ORDER BY IDD")
-                      .arg(tabela));
-    // The establishment reports ask for the letter "S" whatever the unit's kind.
-    const auto zlyParagraf = [](std::shared_ptr<const Slownik> slownik) {
-        return [slownik](const db::SqlQuery& w) {
-            const auto it = slownik->constFind(Tekst(w, "PAR"));
-            return it == slownik->cend() || !it->contains(QLatin1Char('S'));
+    const QString sql = QStringLiteral("SELECT IDD, IDSPRAW, ROK, KWARTAL, WK, PK, GK, GT, PT, DZIAL, ROZDZIAL, PAR, PAR4, KOD FROM %1 "
+                                       "WHERE BUF_ID = :BUF_ID AND KOD IN ('G', 'M') ORDER BY IDD")
+                            .arg(tabela);
+    qTest->Close();
+    // The establishment reports ask for the letter "S" whatever the unit's kind. A dictionary is
+    // read at the first row of its code only: without rows to check none is read.
+    const auto zlyParagraf = [this, dzien](const char* slownik, const char* kod) -> TestPozycji {
+        return [this, dzien, slownik, kod, paragrafy = std::shared_ptr<const Slownik>()](const PozycjaTestu& w) mutable {
+            if (w.kod != QLatin1String(kod))
+                return false;
+            if (!paragrafy)
+                paragrafy = Paragrafy(QLatin1String(slownik), dzien);
+            const auto it = paragrafy->constFind(w.par);
+            return it == paragrafy->cend() || !it->contains(QLatin1Char('S'));
         };
     };
+    const QList<QList<int>> zle =
+        ZleWiersze(Bufor(), sql, ModulImportu->BufId(), {zlyParagraf("S_PARD", "G"), zlyParagraf("S_PARW", "M")});
     const QString poczatek = kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie ") + typ;
-    // Without rows to check the dictionaries are not read.
-    if (!qTest->IsEmpty()) {
-        Sprawdz(typ, poczatek + QStringLiteral(" - błędne paragrafy dochodowe.") + kNowaLinia + kOtwarte, QStringLiteral("G"),
-                zlyParagraf(Paragrafy(QStringLiteral("S_PARD"), dzien)));
-        Sprawdz(typ, poczatek + QStringLiteral(" - błędne paragrafy wydatkowe.") + kNowaLinia + kOtwarte, QStringLiteral("M"),
-                zlyParagraf(Paragrafy(QStringLiteral("S_PARW"), dzien)));
-    }
+    Sprawdz(sql, typ, poczatek + QStringLiteral(" - błędne paragrafy dochodowe.") + kNowaLinia + kOtwarte, zle[0]);
+    Sprawdz(sql, typ, poczatek + QStringLiteral(" - błędne paragrafy wydatkowe.") + kNowaLinia + kOtwarte, zle[1]);
     qTest->Close();
 
     // Repeated within one report: the report is a grouping column.
     const QString kolumny = QStringLiteral("ROK, KWARTAL, WK, PK, GK, GT, DZIAL, ROZDZIAL, PAR, PAR4, KOD");
+    const QString grupa = kolumny + QStringLiteral(", IDSPRAW");
     qryDbl->Close();
-    qryDbl->SetSQL(Grupy(tabela, kolumny + QStringLiteral(", IDSPRAW"), kolumny, QStringLiteral("ILE")));
-    for (int id : ZdarzenieGrup(qryDbl, typ,
+    qryDbl->SetSQL(Grupy(tabela, grupa, kolumny, QStringLiteral("ILE")));
+    for (int id : ZdarzenieGrup(qryDbl, tabela, grupa, typ,
                                 QStringLiteral("BŁĄD! Spr. ") + typ + kPodwojne + kNowaLinia + kOtwarteDoEdycji, true))
         Oznacz(id);
     OdswiezNaglowki();
@@ -347,8 +434,8 @@ void TdtmUnArchTestQV::TestujPodwojneWiersze(const QString& typ)
     const QString kolumny = QStringLiteral("ROK, KWARTAL, WK, PK, GK, GT, IDSPRAW");
     qryDbl->Close();
     qryDbl->SetSQL(Grupy(tabela, kolumny, kolumny, QStringLiteral("ILE")));
-    const QList<int> sprawozdania =
-        ZdarzenieGrup(qryDbl, typ, PrefiksBledu(typ) + QStringLiteral(" - podwójne rekordy dla tego samego spraw."), false);
+    const QList<int> sprawozdania = ZdarzenieGrup(qryDbl, tabela, kolumny, typ,
+                                                  PrefiksBledu(typ) + QStringLiteral(" - podwójne rekordy dla tego samego spraw."), false);
     // Without its header the report is no longer listed, recounted or loaded; its rows stay.
     for (int id : sprawozdania)
         Bufor()->exec(QStringLiteral("DELETE FROM BUF_QVSPRAWOZD WHERE IDSPRAW = ? AND BUF_ID = ?"), {id, ModulImportu->BufId()});

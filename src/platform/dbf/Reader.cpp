@@ -59,6 +59,33 @@ qsizetype significantDecimals(QByteArrayView number)
     return fraction.size();
 }
 
+// The value of a dBASE number (isNumber holds). One of at most 15 digits is its digits as a whole
+// number divided by a power of ten, both exact in a double, so that the division's one rounding
+// gives the nearest double, as the full conversion does; longer ones take that conversion.
+double numberValue(QByteArrayView b, bool* ok)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool minus = b.front() == '-';
+    const QByteArrayView digits = b.front() == '-' || b.front() == '+' ? b.sliced(1) : b;
+    quint64 whole = 0;
+    int count = 0, after = -1;
+    for (char c : digits) {
+        if (c == '.') {
+            after = 0;
+            continue;
+        }
+        whole = whole * 10 + quint64(c - '0');
+        ++count;
+        if (after >= 0)
+            ++after;
+    }
+    if (count > 15)
+        return b.toDouble(ok);
+    *ok = true;
+    const double value = double(whole) / kPowers[after < 0 ? 0 : after];
+    return minus ? -value : value;
+}
+
 // Code pages of the language bytes other than Windows-1250 (which 0xC8 and 0 give).
 QByteArray codecOf(quint8 language)
 {
@@ -348,7 +375,7 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
                      .arg(physical + 1)
                      .arg(field.decimals));
         if (field.type == 'F' || field.decimals > 0 || field.length > 19)
-            return t.toDouble(ok);
+            return numberValue(t, ok);
         qlonglong n = t.toLongLong(ok);
         if (!*ok) {
             // "12." or "12.0" in a field without decimals.

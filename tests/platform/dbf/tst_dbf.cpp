@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <bit>
+
 namespace {
 
 // Every value the way the outside readers' scripts print it: blank texts as null, dates as ISO
@@ -430,6 +432,28 @@ private slots:
         QCOMPARE(reader.value(0, 1), r1);
         QCOMPARE(reader.value(1, 1), QVariant(20.0));
         QCOMPARE(reader.value(1, 0).toString(), QStringLiteral("852"));
+    }
+
+    // An amount reads as the double nearest to its text, the same as the full conversion gives,
+    // the sign of a zero included: short ones, long ones, and the forms a point allows.
+    void amountsReadAsTheirNearestDouble_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        for (const char* t : {"0.10", "-0.01", "0.29", "1.15", "-0.00", "+5.5", ".5", "7.", "999999999999.99", "1234567890123.45",
+                              "-9007199254740.93", "12345678901234.56", "99999999999999.99", "-9999999999999.99"})
+            QTest::newRow(t) << QByteArray(t);
+    }
+
+    void amountsReadAsTheirNearestDouble()
+    {
+        QFETCH(QByteArray, text);
+        MemberBytes m;
+        m.setField(0, 3, text.rightJustified(17, ' '));
+        m.save();
+        const dbf::Reader reader(m.path);
+        const QVariant read = reader.value(0, 1);
+        QCOMPARE(read.metaType().id(), QMetaType::Double);
+        QCOMPARE(std::bit_cast<quint64>(read.toDouble()), std::bit_cast<quint64>(text.toDouble()));
     }
 
     void tableOrdersFiltersAndLocates()
