@@ -81,7 +81,6 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs)
     if (same)
         return; // keep the Field objects callers may hold across a re-open
     m_fields.clear();
-    ++m_fieldsGeneration;
     std::vector<QString> names;
     names.reserve(m_defs.size());
     for (size_t i = 0; i < m_defs.size(); ++i) {
