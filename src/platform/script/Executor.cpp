@@ -597,6 +597,8 @@ void Executor::resolve(const NameExpr& n) const
     }
     if (m_objects.contains(n.name)) {
         m.resolved = NameKind::Host;
+        m.slot = int(m_hostObjects.size());
+        m_hostObjects.emplace_back();
         return;
     }
     throw ScriptException(QStringLiteral("Undeclared identifier: '%1'").arg(n.original));
@@ -650,9 +652,13 @@ Value Executor::evalName(const NameExpr& n)
         return callBuiltin(*n.builtin, none, nullptr);
     }
     case NameKind::Host: {
-        const auto it = m_objects.constFind(n.name);
-        if (it == m_objects.cend()) error(QStringLiteral("Object '%1' is not available").arg(n.original));
-        return Value(*it);
+        HostObjectPtr& object = m_hostObjects[size_t(n.slot)];
+        if (!object) {
+            const auto it = m_objects.constFind(n.name);
+            if (it == m_objects.cend()) error(QStringLiteral("Object '%1' is not available").arg(n.original));
+            object = *it;
+        }
+        return Value(object);
     }
     case NameKind::Unresolved: break;
     }
