@@ -4,9 +4,12 @@
 // the diagnostic entries written to except.log), against the same 100 stored documents signed by
 // xmlsec's C API in a bare loop with the same key, loaded once, and the same signature template.
 // The first run also builds and stores each report's XML, a part then timed alone; the later runs
-// sign over the stored XML (the signatures deleted between runs). Best of five rounds, the three
-// sides alternating (a shared machine's load moves single runs by a third); SQLite, and Firebird when
-// TERAVO_TEST_FIREBIRD names a server. Goal: at most 1.3 times the loop that signs and verifies.
+// sign over the stored XML (the signatures deleted between runs). Best of five rounds, the sides
+// alternating (a shared machine's load moves single runs by a third); SQLite, and Firebird when
+// TERAVO_TEST_FIREBIRD names a server. Goal: at most 1.3 times the loop that signs and verifies. A
+// fourth side, with no goal, also stores each signature as the program does (its row and the
+// report's flag, one committed transaction a report): what is left of the ratio past the durable
+// commit.
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -30,10 +33,12 @@
 
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -122,13 +127,18 @@ xmlDocPtr Dokument(const QByteArray& tekst)
     return doc;
 }
 
+// Stores the signature of a signed document bare: its row and the report's flag, one transaction.
+using Zapis = std::function<void(qsizetype dokument, QByteArrayView podpisany)>;
+
 // The bare loop: each stored document with the template, Ids registered, signed, written out; with
-// sprawdz, the written document is read again and its signature verified with the same key.
+// sprawdz, the written document is read again and its signature verified with the same key; with
+// zapisz, the signature is then stored.
 qint64 Surowo(const QList<std::pair<QByteArray, QByteArray>>& dokumenty, const QByteArray& szablon, const QByteArray& wzorOdwolania,
-              xmlSecKeyPtr klucz, bool sprawdz)
+              xmlSecKeyPtr klucz, bool sprawdz, const Zapis& zapisz = {})
 {
     qint64 bajty = 0;
-    for (const auto& [xml, odwolanie] : dokumenty) {
+    for (qsizetype i = 0; i < dokumenty.size(); ++i) {
+        const auto& [xml, odwolanie] = dokumenty.at(i);
         QByteArray t = szablon;
         t.replace(wzorOdwolania, "URI=\"" + odwolanie + "\"");
         xmlDocPtr doc = Dokument("<PaczkaSprawozdan>" + xml + "<Podpisz>" + t + "</Podpisz></PaczkaSprawozdan>");
@@ -153,6 +163,8 @@ qint64 Surowo(const QList<std::pair<QByteArray, QByteArray>>& dokumenty, const Q
             xmlSecDSigCtxDestroy(w);
             xmlFreeDoc(odczyt);
         }
+        if (zapisz)
+            zapisz(i, QByteArrayView(reinterpret_cast<const char*>(wynik), rozmiar));
         xmlFree(wynik);
     }
     return bajty;
@@ -225,9 +237,31 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
     // The stored documents and the template, for the bare loop.
     QList<std::pair<QByteArray, QByteArray>> dokumenty;
-    QSqlQuery q = c->exec(QStringLiteral("SELECT WYEKSPORTOWANY_XML, XMLELEMENTID FROM QVSPRAWOZDXML ORDER BY IDSPRAW"));
-    while (q.next())
+    QList<std::pair<int, int>> raporty;   // IDSPRAW, ID_SPRAWXML
+    QSqlQuery q = c->exec(QStringLiteral("SELECT WYEKSPORTOWANY_XML, XMLELEMENTID, IDSPRAW, ID_SPRAWXML FROM QVSPRAWOZDXML ORDER BY IDSPRAW"));
+    while (q.next()) {
         dokumenty.append({q.value(0).toString().toUtf8(), q.value(1).toString().trimmed().toUtf8()});
+        raporty.append({q.value(2).toInt(), q.value(3).toInt()});
+    }
+    // The statements are prepared in each transaction: the server's driver ties a statement to the
+    // transaction it was prepared in.
+    QSqlDatabase baza = c->database();
+    const Zapis zapisz = [&](qsizetype i, QByteArrayView podpisany) {
+        const qsizetype od = podpisany.indexOf("<Podpisz>") + 9;
+        const qsizetype doo = podpisany.indexOf("</Podpisz>", od);
+        baza.transaction();
+        QSqlQuery wstaw(baza);
+        wstaw.prepare(QStringLiteral("INSERT INTO QVSPRAWOZDEPODPIS (IDSPRAW, ID_SPRAWXML, TYP, DANE, ROLA, PODPISUJACY, DATA_WAZNOSCI, "
+                                     "CZY_KWALIFIKOWANY, ZUPOWAZNIENIA) VALUES (?, ?, NULL, ?, 'Skarbnik', 'Jan Kowalski', ?, 0, 0)"));
+        QSqlQuery oznacz(baza);
+        oznacz.prepare(QStringLiteral("UPDATE QVSPRAWOZDXML SET CZY_EPODPISANE = 1 WHERE IDSPRAW = ?"));
+        for (const QVariant& v : QVariantList{raporty.at(i).first, raporty.at(i).second, QString::fromUtf8(podpisany.sliced(od, doo - od)),
+                                              QDate::currentDate()})
+            wstaw.addBindValue(v);
+        oznacz.addBindValue(raporty.at(i).first);
+        if (!wstaw.exec() || !oznacz.exec() || !baza.commit())
+            std::printf("bare store: %s %s\n", qPrintable(wstaw.lastError().text()), qPrintable(oznacz.lastError().text()));
+    };
     sign::xmlsig::initialise();
     sign::SigningKey kluczProgramu;
     kluczProgramu.load(p12, CertyfikatyPodpisu::haslo());
@@ -244,9 +278,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         return;
     }
 
-    double program = 1e9, surowo = 1e9, zeSprawdzeniem = 1e9;
+    double program = 1e9, surowo = 1e9, zeSprawdzeniem = 1e9, zZapisem = 1e9;
     qint64 bajty = 0;
     for (int runda = 0; runda < 5; ++runda) {
+        c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS"));
+        bench_pomiar::Najlepszy([&] { Surowo(dokumenty, szablon, wzorOdwolania, klucz, true, zapisz); }, &zZapisem);
         c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS"));
         bench_pomiar::Najlepszy(podpiszWszystkie, &program);
         bench_pomiar::Najlepszy([&] { bajty = Surowo(dokumenty, szablon, wzorOdwolania, klucz, false); }, &surowo);
@@ -267,6 +303,10 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     // like-for-like yardstick signs and verifies.
     std::printf("%s: bare xmlsec loop signing and verifying %.3f s, ratio %.2f (goal <= 1.3)\n", qPrintable(nazwa), zeSprawdzeniem,
                 program / zeSprawdzeniem);
+    // The same loop storing each signature with a commit of its own, as the program keeps every
+    // signed report at once: the durable commit's share, shown beside the goal.
+    std::printf("%s: bare loop signing, verifying and storing each signature %.3f s, ratio %.2f (no goal: the commit's share)\n",
+                qPrintable(nazwa), zZapisem, program / zZapisem);
 
     ZwolnijModulPodpis();
     UstawAppException(nullptr);

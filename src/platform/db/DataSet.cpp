@@ -81,9 +81,13 @@ void DataSet::setFieldDefs(std::vector<FieldDef> defs)
     if (same)
         return; // keep the Field objects callers may hold across a re-open
     m_fields.clear();
-    ++m_fieldsGeneration;
-    for (size_t i = 0; i < m_defs.size(); ++i)
+    std::vector<QString> names;
+    names.reserve(m_defs.size());
+    for (size_t i = 0; i < m_defs.size(); ++i) {
         m_fields.push_back(std::make_unique<Field>(this, int(i), m_defs[i]));
+        names.push_back(m_defs[i].name);
+    }
+    m_fieldNames.build(names);
 }
 
 void DataSet::AddCalculatedField(const QString& name, FieldType type, int size)
@@ -177,10 +181,7 @@ Field& DataSet::Fields(int index) const
 
 int DataSet::fieldIndex(const QString& name) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    return m_fieldNames.find(name);
 }
 
 Field* DataSet::FindField(const QString& name) const

@@ -6,6 +6,7 @@
 
 #include "DbError.h"
 #include "Field.h"
+#include "FieldNameIndex.h"
 
 #include <QObject>
 #include <QStringList>
@@ -73,10 +74,9 @@ public:
     Field* FindField(const QString& name) const;
     Field& FieldByName(const QString& name) const;
     QStringList FieldNames() const;
+    // Case-blind, the first field of the name when two share it; -1 when none has it. One hash of
+    // the name: callers need not remember where they found a field.
     int fieldIndex(const QString& name) const;
-    // Counts the times the Field objects were made anew (an open with other columns): a caller that
-    // remembers where a name was found may trust it while this stays the same.
-    quint64 fieldsGeneration() const { return m_fieldsGeneration; }
     // Calculated fields are declared before opening; OnCalcFields fills them.
     void AddCalculatedField(const QString& name, FieldType type, int size = 0);
 
@@ -267,7 +267,7 @@ private:
 
     std::vector<FieldDef> m_defs;
     std::vector<std::unique_ptr<Field>> m_fields;
-    quint64 m_fieldsGeneration = 0;
+    FieldNameIndex m_fieldNames;        // made with the Field objects, in the one place they are made
     std::vector<FieldDef> m_calculated;
     std::vector<RecordPtr> m_records;   // every record, in the order of loading or appending
     std::vector<Record*> m_view;        // the visible records, in the data set's order

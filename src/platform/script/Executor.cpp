@@ -597,6 +597,8 @@ void Executor::resolve(const NameExpr& n) const
     }
     if (m_objects.contains(n.name)) {
         m.resolved = NameKind::Host;
+        m.slot = int(m_hostObjects.size());
+        m_hostObjects.emplace_back();
         return;
     }
     throw ScriptException(QStringLiteral("Undeclared identifier: '%1'").arg(n.original));
@@ -650,9 +652,13 @@ Value Executor::evalName(const NameExpr& n)
         return callBuiltin(*n.builtin, none, nullptr);
     }
     case NameKind::Host: {
-        const auto it = m_objects.constFind(n.name);
-        if (it == m_objects.cend()) error(QStringLiteral("Object '%1' is not available").arg(n.original));
-        return Value(*it);
+        HostObjectPtr& object = m_hostObjects[size_t(n.slot)];
+        if (!object) {
+            const auto it = m_objects.constFind(n.name);
+            if (it == m_objects.cend()) error(QStringLiteral("Object '%1' is not available").arg(n.original));
+            object = *it;
+        }
+        return Value(object);
     }
     case NameKind::Unresolved: break;
     }
@@ -888,7 +894,23 @@ Value Executor::evalChain(const BinaryExpr& top)
     }
     const BinaryExpr* const* chain = many.empty() ? few : many.data();
     Value v = eval(*chain[count - 1]->left);
-    for (size_t i = count; i > 0; --i) v = evalBinary(*chain[i - 1], v);
+    for (size_t i = count; i > 0; --i) {
+        const BinaryExpr& b = *chain[i - 1];
+        // A text the chain made itself ('a' + b + '#' + c) grows in place: no new text per piece.
+        // The same check of the budget, the same text; one shared with a variable is copied first.
+        if (b.op == Op::Add && v.isString()) {
+            Value taken = eval(*b.right);
+            const Value& r = deref(taken);
+            if (r.isString()) {
+                checkTextOperands(Op::Add, v, r);
+                v.mutableString().append(r.stringValue());
+            } else {
+                v = binary(Op::Add, v, r);
+            }
+            continue;
+        }
+        v = evalBinary(b, v);
+    }
     return v;
 }
 

@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace script {
 
 class Executor {
@@ -24,6 +26,8 @@ public:
     Value call(const FunctionDef& fn, const Args& args, qint64 stepLimit, int depthLimit);
     // Time and memory of the calls; the interpreter sets its limits around each call.
     RunBudget& budget() { return m_budget; }
+    // The program registered or removed an object: names of objects are looked up again.
+    void forgetHostObjects() { std::fill(m_hostObjects.begin(), m_hostObjects.end(), nullptr); }
 
 private:
     enum class Flow { Normal, Break, Continue, Exit };
@@ -148,6 +152,10 @@ private:
     // The argument lists of ArgList, the first m_argListsInUse of them taken.
     std::vector<std::unique_ptr<Args>> m_argLists;
     size_t m_argListsInUse = 0;
+    // The object each name of an object (NameKind::Host, by its slot) stands for, looked up at its
+    // first use after the program last registered or removed an object: a rule names its module
+    // on every row.
+    mutable std::vector<HostObjectPtr> m_hostObjects;
 };
 
 } // namespace script

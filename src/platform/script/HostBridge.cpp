@@ -335,21 +335,6 @@ public:
         return true;
     }
 
-    // The data layer's FindField, remembered by the name as the script wrote it for as long as the
-    // data set keeps its Field objects: a rule reads the same few fields of every row.
-    db::Field* findField(db::DataSet& ds, const QString& name)
-    {
-        if (m_namesGeneration != ds.fieldsGeneration()) {
-            m_fieldByName.clear();
-            m_namesGeneration = ds.fieldsGeneration();
-        }
-        for (const auto& [kept, index] : m_fieldByName)
-            if (same(kept, name)) return &ds.Fields(index);
-        db::Field* f = ds.FindField(name);
-        if (f && m_fieldByName.size() < maxNamesKept) m_fieldByName.emplace_back(name, f->Index());
-        return f;
-    }
-
     bool callMethod(const QString& name, const Args& args, Value& out) override
     {
         db::DataSet& ds = alive(m_ds);
@@ -357,12 +342,12 @@ public:
             expectArgs(QStringLiteral("FieldByName"), args, 1, 1);
             QString converted;
             const QString& fieldName = args[0].isString() ? args[0].stringValue() : (converted = args[0].toString());
-            db::Field* f = findField(ds, fieldName);
+            db::Field* f = ds.FindField(fieldName);
             if (!f) databaseError(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
             out = Value(field(*f));
         } else if (is(name, u"findfield")) {
             expectArgs(QStringLiteral("FindField"), args, 1, 1);
-            db::Field* f = findField(ds, args[0].toString());
+            db::Field* f = ds.FindField(args[0].toString());
             out = f ? Value(field(*f)) : Value::nil();
         } else if (is(name, u"locate")) {
             expectArgs(QStringLiteral("Locate"), args, 2, 3);
@@ -424,10 +409,6 @@ private:
     QPointer<db::SqlQuery> m_query;
     HostObjectPtr m_sql;
     std::vector<HostObjectPtr> m_fields;
-    // The names a rule reads are few; one that builds its names keeps only the first ones.
-    static constexpr size_t maxNamesKept = 32;
-    std::vector<std::pair<QString, int>> m_fieldByName;
-    quint64 m_namesGeneration = 0;
 };
 
 } // namespace

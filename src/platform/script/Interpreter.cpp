@@ -95,11 +95,13 @@ void Interpreter::RunUnderLimits(const QString& name, const std::function<void()
 void Interpreter::RegisterObject(const QString& name, HostObjectPtr object)
 {
     m_objects.insert(name.toLower(), std::move(object));
+    if (m_executor) m_executor->forgetHostObjects();
 }
 
 void Interpreter::UnregisterObject(const QString& name)
 {
     m_objects.remove(name.toLower());
+    if (m_executor) m_executor->forgetHostObjects();
 }
 
 HostObjectPtr Interpreter::Object(const QString& name) const

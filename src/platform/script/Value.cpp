@@ -10,13 +10,25 @@
 
 namespace script {
 
+namespace {
+
+// The items of an Array value, held where an Object value holds its object; no script sees it.
+class ItemList final : public HostObject {
+public:
+    explicit ItemList(std::vector<Value> items) : items(std::move(items)) {}
+    QString className() const override { return QStringLiteral("array"); }
+    const std::vector<Value> items;
+};
+
+} // namespace
+
 Value::Value(std::shared_ptr<HostObject> object) : m_type(Type::Object), m_obj(std::move(object)) {}
 
 Value Value::array(std::vector<Value> items)
 {
     Value v;
     v.m_type = Type::Array;
-    v.m_arr = std::make_shared<std::vector<Value>>(std::move(items));
+    v.m_obj = std::make_shared<ItemList>(std::move(items));
     return v;
 }
 
@@ -32,7 +44,7 @@ Value Value::ref(Value* target, VarType type)
 const std::vector<Value>& Value::items() const
 {
     static const std::vector<Value> none;
-    return m_arr ? *m_arr : none;
+    return m_type == Type::Array ? static_cast<const ItemList&>(*m_obj).items : none;
 }
 
 Value Value::fromVariant(const QVariant& v)

@@ -53,9 +53,9 @@ public:
     const QString& stringValue() const { return m_str; }
     // The text of a String value to change in place; copies sharing it keep theirs (copy on write).
     QString& mutableString() { return m_str; }
-    const std::shared_ptr<HostObject>& object() const { return m_obj; }
+    const std::shared_ptr<HostObject>& object() const { return m_type == Type::Object ? m_obj : noObject; }
     // The object moved out of a value about to be dropped: no count of owners goes up and down.
-    std::shared_ptr<HostObject> takeObject() { return std::move(m_obj); }
+    std::shared_ptr<HostObject> takeObject() { return m_type == Type::Object ? std::move(m_obj) : nullptr; }
     const std::vector<Value>& items() const;
     Value* target() const { return m_ref; }
     VarType refType() const { return m_refType; }
@@ -73,9 +73,11 @@ private:
         double m_d;
         Value* m_ref;
     };
+    static inline const std::shared_ptr<HostObject> noObject;
     QString m_str;
+    // The object of an Object value, or the items of an Array value (one slot for both keeps
+    // values small: the interpreter moves them for every operand and argument).
     std::shared_ptr<HostObject> m_obj;
-    std::shared_ptr<std::vector<Value>> m_arr;
 };
 
 // How numbers and dates become text and back (the system's regional settings).

@@ -207,6 +207,83 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, t.GotoBookmark(mark));
     }
 
+    // Field names are case-blind as QString's case-insensitive compare is (characters folded, not
+    // lowered): the first field of a name answers when two share it.
+    void fieldNamesAreFoundCaseBlind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("exact") << "IDSPRAW" << 0;
+        QTest::newRow("lower case") << "idspraw" << 0;
+        QTest::newRow("mixed case") << "IdSpRaW" << 0;
+        QTest::newRow("first of two sharing a name") << "kwota" << 1;
+        QTest::newRow("the later spelling finds the first") << "KWOTA" << 1;
+        QTest::newRow("Polish letters upper") << "ŁĄCZNIE_ZAŻÓŁĆ" << 3;
+        QTest::newRow("a near name is not a match") << "łączne_zażółć" << -1;
+        QTest::newRow("Polish letters folded") << "łącznie_zażółć" << 3;
+        QTest::newRow("final sigma folds as sigma") << "ςUMA" << 4;
+        QTest::newRow("Kelvin sign folds to k") << "\u212AOD" << 5;
+        QTest::newRow("sharp s is not ss") << "STRASSE" << -1;
+        QTest::newRow("sharp s itself") << "STRAßE" << 6;
+        QTest::newRow("capital sharp s folds to sharp s") << "STRAẞE" << 6;
+        QTest::newRow("prefix is not a match") << "IDSPRA" << -1;
+        QTest::newRow("longer is not a match") << "IDSPRAWY" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("blank kept") << " IDSPRAW" << -1;
+    }
+    void fieldNamesAreFoundCaseBlind()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        MemTable t;
+        for (const char* n : {"IDSPRAW", "Kwota", "KWOTA", "Łącznie_Zażółć", "ΣUMA", "kod", "straße"})
+            t.AddField(QString::fromUtf8(n), FieldType::String, 10);
+        QCOMPARE(t.fieldIndex(name), -1);   // no fields before the table is made
+        t.CreateTable();
+        QCOMPARE(t.fieldIndex(name), index);
+        // The answer is the one a compare with every field's name in turn gives.
+        int first = -1;
+        for (int i = 0; i < t.FieldCount() && first < 0; ++i)
+            if (t.Fields(i).FieldName().compare(name, Qt::CaseInsensitive) == 0)
+                first = i;
+        QCOMPARE(index, first);
+        QCOMPARE(t.FindField(name), index < 0 ? nullptr : &t.Fields(index));
+    }
+
+    // Fields made anew by an open with other columns are found where they now stand, and a field
+    // gone is not found.
+    void fieldNamesFollowFieldsMadeAnew()
+    {
+        MemTable t;
+        t.AddField(QStringLiteral("DZIAL"), FieldType::String, 3);
+        t.AddField(QStringLiteral("PAR"), FieldType::String, 3);
+        t.CreateTable();
+        QCOMPARE(t.fieldIndex(QStringLiteral("par")), 1);
+        t.Close();
+        t.ClearFields();
+        t.AddField(QStringLiteral("Rozdział"), FieldType::String, 5);
+        t.AddField(QStringLiteral("Par"), FieldType::String, 3);
+        t.AddField(QStringLiteral("PAR"), FieldType::String, 3);
+        t.CreateTable();
+        QCOMPARE(t.fieldIndex(QStringLiteral("DZIAL")), -1);
+        QCOMPARE(t.fieldIndex(QStringLiteral("ROZDZIAŁ")), 0);
+        QCOMPARE(t.fieldIndex(QStringLiteral("PAR")), 1);
+        t.Close();
+        t.AddField(QStringLiteral("DZIAL"), FieldType::String, 3);
+        t.CreateTable();
+        QCOMPARE(t.fieldIndex(QStringLiteral("dzial")), 3);
+        QCOMPARE(t.FieldByName(QStringLiteral("Dzial")).Index(), 3);
+        // Many fields: every one is found under its own name in another case.
+        t.Close();
+        t.ClearFields();
+        for (int i = 0; i < 300; ++i)
+            t.AddField(QStringLiteral("Pole_Ż%1").arg(i), FieldType::Integer);
+        t.CreateTable();
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(t.fieldIndex(QStringLiteral("POLE_ż%1").arg(i)), i);
+        QCOMPARE(t.fieldIndex(QStringLiteral("POLE_Ż300")), -1);
+    }
+
     void filterTextsAndPredicates_data()
     {
         QTest::addColumn<QString>("filter");

@@ -72,6 +72,7 @@ private slots:
     void statementsKeepTheCallsLimits_data();
     void statementsKeepTheCallsLimits();
     void interpretersAreIndependent();
+    void objectNamesFollowRegistration();
     void unknownFunctionIsItsOwnError();
     void loadFileInWindows1250();
 };
@@ -679,6 +680,28 @@ void TestScriptHost::interpretersAreIndependent()
     QCOMPARE(first.Call(QStringLiteral("F")).toString(), QStringLiteral("first1"));
     QCOMPARE(second.Call(QStringLiteral("F")).toString(), QStringLiteral("second10"));
     QCOMPARE(first.Call(QStringLiteral("F")).toString(), QStringLiteral("first2"));
+}
+
+// A routine run row by row names the same object each time; the program may register another
+// under that name, or remove it, between calls.
+void TestScriptHost::objectNamesFollowRegistration()
+{
+    QStringList a{QStringLiteral("a")}, b{QStringLiteral("b1"), QStringLiteral("b2")};
+    Interpreter in;
+    in.RegisterObject(QStringLiteral("Lista"), std::make_shared<StringListObject>(&a));
+    compiled(in, QStringLiteral("function Ile: Integer;\nbegin\n  Result := Lista.Count;\nend;\n"));
+    QCOMPARE(in.Call(QStringLiteral("Ile")).toInt(), 1);
+    in.RegisterObject(QStringLiteral("LISTA"), std::make_shared<StringListObject>(&b));
+    QCOMPARE(in.Call(QStringLiteral("Ile")).toInt(), 2);
+    in.UnregisterObject(QStringLiteral("Lista"));
+    try {
+        in.Call(QStringLiteral("Ile"));
+        QFAIL("no error");
+    } catch (const RuntimeError& e) {
+        QCOMPARE(e.text(), QStringLiteral("Object 'Lista' is not available"));
+    }
+    in.RegisterObject(QStringLiteral("Lista"), std::make_shared<StringListObject>(&a));
+    QCOMPARE(in.Call(QStringLiteral("Ile")).toInt(), 1);
 }
 
 void TestScriptHost::unknownFunctionIsItsOwnError()

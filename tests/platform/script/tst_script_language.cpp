@@ -142,6 +142,7 @@ void TestScriptLanguage::statements_data()
     QTest::newRow("continue") << "var i, s: Integer; begin for i := 1 to 5 do begin if i mod 2 = 0 then Continue; s := s + i; end; Result := s; end;" << "Integer:9";
     QTest::newRow("case labels ranges else") << "var i: Integer; s: String; begin for i := 1 to 4 do case i of 1: s := s + 'a'; 2, 3: s := s + 'b'; else s := s + 'c'; end; Result := s; end;" << "String:abbc";
     QTest::newRow("case of text") << "begin case 'K' of 'A'..'J': Result := 1; 'K'..'Z': Result := 2; end; end;" << "Integer:2";
+    QTest::newRow("chain of texts leaves its operands") << "var s, t: String; begin s := 'ab'; t := s + '-' + s + IntToStr(1) + 'x'; Result := s + '|' + t + '|' + ('q' + 'r' + 'q'); end;" << "String:ab|ab-ab1x|qrq";
     QTest::newRow("if else") << "begin if 1 > 2 then Result := 'a' else if 2 > 1 then Result := 'b' else Result := 'c'; end;" << "String:b";
     QTest::newRow("function name as result") << "begin F := 'named'; end;" << "String:named";
     QTest::newRow("exit keeps result") << "begin Result := 1; Exit; Result := 2; end;" << "Integer:1";
