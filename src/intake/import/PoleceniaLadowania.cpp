@@ -23,17 +23,15 @@ QSqlQuery& PoleceniaLadowania::Wykonaj(db::Connection* baza, const QString& sql,
         m_jednorazowe.push_back(std::make_unique<QSqlQuery>(baza->exec(sql, wartosci)));
         return *m_jednorazowe.back();
     }
-    const quint64 transakcja = baza->isServer() ? baza->statementGeneration() : 0;
     Wpis& w = m_wpisy[QString::number(quintptr(baza), 16) + u'|' + sql];
-    if (!w.zapytanie || w.baza != baza || w.otwarcie != baza->openGeneration() || w.transakcja != transakcja) {
+    if (!w.zapytanie || w.baza != baza || w.przygotowane != baza->preparedStamp()) {
         w.zapytanie.reset();
         auto q = std::make_unique<QSqlQuery>(baza->database());
         q->setForwardOnly(true);
         if (!q->prepare(baza->engineSql(sql)))
             db::Connection::throwError(q->lastError(), sql, baza->subject());
         w.baza = baza;
-        w.otwarcie = baza->openGeneration();
-        w.transakcja = transakcja;
+        w.przygotowane = baza->preparedStamp();
         w.zapytanie = std::move(q);
     }
     QSqlQuery& q = *w.zapytanie;

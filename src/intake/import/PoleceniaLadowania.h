@@ -12,9 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/Connection.h"
 
 namespace ladowanie {
 
@@ -43,8 +41,7 @@ public:
 private:
     struct Wpis {
         QPointer<db::Connection> baza;
-        quint64 otwarcie = 0;
-        quint64 transakcja = 0;
+        db::Connection::PreparedStamp przygotowane;
         std::unique_ptr<QSqlQuery> zapytanie;
     };
     // By the connection and the text.

@@ -70,6 +70,14 @@ public:
     // Changes whenever the connection is closed (and so at every opening): a statement prepared on
     // an earlier opening belongs to a database handle that is gone.
     quint64 openGeneration() const { return m_openGeneration; }
+    // Where a statement was prepared: this opening of the connection and, on the server, the
+    // server's transaction. A kept statement serves while the stamp is the current one.
+    struct PreparedStamp {
+        quint64 opening = 0;
+        quint64 statements = 0;
+        bool operator==(const PreparedStamp&) const = default;
+    };
+    PreparedStamp preparedStamp() const { return {m_openGeneration, isServer() ? m_statementGeneration : 0}; }
 
     // Runs a statement with positional values; throws db::Error on failure.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});

@@ -44,16 +44,14 @@ void RowInserter::prepare()
         Connection::throwError(m_query.lastError(), m_sql, m_connection->subject());
     }
     m_prepared = true;
-    m_preparedGeneration = m_connection->transactionGeneration();
-    m_preparedOpening = m_connection->openGeneration();
+    m_preparedOn = m_connection->preparedStamp();
 }
 
 void RowInserter::exec()
 {
     // A server statement prepared under another transaction is prepared again, and any statement
     // of an earlier opening of the connection (its database handle is gone).
-    const bool fresh = !m_prepared || m_preparedOpening != m_connection->openGeneration() ||
-                       (m_connection->isServer() && m_preparedGeneration != m_connection->transactionGeneration());
+    const bool fresh = !m_prepared || m_preparedOn != m_connection->preparedStamp();
     if (fresh)
         prepare();
     for (int i = 0; i < int(m_parameterOf.size()); ++i) {

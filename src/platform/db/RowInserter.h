@@ -5,6 +5,7 @@
 // its own for every row). Parameters are named as in a query (":NAME", a name used twice takes one
 // value); the text has no macros.
 
+#include "Connection.h"
 #include "DbError.h"
 
 #include <QHash>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace db {
-
-class Connection;
 
 class RowInserter {
 public:
@@ -44,8 +43,7 @@ private:
     std::vector<bool> m_given;
     QSqlQuery m_query;
     bool m_prepared = false;
-    quint64 m_preparedGeneration = 0;
-    quint64 m_preparedOpening = 0;
+    Connection::PreparedStamp m_preparedOn;
 };
 
 } // namespace db

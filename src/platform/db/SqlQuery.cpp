@@ -140,8 +140,7 @@ QSqlQuery& SqlQuery::prepared()
     if (!m_connection || !m_connection->isOpen())
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString expanded = ExpandedSQL();
-    const bool otherTransaction = m_connection->isServer() && m_preparedGeneration != m_connection->statementGeneration();
-    const bool fresh = expanded != m_preparedSql || otherTransaction || m_preparedOpening != m_connection->openGeneration();
+    const bool fresh = expanded != m_preparedSql || m_preparedOn != m_connection->preparedStamp();
     if (fresh) {
         const sqltext::Positional positional = sqltext::toPositional(expanded);
         m_query = QSqlQuery(m_connection->database());
@@ -150,8 +149,7 @@ QSqlQuery& SqlQuery::prepared()
             Connection::throwError(m_query.lastError(), expanded, m_connection->subject());
         }
         m_preparedSql = expanded;
-        m_preparedGeneration = m_connection->statementGeneration();
-        m_preparedOpening = m_connection->openGeneration();
+        m_preparedOn = m_connection->preparedStamp();
         m_positionalParams.clear();
         for (const QString& name : positional.order)
             m_positionalParams.push_back(int(&ParamByName(name) - m_params.data()));

@@ -3,6 +3,7 @@
 // fragments, "0=0" until set). Open() reads the whole result into the data set; ExecSQL() runs a
 // statement. A live query (one table, no joins) writes posted records back to its table.
 
+#include "Connection.h"
 #include "DataSet.h"
 #include "Param.h"
 #include "ResultReader.h"
@@ -14,7 +15,6 @@
 
 namespace db {
 
-class Connection;
 class OutsideStatementGuard;
 class RowWriter;
 
@@ -98,8 +98,7 @@ private:
     qint64 m_rowBytes = 0;
     QSqlQuery m_query;
     QString m_preparedSql;
-    quint64 m_preparedGeneration = 0;
-    quint64 m_preparedOpening = 0;
+    Connection::PreparedStamp m_preparedOn;
     std::vector<int> m_positionalParams;  // the parameter bound to each "?"
     std::unique_ptr<RowWriter> m_writer;
 };
