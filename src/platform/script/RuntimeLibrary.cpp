@@ -505,7 +505,7 @@ QString formatFloat(const QString& format, double value)
     // The placeholders of the section, and the literal text around them.
     int intZeros = 0, decZeros = 0, decAll = 0;
     bool thousands = false, inDecimals = false;
-    qsizetype firstPh = -1, lastPh = -1;
+    qsizetype firstPh = -1;
     QString prefix, suffix;
     QChar quote;
     for (qsizetype i = 0; i < section.size(); ++i) {
@@ -522,7 +522,6 @@ QString formatFloat(const QString& format, double value)
         const bool ph = c == QLatin1Char('0') || c == QLatin1Char('#');
         if (ph || c == QLatin1Char('.') || (c == QLatin1Char(',') && firstPh >= 0 && !inDecimals)) {
             if (firstPh < 0) firstPh = i;
-            lastPh = i;
             suffix.clear();
             if (c == QLatin1Char('.')) inDecimals = true;
             else if (c == QLatin1Char(',')) thousands = true;
