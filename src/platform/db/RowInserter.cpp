@@ -7,6 +7,7 @@
 #include "Values.h"
 
 #include <QSqlError>
+#include <QStringEncoder>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -25,15 +26,6 @@ bool hasSurrogate(const QString& text)
     return false;
 }
 
-int bindText(sqlite3_stmt* statement, int placeholder, const QString& text)
-{
-    if (hasSurrogate(text))
-        return sqlite3_bind_text16(statement, placeholder, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    const QByteArray utf8 = text.toUtf8();
-    // A pointer of no text would bind NULL: an empty text stays an empty text.
-    return sqlite3_bind_text(statement, placeholder, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
 } // namespace
 
 RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connection(connection), m_sql(sql)
@@ -48,6 +40,7 @@ RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connect
     m_values.resize(m_names.size());
     m_given.assign(size_t(m_names.size()), false);
     m_changed.assign(size_t(m_names.size()), true);
+    m_texts.resize(m_parameterOf.size());
 }
 
 int RowInserter::indexOf(const QString& name) const
@@ -170,9 +163,24 @@ int RowInserter::bindSqlite(int placeholder, const QVariant& value)
     case QMetaType::Double: return sqlite3_bind_double(statement, placeholder, value.toDouble());
     case QMetaType::UInt:
     case QMetaType::LongLong: return sqlite3_bind_int64(statement, placeholder, value.toLongLong());
-    case QMetaType::QString: return bindText(statement, placeholder, *static_cast<const QString*>(value.constData()));
-    default: return bindText(statement, placeholder, value.toString());
+    case QMetaType::QString: return bindText(placeholder, *static_cast<const QString*>(value.constData()));
+    default: return bindText(placeholder, value.toString());
     }
+}
+
+int RowInserter::bindText(int placeholder, const QString& text)
+{
+    sqlite3_stmt* statement = m_statement.get();
+    if (hasSurrogate(text))
+        return sqlite3_bind_text16(statement, placeholder, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    // Written into the placeholder's own buffer, which the statement reads until the next binding
+    // there: neither the engine's copy of the text nor a new buffer for every value.
+    QByteArray& buffer = m_texts[size_t(placeholder - 1)];
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    buffer.resize(utf8.requiredSpace(text.size()));
+    buffer.resize(utf8.appendToBuffer(buffer.data(), text) - buffer.constData());
+    // A pointer of no text would bind NULL: an empty text stays an empty text.
+    return sqlite3_bind_text(statement, placeholder, buffer.isEmpty() ? "" : buffer.constData(), int(buffer.size()), SQLITE_STATIC);
 }
 
 } // namespace db

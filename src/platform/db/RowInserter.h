@@ -43,6 +43,7 @@ private:
     // Binds a value given by toEngineValue to the "?" numbered placeholder (from 1) as the SQL
     // driver binds it; the engine's code.
     int bindSqlite(int placeholder, const QVariant& value);
+    int bindText(int placeholder, const QString& text);
     [[noreturn]] void fail(const QSqlError& error);
 
     Connection* m_connection;
@@ -56,6 +57,8 @@ private:
     // SQLite: the parameters whose value the statement does not hold yet.
     std::vector<bool> m_changed;
     QSqlQuery m_query;
+    // SQLite: each "?"'s text as UTF-8, as the statement holds it (the statement ends first).
+    std::vector<QByteArray> m_texts;
     SqliteStatement m_statement;
     bool m_prepared = false;
     Connection::PreparedStamp m_preparedOn;
