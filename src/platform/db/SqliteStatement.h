@@ -30,7 +30,6 @@ public:
     const QSqlError& lastError() const { return m_lastError; }
     // Records the engine's failure of `what` (its message as the handle gives it now).
     void setEngineError(const QString& what, int code, QSqlError::ErrorType type);
-    void setError(const QSqlError& error) { m_lastError = error; }
 
 private:
     Connection* m_connection = nullptr;
