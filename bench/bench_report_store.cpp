@@ -1,7 +1,8 @@
 // A 5,000-row Rb-27S-shaped report saved through the report store (ZapiszSprawozdanie of a QVD2
 // family, one transaction) and loaded back (WczytajSprawozdanie), beside the same rows written by
-// one bare prepared insert in one transaction and read by a bare select loop. Prints the ratio of
-// each mode (Firebird when TERAVO_TEST_FIREBIRD names the test server's folder).
+// one bare prepared insert in one transaction (on SQLite straight on the engine's handle) and read
+// by a bare select loop. Prints the ratio of each mode (Firebird when TERAVO_TEST_FIREBIRD names
+// the test server's folder).
 
 #include "core/data/dmMainQV.h"
 #include "framework/store/TabelePamieci.h"
@@ -11,6 +12,7 @@
 #include "BenchStanowisko.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/SqlitePolish.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -60,6 +64,46 @@ void Wypelnij(db::MemTable* m)
     m->EnableControls();
 }
 
+// The values of a bare row: the first nine the same in every row, then its paragraph and amounts.
+QVariantList WartosciGole(db::Connection* baza, int idSpraw, int i)
+{
+    QVariantList v{idSpraw, 5, 1, QStringLiteral("11"), QStringLiteral("1"), baza->toEngineValue(QDate(2011, 4, 1)),
+                   QStringLiteral("756"), QStringLiteral("75621"), QStringLiteral("0"), QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))};
+    for (int k = 0; k < kKwoty.size(); ++k)
+        v << (i % 997) * 1.25;
+    return v;
+}
+constexpr int kStaleGole = 9;
+
+// SQLite's fastest bare insert: one statement on the engine's own handle, the values every row
+// shares bound once, the rest bound as UTF-8 text and doubles row by row.
+void WstawGoleSqlite(sqlite3* uchwyt, db::Connection* baza, const QString& sql, int idSpraw)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(uchwyt, sql.toUtf8().constData(), -1, &st, nullptr);
+    auto wiaz = [st](int k, const QVariant& w) {
+        if (w.metaType().id() == QMetaType::Int)
+            sqlite3_bind_int(st, k + 1, w.toInt());
+        else if (w.metaType().id() == QMetaType::Double)
+            sqlite3_bind_double(st, k + 1, w.toDouble());
+        else {
+            const QByteArray tekst = w.toString().toUtf8();
+            sqlite3_bind_text(st, k + 1, tekst.constData(), int(tekst.size()), SQLITE_TRANSIENT);
+        }
+    };
+    const QVariantList stale = WartosciGole(baza, idSpraw, 0);
+    for (int k = 0; k < kStaleGole; ++k)
+        wiaz(k, stale[k]);
+    for (int i = 0; i < kWiersze; ++i) {
+        const QVariantList v = WartosciGole(baza, idSpraw, i);
+        for (int k = kStaleGole; k < v.size(); ++k)
+            wiaz(k, v[k]);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
 // The same rows by one prepared insert in one transaction, read back by a select loop.
 qint64 Gole(db::Connection* baza, int idSpraw, qint64* odczyt)
 {
@@ -73,15 +117,17 @@ qint64 Gole(db::Connection* baza, int idSpraw, qint64* odczyt)
     QStringList znaki;
     for (int i = 0; i < kolumny.size(); ++i)
         znaki << QStringLiteral("?");
-    q.prepare(QStringLiteral("INSERT INTO QVD2 (%1) VALUES (%2)").arg(kolumny.join(u','), znaki.join(u',')));
-    for (int i = 0; i < kWiersze; ++i) {
-        QVariantList v{idSpraw, 5, 1, QStringLiteral("11"), QStringLiteral("1"), baza->toEngineValue(QDate(2011, 4, 1)),
-                       QStringLiteral("756"), QStringLiteral("75621"), QStringLiteral("0"), QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))};
-        for (int k = 0; k < kKwoty.size(); ++k)
-            v << (i % 997) * 1.25;
-        for (int k = 0; k < v.size(); ++k)
-            q.bindValue(k, v[k]);
-        q.exec();
+    const QString sql = QStringLiteral("INSERT INTO QVD2 (%1) VALUES (%2)").arg(kolumny.join(u','), znaki.join(u','));
+    if (sqlite3* uchwyt = baza->isServer() ? nullptr : db::sqliteHandle(baza->database()))
+        WstawGoleSqlite(uchwyt, baza, sql, idSpraw);
+    else {
+        q.prepare(sql);
+        for (int i = 0; i < kWiersze; ++i) {
+            const QVariantList v = WartosciGole(baza, idSpraw, i);
+            for (int k = 0; k < v.size(); ++k)
+                q.bindValue(k, v[k]);
+            q.exec();
+        }
     }
     baza->commit();
     const qint64 zapis = t.elapsed();

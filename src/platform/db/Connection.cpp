@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "SqlitePolish.h"
+#include "SqliteStatement.h"
 #include "Values.h"
 
 #include <QAtomicInt>
@@ -229,6 +230,9 @@ void Connection::openFirebird(const FirebirdSettings& settings)
 void Connection::close()
 {
     ++m_openGeneration;
+    // The engine closes no handle while a statement of it lives.
+    while (!m_sqliteStatements.empty())
+        m_sqliteStatements.back()->finalize();
     if (m_schemaVersion) {
         sqlite3_finalize(m_schemaVersion);
         m_schemaVersion = nullptr;

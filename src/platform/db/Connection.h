@@ -13,11 +13,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
+class SqliteStatement;
 
 enum class Engine { Sqlite, Firebird };
 
@@ -115,6 +118,7 @@ public:
 
 private:
     friend class TransactionRun;
+    friend class SqliteStatement;
     void configureSqlite();
     // The server's commit or rollback retaining (COMMIT RETAIN / ROLLBACK RETAIN): the work is
     // kept or undone, the server's transaction and its prepared statements live on.
@@ -139,6 +143,8 @@ private:
     quint64 m_openGeneration = 0;
     int m_runs = 0;
     bool m_serverTransactionKept = false;
+    // SQLite: the statements kept on the handle outside the SQL driver, finalized at the close.
+    std::vector<SqliteStatement*> m_sqliteStatements;
 };
 
 // A run of transactions on one connection (the carry-over into a new period: one transaction per

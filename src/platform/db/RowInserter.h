@@ -4,9 +4,15 @@
 // one before, and no count of affected rows is asked for (on the server that is a round trip of
 // its own for every row). Parameters are named as in a query (":NAME", a name used twice takes one
 // value); the text has no macros.
+//
+// On SQLite the statement runs on the engine's own handle: the SQL driver would bind every value
+// again on every run, each text converted from UTF-16 once more. A value is bound there exactly as
+// the driver binds it, so every column stores the same as through the driver, and failures read as
+// the driver's do.
 
 #include "Connection.h"
 #include "DbError.h"
+#include "SqliteStatement.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -32,6 +38,13 @@ public:
 
 private:
     void prepare();
+    void execQuery(bool fresh);
+    void execSqlite();
+    // Binds a value given by toEngineValue to the "?" numbered placeholder (from 1) as the SQL
+    // driver binds it; the engine's code.
+    int bindSqlite(int placeholder, const QVariant& value);
+    int bindText(int placeholder, const QString& text);
+    [[noreturn]] void fail(const QSqlError& error);
 
     Connection* m_connection;
     QString m_sql;
@@ -41,7 +54,12 @@ private:
     std::vector<int> m_parameterOf;   // the parameter bound to each "?"
     QVariantList m_values;
     std::vector<bool> m_given;
+    // SQLite: the parameters whose value the statement does not hold yet.
+    std::vector<bool> m_changed;
     QSqlQuery m_query;
+    // SQLite: each "?"'s text as UTF-8, as the statement holds it (the statement ends first).
+    std::vector<QByteArray> m_texts;
+    SqliteStatement m_statement;
     bool m_prepared = false;
     Connection::PreparedStamp m_preparedOn;
 };

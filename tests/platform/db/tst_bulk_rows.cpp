@@ -9,9 +9,15 @@
 #include "platform/db/RowInserter.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Values.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <QUuid>
+
+#include <limits>
 
 using namespace db;
 
@@ -225,6 +231,149 @@ private slots:
         // A parameter never given a value is refused, not sent as anything.
         RowInserter bezWartosci(m_db.get(), sql);
         QVERIFY_THROWS_EXCEPTION(Error, bezWartosci.exec());
+    }
+
+    // The row inserter stores on SQLite exactly what the SQL driver stores for every kind of value
+    // the program passes: each value goes through a query prepared once and bound in full every
+    // run, as the driver binds, and through one row inserter, in the same order (so a value that
+    // repeats, returns or changes only its type is seen by the inserter's binding of only what
+    // changed), into an untyped, a text and a numeric column at once (one name in three places).
+    void inserterStoresWhatTheDriverStores()
+    {
+        otworz(QStringLiteral("sqlite"));
+        m_db->exec(QStringLiteral("CREATE TABLE V (ID INTEGER PRIMARY KEY, A, T TEXT, N NUMERIC(15,2))"));
+        const QString tekstWstawienia = QStringLiteral("INSERT INTO V (ID, A, T, N) VALUES (:ID, :W, :W, :W)");
+        const QList<QPair<const char*, QVariant>> wartosci{
+            {"null", QVariant()},
+            {"null text", QVariant(QString())},
+            {"empty text", QVariant(QStringLiteral(""))},
+            {"empty text again", QVariant(QStringLiteral(""))},
+            {"null text after empty", QVariant(QString())},
+            {"Polish text", QVariant(QStringLiteral("Gmina Łódź – Śródmieście"))},
+            {"text beyond the first plane", QVariant(QStringLiteral("x\U0001F600y"))},
+            {"unpaired high surrogate", QVariant(QString(QChar(0xD800)) + QStringLiteral("ab"))},
+            {"unpaired low surrogate", QVariant(QStringLiteral("ab") + QString(QChar(0xDC00)))},
+            {"text with a NUL", QVariant(QString::fromUtf16(u"a\0b", 3))},
+            {"digits as text", QVariant(QStringLiteral("12"))},
+            {"padded digits", QVariant(QStringLiteral(" 12 "))},
+            {"int", QVariant(7)},
+            {"same int", QVariant(7)},
+            {"long long of the same value", QVariant(qlonglong(7))},
+            {"negative int", QVariant(-1)},
+            {"long long", QVariant(qlonglong(1) << 40)},
+            {"unsigned", QVariant(4000000000u)},
+            {"unsigned long long", QVariant(qulonglong(9223372036854775809ULL))},
+            {"double", QVariant(1.5)},
+            {"double of an int's value", QVariant(7.0)},
+            {"negative zero", QVariant(-0.0)},
+            {"zero", QVariant(0.0)},
+            {"tenth", QVariant(0.1)},
+            {"large double", QVariant(1e300)},
+            {"infinity", QVariant(std::numeric_limits<double>::infinity())},
+            {"not a number", QVariant(std::numeric_limits<double>::quiet_NaN())},
+            {"float", QVariant(1.1f)},
+            {"short", QVariant::fromValue(short(-3))},
+            {"character", QVariant(QChar(u'ż'))},
+            {"true", QVariant(true)},
+            {"false", QVariant(false)},
+            {"bytes", QVariant(QByteArray("\x00\x01\xff", 3))},
+            {"empty bytes", QVariant(QByteArray(""))},
+            {"null bytes", QVariant(QByteArray())},
+            {"date", QVariant(QDate(2011, 4, 1))},
+            {"invalid date", QVariant(QDate())},
+            {"date-time", QVariant(QDateTime(QDate(2011, 4, 1), QTime(13, 45, 10)))},
+            {"date-time with milliseconds", QVariant(QDateTime(QDate(2011, 4, 1), QTime(13, 45, 10, 5)))},
+            {"invalid date-time", QVariant(QDateTime())},
+            {"time", QVariant(QTime(13, 45, 10, 250))},
+            {"invalid time", QVariant(QTime())},
+            {"null identifier", QVariant(QUuid())},
+            {"identifier", QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}")))},
+            {"text at last", QVariant(QStringLiteral("koniec"))},
+        };
+        const int odInsertera = 1000;
+        QSqlQuery sterownik(m_db->database());
+        QVERIFY(sterownik.prepare(QStringLiteral("INSERT INTO V (ID, A, T, N) VALUES (?, ?, ?, ?)")));
+        RowInserter wstaw(m_db.get(), tekstWstawienia);
+        for (int i = 0; i < wartosci.size(); ++i) {
+            const QVariant w = m_db->toEngineValue(wartosci[i].second);
+            sterownik.bindValue(0, i);
+            for (int k = 1; k <= 3; ++k)
+                sterownik.bindValue(k, w);
+            QVERIFY2(sterownik.exec(), qPrintable(sterownik.lastError().text()));
+            wstaw.setValue(0, odInsertera + i);
+            wstaw.setValue(1, wartosci[i].second);
+            wstaw.exec();
+        }
+        QSqlQuery porownanie = m_db->exec(QStringLiteral(
+            "SELECT a.ID, typeof(a.A) || ' ' || quote(a.A) || ' ' || hex(a.A) || ' | ' || typeof(a.T) || ' ' || hex(a.T) "
+            "|| ' | ' || typeof(a.N) || ' ' || quote(a.N), "
+            "typeof(b.A) || ' ' || quote(b.A) || ' ' || hex(b.A) || ' | ' || typeof(b.T) || ' ' || hex(b.T) "
+            "|| ' | ' || typeof(b.N) || ' ' || quote(b.N), (a.A IS b.A) AND (a.N IS b.N) "
+            "FROM V a JOIN V b ON b.ID = a.ID + 1000 ORDER BY a.ID"));
+        int n = 0;
+        while (porownanie.next()) {
+            const int i = porownanie.value(0).toInt();
+            const QString gdzie = QString::fromLatin1(wartosci[i].first);
+            QVERIFY2(porownanie.value(2).toString() == porownanie.value(1).toString() && porownanie.value(3).toInt() == 1,
+                     qPrintable(gdzie + QStringLiteral(": ") + porownanie.value(1).toString() + QStringLiteral(" / ") +
+                                porownanie.value(2).toString()));
+            ++n;
+        }
+        QCOMPARE(n, wartosci.size());
+    }
+
+    // A failure reads as the driver's: the same message and engine code, a duplicate key as
+    // db::KeyViolation; after one the statement is prepared again and goes on.
+    void inserterFailsAsTheDriverFails_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("row");
+        const QString wstaw = QStringLiteral("INSERT INTO WIERSZE (IDD, IDSPRAW, UWAGI) VALUES (:IDD, :IDSPRAW, :UWAGI)");
+        QTest::newRow("duplicate key") << wstaw << QVariantList{1, 7, QStringLiteral("x")};
+        QTest::newRow("NOT NULL") << QStringLiteral("INSERT INTO N (A) VALUES (:A)") << QVariantList{QVariant()};
+        QTest::newRow("CHECK") << QStringLiteral("INSERT INTO N (A) VALUES (:A)") << QVariantList{-1};
+        QTest::newRow("no table") << QStringLiteral("INSERT INTO BRAK (A) VALUES (:A)") << QVariantList{1};
+        QTest::newRow("no column") << QStringLiteral("UPDATE WIERSZE SET BRAK = :A WHERE IDD = :IDD") << QVariantList{1, 1};
+        QTest::newRow("two statements") << QStringLiteral("INSERT INTO N (A) VALUES (:A); DELETE FROM N") << QVariantList{1};
+    }
+    void inserterFailsAsTheDriverFails()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, row);
+        otworz(QStringLiteral("sqlite"));
+        m_db->exec(QStringLiteral("CREATE TABLE N (A INTEGER NOT NULL CHECK (A >= 0))"));
+        m_db->exec(QStringLiteral("INSERT INTO WIERSZE (IDD, IDSPRAW) VALUES (1, 7)"));
+        auto bladSterownika = [&]() -> Error {
+            QSqlQuery q(m_db->database());
+            if (q.prepare(sqltext::toPositional(sql).sql)) {
+                for (int i = 0; i < row.size(); ++i)
+                    q.bindValue(i, m_db->toEngineValue(row[i]));
+                if (q.exec())
+                    return Error(QStringLiteral("accepted"));
+            }
+            return Connection::errorFrom(q.lastError(), sql, m_db->subject());
+        };
+        const Error oczekiwany = bladSterownika();
+        RowInserter wstaw(m_db.get(), sql);
+        for (int proba = 0; proba < 2; ++proba) {
+            for (int i = 0; i < row.size(); ++i)
+                wstaw.setValue(i, row[i]);
+            try {
+                wstaw.exec();
+                QFAIL("accepted");
+            } catch (const Error& e) {
+                QCOMPARE(e.message(), oczekiwany.message());
+                QCOMPARE(e.code(), oczekiwany.code());
+                QCOMPARE(e.nativeCode(), oczekiwany.nativeCode());
+                QCOMPARE(dynamic_cast<const KeyViolation*>(&e) != nullptr, Connection::isKeyViolationCode(oczekiwany.code()));
+            }
+        }
+        if (QTest::currentDataTag() == QLatin1String("duplicate key")) {
+            wstaw.setValue(0, 2);
+            wstaw.exec();
+            QCOMPARE(testdb::rows(m_db.get(), QStringLiteral("SELECT IDD, UWAGI FROM WIERSZE ORDER BY IDD")),
+                     (QStringList{"1/null", "2/x"}));
+        }
     }
 
     // Values as the engines return them, taken into fields of the catalogue's types.

@@ -7,7 +7,11 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/db/SqlTable.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace db;
 
@@ -18,6 +22,20 @@ public:
     using SqlQuery::SqlQuery;
     QSqlQuery statement() { return prepared(); }
 };
+
+// The descriptors of this process open on the file.
+int otwarteDeskryptory(const QString& plik)
+{
+    const QByteArray cel = QFileInfo(plik).canonicalFilePath().toLocal8Bit();
+    int ile = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char sciezka[4096];
+        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + fd.toLatin1()).constData(), sciezka, sizeof sciezka);
+        if (n > 0 && QByteArray(sciezka, int(n)) == cel)
+            ++ile;
+    }
+    return ile;
+}
 
 class TestSqlDataSets : public QObject {
     Q_OBJECT
@@ -296,8 +314,14 @@ private slots:
         wstaw.setValue(0, 1);
         wstaw.setValue(1, QStringLiteral("10"));
         wstaw.exec();
-        if (!m_db->isServer())
-            m_db->openSqlite(m_db->filePath());
+        if (!m_db->isServer()) {
+            // The kept statement does not hold the file open past the close.
+            const QString plik = m_db->filePath();
+            QCOMPARE(otwarteDeskryptory(plik), 1);
+            m_db->close();
+            QCOMPARE(otwarteDeskryptory(plik), 0);
+            m_db->openSqlite(plik);
+        }
         wstaw.setValue(0, 2);
         wstaw.exec();
         QSqlQuery q = m_db->exec(QStringLiteral("SELECT IDSPRAW, ROK FROM QVSPRAWOZD ORDER BY IDSPRAW"));
