@@ -313,10 +313,8 @@ int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozd
     return skopiowane;
 }
 
-void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
+QList<TdtmSprawQV::KontrolaKlasyfikacji> TdtmSprawQV::ZapytaniaKontroliKlasyfikacji(const QString& typ, const QString& rodzaj)
 {
-    const QVariant dzien = sprawqv::PoleMemMain("DKON");
-    const QString rodzaj = u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%';
     const QString wazny = QStringLiteral("EXISTS (SELECT 1 FROM %1 S WHERE S.%2 = R.%2 AND S.DPOCZ <= :DZIEN AND S.DKON >= :DZIEN%3)");
     const QString dzial = wazny.arg(QStringLiteral("S_DZIAL"), QStringLiteral("DZIAL"), QString());
     const QString rozdzial = wazny.arg(QStringLiteral("S_ROZDZ"), QStringLiteral("ROZDZIAL"), QString());
@@ -340,15 +338,25 @@ void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
     const QString tabela = typ == QLatin1String("D") ? QStringLiteral("QVD2")
                            : typ == QLatin1String("W") ? QStringLiteral("QVW2")
                                                        : TabelaSprawozdania(typ);
+    QList<KontrolaKlasyfikacji> out;
     for (const Proba& p : proby) {
         const QString podstawa = QStringLiteral("SELECT COUNT(*) AS ILE FROM %1 R WHERE R.IDSPRAW = :IDSPRAW AND R.").arg(tabela) + p.wiersze;
-        sprawqv::Polecenie wiersze(m_przepisania, BazaSprawozdan(), podstawa);
+        out << KontrolaKlasyfikacji{podstawa, podstawa + QStringLiteral(" AND ") + p.slowniki.join(QStringLiteral(" AND ")), p.gpw};
+    }
+    return out;
+}
+
+void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
+{
+    const QVariant dzien = sprawqv::PoleMemMain("DKON");
+    const QString rodzaj = u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%';
+    for (const KontrolaKlasyfikacji& k : ZapytaniaKontroliKlasyfikacji(typ, rodzaj)) {
+        sprawqv::Polecenie wiersze(m_przepisania, BazaSprawozdan(), k.Wszystkie);
         const int wszystkie = wiersze.Otworz({{"IDSPRAW", idCelu}}).FieldByName(QStringLiteral("ILE")).AsInteger();
         QVariantMap w{{"IDSPRAW", idCelu}, {"DZIEN", dzien}};
-        if (!p.gpw.isEmpty())
-            w.insert(QStringLiteral("GPW"), p.gpw);
-        sprawqv::Polecenie wazne(m_przepisania, BazaSprawozdan(),
-                                 podstawa + QStringLiteral(" AND ") + p.slowniki.join(QStringLiteral(" AND ")));
+        if (!k.Gpw.isEmpty())
+            w.insert(QStringLiteral("GPW"), k.Gpw);
+        sprawqv::Polecenie wazne(m_przepisania, BazaSprawozdan(), k.Wazne);
         if (wazne.Otworz(w).FieldByName(QStringLiteral("ILE")).AsInteger() != wszystkie) {
             PokazKomunikat(TekstOstrzezenia(typ), 0x1, QString());
             return;
@@ -403,7 +411,7 @@ bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok,
                                  "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR");
     if (typ == QLatin1String("RB34") && KoniecOkresu(nowyRok, nowyOkres) > QDate(2011, 12, 31))
         sql += QStringLiteral(" AND VAL1 = '0'");
-    sprawqv::Polecenie wykaz(m_przepisania, baza, sql + QStringLiteral(" ORDER BY PODTYP"));
+    sprawqv::Polecenie wykaz(m_przepisania, baza, sql + QStringLiteral(" ORDER BY ") + schema::PorzadekPodtypu());
     db::SqlQuery& stare = wykaz.Otworz(
         {{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ}});
     if (stare.IsEmpty())
