@@ -143,12 +143,19 @@ bool TdtmSprawQV::CzyTypWOkresie(db::Connection* baza, const QString& typ, const
 {
     if (const auto& sprawdz = SprawdzanieTypuWOkresie())
         return sprawdz(typ, okres);
+    const QString gmpw = u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%';
+    // A run asks it for every unit: the answer depends on the type, the period and the kind alone.
+    const QString klucz = QStringLiteral("typ w okresie|%1|%2|%3").arg(typ, okres, gmpw);
+    if (seria)
+        if (const std::optional<QVariant> z = seria->Zapamietane(klucz))
+            return z->toBool();
     sprawqv::Polecenie typy(seria, baza,
                             QStringLiteral("SELECT COUNT(*) AS ILE FROM QVS_TYPOKR WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES "
                                            "AND GMPW LIKE :GMPW"));
-    return typy.Otworz({{"TYPSPR", typ}, {"OKRES", okres}, {"GMPW", QString(u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%')}})
-               .FieldByName(QStringLiteral("ILE"))
-               .AsInteger() > 0;
+    const bool jest = typy.Otworz({{"TYPSPR", typ}, {"OKRES", okres}, {"GMPW", gmpw}}).FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
+    if (seria)
+        seria->Zapamietaj(klucz, jest);
+    return jest;
 }
 
 int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla)
@@ -387,11 +394,20 @@ bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& ro
             const bool wOkresie = CzyTypWOkresie(BazaSprawozdan(), typ, okres, m_przepisania);
             if (!wOkresie || (typ == QLatin1String("RB32") && NowyWzor2005(rok, okres, QStringLiteral("Rb32"))))
                 continue;
-            const db::SqlQuery& q = poprzedni.Otworz({{"TYPSPR", typ}, {"GMPW", QString(u'%' + rodzaj + u'%')}, {"OKRES", okres}});
-            if (q.IsEmpty())
+            // The same for every unit of the kind: a run reads it once.
+            const QString klucz = QStringLiteral("okres poprzedni|%1|%2|%3").arg(typ, rodzaj, okres);
+            std::optional<QVariant> zrodlo = m_przepisania ? m_przepisania->Zapamietane(klucz) : std::nullopt;
+            if (!zrodlo) {
+                const db::SqlQuery& q = poprzedni.Otworz({{"TYPSPR", typ}, {"GMPW", QString(u'%' + rodzaj + u'%')}, {"OKRES", okres}});
+                zrodlo = q.IsEmpty() ? QVariant() : QVariant(QVariantList{q.FieldByName(QStringLiteral("OKRES")).AsString(),
+                                                                           q.FieldByName(QStringLiteral("OKRES2")).AsInteger()});
+                if (m_przepisania)
+                    m_przepisania->Zapamietaj(klucz, *zrodlo);
+            }
+            if (!zrodlo->isValid())
                 continue;
-            PrzepiszWykazTypu(idVek, idQv, rok, okres, okres2, rok, q.FieldByName(QStringLiteral("OKRES")).AsString(),
-                              q.FieldByName(QStringLiteral("OKRES2")).AsInteger(), typ);
+            const QVariantList okresZrodla = zrodlo->toList();
+            PrzepiszWykazTypu(idVek, idQv, rok, okres, okres2, rok, okresZrodla.at(0).toString(), okresZrodla.at(1).toInt(), typ);
         }
         transakcja.commit();
         return true;
