@@ -308,9 +308,9 @@ private slots:
     // On the server the reads a period's opening makes for every unit and report come by indexes,
     // however many periods are stored: the classification check of a carried-over version (twice a
     // unit) finds every row's codes in the dictionaries by an index, the list of a unit's Rb-3x
-    // reports is read by the list's index, not along the table's key in PODTYP order, the earlier
-    // report of a list row is found by its PODTYP, and the reports the period's units have are read
-    // unit by unit: none reads the whole current-version table. The tables hold a few rows each: the server plans some walks only past a handful.
+    // reports is read by the list's index, not along the table's key in PODTYP order, and the
+    // reports the period's units have are read unit by unit, not from the whole current-version
+    // table. The tables hold a few rows each: the server plans some walks only past a handful.
     void serverOpeningReadsByIndexes()
     {
         TESTDB_SKIP_UNAVAILABLE(QStringLiteral("firebird"));
@@ -333,8 +333,6 @@ private slots:
         zapytania << QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ID_VEK = 1 AND ID_QV = 5 AND ROK = '11' AND KWARTAL = '1' "
                                     "AND OKRES2 = 0 AND TYPSPR = 'RB30' ORDER BY ") +
                          schema::PorzadekPodtypu();
-        zapytania << QStringLiteral("SELECT P.KWARTAL, A.IDSPRAW FROM QVSPRAWPLAN P JOIN QVSPRAWAKT A ON A.PODTYP = P.PODTYP "
-                                    "AND A.TYPSPR = P.TYPSPR WHERE P.ID_VEK = 1 AND P.ID_QV = 5 AND P.TYPSPR = 'RB30' AND P.ROK = '11'");
         zapytania << ZapytanieSprawozdanJednostekOkresu().replace(QStringLiteral(":rok"), QStringLiteral("'11'"))
                          .replace(QStringLiteral(":kod"), QStringLiteral("'1'"));
         // A statement with subqueries gets a plan line for each: every line names its tables.

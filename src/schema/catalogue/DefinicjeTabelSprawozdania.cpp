@@ -119,9 +119,8 @@ void DodajNaglowki(Katalog& k)
               {Idx("BUF_SPRAWOZD_ROKOKRVEKTYP", QStringList{"BUF_ID"} + kWersjeKalmeno, true),
                Idx("BUF_SPRAWOZD_BUF_ID", {"BUF_ID"})}));
 
-    // The current version of every report. The carry-over finds the report of an Rb-3x list row by
-    // its PODTYP, which the key holds only after the unit and the period.
-    k.Dodaj(T("QVSPRAWAKT", Teravo, KolumnyAktualnych(true), kAktualneQV, {Idx(kIndeksPodtypuAktualnych, {"PODTYP"})}));
+    // The current version of every report.
+    k.Dodaj(T("QVSPRAWAKT", Teravo, KolumnyAktualnych(true), kAktualneQV));
     k.Dodaj(T("BUF_QVSPRAWAKT", Teravo, ZBuforem(KolumnyAktualnych(true)), kAktualneQV + QStringList{"BUF_ID"},
               {Idx("BUF_QVSPRAWAKT_BUF_ID", {"BUF_ID"})}));
     k.Dodaj(T("SPRAWAKT", Kalmeno, KolumnyAktualnych(false), kAktualneKalmeno));

@@ -115,8 +115,7 @@ bool JestIndeksemIdSpraw(const Tabela& t, const Indeks& i)
 
 bool JestIndeksemDodawanymPrzyStarcie(const Tabela& t, const Indeks& i)
 {
-    return JestIndeksemIdSpraw(t, i) || i.nazwa == QLatin1String(kIndeksRozdzialu) ||
-           i.nazwa == QLatin1String(kIndeksPodtypuAktualnych);
+    return JestIndeksemIdSpraw(t, i) || i.nazwa == QLatin1String(kIndeksRozdzialu);
 }
 
 QString PorzadekIdd(const QString& tabela)

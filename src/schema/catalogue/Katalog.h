@@ -81,11 +81,8 @@ bool JestIndeksemIdSpraw(const Tabela& tabela, const Indeks& indeks);
 // The index of S_ROZDZ by ROZDZIAL (its key leads with DZIAL): the classification check of a
 // carried-over report finds a row's rozdział by it.
 inline constexpr char kIndeksRozdzialu[] = "S_ROZDZ_ROZDZIAL";
-// The index of QVSPRAWAKT by PODTYP: the carry-over finds the earlier report of an Rb-3x list row
-// by it (the key holds PODTYP after the unit and the period).
-inline constexpr char kIndeksPodtypuAktualnych[] = "QVSPRAWAKT_PODTYP";
 // Whether a database made before the index stood in the catalogue gets it at every start: the
-// IDSPRAW indexes, the rozdział's and the current versions' PODTYP.
+// IDSPRAW indexes and the rozdział's.
 bool JestIndeksemDodawanymPrzyStarcie(const Tabela& tabela, const Indeks& indeks);
 // What a read of one version's rows of the table (its buffer twin alike) orders by to have them in
 // IDD order: "IDD" where an index leads with IDSPRAW and IDD, else "IDD + 0".

@@ -1,7 +1,7 @@
 #pragma once
-// The indexes on IDSPRAW that the catalogue gives its tables, and the look-up indexes of S_ROZDZ
-// (ROZDZIAL) and QVSPRAWAKT (PODTYP), added at every start to a database (and, in the embedded
-// mode, to the workstation's buffer files) made before them.
+// The indexes on IDSPRAW that the catalogue gives its tables, and the look-up index of S_ROZDZ by
+// ROZDZIAL, added at every start to a database (and, in the embedded mode, to the workstation's
+// buffer files) made before them.
 
 #include "schema/ladder/UpgradeDATA.h"
 
