@@ -18,7 +18,8 @@ public:
     static constexpr int kIdVek = 1;
     static constexpr int kIdQv = 5;
 
-    StanowiskoPomiaru(const QString& plik, bool serwer, const db::FirebirdSettings& s)
+    // On a database a station made before (istniejaca), its PARAMS row and its unit's row stand.
+    StanowiskoPomiaru(const QString& plik, bool serwer, const db::FirebirdSettings& s, bool istniejaca = false)
     {
         TdtmMainQV::UstalTrybInterbase(serwer ? plik : QString());
         m_modul = std::make_unique<TdtmMainQV>();
@@ -39,6 +40,8 @@ public:
         m.FieldByName(QStringLiteral("TYPVEK")).SetAsString(QStringLiteral("G"));
         m.Post();
         UstawBiezacyMemMain(&m);
+        if (istniejaca)
+            return;
         db::Connection* c = m_modul->DBi_QV();
         c->exec(QStringLiteral("INSERT INTO PARAMS (idvek, typvek) VALUES (?, 'G')"), {kIdVek});
         c->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON) VALUES ('11', '1', 0, ?, ?, '123456789')"),

@@ -2,11 +2,13 @@
 // due, the Rb-3x lists and the plans carried from the period before) for 2,000 units, with no
 // period stored and with ten periods of Rb-27S and Rb-28S reports stored (25 rows each), in both
 // modes. Two pairs: the first quarter of a year (nothing to carry over) and the second quarter
-// (the plans of the first carried over). Each opening is undone and run again, best of three;
-// the cost with ten periods stored should be the same as with none (goal: at most 1.1).
+// (the plans of the first carried over). The periods are opened in two databases, one with none
+// stored and one with ten, taking turns; each opening is undone and run again, best of three on
+// each; the cost with ten periods stored should be the same as with none (goal: at most 1.1).
 // With --bez-indeksow the catalogue's IDSPRAW indexes are dropped first, for the figures before;
 // TERAVO_BENCH_UNITS sets another number of units (the server takes long over 2,000), and
-// TERAVO_BENCH_FIREBIRD_FILE another database file on the server (for two runs at once).
+// TERAVO_BENCH_FIREBIRD_FILE another database file on the server (for two runs at once; the one
+// with ten periods is named after it, "-dziesiec" added).
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -17,7 +19,9 @@
 #include "schema/catalogue/Ddl.h"
 #include "schema/catalogue/Katalog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -84,20 +88,17 @@ QString Slad(db::Connection* c, const QString& rok, const QString& okres)
         .arg(Liczba(c, QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ROK = ? AND OKRES = ?"), {rok, okres}));
 }
 
-// The best of three openings of the period (each undone after it); the trace of the last.
+// One opening of the period, undone after it: its time and what it wrote.
 double Otwarcie(db::Connection* c, const QString& rok, const QString& okres, QString* slad)
 {
-    double najlepszy = 1e9;
-    for (int i = 0; i < kPowtorzen; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!OtworzOkres(rok, okres, 0, true, true))
-            std::printf("OtworzOkres %s/%s failed\n", qPrintable(rok), qPrintable(okres));
-        najlepszy = std::min(najlepszy, t.nsecsElapsed() / 1e9);
-        *slad = Slad(c, rok, okres);
-        CofnijOkres(c, rok, okres);
-    }
-    return najlepszy;
+    QElapsedTimer t;
+    t.start();
+    if (!OtworzOkres(rok, okres, 0, true, true))
+        std::printf("OtworzOkres %s/%s failed\n", qPrintable(rok), qPrintable(okres));
+    const double s = t.nsecsElapsed() / 1e9;
+    *slad = Slad(c, rok, okres);
+    CofnijOkres(c, rok, okres);
+    return s;
 }
 
 void Przygotuj(db::Connection* c)
@@ -125,40 +126,82 @@ void Przygotuj(db::Connection* c)
                 c->exec(QStringLiteral("DROP INDEX %1").arg(schema::NazwaIndeksuWTrybie(i.nazwa, c->engine())));
 }
 
+// The two databases of a mode, one with no period stored and one with ten; one workstation at a
+// time is open on either.
+struct Bazy {
+    QString plik[2];
+    db::FirebirdSettings ustawienia[2];
+    bool serwer = false;
+
+    template <typename F>
+    void Na(int ktora, bool nowa, F&& f) const
+    {
+        StanowiskoPomiaru st(plik[ktora], serwer, ustawienia[ktora], !nowa);
+        f(st.Baza());
+    }
+};
+
+// The best of kPowtorzen openings on each database; the two take turns (each round in the other
+// order than the one before), so that a change of the machine's load falls on both alike.
+void NaPrzemian(const Bazy& b, const QString (&rok)[2], const QString& okres, double (&najlepszy)[2], QString (&slad)[2])
+{
+    najlepszy[0] = najlepszy[1] = 1e9;
+    for (int i = 0; i < 2 * kPowtorzen; ++i) {
+        const int ktora = (i + i / 2) % 2;
+        b.Na(ktora, false, [&](db::Connection* c) { najlepszy[ktora] = std::min(najlepszy[ktora], Otwarcie(c, rok[ktora], okres, &slad[ktora])); });
+    }
+}
+
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& s)
 {
-    StanowiskoPomiaru st(plik, serwer, s);
-    db::Connection* c = st.Baza();
-    Przygotuj(c);
-    QString sladPierwszy, sladDrugi, sladPierwszyPo, sladDrugiPo;
-    const double pierwszy = Otwarcie(c, Rok(2009), QStringLiteral("1"), &sladPierwszy);
-    // The second quarter carries the plans of a first quarter stored as the later one is.
-    OtworzOkres(Rok(2009), QStringLiteral("1"), 0, true, true);
-    WypelnijOkres(c, Rok(2009), QStringLiteral("1"));
-    const double drugi = Otwarcie(c, Rok(2009), QStringLiteral("2"), &sladDrugi);
-    CofnijOkres(c, Rok(2009), QStringLiteral("1"));
-    // The server takes long over the ten periods: the first figures are shown as they come.
-    std::printf("%s, %d units: none stored, first quarter %.3f s, second quarter %.3f s\n", qPrintable(nazwa), g_jednostki, pierwszy,
-                drugi);
-    // Ten periods stored: 2009 and 2010 whole, 2011 to its second quarter.
+    Bazy b;
+    b.serwer = serwer;
+    b.plik[0] = plik;
+    b.ustawienia[0] = s;
+    const QFileInfo pierwsza(plik);
+    const QString nazwaDrugiej = pierwsza.completeBaseName() + QStringLiteral("-dziesiec.") + pierwsza.suffix();
+    if (serwer) {
+        const auto fb = PustaBazaFirebird(nazwaDrugiej);
+        if (!fb)
+            return;
+        b.ustawienia[1] = *fb;
+        b.plik[1] = fb->path;
+    } else {
+        b.plik[1] = pierwsza.dir().filePath(nazwaDrugiej);
+    }
+    for (int ktora : {0, 1})
+        b.Na(ktora, true, [](db::Connection* c) { Przygotuj(c); });
+    // Ten periods stored in the second: 2009 and 2010 whole, 2011 to its second quarter. The
+    // periods measured: 2009 in the first, 2012 in the second.
     QElapsedTimer t;
     t.start();
-    for (int rok = 2009; rok <= 2011; ++rok)
-        for (int kw = 1; kw <= (rok == 2011 ? 2 : 4); ++kw) {
-            OtworzOkres(Rok(rok), QString::number(kw), 0, true, true);
-            WypelnijOkres(c, Rok(rok), QString::number(kw));
-        }
+    b.Na(1, false, [](db::Connection* c) {
+        for (int rok = 2009; rok <= 2011; ++rok)
+            for (int kw = 1; kw <= (rok == 2011 ? 2 : 4); ++kw) {
+                OtworzOkres(Rok(rok), QString::number(kw), 0, true, true);
+                WypelnijOkres(c, Rok(rok), QString::number(kw));
+            }
+    });
     std::printf("%s: ten periods stored in %.1f s\n", qPrintable(nazwa), t.nsecsElapsed() / 1e9);
-    const double pierwszyPo = Otwarcie(c, Rok(2012), QStringLiteral("1"), &sladPierwszyPo);
-    OtworzOkres(Rok(2012), QStringLiteral("1"), 0, true, true);
-    WypelnijOkres(c, Rok(2012), QStringLiteral("1"));
-    const double drugiPo = Otwarcie(c, Rok(2012), QStringLiteral("2"), &sladDrugiPo);
-    const auto linia = [&](const char* co, double przed, double po, const QString& a, const QString& b) {
+    const QString rok[2] = {Rok(2009), Rok(2012)};
+    double pierwszy[2], drugi[2];
+    QString sladPierwszy[2], sladDrugi[2];
+    NaPrzemian(b, rok, QStringLiteral("1"), pierwszy, sladPierwszy);
+    // The second quarter carries the plans of a first quarter stored as the later ones are.
+    for (int ktora : {0, 1})
+        b.Na(ktora, false, [&](db::Connection* c) {
+            OtworzOkres(rok[ktora], QStringLiteral("1"), 0, true, true);
+            WypelnijOkres(c, rok[ktora], QStringLiteral("1"));
+        });
+    NaPrzemian(b, rok, QStringLiteral("2"), drugi, sladDrugi);
+    const auto linia = [&](const char* co, const double (&czas)[2], const QString (&slad)[2]) {
         std::printf("%s period opening, %s: none stored %.3f s, ten stored %.3f s, ratio %.2f (goal: at most 1.1); %s%s\n",
-                    qPrintable(nazwa), co, przed, po, po / przed, qPrintable(b), a == b ? "" : qPrintable(QStringLiteral(" (DIFFER from ") + a + u')'));
+                    qPrintable(nazwa), co, czas[0], czas[1], czas[1] / czas[0], qPrintable(slad[1]),
+                    slad[0] == slad[1] ? "" : qPrintable(QStringLiteral(" (DIFFER from ") + slad[0] + u')'));
     };
-    linia("first quarter", pierwszy, pierwszyPo, sladPierwszy, sladPierwszyPo);
-    linia("second quarter with its plans", drugi, drugiPo, sladDrugi, sladDrugiPo);
+    std::printf("%s, %d units:\n", qPrintable(nazwa), g_jednostki);
+    linia("first quarter", pierwszy, sladPierwszy);
+    linia("second quarter with its plans", drugi, sladDrugi);
 }
 
 } // namespace

@@ -362,7 +362,8 @@ void TEtapWysylki::KopiujJednostke(int idQv, int idVek)
     }
     d->DopiszWszystkie(QStringLiteral("QVSPRAWPLAN"),
                        QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ROK = :ROK AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 "
-                                      "AND ID_QV = :ID_QV AND ID_VEK = :ID_VEK AND (IVAL4 IS NULL OR IVAL4 <= 0) ORDER BY PODTYP"),
+                                      "AND ID_QV = :ID_QV AND ID_VEK = :ID_VEK AND (IVAL4 IS NULL OR IVAL4 <= 0) ORDER BY ") +
+                           schema::PorzadekPodtypu(),
                        okres);
 }
 

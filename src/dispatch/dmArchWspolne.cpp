@@ -13,6 +13,8 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/import/WstawZKluczem.h"
 
+#include "schema/catalogue/Katalog.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/RowInserter.h"
@@ -131,8 +133,8 @@ TdtmArchWspolny::TdtmArchWspolny(QObject* parent) : QObject(parent)
     rxqrSprawPlan = new db::SqlQuery(baza, this);
     rxqrSprawPlan->SetName(QStringLiteral("rxqrSprawPlan"));
     rxqrSprawPlan->SetSQL(QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
-                                         "AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 AND (IVAL4 IS NULL OR IVAL4 <= 0) "
-                                         "ORDER BY PODTYP"));
+                                         "AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 AND (IVAL4 IS NULL OR IVAL4 <= 0) ORDER BY ") +
+                          schema::PorzadekPodtypu());
 }
 
 TdtmArchWspolny::~TdtmArchWspolny() = default;

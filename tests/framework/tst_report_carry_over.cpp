@@ -11,6 +11,8 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/forms/uInpWspolneQVNazwy.h"
 #include "framework/store/PoleceniaSerii.h"
+#include "registers/periods/ListaSprawozdan.h"
+#include "schema/catalogue/Katalog.h"
 
 #include "platform/report/Report.h"
 #include "platform/db/SqlQuery.h"
@@ -301,6 +303,46 @@ private slots:
         QCOMPARE(m.rxqrS_ParD->RecordCount(), 1);
         QVERIFY(m.OtworzParagrafyDochodow(QString()));
         QCOMPARE(m.rxqrS_ParD->RecordCount(), s.Ile(QStringLiteral("SELECT COUNT(*) FROM S_PARD")) - 1);
+    }
+
+    // On the server the reads a period's opening makes for every unit and report come by indexes,
+    // however many periods are stored: the classification check of a carried-over version (twice a
+    // unit) finds every row's codes in the dictionaries by an index, the list of a unit's Rb-3x
+    // reports is read by the list's index, not along the table's key in PODTYP order, and the
+    // reports the period's units have are read unit by unit, not from the whole current-version
+    // table. The tables hold a few rows each: the server plans some walks only past a handful.
+    void serverOpeningReadsByIndexes()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("firebird"));
+        magazyn::Stanowisko s(QStringLiteral("firebird"));
+        for (int j = 1; j <= 10; ++j) {
+            Plan(s.Baza(), QStringLiteral("RB30"), QString::number(1 + j % 4), QString::number(j), QString(), 0);
+            s.Baza()->exec(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA) "
+                                          "VALUES (?, ?, '11', '1', 0, 'D', 0, 0, 0)"),
+                           {j, kIdVek});
+        }
+        QStringList zapytania;
+        for (const char* typ : {"D", "W", "RB30", "RB31", "RB32", "RB33", "RB50"})
+            for (const TdtmSprawQV::KontrolaKlasyfikacji& k :
+                 TdtmSprawQV::ZapytaniaKontroliKlasyfikacji(QString::fromLatin1(typ), QStringLiteral("%G%")))
+                zapytania << QString(k.Wazne)
+                                 .replace(QStringLiteral(":IDSPRAW"), QStringLiteral("1"))
+                                 .replace(QStringLiteral(":DZIEN"), QStringLiteral("DATE '2011-03-31'"))
+                                 .replace(QStringLiteral(":GPW"), QStringLiteral("'%G%'"));
+        QCOMPARE(zapytania.size(), 12);
+        zapytania << QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ID_VEK = 1 AND ID_QV = 5 AND ROK = '11' AND KWARTAL = '1' "
+                                    "AND OKRES2 = 0 AND TYPSPR = 'RB30' ORDER BY ") +
+                         schema::PorzadekPodtypu();
+        zapytania << ZapytanieSprawozdanJednostekOkresu().replace(QStringLiteral(":rok"), QStringLiteral("'11'"))
+                         .replace(QStringLiteral(":kod"), QStringLiteral("'1'"));
+        // A statement with subqueries gets a plan line for each: every line names its tables.
+        const QStringList plany = testdb::serverPlans(s.Baza(), zapytania);
+        QVERIFY(plany.size() >= zapytania.size());
+        QStringList zle;
+        for (const QString& plan : plany)
+            if (!plan.startsWith(QLatin1String("PLAN")) || plan.contains(QLatin1String("NATURAL")) || plan.contains(QLatin1String("ORDER PK_")))
+                zle << plan;
+        QVERIFY2(zle.isEmpty(), qPrintable(zle.join(u'\n')));
     }
 
     void periodAndTypeNames_data()

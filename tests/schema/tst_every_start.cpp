@@ -327,9 +327,9 @@ private slots:
         QVERIFY(buffered && !buffered->indeksy.isEmpty());
     }
 
-    // A database made before the IDSPRAW indexes gains them at the next start, one whose earlier
-    // start gave a table its index on IDSPRAW alone has it replaced by the one on IDSPRAW and IDD,
-    // tables it lacks are passed over, and a second start changes nothing.
+    // A database made before the IDSPRAW indexes and the rozdział's index of S_ROZDZ gains them at
+    // the next start, one whose earlier start gave a table its index on IDSPRAW alone has it replaced by the
+    // one on IDSPRAW and IDD, tables it lacks are passed over, and a second start changes nothing.
     void idsprawIndexesAddedToAnOlderDatabaseOnce_data() { testdb::addEngineRows(); }
     void idsprawIndexesAddedToAnOlderDatabaseOnce()
     {
@@ -338,7 +338,7 @@ private slots:
         const auto makeOlder = [](db::Connection* c, const QStringList& tables, const QStringList& withSingleIndex = {}) {
             for (const QString& n : tables) {
                 schema::Tabela older = *schema::Katalog::Biezacy().TabelaONazwie(n);
-                older.indeksy.removeIf([&](const schema::Indeks& i) { return schema::JestIndeksemIdSpraw(older, i); });
+                older.indeksy.removeIf([&](const schema::Indeks& i) { return schema::JestIndeksemDodawanymPrzyStarcie(older, i); });
                 if (withSingleIndex.contains(n))
                     older.indeksy << schema::Indeks{schema::NazwaIndeksuIdSpraw(n), {QStringLiteral("IDSPRAW")}, false};
                 for (const QString& s : schema::DdlTabeli(older, c->engine()))
@@ -346,7 +346,7 @@ private slots:
             }
         };
         db::Connection* c = open(engine, {});
-        makeOlder(c, {"QVF2", "BUF_QVF2", "QVUWAGI", "QVSPRAWOZD"}, {"QVF2"});
+        makeOlder(c, {"QVF2", "BUF_QVF2", "QVUWAGI", "QVSPRAWOZD", "S_ROZDZ"}, {"QVF2"});
         // The embedded mode's workstation buffer is a file of its own.
         QTemporaryDir bufferFolder;
         const QString bufferFile = bufferFolder.filePath(TdtmMainQV::NazwaPlikuBufora());
@@ -364,7 +364,13 @@ private slots:
                                     : QStringLiteral("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND "
                                                      "name LIKE '%IDSPRAW%' ORDER BY 1");
         QCOMPARE(testdb::rows(c, indexes), QStringList{"QVF2.QVF2_IDSPRAW"});
+        // The rozdział's index, by the name each mode gives it.
+        const QString lookUp = (c->isServer() ? QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+                                              : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'"))
+                                   .arg(schema::NazwaIndeksuWTrybie(QString::fromLatin1(schema::kIndeksRozdzialu), c->engine()));
+        QCOMPARE(testdb::count(c, lookUp), 0);
         DodajIndeksyIdSpraw(m_k);
+        QCOMPARE(testdb::count(c, lookUp), 1);
         const QStringList expected{"BUF_QVF2.BUF_QVF2_IDSPRAW_IDD", "QVF2.QVF2_IDSPRAW_IDD", "QVUWAGI.QVUWAGI_IDSPRAW_IDD"};
         QCOMPARE(testdb::rows(c, indexes), expected);
         QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVF2 WHERE IDSPRAW = 7"), 1);

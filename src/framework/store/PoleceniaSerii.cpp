@@ -17,6 +17,14 @@ db::SqlQuery* PoleceniaSerii::Wypozycz(const QString& sql)
     return m_wpisy.back().zapytanie.get();
 }
 
+std::optional<QVariant> PoleceniaSerii::Zapamietane(const QString& klucz) const
+{
+    const auto it = m_zapamietane.constFind(klucz);
+    if (it == m_zapamietane.cend())
+        return std::nullopt;
+    return it.value();
+}
+
 void PoleceniaSerii::Zwroc(db::SqlQuery* q)
 {
     for (Wpis& w : m_wpisy)

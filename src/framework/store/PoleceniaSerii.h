@@ -4,10 +4,12 @@
 
 #include "platform/db/SqlQuery.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -29,6 +31,11 @@ public:
     db::SqlQuery* Wypozycz(const QString& sql);
     void Zwroc(db::SqlQuery* q);
 
+    // What a look-up of the run's dictionaries answered for a key (the report types of a period
+    // and their earlier periods, the same for every unit of a kind): nothing before it was asked.
+    std::optional<QVariant> Zapamietane(const QString& klucz) const;
+    void Zapamietaj(const QString& klucz, const QVariant& wartosc) { m_zapamietane.insert(klucz, wartosc); }
+
 private:
     struct Wpis {
         QString sql;
@@ -37,6 +44,7 @@ private:
     };
     db::Connection* m_baza;
     std::vector<Wpis> m_wpisy;
+    QHash<QString, QVariant> m_zapamietane;
 };
 
 // One use of the statement of a text: the run's when a run serves this connection, else one made

@@ -303,6 +303,19 @@ private:
     int SzukajZrodlaWgListy(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla, bool* zbiorcze);
     int PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu);
     void SprawdzKlasyfikacje(const QString& typ, int idCelu);
+
+public:
+    // The classification check of a version carried over: for each group of its rows, the count of
+    // the rows and the count of those whose codes the dictionaries hold on the period's last day
+    // (parameters :IDSPRAW, :DZIEN and, where Gpw is given, :GPW); rodzaj is the unit kind's pattern.
+    struct KontrolaKlasyfikacji {
+        QString Wszystkie;
+        QString Wazne;
+        QString Gpw;
+    };
+    static QList<KontrolaKlasyfikacji> ZapytaniaKontroliKlasyfikacji(const QString& typ, const QString& rodzaj);
+
+private:
     void rxqrQVSprawPlanCalcFields(db::DataSet& ds);
     // Stores the unit's QVDOP names as the signatories of the current version (key biezacy) when it has
     // none, and shows them in the live query; false when QVDOP cannot be read.

@@ -7,6 +7,8 @@
 
 #include "core/services/TypySprawozdan.h"
 
+#include "schema/catalogue/Katalog.h"
+
 #include "platform/db/DataSource.h"
 
 using sprawqv::Otworz;
@@ -54,7 +56,7 @@ bool TdtmSprawQV::OtworzPlan(const QString& typ, int idVek, int idQv, const QStr
                QStringLiteral("SELECT * FROM %1 WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK AND KWARTAL = :KWARTAL "
                               "AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR")
                        .arg(TabelaOdczytu(QStringLiteral("QVSPRAWPLAN"))) +
-                   WarunekBufora() + QStringLiteral(" ORDER BY PODTYP"),
+                   WarunekBufora() + QStringLiteral(" ORDER BY ") + schema::PorzadekPodtypu(),
                p);
         return true;
     } catch (...) {

@@ -143,12 +143,19 @@ bool TdtmSprawQV::CzyTypWOkresie(db::Connection* baza, const QString& typ, const
 {
     if (const auto& sprawdz = SprawdzanieTypuWOkresie())
         return sprawdz(typ, okres);
+    const QString gmpw = u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%';
+    // A run asks it for every unit: the answer depends on the type, the period and the kind alone.
+    const QString klucz = QStringLiteral("typ w okresie|%1|%2|%3").arg(typ, okres, gmpw);
+    if (seria)
+        if (const std::optional<QVariant> z = seria->Zapamietane(klucz))
+            return z->toBool();
     sprawqv::Polecenie typy(seria, baza,
                             QStringLiteral("SELECT COUNT(*) AS ILE FROM QVS_TYPOKR WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES "
                                            "AND GMPW LIKE :GMPW"));
-    return typy.Otworz({{"TYPSPR", typ}, {"OKRES", okres}, {"GMPW", QString(u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%')}})
-               .FieldByName(QStringLiteral("ILE"))
-               .AsInteger() > 0;
+    const bool jest = typy.Otworz({{"TYPSPR", typ}, {"OKRES", okres}, {"GMPW", gmpw}}).FieldByName(QStringLiteral("ILE")).AsInteger() > 0;
+    if (seria)
+        seria->Zapamietaj(klucz, jest);
+    return jest;
 }
 
 int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla)
@@ -313,10 +320,8 @@ int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozd
     return skopiowane;
 }
 
-void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
+QList<TdtmSprawQV::KontrolaKlasyfikacji> TdtmSprawQV::ZapytaniaKontroliKlasyfikacji(const QString& typ, const QString& rodzaj)
 {
-    const QVariant dzien = sprawqv::PoleMemMain("DKON");
-    const QString rodzaj = u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%';
     const QString wazny = QStringLiteral("EXISTS (SELECT 1 FROM %1 S WHERE S.%2 = R.%2 AND S.DPOCZ <= :DZIEN AND S.DKON >= :DZIEN%3)");
     const QString dzial = wazny.arg(QStringLiteral("S_DZIAL"), QStringLiteral("DZIAL"), QString());
     const QString rozdzial = wazny.arg(QStringLiteral("S_ROZDZ"), QStringLiteral("ROZDZIAL"), QString());
@@ -340,15 +345,25 @@ void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
     const QString tabela = typ == QLatin1String("D") ? QStringLiteral("QVD2")
                            : typ == QLatin1String("W") ? QStringLiteral("QVW2")
                                                        : TabelaSprawozdania(typ);
+    QList<KontrolaKlasyfikacji> out;
     for (const Proba& p : proby) {
         const QString podstawa = QStringLiteral("SELECT COUNT(*) AS ILE FROM %1 R WHERE R.IDSPRAW = :IDSPRAW AND R.").arg(tabela) + p.wiersze;
-        sprawqv::Polecenie wiersze(m_przepisania, BazaSprawozdan(), podstawa);
+        out << KontrolaKlasyfikacji{podstawa, podstawa + QStringLiteral(" AND ") + p.slowniki.join(QStringLiteral(" AND ")), p.gpw};
+    }
+    return out;
+}
+
+void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
+{
+    const QVariant dzien = sprawqv::PoleMemMain("DKON");
+    const QString rodzaj = u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%';
+    for (const KontrolaKlasyfikacji& k : ZapytaniaKontroliKlasyfikacji(typ, rodzaj)) {
+        sprawqv::Polecenie wiersze(m_przepisania, BazaSprawozdan(), k.Wszystkie);
         const int wszystkie = wiersze.Otworz({{"IDSPRAW", idCelu}}).FieldByName(QStringLiteral("ILE")).AsInteger();
         QVariantMap w{{"IDSPRAW", idCelu}, {"DZIEN", dzien}};
-        if (!p.gpw.isEmpty())
-            w.insert(QStringLiteral("GPW"), p.gpw);
-        sprawqv::Polecenie wazne(m_przepisania, BazaSprawozdan(),
-                                 podstawa + QStringLiteral(" AND ") + p.slowniki.join(QStringLiteral(" AND ")));
+        if (!k.Gpw.isEmpty())
+            w.insert(QStringLiteral("GPW"), k.Gpw);
+        sprawqv::Polecenie wazne(m_przepisania, BazaSprawozdan(), k.Wazne);
         if (wazne.Otworz(w).FieldByName(QStringLiteral("ILE")).AsInteger() != wszystkie) {
             PokazKomunikat(TekstOstrzezenia(typ), 0x1, QString());
             return;
@@ -379,11 +394,20 @@ bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& ro
             const bool wOkresie = CzyTypWOkresie(BazaSprawozdan(), typ, okres, m_przepisania);
             if (!wOkresie || (typ == QLatin1String("RB32") && NowyWzor2005(rok, okres, QStringLiteral("Rb32"))))
                 continue;
-            const db::SqlQuery& q = poprzedni.Otworz({{"TYPSPR", typ}, {"GMPW", QString(u'%' + rodzaj + u'%')}, {"OKRES", okres}});
-            if (q.IsEmpty())
+            // The same for every unit of the kind: a run reads it once.
+            const QString klucz = QStringLiteral("okres poprzedni|%1|%2|%3").arg(typ, rodzaj, okres);
+            std::optional<QVariant> zrodlo = m_przepisania ? m_przepisania->Zapamietane(klucz) : std::nullopt;
+            if (!zrodlo) {
+                const db::SqlQuery& q = poprzedni.Otworz({{"TYPSPR", typ}, {"GMPW", QString(u'%' + rodzaj + u'%')}, {"OKRES", okres}});
+                zrodlo = q.IsEmpty() ? QVariant() : QVariant(QVariantList{q.FieldByName(QStringLiteral("OKRES")).AsString(),
+                                                                           q.FieldByName(QStringLiteral("OKRES2")).AsInteger()});
+                if (m_przepisania)
+                    m_przepisania->Zapamietaj(klucz, *zrodlo);
+            }
+            if (!zrodlo->isValid())
                 continue;
-            PrzepiszWykazTypu(idVek, idQv, rok, okres, okres2, rok, q.FieldByName(QStringLiteral("OKRES")).AsString(),
-                              q.FieldByName(QStringLiteral("OKRES2")).AsInteger(), typ);
+            const QVariantList okresZrodla = zrodlo->toList();
+            PrzepiszWykazTypu(idVek, idQv, rok, okres, okres2, rok, okresZrodla.at(0).toString(), okresZrodla.at(1).toInt(), typ);
         }
         transakcja.commit();
         return true;
@@ -403,7 +427,7 @@ bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok,
                                  "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR");
     if (typ == QLatin1String("RB34") && KoniecOkresu(nowyRok, nowyOkres) > QDate(2011, 12, 31))
         sql += QStringLiteral(" AND VAL1 = '0'");
-    sprawqv::Polecenie wykaz(m_przepisania, baza, sql + QStringLiteral(" ORDER BY PODTYP"));
+    sprawqv::Polecenie wykaz(m_przepisania, baza, sql + QStringLiteral(" ORDER BY ") + schema::PorzadekPodtypu());
     db::SqlQuery& stare = wykaz.Otworz(
         {{"ID_VEK", idVek}, {"ID_QV", idQv}, {"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ}});
     if (stare.IsEmpty())

@@ -77,6 +77,17 @@ bool CzyTypNalezny(const QString& typQv, const QString& typSpr, const QString& g
     return maRodzaj || (odbiorca.Specjalny && gmpw.contains(u'S'));
 }
 
+QString ZapytanieSprawozdanJednostekOkresu()
+{
+    // Found through the units: the current-version table is keyed by unit first. Joined plainly,
+    // the server reads that whole table (every period's reports) and looks each row's unit up; the
+    // outer join keeps the units first, and only the rows that have a report are taken.
+    return QStringLiteral("SELECT A.ID_QV, A.ID_VEK, A.TYPSPR FROM QVOBS O LEFT JOIN QVSPRAWAKT A "
+                          "ON A.ID_QV = O.ID_QV AND A.ID_VEK = O.ID_VEK AND A.ROK = O.ROK "
+                          "AND A.OKRES = O.OKRES AND A.OKRES2 = 0 AND A.CZAST = 0 "
+                          "WHERE O.ROK = :rok AND O.OKRES = :kod AND O.OKRES2 = 0 AND A.ID_QV IS NOT NULL");
+}
+
 QList<SprawozdanieNalezne> NalezneSprawozdania(db::Connection* baza, const QString& rok, const QString& kod,
                                                const QList<int>& lista, const RodzajOdbiorcy& odbiorca)
 {
@@ -96,15 +107,9 @@ QList<SprawozdanieNalezne> NalezneSprawozdania(db::Connection* baza, const QStri
     }
     if (typy.isEmpty())
         return {};
-    // The reports the period's units already have, found through the units (the current-version
-    // table is keyed by unit first).
     QSet<RaportJednostki> istniejace;
     {
-        QSqlQuery q = WykonajSql(baza, QStringLiteral("SELECT A.ID_QV, A.ID_VEK, A.TYPSPR FROM QVOBS O JOIN QVSPRAWAKT A "
-                                                      "ON A.ID_QV = O.ID_QV AND A.ID_VEK = O.ID_VEK AND A.ROK = O.ROK "
-                                                      "AND A.OKRES = O.OKRES AND A.OKRES2 = 0 AND A.CZAST = 0 "
-                                                      "WHERE O.ROK = :rok AND O.OKRES = :kod AND O.OKRES2 = 0"),
-                                 okres);
+        QSqlQuery q = WykonajSql(baza, ZapytanieSprawozdanJednostekOkresu(), okres);
         while (q.next())
             istniejace.insert({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString().trimmed()});
     }

@@ -29,6 +29,9 @@ struct RodzajOdbiorcy {
 // type whose GMPW is given.
 bool CzyTypNalezny(const QString& typQv, const QString& typSpr, const QString& gmpw, const RodzajOdbiorcy& odbiorca);
 
+// The reports the units of a period already have (parameters :rok and :kod, sub-period 0, whole
+// reports): ID_QV, ID_VEK, TYPSPR.
+QString ZapytanieSprawozdanJednostekOkresu();
 // The reports due and missing from the units of the period (joined code, sub-period 0); lista
 // restricts the units when not empty.
 QList<SprawozdanieNalezne> NalezneSprawozdania(db::Connection* baza, const QString& rok, const QString& kod,

@@ -223,8 +223,10 @@ void DodajTabeleRdzen(Katalog& k)
     // Budget classification, each code in history versions with validity dates.
     k.Dodaj(T("S_DZIAL", Teravo, {V("DZIAL", 3), I("HISTORIA"), V("NAZWA", 500), V("SYMBPKD", 40), D("DPOCZ"), D("DKON"), M("UWAGI")},
               {"DZIAL", "HISTORIA"}));
+    // A report's rows name their rozdział, which the classification check of a carried-over report
+    // looks up without its dział: the key leads with DZIAL, so the rozdział has an index of its own.
     k.Dodaj(T("S_ROZDZ", Teravo, {V("DZIAL", 3), V("ROZDZIAL", 5), I("HIST"), V("NAZWA", 500), D("DPOCZ"), D("DKON"), M("UWAGI")},
-              {"DZIAL", "ROZDZIAL", "HIST"}));
+              {"DZIAL", "ROZDZIAL", "HIST"}, {Idx(kIndeksRozdzialu, {"ROZDZIAL"})}));
     k.Dodaj(T("S_PARD", Teravo, Paragrafy(false), {"PAR", "HIST"}));
     k.Dodaj(T("S_PARW", Teravo, Paragrafy(true), {"PAR", "HIST"}));
     k.Dodaj(T("S_PARD4", Teravo, CzwartaCyfra()));

@@ -113,6 +113,11 @@ bool JestIndeksemIdSpraw(const Tabela& t, const Indeks& i)
     return i.nazwa == NazwaIndeksuIdSpraw(t.nazwa) || i.nazwa == NazwaIndeksuIdSprawIdd(t.nazwa);
 }
 
+bool JestIndeksemDodawanymPrzyStarcie(const Tabela& t, const Indeks& i)
+{
+    return JestIndeksemIdSpraw(t, i) || i.nazwa == QLatin1String(kIndeksRozdzialu);
+}
+
 QString PorzadekIdd(const QString& tabela)
 {
     // Asked for every report a run reads or copies: the tables are sought once.
@@ -130,6 +135,11 @@ QString PorzadekIdd(const QString& tabela)
     // Without that index the server would walk the table's whole key in IDD order to find one
     // version's rows; "+ 0" makes it take the version's rows by their IDSPRAW index and sort them.
     return wgIndeksu.contains(tabela.toUpper()) ? QStringLiteral("IDD") : QStringLiteral("IDD + 0");
+}
+
+QString PorzadekPodtypu()
+{
+    return QStringLiteral("PODTYP + 0");
 }
 
 void Katalog::DodajIndeksyIdSpraw()

@@ -78,9 +78,19 @@ QString NazwaIndeksuIdSpraw(const QString& tabela);
 QString NazwaIndeksuIdSprawIdd(const QString& tabela);
 // Whether the index is one of those two of the table.
 bool JestIndeksemIdSpraw(const Tabela& tabela, const Indeks& indeks);
+// The index of S_ROZDZ by ROZDZIAL (its key leads with DZIAL): the classification check of a
+// carried-over report finds a row's rozdział by it.
+inline constexpr char kIndeksRozdzialu[] = "S_ROZDZ_ROZDZIAL";
+// Whether a database made before the index stood in the catalogue gets it at every start: the
+// IDSPRAW indexes and the rozdział's.
+bool JestIndeksemDodawanymPrzyStarcie(const Tabela& tabela, const Indeks& indeks);
 // What a read of one version's rows of the table (its buffer twin alike) orders by to have them in
 // IDD order: "IDD" where an index leads with IDSPRAW and IDD, else "IDD + 0".
 QString PorzadekIdd(const QString& tabela);
+// What a read of one unit's list rows of QVSPRAWPLAN (its buffer twin alike), found by the list's
+// index, orders by to have them in PODTYP order: "PODTYP + 0". Ordered by the key itself, the
+// server walks the table's whole key for the few rows, longer with every period stored.
+QString PorzadekPodtypu();
 // Whether the table's key or one of its indexes leads with IDSPRAW.
 bool ProwadziIdSpraw(const Tabela& tabela);
 

@@ -42,7 +42,8 @@ int DodajIndeksyIdSpraw(db::Connection* baza)
         if (!tabele.contains(schema::NazwaWTrybie(t.nazwa, silnik).toUpper()))
             continue;
         for (const schema::Indeks& i : t.indeksy)
-            if (schema::JestIndeksemIdSpraw(t, i) && !jest(i.nazwa) && naprawy::WykonajPomijajac(baza, schema::DdlIndeksu(t, i, silnik))) {
+            if (schema::JestIndeksemDodawanymPrzyStarcie(t, i) && !jest(i.nazwa) &&
+                naprawy::WykonajPomijajac(baza, schema::DdlIndeksu(t, i, silnik))) {
                 indeksy.insert(schema::NazwaIndeksuWTrybie(i.nazwa, silnik).toUpper());
                 ++zrobione;
             }

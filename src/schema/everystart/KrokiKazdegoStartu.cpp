@@ -27,7 +27,8 @@ const QList<KrokAktualizacji> &KrokiPoZapisieWersji() {
                   true),
       // After the buffer is made: the Rb-34 control numbers of the ministry's mode need a wider PAR.
       KrokDrabiny("", TrybKroku::Oba, {"PoszerzParRb34"}, true),
-      // The catalogue's IDSPRAW indexes that a database made before them lacks, buffers included.
+      // The catalogue's IDSPRAW indexes and the rozdział's index of S_ROZDZ that a database made
+      // before them lacks, buffers included.
       KrokDrabiny("", TrybKroku::Oba, {"DodajIndeksyIdSpraw"}),
       // Last: whatever the steps above made or left, the embedded file ends with no collation
       // other than SQLite's own.
