@@ -257,6 +257,38 @@ private slots:
         QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML", " AND XMLELEMENTID IN ('A', 'B', 'C', 'A2', 'B2') AND TYPPODPISU = 0"), 5);
     }
 
+    // Units and reports the slice held before the package are found as the buffer compares them:
+    // codes (with COALESCE) byte for byte on SQLite and without trailing spaces on the server, a
+    // header's type without trailing spaces on both; a new unit goes below the lowest id.
+    void sliceHeldBefore_data() { testdb::addEngineRows(); }
+    void sliceHeldBefore()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        const bool serwer = st.Bufor()->isServer();
+        st.Bufor()->exec(QStringLiteral("INSERT INTO BUF_QVOBS (BUF_ID, ID_QV, ID_VEK, ROK, OKRES, OKRES2, WK, PK, GK, GT, PT, REGON) "
+                                        "VALUES (?, -7, 0, '11', '1', 0, '10', '01', '01', '1', '0 ', '222222222')"),
+                         {st.Moj()});
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("333333333"), {Raport("Rb-27s", "B0", {kDochod})})}), QStringLiteral("p0.xml")));
+        st.Bufor()->exec(QStringLiteral("UPDATE BUF_QVSPRAWOZD SET TYPSPR = 'D ' WHERE BUF_ID = ?"), {st.Moj()});
+        st.odpowiedzi.clear();
+        QVERIFY(st.Wczytaj(Paczka({Jednostka(QStringLiteral("222222222"), {Raport("Rb-27s", "A1", {kDochod})}),
+                                   Jednostka(QStringLiteral("333333333"), {Raport("Rb-27s", "B1", {kDochod})}),
+                                   Jednostka(QStringLiteral("444444444"), {Raport("Rb-27s", "C1", {kDochod})})}),
+                           QStringLiteral("p1.xml")));
+        QCOMPARE(st.odpowiedzi.texts(), QStringList{QStringLiteral("Pominięto sprawozdania, których program nie wczytuje z pakietu XML: B1")});
+        QSqlQuery q = st.Bufor()->exec(QStringLiteral("SELECT x.XMLELEMENTID, h.ID_QV FROM BUF_QVSPRAWOZDXML x JOIN BUF_QVSPRAWOZD h "
+                                                      "ON h.IDSPRAW = x.IDSPRAW AND h.BUF_ID = x.BUF_ID WHERE x.BUF_ID = ? ORDER BY x.XMLELEMENTID"),
+                                       {st.Moj()});
+        QStringList jednostki;
+        while (q.next())
+            jednostki << q.value(0).toString() + u' ' + q.value(1).toString();
+        q.finish();
+        QCOMPARE(jednostki, serwer ? QStringList({"A1 -7", "B0 -8", "C1 -9"}) : QStringList({"A1 -9", "B0 -8", "C1 -10"}));
+        QCOMPARE(st.Ile("BUF_QVOBS"), serwer ? 3 : 4);
+    }
+
     // The force flag sends another unit type to the budget-unit tables; without it the report is
     // the local-government unit's; an element without reader keeps its raw XML.
     void families_data() { testdb::addEngineRows(); }

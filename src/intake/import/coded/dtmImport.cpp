@@ -2,6 +2,7 @@
 // extension data, the shared copiers, and the transaction and boxes around one package.
 
 #include "dtmImport.h"
+#include "ZnaneWWycinku.h"
 #include "dtmImportWiersz.h"
 #include "intake/import/dtmUnARchSr.h"
 
@@ -95,13 +96,6 @@ QString Odwolanie(const xml::Element& podpis)
     return ref ? ref->attribute(u"URI") : QString();
 }
 
-// A missing text compared with COALESCE(column, ''): bound as '' rather than NULL, which
-// matches nothing.
-QString TekstNiepusty(const QString& tekst)
-{
-    return tekst.isNull() ? QStringLiteral("") : tekst;
-}
-
 QString KomunikatPaczki(const QString& plik)
 {
     return QStringLiteral("Plik \"%1\" nie jest poprawnym pakietem sprawozdań XML.").arg(plik);
@@ -140,6 +134,8 @@ struct TdtmImport::Stan {
     QByteArray tresc;                // its bytes, read when a signature is checked
     std::optional<std::vector<qint64>> miejscaPodpisow;  // of every Signature of the file, when asked
     Wstawienia* wstawienia = nullptr;  // the prepared inserts of the rows readers append
+    std::optional<ZnaneWWycinku> znane;  // the slice's reports and units, with those appended
+    QHash<QString, int> vekWgKodow;      // ID_VEK of each unit's codes, as VEKOBS gave it
     // The current report's single rows of row-per-report tables, in the order first asked for.
     std::vector<std::pair<QString, std::unique_ptr<Wiersz>>> wierszeRaportu;
 };
@@ -367,38 +363,40 @@ void TdtmImport::UstalJednostke()
     s.regon2 = s.regon.size() > 9 ? s.regon.mid(9, 5) : QString();
     const QString regon = s.regon.left(9);
 
-    // Registers are the main database's in both modes.
-    db::Connection* baza = dtmMainQV->DB_QV();
-    QSqlQuery q = baza->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ? AND GT = ? "
-                                            "AND PT = ? ORDER BY ID_VEK"),
-                             {m_rok, m_okres, s.wk, s.pk, s.gk, s.gt, s.pt});
-    s.idVek = q.next() ? q.value(0).toInt() : 0;
-    q.finish();
-    if (s.idVek == 0) {
-        q = baza->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE ROK = ? AND OKRES = ? ORDER BY ID_VEK"), {m_rok, m_okres});
-        s.idVek = q.next() ? q.value(0).toInt() : 0;
+    // Registers are the main database's in both modes; the import writes none, so each unit's
+    // codes are looked up once a package.
+    const QVariantList kody{m_rok, m_okres, s.wk, s.pk, s.gk, s.gt, s.pt};
+    QString kluczVek;
+    for (const QVariant& k : kody)
+        kluczVek += (k.toString().isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + k.toString()) + u'\x1f';
+    if (const auto znany = s.vekWgKodow.constFind(kluczVek); znany != s.vekWgKodow.constEnd()) {
+        s.idVek = *znany;
+    } else {
+        db::Connection* baza = dtmMainQV->DB_QV();
+        QSqlQuery q = baza->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ? "
+                                                "AND GT = ? AND PT = ? ORDER BY ID_VEK"),
+                                 kody);
+        int idVek = q.next() ? q.value(0).toInt() : 0;
         q.finish();
+        if (idVek == 0) {
+            q = baza->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE ROK = ? AND OKRES = ? ORDER BY ID_VEK"), {m_rok, m_okres});
+            idVek = q.next() ? q.value(0).toInt() : 0;
+            q.finish();
+        }
+        s.vekWgKodow.insert(kluczVek, idVek);
+        s.idVek = idVek;
     }
 
     if (!(s.typ.isEmpty() || s.typ == QLatin1String("WRSJO") || s.typ == QLatin1String("QV"))) {
         s.idJednostki = 0;
         return;
     }
-    const int bufId = m_sr.BufId();
-    q = Bufor()->exec(QStringLiteral("SELECT ID_QV FROM BUF_QVOBS WHERE BUF_ID = ? AND COALESCE(WK, '') = ? AND COALESCE(PK, '') = ? "
-                                     "AND COALESCE(GK, '') = ? AND COALESCE(GT, '') = ? AND COALESCE(PT, '') = ? "
-                                     "AND COALESCE(REGON, '') = ? AND COALESCE(REGON_2, '') = ? ORDER BY ID_QV DESC"),
-                      {bufId, TekstNiepusty(s.wk), TekstNiepusty(s.pk), TekstNiepusty(s.gk), TekstNiepusty(s.gt), TekstNiepusty(s.pt),
-                       TekstNiepusty(regon), TekstNiepusty(s.regon2)});
-    if (q.next()) {
-        s.idJednostki = q.value(0).toInt();
+    const KluczJednostki klucz{s.wk, s.pk, s.gk, s.gt, s.pt, regon, s.regon2};
+    if (const std::optional<int> id = Znane().Jednostka(klucz)) {
+        s.idJednostki = *id;
         return;
     }
-    q.finish();
-    q = Bufor()->exec(QStringLiteral("SELECT MIN(ID_QV) FROM BUF_QVOBS WHERE BUF_ID = ?"), {bufId});
-    const int najnizszy = q.next() ? qMin(0, q.value(0).toInt()) : 0;
-    q.finish();
-    s.idJednostki = najnizszy - 1;
+    s.idJednostki = Znane().NajnizszyIdQv() - 1;
     Wiersz w(Bufor(), QStringLiteral("BUF_QVOBS"));
     w.Ustaw(QStringLiteral("ID_QV"), s.idJednostki);
     w.Ustaw(QStringLiteral("ID_VEK"), 0);
@@ -413,8 +411,23 @@ void TdtmImport::UstalJednostke()
     w.Ustaw(QStringLiteral("REGON"), regon);
     w.Ustaw(QStringLiteral("REGON_2"), s.regon2);
     w.UstawTekst(QStringLiteral("NAZWA"), s.nazwa);
-    w.Ustaw(kBufId, bufId);
+    w.Ustaw(kBufId, m_sr.BufId());
+    w.UzyjWstawien(s.wstawienia);
     w.Wstaw();
+    Znane().DodajJednostke(klucz, s.idJednostki);
+}
+
+ZnaneWWycinku& TdtmImport::Znane()
+{
+    if (!m_stan->znane)
+        m_stan->znane.emplace(Bufor(), m_sr.BufId());
+    return *m_stan->znane;
+}
+
+KluczRaportu TdtmImport::KluczBiezacegoRaportu(const QString& typ, int czast) const
+{
+    const Stan& s = *m_stan;
+    return {m_rok, m_okres, typ, s.idVek, czast, s.idJednostki < 0 ? s.idJednostki : 0};
 }
 
 void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
@@ -706,6 +719,22 @@ struct TdtmImport::Metryka {
 
 void TdtmImport::WypelnijMetryke(Wiersz& w)
 {
+    for (const auto& [i, wartosc] : KolumnyMetryki(w))
+        w.UstawKolumne(i, wartosc);
+}
+
+std::vector<std::pair<int, QVariant>> TdtmImport::OgonWiersza(const Wiersz& w)
+{
+    std::vector<std::pair<int, QVariant>> ogon;
+    if (const int i = w.Kolumna(kIdSpraw); i >= 0)
+        ogon.emplace_back(i, m_stan->biezacy);
+    const std::vector<std::pair<int, QVariant>>& metryka = KolumnyMetryki(w);
+    ogon.insert(ogon.end(), metryka.begin(), metryka.end());
+    return ogon;
+}
+
+const std::vector<std::pair<int, QVariant>>& TdtmImport::KolumnyMetryki(const Wiersz& w)
+{
     static const QString kAutosum = QStringLiteral("AUTOSUM"), kIdQv = QStringLiteral("ID_QV"), kIdVek = QStringLiteral("ID_VEK"),
                          kRok = QStringLiteral("ROK"), kOkres = QStringLiteral("OKRES"), kOkres2 = QStringLiteral("OKRES2"),
                          kRegon = QStringLiteral("REGON"), kRegon2 = QStringLiteral("REGON_2"), kKwartal = QStringLiteral("KWARTAL"),
@@ -741,8 +770,7 @@ void TdtmImport::WypelnijMetryke(Wiersz& w)
             ustaw(*kolumna, wartosc);
         }
     }
-    for (const auto& [i, wartosc] : m.kolumny)
-        w.UstawKolumne(i, wartosc);
+    return m.kolumny;
 }
 
 // A report is read when its first child is its Naglowek and no report of its kind came for the
@@ -763,13 +791,7 @@ bool TdtmImport::SprawdzRaport(const QString& nazwaRaportu, const QString& id, b
         // The same report from an earlier package of this run: the buffer's keys would refuse it
         // on one engine and keep two copies on the other. Reports told apart by a plan row are
         // guarded by the plan's own keys.
-        const bool qv = s.idJednostki < 0;
-        QSqlQuery q = Bufor()->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BUF_ID = ? AND ROK = ? AND OKRES = ? AND ID_VEK = ? "
-                                                   "AND TYPSPR = ? AND CZAST = ?%2")
-                                        .arg(Tabela(QStringLiteral("SPRAWOZD")), qv ? QStringLiteral(" AND ID_QV = ?") : QString()),
-                                    qv ? QVariantList{m_sr.BufId(), m_rok, m_okres, s.idVek, typ, czast, s.idJednostki}
-                                       : QVariantList{m_sr.BufId(), m_rok, m_okres, s.idVek, typ, czast});
-        czytany = q.next() && q.value(0).toInt() == 0;
+        czytany = !Znane().MaRaport(Tabela(QStringLiteral("SPRAWOZD")), KluczBiezacegoRaportu(typ, czast));
     }
     if (czytany) {
         s.raporty.insert(klucz);
@@ -803,6 +825,7 @@ QVariant TdtmImport::DodajNaglowek(const xml::Element& naglowek, const QString& 
         WypelnijMetryke(w);
     }
     const QVariant id = w.Wstaw(kIdSpraw);
+    Znane().DodajRaport(w.Tabela(), KluczBiezacegoRaportu(typ, czast));
     m_stan->raport = id;
     m_stan->biezacy = id;
     return id;

@@ -29,7 +29,9 @@ class Reader;
 
 namespace paczka_kodowana {
 class Wiersz;
-}
+class ZnaneWWycinku;
+struct KluczRaportu;
+} // namespace paczka_kodowana
 
 struct TTabelaXmlRec {
     QString element;
@@ -122,6 +124,9 @@ public:
     void KopiujWgNazw(const xml::Element& element, paczka_kodowana::Wiersz& wiersz, const QString& pomijany);
     void UstawPole(const xml::Element* element, const QString& kolumna, paczka_kodowana::Wiersz& wiersz);
     void WypelnijMetryke(paczka_kodowana::Wiersz& wiersz);
+    // What DopiszWiersz sets in every row of the wiersz's table under the current report, by
+    // column index and in its order: IDSPRAW, then the common filling.
+    std::vector<std::pair<int, QVariant>> OgonWiersza(const paczka_kodowana::Wiersz& wiersz);
 
     // The section map of a report type (every type beginning with "RB3" shares one set) and a
     // section name: empty when none.
@@ -219,8 +224,15 @@ private:
     struct Metryka;
     void CzytajPaczke(xml::Reader& r, bool wymus);
     void CzytajJednostke(xml::Reader& r, bool wymus);
+    // What the slice holds of reports and units, read at the package's first question.
+    paczka_kodowana::ZnaneWWycinku& Znane();
+    // The report of that type and part of the unit being read, in the package's period.
+    paczka_kodowana::KluczRaportu KluczBiezacegoRaportu(const QString& typ, int czast) const;
     // The unit being read, as a box about its bad value names it; empty outside a unit.
     QString OpisJednostki() const;
+    // The columns and values of the common filling of the table's rows as the package's state
+    // gives them.
+    const std::vector<std::pair<int, QVariant>>& KolumnyMetryki(const paczka_kodowana::Wiersz& wiersz);
     void CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, const QString& kod);
     void ZapiszWierszeRaportu();
     QByteArray TrescPaczki();

@@ -47,6 +47,18 @@ void TdtmImport::CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, c
     static const QString kStatus = QStringLiteral("STATUS"), kZero = QStringLiteral("0");
     const TTabelaXml& mapa = MapaElementow(typ);
     const QString tabela = Tabela(kod);
+    // Every row starts as the same new row and ends as DopiszWiersz ends one, after its status:
+    // both made once for the report and set by column index.
+    const Wiersz nowy = NowyWiersz(tabela);
+    std::vector<std::pair<int, QVariant>> ogon;
+    if (const int status = nowy.Kolumna(kStatus); status >= 0)
+        ogon.emplace_back(status, kZero);
+    for (auto& kolumna : OgonWiersza(nowy))
+        ogon.push_back(std::move(kolumna));
+    const auto kolumnaElementu = [&](const QString& element) {
+        const QString kolumna = mapa.Kolumna(element);
+        return kolumna.isEmpty() ? -1 : nowy.Kolumna(kolumna);
+    };
     paczka_xml::KolumnyWgMiejsc miejsca;
     while (raport.readNextStartElement()) {
         if (raport.name() != kPozycje) {
@@ -58,16 +70,13 @@ void TdtmImport::CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, c
                 raport.skipCurrentElement();
                 continue;
             }
-            Wiersz w = NowyWiersz(tabela);
-            const auto kolumnaElementu = [&](const QString& element) {
-                const QString kolumna = mapa.Kolumna(element);
-                return kolumna.isEmpty() ? -1 : w.Kolumna(kolumna);
-            };
+            Wiersz w = nowy;
             miejsca.NowyWiersz();
             raport.readChildTexts(
                 [&](const QString& element, const QString& tekst) { w.UstawTekst(miejsca.Kolumna(element, kolumnaElementu), tekst, element); });
-            w.Ustaw(kStatus, kZero);
-            DopiszWiersz(w);
+            for (const auto& [i, wartosc] : ogon)
+                w.UstawKolumne(i, wartosc);
+            w.Wstaw();
         }
     }
 }
