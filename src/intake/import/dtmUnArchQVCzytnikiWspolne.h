@@ -76,8 +76,8 @@ private:
 // cannot hold (a text too long, a number that is none) becomes null; the insert itself must succeed.
 class KopiaWiersza {
 public:
-    // zerujKwoty: a null R1 ... R12 is written as 0.
-    KopiaWiersza(db::Connection* baza, const QString& tabela, const Czlon& czlon, bool zerujKwoty = false);
+    // zerujKwoty: a null R1 ... R12 is written as 0. The insert is the module's kept statement.
+    KopiaWiersza(TdtmUnArchQV& modul, const QString& tabela, const Czlon& czlon, bool zerujKwoty = false);
 
     // Takes the values of the member row.
     void Przepisz(int wiersz);
@@ -98,7 +98,7 @@ private:
     const Czlon& m_czlon;
     std::vector<Kolumna> m_kolumny;
     int m_idVek = -1;
-    std::unique_ptr<db::RowInserter> m_wstaw;
+    std::shared_ptr<db::RowInserter> m_wstaw;
 };
 
 // A unit row of the slice as the readers use it once it is current in tblQvObs.
@@ -179,7 +179,7 @@ private:
 class CzescCzlonu {
 public:
     // The key: ROK, KWARTAL, REGON, REGON_2 and ID_QV.
-    CzescCzlonu(db::Connection* baza, const QString& plik, const QString& tabela);
+    CzescCzlonu(TdtmUnArchQV& modul, const QString& plik, const QString& tabela);
     static const QStringList& KolumnyKlucza();
     // Appends under the read's current header the part's rows whose key is the main row's.
     void Dopisz(const Czlon& glowny, int wiersz, const Odczyt& odczyt);
