@@ -56,7 +56,7 @@ const TabelaKodu* Kod(const QString& typ, QString* tabela)
 bool CzlonMaInneWiersze(const QString& plik, const QString& katalog, const std::vector<std::pair<const char*, QString>>& oczekiwane)
 {
     try {
-        const QString sciezka = dbf::findFileAnyCase(katalog, QFileInfo(plik).fileName());
+        const QString sciezka = czytniki::OtwarteCzlony::Plik(katalog, QFileInfo(plik).fileName());
         if (sciezka.isEmpty())
             return false;
         const czytniki::Czlon czlon(sciezka);

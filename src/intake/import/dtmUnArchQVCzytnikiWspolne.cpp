@@ -11,6 +11,7 @@
 #include "platform/db/Values.h"
 #include "platform/dbf/Table.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -158,6 +159,21 @@ std::shared_ptr<const dbf::Reader> OtwarteCzlony::Otworz(const QString& sciezka)
         }
     }
     return czlon;
+}
+
+bool OtwarteCzlony::Trwa()
+{
+    return g_otwarte != nullptr;
+}
+
+QString OtwarteCzlony::Plik(const QString& folder, const QString& nazwa)
+{
+    if (!g_otwarte)
+        return dbf::findFileAnyCase(folder, nazwa);
+    std::shared_ptr<const dbf::FolderFiles>& pliki = g_otwarte->m_foldery[QDir::cleanPath(folder)];
+    if (!pliki)
+        pliki = std::make_shared<const dbf::FolderFiles>(folder);
+    return pliki->find(nazwa);
 }
 
 Czlon::Czlon(const QString& sciezka) : m_czytnik(OtwarteCzlony::Otworz(sciezka)), m_nazwa(QFileInfo(sciezka).fileName()) {}
@@ -578,7 +594,7 @@ QString PlikCzlonu(const dbf::Table* tabela)
     if (!tabela || tabela->FileName().isEmpty())
         return QString();
     const QFileInfo plik(tabela->FileName());
-    return dbf::findFileAnyCase(plik.path(), plik.fileName());
+    return OtwarteCzlony::Plik(plik.path(), plik.fileName());
 }
 
 void OdswiezTabele(TdtmUnArchQV& modul, const QString& tabela)
