@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QGuiApplication>
-#include <QSqlQuery>
 
 #include <cmath>
 #include <functional>
@@ -297,9 +296,10 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
     // An empty DPOCZ is the earliest date (valid from always); an empty DKON too, so such a row
     // ended before any period.
     Slownik slownik;
-    QSqlQuery q = dtmMainQV->DB_QV()->exec(
-        QStringLiteral("SELECT PAR, GPW FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= ?) AND DKON >= ? ORDER BY PAR, HIST").arg(tabela),
-        {dzien, dzien});
+    db::RowStream q(dtmMainQV->DB_QV(),
+                    QStringLiteral("SELECT PAR, GPW FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN ORDER BY PAR, HIST")
+                        .arg(tabela),
+                    {{QStringLiteral("DZIEN"), dzien}});
     while (q.next()) {
         const QString par = q.value(0).toString().trimmed();
         if (!slownik.contains(par))
@@ -311,8 +311,9 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
 TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
 {
     Slownik slownik;
-    QSqlQuery q = dtmMainQV->DB_QV()->exec(
-        QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= ?) AND DKON >= ?"), {dzien, dzien});
+    db::RowStream q(dtmMainQV->DB_QV(),
+                    QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN"),
+                    {{QStringLiteral("DZIEN"), dzien}});
     while (q.next())
         slownik.insert(KluczRozdzialu(q.value(0).toString().trimmed(), q.value(1).toString().trimmed()), QString());
     return slownik;
