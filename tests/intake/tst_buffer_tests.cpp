@@ -200,6 +200,7 @@ private slots:
 
         b.Naglowek(101, QStringLiteral("D"));
         const QString d2 = QStringLiteral("BUF_QVD2");
+        b.Pozycja(d2, 101, "756", "", "998", "", 0, "1");  // before the positions: they are counted alone
         b.Pozycja(d2, 101, "756", "75601", "001", "0");
         b.Pozycja(d2, 101, "756", "75601", "002", "0");   // paragraph unknown
         b.Pozycja(d2, 101, "756", "75699", "001", "0");   // chapter unknown
@@ -209,6 +210,7 @@ private slots:
 
         b.Naglowek(102, QStringLiteral("W"));
         const QString w2 = QStringLiteral("BUF_QVW2");
+        b.Pozycja(w2, 102, "801", "", "998", "", 0, "1");
         b.Pozycja(w2, 102, "801", "80101", "401", "0");
         b.Pozycja(w2, 102, "801", "80101", "402", "0");
         b.Pozycja(w2, 102, "801", "80199", "401", "0");
@@ -409,6 +411,19 @@ private slots:
         QCOMPARE(b.Szczegoly(0, {"idspraw", "PAR", "ILE"}).replaceInStrings(QStringLiteral(" /"), QStringLiteral("/")),
                  QStringList{"406/003/2"});
         QCOMPARE(b.Znacznik(406), QStringLiteral("1"));
+
+        // The only pair alike: rows that are no positions (a section's total), which the
+        // classification checks pass over but the repeats count.
+        b.Baza()->exec(QStringLiteral("DELETE FROM BUF_QVD2"));
+        for (int id : {407, 408}) {
+            b.Naglowek(id, QStringLiteral("D"));
+            b.Pozycja(QStringLiteral("BUF_QVD2"), id, "756", "75601", id == 407 ? "001" : "002", "0");
+            b.Pozycja(QStringLiteral("BUF_QVD2"), id, "756", "", "999", "", 0, "1");
+        }
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), (QList<Wydarzenie>{{"D", "BŁĄD! Spr. o doch. " + kDoEdycji}}));
+        QCOMPARE(b.Szczegoly(0, {"idspraw", "PAR", "ILE"}), QStringList{"408/999/2"});
+        QCOMPARE(b.Znacznik(408), QStringLiteral("1"));
     }
 
     // Blocked: a negative marker of this slice only; a mark of the tests is no block.

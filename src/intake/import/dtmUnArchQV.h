@@ -64,6 +64,9 @@ public:
     db::Connection* DBi_QV() const { return m_dbi; }
     // The folder where the members of an unpacked archive lie (the temporary folder).
     const QString& DBt_QV() const { return m_dbt; }
+    // A data statement on DBi_QV kept prepared by its text while the buffer connection is the same
+    // one: the clearing and the readers run the same few dozen statements for every archive.
+    std::shared_ptr<db::RowInserter> PolecenieBufora(const QString& sql);
 
     // Points DBt_QV at the temporary folder and, in the embedded mode, DBi_QV at the buffer file of
     // the buffer folder, reconnecting it. The tables must be closed.
@@ -569,10 +572,9 @@ private:
 
     // Deletes this slice's rows of one buffer table (the clearing).
     void UsunWycinek(const QString& tabela);
-    // The clearing's statements by table, kept prepared while the buffer connection is the same one
-    // (every archive read clears some sixty tables).
-    QPointer<db::Connection> m_bazaCzyszczenia;
-    QHash<QString, std::shared_ptr<db::RowInserter>> m_czyszczenie;
+    // The statements of PolecenieBufora by text, and the connection they were made on.
+    QPointer<db::Connection> m_bazaPolecen;
+    QHash<QString, std::shared_ptr<db::RowInserter>> m_poleceniaBufora;
 
     int m_bufId = 0;
     db::Connection* m_dbi = nullptr;

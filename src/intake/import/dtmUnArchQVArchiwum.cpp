@@ -97,7 +97,7 @@ dbf::Table* Czlon(const TdtmUnArchQV& modul, const char* tabela)
     if (!t)
         return nullptr;
     if (!t->Active()) {
-        if (dbf::findFileAnyCase(modul.DBt_QV(), QFileInfo(t->FileName()).fileName()).isEmpty())
+        if (czytniki::OtwarteCzlony::Plik(modul.DBt_QV(), QFileInfo(t->FileName()).fileName()).isEmpty())
             return nullptr;
         t->Open();
     }
@@ -242,6 +242,8 @@ void TdtmUnArchQV::WczytajDoBufora(const QString& nazwaPliku, bool przeliczBledy
 {
     NiezgodneWiersze = false;
     const QString plik = QFileInfo(nazwaPliku).fileName();
+    // Each member opens once for the whole read, and the member folder is listed once.
+    const czytniki::OtwarteCzlony czlony;
     QString typ;
     try {
         typ = TypSprawozdaniaZPliku(plik, folder.isEmpty() ? DBt_QV() : folder);
@@ -256,8 +258,6 @@ void TdtmUnArchQV::WczytajDoBufora(const QString& nazwaPliku, bool przeliczBledy
     KrokPostepu();
 
     try {
-        // Each member opens once for the whole read.
-        const czytniki::OtwarteCzlony czlony;
         // The clearing and every reader: committed together, or the slice stays as it was.
         db::Transaction transakcja(m_dbi);
         WyczyscBufor();

@@ -108,6 +108,7 @@ TdtmUnArchQV::~TdtmUnArchQV()
     for (db::SqlTable* t : TabeleBufora())
         t->Close();
     qryBufor->Close();
+    m_poleceniaBufora.clear();
     if (m_modulBledow)
         ZwolnijModulBledow();
 }
@@ -222,16 +223,22 @@ bool TdtmUnArchQV::OtworzTabeleBufora()
     return true;
 }
 
+std::shared_ptr<db::RowInserter> TdtmUnArchQV::PolecenieBufora(const QString& sql)
+{
+    if (m_bazaPolecen != m_dbi) {
+        m_poleceniaBufora.clear();
+        m_bazaPolecen = m_dbi;
+    }
+    std::shared_ptr<db::RowInserter>& polecenie = m_poleceniaBufora[sql];
+    if (!polecenie)
+        polecenie = std::make_shared<db::RowInserter>(m_dbi, sql);
+    return polecenie;
+}
+
 void TdtmUnArchQV::UsunWycinek(const QString& tabela)
 {
-    if (m_bazaCzyszczenia != m_dbi) {
-        m_czyszczenie.clear();
-        m_bazaCzyszczenia = m_dbi;
-    }
-    std::shared_ptr<db::RowInserter>& usun = m_czyszczenie[tabela];
-    if (!usun)
-        usun = std::make_shared<db::RowInserter>(
-            m_dbi, QStringLiteral("DELETE FROM %1 WHERE BUF_ID = :BUF_ID").arg(db::Connection::sqlTableName(tabela)));
+    const std::shared_ptr<db::RowInserter> usun =
+        PolecenieBufora(QStringLiteral("DELETE FROM %1 WHERE BUF_ID = :BUF_ID").arg(db::Connection::sqlTableName(tabela)));
     usun->setValue(0, m_bufId);
     usun->exec();
 }

@@ -2,6 +2,7 @@
 // type, their in-memory orders.
 
 #include "dtmUnArchQV.h"
+#include "dtmUnArchQVCzytnikiWspolne.h"
 
 #include "core/errors/ZglosBlad.h"
 #include "core/services/BramkiOkresow.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -97,7 +99,7 @@ std::pair<QChar, QChar> LiteryRbStIUwag(const QString& nazwa, const QString& kat
     const QString t = ZLitera(nazwa, 0, u'T');
     if (JestRbSt(t, katalog))
         return {u'T', u'1'};
-    if (!dbf::findFileAnyCase(katalog, t).isEmpty() || JestRbSt(ZLitera(nazwa, 0, u'1'), katalog))
+    if (!czytniki::OtwarteCzlony::Plik(katalog, t).isEmpty() || JestRbSt(ZLitera(nazwa, 0, u'1'), katalog))
         return {u'1', u'T'};
     return {u'T', u'1'};
 }
@@ -126,7 +128,7 @@ bool MaPola(const QString& plik, const QStringList& pola)
 // The member's file in the folder, whatever the case of its letters; empty when missing.
 QString PlikCzlonu(const dbf::Table& tabela, const QString& katalog)
 {
-    return dbf::findFileAnyCase(katalog, QFileInfo(tabela.FileName()).fileName());
+    return czytniki::OtwarteCzlony::Plik(katalog, QFileInfo(tabela.FileName()).fileName());
 }
 
 // Opens a named member found in the folder; true when it is open or has no file there.
@@ -191,10 +193,13 @@ void TdtmUnArchQV::NazwyCzlonow(const QString& nazwaPliku)
         t->SetIndexFieldNames(QString());
     }
     const QString katalog = DBt_QV();
-    // Some forty names, most of them not in the archive: the folder is listed once for all.
-    const dbf::FolderFiles pliki(katalog);
+    // Some forty names, most of them not in the archive: the folder is listed once for all (once
+    // for the whole read when one is running).
+    std::optional<czytniki::OtwarteCzlony> czlony;
+    if (!czytniki::OtwarteCzlony::Trwa())
+        czlony.emplace();
     const auto nazwij = [&](const QString& tabela, const QString& czlon) {
-        const QString plik = pliki.find(czlon);
+        const QString plik = czytniki::OtwarteCzlony::Plik(katalog, czlon);
         m_czlony.value(tabela)->SetFileName(plik.isEmpty() ? QDir(katalog).filePath(czlon) : plik);
     };
     for (const auto& [tabela, plik] : kStaleNazwy)

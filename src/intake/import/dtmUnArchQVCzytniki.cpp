@@ -56,7 +56,7 @@ const TabelaKodu* Kod(const QString& typ, QString* tabela)
 bool CzlonMaInneWiersze(const QString& plik, const QString& katalog, const std::vector<std::pair<const char*, QString>>& oczekiwane)
 {
     try {
-        const QString sciezka = dbf::findFileAnyCase(katalog, QFileInfo(plik).fileName());
+        const QString sciezka = czytniki::OtwarteCzlony::Plik(katalog, QFileInfo(plik).fileName());
         if (sciezka.isEmpty())
             return false;
         const czytniki::Czlon czlon(sciezka);
@@ -182,7 +182,7 @@ bool TdtmUnArchQV::WczytajKopiowaniem(const QString& typ, int podtyp, const QStr
     const czytniki::Czlon czlon(plik);
     const QString tabela = TabelaBufora(typ);
     czytniki::Odczyt odczyt(*this, typ, czlon);
-    czytniki::KopiaWiersza kopia(m_dbi, tabela, czlon, true);
+    czytniki::KopiaWiersza kopia(*this, tabela, czlon, true);
 
     // The remarks of the report (profit and loss, fund changes, balance sheet), read under each
     // report's header.
@@ -194,7 +194,7 @@ bool TdtmUnArchQV::WczytajKopiowaniem(const QString& typ, int podtyp, const QStr
         const QString plikUwag = czytniki::PlikCzlonu(TabelaCzlonu(QStringLiteral("QVUWAGI")));
         if (!plikUwag.isEmpty()) {
             uwagi = std::make_unique<czytniki::Czlon>(plikUwag);
-            kopiaUwag = std::make_unique<czytniki::KopiaWiersza>(m_dbi, QStringLiteral("BUF_QVUWAGI"), *uwagi);
+            kopiaUwag = std::make_unique<czytniki::KopiaWiersza>(*this, QStringLiteral("BUF_QVUWAGI"), *uwagi);
             uwagiRaportow = uwagi->Grupy({"ROK", "KWARTAL", "ID_QV", "TYPSPR"});
             kluczUwag = czlon.Pola({"ROK", "KWARTAL", "ID_QV"});
         }

@@ -110,8 +110,8 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     }
 
     const QString tabela = TabelaBufora(typ);
-    db::RowInserter wstaw(m_dbi, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+    db::RowInserter& wstaw = *PolecenieBufora(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
     czytniki::Odczyt odczyt(*this, typ, czlon);
     odczyt.KazdyWiersz([podtyp](int) { return std::optional<int>(podtyp); },
                        [&](int wiersz, bool) {

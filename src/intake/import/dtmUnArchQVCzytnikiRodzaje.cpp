@@ -56,7 +56,7 @@ bool TdtmUnArchQV::WczytajZ()
         const QString tabela = TabelaBufora(QLatin1String(kod));
         if (plik.isEmpty() || tabela.isEmpty())
             continue;
-        czesci.push_back(std::make_unique<CzescCzlonu>(m_dbi, plik, tabela));
+        czesci.push_back(std::make_unique<CzescCzlonu>(*this, plik, tabela));
         tabele << tabela;
     }
     // Each part's rows go with the Z row of their unit and period, under its header.
@@ -79,7 +79,7 @@ bool TdtmUnArchQV::WczytajN()
     std::unique_ptr<CzescCzlonu> czescB;
     const QString plikB = czytniki::PlikCzlonu(TabelaDbf(QStringLiteral("NB")));
     if (!plikB.isEmpty())
-        czescB = std::make_unique<CzescCzlonu>(m_dbi, plikB, TabelaBufora(QStringLiteral("NB")));
+        czescB = std::make_unique<CzescCzlonu>(*this, plikB, TabelaBufora(QStringLiteral("NB")));
     // Part B under each report of the member, read with the report's first row.
     n->odczyt.KazdyWiersz(BezPlanu, [&](int wiersz, bool pierwszy) {
         n->Kopiuj(wiersz);
@@ -254,7 +254,7 @@ bool TdtmUnArchQV::WczytajPRBZ()
     CzytanyCzlon z(*this, pliki.first(), kody.first(), TabelaBufora(kody.first()), true);
     std::vector<std::unique_ptr<CzescCzlonu>> czesci;
     for (int i = 1; i < kody.size(); ++i)
-        czesci.push_back(std::make_unique<CzescCzlonu>(m_dbi, pliki[i], TabelaBufora(kody[i])));
+        czesci.push_back(std::make_unique<CzescCzlonu>(*this, pliki[i], TabelaBufora(kody[i])));
     z.odczyt.KazdyWiersz(z.PodtypWgVal1(QStringLiteral("PT")), [&](int w, bool) {
         z.Kopiuj(w);
         for (const auto& c : czesci)

@@ -11,6 +11,7 @@
 #include "platform/db/Values.h"
 #include "platform/dbf/Table.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -160,6 +161,21 @@ std::shared_ptr<const dbf::Reader> OtwarteCzlony::Otworz(const QString& sciezka)
     return czlon;
 }
 
+bool OtwarteCzlony::Trwa()
+{
+    return g_otwarte != nullptr;
+}
+
+QString OtwarteCzlony::Plik(const QString& folder, const QString& nazwa)
+{
+    if (!g_otwarte)
+        return dbf::findFileAnyCase(folder, nazwa);
+    std::shared_ptr<const dbf::FolderFiles>& pliki = g_otwarte->m_foldery[QDir::cleanPath(folder)];
+    if (!pliki)
+        pliki = std::make_shared<const dbf::FolderFiles>(folder);
+    return pliki->find(nazwa);
+}
+
 Czlon::Czlon(const QString& sciezka) : m_czytnik(OtwarteCzlony::Otworz(sciezka)), m_nazwa(QFileInfo(sciezka).fileName()) {}
 
 int Czlon::Pole(const QString& kolumna) const
@@ -202,26 +218,61 @@ QHash<QString, QList<int>> Czlon::Grupy(const QStringList& kolumny) const
 
 // ---- The column copy --------------------------------------------------------------------------
 
-KopiaWiersza::KopiaWiersza(db::Connection* baza, const QString& tabela, const Czlon& czlon, bool zerujKwoty) : m_czlon(czlon)
+namespace {
+
+// The column copy of one buffer table, the same whatever member fills it: the columns from the
+// fourth to the next-to-last and the insert of them with BUF_ID, IDSPRAW and ID_QV.
+struct UkladKopii {
+    std::vector<const schema::Kolumna*> kolumny;
+    std::vector<bool> kwoty;   // R1 ... R12
+    int idVek = -1;
+    QString sql;
+};
+
+const UkladKopii& Uklad(const QString& tabela)
 {
+    // The catalogue is fixed for the program's run: each table's layout is made once.
+    static QHash<QString, std::shared_ptr<const UkladKopii>> uklady;
+    std::shared_ptr<const UkladKopii>& znany = uklady[tabela];
+    if (znany)
+        return *znany;
     const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(tabela);
-    if (!t || t->kolumny.size() < 5)
+    if (!t || t->kolumny.size() < 5) {
+        uklady.remove(tabela);
         throw db::Error(QStringLiteral("Brak tabeli bufora %1.").arg(tabela));
+    }
     static const QStringList kwoty = QStringLiteral("R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12").split(QLatin1Char(' '));
+    auto u = std::make_shared<UkladKopii>();
     QStringList kolumny{QStringLiteral("BUF_ID"), QStringLiteral("IDSPRAW"), QStringLiteral("ID_QV")};
     QStringList parametry{QStringLiteral(":BUF_ID"), QStringLiteral(":IDSPRAW"), QStringLiteral(":ID_QV")};
     // The lead IDD, IDSPRAW, ID_QV and the closing BUF_ID are the reader's.
     for (int i = 3; i < t->kolumny.size() - 1; ++i) {
         const schema::Kolumna& k = t->kolumny[i];
         if (k.nazwa.compare(QLatin1String("ID_VEK"), Qt::CaseInsensitive) == 0)
-            m_idVek = int(m_kolumny.size());
-        m_kolumny.push_back({k, czlon.Pole(k.nazwa), zerujKwoty && kwoty.contains(k.nazwa, Qt::CaseInsensitive), QVariant()});
+            u->idVek = int(u->kolumny.size());
+        u->kolumny.push_back(&k);
+        u->kwoty.push_back(kwoty.contains(k.nazwa, Qt::CaseInsensitive));
         kolumny << k.nazwa;
         parametry << QStringLiteral(":K%1").arg(i);
     }
-    m_wstaw = std::make_unique<db::RowInserter>(
-        baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(db::Connection::sqlTableName(tabela), kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+    u->sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(db::Connection::sqlTableName(tabela), kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", ")));
+    znany = std::move(u);
+    return *znany;
+}
+
+} // namespace
+
+KopiaWiersza::KopiaWiersza(TdtmUnArchQV& modul, const QString& tabela, const Czlon& czlon, bool zerujKwoty) : m_czlon(czlon)
+{
+    const UkladKopii& uklad = Uklad(tabela);
+    m_idVek = uklad.idVek;
+    m_kolumny.reserve(uklad.kolumny.size());
+    for (size_t i = 0; i < uklad.kolumny.size(); ++i) {
+        const schema::Kolumna& k = *uklad.kolumny[i];
+        m_kolumny.push_back({k, czlon.Pole(k.nazwa), zerujKwoty && uklad.kwoty[i], QVariant()});
+    }
+    m_wstaw = modul.PolecenieBufora(uklad.sql);
 }
 
 void KopiaWiersza::Zapisz(Kolumna& k, const QVariant& wartosc)
@@ -278,8 +329,8 @@ const QStringList& CzescCzlonu::KolumnyKlucza()
     return kolumny;
 }
 
-CzescCzlonu::CzescCzlonu(db::Connection* baza, const QString& plik, const QString& tabela)
-    : m_czlon(plik), m_kopia(baza, tabela, m_czlon), m_wiersze(m_czlon.Grupy(KolumnyKlucza()))
+CzescCzlonu::CzescCzlonu(TdtmUnArchQV& modul, const QString& plik, const QString& tabela)
+    : m_czlon(plik), m_kopia(modul, tabela, m_czlon), m_wiersze(m_czlon.Grupy(KolumnyKlucza()))
 {
 }
 
@@ -512,7 +563,7 @@ std::unique_ptr<CzytanyCzlon> CzytanyCzlon::Otworz(TdtmUnArchQV& modul, const QS
 
 CzytanyCzlon::CzytanyCzlon(TdtmUnArchQV& modul, const QString& plik, const QString& typ, const QString& tabela, bool rok4,
                            bool zerujKwoty)
-    : tabela(tabela), czlon(plik), odczyt(modul, typ, czlon, rok4), kopia(modul.DBi_QV(), tabela, czlon, zerujKwoty)
+    : tabela(tabela), czlon(plik), odczyt(modul, typ, czlon, rok4), kopia(modul, tabela, czlon, zerujKwoty)
 {
 }
 
@@ -543,7 +594,7 @@ QString PlikCzlonu(const dbf::Table* tabela)
     if (!tabela || tabela->FileName().isEmpty())
         return QString();
     const QFileInfo plik(tabela->FileName());
-    return dbf::findFileAnyCase(plik.path(), plik.fileName());
+    return OtwarteCzlony::Plik(plik.path(), plik.fileName());
 }
 
 void OdswiezTabele(TdtmUnArchQV& modul, const QString& tabela)

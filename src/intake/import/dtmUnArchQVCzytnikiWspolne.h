@@ -27,9 +27,11 @@ namespace czytniki {
 
 class Odczyt;
 
-// The members opened while one lives, by path: within one read of an archive the check of a
-// member's rows against the file's name and the member's reader share one opening (and one check of
-// every record). The files do not change during a read; outside one every member opens anew.
+// The members opened while one lives, by path, and the member folder's listing: within one read of
+// an archive the check of a member's rows against the file's name and the member's reader share one
+// opening (and one check of every record), and the forty-odd member names, most of them missing,
+// are looked for in one listing of the folder. The files do not change during a read; outside one
+// every member opens anew and every name is looked for anew.
 class OtwarteCzlony {
 public:
     OtwarteCzlony();
@@ -39,10 +41,16 @@ public:
 
     // The member at the path: the one already open in the innermost living scope, else opened now.
     static std::shared_ptr<const dbf::Reader> Otworz(const QString& sciezka);
+    // The file of that name in the folder whatever the case of its letters, empty when missing
+    // (dbf::findFileAnyCase): by the innermost living scope's listing of the folder.
+    static QString Plik(const QString& folder, const QString& nazwa);
+    // Whether a scope lives.
+    static bool Trwa();
 
 private:
     OtwarteCzlony* m_zewnetrzne;
     QHash<QString, std::shared_ptr<const dbf::Reader>> m_czlony;
+    QHash<QString, std::shared_ptr<const dbf::FolderFiles>> m_foldery;
 };
 
 // A member file read record by record, no data set holding its rows. A file that is not sound
@@ -76,8 +84,8 @@ private:
 // cannot hold (a text too long, a number that is none) becomes null; the insert itself must succeed.
 class KopiaWiersza {
 public:
-    // zerujKwoty: a null R1 ... R12 is written as 0.
-    KopiaWiersza(db::Connection* baza, const QString& tabela, const Czlon& czlon, bool zerujKwoty = false);
+    // zerujKwoty: a null R1 ... R12 is written as 0. The insert is the module's kept statement.
+    KopiaWiersza(TdtmUnArchQV& modul, const QString& tabela, const Czlon& czlon, bool zerujKwoty = false);
 
     // Takes the values of the member row.
     void Przepisz(int wiersz);
@@ -98,7 +106,7 @@ private:
     const Czlon& m_czlon;
     std::vector<Kolumna> m_kolumny;
     int m_idVek = -1;
-    std::unique_ptr<db::RowInserter> m_wstaw;
+    std::shared_ptr<db::RowInserter> m_wstaw;
 };
 
 // A unit row of the slice as the readers use it once it is current in tblQvObs.
@@ -179,7 +187,7 @@ private:
 class CzescCzlonu {
 public:
     // The key: ROK, KWARTAL, REGON, REGON_2 and ID_QV.
-    CzescCzlonu(db::Connection* baza, const QString& plik, const QString& tabela);
+    CzescCzlonu(TdtmUnArchQV& modul, const QString& plik, const QString& tabela);
     static const QStringList& KolumnyKlucza();
     // Appends under the read's current header the part's rows whose key is the main row's.
     void Dopisz(const Czlon& glowny, int wiersz, const Odczyt& odczyt);

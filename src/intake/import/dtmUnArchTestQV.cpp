@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QGuiApplication>
-#include <QSqlQuery>
 
 #include <cmath>
 #include <functional>
@@ -102,6 +101,20 @@ QList<QList<int>> ZleWiersze(db::Connection* baza, const QString& sql, int bufId
     return zle;
 }
 
+// A text's part of a row's hash: without blanks at either end, each character case-folded (as
+// QString::toCaseFolded folds it), read in place.
+size_t SkrotTekstu(QStringView tekst, size_t skrot)
+{
+    const QStringView t = tekst.trimmed();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        char32_t znak = t[i].unicode();
+        if (QChar::isHighSurrogate(znak) && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+            znak = QChar::surrogateToUcs4(char16_t(znak), t[++i].unicode());
+        skrot = qHash(uint(QChar::toCaseFolded(znak)), skrot);
+    }
+    return qHash(t.size(), skrot);
+}
+
 // A value added to a row's hash so that rows the engine groups together always hash alike: a text
 // without blanks at either end and in one letter case (the grouping compares texts by the Polish
 // collation, which passes over trailing blanks only), a number by its value. Rows that hash alike
@@ -121,28 +134,80 @@ size_t SkrotPodobienstwa(const QVariant& v, size_t skrot)
             return qHash(qint64(d), skrot);
         return qHash(d, skrot);
     }
-    default: return qHash(v.toString().trimmed().toCaseFolded(), skrot);
+    case QMetaType::QString: return SkrotTekstu(*static_cast<const QString*>(v.constData()), skrot);
+    default: return SkrotTekstu(v.toString(), skrot);
     }
 }
 
-// Whether two rows of the slice in the table may agree in the columns: without such a pair the
-// grouping query over those columns returns nothing. Only the rows' hashes are kept; two rows of
-// one hash count as alike, which at worst runs the query for nothing.
+// The hashes of the slice's rows seen so far, over some columns: without two rows of one hash the
+// grouping query over those columns returns nothing. Only the hashes are kept; two rows of one
+// hash count as alike, which at worst runs the query for nothing.
+class Podobienstwa {
+public:
+    // The row's first `ile` columns; true once two rows have hashed alike.
+    bool Dodaj(const db::RowStream& wiersz, int ile)
+    {
+        if (m_podobne)
+            return true;
+        size_t skrot = 0;
+        for (int i = 0; i < ile; ++i)
+            skrot = SkrotPodobienstwa(wiersz.value(i), skrot);
+        if (m_skroty.contains(skrot))
+            m_podobne = true;
+        else
+            m_skroty.insert(skrot);
+        return m_podobne;
+    }
+    bool Podobne() const { return m_podobne; }
+
+private:
+    QSet<size_t> m_skroty;
+    bool m_podobne = false;
+};
+
+// Whether two rows of the slice in the table may agree in the columns.
 bool MogaBycPowtorzenia(db::Connection* baza, const QString& tabela, const QString& kolumny, int bufId)
 {
     db::RowStream wiersze(baza, QStringLiteral("SELECT %1 FROM %2 WHERE BUF_ID = :BUF_ID").arg(kolumny, tabela),
                           {{QStringLiteral("BUF_ID"), bufId}});
     const int ile = int(wiersze.columnNames().size());
-    QSet<size_t> skroty;
-    while (wiersze.next()) {
-        size_t skrot = 0;
-        for (int i = 0; i < ile; ++i)
-            skrot = SkrotPodobienstwa(wiersze.value(i), skrot);
-        if (skroty.contains(skrot))
+    Podobienstwa podobienstwa;
+    while (wiersze.next())
+        if (podobienstwa.Dodaj(wiersze, ile))
             return true;
-        skroty.insert(skrot);
-    }
     return false;
+}
+
+// One pass over the Rb-27S or Rb-28S rows of the slice: for each classification test the
+// positions, among the position rows (STATUS "0") in the order WierszeDW selects them, of the rows
+// it finds wanting; *mogaBycPowtorzenia whether two of all the rows may agree in kKolumnyDW.
+QList<QList<int>> PrzejdzWierszeDW(db::Connection* baza, const QString& tabela, int bufId, const std::vector<TestPozycji>& testy,
+                                   bool* mogaBycPowtorzenia)
+{
+    // The columns of kKolumnyDW, then whether the row is a position row, tested as WierszeDW selects.
+    const int ileKolumn = 11, dzial = 7, rozdzial = 8, par = 9, pozycjaWiersza = 11;
+    db::RowStream wiersze(baza,
+                          QStringLiteral("SELECT %1, CASE WHEN STATUS = '0' THEN 1 ELSE 0 END FROM %2 WHERE BUF_ID = :BUF_ID "
+                                         "ORDER BY IDD")
+                              .arg(kKolumnyDW, tabela),
+                          {{QStringLiteral("BUF_ID"), bufId}});
+    Q_ASSERT(wiersze.columnNames().size() == ileKolumn + 1);
+    const auto tekst = [&wiersze](int i) { return wiersze.value(i).toString().trimmed(); };
+    QList<QList<int>> zle(qsizetype(testy.size()));
+    Podobienstwa podobienstwa;
+    PozycjaTestu w;
+    for (int pozycja = 0; wiersze.next();) {
+        podobienstwa.Dodaj(wiersze, ileKolumn);
+        if (wiersze.value(pozycjaWiersza).toInt() != 1)
+            continue;
+        w = {tekst(par), tekst(dzial), tekst(rozdzial), QString()};
+        for (size_t t = 0; t < testy.size(); ++t)
+            if (testy[t](w))
+                zle[qsizetype(t)] << pozycja;
+        ++pozycja;
+    }
+    *mogaBycPowtorzenia = podobienstwa.Podobne();
+    return zle;
 }
 
 } // namespace
@@ -231,9 +296,10 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
     // An empty DPOCZ is the earliest date (valid from always); an empty DKON too, so such a row
     // ended before any period.
     Slownik slownik;
-    QSqlQuery q = dtmMainQV->DB_QV()->exec(
-        QStringLiteral("SELECT PAR, GPW FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= ?) AND DKON >= ? ORDER BY PAR, HIST").arg(tabela),
-        {dzien, dzien});
+    db::RowStream q(dtmMainQV->DB_QV(),
+                    QStringLiteral("SELECT PAR, GPW FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN ORDER BY PAR, HIST")
+                        .arg(tabela),
+                    {{QStringLiteral("DZIEN"), dzien}});
     while (q.next()) {
         const QString par = q.value(0).toString().trimmed();
         if (!slownik.contains(par))
@@ -245,8 +311,9 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
 TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
 {
     Slownik slownik;
-    QSqlQuery q = dtmMainQV->DB_QV()->exec(
-        QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= ?) AND DKON >= ?"), {dzien, dzien});
+    db::RowStream q(dtmMainQV->DB_QV(),
+                    QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN"),
+                    {{QStringLiteral("DZIEN"), dzien}});
     while (q.next())
         slownik.insert(KluczRozdzialu(q.value(0).toString().trimmed(), q.value(1).toString().trimmed()), QString());
     return slownik;
@@ -310,11 +377,11 @@ void TdtmUnArchTestQV::Sprawdz(const QString& sql, const QString& typSpr, const 
     }
 }
 
-QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, const QString& tabela, const QString& kolumny,
-                                           const QString& typSpr, const QString& opis, bool laczParagraf)
+QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, bool mogaBycPowtorzenia, const QString& typSpr,
+                                           const QString& opis, bool laczParagraf)
 {
     grupy->Close();
-    if (!MogaBycPowtorzenia(Bufor(), tabela, kolumny, ModulImportu->BufId()))
+    if (!mogaBycPowtorzenia)
         return {};
     grupy->SetConnection(Bufor());
     grupy->ParamByName(QStringLiteral("BUF_ID")).SetAsInteger(ModulImportu->BufId());
@@ -335,35 +402,39 @@ QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, const QString& t
     return sprawozdania;
 }
 
-QList<QList<int>> TdtmUnArchTestQV::ZleKlasyfikacjeDW(const QString& sql, const QString& slownikParagrafow, const QDate& dzien)
+TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela, const QString& slownikParagrafow, const QDate& dzien)
 {
     qTest->Close();
     const QString typVek = PodajTypVEK();
     const std::shared_ptr<const Slownik> paragrafy = Paragrafy(slownikParagrafow, dzien);
     const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
-    return ZleWiersze(Bufor(), sql, ModulImportu->BufId(),
-                      {[&](const PozycjaTestu& w) {
-                           const auto it = paragrafy->constFind(w.par);
-                           // An empty kind is contained in nothing.
-                           return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
-                       },
-                       [&](const PozycjaTestu& w) { return !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial)); }});
+    PrzejscieDW przejscie;
+    przejscie.zle = PrzejdzWierszeDW(Bufor(), tabela, ModulImportu->BufId(),
+                                     {[&](const PozycjaTestu& w) {
+                                          const auto it = paragrafy->constFind(w.par);
+                                          // An empty kind is contained in nothing.
+                                          return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
+                                      },
+                                      [&](const PozycjaTestu& w) { return !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial)); }},
+                                     &przejscie.mogaBycPowtorzenia);
+    return przejscie;
 }
 
 void TdtmUnArchTestQV::TestujDochody(const QString& rok, const QString& okres)
 {
     const QDate dzien = KoniecOkresu(rok, okres);
-    const QString sql = WierszeDW(QStringLiteral("BUF_QVD2"));
-    const QList<QList<int>> zle = ZleKlasyfikacjeDW(sql, QStringLiteral("S_PARD"), dzien);
+    const QString tabela = QStringLiteral("BUF_QVD2");
+    const QString sql = WierszeDW(tabela);
+    const PrzejscieDW przejscie = PrzejdzDW(tabela, QStringLiteral("S_PARD"), dzien);
     Sprawdz(sql, QStringLiteral("D"),
             kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o dochodach - błędne paragrafy.") + kNowaLinia + kOtwarte,
-            zle[0]);
+            przejscie.zle[0]);
     Sprawdz(sql, QStringLiteral("D"),
             kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o dochodach - błędne rozdziały.") + kNowaLinia + kOtwarte,
-            zle[1]);
+            przejscie.zle[1]);
     qTest->Close();
 
-    for (int id : ZdarzenieGrup(qTestDblD, QStringLiteral("BUF_QVD2"), kKolumnyDW, QStringLiteral("D"),
+    for (int id : ZdarzenieGrup(qTestDblD, przejscie.mogaBycPowtorzenia, QStringLiteral("D"),
                                 QStringLiteral("BŁĄD! Spr. o doch. ") + kPodwojne + kNowaLinia + kOtwarteDoEdycji, false))
         Oznacz(id);
     OdswiezNaglowki();
@@ -372,15 +443,16 @@ void TdtmUnArchTestQV::TestujDochody(const QString& rok, const QString& okres)
 void TdtmUnArchTestQV::TestujWydatki(const QString& rok, const QString& okres)
 {
     const QDate dzien = KoniecOkresu(rok, okres);
-    const QString sql = WierszeDW(QStringLiteral("BUF_QVW2"));
-    const QList<QList<int>> zle = ZleKlasyfikacjeDW(sql, QStringLiteral("S_PARW"), dzien);
+    const QString tabela = QStringLiteral("BUF_QVW2");
+    const QString sql = WierszeDW(tabela);
+    const PrzejscieDW przejscie = PrzejdzDW(tabela, QStringLiteral("S_PARW"), dzien);
     Sprawdz(sql, QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne paragrafy."),
-            zle[0]);
+            przejscie.zle[0]);
     Sprawdz(sql, QStringLiteral("W"), kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie o wydatkach - błędne rozdziały."),
-            zle[1]);
+            przejscie.zle[1]);
     qTest->Close();
 
-    for (int id : ZdarzenieGrup(qTestDblW, QStringLiteral("BUF_QVW2"), kKolumnyDW, QStringLiteral("W"),
+    for (int id : ZdarzenieGrup(qTestDblW, przejscie.mogaBycPowtorzenia, QStringLiteral("W"),
                                 QStringLiteral("BŁĄD! Spr. o wyd. ") + kPodwojne + kNowaLinia + kOtwarteDoEdycji, true))
         Oznacz(id);
     OdswiezNaglowki();
@@ -420,7 +492,7 @@ void TdtmUnArchTestQV::TestujRB3x(const QString& typ, const QString& rok, const 
     const QString grupa = kolumny + QStringLiteral(", IDSPRAW");
     qryDbl->Close();
     qryDbl->SetSQL(Grupy(tabela, grupa, kolumny, QStringLiteral("ILE")));
-    for (int id : ZdarzenieGrup(qryDbl, tabela, grupa, typ,
+    for (int id : ZdarzenieGrup(qryDbl, MogaBycPowtorzenia(Bufor(), tabela, grupa, ModulImportu->BufId()), typ,
                                 QStringLiteral("BŁĄD! Spr. ") + typ + kPodwojne + kNowaLinia + kOtwarteDoEdycji, true))
         Oznacz(id);
     OdswiezNaglowki();
@@ -434,8 +506,9 @@ void TdtmUnArchTestQV::TestujPodwojneWiersze(const QString& typ)
     const QString kolumny = QStringLiteral("ROK, KWARTAL, WK, PK, GK, GT, IDSPRAW");
     qryDbl->Close();
     qryDbl->SetSQL(Grupy(tabela, kolumny, kolumny, QStringLiteral("ILE")));
-    const QList<int> sprawozdania = ZdarzenieGrup(qryDbl, tabela, kolumny, typ,
-                                                  PrefiksBledu(typ) + QStringLiteral(" - podwójne rekordy dla tego samego spraw."), false);
+    const QList<int> sprawozdania =
+        ZdarzenieGrup(qryDbl, MogaBycPowtorzenia(Bufor(), tabela, kolumny, ModulImportu->BufId()), typ,
+                      PrefiksBledu(typ) + QStringLiteral(" - podwójne rekordy dla tego samego spraw."), false);
     // Without its header the report is no longer listed, recounted or loaded; its rows stay.
     for (int id : sprawozdania)
         Bufor()->exec(QStringLiteral("DELETE FROM BUF_QVSPRAWOZD WHERE IDSPRAW = ? AND BUF_ID = ?"), {id, ModulImportu->BufId()});

@@ -82,15 +82,20 @@ private:
     // qTest's order, of the rows failing a test: one event (recorded at the first of them) with
     // one detail row each; their reports are marked. Nothing when no row failed.
     void Sprawdz(const QString& sql, const QString& typSpr, const QString& opis, const QList<int>& zle);
-    // The positions, in the order of the select `sql` of Rb-27S or Rb-28S position rows, of the
-    // rows whose paragraph the dictionary lacks or does not give the unit's kind, and of those
-    // whose chapter S_ROZDZ lacks; qTest is closed.
-    QList<QList<int>> ZleKlasyfikacjeDW(const QString& sql, const QString& slownikParagrafow, const QDate& dzien);
-    // One event for the rows of a grouping query over the columns of the table, if it returned
-    // any, with one detail row per group; the reports named by the groups (IDSPRAW) are returned.
-    // The query runs only when the slice holds rows that may be alike.
-    QList<int> ZdarzenieGrup(db::SqlQuery* grupy, const QString& tabela, const QString& kolumny, const QString& typSpr,
-                             const QString& opis, bool laczParagraf);
+    // One pass over the slice's rows of the Rb-27S or Rb-28S table: the positions, in the order
+    // its position rows are selected for the events, of the rows whose paragraph the dictionary
+    // lacks or does not give the unit's kind, and of those whose chapter S_ROZDZ lacks; and whether
+    // two rows may be repeats. qTest is closed.
+    struct PrzejscieDW {
+        QList<QList<int>> zle;
+        bool mogaBycPowtorzenia = false;
+    };
+    PrzejscieDW PrzejdzDW(const QString& tabela, const QString& slownikParagrafow, const QDate& dzien);
+    // One event for the rows of a grouping query, if it returned any, with one detail row per
+    // group; the reports named by the groups (IDSPRAW) are returned. The query runs only when a
+    // pass over the slice found rows that may be alike (mogaBycPowtorzenia).
+    QList<int> ZdarzenieGrup(db::SqlQuery* grupy, bool mogaBycPowtorzenia, const QString& typSpr, const QString& opis,
+                             bool laczParagraf);
     // One event; the detail rows appended while it is current belong to it.
     void ZapiszZdarzenie(const QString& typSpr, const QString& opis);
     void OtworzWiersze(const QString& sql);

@@ -47,7 +47,8 @@ public:
 
 private:
     QDir m_dir;
-    mutable QStringList m_entries;
+    // The folder's files by their case-folded names, listed at the first name not found as given.
+    mutable QHash<QString, QString> m_byFoldedName;
     mutable bool m_listed = false;
 };
 // The memo file's name beside a table: its name with ".DBT", ".dbt" beside a lower-case ".dbf".

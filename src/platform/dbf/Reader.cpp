@@ -102,6 +102,23 @@ QByteArray codecOf(quint8 language)
     }
 }
 
+// A name case-folded as QString::toCaseFolded folds it. The names asked for are ASCII nearly always
+// (a table's field names must be), whose folding is their lower case: those fold here without the
+// general tables; any other name folds the general way and can still meet an ASCII name ("ſ" folds
+// to "s").
+QString foldedName(const QString& name)
+{
+    QString folded = name;
+    for (QChar& c : folded) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        if (u >= 'A' && u <= 'Z')
+            c = QChar(char16_t(u + ('a' - 'A')));
+    }
+    return folded;
+}
+
 // The bytes of an open file: mapped, or read into `copy` where it cannot be mapped.
 QByteArrayView wholeFile(QFile& file, QByteArray& copy)
 {
@@ -125,13 +142,18 @@ QString FolderFiles::find(const QString& fileName) const
     if (m_dir.exists(fileName))
         return m_dir.filePath(fileName);
     if (!m_listed) {
-        m_entries = m_dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        // Unsorted: a sorted listing costs far more than the look-ups it serves. Of names that
+        // differ in letter case alone the one first in code order is kept, whatever order the
+        // folder lists them in.
+        for (const QString& entry : m_dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+            QString& kept = m_byFoldedName[foldedName(entry)];
+            if (kept.isNull() || entry < kept)
+                kept = entry;
+        }
         m_listed = true;
     }
-    for (const QString& entry : std::as_const(m_entries))
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return m_dir.filePath(entry);
-    return {};
+    const auto found = m_byFoldedName.constFind(foldedName(fileName));
+    return found == m_byFoldedName.cend() ? QString() : m_dir.filePath(*found);
 }
 
 QString memoFileName(const QString& tablePath)
@@ -207,7 +229,8 @@ void Reader::readHeader()
         f.length = quint8(d[16]);
         f.decimals = quint8(d[17]);
         f.offset = offset;
-        bool valid = !f.name.isEmpty() && !m_fieldByName.contains(f.name.toCaseFolded());
+        const QString folded = foldedName(f.name);
+        bool valid = !f.name.isEmpty() && !m_fieldByName.contains(folded);
         switch (f.type) {
         case 'C': valid = valid && f.length >= 1; break;
         case 'N': case 'F': valid = valid && f.length >= 1 && f.length <= 20 && f.decimals < f.length; break;
@@ -219,7 +242,7 @@ void Reader::readHeader()
         if (!valid)
             fail(badHeader);
         offset += f.length;
-        m_fieldByName.insert(f.name.toCaseFolded(), int(m_fields.size()));
+        m_fieldByName.insert(folded, int(m_fields.size()));
         m_fields.push_back(f);
     }
     if (!terminated || m_fields.empty())
@@ -259,7 +282,7 @@ bool Reader::hasMemo() const
 
 int Reader::fieldIndex(const QString& name) const
 {
-    return m_fieldByName.value(name.toCaseFolded(), -1);
+    return m_fieldByName.value(foldedName(name), -1);
 }
 
 void Reader::openMemo()

@@ -456,6 +456,48 @@ private slots:
         QCOMPARE(std::bit_cast<quint64>(read.toDouble()), std::bit_cast<quint64>(text.toDouble()));
     }
 
+    // Members are found and asked for their fields whatever the case of the letters: files of a
+    // folder (one name given in two cases, a folder bearing a member's name), and field names,
+    // letters outside ASCII that fold to ASCII ones included ("ſ" to "s", the Kelvin sign to "k").
+    void namesFoundInAnyCase_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("as written") << "D4256101QV.DBF" << "D4256101QV.DBF";
+        QTest::newRow("lower case") << "d4256101qv.dbf" << "D4256101QV.DBF";
+        QTest::newRow("mixed") << "d4256101QV.Dbf" << "D4256101QV.DBF";
+        QTest::newRow("two cases, one asked") << "w4256101qv.dbf" << "w4256101qv.dbf";
+        QTest::newRow("two cases, neither asked") << "W4256101qv.DBF" << "W4256101QV.DBF";
+        QTest::newRow("missing") << "Z4256101QV.DBF" << "";
+        QTest::newRow("a folder of the name") << "x4256101qv.dbf" << "";
+    }
+
+    void namesFoundInAnyCase()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, found);
+        MemberBytes m;
+        for (const char* other : {"w4256101qv.dbf", "W4256101QV.DBF"})
+            QVERIFY(QFile::copy(m.path, m.dir.filePath(QLatin1String(other))));
+        QVERIFY(QDir(m.dir.path()).mkdir(QStringLiteral("X4256101QV.DBF")));
+        const QString expected = found.isEmpty() ? QString() : m.dir.filePath(found);
+        QCOMPARE(dbf::findFileAnyCase(m.dir.path(), asked), expected);
+        const dbf::FolderFiles folder(m.dir.path());
+        for (const QString& name : {QStringLiteral("Z.DBF"), asked})
+            QCOMPARE(folder.find(name), name == asked ? expected : QString());
+
+        const dbf::Reader reader(m.path);
+        const std::pair<QString, int> fields[] = {{"DZIAL", 0}, {"dzial", 0}, {"Uwagi", 3}, {"r1", 1}, {"DATA ", -1},
+                                                  {"DZIA", -1}, {"", -1},     {QStringLiteral("D\u00C5TA"), -1}};
+        for (const auto& [name, index] : fields)
+            QCOMPARE(reader.fieldIndex(name), index);
+        dbf::Writer writer(m.dir.filePath(QStringLiteral("k.dbf")), {{"KOD", 'C', 2}, {"ST", 'C', 1}});
+        writer.commit();
+        const dbf::Reader kody(m.dir.filePath(QStringLiteral("k.dbf")));
+        QCOMPARE(kody.fieldIndex(QStringLiteral("\u212Aod")), 0);
+        QCOMPARE(kody.fieldIndex(QStringLiteral("\u017Ft")), 1);
+        QCOMPARE(kody.fieldIndex(QStringLiteral("\u017FT")), 1);
+    }
     void tableOrdersFiltersAndLocates()
     {
         QTemporaryDir dir;
