@@ -76,12 +76,13 @@ void RowInserter::prepare()
             Connection::throwError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError),
                                    m_sql, m_connection->subject());
         }
-        m_changed.assign(m_changed.size(), true);
     } else {
         m_query = QSqlQuery(m_connection->database());
         if (!m_query.prepare(m_positionalSql))
             Connection::throwError(m_query.lastError(), m_sql, m_connection->subject());
     }
+    // A new statement holds no value yet.
+    m_changed.assign(m_changed.size(), true);
     m_prepared = true;
     m_preparedOn = m_connection->preparedStamp();
 }
@@ -99,7 +100,7 @@ void RowInserter::exec()
     if (m_statement.get())
         execSqlite();
     else
-        execQuery(fresh);
+        execQuery();
     m_connection->statementRanOutsideTransaction();
 }
 
@@ -110,14 +111,16 @@ void RowInserter::fail(const QSqlError& error)
     Connection::throwError(error, m_sql, m_connection->subject());
 }
 
-void RowInserter::execQuery(bool fresh)
+void RowInserter::execQuery()
 {
     for (int i = 0; i < int(m_parameterOf.size()); ++i) {
-        const QVariant value = m_connection->toEngineValue(m_values[m_parameterOf[size_t(i)]]);
-        if (!fresh && sameBoundValue(m_query.boundValue(i), value))
-            continue;
-        m_query.bindValue(i, value);
+        const int p = m_parameterOf[size_t(i)];
+        if (m_changed[size_t(p)])
+            m_query.bindValue(i, m_connection->toEngineValue(m_values[p]));
     }
+    // Only now: a parameter named twice is bound at each of its places.
+    for (const int p : m_parameterOf)
+        m_changed[size_t(p)] = false;
     if (!m_query.exec())
         fail(m_query.lastError());
 }

@@ -38,7 +38,7 @@ public:
 
 private:
     void prepare();
-    void execQuery(bool fresh);
+    void execQuery();
     void execSqlite();
     // Binds a value given by toEngineValue to the "?" numbered placeholder (from 1) as the SQL
     // driver binds it; the engine's code.
@@ -54,7 +54,7 @@ private:
     std::vector<int> m_parameterOf;   // the parameter bound to each "?"
     QVariantList m_values;
     std::vector<bool> m_given;
-    // SQLite: the parameters whose value the statement does not hold yet.
+    // The parameters whose value the statement does not hold yet.
     std::vector<bool> m_changed;
     QSqlQuery m_query;
     // SQLite: each "?"'s text as UTF-8, as the statement holds it (the statement ends first).
