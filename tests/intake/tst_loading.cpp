@@ -12,6 +12,7 @@
 #include "StanowiskoImportu.h"
 
 #include "intake/import/dtmUnArchQV.h"
+#include "intake/import/dtmUnArchQVLadowanie.h"
 
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
@@ -838,6 +839,27 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("0")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVBILJ")), QStringList{QStringLiteral("0")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT ID_BILPOZ, NAZWA, KOLEJ FROM QVBILPOZ ORDER BY ID_BILPOZ")), przed);
+    }
+
+    // The look-ups of a unit's list rows find them by the list's index on the server, for every set
+    // of columns the loads compare, and do not walk the table's key for its order.
+    void serverListLookUpsByIndex()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("firebird"));
+        Ladowanie t(QStringLiteral("firebird"));
+        QStringList zapytania;
+        for (const char* lista : {"ID_VEK;ID_QV;ROK;KWARTAL;OKRES2;TYPSPR;VAL1;DZIAL;ROZDZIAL", "ID_VEK;ID_QV;ROK;KWARTAL;OKRES2;TYPSPR;VAL1",
+                                  "ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;DZIAL;ROZDZIAL", "ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;VAL1"}) {
+            const QStringList kolumny = QString::fromLatin1(lista).split(u';');
+            QString sql = ladowanie::ZapytaniePodtypuWPlanie(kolumny);
+            for (const QString& k : kolumny)
+                sql.replace(sql.indexOf(u'?'), 1, ladowanie::JestLiczbowaWPlanie(k) ? QStringLiteral("1") : QStringLiteral("'1'"));
+            zapytania << sql;
+        }
+        const QStringList plany = testdb::serverPlans(t.Baza(), zapytania);
+        QCOMPARE(plany.size(), zapytania.size());
+        for (const QString& plan : plany)
+            QVERIFY2(plan.contains(QLatin1String("QVSPRAWPLAN_PLANSPRAWOZD")) && !plan.contains(QLatin1String("ORDER PK_")), qPrintable(plan));
     }
 };
 

@@ -13,6 +13,8 @@
 #include "core/services/BramkiOkresow.h"
 #include "core/services/TypySprawozdan.h"
 
+#include "schema/catalogue/Katalog.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
 #include "platform/db/RowStream.h"
@@ -278,7 +280,9 @@ bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connect
     const QStringList kolumny = Kolumny(bufor, tabelaBufora);
     const QString klucz = kolumny.value(0);
     const QList<QVariantMap> b = WierszeBufora(polecenia, bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
-    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, klucz), {idSpraw});
+    // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
+    const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
+    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek), {idSpraw});
     const QList<QVariantMap> d = Wiersze(q);
     q.finish();
     if (b.size() != d.size())
