@@ -698,6 +698,41 @@ private slots:
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT S.ROK, S.APAR FROM QVD2SUM S WHERE S.DZIAL = '801'")), QStringList{rok + u'/' + apar});
     }
+    // The control number adds each position's paragraph and its fourth digit read as one integer:
+    // signs count, spaces around it do not, a text that is no integer counts 0.
+    void chapterSumsControlNumber_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("par");
+        QTest::addColumn<QString>("par4");
+        QTest::addColumn<int>("liczba");
+        QTest::newRow("sqlite: digits") << "sqlite" << "4210" << "5" << 42105;
+        QTest::newRow("sqlite: spaces") << "sqlite" << " 42 " << "" << 42;
+        QTest::newRow("sqlite: plus") << "sqlite" << "+12" << "" << 12;
+        QTest::newRow("sqlite: minus") << "sqlite" << "-7" << "3" << -73;
+        QTest::newRow("sqlite: point") << "sqlite" << "1.5" << "" << 0;
+        QTest::newRow("sqlite: empty") << "sqlite" << "" << "" << 0;
+        QTest::newRow("sqlite: no fourth digit") << "sqlite" << "42" << QString() << 42;
+        QTest::newRow("sqlite: letter") << "sqlite" << "12a" << "" << 0;
+        QTest::newRow("firebird: minus") << "firebird" << "-7" << "3" << -73;
+    }
+    void chapterSumsControlNumber()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, par);
+        QFETCH(QString, par4);
+        QFETCH(int, liczba);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        b->exec(QStringLiteral("UPDATE BUF_QVD2 SET PAR = ?, PAR4 = ? WHERE BUF_ID = ? AND DZIAL = '801'"), {par, par4, t.modul.BufId()});
+        const int wiersze = testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM BUF_QVD2 WHERE BUF_ID = ? AND DZIAL = '801' AND STATUS = '0'"),
+                                          {t.modul.BufId()});
+        QVERIFY(wiersze > 1);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT APAR FROM QVD2SUM WHERE DZIAL = '801'")), QStringList{QString::number(801 + 80101 + wiersze * liczba)});
+    }
     // Sections whose texts order one way by their bytes and the other way in Polish: the sum rows
     // are made in the Polish order, as when every section is a code.
     void chapterSumsInPolishOrder_data() { testdb::addEngineRows(); }
