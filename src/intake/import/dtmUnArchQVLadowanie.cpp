@@ -5,7 +5,6 @@
 #include "dtmUnArchQV.h"
 #include "dtmUnArchQVLadowanie.h"
 #include "PoleceniaLadowania.h"
-#include "WstawZKluczem.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"
@@ -647,7 +646,7 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
                                   "PRZEKAZ, OBOW, PRZEKPUSTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
                    klucz + QVariantList{datSkw, przekaz, obow, przekPuste});
     }
-    m_idWersji = WstawZKluczem(
+    m_idWersji = Polecenia().WstawZKluczem(
                      baza,
                      QStringLiteral("INSERT INTO QVSPRAWOZD (ID_VEK, ID_QV, ROK, OKRES, OKRES2, TYPSPR, WERSJA, DATAROZP, DAT_SKW, PODTYP, "
                                     "NODATA, CZAST) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T', ?)"),
