@@ -375,12 +375,14 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
         std::vector<bool> jest;
     };
     const qsizetype ileSum = zrodla.size();
+    const QVariant idWersji(idSpraw), status(QStringLiteral("1"));
     const auto zapisz = [&](const Grupa& g) {
-        const QVariantList v{idSpraw, g.idQv, g.idVek, g.rok, g.kwartal, g.dzial, g.rozdzial, QStringLiteral("1"), QString::number(g.apar)};
-        for (qsizetype i = 0; i < v.size(); ++i)
-            zapis.setValue(int(i), v[i]);
+        int p = 0;
+        for (const QVariant* v : {&idWersji, &g.idQv, &g.idVek, &g.rok, &g.kwartal, &g.dzial, &g.rozdzial, &status})
+            zapis.setValue(p++, *v);
+        zapis.setValue(p++, QString::number(g.apar));
         for (qsizetype i = 0; i < ileSum; ++i)
-            zapis.setValue(int(v.size() + i), g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
+            zapis.setValue(p++, g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
         zapis.exec();
     };
 
