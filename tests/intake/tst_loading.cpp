@@ -12,6 +12,7 @@
 #include "StanowiskoImportu.h"
 
 #include "intake/import/dtmUnArchQV.h"
+#include "intake/import/dtmUnArchQVLadowanie.h"
 
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
@@ -697,6 +698,41 @@ private slots:
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT S.ROK, S.APAR FROM QVD2SUM S WHERE S.DZIAL = '801'")), QStringList{rok + u'/' + apar});
     }
+    // The control number adds each position's paragraph and its fourth digit read as one integer:
+    // signs count, spaces around it do not, a text that is no integer counts 0.
+    void chapterSumsControlNumber_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("par");
+        QTest::addColumn<QString>("par4");
+        QTest::addColumn<int>("liczba");
+        QTest::newRow("sqlite: digits") << "sqlite" << "4210" << "5" << 42105;
+        QTest::newRow("sqlite: spaces") << "sqlite" << " 42 " << "" << 42;
+        QTest::newRow("sqlite: plus") << "sqlite" << "+12" << "" << 12;
+        QTest::newRow("sqlite: minus") << "sqlite" << "-7" << "3" << -73;
+        QTest::newRow("sqlite: point") << "sqlite" << "1.5" << "" << 0;
+        QTest::newRow("sqlite: empty") << "sqlite" << "" << "" << 0;
+        QTest::newRow("sqlite: no fourth digit") << "sqlite" << "42" << QString() << 42;
+        QTest::newRow("sqlite: letter") << "sqlite" << "12a" << "" << 0;
+        QTest::newRow("firebird: minus") << "firebird" << "-7" << "3" << -73;
+    }
+    void chapterSumsControlNumber()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, par);
+        QFETCH(QString, par4);
+        QFETCH(int, liczba);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        b->exec(QStringLiteral("UPDATE BUF_QVD2 SET PAR = ?, PAR4 = ? WHERE BUF_ID = ? AND DZIAL = '801'"), {par, par4, t.modul.BufId()});
+        const int wiersze = testdb::count(b, QStringLiteral("SELECT COUNT(*) FROM BUF_QVD2 WHERE BUF_ID = ? AND DZIAL = '801' AND STATUS = '0'"),
+                                          {t.modul.BufId()});
+        QVERIFY(wiersze > 1);
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT APAR FROM QVD2SUM WHERE DZIAL = '801'")), QStringList{QString::number(801 + 80101 + wiersze * liczba)});
+    }
     // Sections whose texts order one way by their bytes and the other way in Polish: the sum rows
     // are made in the Polish order, as when every section is a code.
     void chapterSumsInPolishOrder_data() { testdb::addEngineRows(); }
@@ -838,6 +874,27 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")), QStringList{QStringLiteral("0")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVBILJ")), QStringList{QStringLiteral("0")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT ID_BILPOZ, NAZWA, KOLEJ FROM QVBILPOZ ORDER BY ID_BILPOZ")), przed);
+    }
+
+    // The look-ups of a unit's list rows find them by the list's index on the server, for every set
+    // of columns the loads compare, and do not walk the table's key for its order.
+    void serverListLookUpsByIndex()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("firebird"));
+        Ladowanie t(QStringLiteral("firebird"));
+        QStringList zapytania;
+        for (const char* lista : {"ID_VEK;ID_QV;ROK;KWARTAL;OKRES2;TYPSPR;VAL1;DZIAL;ROZDZIAL", "ID_VEK;ID_QV;ROK;KWARTAL;OKRES2;TYPSPR;VAL1",
+                                  "ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;DZIAL;ROZDZIAL", "ID_VEK;ID_QV;ROK;KWARTAL;TYPSPR;VAL1"}) {
+            const QStringList kolumny = QString::fromLatin1(lista).split(u';');
+            QString sql = ladowanie::ZapytaniePodtypuWPlanie(kolumny);
+            for (const QString& k : kolumny)
+                sql.replace(sql.indexOf(u'?'), 1, ladowanie::JestLiczbowaWPlanie(k) ? QStringLiteral("1") : QStringLiteral("'1'"));
+            zapytania << sql;
+        }
+        const QStringList plany = testdb::serverPlans(t.Baza(), zapytania);
+        QCOMPARE(plany.size(), zapytania.size());
+        for (const QString& plan : plany)
+            QVERIFY2(plan.contains(QLatin1String("QVSPRAWPLAN_PLANSPRAWOZD")) && !plan.contains(QLatin1String("ORDER PK_")), qPrintable(plan));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "PoleceniaLadowania.h"
+#include "WstawZKluczem.h"
 
 #include "platform/db/Connection.h"
 
@@ -46,6 +47,13 @@ QSqlQuery& PoleceniaLadowania::Wykonaj(db::Connection* baza, const QString& sql,
     if (!q.isSelect())
         baza->statementRanOutsideTransaction();
     return q;
+}
+
+QVariant PoleceniaLadowania::WstawZKluczem(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz)
+{
+    if (baza->isServer())
+        return ::WstawZKluczem(baza, sql, wartosci, klucz);
+    return Wykonaj(baza, sql, wartosci).lastInsertId();
 }
 
 void PoleceniaLadowania::Zakoncz()

@@ -30,6 +30,9 @@ public:
     // anew. On the server a statement outside a transaction is not kept: the driver gives it a
     // transaction of its own. Throws db::Error on failure.
     QSqlQuery& Wykonaj(db::Connection* baza, const QString& sql, const QVariantList& wartosci = {});
+    // An insert that gives back the key generated for its row, as ::WstawZKluczem does; in the
+    // embedded file by the statement kept for its text.
+    QVariant WstawZKluczem(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz);
     // Every kept statement ends its reading, so that no cursor holds a table or the attached
     // buffer; on the server they go, as their transaction ends with the load, and so do all of
     // them when more than a few hundred texts are kept.

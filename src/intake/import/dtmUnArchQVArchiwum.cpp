@@ -6,6 +6,7 @@
 
 #include "dtmUnArchQV.h"
 #include "dtmUnArchQVCzytnikiWspolne.h"
+#include "PoleceniaLadowania.h"
 #include "WstawZKluczem.h"
 
 #include "core/data/FQutilsKopiowanie.h"
@@ -543,6 +544,14 @@ bool TdtmUnArchQV::PrzepiszPodpisyXml(int idSprawNowy, int idSprawBufora)
     };
     const auto pole = [](const db::DataSet& ds, const char* nazwa) { return ds.FieldByName(QLatin1String(nazwa)).Value(); };
     try {
+        // Most reports bring no XML rows: asked by the module's kept statement, they cost no data
+        // set and no savepoint.
+        QSqlQuery& ileXml = Polecenia().Wykonaj(m_dbi, QStringLiteral("SELECT COUNT(*) FROM BUF_QVSPRAWOZDXML WHERE IDSPRAW = ? AND BUF_ID = ?"),
+                                                {idSprawBufora, m_bufId});
+        const bool brakXml = ileXml.next() && ileXml.value(0).toLongLong() == 0;
+        ileXml.finish();
+        if (brakXml)
+            return true;
         db::Transaction transakcja(baza, db::Transaction::JoinRunning);
         // Inside the caller's transaction a failure takes back only what the copy wrote.
         odczyt::PunktZapisu punkt(baza, !transakcja.owns());

@@ -5,7 +5,6 @@
 #include "dtmUnArchQV.h"
 #include "dtmUnArchQVLadowanie.h"
 #include "PoleceniaLadowania.h"
-#include "WstawZKluczem.h"
 
 #include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"
@@ -13,6 +12,7 @@
 #include "core/services/TypySprawozdan.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/users/HasloOperatora.h"
+#include "schema/catalogue/Katalog.h"
 #include "schema/everystart/CzyNieSkladowa.h"
 
 #include "platform/db/Connection.h"
@@ -316,6 +316,21 @@ bool TdtmUnArchQV::WczytajJedno(int idSprawBufora, bool cichy)
 
 // ---- Plan and subtype ------------------------------------------------------------------------
 
+bool ladowanie::JestLiczbowaWPlanie(const QString& kolumna)
+{
+    return kolumna == u"ID_VEK" || kolumna == u"ID_QV" || kolumna == u"OKRES2";
+}
+
+QString ladowanie::ZapytaniePodtypuWPlanie(const QStringList& kolumny)
+{
+    QStringList warunki;
+    for (const QString& k : kolumny)
+        warunki << (JestLiczbowaWPlanie(k) ? QStringLiteral("%1 = ?").arg(k) : QStringLiteral("TRIM(COALESCE(%1, '')) = ?").arg(k));
+    // The lowest PODTYP of the rows the list's index finds: ordered by the key itself, the server
+    // would walk the key of every period's list rows for them.
+    return QStringLiteral("SELECT PODTYP FROM QVSPRAWPLAN WHERE %1 ORDER BY %2").arg(warunki.join(QStringLiteral(" AND ")), schema::PorzadekPodtypu());
+}
+
 namespace {
 
 const QStringList kKluczPlanu{QStringLiteral("ID_VEK"), QStringLiteral("ID_QV"),  QStringLiteral("ROK"),
@@ -325,15 +340,10 @@ const QStringList kKluczPlanu{QStringLiteral("ID_VEK"), QStringLiteral("ID_QV"),
 // The first QVSPRAWPLAN row whose columns hold the values (texts compared trimmed); its PODTYP or -1.
 int ZnajdzWPlanie(PoleceniaLadowania& polecenia, db::Connection* baza, const QStringList& kolumny, const QVariantList& wartosci)
 {
-    QStringList warunki;
-    for (const QString& k : kolumny)
-        warunki << (k == u"ID_VEK" || k == u"ID_QV" || k == u"OKRES2" ? QStringLiteral("%1 = ?").arg(k)
-                                                                          : QStringLiteral("TRIM(COALESCE(%1, '')) = ?").arg(k));
     QVariantList v;
     for (int i = 0; i < wartosci.size(); ++i)
-        v << (kolumny[i] == u"ID_VEK" || kolumny[i] == u"ID_QV" || kolumny[i] == u"OKRES2" ? QVariant(wartosci[i].toInt())
-                                                                                             : QVariant(wartosci[i].toString().trimmed()));
-    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT PODTYP FROM QVSPRAWPLAN WHERE %1 ORDER BY PODTYP").arg(warunki.join(QStringLiteral(" AND "))), v);
+        v << (JestLiczbowaWPlanie(kolumny[i]) ? QVariant(wartosci[i].toInt()) : QVariant(wartosci[i].toString().trimmed()));
+    QSqlQuery& q = polecenia.Wykonaj(baza, ZapytaniePodtypuWPlanie(kolumny), v);
     const int podtyp = q.next() ? q.value(0).toInt() : -1;
     q.finish();
     return podtyp;
@@ -636,7 +646,7 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
                                   "PRZEKAZ, OBOW, PRZEKPUSTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
                    klucz + QVariantList{datSkw, przekaz, obow, przekPuste});
     }
-    m_idWersji = WstawZKluczem(
+    m_idWersji = Polecenia().WstawZKluczem(
                      baza,
                      QStringLiteral("INSERT INTO QVSPRAWOZD (ID_VEK, ID_QV, ROK, OKRES, OKRES2, TYPSPR, WERSJA, DATAROZP, DAT_SKW, PODTYP, "
                                     "NODATA, CZAST) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T', ?)"),

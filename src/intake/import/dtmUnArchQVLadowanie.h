@@ -44,6 +44,12 @@ int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Conne
 // The buffered signatories of the report (when there are any) into the version's row, edited or
 // appended; every column of the same name but ID, IDSPRAW and BUF_ID.
 void PrzepiszPodpisujacych(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw);
+// Whether a column of QVSPRAWPLAN is compared as a number by the look-up of a list row (the others
+// as trimmed text).
+bool JestLiczbowaWPlanie(const QString& kolumna);
+// The look-up of the lowest PODTYP of the list rows whose columns hold the bound values, in the
+// columns' order.
+QString ZapytaniePodtypuWPlanie(const QStringList& kolumny);
 // Whether the buffered rows of the report and the stored rows of the version are equal in the
 // type's main table: the same number of rows, pair by pair every column from the third to the
 // last but one of the buffer twin. No table pair: equal.

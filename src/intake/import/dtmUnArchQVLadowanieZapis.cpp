@@ -13,6 +13,8 @@
 #include "core/services/BramkiOkresow.h"
 #include "core/services/TypySprawozdan.h"
 
+#include "schema/catalogue/Katalog.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RowInserter.h"
 #include "platform/db/RowStream.h"
@@ -23,6 +25,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <vector>
 
 namespace ladowanie {
@@ -278,7 +281,9 @@ bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connect
     const QStringList kolumny = Kolumny(bufor, tabelaBufora);
     const QString klucz = kolumny.value(0);
     const QList<QVariantMap> b = WierszeBufora(polecenia, bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
-    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, klucz), {idSpraw});
+    // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
+    const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
+    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek), {idSpraw});
     const QList<QVariantMap> d = Wiersze(q);
     q.finish();
     if (b.size() != d.size())
@@ -305,27 +310,34 @@ QString DzienSeryjny(const QVariant& data)
     return QString::number(QDate(1899, 12, 30).daysTo(d.date()));
 }
 
-// The control number of a chapter: the chapter, section and paragraph numbers read as integers.
-int Liczba(const QVariant& v)
+// A text read as an integer, 0 when it is none. A short text of digits alone, as nearly every code
+// of a report is, is read without Qt's number parsing (one per position row), to the same number.
+int LiczbaTekstu(const QString& tekst)
 {
+    const QString t = tekst.trimmed();
+    if (!t.isEmpty() && t.size() <= 9 && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int n = 0;
+        for (const QChar c : t)
+            n = n * 10 + (c.unicode() - u'0');
+        return n;
+    }
     bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
+    const int n = t.toInt(&ok);
     return ok ? n : 0;
 }
 
-// A chapter, section or paragraph of controls, spaces, punctuation and digits alone (or none),
-// as the codes of the classification are: such texts sort alike under the file's RTRIM collation
-// and the Polish one.
-bool KodBezLiter(const QVariant& v)
+// The control number of a chapter: the chapter, section and paragraph numbers read as integers.
+int Liczba(const QVariant& v)
 {
-    if (v.isNull())
-        return true;
-    if (v.typeId() != QMetaType::QString)
-        return false;
-    for (const QChar c : *static_cast<const QString*>(v.constData()))
-        if (c.unicode() > u'@')
-            return false;
-    return true;
+    return LiczbaTekstu(v.toString());
+}
+
+// A chapter, section or paragraph (the engine's UTF-8 text, or none) of controls, spaces,
+// punctuation and digits alone, as the codes of the classification are: such texts sort alike
+// under the file's RTRIM collation and the Polish one. Any other character has a byte above '@'.
+bool KodBezLiter(QByteArrayView utf8)
+{
+    return std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) <= uchar('@'); });
 }
 
 // The sum rows of the version are deleted before.
@@ -363,12 +375,14 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
         std::vector<bool> jest;
     };
     const qsizetype ileSum = zrodla.size();
+    const QVariant idWersji(idSpraw), status(QStringLiteral("1"));
     const auto zapisz = [&](const Grupa& g) {
-        const QVariantList v{idSpraw, g.idQv, g.idVek, g.rok, g.kwartal, g.dzial, g.rozdzial, QStringLiteral("1"), QString::number(g.apar)};
-        for (qsizetype i = 0; i < v.size(); ++i)
-            zapis.setValue(int(i), v[i]);
+        int p = 0;
+        for (const QVariant* v : {&idWersji, &g.idQv, &g.idVek, &g.rok, &g.kwartal, &g.dzial, &g.rozdzial, &status})
+            zapis.setValue(p++, *v);
+        zapis.setValue(p++, QString::number(g.apar));
         for (qsizetype i = 0; i < ileSum; ++i)
-            zapis.setValue(int(v.size() + i), g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
+            zapis.setValue(p++, g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
         zapis.exec();
     };
 
@@ -385,24 +399,44 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
                                 .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela, porzadek);
         db::RowStream q(baza, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
         QString kluczGrupy;
+        // With tylkoKody (the embedded file only) the codes are read as the engine's bytes: a code
+        // is ASCII, so its bytes compare and read as its text does, with no value made per row.
+        QByteArray kluczBajtow, bajty;
         while (q.next()) {
-            const QVariant dzial = q.value(4), rozdzial = q.value(5), par = q.value(6), par4 = q.value(7);
-            if (tylkoKody && !(KodBezLiter(dzial) && KodBezLiter(rozdzial) && KodBezLiter(par) && KodBezLiter(par4)))
-                return false;
-            const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
-            if (grupy.empty() || klucz != kluczGrupy) {
+            bool nowa = false;
+            QString paragraf;
+            if (tylkoKody) {
+                QByteArrayView kody[4];
+                for (int k = 0; k < 4; ++k)
+                    if (!q.sqliteText(4 + k, &kody[k]) || !KodBezLiter(kody[k]))
+                        return false;
+                bajty.clear();
+                bajty.append(kody[0]).append('\x1F').append(kody[1]);
+                nowa = grupy.empty() || bajty != kluczBajtow;
+                if (nowa)
+                    kluczBajtow = bajty;
+                paragraf = QString::fromLatin1(kody[2]).trimmed() + (zPar4 ? QString::fromLatin1(kody[3]).trimmed() : QString());
+            } else {
+                const QVariant dzial = q.value(4), rozdzial = q.value(5), par = q.value(6), par4 = q.value(7);
+                const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
+                nowa = grupy.empty() || klucz != kluczGrupy;
+                if (nowa)
+                    kluczGrupy = klucz;
+                paragraf = par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString());
+            }
+            if (nowa) {
+                const QVariant dzial = q.value(4), rozdzial = q.value(5);
                 grupy.push_back(Grupa{q.value(0), q.value(1), q.value(2), q.value(3), dzial, rozdzial,
                                       qint64(Liczba(dzial)) + Liczba(rozdzial), std::vector<double>(size_t(ileSum), 0.0),
                                       std::vector<bool>(size_t(ileSum), false)});
-                kluczGrupy = klucz;
             }
             Grupa& grupa = grupy.back();
-            grupa.apar += Liczba(par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString()));
+            grupa.apar += LiczbaTekstu(paragraf);
+            // Most amount columns of a row are empty: only a value is made.
             for (qsizetype i = 0; i < ileSum; ++i) {
-                const QVariant r = q.value(int(8 + i));
-                if (r.isNull())
+                if (q.isNull(int(8 + i)))
                     continue;
-                grupa.suma[size_t(i)] += r.toDouble();
+                grupa.suma[size_t(i)] += q.value(int(8 + i)).toDouble();
                 grupa.jest[size_t(i)] = true;
             }
         }

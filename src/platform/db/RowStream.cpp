@@ -157,4 +157,24 @@ QVariant RowStream::value(int column) const
     return v;
 }
 
+bool RowStream::isNull(int column) const
+{
+    if (m_statement)
+        return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    return value(column).isNull();
+}
+
+bool RowStream::sqliteText(int column, QByteArrayView* utf8) const
+{
+    if (!m_statement)
+        return false;
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL: *utf8 = QByteArrayView(); return true;
+    case SQLITE_TEXT:
+        *utf8 = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)), sqlite3_column_bytes(m_statement, column));
+        return true;
+    default: return false;
+    }
+}
+
 } // namespace db

@@ -33,6 +33,12 @@ public:
     bool next();
     // The engine's value of a column of the current row.
     QVariant value(int column) const;
+    // Whether the column of the current row is NULL, as value(column).isNull() tells, without
+    // making the value: for reads of many mostly empty columns.
+    bool isNull(int column) const;
+    // On SQLite, a text or NULL column of the current row as the engine holds it (UTF-8; NULL an
+    // empty view), valid until the next row: true. False for any other value, and on the server.
+    bool sqliteText(int column, QByteArrayView* utf8) const;
 
 private:
     // SQLite is read through its own interface: the SQL driver's copy of every row as text of its
