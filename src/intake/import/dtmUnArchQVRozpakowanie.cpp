@@ -24,7 +24,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -76,19 +75,24 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
         RaiseAbort(QString());
     }
     // Copies are numbered with two digits at least; the next follows the highest of any width.
-    const QRegularExpression wzor(QStringLiteral("^%1\\.Z(\\d{2,})$").arg(QRegularExpression::escape(baza)),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const auto numerKopii = [&baza](const QString& plik) -> qint64 {
+        const qsizetype cyfry = baza.size() + 2;
+        if (plik.size() < cyfry + 2 || !plik.startsWith(baza, Qt::CaseInsensitive) ||
+            QStringView(plik).mid(baza.size(), 2).compare(QLatin1String(".Z"), Qt::CaseInsensitive) != 0)
+            return 0;
+        for (qsizetype i = cyfry; i < plik.size(); ++i)
+            if (!plik.at(i).isDigit())
+                return 0;
+        return QStringView(plik).mid(cyfry).toLongLong();
+    };
     qint64 najwyzszy = 0;
     QDir dir(katalog);
     // The copies of every archive ever received lie there: only this name's are looked at, unsorted.
-    const bool wieloznaczna = baza.contains(QRegularExpression(QStringLiteral("[*?\\[\\]]")));
+    const bool wieloznaczna = std::any_of(baza.cbegin(), baza.cend(), [](QChar c) { return QStringView(u"*?[]").contains(c); });
     if (!wieloznaczna)
         dir.setNameFilters({baza + QStringLiteral(".Z*")});
-    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-        const QRegularExpressionMatch m = wzor.match(plik);
-        if (m.hasMatch())
-            najwyzszy = std::max(najwyzszy, m.captured(1).toLongLong());
-    }
+    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted))
+        najwyzszy = std::max(najwyzszy, numerKopii(plik));
     const QString cel = dir.filePath(QStringLiteral("%1.Z%2").arg(baza).arg(najwyzszy + 1, 2, 10, QLatin1Char('0')));
     QFile::remove(cel);
     if (!QFile::copy(sciezka, cel))
