@@ -26,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -85,14 +86,20 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
                 return 0;
         return QStringView(plik).mid(cyfry).toLongLong();
     };
+    // The copies of every archive ever received lie there, thousands after some years: the folder
+    // is read by name alone, without the file details and the pattern match a listing through
+    // QDir makes for every entry. What is not a folder (links followed) counts, as a listing of
+    // files, hidden and system ones included, counted it.
     qint64 najwyzszy = 0;
-    QDir dir(katalog);
-    // The copies of every archive ever received lie there: only this name's are looked at, unsorted.
-    const bool wieloznaczna = std::any_of(baza.cbegin(), baza.cend(), [](QChar c) { return QStringView(u"*?[]").contains(c); });
-    if (!wieloznaczna)
-        dir.setNameFilters({baza + QStringLiteral(".Z*")});
-    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted))
-        najwyzszy = std::max(najwyzszy, numerKopii(plik));
+    std::error_code blad;
+    for (std::filesystem::directory_iterator it(QFile::encodeName(katalog).toStdString(), blad), koniec; !blad && it != koniec;
+         it.increment(blad)) {
+        const QString plik = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
+        if (const qint64 numer = numerKopii(plik); numer > najwyzszy && !it->is_directory(blad))
+            najwyzszy = numer;
+        blad.clear();
+    }
+    const QDir dir(katalog);
     const QString cel = dir.filePath(QStringLiteral("%1.Z%2").arg(baza).arg(najwyzszy + 1, 2, 10, QLatin1Char('0')));
     QFile::remove(cel);
     if (!QFile::copy(sciezka, cel))
