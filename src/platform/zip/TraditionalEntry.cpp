@@ -4,7 +4,6 @@
 
 #include <array>
 #include <ctime>
-#include <limits>
 #include <optional>
 
 namespace zip::detail {
