@@ -45,8 +45,9 @@ struct ZmianaIdJednostki {
 // The matching's view of the buffer's tables, learnt once per opening of the buffer connection:
 // which of the tables exist and which carry REGON and REGON_2, the statements that ask all of them
 // at once which hold rows of the slice and which unit ids they hold, and the rewrites, each
-// prepared once (on the server once per transaction). Asking forty tables one by one at every archive prepared forty statements and
-// read forty column lists, most of them for tables the archive never filled.
+// prepared once (on the server once per transaction). Asking forty tables one by one at every
+// archive prepared forty statements and read forty column lists, most of them for tables the
+// archive never filled.
 class TdtmUnArchQV::TabeleDopasowania {
 public:
     struct Tabela {
@@ -161,7 +162,7 @@ private:
     db::Connection* m_baza;
     quint64 m_otwarcie;
     QList<Tabela> m_tabele;
-    QStringList m_pytania;  // per table, its distinct unit ids in the slice
+    QStringList m_pytania;  // per table, the statement asking its distinct unit ids in the slice
     QString m_sqlObecnych;
     QString m_sqlNiepustych;
     std::map<QString, Przygotowane> m_polecenia;
