@@ -43,10 +43,11 @@ struct ZmianaIdJednostki {
 } // namespace
 
 // The matching's view of the buffer's tables, learnt once per opening of the buffer connection:
-// which of the tables exist and which carry REGON and REGON_2, one statement that asks all of them
-// at once which unit ids the slice holds, and the rewrites, each prepared once (on the server once
-// per transaction). Asking forty tables one by one at every archive prepared forty statements and
-// read forty column lists, most of them for tables the archive never filled.
+// which of the tables exist and which carry REGON and REGON_2, the statements that ask all of them
+// at once which hold rows of the slice and which unit ids they hold, and the rewrites, each
+// prepared once (on the server once per transaction). Asking forty tables one by one at every
+// archive prepared forty statements and read forty column lists, most of them for tables the
+// archive never filled.
 class TdtmUnArchQV::TabeleDopasowania {
 public:
     struct Tabela {
@@ -56,19 +57,22 @@ public:
 
     explicit TabeleDopasowania(db::Connection* baza) : m_baza(baza), m_otwarcie(baza->openGeneration())
     {
-        QStringList pytania;
+        QStringList niepuste;
         for (const char* nazwa : kTabeleDopasowania) {
             const QString tabela = QString::fromLatin1(nazwa);
             if (!baza->hasTable(tabela))
                 continue;
             const QStringList kolumny = baza->columns(tabela);
-            pytania << QStringLiteral("SELECT DISTINCT %1, ID_QV FROM %2 WHERE BUF_ID = ? AND ID_QV IS NOT NULL")
-                           .arg(m_tabele.size())
-                           .arg(db::Connection::sqlTableName(tabela));
+            const QString t = db::Connection::sqlTableName(tabela);
+            m_pytania << QStringLiteral("SELECT DISTINCT %1, ID_QV FROM %2 WHERE BUF_ID = ? AND ID_QV IS NOT NULL")
+                             .arg(m_tabele.size())
+                             .arg(t);
+            niepuste << QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2 WHERE BUF_ID = ?)").arg(m_tabele.size()).arg(t);
             m_tabele.append({tabela, kolumny.contains(QStringLiteral("REGON"), Qt::CaseInsensitive),
                              kolumny.contains(QStringLiteral("REGON_2"), Qt::CaseInsensitive)});
         }
-        m_sqlObecnych = pytania.join(QStringLiteral(" UNION ALL "));
+        m_sqlObecnych = m_pytania.join(QStringLiteral(" UNION ALL "));
+        m_sqlNiepustych = niepuste.join(QStringLiteral(" UNION ALL "));
     }
 
     bool Aktualne(const db::Connection* baza) const { return baza == m_baza && baza->openGeneration() == m_otwarcie; }
@@ -81,10 +85,27 @@ public:
         QHash<int, QSet<int>> out;
         if (m_tabele.isEmpty())
             return out;
-        QSqlQuery& q = Polecenie(m_sqlObecnych);
-        for (int i = 0; i < m_tabele.size(); ++i)
+        // In the embedded file an archive fills a few of the forty tables, and the distinct ids of
+        // an empty one still cost a temporary tree each: the tables holding rows of the slice are
+        // asked first, their ids then. The server answers the one statement in one round trip.
+        QString sql = m_sqlObecnych;
+        if (!m_baza->isServer()) {
+            QStringList pytania;
+            QSqlQuery& q = Polecenie(m_sqlNiepustych);
+            for (int i = 0; i < m_tabele.size(); ++i)
+                q.bindValue(i, bufId);
+            Wykonaj(q, m_sqlNiepustych);
+            while (q.next())
+                pytania << m_pytania.at(q.value(0).toInt());
+            q.finish();
+            if (pytania.isEmpty())
+                return out;
+            sql = pytania.join(QStringLiteral(" UNION ALL "));
+        }
+        QSqlQuery& q = Polecenie(sql);
+        for (int i = 0; i < sql.count(u'?'); ++i)
             q.bindValue(i, bufId);
-        Wykonaj(q, m_sqlObecnych);
+        Wykonaj(q, sql);
         while (q.next())
             out[q.value(0).toInt()].insert(q.value(1).toInt());
         q.finish();
@@ -141,7 +162,9 @@ private:
     db::Connection* m_baza;
     quint64 m_otwarcie;
     QList<Tabela> m_tabele;
+    QStringList m_pytania;  // per table, the statement asking its distinct unit ids in the slice
     QString m_sqlObecnych;
+    QString m_sqlNiepustych;
     std::map<QString, Przygotowane> m_polecenia;
 };
 

@@ -24,9 +24,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -76,19 +76,30 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
         RaiseAbort(QString());
     }
     // Copies are numbered with two digits at least; the next follows the highest of any width.
-    const QRegularExpression wzor(QStringLiteral("^%1\\.Z(\\d{2,})$").arg(QRegularExpression::escape(baza)),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const auto numerKopii = [&baza](const QString& plik) -> qint64 {
+        const qsizetype cyfry = baza.size() + 2;
+        if (plik.size() < cyfry + 2 || !plik.startsWith(baza, Qt::CaseInsensitive) ||
+            QStringView(plik).mid(baza.size(), 2).compare(QLatin1String(".Z"), Qt::CaseInsensitive) != 0)
+            return 0;
+        for (qsizetype i = cyfry; i < plik.size(); ++i)
+            if (!plik.at(i).isDigit())
+                return 0;
+        return QStringView(plik).mid(cyfry).toLongLong();
+    };
+    // The copies of every archive ever received lie there, thousands after some years: the folder
+    // is read by name alone, without the file details and the pattern match a listing through
+    // QDir makes for every entry. What is not a folder (links followed) counts, as a listing of
+    // files, hidden and system ones included, counted it.
     qint64 najwyzszy = 0;
-    QDir dir(katalog);
-    // The copies of every archive ever received lie there: only this name's are looked at, unsorted.
-    const bool wieloznaczna = baza.contains(QRegularExpression(QStringLiteral("[*?\\[\\]]")));
-    if (!wieloznaczna)
-        dir.setNameFilters({baza + QStringLiteral(".Z*")});
-    for (const QString& plik : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-        const QRegularExpressionMatch m = wzor.match(plik);
-        if (m.hasMatch())
-            najwyzszy = std::max(najwyzszy, m.captured(1).toLongLong());
+    std::error_code blad;
+    for (std::filesystem::directory_iterator it(QFile::encodeName(katalog).toStdString(), blad), koniec; !blad && it != koniec;
+         it.increment(blad)) {
+        const QString plik = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
+        if (const qint64 numer = numerKopii(plik); numer > najwyzszy && !it->is_directory(blad))
+            najwyzszy = numer;
+        blad.clear();
     }
+    const QDir dir(katalog);
     const QString cel = dir.filePath(QStringLiteral("%1.Z%2").arg(baza).arg(najwyzszy + 1, 2, 10, QLatin1Char('0')));
     QFile::remove(cel);
     if (!QFile::copy(sciezka, cel))

@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include "platform/zip/Libzip.h"
+#include "platform/zip/TraditionalEntry.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -139,13 +140,7 @@ Status entryStatus(int code, bool encrypted, bool passwordProven)
     }
 }
 
-// How reading an entry ended.
-enum class ReadEnd {
-    Complete,  // every byte read, the checksum verified
-    Failed,    // libzip refused the entry or its data: the code tells why
-    Refused,   // the sink did not take the bytes
-    Overrun,   // the entry gave more bytes than it may: more than it declares, or past the budget
-};
+using detail::ReadEnd;
 
 // The entry's declared (uncompressed) size; -1 when the archive does not say.
 qint64 declaredSize(zip_t* archive, zip_uint64_t index)
@@ -166,10 +161,19 @@ ReadEnd readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& passwo
                     const std::function<bool(const char*, qint64)>& sink, int* code)
 {
     *code = 0;
-    const qint64 declared = declaredSize(archive, index);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const bool known = zip_stat_index(archive, index, 0, &st) == 0;
+    const qint64 declared = !known || !(st.valid & ZIP_STAT_SIZE) ? -1
+                            : st.size > zip_uint64_t(std::numeric_limits<qint64>::max())
+                                ? std::numeric_limits<qint64>::max() : qint64(st.size);
     qint64 allowed = declared >= 0 ? declared : std::numeric_limits<qint64>::max();
     if (budget >= 0)
         allowed = std::min(allowed, budget);
+    // The units' archives: decrypted and inflated here in one pass (libzip without a password
+    // reports the missing password itself).
+    if (known && !password.isEmpty() && detail::isTraditionalEntry(st))
+        return detail::readTraditionalEntry(archive, index, st, password, allowed, sink, code);
     zip_file_t* file = zip_fopen_index_encrypted(archive, index, 0, passwordOrNull(password));
     if (!file) {
         *code = zip_error_code_zip(zip_get_error(archive));

@@ -118,6 +118,64 @@ void ZapiszPoDobrej(const QString& sciezka, const QString& haslo, const QString&
     QVERIFY(w.commit());
 }
 
+// What libzip itself makes of one entry read whole with the password: the bytes, or the reason it
+// gives for refusing them (by its error code), or that it gives more than the entry declares.
+QString LibzipCzyta(const QString& sciezka, const QString& nazwa, const QByteArray& haslo, QByteArray* dane)
+{
+    int kod = 0;
+    zip_t* archiwum = zip_open(QFile::encodeName(sciezka).constData(), ZIP_RDONLY, &kod);
+    if (!archiwum)
+        return QStringLiteral("<nie otwiera>");
+    QString powod;
+    zip_file_t* plik = zip_fopen_encrypted(archiwum, nazwa.toUtf8().constData(), 0, haslo.constData());
+    // By libzip's code alone, as the layer names it.
+    const auto tekst = [](int kod) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, kod);
+        const QString t = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return t;
+    };
+    if (!plik) {
+        powod = tekst(zip_error_code_zip(zip_get_error(archiwum)));
+    } else {
+        char bufor[4096];
+        for (zip_int64_t n; (n = zip_fread(plik, bufor, sizeof bufor)) != 0;) {
+            if (n < 0) {
+                powod = tekst(zip_error_code_zip(zip_file_get_error(plik)));
+                break;
+            }
+            dane->append(bufor, qsizetype(n));
+            // More than the entry declares: the layer stops there.
+            if (zip_stat_t st; zip_stat_init(&st), zip_stat(archiwum, nazwa.toUtf8().constData(), 0, &st) == 0
+                && zip_uint64_t(dane->size()) > st.size) {
+                powod = QStringLiteral("<więcej, niż deklaruje>");
+                break;
+            }
+        }
+        zip_fclose(plik);
+    }
+    zip_discard(archiwum);
+    return powod;
+}
+
+// An archive of the entries under the traditional encryption, written by libzip, stored or deflated.
+void ZapiszChronione(const QString& sciezka, const QByteArray& haslo, const QList<std::pair<QByteArray, bool>>& pozycje)
+{
+    int kod = 0;
+    zip_t* archiwum = zip_open(QFile::encodeName(sciezka).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+    QVERIFY(archiwum);
+    int numer = 0;
+    for (const auto& [dane, spakowana] : pozycje) {
+        zip_source_t* zrodlo = zip_source_buffer(archiwum, dane.constData(), zip_uint64_t(dane.size()), 0);
+        const zip_int64_t i = zip_file_add(archiwum, QByteArray("p%1.dbf").replace("%1", QByteArray::number(++numer)).constData(), zrodlo, 0);
+        QVERIFY(i >= 0);
+        QCOMPARE(zip_set_file_compression(archiwum, zip_uint64_t(i), spakowana ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0), 0);
+        QCOMPARE(zip_file_set_encryption(archiwum, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, haslo.constData()), 0);
+    }
+    QCOMPARE(zip_close(archiwum), 0);
+}
+
 // Damages the data of the archive's last entry (5000 random bytes or more), well away from its
 // header: the byte 500 before the central directory and that entry's data descriptor.
 void Uszkodz(const QString& sciezka)
@@ -144,6 +202,7 @@ private slots:
     void passwords();
     void damaged_data();
     void damaged();
+    void protectedEntriesReadAsLibzipReadsThem();
     void countsProgressAndSizeLimit();
     void bombs_data();
     void bombs();
@@ -431,6 +490,74 @@ void TestZip::damaged()
     QVERIFY(!wynik.error.isEmpty());
     QVERIFY(haslo.isEmpty() || !wynik.error.contains(haslo));
     QCOMPARE(Zawartosc(cel), (QMap<QString, QByteArray>{{QStringLiteral("pierwszy.dbf"), "stary"}}));
+}
+
+// The units' archives are decrypted and inflated by the layer itself: an entry gives the bytes
+// libzip gives, and a damaged one is refused for the reason libzip names, wherever the damage lies
+// (the packed stream's codes, its stored blocks, its checksum).
+void TestZip::protectedEntriesReadAsLibzipReadsThem()
+{
+    QTemporaryDir temp;
+    const QByteArray haslo = "R42561";
+    QByteArray tekst;
+    for (int i = 0; i < 3000; ++i)
+        tekst += "D" + QByteArray::number(i * 7919 % 1000) + " 750101 " + QByteArray::number(i % 13) + ";";
+    const QByteArray losowe = Losowe(9000);
+    const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
+    // The sound first entry proves the password, so that broken data of the last reads as damage.
+    ZapiszChronione(archiwum, haslo, {{QByteArray(3000, 'p'), true}, {losowe.left(300), false}, {QByteArray(), true}, {tekst, true}});
+    const QByteArray wzor = Czytaj(archiwum);
+
+    QByteArray dane;
+    QCOMPARE(LibzipCzyta(archiwum, QStringLiteral("p4.dbf"), haslo, &dane), QString());
+    QCOMPARE(dane, tekst);
+    zip::Reader czytnik;
+    QVERIFY(czytnik.open(archiwum));
+    czytnik.setPassword(QString::fromLatin1(haslo));
+    for (int i = 1; i <= 3; ++i) {
+        bool ok = false;
+        zip::Status stan = zip::Status::Ok;
+        const QByteArray odczyt = czytnik.read(QStringLiteral("p%1.dbf").arg(i), &ok, &stan);
+        QVERIFY2(ok, qPrintable(QStringLiteral("p%1: %2").arg(i).arg(int(stan))));
+        QCOMPARE(odczyt.size(), (QList<qsizetype>{3000, 300, 0}).at(i - 1));
+    }
+
+    // Every fourth byte of the last entry's data in turn, the header of its cipher aside.
+    const qsizetype eocd = wzor.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    const auto le = [&wzor](qsizetype at, int bajty) {
+        quint32 v = 0;
+        for (int i = bajty - 1; i >= 0; --i)
+            v = v << 8 | quint8(wzor[at + i]);
+        return qsizetype(v);
+    };
+    const qsizetype lokalny = le(wzor.lastIndexOf(QByteArray("PK\x01\x02", 4), eocd) + 42, 4);
+    const qsizetype poczatek = lokalny + 30 + le(lokalny + 26, 2) + le(lokalny + 28, 2) + 12;
+    int uszkodzone = 0;
+    const qsizetype koniec = le(eocd + 16, 4);
+    for (qsizetype at = poczatek; at < koniec; at += 4) {
+        QByteArray b = wzor;
+        b[at] = char(b[at] ^ 0x24);
+        Zapisz(archiwum, b);
+        QByteArray zLibzip;
+        const QString powod = LibzipCzyta(archiwum, QStringLiteral("p4.dbf"), haslo, &zLibzip);
+        const QString cel = temp.filePath(QStringLiteral("cel%1").arg(at));
+        zip::ExtractOptions opcje;
+        opcje.password = QString::fromLatin1(haslo);
+        const zip::ExtractResult wynik = zip::extract(archiwum, cel, opcje);
+        if (powod.isEmpty()) {
+            QVERIFY2(wynik.ok(), qPrintable(wynik.error));
+            QCOMPARE(Czytaj(QDir(cel).filePath(QStringLiteral("p4.dbf"))), zLibzip);
+        } else if (powod.startsWith(u'<')) {
+            QCOMPARE(wynik.status, zip::Status::TooLarge);
+            QVERIFY(!QFileInfo::exists(cel));
+        } else {
+            ++uszkodzone;
+            QCOMPARE(wynik.status, zip::Status::Damaged);
+            QVERIFY2(wynik.error.contains(QStringLiteral("\"p4.dbf\": ") + powod), qPrintable(wynik.error + " / " + powod));
+            QVERIFY(!QFileInfo::exists(cel));
+        }
+    }
+    QVERIFY(uszkodzone > 0);
 }
 
 void TestZip::countsProgressAndSizeLimit()

@@ -1,0 +1,199 @@
+#include "platform/zip/TraditionalEntry.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <ctime>
+#include <optional>
+
+namespace zip::detail {
+
+namespace {
+
+constexpr int HeaderLength = 12;
+constexpr qsizetype ChunkSize = 1 << 16;
+
+constexpr std::array<quint32, 256> makeCrcTable()
+{
+    std::array<quint32, 256> table{};
+    for (quint32 n = 0; n < 256; ++n) {
+        quint32 c = n;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+constexpr std::array<quint32, 256> CrcTable = makeCrcTable();
+
+// The cipher's three keys, as the format defines them.
+class Keys {
+public:
+    explicit Keys(const QByteArray& password)
+    {
+        for (char c : password)
+            update(quint8(c));
+    }
+
+    void decrypt(quint8* data, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const quint32 t = (m_k2 | 2) & 0xFFFF;
+            const quint8 plain = data[i] ^ quint8((t * (t ^ 1)) >> 8);
+            data[i] = plain;
+            update(plain);
+        }
+    }
+
+private:
+    static quint32 crcByte(quint32 crc, quint8 b) { return CrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8); }
+
+    void update(quint8 b)
+    {
+        m_k0 = crcByte(m_k0, b);
+        m_k1 = (m_k1 + (m_k0 & 0xFF)) * 134775813u + 1;
+        m_k2 = crcByte(m_k2, quint8(m_k1 >> 24));
+    }
+
+    quint32 m_k0 = 0x12345678u;
+    quint32 m_k1 = 0x23456789u;
+    quint32 m_k2 = 0x34567890u;
+};
+
+// The high byte of the entry's DOS time, as libzip derives it from the time it reports.
+quint8 dosTimeHighByte(time_t mtime)
+{
+    struct tm tm;
+    if (!localtime_r(&mtime, &tm))
+        return 0;
+    const quint16 dosTime = quint16((tm.tm_hour << 11) + (tm.tm_min << 5) + (tm.tm_sec >> 1));
+    return quint8(dosTime >> 8);
+}
+
+// The inflater, ended whatever way the reading ends.
+struct Inflater {
+    z_stream stream{};
+    bool ready = false;
+    Inflater() { ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
+    ~Inflater()
+    {
+        if (ready)
+            inflateEnd(&stream);
+    }
+};
+
+} // namespace
+
+bool isTraditionalEntry(const zip_stat_t& st)
+{
+    constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_MTIME
+                                    | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    return (st.valid & needed) == needed && st.encryption_method == ZIP_EM_TRAD_PKWARE
+        && st.comp_method == ZIP_CM_DEFLATE;
+}
+
+ReadEnd readTraditionalEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password,
+                             qint64 allowed, const Sink& sink, int* code)
+{
+    *code = 0;
+    // The entry's bytes as they lie in the archive: the cipher's header, then the packed data.
+    zip_file_t* raw = zip_fopen_index(archive, index, ZIP_FL_ENCRYPTED);
+    if (!raw) {
+        *code = zip_error_code_zip(zip_get_error(archive));
+        return ReadEnd::Failed;
+    }
+    struct Closer {
+        zip_file_t* file;
+        ~Closer() { zip_fclose(file); }
+    } closer{raw};
+    const auto fail = [code](int libzipCode) {
+        *code = libzipCode;
+        return ReadEnd::Failed;
+    };
+
+    QByteArray in(ChunkSize, Qt::Uninitialized);
+    auto* const inBytes = reinterpret_cast<quint8*>(in.data());
+    // Reads up to `want` raw bytes into the input buffer; -1 on an error of the archive.
+    const auto readRaw = [&](qsizetype want) -> qsizetype {
+        qsizetype got = 0;
+        while (got < want) {
+            const zip_int64_t n = zip_fread(raw, inBytes + got, zip_uint64_t(want - got));
+            if (n < 0) {
+                *code = zip_error_code_zip(zip_file_get_error(raw));
+                return -1;
+            }
+            if (n == 0)
+                break;
+            got += qsizetype(n);
+        }
+        return got;
+    };
+
+    Keys keys(password);
+    const qsizetype header = readRaw(HeaderLength);
+    if (header < 0)
+        return ReadEnd::Failed;
+    if (header < HeaderLength)
+        return fail(ZIP_ER_EOF);
+    keys.decrypt(inBytes, HeaderLength);
+    const quint8 check = inBytes[HeaderLength - 1];
+    if (check != quint8(st.crc >> 24) && check != dosTimeHighByte(st.mtime))
+        return fail(ZIP_ER_WRONGPASSWD);
+
+    qint64 total = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // Counts, checks and hands on one piece of the entry's bytes.
+    const auto deliver = [&](const char* data, qint64 n) -> std::optional<ReadEnd> {
+        if (n > allowed - total)
+            return ReadEnd::Overrun;
+        total += n;
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), z_size_t(n));
+        if (!sink(data, n))
+            return ReadEnd::Refused;
+        return std::nullopt;
+    };
+
+    Inflater inflater;
+    if (!inflater.ready)
+        return fail(ZIP_ER_ZLIB);
+    z_stream& z = inflater.stream;
+    QByteArray out(ChunkSize, Qt::Uninitialized);
+    bool endOfInput = false;
+    bool streamEnd = false;
+    while (!streamEnd) {
+        if (z.avail_in == 0 && !endOfInput) {
+            const qsizetype n = readRaw(ChunkSize);
+            if (n < 0)
+                return ReadEnd::Failed;
+            endOfInput = n == 0;
+            keys.decrypt(inBytes, n);
+            z.next_in = inBytes;
+            z.avail_in = uInt(n);
+        }
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int ret = inflate(&z, Z_NO_FLUSH);
+        const qint64 produced = out.size() - qint64(z.avail_out);
+        if (ret == Z_STREAM_END) {
+            streamEnd = true;
+        } else if (ret == Z_BUF_ERROR && z.avail_in == 0) {
+            // Out of input: a stream that stops short ends here, as libzip lets it, and the
+            // checksum or the size below tells.
+            if (endOfInput)
+                break;
+        } else if (ret != Z_OK) {
+            return fail(ZIP_ER_ZLIB);
+        }
+        if (produced > 0)
+            if (const auto end = deliver(out.constData(), produced))
+                return *end;
+    }
+    if (crc != st.crc)
+        return fail(ZIP_ER_CRC);
+    if (zip_uint64_t(total) != st.size)
+        return fail(ZIP_ER_INCONS);
+    return ReadEnd::Complete;
+}
+
+} // namespace zip::detail

@@ -1,0 +1,37 @@
+#pragma once
+// Reading an entry protected by the traditional PKWARE encryption, the one the units' archives
+// carry. libzip decrypts it a byte at a time through zlib's general checksum routine and passes
+// every chunk through three layers of sources; here the entry's raw bytes are read once, decrypted
+// with a table, inflated and checked in one loop. What it reports is what libzip reports for the
+// same entry: the password refused by the header's check byte (the checksum's or the time's high
+// byte), inflation errors as zlib errors, a stream that ends early as a checksum or size mismatch.
+
+#include "platform/zip/Libzip.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace zip::detail {
+
+// How reading an entry ended.
+enum class ReadEnd {
+    Complete,  // every byte read, the checksum verified
+    Failed,    // libzip refused the entry or its data: the code tells why
+    Refused,   // the sink did not take the bytes
+    Overrun,   // the entry gave more bytes than it may: more than it declares, or past the budget
+};
+
+using Sink = std::function<bool(const char*, qint64)>;
+
+// Whether the entry is read here: traditional encryption, deflated, with its checksum, sizes and
+// time known. (A stored one is left to libzip: its raw reading checks the checksum of the still
+// encrypted bytes.)
+bool isTraditionalEntry(const zip_stat_t& st);
+
+// Streams the entry's bytes to sink; at most `allowed` bytes reach it (Overrun beyond). *code:
+// libzip's error code when Failed.
+ReadEnd readTraditionalEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password,
+                             qint64 allowed, const Sink& sink, int* code);
+
+} // namespace zip::detail
