@@ -130,8 +130,9 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
 
 void SqlTable::closeData()
 {
-    // Kept only while a transaction runs: outside one the connection may close under the table.
-    if (!m_connection || !m_connection->inTransaction())
+    // On the server a statement belongs to its transaction: kept only while that one runs. On
+    // SQLite the driver finalizes it should the connection close first.
+    if (!m_connection || (m_connection->isServer() && !m_connection->inTransaction() && !m_connection->keepsServerTransaction()))
         dropSelect();
 }
 

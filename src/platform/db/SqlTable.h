@@ -70,9 +70,9 @@ private:
     QString m_conditionColumn;
     QVariant m_conditionValue;
     std::unique_ptr<RowWriter> m_writer;
-    // The select of the last opening: a table closed and opened again within one transaction (a
-    // module's tables after every clearing of its slice) runs it again unprepared, while the
-    // connection's opening (and on the server its transaction) is the one it was prepared on.
+    // The select of the last opening: a table closed and opened again (a module's tables after
+    // every clearing of its slice) runs it again unprepared while the connection's opening (and on
+    // the server its transaction) is the one it was prepared on.
     QSqlQuery m_select;
     QString m_selectSql;
     Connection* m_selectConnection = nullptr;

@@ -331,14 +331,16 @@ private slots:
         QCOMPARE(wiersze, (QList<QPair<int, QString>>{{1, QStringLiteral("10")}, {2, QStringLiteral("10")}}));
     }
 
-    // A table keeps its columns and key from one opening to the next on its connection: a column
-    // added since, by this connection or another, and one added after a rollback took back another
-    // (the schema's version counts the same again), is in the next opening and is written.
+    // A table keeps its columns, key and select from one opening to the next on its connection: a
+    // column added since, by this connection or another, after the connection was opened again,
+    // and one added after a rollback took back another (the schema's version counts the same
+    // again), is in the next opening and is written.
     void reopenedTableWritesColumnAddedMeanwhile_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("how");
-        for (const char* how : {"this connection", "another connection", "after a rollback", "after a savepoint's rollback"})
+        for (const char* how : {"this connection", "another connection", "the connection reopened", "after a rollback",
+                                "after a savepoint's rollback"})
             QTest::newRow(how) << QStringLiteral("sqlite") << QString::fromLatin1(how);
         QTest::newRow("server") << QStringLiteral("firebird") << QStringLiteral("this connection");
     }
@@ -356,6 +358,9 @@ private slots:
             Connection other(QStringLiteral("drugie"));
             other.openSqlite(m_db->filePath());
             addColumn(&other, "UWAGA");
+        } else if (how == QLatin1String("the connection reopened")) {
+            m_db->openSqlite(m_db->filePath());
+            addColumn(m_db.get(), "UWAGA");
         } else if (how.startsWith(QLatin1String("after"))) {
             const bool savepoint = how.contains(QLatin1String("savepoint"));
             m_db->startTransaction();
