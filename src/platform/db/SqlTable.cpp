@@ -85,13 +85,15 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         sql += QStringLiteral(" WHERE %1 = ?").arg(Connection::sqlTableName(m_conditionColumn));
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
-    if (m_selectConnection != m_connection || m_selectSql != sql || m_selectOn != m_connection->preparedStamp()) {
+    // By the engine's text: the Polish order written in changes with the columns' types.
+    const QString engineText = m_connection->engineSql(sql);
+    if (m_selectConnection != m_connection || m_selectSql != engineText || m_selectOn != m_connection->preparedStamp()) {
         dropSelect();
         m_select = QSqlQuery(m_connection->database());
         m_select.setForwardOnly(true);
-        if (!m_select.prepare(m_connection->engineSql(sql)))
+        if (!m_select.prepare(engineText))
             Connection::throwError(m_select.lastError(), sql, m_connection->subject());
-        m_selectSql = sql;
+        m_selectSql = engineText;
         m_selectConnection = m_connection;
         m_selectOn = m_connection->preparedStamp();
     }
