@@ -2,7 +2,8 @@
 // of 750 rows each, with every satellite, as one archive), unpacked once and not timed, is read
 // through WczytajDoBufora with the buffer tests and without the recount; beside it the same rows
 // (every member row of each table the read filled) are inserted by one bare prepared statement per
-// table in one transaction. One run in each storage mode (the server one when
+// table in one transaction, each cell decoded by the reader's typed value only when its bytes differ
+// from the row before's. One run in each storage mode (the server one when
 // TERAVO_TEST_FIREBIRD names the test server); prints both times and the ratio (goal on SQLite:
 // at most 2).
 
@@ -81,9 +82,17 @@ qint64 WstawWprost(db::Connection* baza, const QList<Tabela>& tabele, const QStr
         db::RowInserter wstaw(baza, QStringLiteral("INSERT INTO %1 (%2, BUF_ID) VALUES (%3, :BUF_ID)")
                                         .arg(t.bufor, nazwy.join(u','), znaki.join(u',')));
         wstaw.setValue(wstaw.indexOf(QStringLiteral("BUF_ID")), bufId);
+        // A cell of the bytes of the row before's is that value again: not decoded nor set again
+        // (the inserter keeps what it bound). The views point into the open member.
+        std::vector<QByteArrayView> poprzednie(size_t(pola.size()));
         for (int r = 0; r < czlon.recordCount(); ++r) {
-            for (int p = 0; p < pola.size(); ++p)
+            for (int p = 0; p < pola.size(); ++p) {
+                const QByteArrayView bajty = czlon.rawBytes(r, pola[p]);
+                if (r > 0 && bajty == poprzednie[size_t(p)])
+                    continue;
+                poprzednie[size_t(p)] = bajty;
                 wstaw.setValue(p, czlon.value(r, pola[p]));
+            }
             wstaw.exec();
             ++ile;
         }

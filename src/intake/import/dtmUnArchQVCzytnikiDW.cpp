@@ -113,14 +113,41 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     db::RowInserter& wstaw = *PolecenieBufora(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                   .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
     czytniki::Odczyt odczyt(*this, typ, czlon);
+    // A member repeats most of its values row after row (the unit's columns, the zero amounts): a
+    // cell of the bytes the column had in the row before is that value again, already bound to
+    // the insert, which keeps it. The views point into the member, open for the whole read.
+    std::vector<QByteArrayView> bajty(kolumnyDW.size());
+    std::vector<bool> zWierszaPrzed(kolumnyDW.size(), false);
+    const auto takiJakPrzed = [&](size_t i, int wiersz) {
+        const QByteArrayView b = czlon.Bajty(wiersz, pola[i]);
+        if (zWierszaPrzed[i] && b == bajty[i])
+            return true;
+        bajty[i] = b;
+        zWierszaPrzed[i] = true;
+        return false;
+    };
+    QByteArrayView bajtyStatusu, bajtyPar;
+    bool tekstyZnane = false, pozycja = false;
+    QString par;
     odczyt.KazdyWiersz([podtyp](int) { return std::optional<int>(podtyp); },
                        [&](int wiersz, bool) {
                            const czytniki::JednostkaBufora& j = odczyt.Biezaca();
-                           const bool pozycja = czlon.Tekst(wiersz, poleStatus) == QLatin1String("0");
-                           const QString par = czlon.Tekst(wiersz, polePar);
+                           // STATUS and PAR as texts, again only when their bytes changed.
+                           if (!tekstyZnane || czlon.Bajty(wiersz, poleStatus) != bajtyStatusu
+                               || (polePar >= 0 && czlon.Bajty(wiersz, polePar) != bajtyPar)) {
+                               bajtyStatusu = czlon.Bajty(wiersz, poleStatus);
+                               bajtyPar = polePar >= 0 ? czlon.Bajty(wiersz, polePar) : QByteArrayView();
+                               pozycja = czlon.Tekst(wiersz, poleStatus) == QLatin1String("0");
+                               par = czlon.Tekst(wiersz, polePar);
+                               tekstyZnane = true;
+                           }
                            for (size_t i = 0; i < kolumnyDW.size(); ++i) {
+                               const ZrodloDW zrodlo = kolumnyDW[i].zrodlo;
+                               if ((zrodlo == ZrodloDW::Czlon || zrodlo == ZrodloDW::Pusta || zrodlo == ZrodloDW::Zero) && pola[i] >= 0
+                                   && takiJakPrzed(i, wiersz))
+                                   continue;
                                QVariant v;
-                               switch (kolumnyDW[i].zrodlo) {
+                               switch (zrodlo) {
                                case ZrodloDW::BufId: v = m_bufId; break;
                                case ZrodloDW::Jednostka: v = j.idQv; break;
                                case ZrodloDW::Naglowek: v = odczyt.IdSpraw(); break;

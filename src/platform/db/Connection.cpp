@@ -208,8 +208,44 @@ QString Connection::engineSql(const QString& sql) const
         readSqliteColumnNames();
         m_columnNamesRead = true;
         m_columnNamesSchemaVersion = version;
+        m_engineSql.clear();
     }
-    return withPolishCollation(sql, m_columnNames);
+    // The text depends on the statement and the names alone. Statements written with their values
+    // in them would make the kept texts grow without end: they are let go now and then.
+    if (const auto kept = m_engineSql.constFind(sql); kept != m_engineSql.cend())
+        return *kept;
+    if (m_engineSql.size() >= 2000)
+        m_engineSql.clear();
+    return *m_engineSql.insert(sql, withPolishCollation(sql, m_columnNames));
+}
+
+Connection::TableShape Connection::tableShape(const QString& table) const
+{
+    const int version = m_engine == Engine::Sqlite ? sqliteSchemaVersion() : -1;
+    if (version < 0)
+        return {columns(table), primaryKey(table)};
+    if (version != m_shapesSchemaVersion) {
+        m_tableShapes.clear();
+        m_shapesSchemaVersion = version;
+    }
+    const QString name = sqlTableName(table).toUpper();
+    if (const auto kept = m_tableShapes.constFind(name); kept != m_tableShapes.cend())
+        return *kept;
+    TableShape shape{columns(table), primaryKey(table)};
+    // A table not there (yet) is asked again next time.
+    if (!shape.columns.isEmpty())
+        m_tableShapes.insert(name, shape);
+    return shape;
+}
+
+void Connection::forgetSchema() const
+{
+    m_columnNames = {};
+    m_columnNamesRead = false;
+    m_columnNamesSchemaVersion = -1;
+    m_engineSql.clear();
+    m_tableShapes.clear();
+    m_shapesSchemaVersion = -1;
 }
 
 void Connection::openFirebird(const FirebirdSettings& settings)
@@ -237,9 +273,7 @@ void Connection::close()
         sqlite3_finalize(m_schemaVersion);
         m_schemaVersion = nullptr;
     }
-    m_columnNames = {};
-    m_columnNamesRead = false;
-    m_columnNamesSchemaVersion = -1;
+    forgetSchema();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -320,6 +354,7 @@ void Connection::rollback()
         throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
     m_inTransaction = false;
     ++m_transactionGeneration;
+    forgetSchema();
     if (m_runs > 0 && isServer() && !retain(QStringLiteral("ROLLBACK RETAIN")).isValid()) {
         m_serverTransactionKept = true;
         return;
@@ -366,6 +401,9 @@ void Connection::endRun()
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
 {
+    // ROLLBACK TO SAVEPOINT, or a rollback the system writes out itself.
+    if (sql.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+        forgetSchema();
     QSqlQuery q(database());
     if (values.isEmpty()) {
         if (!q.exec(engineSql(sql)))

@@ -7,6 +7,7 @@
 #include "SqlitePolishOrder.h"
 #include "StatementLimits.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -95,6 +96,15 @@ public:
     bool hasTable(const QString& table) const;
     QStringList columns(const QString& table) const;
     QStringList primaryKey(const QString& table) const;
+    // A table's columns and primary key as columns() and primaryKey() give them. On SQLite they are
+    // read once and kept until the schema may have changed (its version moved, or a rollback may
+    // have undone a change the version had counted) or the connection closes: data sets of the
+    // same tables open over and over. On the server they are read at every call.
+    struct TableShape {
+        QStringList columns;
+        QStringList primaryKey;
+    };
+    TableShape tableShape(const QString& table) const;
     QList<QStringList> uniqueIndexes(const QString& table) const;
 
     // A value as the engine stores it: dates as ISO text in SQLite, yes/no as "T"/"N" in both.
@@ -132,6 +142,13 @@ private:
     mutable SqliteColumnNames m_columnNames;
     mutable bool m_columnNamesRead = false;
     mutable int m_columnNamesSchemaVersion = -1;
+    // SQLite: the engine's text of each statement given since the column names were read, and the
+    // tables' shapes read at the schema version m_shapesSchemaVersion.
+    mutable QHash<QString, QString> m_engineSql;
+    mutable QHash<QString, TableShape> m_tableShapes;
+    mutable int m_shapesSchemaVersion = -1;
+    // What a rollback may have undone: the schema version can come back to a value already seen.
+    void forgetSchema() const;
     // Prepared once at the open: a rule script's guard refuses a PRAGMA prepared while it lives.
     mutable sqlite3_stmt* m_schemaVersion = nullptr;
     int sqliteSchemaVersion() const;

@@ -14,9 +14,13 @@ RowWriter::RowWriter(Connection* connection, QString table, QStringList key)
 
 void RowWriter::bindFields(const std::vector<FieldDef>& fields)
 {
+    bindFields(fields, m_connection->columns(m_table));
+}
+
+void RowWriter::bindFields(const std::vector<FieldDef>& fields, const QStringList& tableColumns)
+{
     m_columns.clear();
     m_keyColumns.clear();
-    const QStringList tableColumns = m_connection->columns(m_table);
     for (size_t i = 0; i < fields.size(); ++i) {
         const FieldDef& f = fields[i];
         if (f.calculated)

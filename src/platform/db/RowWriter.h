@@ -16,6 +16,8 @@ public:
 
     // Fields of the data set that are not columns of the table are left out.
     void bindFields(const std::vector<FieldDef>& fields);
+    // The same with the table's columns as the caller already holds them.
+    void bindFields(const std::vector<FieldDef>& fields, const QStringList& tableColumns);
     // Key columns left empty, and read-only ones, are the engine's to fill: their values are read back.
     void insert(Record& record, const std::function<bool(int field)>& isReadOnly) const;
     void update(const Record& before, Record& after) const;

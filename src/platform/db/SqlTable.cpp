@@ -16,6 +16,8 @@ SqlTable::~SqlTable() = default;
 void SqlTable::SetConnection(Connection* connection)
 {
     Close();
+    if (connection != m_connection)
+        dropSelect();
     m_connection = connection;
 }
 
@@ -71,7 +73,8 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     if (!m_connection || !m_connection->isOpen())
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString table = Connection::sqlTableName(m_tableName);
-    const QStringList key = m_connection->primaryKey(m_tableName);
+    const Connection::TableShape shape = m_connection->tableShape(m_tableName);
+    const QStringList& key = shape.primaryKey;
     QStringList order = orderNames();
     if (order.isEmpty())
         order = key;
@@ -82,15 +85,32 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         sql += QStringLiteral(" WHERE %1 = ?").arg(Connection::sqlTableName(m_conditionColumn));
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
-    QSqlQuery q(m_connection->database());
-    q.setForwardOnly(true);
-    if (!q.prepare(m_connection->engineSql(sql)))
-        Connection::throwError(q.lastError(), sql, m_connection->subject());
+    // By the engine's text: the Polish order written in changes with the columns' types.
+    const QString engineText = m_connection->engineSql(sql);
+    if (m_selectConnection != m_connection || m_selectSql != engineText || m_selectOn != m_connection->preparedStamp()) {
+        dropSelect();
+        m_select = QSqlQuery(m_connection->database());
+        m_select.setForwardOnly(true);
+        if (!m_select.prepare(engineText))
+            Connection::throwError(m_select.lastError(), sql, m_connection->subject());
+        m_selectSql = engineText;
+        m_selectConnection = m_connection;
+        m_selectOn = m_connection->preparedStamp();
+    }
+    QSqlQuery& q = m_select;
     if (!m_conditionColumn.isEmpty())
-        q.addBindValue(m_connection->toEngineValue(m_conditionValue));
-    if (!q.exec())
-        Connection::throwError(q.lastError(), sql, m_connection->subject());
-    readRecords(q, m_connection, sql, defs, records);
+        q.bindValue(0, m_connection->toEngineValue(m_conditionValue));
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        dropSelect();
+        Connection::throwError(error, sql, m_connection->subject());
+    }
+    try {
+        readRecords(q, m_connection, sql, defs, records);
+    } catch (...) {
+        dropSelect();
+        throw;
+    }
     // A one-column integer primary key of SQLite is the engine's generated key.
     if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
         for (FieldDef& d : defs)
@@ -98,13 +118,31 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
                 (d.type == FieldType::Integer || d.type == FieldType::LargeInt))
                 d.type = FieldType::AutoInc;
     q.finish();
+    // Outside a transaction the server would keep the select's own transaction open with it.
+    if (m_connection->isServer() && !m_connection->inTransaction() && !m_connection->keepsServerTransaction())
+        dropSelect();
     m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
-    m_writer->bindFields(defs);
+    m_writer->bindFields(defs, shape.columns);
     m_orderFields.clear();
     for (const QString& n : orderNames())
         for (size_t i = 0; i < defs.size(); ++i)
             if (defs[i].name.compare(n, Qt::CaseInsensitive) == 0)
                 m_orderFields.push_back(int(i));
+}
+
+void SqlTable::closeData()
+{
+    // On the server a statement belongs to its transaction: kept only while that one runs. On
+    // SQLite the driver finalizes it should the connection close first.
+    if (!m_connection || (m_connection->isServer() && !m_connection->inTransaction() && !m_connection->keepsServerTransaction()))
+        dropSelect();
+}
+
+void SqlTable::dropSelect()
+{
+    m_select = QSqlQuery();
+    m_selectSql.clear();
+    m_selectConnection = nullptr;
 }
 
 void SqlTable::insertRecord(Record& record)

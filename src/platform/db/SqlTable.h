@@ -2,7 +2,10 @@
 // A whole table of the database as a data set: ordered by its index fields, narrowed by a range,
 // written back by its primary key (or, without one, by every column as read).
 
+#include "Connection.h"
 #include "DataSet.h"
+
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -47,6 +50,7 @@ public:
 
 protected:
     void openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records) override;
+    void closeData() override;
     void insertRecord(Record& record) override;
     void updateRecord(const Record& before, Record& after) override;
     void deleteRecord(const Record& record) override;
@@ -66,6 +70,14 @@ private:
     QString m_conditionColumn;
     QVariant m_conditionValue;
     std::unique_ptr<RowWriter> m_writer;
+    // The select of the last opening: a table closed and opened again (a module's tables after
+    // every clearing of its slice) runs it again unprepared while the connection's opening (and on
+    // the server its transaction) is the one it was prepared on.
+    QSqlQuery m_select;
+    QString m_selectSql;
+    Connection* m_selectConnection = nullptr;
+    Connection::PreparedStamp m_selectOn;
+    void dropSelect();
 };
 
 } // namespace db

@@ -331,6 +331,68 @@ private slots:
         QCOMPARE(wiersze, (QList<QPair<int, QString>>{{1, QStringLiteral("10")}, {2, QStringLiteral("10")}}));
     }
 
+    // A table keeps its columns, key and select from one opening to the next on its connection: a
+    // column added since, by this connection or another, after the connection was opened again,
+    // and one added after a rollback took back another (the schema's version counts the same
+    // again), is in the next opening and is written.
+    void reopenedTableWritesColumnAddedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"this connection", "another connection", "the connection reopened", "after a rollback",
+                                "after a savepoint's rollback"})
+            QTest::newRow(how) << QStringLiteral("sqlite") << QString::fromLatin1(how);
+        QTest::newRow("server") << QStringLiteral("firebird") << QStringLiteral("this connection");
+    }
+    void reopenedTableWritesColumnAddedMeanwhile()
+    {
+        QFETCH(QString, how);
+        const auto addColumn = [](Connection* c, const char* name) {
+            c->exec(QStringLiteral("ALTER TABLE QVSPRAWOZD ADD %1 VARCHAR(10)").arg(QLatin1String(name)));
+        };
+        SqlTable t(m_db.get());
+        t.SetTableName(QStringLiteral("QVSPRAWOZD"));
+        t.Open();
+        t.Close();
+        if (how == QLatin1String("another connection")) {
+            Connection other(QStringLiteral("drugie"));
+            other.openSqlite(m_db->filePath());
+            addColumn(&other, "UWAGA");
+        } else if (how == QLatin1String("the connection reopened")) {
+            m_db->openSqlite(m_db->filePath());
+            addColumn(m_db.get(), "UWAGA");
+        } else if (how.startsWith(QLatin1String("after"))) {
+            const bool savepoint = how.contains(QLatin1String("savepoint"));
+            m_db->startTransaction();
+            if (savepoint)
+                m_db->exec(QStringLiteral("SAVEPOINT PRZED"));
+            addColumn(m_db.get(), "INNA");
+            t.Open();
+            QVERIFY(t.FindField(QStringLiteral("INNA")));
+            t.Close();
+            if (savepoint) {
+                m_db->exec(QStringLiteral("ROLLBACK TO SAVEPOINT PRZED"));
+                m_db->exec(QStringLiteral("RELEASE SAVEPOINT PRZED"));
+                m_db->commit();
+            } else {
+                m_db->rollback();
+            }
+            addColumn(m_db.get(), "UWAGA");
+        } else {
+            addColumn(m_db.get(), "UWAGA");
+        }
+        t.Open();
+        QVERIFY(!t.FindField(QStringLiteral("INNA")));
+        QVERIFY(t.FindField(QStringLiteral("UWAGA")));
+        t.Append();
+        t.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(7);
+        t.FieldByName(QStringLiteral("UWAGA")).SetAsString(QStringLiteral("nowa"));
+        t.Post();
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT UWAGA FROM QVSPRAWOZD WHERE IDSPRAW = 7"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("nowa"));
+    }
+
     void tablesAndViewsFoundInAnyCase_data() { testdb::addEngineRows(); }
     void tablesAndViewsFoundInAnyCase()
     {
