@@ -314,6 +314,11 @@ public:
         QString Gpw;
     };
     static QList<KontrolaKlasyfikacji> ZapytaniaKontroliKlasyfikacji(const QString& typ, const QString& rodzaj);
+    // The carry-over's look-ups of its source, by the earlier list rows of the type (parameters
+    // :ID_VEK, :ID_QV, :TYPSPR, :ROK, :OKRES and the columns that tell the type's reports apart),
+    // and, in a run, of the type's sources of every unit of the period at once (:TYPSPR, :ROK, :OKRES).
+    static QString ZapytanieZrodlaWgListy(const QString& typ);
+    static QString ZapytanieZrodelJednostekOkresu();
 
 private:
     void rxqrQVSprawPlanCalcFields(db::DataSet& ds);

@@ -158,8 +158,83 @@ bool TdtmSprawQV::CzyTypWOkresie(db::Connection* baza, const QString& typ, const
     return jest;
 }
 
+namespace {
+
+QString KluczJednostki(int idVek, int idQv) { return QString::number(idVek) + u'|' + QString::number(idQv); }
+
+// In a run: the sources of the type for every unit of the target's period, read once.
+const sprawqv::PoleceniaSerii::ZrodlaOkresu& ZrodlaJednostekOkresu(sprawqv::PoleceniaSerii* seria, const IdentyfikacjaSprawozdania& cel)
+{
+    const QString klucz = QStringLiteral("zrodla|%1|%2|%3").arg(cel.Typ, cel.Rok, cel.Okres);
+    if (const auto* z = seria->Zrodla(klucz))
+        return *z;
+    // Every unit of the period with the current versions of the type in the year: its reports of
+    // earlier periods come with their period's number, the others without one.
+    sprawqv::Polecenie zrodla(seria, seria->Baza(), TdtmSprawQV::ZapytanieZrodelJednostekOkresu());
+    db::SqlQuery& q = zrodla.Otworz({{"TYPSPR", cel.Typ}, {"ROK", cel.Rok}, {"OKRES", cel.Okres}});
+    sprawqv::PoleceniaSerii::ZrodlaOkresu z;
+    QHash<QString, int> numery;
+    const db::Field& idVek = q.FieldByName(QStringLiteral("ID_VEK"));
+    const db::Field& idQv = q.FieldByName(QStringLiteral("ID_QV"));
+    const db::Field& numer = q.FieldByName(QStringLiteral("NUMER"));
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString jednostka = KluczJednostki(idVek.AsInteger(), idQv.AsInteger());
+        z.Objete.insert(jednostka);
+        if (numer.IsNull())
+            continue;
+        const QString raport = jednostka + u'|' + q.FieldByName(QStringLiteral("PODTYP")).AsString() + u'|' +
+                               q.FieldByName(QStringLiteral("CZAST")).AsString();
+        // The latest earlier period of the year.
+        const auto n = numery.constFind(raport);
+        if (n != numery.cend() && *n >= numer.AsInteger())
+            continue;
+        numery.insert(raport, numer.AsInteger());
+        z.Zrodla.insert(raport, {q.FieldByName(QStringLiteral("OKRES")).AsString(), q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger()});
+    }
+    return seria->ZapamietajZrodla(klucz, std::move(z));
+}
+
+} // namespace
+
+QString TdtmSprawQV::ZapytanieZrodelJednostekOkresu()
+{
+    // Found through the units, the current-version table being keyed by unit first.
+    return QStringLiteral("SELECT O.ID_VEK, O.ID_QV, A.PODTYP, A.CZAST, A.OKRES, A.IDSPRAW, N.NUMER FROM QVOBS O "
+                          "LEFT JOIN QVSPRAWAKT A ON A.ID_QV = O.ID_QV AND A.ID_VEK = O.ID_VEK AND A.ROK = O.ROK "
+                          "AND A.TYPSPR = :TYPSPR AND A.WERSJA <> -1 "
+                          "LEFT JOIN S_OKRESNR N ON N.OKRES = A.OKRES AND N.NUMER < ") +
+           kNumerOkresu + QStringLiteral(" WHERE O.ROK = :ROK AND O.OKRES = :OKRES AND O.OKRES2 = 0");
+}
+
+QString TdtmSprawQV::ZapytanieZrodlaWgListy(const QString& typ)
+{
+    QString warunek;
+    for (const QString& k : KolumnyTozsamosci(typ))
+        warunek += QStringLiteral(" AND COALESCE(P.%1, '') = :%1").arg(k);
+    // A list row's current version is the one of its own unit and period: the list's keys are never
+    // used again, and every report of a list row is made for the row's unit and period.
+    return QStringLiteral("SELECT P.KWARTAL, A.IDSPRAW FROM QVSPRAWPLAN P JOIN S_OKRESNR N ON N.OKRES = P.KWARTAL "
+                          "JOIN QVSPRAWAKT A ON A.ID_QV = P.ID_QV AND A.ID_VEK = P.ID_VEK AND A.ROK = P.ROK "
+                          "AND A.OKRES = P.KWARTAL AND A.TYPSPR = P.TYPSPR AND A.PODTYP = P.PODTYP "
+                          "WHERE P.ID_VEK = :ID_VEK AND P.ID_QV = :ID_QV AND P.TYPSPR = :TYPSPR AND P.ROK = :ROK "
+                          "AND A.WERSJA >= 0 AND N.NUMER < ") +
+           kNumerOkresu + warunek + QStringLiteral(" ORDER BY N.NUMER DESC");
+}
+
 int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla)
 {
+    // In a run the sources of every unit of the period are read at once.
+    if (m_przepisania && m_przepisania->Baza() == BazaSprawozdan()) {
+        const sprawqv::PoleceniaSerii::ZrodlaOkresu& z = ZrodlaJednostekOkresu(m_przepisania, cel);
+        const QString jednostka = KluczJednostki(cel.IdVek, cel.IdQv);
+        if (z.Objete.contains(jednostka)) {
+            const auto it = z.Zrodla.constFind(jednostka + u'|' + QString::number(cel.Podtyp) + u'|' + QString::number(cel.Czast));
+            if (it == z.Zrodla.cend())
+                return 0;
+            *okresZrodla = it->Okres;
+            return it->IdSpraw;
+        }
+    }
     sprawqv::Polecenie zrodla(m_przepisania, BazaSprawozdan(),
                               QStringLiteral("SELECT A.OKRES, A.IDSPRAW FROM QVSPRAWAKT A JOIN S_OKRESNR N ON N.OKRES = A.OKRES "
                                              "WHERE A.ID_VEK = :ID_VEK AND A.ID_QV = :ID_QV AND A.TYPSPR = :TYPSPR "
@@ -186,17 +261,9 @@ int TdtmSprawQV::SzukajZrodlaWgListy(const IdentyfikacjaSprawozdania& cel, QStri
         return 0;
     *zbiorcze = CzyRB30do33(cel.Typ) && q.FieldByName(QStringLiteral("IVAL4")).AsInteger() == -1;
     QVariantMap p{{"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}, {"TYPSPR", cel.Typ}, {"ROK", cel.Rok}, {"OKRES", cel.Okres}};
-    QString warunek;
-    for (const QString& k : KolumnyTozsamosci(cel.Typ)) {
-        warunek += QStringLiteral(" AND COALESCE(P.%1, '') = :%1").arg(k);
+    for (const QString& k : KolumnyTozsamosci(cel.Typ))
         p.insert(k, q.FieldByName(k).AsString());
-    }
-    sprawqv::Polecenie zrodla(m_przepisania, BazaSprawozdan(),
-                              QStringLiteral("SELECT P.KWARTAL, A.IDSPRAW FROM QVSPRAWPLAN P JOIN S_OKRESNR N ON N.OKRES = P.KWARTAL "
-                                             "JOIN QVSPRAWAKT A ON A.PODTYP = P.PODTYP AND A.TYPSPR = P.TYPSPR "
-                                             "WHERE P.ID_VEK = :ID_VEK AND P.ID_QV = :ID_QV AND P.TYPSPR = :TYPSPR AND P.ROK = :ROK "
-                                             "AND A.WERSJA >= 0 AND N.NUMER < ") +
-                                  kNumerOkresu + warunek + QStringLiteral(" ORDER BY N.NUMER DESC"));
+    sprawqv::Polecenie zrodla(m_przepisania, BazaSprawozdan(), ZapytanieZrodlaWgListy(cel.Typ));
     const db::SqlQuery& z = zrodla.Otworz(p);
     if (z.IsEmpty())
         return 0;
@@ -230,12 +297,14 @@ bool TdtmSprawQV::PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok,
     IdentyfikacjaSprawozdania cel{typ, idVek, idQv, rok, okres, okres2, podtyp, zListy ? 0 : czast};
     int skopiowane = 0;
     try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        // The source lies in an earlier period, which the carry-over does not write: a report
+        // without one needs no transaction.
         QString okresZrodla;
         bool zbiorcze = false;
         const int zrodlo = zListy ? SzukajZrodlaWgListy(cel, &okresZrodla, &zbiorcze) : SzukajZrodla(cel, &okresZrodla);
         if (zrodlo <= 0)
             return false;
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
         int idCelu = 0;
         bool zaslepka = false;
         {
