@@ -172,6 +172,8 @@ private slots:
         s.Baza()->exec(QStringLiteral("DROP TRIGGER T_SUMY"));
         QVERIFY(m.PrzepiszZPoprzedniego(kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("2"), 0, QStringLiteral("D"), 0, 0));
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {q2}), 1);
+        QCOMPARE(testdb::value(s.Baza(), QStringLiteral("SELECT REGON FROM QVD2 WHERE IDSPRAW = ?"), {q2}).toString(),
+                 QStringLiteral("123456782"));
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE IDSPRAW = ?"), {q2}), 1);
         QCOMPARE(s.Ile(QStringLiteral("SELECT WERSJA FROM QVSPRAWAKT WHERE IDSPRAW = ?"), {q2}), 0);
     }
@@ -394,7 +396,18 @@ private slots:
             zapytania << sql;
         }
         zapytania << TdtmSprawQV::ZapytanieZrodelJednostekOkresu();
-        for (qsizetype i = zapytania.size() - 4; i < zapytania.size(); ++i)
+        // What a run reads once for every unit of the period: the list rows each has to copy and
+        // the reports each has to carry over.
+        for (bool tylkoZerowe : {false, true})
+            zapytania << TdtmSprawQV::ZapytanieWykazowJednostekOkresu(tylkoZerowe)
+                             .replace(QStringLiteral(":NOWY_ROK"), QStringLiteral("'11'"))
+                             .replace(QStringLiteral(":NOWY_OKRES"), QStringLiteral("'2'"))
+                             .replace(QStringLiteral(":NOWE_OKRES2"), QStringLiteral("0"))
+                             .replace(QStringLiteral(":KWARTAL"), QStringLiteral("'1'"))
+                             .replace(QStringLiteral(":OKRES2"), QStringLiteral("0"));
+        zapytania << ZapytanieRaportowJednostekOkresu().replace(QStringLiteral(":rok"), QStringLiteral("'11'"))
+                         .replace(QStringLiteral(":kod"), QStringLiteral("'2'"));
+        for (qsizetype i = zapytania.size() - 7; i < zapytania.size(); ++i)
             zapytania[i]
                 .replace(QStringLiteral(":ID_VEK"), QStringLiteral("1"))
                 .replace(QStringLiteral(":ID_QV"), QStringLiteral("5"))
