@@ -44,7 +44,7 @@ public:
         int IdSpraw = 0;
     };
     struct ZrodlaOkresu {
-        QSet<QString> Objete;          // what the read covered (the units, or the list rows)
+        QSet<QString> Objete;          // the units the read covered
         QHash<QString, Zrodlo> Zrodla; // the latest source of each covered report that has one
     };
     const ZrodlaOkresu* Zrodla(const QString& klucz) const;

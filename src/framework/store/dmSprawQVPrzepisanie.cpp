@@ -544,12 +544,9 @@ bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok,
     const bool tylkoZerowe = typ == QLatin1String("RB34") && KoniecOkresu(nowyRok, nowyOkres) > QDate(2011, 12, 31);
     // A run knows for every unit of the new period whether it has rows to copy.
     if (m_przepisania && m_przepisania->Baza() == baza) {
-        const QString okres = QStringLiteral("wykaz|%1|%2|%3|%4|%5|%6|%7|%8|")
-                                  .arg(typ, nowyRok, nowyOkres)
-                                  .arg(noweOkres2)
-                                  .arg(staryRok, staryOkres)
-                                  .arg(stareOkres2)
-                                  .arg(tylkoZerowe);
+        const QString okres = QStringList{QStringLiteral("wykaz"), typ, nowyRok, nowyOkres, QString::number(noweOkres2), staryRok,
+                                          staryOkres, QString::number(stareOkres2), QString::number(int(tylkoZerowe)), QString()}
+                                  .join(u'|');
         if (!m_przepisania->Zapamietane(okres)) {
             sprawqv::Polecenie wiersze(m_przepisania, baza, ZapytanieWykazowJednostekOkresu(tylkoZerowe));
             db::SqlQuery& q = wiersze.Otworz({{"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ},
