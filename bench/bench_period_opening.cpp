@@ -2,7 +2,9 @@
 // due, the Rb-3x lists and the plans carried from the period before) for 2,000 units, with no
 // period stored and with ten periods of Rb-27S and Rb-28S reports stored (25 rows each), in both
 // modes. Two pairs: the first quarter of a year (nothing to carry over) and the second quarter
-// (the plans of the first carried over). The periods are opened in two databases, one with none
+// (the plans of the first carried over). Every unit also has one Rb-30 of its list of reports in
+// each quarter, stored with rows as the income and expenditure reports are, so the list's copy and
+// the carry-over found through the list are measured too. The periods are opened in two databases, one with none
 // stored and one with ten, taking turns; each opening is undone and run again, best of three on
 // each; the cost with ten periods stored should be the same as with none (goal: at most 1.1).
 // With --bez-indeksow the catalogue's IDSPRAW indexes are dropped first, for the figures before;
@@ -15,6 +17,9 @@
 #include "BenchUruchomienie.h"
 
 #include "core/services/Okresy.h"
+#include "framework/store/dmSprawQV.h"
+#include "registers/periods/ListaSprawozdan.h"
+#include "registers/ZapytaniaRejestrow.h"
 #include "registers/periods/dmMainQVOkresy.h"
 #include "schema/catalogue/Ddl.h"
 #include "schema/catalogue/Katalog.h"
@@ -42,19 +47,39 @@ QString NaglowkiOkresu(const QString& rok, const QString& okres)
     return QStringLiteral("(SELECT IDSPRAW FROM QVSPRAWOZD WHERE ROK = '%1' AND OKRES = '%2')").arg(rok, okres);
 }
 
+// A first quarter has no earlier list to copy: every unit gets its Rb-30 in the list there, with
+// the report's placeholder, as a clerk enters it.
+void WykazPierwszegoKwartalu(db::Connection* c, const QString& rok)
+{
+    c->exec(QStringLiteral("INSERT INTO QVSPRAWPLAN (ID_VEK, ID_QV, ROK, KWARTAL, OKRES2, TYPSPR, VAL1, DZIAL, ROZDZIAL, VAL2, IVAL4) "
+                           "SELECT ID_VEK, ID_QV, ROK, OKRES, 0, 'RB30', 'S', '801', '80101', 'A', 0 FROM QVOBS "
+                           "WHERE ROK = ? AND OKRES = '1' AND OKRES2 = 0"),
+            {rok});
+    if (!UtworzModulSprawozdan())
+        return;
+    UtworzListeSprawozdanRb3x(c, rok, QStringLiteral("1"));
+    ZwolnijModulSprawozdan();
+}
+
 // The reports of the opened period become stored ones: an original with 25 rows each.
 void WypelnijOkres(db::Connection* c, const QString& rok, const QString& okres)
 {
     db::Transaction t(c);
-    c->exec(QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = 0, NoData = 'N' WHERE ROK = ? AND OKRES = ? AND TYPSPR IN ('D', 'W')"),
+    c->exec(QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = 0, NoData = 'N' WHERE ROK = ? AND OKRES = ? AND TYPSPR IN ('D', 'W', 'RB30')"),
             {rok, okres});
-    c->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE ROK = ? AND OKRES = ? AND TYPSPR IN ('D', 'W')"), {rok, okres});
+    c->exec(QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE ROK = ? AND OKRES = ? AND TYPSPR IN ('D', 'W', 'RB30')"), {rok, okres});
     for (const char* typ : {"D", "W"})
         c->exec(QStringLiteral("INSERT INTO QV%1 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, STATUS, R1, R4) "
                                "SELECT A.IDSPRAW, A.ID_QV, A.ID_VEK, A.ROK, A.OKRES, W.DZIAL, W.ROZDZIAL, W.PAR, '0', 1000, 250 "
                                "FROM QVSPRAWAKT A, WZOR_WIERSZY W WHERE A.ROK = ? AND A.OKRES = ? AND A.TYPSPR = ?")
                        .arg(QString::fromLatin1(typ) + u'2'),
                 {rok, okres, QString::fromLatin1(typ)});
+    // A carried-over Rb-30 has its rows already.
+    c->exec(QStringLiteral("INSERT INTO QVRB30 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, RODZ, DZIAL, ROZDZIAL, KOD, PAR, R1, R4, R5) "
+                           "SELECT A.IDSPRAW, A.ID_QV, A.ID_VEK, A.ROK, A.OKRES, '1', W.DZIAL, W.ROZDZIAL, 'G', W.PAR, 1000, 250, 0 "
+                           "FROM QVSPRAWAKT A, WZOR_WIERSZY W WHERE A.ROK = ? AND A.OKRES = ? AND A.TYPSPR = 'RB30' "
+                           "AND NOT EXISTS (SELECT 1 FROM QVRB30 R WHERE R.IDSPRAW = A.IDSPRAW)"),
+            {rok, okres});
     t.commit();
 }
 
@@ -82,9 +107,11 @@ int Liczba(db::Connection* c, const QString& sql, const QVariantList& wartosci)
 // What the opening wrote: the reports of the period, the rows carried into them, its units.
 QString Slad(db::Connection* c, const QString& rok, const QString& okres)
 {
-    return QStringLiteral("%1 reports, %2 Rb-27S rows, %3 units")
+    return QStringLiteral("%1 reports, %2 Rb-27S rows, %3 list rows, %4 Rb-30 rows, %5 units")
         .arg(Liczba(c, QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT WHERE ROK = ? AND OKRES = ?"), {rok, okres}))
         .arg(Liczba(c, QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE ROK = ? AND KWARTAL = ?"), {rok, okres}))
+        .arg(Liczba(c, QStringLiteral("SELECT COUNT(*) FROM QVSPRAWPLAN WHERE ROK = ? AND KWARTAL = ?"), {rok, okres}))
+        .arg(Liczba(c, QStringLiteral("SELECT COUNT(*) FROM QVRB30 WHERE ROK = ? AND KWARTAL = ?"), {rok, okres}))
         .arg(Liczba(c, QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ROK = ? AND OKRES = ?"), {rok, okres}));
 }
 
@@ -179,6 +206,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         for (int rok = 2009; rok <= 2011; ++rok)
             for (int kw = 1; kw <= (rok == 2011 ? 2 : 4); ++kw) {
                 OtworzOkres(Rok(rok), QString::number(kw), 0, true, true);
+                if (kw == 1)
+                    WykazPierwszegoKwartalu(c, Rok(rok));
                 WypelnijOkres(c, Rok(rok), QString::number(kw));
             }
     });
@@ -191,6 +220,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     for (int ktora : {0, 1})
         b.Na(ktora, false, [&](db::Connection* c) {
             OtworzOkres(rok[ktora], QStringLiteral("1"), 0, true, true);
+            WykazPierwszegoKwartalu(c, rok[ktora]);
             WypelnijOkres(c, rok[ktora], QStringLiteral("1"));
         });
     NaPrzemian(b, rok, QStringLiteral("2"), drugi, sladDrugi);

@@ -18,6 +18,7 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -171,8 +172,59 @@ private slots:
         s.Baza()->exec(QStringLiteral("DROP TRIGGER T_SUMY"));
         QVERIFY(m.PrzepiszZPoprzedniego(kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("2"), 0, QStringLiteral("D"), 0, 0));
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {q2}), 1);
+        QCOMPARE(testdb::value(s.Baza(), QStringLiteral("SELECT REGON FROM QVD2 WHERE IDSPRAW = ?"), {q2}).toString(),
+                 QStringLiteral("123456782"));
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE IDSPRAW = ?"), {q2}), 1);
         QCOMPARE(s.Ile(QStringLiteral("SELECT WERSJA FROM QVSPRAWAKT WHERE IDSPRAW = ?"), {q2}), 0);
+    }
+
+    // A period being opened reads the sources of all its units at once: the same as one by one,
+    // also for a unit the period lacks.
+    void runFindsTheSourcesOneByOneWould_data() { testdb::addEngineRows(); }
+    void runFindsTheSourcesOneByOneWould()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        s.DodajJednostke(kIdQv, QStringLiteral("11"), QStringLiteral("2"));
+        s.DodajJednostke(kIdQv + 1, QStringLiteral("11"), QStringLiteral("2"));
+        struct Wskaznik {
+            int idQv;
+            const char* rok;
+            const char* okres;
+            const char* typ;
+            int czast;
+            int wersja;
+        };
+        // A placeholder (-1), the period itself and a later one, another year: none is a source.
+        const Wskaznik wskazniki[] = {{kIdQv, "11", "1", "D", 0, 0},      {kIdQv, "11", "D", "D", 0, 0},  {kIdQv, "11", "E", "D", 0, -1},
+                                      {kIdQv, "11", "1", "D", 1, 2},      {kIdQv, "11", "E", "W", 0, 1},  {kIdQv, "11", "2", "D", 0, 0},
+                                      {kIdQv, "11", "3", "D", 0, 0},      {kIdQv, "10", "4", "W", 1, 0},  {kIdQv + 1, "11", "1", "W", 0, -1},
+                                      {kIdQv + 1, "11", "A", "D", 0, 0}, {kIdQv + 2, "11", "1", "D", 0, 0}};
+        int id = 100;
+        for (const Wskaznik& w : wskazniki)
+            s.Baza()->exec(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, "
+                                          "IDSPRAW) VALUES (?, ?, ?, ?, 0, ?, 0, ?, ?, ?)"),
+                           {w.idQv, kIdVek, QString::fromLatin1(w.rok), QString::fromLatin1(w.okres), QString::fromLatin1(w.typ),
+                            w.czast, w.wersja, ++id});
+        TdtmSprawQV m;
+        const auto zrodla = [&] {
+            QStringList out;
+            for (int idQv : {kIdQv, kIdQv + 1, kIdQv + 2})
+                for (const char* typ : {"D", "W"})
+                    for (int czast : {0, 1}) {
+                        QString poprzedni;
+                        const bool jest = m.PoprzedniOkres(kIdVek, idQv, QStringLiteral("11"), QStringLiteral("2"), 0,
+                                                           QString::fromLatin1(typ), 0, poprzedni, czast);
+                        out << QStringLiteral("%1 %2 %3: %4").arg(idQv).arg(QString::fromLatin1(typ)).arg(czast).arg(jest ? poprzedni : "-");
+                    }
+            return out;
+        };
+        const QStringList pojedynczo = zrodla();
+        QCOMPARE(pojedynczo, QStringList({"5 D 0: D", "5 D 1: 1", "5 W 0: E", "5 W 1: -", "6 D 0: A", "6 D 1: -", "6 W 0: -",
+                                          "6 W 1: -", "7 D 0: 1", "7 D 1: -", "7 W 0: -", "7 W 1: -"}));
+        TdtmSprawQV::SeriaPrzepisan seria(&m);
+        QCOMPARE(zrodla(), pojedynczo);
     }
 
     void runStatementsLentOneUseAtATime_data() { testdb::addEngineRows(); }
@@ -309,8 +361,8 @@ private slots:
     // however many periods are stored: the classification check of a carried-over version (twice a
     // unit) finds every row's codes in the dictionaries by an index, the list of a unit's Rb-3x
     // reports is read by the list's index, not along the table's key in PODTYP order, and the
-    // reports the period's units have are read unit by unit, not from the whole current-version
-    // table. The tables hold a few rows each: the server plans some walks only past a handful.
+    // reports the period's units have, the sources of their carry-over among them, and the earlier
+    // list rows' current versions are read unit by unit, not from the whole current-version table. The tables hold a few rows each: the server plans some walks only past a handful.
     void serverOpeningReadsByIndexes()
     {
         TESTDB_SKIP_UNAVAILABLE(QStringLiteral("firebird"));
@@ -335,12 +387,42 @@ private slots:
                          schema::PorzadekPodtypu();
         zapytania << ZapytanieSprawozdanJednostekOkresu().replace(QStringLiteral(":rok"), QStringLiteral("'11'"))
                          .replace(QStringLiteral(":kod"), QStringLiteral("'1'"));
+        // The source of a carry-over: through the earlier list rows of each kind of list, and the
+        // sources of every unit of the period read at once in a run.
+        for (const char* typ : {"RB30", "RB34", "RB50"}) {
+            QString sql = TdtmSprawQV::ZapytanieZrodlaWgListy(QString::fromLatin1(typ));
+            for (const char* k : {"DZIAL", "ROZDZIAL", "VAL1", "VAL2", "VAL3"})
+                sql.replace(QStringLiteral(":%1").arg(QString::fromLatin1(k)), QStringLiteral("''"));
+            zapytania << sql;
+        }
+        zapytania << TdtmSprawQV::ZapytanieZrodelJednostekOkresu();
+        // What a run reads once for every unit of the period: the list rows each has to copy and
+        // the reports each has to carry over.
+        for (bool tylkoZerowe : {false, true})
+            zapytania << TdtmSprawQV::ZapytanieWykazowJednostekOkresu(tylkoZerowe)
+                             .replace(QStringLiteral(":NOWY_ROK"), QStringLiteral("'11'"))
+                             .replace(QStringLiteral(":NOWY_OKRES"), QStringLiteral("'2'"))
+                             .replace(QStringLiteral(":NOWE_OKRES2"), QStringLiteral("0"))
+                             .replace(QStringLiteral(":KWARTAL"), QStringLiteral("'1'"))
+                             .replace(QStringLiteral(":OKRES2"), QStringLiteral("0"));
+        zapytania << ZapytanieRaportowJednostekOkresu().replace(QStringLiteral(":rok"), QStringLiteral("'11'"))
+                         .replace(QStringLiteral(":kod"), QStringLiteral("'2'"));
+        for (qsizetype i = zapytania.size() - 7; i < zapytania.size(); ++i)
+            zapytania[i]
+                .replace(QStringLiteral(":ID_VEK"), QStringLiteral("1"))
+                .replace(QStringLiteral(":ID_QV"), QStringLiteral("5"))
+                .replace(QStringLiteral(":TYPSPR"), QStringLiteral("'RB30'"))
+                .replace(QStringLiteral(":ROK"), QStringLiteral("'11'"))
+                .replace(QStringLiteral(":OKRES"), QStringLiteral("'2'"));
         // A statement with subqueries gets a plan line for each: every line names its tables.
         const QStringList plany = testdb::serverPlans(s.Baza(), zapytania);
         QVERIFY(plany.size() >= zapytania.size());
+        // The order of period codes (N) is a dictionary of sixteen rows, without a key.
+        static const QRegularExpression porzadekOkresow(QStringLiteral("\\b(N|S_OKRESNR) NATURAL"));
         QStringList zle;
         for (const QString& plan : plany)
-            if (!plan.startsWith(QLatin1String("PLAN")) || plan.contains(QLatin1String("NATURAL")) || plan.contains(QLatin1String("ORDER PK_")))
+            if (!plan.startsWith(QLatin1String("PLAN")) || QString(plan).remove(porzadekOkresow).contains(QLatin1String("NATURAL")) ||
+                plan.contains(QLatin1String("ORDER PK_")))
                 zle << plan;
         QVERIFY2(zle.isEmpty(), qPrintable(zle.join(u'\n')));
     }

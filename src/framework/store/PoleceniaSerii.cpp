@@ -25,6 +25,17 @@ std::optional<QVariant> PoleceniaSerii::Zapamietane(const QString& klucz) const
     return it.value();
 }
 
+const PoleceniaSerii::ZrodlaOkresu* PoleceniaSerii::Zrodla(const QString& klucz) const
+{
+    const auto it = m_zrodla.constFind(klucz);
+    return it == m_zrodla.cend() ? nullptr : &it.value();
+}
+
+const PoleceniaSerii::ZrodlaOkresu& PoleceniaSerii::ZapamietajZrodla(const QString& klucz, ZrodlaOkresu zrodla)
+{
+    return m_zrodla.insert(klucz, std::move(zrodla)).value();
+}
+
 void PoleceniaSerii::Zwroc(db::SqlQuery* q)
 {
     for (Wpis& w : m_wpisy)

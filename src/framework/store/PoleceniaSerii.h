@@ -5,6 +5,7 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -36,6 +37,19 @@ public:
     std::optional<QVariant> Zapamietane(const QString& klucz) const;
     void Zapamietaj(const QString& klucz, const QVariant& wartosc) { m_zapamietane.insert(klucz, wartosc); }
 
+    // The source versions of the carry-over into one period for every unit of it, read at once:
+    // the run writes only the period being opened, so what it reads of the earlier ones stands.
+    struct Zrodlo {
+        QString Okres;
+        int IdSpraw = 0;
+    };
+    struct ZrodlaOkresu {
+        QSet<QString> Objete;          // the units the read covered
+        QHash<QString, Zrodlo> Zrodla; // the latest source of each covered report that has one
+    };
+    const ZrodlaOkresu* Zrodla(const QString& klucz) const;
+    const ZrodlaOkresu& ZapamietajZrodla(const QString& klucz, ZrodlaOkresu zrodla);
+
 private:
     struct Wpis {
         QString sql;
@@ -45,6 +59,7 @@ private:
     db::Connection* m_baza;
     std::vector<Wpis> m_wpisy;
     QHash<QString, QVariant> m_zapamietane;
+    QHash<QString, ZrodlaOkresu> m_zrodla;
 };
 
 // One use of the statement of a text: the run's when a run serves this connection, else one made

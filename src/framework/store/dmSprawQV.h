@@ -296,13 +296,18 @@ private:
     int UtworzWersjeWTransakcji(const IdentyfikacjaSprawozdania& s, bool tylkoNowe);
     int UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdania& s, bool tylkoNowe);
     bool InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s);
+    // The placeholder idSpraw (its current version just read as -1) becomes version 0; its DAT_SKW.
+    QDate InicjujZaslepke(const IdentyfikacjaSprawozdania& s, int idSpraw);
     void WypelnijMemSprawozd(db::DataSet& naglowki);
     void KopiujNaglowek(const db::DataSet& naglowek);
     // The source version of a carry-over (its IDSPRAW, 0: none) and its period code.
     int SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla);
     int SzukajZrodlaWgListy(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla, bool* zbiorcze);
-    int PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu);
+    // dataSkw: the target header's DAT_SKW when the caller has just written it (else it is read).
+    int PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu, const QVariant& dataSkw);
     void SprawdzKlasyfikacje(const QString& typ, int idCelu);
+    // The unit's codes (REGON ... PT) of the target's period; none without its QVOBS row there.
+    QVariantList KodyJednostki(const IdentyfikacjaSprawozdania& cel);
 
 public:
     // The classification check of a version carried over: for each group of its rows, the count of
@@ -314,6 +319,14 @@ public:
         QString Gpw;
     };
     static QList<KontrolaKlasyfikacji> ZapytaniaKontroliKlasyfikacji(const QString& typ, const QString& rodzaj);
+    // The carry-over's look-ups of its source, by the earlier list rows of the type (parameters
+    // :ID_VEK, :ID_QV, :TYPSPR, :ROK, :OKRES and the columns that tell the type's reports apart),
+    // and, in a run, of the type's sources of every unit of the period at once (:TYPSPR, :ROK, :OKRES).
+    static QString ZapytanieZrodlaWgListy(const QString& typ);
+    static QString ZapytanieZrodelJednostekOkresu();
+    // In a run: how many list rows of a type of the old period (:ROK, :KWARTAL, :OKRES2, :TYPSPR;
+    // only VAL1 "0" when tylkoZerowe) each unit of the new period has (:NOWY_ROK, :NOWY_OKRES, :NOWE_OKRES2).
+    static QString ZapytanieWykazowJednostekOkresu(bool tylkoZerowe);
 
 private:
     void rxqrQVSprawPlanCalcFields(db::DataSet& ds);

@@ -35,6 +35,11 @@ std::function<bool(const QString&, const QString&)>& SprawdzanieTypuWOkresie()
 
 const QString kNumerOkresu = QStringLiteral("(SELECT NUMER FROM S_OKRESNR WHERE OKRES = :OKRES)");
 
+// The unit's codes of the period that a carry-over writes into the copied rows.
+const QStringList kKodyJednostki{"REGON", "REGON_2", "WK", "PK", "GK", "GT", "PT"};
+
+QString KluczJednostki(int idVek, int idQv) { return QString::number(idVek) + u'|' + QString::number(idQv); }
+
 // What a carry-over copies of a table and what it sets to zero.
 struct Kopia {
     QStringList kopiowane;
@@ -158,8 +163,81 @@ bool TdtmSprawQV::CzyTypWOkresie(db::Connection* baza, const QString& typ, const
     return jest;
 }
 
+namespace {
+
+// In a run: the sources of the type for every unit of the target's period, read once.
+const sprawqv::PoleceniaSerii::ZrodlaOkresu& ZrodlaJednostekOkresu(sprawqv::PoleceniaSerii* seria, const IdentyfikacjaSprawozdania& cel)
+{
+    const QString klucz = QStringLiteral("zrodla|%1|%2|%3").arg(cel.Typ, cel.Rok, cel.Okres);
+    if (const auto* z = seria->Zrodla(klucz))
+        return *z;
+    // Every unit of the period with the current versions of the type in the year: its reports of
+    // earlier periods come with their period's number, the others without one.
+    sprawqv::Polecenie zrodla(seria, seria->Baza(), TdtmSprawQV::ZapytanieZrodelJednostekOkresu());
+    db::SqlQuery& q = zrodla.Otworz({{"TYPSPR", cel.Typ}, {"ROK", cel.Rok}, {"OKRES", cel.Okres}});
+    sprawqv::PoleceniaSerii::ZrodlaOkresu z;
+    QHash<QString, int> numery;
+    const db::Field& idVek = q.FieldByName(QStringLiteral("ID_VEK"));
+    const db::Field& idQv = q.FieldByName(QStringLiteral("ID_QV"));
+    const db::Field& numer = q.FieldByName(QStringLiteral("NUMER"));
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString jednostka = KluczJednostki(idVek.AsInteger(), idQv.AsInteger());
+        z.Objete.insert(jednostka);
+        if (numer.IsNull())
+            continue;
+        const QString raport = jednostka + u'|' + q.FieldByName(QStringLiteral("PODTYP")).AsString() + u'|' +
+                               q.FieldByName(QStringLiteral("CZAST")).AsString();
+        // The latest earlier period of the year.
+        const auto n = numery.constFind(raport);
+        if (n != numery.cend() && *n >= numer.AsInteger())
+            continue;
+        numery.insert(raport, numer.AsInteger());
+        z.Zrodla.insert(raport, {q.FieldByName(QStringLiteral("OKRES")).AsString(), q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger()});
+    }
+    return seria->ZapamietajZrodla(klucz, std::move(z));
+}
+
+} // namespace
+
+QString TdtmSprawQV::ZapytanieZrodelJednostekOkresu()
+{
+    // Found through the units, the current-version table being keyed by unit first.
+    return QStringLiteral("SELECT O.ID_VEK, O.ID_QV, A.PODTYP, A.CZAST, A.OKRES, A.IDSPRAW, N.NUMER FROM QVOBS O "
+                          "LEFT JOIN QVSPRAWAKT A ON A.ID_QV = O.ID_QV AND A.ID_VEK = O.ID_VEK AND A.ROK = O.ROK "
+                          "AND A.TYPSPR = :TYPSPR AND A.WERSJA <> -1 "
+                          "LEFT JOIN S_OKRESNR N ON N.OKRES = A.OKRES AND N.NUMER < ") +
+           kNumerOkresu + QStringLiteral(" WHERE O.ROK = :ROK AND O.OKRES = :OKRES AND O.OKRES2 = 0");
+}
+
+QString TdtmSprawQV::ZapytanieZrodlaWgListy(const QString& typ)
+{
+    QString warunek;
+    for (const QString& k : KolumnyTozsamosci(typ))
+        warunek += QStringLiteral(" AND COALESCE(P.%1, '') = :%1").arg(k);
+    // A list row's current version is the one of its own unit and period: the list's keys are never
+    // used again, and every report of a list row is made for the row's unit and period.
+    return QStringLiteral("SELECT P.KWARTAL, A.IDSPRAW FROM QVSPRAWPLAN P JOIN S_OKRESNR N ON N.OKRES = P.KWARTAL "
+                          "JOIN QVSPRAWAKT A ON A.ID_QV = P.ID_QV AND A.ID_VEK = P.ID_VEK AND A.ROK = P.ROK "
+                          "AND A.OKRES = P.KWARTAL AND A.TYPSPR = P.TYPSPR AND A.PODTYP = P.PODTYP "
+                          "WHERE P.ID_VEK = :ID_VEK AND P.ID_QV = :ID_QV AND P.TYPSPR = :TYPSPR AND P.ROK = :ROK "
+                          "AND A.WERSJA >= 0 AND N.NUMER < ") +
+           kNumerOkresu + warunek + QStringLiteral(" ORDER BY N.NUMER DESC");
+}
+
 int TdtmSprawQV::SzukajZrodla(const IdentyfikacjaSprawozdania& cel, QString* okresZrodla)
 {
+    // In a run the sources of every unit of the period are read at once.
+    if (m_przepisania && m_przepisania->Baza() == BazaSprawozdan()) {
+        const sprawqv::PoleceniaSerii::ZrodlaOkresu& z = ZrodlaJednostekOkresu(m_przepisania, cel);
+        const QString jednostka = KluczJednostki(cel.IdVek, cel.IdQv);
+        if (z.Objete.contains(jednostka)) {
+            const auto it = z.Zrodla.constFind(jednostka + u'|' + QString::number(cel.Podtyp) + u'|' + QString::number(cel.Czast));
+            if (it == z.Zrodla.cend())
+                return 0;
+            *okresZrodla = it->Okres;
+            return it->IdSpraw;
+        }
+    }
     sprawqv::Polecenie zrodla(m_przepisania, BazaSprawozdan(),
                               QStringLiteral("SELECT A.OKRES, A.IDSPRAW FROM QVSPRAWAKT A JOIN S_OKRESNR N ON N.OKRES = A.OKRES "
                                              "WHERE A.ID_VEK = :ID_VEK AND A.ID_QV = :ID_QV AND A.TYPSPR = :TYPSPR "
@@ -186,17 +264,9 @@ int TdtmSprawQV::SzukajZrodlaWgListy(const IdentyfikacjaSprawozdania& cel, QStri
         return 0;
     *zbiorcze = CzyRB30do33(cel.Typ) && q.FieldByName(QStringLiteral("IVAL4")).AsInteger() == -1;
     QVariantMap p{{"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}, {"TYPSPR", cel.Typ}, {"ROK", cel.Rok}, {"OKRES", cel.Okres}};
-    QString warunek;
-    for (const QString& k : KolumnyTozsamosci(cel.Typ)) {
-        warunek += QStringLiteral(" AND COALESCE(P.%1, '') = :%1").arg(k);
+    for (const QString& k : KolumnyTozsamosci(cel.Typ))
         p.insert(k, q.FieldByName(k).AsString());
-    }
-    sprawqv::Polecenie zrodla(m_przepisania, BazaSprawozdan(),
-                              QStringLiteral("SELECT P.KWARTAL, A.IDSPRAW FROM QVSPRAWPLAN P JOIN S_OKRESNR N ON N.OKRES = P.KWARTAL "
-                                             "JOIN QVSPRAWAKT A ON A.PODTYP = P.PODTYP AND A.TYPSPR = P.TYPSPR "
-                                             "WHERE P.ID_VEK = :ID_VEK AND P.ID_QV = :ID_QV AND P.TYPSPR = :TYPSPR AND P.ROK = :ROK "
-                                             "AND A.WERSJA >= 0 AND N.NUMER < ") +
-                                  kNumerOkresu + warunek + QStringLiteral(" ORDER BY N.NUMER DESC"));
+    sprawqv::Polecenie zrodla(m_przepisania, BazaSprawozdan(), ZapytanieZrodlaWgListy(cel.Typ));
     const db::SqlQuery& z = zrodla.Otworz(p);
     if (z.IsEmpty())
         return 0;
@@ -230,12 +300,14 @@ bool TdtmSprawQV::PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok,
     IdentyfikacjaSprawozdania cel{typ, idVek, idQv, rok, okres, okres2, podtyp, zListy ? 0 : czast};
     int skopiowane = 0;
     try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
+        // The source lies in an earlier period, which the carry-over does not write: a report
+        // without one needs no transaction.
         QString okresZrodla;
         bool zbiorcze = false;
         const int zrodlo = zListy ? SzukajZrodlaWgListy(cel, &okresZrodla, &zbiorcze) : SzukajZrodla(cel, &okresZrodla);
         if (zrodlo <= 0)
             return false;
+        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
         int idCelu = 0;
         bool zaslepka = false;
         {
@@ -247,9 +319,11 @@ bool TdtmSprawQV::PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok,
             idCelu = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
             zaslepka = q.FieldByName(QStringLiteral("WERSJA")).AsInteger() == -1;
         }
-        if (zaslepka && !InicjujWersjeWTabelach(cel))
-            return false;
-        skopiowane = PrzepiszWiersze(typ, cel, zrodlo, idCelu);
+        // The placeholder was read just now, inside this transaction.
+        QVariant dataSkw;
+        if (zaslepka)
+            dataSkw = InicjujZaslepke(cel, idCelu);
+        skopiowane = PrzepiszWiersze(typ, cel, zrodlo, idCelu, dataSkw);
         transakcja.commit();
         if (typ == QLatin1String("D") || typ == QLatin1String("W") || CzyRB30do33(typ) || typ == QLatin1String("RB50"))
             SprawdzKlasyfikacje(typ, idCelu);
@@ -261,21 +335,21 @@ bool TdtmSprawQV::PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok,
     return skopiowane > 0;
 }
 
-int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu)
+int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozdania& cel, int idZrodla, int idCelu,
+                                 const QVariant& znanaDataSkw)
 {
     db::Connection* baza = BazaSprawozdan();
-    sprawqv::Polecenie data(m_przepisania, baza, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"));
-    const db::SqlQuery& naglowek = data.Otworz({{"IDSPRAW", idCelu}});
-    const QVariant dataSkw = naglowek.IsEmpty() ? QVariant() : naglowek.FieldByName(QStringLiteral("DAT_SKW")).Value();
-    sprawqv::Polecenie kody(m_przepisania, baza,
-                            QStringLiteral("SELECT REGON, REGON_2, WK, PK, GK, GT, PT FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
-                                           "AND OKRES2 = :OKRES2 AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV"));
-    const db::SqlQuery& q =
-        kody.Otworz({{"ROK", cel.Rok}, {"OKRES", cel.Okres}, {"OKRES2", cel.Okres2}, {"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}});
+    QVariant dataSkw = znanaDataSkw;
+    if (!dataSkw.isValid()) {
+        sprawqv::Polecenie data(m_przepisania, baza, QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"));
+        const db::SqlQuery& naglowek = data.Otworz({{"IDSPRAW", idCelu}});
+        dataSkw = naglowek.IsEmpty() ? QVariant() : naglowek.FieldByName(QStringLiteral("DAT_SKW")).Value();
+    }
     QVariantMap prowadzace{{"IDSPRAW", idCelu}, {"ID_QV", cel.IdQv},    {"ID_VEK", cel.IdVek},
                            {"ROK", cel.Rok},    {"KWARTAL", cel.Okres}, {"DAT_SKW", dataSkw}};
-    for (const char* k : {"REGON", "REGON_2", "WK", "PK", "GK", "GT", "PT"})
-        prowadzace.insert(QString::fromLatin1(k), q.IsEmpty() ? QVariant() : q.FieldByName(QString::fromLatin1(k)).Value());
+    const QVariantList kodyJednostki = KodyJednostki(cel);
+    for (int i = 0; i < kKodyJednostki.size(); ++i)
+        prowadzace.insert(kKodyJednostki[i], kodyJednostki.value(i));
 
     QStringList tabele;
     if (typ == QLatin1String("D") || typ == QLatin1String("W"))
@@ -318,6 +392,42 @@ int TdtmSprawQV::PrzepiszWiersze(const QString& typ, const IdentyfikacjaSprawozd
         sprawqv::Polecenie(m_przepisania, baza, QStringLiteral("UPDATE QVSPRAWOZD SET NoData = 'N' WHERE IDSPRAW = :IDSPRAW"))
             .Wykonaj({{"IDSPRAW", idCelu}});
     return skopiowane;
+}
+
+QVariantList TdtmSprawQV::KodyJednostki(const IdentyfikacjaSprawozdania& cel)
+{
+    const QString kolumny = kKodyJednostki.join(QStringLiteral(", "));
+    const auto wiersz = [&](const db::SqlQuery& q) {
+        QVariantList kody;
+        for (const QString& k : kKodyJednostki)
+            kody << q.FieldByName(k).Value();
+        return kody;
+    };
+    // A run reads the codes of every unit of the period at once: it writes no unit rows.
+    if (m_przepisania && m_przepisania->Baza() == BazaSprawozdan()) {
+        const QString okres = QStringLiteral("kody|%1|%2|%3|").arg(cel.Rok, cel.Okres).arg(cel.Okres2);
+        if (!m_przepisania->Zapamietane(okres)) {
+            sprawqv::Polecenie wszystkie(m_przepisania, BazaSprawozdan(),
+                                         QStringLiteral("SELECT ID_VEK, ID_QV, %1 FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
+                                                        "AND OKRES2 = :OKRES2")
+                                             .arg(kolumny));
+            db::SqlQuery& q = wszystkie.Otworz({{"ROK", cel.Rok}, {"OKRES", cel.Okres}, {"OKRES2", cel.Okres2}});
+            for (q.First(); !q.Eof(); q.Next())
+                m_przepisania->Zapamietaj(okres + KluczJednostki(q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
+                                                                 q.FieldByName(QStringLiteral("ID_QV")).AsInteger()),
+                                          wiersz(q));
+            m_przepisania->Zapamietaj(okres, true);
+        }
+        // A unit without its row there has no codes.
+        return m_przepisania->Zapamietane(okres + KluczJednostki(cel.IdVek, cel.IdQv)).value_or(QVariantList()).toList();
+    }
+    sprawqv::Polecenie kody(m_przepisania, BazaSprawozdan(),
+                            QStringLiteral("SELECT %1 FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 "
+                                           "AND ID_VEK = :ID_VEK AND ID_QV = :ID_QV")
+                                .arg(kolumny));
+    const db::SqlQuery& q =
+        kody.Otworz({{"ROK", cel.Rok}, {"OKRES", cel.Okres}, {"OKRES2", cel.Okres2}, {"ID_VEK", cel.IdVek}, {"ID_QV", cel.IdQv}});
+    return q.IsEmpty() ? QVariantList() : wiersz(q);
 }
 
 QList<TdtmSprawQV::KontrolaKlasyfikacji> TdtmSprawQV::ZapytaniaKontroliKlasyfikacji(const QString& typ, const QString& rodzaj)
@@ -418,14 +528,43 @@ bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& ro
     }
 }
 
+QString TdtmSprawQV::ZapytanieWykazowJednostekOkresu(bool tylkoZerowe)
+{
+    return QStringLiteral("SELECT O.ID_VEK, O.ID_QV, COUNT(P.PODTYP) AS ILE FROM QVOBS O LEFT JOIN QVSPRAWPLAN P "
+                          "ON P.ID_VEK = O.ID_VEK AND P.ID_QV = O.ID_QV AND P.ROK = :ROK AND P.KWARTAL = :KWARTAL "
+                          "AND P.OKRES2 = :OKRES2 AND P.TYPSPR = :TYPSPR") +
+           (tylkoZerowe ? QStringLiteral(" AND P.VAL1 = '0'") : QString()) +
+           QStringLiteral(" WHERE O.ROK = :NOWY_ROK AND O.OKRES = :NOWY_OKRES AND O.OKRES2 = :NOWE_OKRES2 GROUP BY O.ID_VEK, O.ID_QV");
+}
+
 bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok, const QString& nowyOkres, int noweOkres2,
                                     const QString& staryRok, const QString& staryOkres, int stareOkres2, const QString& typ)
 {
     db::Connection* baza = BazaSprawozdan();
+    const bool tylkoZerowe = typ == QLatin1String("RB34") && KoniecOkresu(nowyRok, nowyOkres) > QDate(2011, 12, 31);
+    // A run knows for every unit of the new period whether it has rows to copy.
+    if (m_przepisania && m_przepisania->Baza() == baza) {
+        const QString okres = QStringList{QStringLiteral("wykaz"), typ, nowyRok, nowyOkres, QString::number(noweOkres2), staryRok,
+                                          staryOkres, QString::number(stareOkres2), QString::number(int(tylkoZerowe)), QString()}
+                                  .join(u'|');
+        if (!m_przepisania->Zapamietane(okres)) {
+            sprawqv::Polecenie wiersze(m_przepisania, baza, ZapytanieWykazowJednostekOkresu(tylkoZerowe));
+            db::SqlQuery& q = wiersze.Otworz({{"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ},
+                                              {"NOWY_ROK", nowyRok}, {"NOWY_OKRES", nowyOkres}, {"NOWE_OKRES2", noweOkres2}});
+            for (q.First(); !q.Eof(); q.Next())
+                m_przepisania->Zapamietaj(okres + KluczJednostki(q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
+                                                                 q.FieldByName(QStringLiteral("ID_QV")).AsInteger()),
+                                          q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0);
+            m_przepisania->Zapamietaj(okres, true);
+        }
+        const std::optional<QVariant> jest = m_przepisania->Zapamietane(okres + KluczJednostki(idVek, idQv));
+        if (jest && !jest->toBool())
+            return false;
+    }
     db::Transaction transakcja(baza, db::Transaction::JoinRunning);
     QString sql = QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
                                  "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR");
-    if (typ == QLatin1String("RB34") && KoniecOkresu(nowyRok, nowyOkres) > QDate(2011, 12, 31))
+    if (tylkoZerowe)
         sql += QStringLiteral(" AND VAL1 = '0'");
     sprawqv::Polecenie wykaz(m_przepisania, baza, sql + QStringLiteral(" ORDER BY ") + schema::PorzadekPodtypu());
     db::SqlQuery& stare = wykaz.Otworz(

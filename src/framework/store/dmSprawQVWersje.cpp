@@ -531,13 +531,21 @@ bool TdtmSprawQV::InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s)
             return false;
         idSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
     }
+    InicjujZaslepke(s, idSpraw);
+    return true;
+}
+
+QDate TdtmSprawQV::InicjujZaslepke(const IdentyfikacjaSprawozdania& s, int idSpraw)
+{
+    db::Connection* baza = BazaSprawozdan();
+    const QDate dataSkw = DataSkwOkresu(s.Rok, s.Okres);
     sprawqv::Polecenie(m_przepisania, baza, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"))
         .Wykonaj({{"IDSPRAW", idSpraw}});
     sprawqv::Polecenie(m_przepisania, baza,
                        QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = 0, DAT_SKW = :DAT_SKW, NoData = 'T', AutoSum = 'T' "
                                       "WHERE IDSPRAW = :IDSPRAW"))
-        .Wykonaj({{"DAT_SKW", DataSkwOkresu(s.Rok, s.Okres)}, {"IDSPRAW", idSpraw}});
-    return true;
+        .Wykonaj({{"DAT_SKW", dataSkw}, {"IDSPRAW", idSpraw}});
+    return dataSkw;
 }
 
 bool TdtmSprawQV::WczytajSprawozdanie(const QString& typ)

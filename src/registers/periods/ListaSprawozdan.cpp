@@ -88,6 +88,13 @@ QString ZapytanieSprawozdanJednostekOkresu()
                           "WHERE O.ROK = :rok AND O.OKRES = :kod AND O.OKRES2 = 0 AND A.ID_QV IS NOT NULL");
 }
 
+QString ZapytanieRaportowJednostekOkresu()
+{
+    return QStringLiteral("SELECT A.ID_VEK, A.ID_QV, A.TYPSPR, A.PODTYP FROM QVOBS O LEFT JOIN QVSPRAWAKT A "
+                          "ON A.ID_QV = O.ID_QV AND A.ID_VEK = O.ID_VEK AND A.ROK = O.ROK AND A.OKRES = O.OKRES AND A.OKRES2 = 0 "
+                          "WHERE O.ROK = :rok AND O.OKRES = :kod AND O.OKRES2 = 0 AND A.ID_QV IS NOT NULL ORDER BY A.TYPSPR, A.PODTYP");
+}
+
 QList<SprawozdanieNalezne> NalezneSprawozdania(db::Connection* baza, const QString& rok, const QString& kod,
                                                const QList<int>& lista, const RodzajOdbiorcy& odbiorca)
 {

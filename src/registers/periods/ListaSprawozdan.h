@@ -32,6 +32,9 @@ bool CzyTypNalezny(const QString& typQv, const QString& typSpr, const QString& g
 // The reports the units of a period already have (parameters :rok and :kod, sub-period 0, whole
 // reports): ID_QV, ID_VEK, TYPSPR.
 QString ZapytanieSprawozdanJednostekOkresu();
+// The reports of every unit of the period (:rok, :kod, sub-period 0), all partial ones, by type
+// and subtype: what the carry-over of plans walks.
+QString ZapytanieRaportowJednostekOkresu();
 // The reports due and missing from the units of the period (joined code, sub-period 0); lista
 // restricts the units when not empty.
 QList<SprawozdanieNalezne> NalezneSprawozdania(db::Connection* baza, const QString& rok, const QString& kod,

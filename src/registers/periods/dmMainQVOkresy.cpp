@@ -21,6 +21,7 @@
 #include "platform/db/SqlQuery.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace {
 
@@ -188,23 +189,22 @@ void PrzepiszZPoprzednichOkresow(db::Connection* baza, const QString& rok, const
     if (!przepiszPlany)
         return;
     TPostepRejestrow postep(QStringLiteral("Przepisuję plany finansowe do nowego okresu."), int(jednostki.size()));
-    db::SqlQuery raportyJednostki(baza);
-    raportyJednostki.SetSQL(QStringLiteral("SELECT TYPSPR, PODTYP FROM QVSPRAWAKT WHERE ID_VEK = :idvek AND ID_QV = :idqv "
-                                           "AND ROK = :rok AND OKRES = :kod AND OKRES2 = 0 ORDER BY TYPSPR, PODTYP"));
+    // The reports of every unit of the period, read at once: a carry-over makes no new ones.
+    QHash<QPair<int, int>, QList<QPair<QString, int>>> raportyJednostek;
+    {
+        db::SqlQuery q(baza);
+        q.SetSQL(ZapytanieRaportowJednostekOkresu());
+        q.ParamByName(QStringLiteral("rok")).SetValue(rok);
+        q.ParamByName(QStringLiteral("kod")).SetValue(kod);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            raportyJednostek[qMakePair(q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(), q.FieldByName(QStringLiteral("ID_QV")).AsInteger())]
+                << qMakePair(q.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed(), q.FieldByName(QStringLiteral("PODTYP")).AsInteger());
+    }
     for (const QVariantMap& j : jednostki) {
         const int idVek = j.value(QStringLiteral("ID_VEK")).toInt();
         const int idQv = j.value(QStringLiteral("ID_QV")).toInt();
-        raportyJednostki.Close();
-        raportyJednostki.ParamByName(QStringLiteral("idvek")).SetValue(idVek);
-        raportyJednostki.ParamByName(QStringLiteral("idqv")).SetValue(idQv);
-        raportyJednostki.ParamByName(QStringLiteral("rok")).SetValue(rok);
-        raportyJednostki.ParamByName(QStringLiteral("kod")).SetValue(kod);
-        raportyJednostki.Open();
-        QList<QPair<QString, int>> raporty;
-        for (raportyJednostki.First(); !raportyJednostki.Eof(); raportyJednostki.Next())
-            raporty << qMakePair(raportyJednostki.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed(),
-                                 raportyJednostki.FieldByName(QStringLiteral("PODTYP")).AsInteger());
-        raportyJednostki.Close();
+        QList<QPair<QString, int>> raporty = raportyJednostek.value(qMakePair(idVek, idQv));
         if (raporty.isEmpty())
             raporty << qMakePair(QString(), 0);
         for (const auto& [typ, podtyp] : raporty)
