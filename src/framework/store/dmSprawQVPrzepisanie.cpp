@@ -21,6 +21,9 @@
 
 #include <QHash>
 
+#include <functional>
+#include <optional>
+
 using sprawqv::kWskaznikSprawozdania;
 using sprawqv::Otworz;
 using sprawqv::Wykonaj;
@@ -39,6 +42,24 @@ const QString kNumerOkresu = QStringLiteral("(SELECT NUMER FROM S_OKRESNR WHERE 
 const QStringList kKodyJednostki{"REGON", "REGON_2", "WK", "PK", "GK", "GT", "PT"};
 
 QString KluczJednostki(int idVek, int idQv) { return QString::number(idVek) + u'|' + QString::number(idQv); }
+
+// In a run: what a statement gives for each unit of a period (its rows by ID_VEK and ID_QV), read
+// once and kept under klucz; then the unit's own value, none for a unit the statement did not give.
+std::optional<QVariant> WartoscJednostkiWSerii(sprawqv::PoleceniaSerii* seria, const QString& klucz, const QString& sql,
+                                               const QVariantMap& parametry, const std::function<QVariant(const db::SqlQuery&)>& wartosc,
+                                               int idVek, int idQv)
+{
+    if (!seria->Zapamietane(klucz)) {
+        sprawqv::Polecenie polecenie(seria, seria->Baza(), sql);
+        db::SqlQuery& q = polecenie.Otworz(parametry);
+        const db::Field& vek = q.FieldByName(QStringLiteral("ID_VEK"));
+        const db::Field& qv = q.FieldByName(QStringLiteral("ID_QV"));
+        for (q.First(); !q.Eof(); q.Next())
+            seria->Zapamietaj(klucz + KluczJednostki(vek.AsInteger(), qv.AsInteger()), wartosc(q));
+        seria->Zapamietaj(klucz, true);
+    }
+    return seria->Zapamietane(klucz + KluczJednostki(idVek, idQv));
+}
 
 // What a carry-over copies of a table and what it sets to zero.
 struct Kopia {
@@ -406,20 +427,13 @@ QVariantList TdtmSprawQV::KodyJednostki(const IdentyfikacjaSprawozdania& cel)
     // A run reads the codes of every unit of the period at once: it writes no unit rows.
     if (m_przepisania && m_przepisania->Baza() == BazaSprawozdan()) {
         const QString okres = QStringLiteral("kody|%1|%2|%3|").arg(cel.Rok, cel.Okres).arg(cel.Okres2);
-        if (!m_przepisania->Zapamietane(okres)) {
-            sprawqv::Polecenie wszystkie(m_przepisania, BazaSprawozdan(),
-                                         QStringLiteral("SELECT ID_VEK, ID_QV, %1 FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES "
-                                                        "AND OKRES2 = :OKRES2")
-                                             .arg(kolumny));
-            db::SqlQuery& q = wszystkie.Otworz({{"ROK", cel.Rok}, {"OKRES", cel.Okres}, {"OKRES2", cel.Okres2}});
-            for (q.First(); !q.Eof(); q.Next())
-                m_przepisania->Zapamietaj(okres + KluczJednostki(q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
-                                                                 q.FieldByName(QStringLiteral("ID_QV")).AsInteger()),
-                                          wiersz(q));
-            m_przepisania->Zapamietaj(okres, true);
-        }
+        const QString sql = QStringLiteral("SELECT ID_VEK, ID_QV, %1 FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2")
+                                .arg(kolumny);
         // A unit without its row there has no codes.
-        return m_przepisania->Zapamietane(okres + KluczJednostki(cel.IdVek, cel.IdQv)).value_or(QVariantList()).toList();
+        return WartoscJednostkiWSerii(m_przepisania, okres, sql, {{"ROK", cel.Rok}, {"OKRES", cel.Okres}, {"OKRES2", cel.Okres2}},
+                                      wiersz, cel.IdVek, cel.IdQv)
+            .value_or(QVariantList())
+            .toList();
     }
     sprawqv::Polecenie kody(m_przepisania, BazaSprawozdan(),
                             QStringLiteral("SELECT %1 FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 "
@@ -547,17 +561,11 @@ bool TdtmSprawQV::PrzepiszWykazTypu(int idVek, int idQv, const QString& nowyRok,
         const QString okres = QStringList{QStringLiteral("wykaz"), typ, nowyRok, nowyOkres, QString::number(noweOkres2), staryRok,
                                           staryOkres, QString::number(stareOkres2), QString::number(int(tylkoZerowe)), QString()}
                                   .join(u'|');
-        if (!m_przepisania->Zapamietane(okres)) {
-            sprawqv::Polecenie wiersze(m_przepisania, baza, ZapytanieWykazowJednostekOkresu(tylkoZerowe));
-            db::SqlQuery& q = wiersze.Otworz({{"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ},
-                                              {"NOWY_ROK", nowyRok}, {"NOWY_OKRES", nowyOkres}, {"NOWE_OKRES2", noweOkres2}});
-            for (q.First(); !q.Eof(); q.Next())
-                m_przepisania->Zapamietaj(okres + KluczJednostki(q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
-                                                                 q.FieldByName(QStringLiteral("ID_QV")).AsInteger()),
-                                          q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0);
-            m_przepisania->Zapamietaj(okres, true);
-        }
-        const std::optional<QVariant> jest = m_przepisania->Zapamietane(okres + KluczJednostki(idVek, idQv));
+        const std::optional<QVariant> jest = WartoscJednostkiWSerii(
+            m_przepisania, okres, ZapytanieWykazowJednostekOkresu(tylkoZerowe),
+            {{"ROK", staryRok}, {"KWARTAL", staryOkres}, {"OKRES2", stareOkres2}, {"TYPSPR", typ}, {"NOWY_ROK", nowyRok},
+             {"NOWY_OKRES", nowyOkres}, {"NOWE_OKRES2", noweOkres2}},
+            [](const db::SqlQuery& q) { return QVariant(q.FieldByName(QStringLiteral("ILE")).AsInteger() > 0); }, idVek, idQv);
         if (jest && !jest->toBool())
             return false;
     }

@@ -203,12 +203,10 @@ QString Connection::engineSql(const QString& sql) const
     if (m_engine != Engine::Sqlite || !mayNeedPolishCollation(sql))
         return sql;
     // A version that cannot be read now (another computer writes) keeps the names read before.
-    const int version = sqliteSchemaVersion();
-    if (!m_columnNamesRead || (version >= 0 && version != m_columnNamesSchemaVersion)) {
+    noteSchemaVersion(sqliteSchemaVersion());
+    if (!m_columnNamesRead) {
         readSqliteColumnNames();
         m_columnNamesRead = true;
-        m_columnNamesSchemaVersion = version;
-        m_engineSql.clear();
     }
     // The text depends on the statement and the names alone. Statements written with their values
     // in them would make the kept texts grow without end: they are let go now and then.
@@ -224,10 +222,7 @@ Connection::TableShape Connection::tableShape(const QString& table) const
     const int version = m_engine == Engine::Sqlite ? sqliteSchemaVersion() : -1;
     if (version < 0)
         return {columns(table), primaryKey(table)};
-    if (version != m_shapesSchemaVersion) {
-        m_tableShapes.clear();
-        m_shapesSchemaVersion = version;
-    }
+    noteSchemaVersion(version);
     const QString name = sqlTableName(table).toUpper();
     if (const auto kept = m_tableShapes.constFind(name); kept != m_tableShapes.cend())
         return *kept;
@@ -242,10 +237,17 @@ void Connection::forgetSchema() const
 {
     m_columnNames = {};
     m_columnNamesRead = false;
-    m_columnNamesSchemaVersion = -1;
     m_engineSql.clear();
     m_tableShapes.clear();
-    m_shapesSchemaVersion = -1;
+    m_schemaVersionSeen = -1;
+}
+
+void Connection::noteSchemaVersion(int version) const
+{
+    if (version < 0 || version == m_schemaVersionSeen)
+        return;
+    forgetSchema();
+    m_schemaVersionSeen = version;
 }
 
 void Connection::openFirebird(const FirebirdSettings& settings)

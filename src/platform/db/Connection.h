@@ -141,14 +141,15 @@ private:
     // SQLite: the column names the Polish order is written by, read again when the schema changes.
     mutable SqliteColumnNames m_columnNames;
     mutable bool m_columnNamesRead = false;
-    mutable int m_columnNamesSchemaVersion = -1;
     // SQLite: the engine's text of each statement given since the column names were read, and the
-    // tables' shapes read at the schema version m_shapesSchemaVersion.
+    // tables' shapes, all read at the schema version m_schemaVersionSeen (-1: none known).
     mutable QHash<QString, QString> m_engineSql;
     mutable QHash<QString, TableShape> m_tableShapes;
-    mutable int m_shapesSchemaVersion = -1;
+    mutable int m_schemaVersionSeen = -1;
     // What a rollback may have undone: the schema version can come back to a value already seen.
     void forgetSchema() const;
+    // Forgets what is kept of the schema when a version read now (-1: unreadable) moved from it.
+    void noteSchemaVersion(int version) const;
     // Prepared once at the open: a rule script's guard refuses a PRAGMA prepared while it lives.
     mutable sqlite3_stmt* m_schemaVersion = nullptr;
     int sqliteSchemaVersion() const;

@@ -119,7 +119,7 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
                 d.type = FieldType::AutoInc;
     q.finish();
     // Outside a transaction the server would keep the select's own transaction open with it.
-    if (m_connection->isServer() && !m_connection->inTransaction() && !m_connection->keepsServerTransaction())
+    if (!selectMayStay())
         dropSelect();
     m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
     m_writer->bindFields(defs, shape.columns);
@@ -134,8 +134,13 @@ void SqlTable::closeData()
 {
     // On the server a statement belongs to its transaction: kept only while that one runs. On
     // SQLite the driver finalizes it should the connection close first.
-    if (!m_connection || (m_connection->isServer() && !m_connection->inTransaction() && !m_connection->keepsServerTransaction()))
+    if (!m_connection || !selectMayStay())
         dropSelect();
+}
+
+bool SqlTable::selectMayStay() const
+{
+    return !m_connection->isServer() || m_connection->inTransaction() || m_connection->keepsServerTransaction();
 }
 
 void SqlTable::dropSelect()

@@ -78,6 +78,8 @@ private:
     Connection* m_selectConnection = nullptr;
     Connection::PreparedStamp m_selectOn;
     void dropSelect();
+    // Whether the select may outlive this opening: on the server only inside a running transaction.
+    bool selectMayStay() const;
 };
 
 } // namespace db

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <array>
 #include <ctime>
 #include <optional>
 
@@ -12,20 +11,6 @@ namespace {
 
 constexpr int HeaderLength = 12;
 constexpr qsizetype ChunkSize = 1 << 16;
-
-constexpr std::array<quint32, 256> makeCrcTable()
-{
-    std::array<quint32, 256> table{};
-    for (quint32 n = 0; n < 256; ++n) {
-        quint32 c = n;
-        for (int k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<quint32, 256> CrcTable = makeCrcTable();
 
 // The cipher's three keys, as the format defines them.
 class Keys {
@@ -47,7 +32,12 @@ public:
     }
 
 private:
-    static quint32 crcByte(quint32 crc, quint8 b) { return CrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8); }
+    // One byte of the checksum zlib computes, by zlib's own table.
+    static quint32 crcByte(quint32 crc, quint8 b)
+    {
+        static const z_crc_t* const table = get_crc_table();
+        return quint32(table[(crc ^ b) & 0xFF]) ^ (crc >> 8);
+    }
 
     void update(quint8 b)
     {
