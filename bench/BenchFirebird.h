@@ -2,7 +2,7 @@
 // The benchmarks' empty database on the test server (TERAVO_TEST_FIREBIRD names its folder, as
 // scripts/test.sh sets it); the password goes to isql through standard input.
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 
 #include "BenchPomiar.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 

@@ -5,7 +5,7 @@
 
 #include "BenchPomiar.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDate>
 #include <QDateTime>

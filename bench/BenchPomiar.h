@@ -3,8 +3,8 @@
 // whole through QSqlQuery (every column of every row), the yardstick the program's reads are set
 // against.
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowStream.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -7,8 +7,8 @@
 
 #include "TestDatabases.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowInserter.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowInserter.h"
 
 #include <QElapsedTimer>
 #include <QFile>

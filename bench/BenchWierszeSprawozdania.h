@@ -3,7 +3,7 @@
 // the report table (QVD2 or QVW2), laid out as the engine's report fixture lays them: chapters of
 // `przyRozdziale` paragraphs, ten chapters a section, `wierszy` paragraph rows a report.
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -18,8 +18,8 @@
 #include "core/users/Uprawnienia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/members/UkladCzlonow.h"
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/dbf/Dbf.h"
 #include "platform/zip/Zip.h"
 

@@ -14,8 +14,8 @@
 
 #include "core/data/FQutilsSprawozdania.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

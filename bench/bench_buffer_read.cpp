@@ -18,8 +18,8 @@
 #include "core/data/FQutilsKopiowanie.h"
 #include "core/services/Okresy.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowInserter.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowInserter.h"
 #include "platform/dbf/Dbf.h"
 
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include "intake/import/coded/dtmImport.h"
 #include "intake/import/dtmUnARchSr.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "schema/creation/TworzenieBazy.h"
 
 #include "BenchFirebird.h"
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // prepared QSqlQuery, best of five alternating rounds. Prints the times and the ratios (goal: at
 // most 1.5 for both).
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

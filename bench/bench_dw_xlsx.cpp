@@ -32,8 +32,8 @@
 #include "core/ui/WyborPliku.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/zip/Zip.h"
 
 #include <QApplication>

@@ -21,8 +21,8 @@
 #include "intake/import/RozpoznaniePliku.h"
 #include "intake/import/dtmUnArchQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlitePolish.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/sqlite/SqlitePolish.h"
 
 #include <QApplication>
 #include <QDir>

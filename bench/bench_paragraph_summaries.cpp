@@ -15,10 +15,10 @@
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlText.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlText.h"
 #include "platform/win/Clipboard.h"
 
 #include <QApplication>

@@ -17,9 +17,9 @@
 
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -11,8 +11,8 @@
 #include "framework/printing/dmDrukQV.h"
 #include "framework/store/dmSprawQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>

@@ -23,7 +23,7 @@
 
 #include "summaries/groups/fmGrupySpr.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"

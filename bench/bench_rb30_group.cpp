@@ -16,9 +16,9 @@
 #include "framework/forms/dmInpQV.h"
 #include "framework/store/SumaGroszySql.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>

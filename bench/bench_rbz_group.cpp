@@ -14,9 +14,9 @@
 #include "reports/liabilities_receivables/RejestracjaZobowiazanNaleznosci.h"
 #include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QMap>

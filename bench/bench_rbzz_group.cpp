@@ -19,8 +19,8 @@
 
 #include "framework/forms/dmInpQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>

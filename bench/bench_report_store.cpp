@@ -10,9 +10,9 @@
 
 #include "BenchFirebird.h"
 #include "BenchStanowisko.h"
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlitePolish.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/sqlite/SqlitePolish.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // 40 rows of 500 characters. Prints the lines and the times of preparing and of preparing and writing
 // the PDF, best of three runs each.
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // built) called through the interpreter 200,000 times, beside the same rule in C++ (goal: at most 3
 // times as long).
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/script/HostBridge.h"
 #include "platform/script/Interpreter.h"
 

@@ -2,7 +2,7 @@
 // each into a new SQLite file whose tables follow the files' headers. Prints every run and the best
 // (goal: well under a second).
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "schema/creation/DaneStartowe.h"
 
 #include <QCoreApplication>

@@ -29,7 +29,7 @@
 #include "platform/sign/XmlSecInit.h"
 #include "platform/sign/XmlSigner.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QCoreApplication>
 #include <QComboBox>

@@ -18,7 +18,7 @@
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -13,8 +13,8 @@
 #include "reports/rb50_zz_debt_unz/unz/UNZ.h"
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
 #include <QSqlQuery>

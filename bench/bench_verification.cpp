@@ -14,9 +14,9 @@
 
 #include "BenchFirebird.h"
 #include "BenchStanowisko.h"
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlText.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

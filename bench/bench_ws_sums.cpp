@@ -11,7 +11,7 @@
 #include "reports/liabilities_receivables/structural/InpWS.h"
 #include "reports/liabilities_receivables/structural/dmSprawQV_WS.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
 #include <QHash>

@@ -15,8 +15,8 @@
 #include "core/users/Uprawnienia.h"
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowStream.h"
 
 #include <QElapsedTimer>
 #include <QFile>

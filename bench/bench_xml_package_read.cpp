@@ -21,7 +21,7 @@
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/import/dtmUnArchXQV.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QApplication>
 #include <QDir>

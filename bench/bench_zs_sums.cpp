@@ -16,9 +16,9 @@
 
 #include "framework/store/SumaGroszySql.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "EtapWysylki.h"
 
 #include "intake/PlikiTymczasowe.h"
-#include "platform/db/Connection.h"
-#include "platform/db/ResultReader.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/ResultReader.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/dbf/Dbf.h"
 #include "schema/catalogue/Katalog.h"
 

@@ -6,7 +6,7 @@
 #include "core/services/HasloArchiwum.h"
 #include "intake/import/dtmUnArchQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 TdtmArchQV* dtmArchQV = nullptr;
 

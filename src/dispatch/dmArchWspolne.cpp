@@ -15,10 +15,10 @@
 
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/RowInserter.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowInserter.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "core/services/HasloArchiwum.h"
 #include "intake/import/dtmUnArchQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

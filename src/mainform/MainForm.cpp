@@ -9,9 +9,9 @@
 #include "core/ui/SzerokosciKolumn.h"
 
 #include "platform/ui/Dialog.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include "core/users/Uprawnienia.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QAction>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "core/ui/ProgressDlg.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -12,8 +12,8 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/users/fmUserPass.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include "core/ui/fmAbout.h"
 #include "core/ui/uPomoc.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/win/DesktopOpen.h"
 
 #include <QAction>

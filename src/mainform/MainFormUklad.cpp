@@ -2,8 +2,8 @@
 
 #include "MainForm.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "core/data/dmMainQV.h"
 #include "framework/verification/DataModule1QV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 void WeryfikujZapisaneSprawozdanie(const ZadanieWeryfikacji& z)
 {

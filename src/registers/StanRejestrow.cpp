@@ -6,7 +6,7 @@
 #include "core/services/Konfiguracja.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "core/services/Regon.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Field.h"
 
 QVariant ZnacznikRegonu(const QString& zmienna, const db::DataSet& dane)
 {

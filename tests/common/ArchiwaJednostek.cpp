@@ -6,7 +6,7 @@
 #include "core/services/HasloArchiwum.h"
 #include "core/services/Okresy.h"
 #include "core/services/TypySprawozdan.h"
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/dbf/Dbf.h"
 #include "schema/catalogue/Katalog.h"
 

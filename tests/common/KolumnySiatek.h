@@ -3,8 +3,8 @@
 // enough for its title in the header's own font, and titled and filled in words rather than with
 // the tables' field names ("DZIAL", "CountB", "Stamp") or the flags' "True" and "False".
 
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Field.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>

@@ -2,8 +2,8 @@
 // For the suites that make a save fail half-way: a trigger refusing every insert into a table (in
 // both storage modes; dropped with "DROP TRIGGER T_ODMOWA"), and a row appended to a memory table.
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -5,7 +5,7 @@
 #include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDir>
 

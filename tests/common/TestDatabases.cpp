@@ -1,6 +1,6 @@
 #include "TestDatabases.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QAtomicInt>
 #include <QCryptographicHash>

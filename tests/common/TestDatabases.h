@@ -3,7 +3,7 @@
 // database on the private Firebird server that scripts/test.sh starts (TERAVO_TEST_FIREBIRD names
 // its folder; without it the Firebird rows are skipped).
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QString>
 #include <QStringList>

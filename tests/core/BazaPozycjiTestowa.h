@@ -6,7 +6,7 @@
 
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

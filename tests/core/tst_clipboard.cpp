@@ -8,8 +8,8 @@
 #include "core/data/MemMain.h"
 #include "core/errors/Wyjatki.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/win/Clipboard.h"
 
 #include <QTableView>

@@ -11,9 +11,9 @@
 #include "core/errors/RejestrModulow.h"
 #include "core/errors/Wyjatki.h"
 #include "core/services/uTekstyFlagi.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QLabel>
 #include <QLineEdit>

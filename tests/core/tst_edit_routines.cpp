@@ -7,10 +7,10 @@
 #include "core/data/FQutilsEdycja.h"
 #include "core/errors/Wyjatki.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -6,9 +6,9 @@
 #include "core/ui/TeravoApplication.h"
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,9 +10,9 @@
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/DbError.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

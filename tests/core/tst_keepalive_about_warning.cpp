@@ -7,7 +7,7 @@
 #include "core/ui/fmAbout.h"
 #include "core/ui/fmNetWarning.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -18,7 +18,7 @@
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 
 #include <QCheckBox>

@@ -13,9 +13,9 @@
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTableView>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "TestMain.h"
 #include "core/ui/SzybkieSzukanieFM.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 #include "schema/catalogue/Ddl.h"
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QtTest>
 

@@ -26,8 +26,8 @@
 #include "framework/forms/KodKontrolny.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/zip/Zip.h"
 
 #include <QApplication>

@@ -32,10 +32,10 @@
 #include "schema/creation/DaneStartowe.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/DataSet.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/DataSet.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include "core/users/Poswiadczenia.h"
 #include "dispatch/mail/dmPoczta.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/ini/IniFile.h"
 
 #include <QApplication>

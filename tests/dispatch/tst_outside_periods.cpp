@@ -11,8 +11,8 @@
 #include "schema/creation/TworzenieBazy.h"
 
 #include "core/users/Uprawnienia.h"
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
 #include <QBrush>

@@ -19,9 +19,9 @@
 
 #include "core/services/HasloArchiwum.h"
 #include "core/services/Okresy.h"
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/dbf/Dbf.h"
 #include "platform/zip/Zip.h"
 #include "schema/catalogue/Katalog.h"

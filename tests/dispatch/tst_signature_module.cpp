@@ -27,9 +27,9 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/sign/XmlSignature.h"
 #include "platform/sign/XmlSigner.h"
 #include "platform/ui/DataGrid.h"

@@ -11,7 +11,7 @@
 
 #include "dispatch/sign/EksportXmlPodpisu.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/sign/XmlSignature.h"
 
 #include <QDomDocument>

@@ -22,9 +22,9 @@
 #include "core/services/Okresy.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,8 +9,8 @@
 #include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/forms/uInpWspolneQV.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"

@@ -10,8 +10,8 @@
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/dmSprawQV.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 namespace klasyfikacja {
 

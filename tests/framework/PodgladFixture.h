@@ -7,7 +7,7 @@
 
 #include "framework/printing/RejestrujFunkcjeFR.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 #include <QFile>

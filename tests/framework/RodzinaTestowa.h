@@ -16,8 +16,8 @@
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDir>
 #include <QSqlQuery>

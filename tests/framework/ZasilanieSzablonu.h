@@ -9,7 +9,7 @@
 
 #include "NazwySzablonu.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "schema/catalogue/Katalog.h"
 

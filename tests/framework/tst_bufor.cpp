@@ -6,8 +6,8 @@
 
 #include "framework/store/uBufor.h"
 
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QSet>
 #include <QTest>

@@ -11,7 +11,7 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/ui/fmCzekajObliczenia.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupList.h"
 

@@ -16,8 +16,8 @@
 #include "framework/printing/dmDrukWys.h"
 #include "framework/printing/fmDrukWys.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "framework/forms/dmInpQV.h"
 
 #include "core/errors/Wyjatki.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "framework/forms/dmInpQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/zip/Zip.h"
 #include "platform/ui/DropDownToolButton.h"

@@ -16,9 +16,9 @@
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/dmInpQV.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QLabel>

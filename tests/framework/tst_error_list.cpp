@@ -14,7 +14,7 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/printing/dmDrukQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -9,7 +9,7 @@
 
 #include "framework/plan/dtmSprawPlanQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

@@ -18,7 +18,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "registers/periods/ListaSprawozdan.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -13,7 +13,7 @@
 #include "framework/printing/WczytajSzablonWydruku.h"
 #include "framework/printing/dmDrukQV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QFile>

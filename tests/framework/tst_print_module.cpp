@@ -8,7 +8,7 @@
 #include "framework/store/UstawTrybBufora.h"
 #include "framework/printing/dmDrukQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

@@ -15,7 +15,7 @@
 #include "schema/catalogue/Katalog.h"
 
 #include "platform/report/Report.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 
 #include "core/errors/RejestrModulow.h"
 #include "core/errors/Wyjatki.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Render.h"
 
 #include <QProcess>

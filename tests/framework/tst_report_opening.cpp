@@ -18,8 +18,8 @@
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QDialog>

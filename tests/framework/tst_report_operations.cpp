@@ -19,7 +19,7 @@
 #include "framework/forms/uInpWspolneQV.h"
 
 #include "core/errors/Wyjatki.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "framework/RejestracjaSzkieletu.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,7 +8,7 @@
 
 #include "framework/store/UstawTrybBufora.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "framework/verification/Blady.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/script/Interpreter.h"
 
 #include <QProgressBar>

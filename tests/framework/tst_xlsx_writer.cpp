@@ -7,8 +7,8 @@
 
 #include "core/services/Konfiguracja.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/zip/Libzip.h"
 #include "platform/zip/Zip.h"
 

@@ -14,9 +14,9 @@
 #include "core/data/dmMainQV.h"
 #include "framework/verification/DataModule1QV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QFile>
 #include <QSettings>

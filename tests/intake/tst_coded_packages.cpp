@@ -12,7 +12,7 @@
 
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QCryptographicHash>
 #include <QDir>

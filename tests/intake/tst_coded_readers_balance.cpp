@@ -10,7 +10,7 @@
 
 #include "intake/import/coded/dtmImportCzytnikiBilansu.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

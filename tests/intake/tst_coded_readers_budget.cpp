@@ -10,7 +10,7 @@
 
 #include "intake/import/coded/dtmImportCzytnikiProste.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "schema/catalogue/Katalog.h"
 
 #include <QTest>

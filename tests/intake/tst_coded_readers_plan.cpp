@@ -9,7 +9,7 @@
 #include "StanowiskoPaczek.h"
 
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDebug>
 #include <QTest>

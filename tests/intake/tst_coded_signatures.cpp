@@ -22,7 +22,7 @@
 
 #include "core/ui/WizardNotebook.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/sign/XmlSignature.h"
 #include "platform/zip/Zip.h"
 

@@ -11,7 +11,7 @@
 #include "intake/import/dtmUnArchQV.h"
 
 #include "core/data/ListyJednostek.h"
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/dbf/Table.h"
 
 #include <QDir>

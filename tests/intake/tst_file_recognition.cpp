@@ -10,7 +10,7 @@
 #include "intake/import/RozpoznaniePliku.h"
 #include "intake/import/dtmUnArchQV.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,9 +19,9 @@
 
 #include "core/errors/Wyjatki.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QDir>
 #include <QFile>

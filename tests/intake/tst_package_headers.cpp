@@ -12,8 +12,8 @@
 
 #include "framework/forms/KodKontrolny.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

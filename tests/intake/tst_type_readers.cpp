@@ -14,10 +14,10 @@
 #include "intake/import/WczytywanyPlik.h"
 #include "intake/import/dtmUnArchQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QDir>
 #include <QFile>

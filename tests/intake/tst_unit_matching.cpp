@@ -10,9 +10,9 @@
 
 #include "intake/import/dtmUnArchQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QHash>
 #include <QSettings>

@@ -32,11 +32,11 @@
 #include "mainform/StartProgramu.h"
 #include "registers/periods/dmMainQVOkresy.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DataGrid.h"
 

@@ -14,10 +14,10 @@
 #include "core/users/Poswiadczenia.h"
 #include "core/data/dmMainQV.h"
 #include "mainform/StartProgramu.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/Connection.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>

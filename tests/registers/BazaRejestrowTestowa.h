@@ -14,7 +14,7 @@
 #include "registers/units/UsuwanieDanychJednostki.h"
 #include "schema/creation/TworzenieBazy.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDate>
 #include <QSqlQuery>

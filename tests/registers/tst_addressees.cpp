@@ -17,8 +17,8 @@
 #include "registers/addressees/fmAdresat.h"
 #include "registers/addressees/fmWyborCz.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 

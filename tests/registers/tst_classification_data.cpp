@@ -11,9 +11,9 @@
 #include "registers/classification/ObowiazywanieKlasyfikacji.h"
 #include "registers/classification/dmKlasyFb.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 // A named namespace: the suites of this folder are compiled together.
 namespace danetestklasyfikacji {

@@ -17,9 +17,9 @@
 #include "registers/classification/FrmWizGrpPar.h"
 #include "registers/classification/dmKlasyFb.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 

@@ -13,7 +13,7 @@
 #include "registers/groups/fmZarzGrpQV.h"
 #include "registers/units/fmZarzadzQV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -13,8 +13,8 @@
 #include "registers/periods/fmNowyOkres.h"
 #include "registers/StanRejestrow.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlitePolish.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/sqlite/SqlitePolish.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

@@ -11,9 +11,9 @@
 #include "registers/paragraph_groups/dmGrupyP.h"
 #include "registers/paragraph_groups/fmGrupyP.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DataGrid.h"
 

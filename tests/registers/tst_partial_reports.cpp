@@ -12,8 +12,8 @@
 #include "registers/partial_reports/TabelaSprCzast.h"
 #include "registers/partial_reports/fmSlownikSprCzast.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/BandPanel.h"
 #include "platform/ui/DataNavigator.h"
 

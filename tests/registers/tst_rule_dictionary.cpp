@@ -11,8 +11,8 @@
 #include "registers/rule_dictionary/dmEdycjaSlowBledow.h"
 #include "registers/rule_dictionary/fmEdycjaSlowBledow.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 

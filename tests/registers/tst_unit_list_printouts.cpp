@@ -11,7 +11,7 @@
 #include "registers/groups/dmZarzGrpQV.h"
 #include "registers/units/dmWykazQV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 using namespace rejestrytest;

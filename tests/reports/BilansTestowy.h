@@ -11,8 +11,8 @@
 #include "../framework/RodzinaTestowa.h"
 
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDate>
 #include <QHash>

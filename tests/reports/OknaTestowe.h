@@ -19,7 +19,7 @@
 #include "core/services/Okresy.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -8,7 +8,7 @@
 #include "reports/rb3x/ZakladkiRb3x.h"
 #include "reports/rb3x/dmSprawQV_RB.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDate>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "TekstPdf.h"
 #include "WydrukTestowy.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QHash>

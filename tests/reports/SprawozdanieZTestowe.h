@@ -7,7 +7,7 @@
 
 #include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDate>
 #include <QStringList>

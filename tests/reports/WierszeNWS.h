@@ -2,7 +2,7 @@
 // For the Rb-28NWS suites: the rows of the report module's memory tables (rows, chapter and section
 // sums) as short texts to compare.
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QStringList>
 

@@ -14,8 +14,8 @@
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/TworzenieBazy.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 

@@ -15,8 +15,8 @@
 
 #include "core/data/FQutilsSprawozdania.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

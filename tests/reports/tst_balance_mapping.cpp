@@ -11,8 +11,8 @@
 #include "reports/balance/mapping/dmBilMapQV.h"
 #include "reports/balance/mapping/fmBilMapQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 
 #include "reports/balance/dmBilPozQV.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 #include <QTest>

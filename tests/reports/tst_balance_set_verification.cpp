@@ -19,7 +19,7 @@
 #include "framework/verification/DataModule1QV.h"
 #include "framework/verification/FrmBledyQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"

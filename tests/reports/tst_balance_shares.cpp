@@ -17,8 +17,8 @@
 #include "core/data/FQutilsSprawozdania.h"
 #include "core/errors/Wyjatki.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>

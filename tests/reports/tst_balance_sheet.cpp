@@ -21,8 +21,8 @@
 #include "core/errors/Wyjatki.h"
 #include "core/services/Profile.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>

@@ -25,7 +25,7 @@
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -22,7 +22,7 @@
 #include "core/ui/ProgressDlg.h"
 #include "core/users/IdentyfikatorUzytkownika.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/xlsx/Session.h"
 
 #include <QApplication>

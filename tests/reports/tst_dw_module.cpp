@@ -12,7 +12,7 @@
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QSqlQuery>
 #include <QTest>

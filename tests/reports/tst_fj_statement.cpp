@@ -24,8 +24,8 @@
 #include "core/services/WyborAdresata.h"
 #include "core/services/Profile.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 

@@ -33,9 +33,9 @@
 #include "framework/store/dmSprawQV.h"
 
 #include "core/errors/Wyjatki.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"

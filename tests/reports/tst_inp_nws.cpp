@@ -30,7 +30,7 @@
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"

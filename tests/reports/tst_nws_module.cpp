@@ -12,7 +12,7 @@
 
 #include "framework/store/ModulySprawozdan.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QTest>
 

@@ -24,8 +24,8 @@
 #include "core/services/WyborAdresata.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"

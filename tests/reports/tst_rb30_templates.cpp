@@ -10,7 +10,7 @@
 
 #include "framework/printing/SzablonyWydrukow.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QtTest>

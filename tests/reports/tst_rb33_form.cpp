@@ -21,7 +21,7 @@
 
 #include "core/services/WyborAdresata.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"
 

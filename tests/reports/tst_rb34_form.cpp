@@ -29,9 +29,9 @@
 #include "core/data/dmMainQV.h"
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"

@@ -12,7 +12,7 @@
 
 #include "framework/store/ModulySprawozdan.h"
 
-#include "platform/db/DbError.h"
+#include "platform/db/connection/DbError.h"
 
 #include <QTest>
 

@@ -20,11 +20,11 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"

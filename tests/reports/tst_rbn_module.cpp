@@ -15,8 +15,8 @@
 #include "core/errors/Wyjatki.h"
 #include "schema/positions/DrzewoPozycji.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

@@ -12,8 +12,8 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/store/TabelePamieci.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QtTest>

@@ -16,7 +16,7 @@
 #include "core/services/Okresy.h"
 #include "core/services/WyborAdresata.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/FieldBinders.h"
 
 #include <QLabel>

@@ -10,8 +10,8 @@
 
 #include "framework/forms/uInpWspolneQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QTest>
 

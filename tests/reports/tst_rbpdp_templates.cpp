@@ -11,7 +11,7 @@
 
 #include "framework/store/TabelePamieci.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QtTest>

@@ -21,7 +21,7 @@
 #include "framework/store/ModulySprawozdan.h"
 #include "core/services/WyborAdresata.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QComboBox>
 #include <QJsonArray>

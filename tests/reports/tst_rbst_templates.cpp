@@ -9,7 +9,7 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "framework/store/TabelePamieci.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QtTest>

@@ -14,7 +14,7 @@
 #include "framework/store/ModulySprawozdan.h"
 #include "schema/everystart/PozycjeUNZ.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QTest>
 

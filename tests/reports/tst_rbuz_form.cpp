@@ -21,7 +21,7 @@
 
 #include "framework/entry/PasekPrzyciskow.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>

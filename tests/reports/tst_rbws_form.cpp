@@ -19,7 +19,7 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "core/services/WyborAdresata.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 

@@ -15,7 +15,7 @@
 #include "framework/store/ModulySprawozdan.h"
 #include "schema/positions/DrzewoPozycji.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QTest>
 

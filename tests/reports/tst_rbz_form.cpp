@@ -23,7 +23,7 @@
 #include "schema/rules/RegulyKrokow.h"
 #include "schema/rules/RegulySlownika.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"

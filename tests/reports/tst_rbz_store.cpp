@@ -14,7 +14,7 @@
 #include "framework/verification/DataModule1QV.h"
 #include "framework/store/TabelePamieci.h"
 
-#include "platform/db/DataSource.h"
+#include "platform/db/forms/DataSource.h"
 
 #include <QTest>
 

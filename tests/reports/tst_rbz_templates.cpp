@@ -14,8 +14,8 @@
 #include "framework/store/TabelePamieci.h"
 #include "schema/ladder/UpgradeDATA.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QtTest>

@@ -16,7 +16,7 @@
 #include "core/services/RejestrOtwieraczy.h"
 #include "core/services/WyborAdresata.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"

@@ -27,8 +27,8 @@
 
 #include "framework/entry/PasekPrzyciskow.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/ui/DataGrid.h"

@@ -22,7 +22,7 @@
 #include "core/services/Okresy.h"
 #include "core/services/WyborAdresata.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 

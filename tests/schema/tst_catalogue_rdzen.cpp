@@ -15,7 +15,7 @@
 #include "schema/catalogue/Katalog.h"
 #include "schema/creation/PierwszyAdministrator.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
 #include <QFile>

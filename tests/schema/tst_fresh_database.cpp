@@ -11,7 +11,7 @@
 #include "schema/creation/TworzenieBazy.h"
 #include "schema/creation/WersjaBazy.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QDir>

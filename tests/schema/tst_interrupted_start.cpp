@@ -21,7 +21,7 @@
 #include "schema/ladder/KolacjaWbudowana.h"
 #include "schema/ladder/UpgradeDATA.h"
 
-#include "platform/db/SqlitePolish.h"
+#include "platform/db/sqlite/SqlitePolish.h"
 
 #include <sqlite3.h>
 

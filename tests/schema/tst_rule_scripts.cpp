@@ -9,7 +9,7 @@
 #include "schema/creation/DaneStartowe.h"
 #include "schema/creation/PrzygotowanieBazy.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/script/Interpreter.h"
 
 #include <QDir>

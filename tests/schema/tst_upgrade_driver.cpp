@@ -12,7 +12,7 @@
 #include "schema/ladder/UpgradeDATA.h"
 #include "schema/creation/WersjaBazy.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

@@ -11,7 +11,7 @@
 #include "schema/ladder/dmHWutils.h"
 #include "schema/ladder/uUpgradeData.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
 #include <QTemporaryDir>

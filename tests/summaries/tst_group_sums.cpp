@@ -14,8 +14,8 @@
 
 #include "core/data/ListyJednostek.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

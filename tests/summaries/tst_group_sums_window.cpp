@@ -19,7 +19,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"

@@ -17,8 +17,8 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 
 #include "summaries/paragraph_groups/dmGrPZestaw.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDate>
 

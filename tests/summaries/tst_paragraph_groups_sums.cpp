@@ -8,8 +8,8 @@
 
 #include "summaries/paragraph_groups/GrPZestawSQL.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

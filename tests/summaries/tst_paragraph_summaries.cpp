@@ -6,7 +6,7 @@
 #include "TestDatabases.h"
 #include "tst_paragraph_summaries_fixture.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

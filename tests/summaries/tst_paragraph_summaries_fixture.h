@@ -9,8 +9,8 @@
 
 #include "core/services/Okresy.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDate>
 

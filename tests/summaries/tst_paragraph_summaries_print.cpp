@@ -8,7 +8,7 @@
 #include "tst_paragraph_summaries_fixture.h"
 
 #include "framework/printing/SzablonyWydrukow.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "schema/creation/DaneStartowe.h"
 
 #include <QRegularExpression>

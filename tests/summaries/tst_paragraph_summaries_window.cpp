@@ -11,7 +11,7 @@
 #include "framework/printing/PokazRaport.h"
 #include "core/services/RejestrOtwieraczy.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QAbstractButton>

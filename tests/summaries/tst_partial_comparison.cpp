@@ -14,8 +14,8 @@
 #include "framework/printing/SzablonyWydrukow.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCheckBox>
 #include <QTest>

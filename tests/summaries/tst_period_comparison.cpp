@@ -15,7 +15,7 @@
 #include "framework/printing/FastReportPreview.h"
 #include "platform/report/PreviewWidget.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -13,8 +13,8 @@
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDate>
 #include <QVariant>

@@ -16,7 +16,7 @@
 #include "core/services/Konfiguracja.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QComboBox>
 #include <QLabel>

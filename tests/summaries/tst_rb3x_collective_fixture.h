@@ -12,7 +12,7 @@
 #include "core/services/Okresy.h"
 #include "core/services/WyborAdresata.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDate>
 

@@ -12,9 +12,9 @@
 #include "core/errors/ZglosBlad.h"
 #include "dmMainQV.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // profit and loss account, the changes in the unit's fund): PREV of every row of the report being
 // edited takes CURR of the same position in the unit's report of the previous year.
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QDate>
 #include <QPointer>

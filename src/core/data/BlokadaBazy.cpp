@@ -3,8 +3,8 @@
 #include "core/errors/Wyjatki.h"
 #include "core/ui/fmCzekajObliczenia.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/FileLock.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/connection/FileLock.h"
 
 #include <QApplication>
 #include <QDateTime>

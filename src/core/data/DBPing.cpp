@@ -4,7 +4,7 @@
 #include "core/errors/Wyjatki.h"
 #include "dmMainQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -5,8 +5,8 @@
 #include "core/services/TekstyKwoty.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/win/Clipboard.h"
 
 #include <QTableView>

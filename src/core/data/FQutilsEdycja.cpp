@@ -6,10 +6,10 @@
 #include "core/data/Zakladka.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/Values.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/values/Values.h"
 
 #include <QApplication>
 #include <QHeaderView>

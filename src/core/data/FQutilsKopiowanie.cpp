@@ -6,7 +6,7 @@
 #include "core/services/BramkiOkresow.h"
 #include "core/services/uTekstyFlagi.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 namespace {
 

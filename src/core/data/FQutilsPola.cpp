@@ -1,6 +1,6 @@
 #include "core/data/FQutilsPola.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <memory>
 

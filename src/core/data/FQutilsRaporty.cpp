@@ -5,7 +5,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/services/Zaokraglenia.h"
 #include "core/errors/ZglosBlad.h"
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QApplication>
 #include <QWidget>

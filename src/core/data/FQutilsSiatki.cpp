@@ -1,9 +1,9 @@
 #include "core/data/FQutilsSiatki.h"
 
 #include "core/errors/ZglosBlad.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/Values.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/values/Values.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>

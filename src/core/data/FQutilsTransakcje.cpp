@@ -4,8 +4,8 @@
 #include "core/errors/ZglosBlad.h"
 #include "dmMainQV.h"
 
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 bool JestInterbase()
 {

@@ -5,9 +5,9 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 namespace {
 

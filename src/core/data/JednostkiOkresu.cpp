@@ -1,7 +1,7 @@
 #include "JednostkiOkresu.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlText.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlText.h"
 
 #include <QHash>
 

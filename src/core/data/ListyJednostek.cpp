@@ -4,8 +4,8 @@
 #include "core/services/Okresy.h"
 #include "core/services/TypySprawozdan.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 namespace {
 

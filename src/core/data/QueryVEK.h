@@ -3,8 +3,8 @@
 // storage mode and without error handling of its own: every failure is reported with the caller's
 // routine name and message and turned into a result.
 
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 class TBladOtwarcia {
 public:

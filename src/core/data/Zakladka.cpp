@@ -2,7 +2,7 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 namespace {
 

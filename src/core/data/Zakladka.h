@@ -3,7 +3,7 @@
 // so the values of the record's key fields are kept too: the key is looked up first, the bookmark
 // is the fall-back.
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QPointer>
 #include <QString>

@@ -9,9 +9,9 @@
 #include "core/errors/ZglosBlad.h"
 #include "sqlMain.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // The global data module: the two connections to the shared database and the storage mode, fixed
 // for the run, the current state, the period and unit lists and the start tables.
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "sqlMain.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/errors/KomunikatySilnika.h"
 
 #include "core/data/dmMainQV.h"
-#include "platform/db/DbError.h"
+#include "platform/db/connection/DbError.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/errors/KomunikatySilnika.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/Wyjatki.h"
-#include "platform/db/DbError.h"
+#include "platform/db/connection/DbError.h"
 
 #include <cxxabi.h>
 #include <cstdlib>

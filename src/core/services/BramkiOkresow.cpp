@@ -3,8 +3,8 @@
 #include "core/data/MemMain.h"
 #include "Okresy.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "core/errors/BladKrytyczny.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
 #include <QFileInfo>

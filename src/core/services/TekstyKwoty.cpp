@@ -2,7 +2,7 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/services/Zaokraglenia.h"
-#include "platform/db/FloatFormat.h"
+#include "platform/db/values/FloatFormat.h"
 
 #include <QDateTime>
 #include <QLocale>

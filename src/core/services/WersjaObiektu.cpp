@@ -3,9 +3,9 @@
 #include "core/data/MemMain.h"
 #include "Okresy.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 QString WersjaObiektuNaDzien(db::Connection* baza, const QString& nazwa, const QString& rok, const QString& okres,
                              const QDate& dzien)

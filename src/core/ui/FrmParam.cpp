@@ -13,7 +13,7 @@
 #include "core/data/dmMainQV.h"
 #include "core/data/sqlMain.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCheckBox>
 #include <QSqlQuery>

@@ -2,8 +2,8 @@
 
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PokazKomunikat.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
 
 #include <QApplication>
 #include <QFrame>

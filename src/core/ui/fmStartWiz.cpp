@@ -8,8 +8,8 @@
 #include "core/data/dmMainQV.h"
 #include "core/data/sqlMain.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "IdentyfikatorUzytkownika.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 QString TabelaUzytkownikow(bool serwer)
 {

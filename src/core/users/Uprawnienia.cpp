@@ -3,7 +3,7 @@
 #include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <optional>
 

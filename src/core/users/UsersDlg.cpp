@@ -8,7 +8,7 @@
 #include "dmUser.h"
 #include "core/ui/uPomoc.h"
 
-#include "platform/db/DbError.h"
+#include "platform/db/connection/DbError.h"
 
 #include <QApplication>
 #include <QComboBox>

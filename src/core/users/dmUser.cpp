@@ -4,7 +4,7 @@
 #include "Uprawnienia.h"
 #include "core/errors/Wyjatki.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/text/PolishText.h"
 
 #include <QSet>

@@ -16,10 +16,10 @@
 #include "core/users/Uprawnienia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/DbError.h"
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/zip/Zip.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "core/ui/uPomoc.h"
 #include "framework/forms/KodKontrolny.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QEvent>

@@ -2,11 +2,11 @@
 
 #include "intake/members/UkladCzlonow.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/dbf/Dbf.h"
 
 #include <QDate>

@@ -10,7 +10,7 @@
 #include "core/ui/PokazKomunikat.h"
 #include "core/users/Poswiadczenia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "DaneExpObce.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/dbf/Dbf.h"
 #include "platform/text/Cp1250.h"
 

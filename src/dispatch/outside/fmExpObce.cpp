@@ -22,9 +22,9 @@
 #include "core/users/Uprawnienia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/dbf/Dbf.h"
 #include "platform/ui/DataGrid.h"
 

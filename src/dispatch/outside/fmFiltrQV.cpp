@@ -4,9 +4,9 @@
 #include "core/data/dmMainQV.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QBrush>

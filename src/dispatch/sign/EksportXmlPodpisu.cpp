@@ -5,10 +5,10 @@
 #include "core/services/TypySprawozdan.h"
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -16,9 +16,9 @@
 #include "core/ui/PokazKomunikat.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

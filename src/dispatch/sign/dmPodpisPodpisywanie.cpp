@@ -17,9 +17,9 @@
 #include "core/users/Uprawnienia.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/sign/XmlSignature.h"
 
 #include <QComboBox>

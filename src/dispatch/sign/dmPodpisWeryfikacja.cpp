@@ -10,8 +10,8 @@
 
 #include "mainform/MainForm.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QDir>

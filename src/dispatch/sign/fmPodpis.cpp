@@ -11,10 +11,10 @@
 #include "framework/forms/uInpWspolneQVNazwy.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QGridLayout>

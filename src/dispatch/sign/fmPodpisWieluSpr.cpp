@@ -9,9 +9,9 @@
 #include "core/ui/SzerokosciKolumn.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

@@ -18,8 +18,8 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
 #include <QScopeGuard>

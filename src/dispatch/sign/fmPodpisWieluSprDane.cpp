@@ -3,9 +3,9 @@
 #include "core/users/Uprawnienia.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QScopeGuard>
 

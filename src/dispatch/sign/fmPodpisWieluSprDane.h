@@ -4,7 +4,7 @@
 // by which reports are marked for signing or export. No widgets here: the window shows these
 // tables and calls these rules.
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QDate>
 #include <QHash>

@@ -20,9 +20,9 @@
 #include "core/ui/PokazKomunikat.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/win/RunAndWait.h"
 
 #include <QCheckBox>

@@ -20,10 +20,10 @@
 #include "core/users/Uprawnienia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

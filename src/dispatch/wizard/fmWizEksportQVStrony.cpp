@@ -6,7 +6,7 @@
 
 #include "core/ui/WizardNotebook.h"
 
-#include "platform/db/DataSource.h"
+#include "platform/db/forms/DataSource.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QButtonGroup>

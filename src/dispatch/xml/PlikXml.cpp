@@ -1,7 +1,7 @@
 #include "PlikXml.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/Values.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/values/Values.h"
 #include "platform/text/CodePoints.h"
 #include "platform/text/Quote.h"
 #include "platform/text/XmlChars.h"

@@ -7,8 +7,8 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDate>
 #include <QDir>

@@ -10,10 +10,10 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "framework/entry/FrmDaneVEKQV.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSource.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

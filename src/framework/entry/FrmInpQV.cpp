@@ -11,8 +11,8 @@
 #include "core/services/Konfiguracja.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/DropDownToolButton.h"

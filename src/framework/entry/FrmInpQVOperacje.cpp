@@ -11,8 +11,8 @@
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/uPomoc.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/MemTable.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -2,10 +2,10 @@
 
 #include "core/data/MemMain.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 

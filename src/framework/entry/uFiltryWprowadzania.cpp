@@ -5,9 +5,9 @@
 #include "framework/store/dmSprawQVPomocnicze.h"
 
 #include "core/services/BramkiOkresow.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

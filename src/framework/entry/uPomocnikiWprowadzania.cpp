@@ -8,8 +8,8 @@
 #include "core/data/dmMainQV.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"
 

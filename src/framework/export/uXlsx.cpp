@@ -9,9 +9,9 @@
 #include "core/services/Konfiguracja.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/Field.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>

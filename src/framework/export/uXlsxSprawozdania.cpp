@@ -7,8 +7,8 @@
 
 #include "core/data/MemMain.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 QString PoleMemMainZeszytu(const char* pole)
 {

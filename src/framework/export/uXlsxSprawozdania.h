@@ -2,8 +2,8 @@
 // What every entry window writes alike into a report's workbook: the "METRYKA" block of the version
 // shown, and the units of the period whose reports "Eksport wszystkich sprawozdań" walks.
 
-#include "platform/db/Connection.h"
-#include "platform/db/ResultReader.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/ResultReader.h"
 
 #include <QList>
 

@@ -5,7 +5,7 @@
 
 #include "core/services/TekstyKwoty.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

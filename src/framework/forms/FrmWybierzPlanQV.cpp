@@ -5,9 +5,9 @@
 
 #include "core/services/TypySprawozdan.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -12,8 +12,8 @@
 #include "core/users/HasloOperatora.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 
 #include "framework/forms/dmInpQV.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "framework/store/dmSprawQVPomocnicze.h"
 
 #include "core/errors/Wyjatki.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 namespace inpqv {
 

@@ -6,7 +6,7 @@
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/forms/uInpWspolneQVBiezacy.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QPlainTextEdit>
 

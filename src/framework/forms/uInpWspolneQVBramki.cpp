@@ -9,8 +9,8 @@
 #include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 bool CzyEdycjaJednostki()
 {

@@ -4,7 +4,7 @@
 #include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QHash>
 

@@ -14,8 +14,8 @@
 #include "core/services/uTekstyFlagi.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/ProgressDlg.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,8 +10,8 @@
 #include "core/services/BramkiOkresow.h"
 #include "core/services/TypySprawozdan.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QList>
 #include <QPair>

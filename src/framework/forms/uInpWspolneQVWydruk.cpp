@@ -14,8 +14,8 @@
 #include "core/services/Konfiguracja.h"
 #include "core/services/WyborAdresata.h"
 #include "core/services/Okresy.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QHash>
 

@@ -13,9 +13,9 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/services/TypySprawozdan.h"
 #include "core/ui/PokazKomunikat.h"
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDateEdit>
 #include <QLabel>

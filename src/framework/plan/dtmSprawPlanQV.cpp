@@ -14,9 +14,9 @@
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 TdtmSprawPlanQV* dtmSprawPlanQV = nullptr;
 

@@ -10,9 +10,9 @@
 #include "core/data/ListyJednostek.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataNavigator.h"
 
 #include <QButtonGroup>

@@ -13,7 +13,7 @@
 #include "core/services/Okresy.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <memory>
 

@@ -12,8 +12,8 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QCoreApplication>
 

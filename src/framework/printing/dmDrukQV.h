@@ -11,7 +11,7 @@
 // Sums ("SUM OF R1" ... in both modes) add amounts taken to the grosz: the server's NUMERIC sum,
 // in the embedded mode a sum of whole grosze. A remark that is empty never reaches a remarks band.
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QHash>
 #include <QObject>

@@ -11,7 +11,7 @@
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/WyborPliku.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QDir>

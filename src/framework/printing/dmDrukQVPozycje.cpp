@@ -8,8 +8,8 @@
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/services/BramkiOkresow.h"
 #include "core/services/TypySprawozdan.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 namespace {
 

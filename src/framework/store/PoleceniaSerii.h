@@ -2,7 +2,7 @@
 // Statements kept prepared by their text for a run of calls of the report store (the carry-over of
 // a period being opened makes the same few statements for every unit and report).
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "framework/store/SumaGroszySql.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 QString SumaGroszySql(const db::Connection& baza, const QString& kolumna)
 {

@@ -4,9 +4,9 @@
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowStream.h"
 
 QStringList KolumnyKwotTabeli(const QString& tabela)
 {

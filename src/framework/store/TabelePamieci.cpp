@@ -3,8 +3,8 @@
 #include "core/errors/Wyjatki.h"
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 namespace {
 

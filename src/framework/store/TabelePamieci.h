@@ -2,7 +2,7 @@
 // Memory tables laid out after the catalogue: the columns of a table in table order, then the fields
 // that live in memory only (JESTU, LP ...), so that a table and its memory table cannot drift apart.
 
-#include "platform/db/Field.h"
+#include "platform/db/datasets/Field.h"
 
 #include <QList>
 #include <QString>

@@ -12,8 +12,8 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/services/Konfiguracja.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QMenu>
 #include <QWidget>

@@ -14,8 +14,8 @@
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlTable.h"
 
 using sprawqv::Otworz;
 using sprawqv::Wykonaj;

@@ -13,7 +13,7 @@
 #include "core/services/Okresy.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using sprawqv::Otworz;
 using sprawqv::Wykonaj;

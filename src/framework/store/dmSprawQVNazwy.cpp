@@ -9,7 +9,7 @@
 
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/DataSource.h"
+#include "platform/db/forms/DataSource.h"
 
 using sprawqv::Otworz;
 

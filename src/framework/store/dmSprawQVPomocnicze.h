@@ -3,8 +3,8 @@
 
 #include "core/data/MemMain.h"
 #include "framework/store/PoleceniaSerii.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QVariantMap>
 

@@ -12,8 +12,8 @@
 #include "core/services/TypySprawozdan.h"
 #include "schema/everystart/CzyNieSkladowa.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QHash>
 

@@ -17,9 +17,9 @@
 
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowInserter.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowInserter.h"
+#include "platform/db/bulk/RowStream.h"
 
 
 using sprawqv::Otworz;

@@ -1,7 +1,7 @@
 #include "uBufor.h"
 
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/text/PolishText.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 // Nothing in the program fills or reads them; the scripts reach them as string lists. Assigning a
 // list to one of them replaces its lines by the other list's lines.
 
-#include "platform/db/DataSet.h"  // HostBridge.h holds guarded data-set pointers
+#include "platform/db/datasets/DataSet.h"  // HostBridge.h holds guarded data-set pointers
 #include "platform/script/HostBridge.h"
 
 #include <QStringList>

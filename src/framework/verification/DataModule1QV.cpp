@@ -14,9 +14,9 @@
 #include "schema/catalogue/Katalog.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/script/HostBridge.h"
 #include "platform/script/Interpreter.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/script/Interpreter.h"
 #include "platform/script/Value.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/script/Interpreter.h"
 
 #include <QDate>

@@ -18,8 +18,8 @@
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/uPomoc.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>

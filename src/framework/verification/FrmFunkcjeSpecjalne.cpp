@@ -6,7 +6,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "framework/verification/SiatkaJednegoPola.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -5,8 +5,8 @@
 #include "core/data/FQutilsZapytania.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlTable.h"
 
 TCofnijWBuforze::TCofnijWBuforze(TdtmUnArchQV* modul) : FModul(modul)
 {

@@ -3,7 +3,7 @@
 #include "core/data/dmMainQV.h"
 #include "core/errors/Wyjatki.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/win/Registry.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "PoleceniaLadowania.h"
 #include "WstawZKluczem.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlError>
 

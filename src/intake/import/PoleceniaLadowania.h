@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 namespace ladowanie {
 

@@ -14,9 +14,9 @@
 #include "core/services/Sciezki.h"
 #include "core/services/TypySprawozdan.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/dbf/Dbf.h"
 
 #include <QFile>

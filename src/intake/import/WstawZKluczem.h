@@ -2,7 +2,7 @@
 // An insert that gives back the key the database generated for its row: RETURNING on the server,
 // the row id in the embedded file, where the tables' generated keys are their row ids.
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 #include <QString>

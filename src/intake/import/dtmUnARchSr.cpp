@@ -4,9 +4,9 @@
 
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QHash>
 

@@ -5,9 +5,9 @@
 #include "core/data/dmMainQV.h"
 #include "framework/forms/KodKontrolny.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QRandomGenerator>
 

@@ -19,8 +19,8 @@
 #include "reports/balance/dmBilPozQV.h"
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>

@@ -13,11 +13,11 @@
 #include "core/services/Konfiguracja.h"
 #include "core/ui/PleaseWait2.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowInserter.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowInserter.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QDir>
 

@@ -11,7 +11,7 @@
 #include "core/services/BramkiOkresow.h"
 #include "core/services/TypySprawozdan.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "platform/dbf/Table.h"
 
 #include <QFileInfo>

@@ -9,8 +9,8 @@
 #include "core/data/FQutilsSprawozdania.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowInserter.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowInserter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/services/uTekstyFlagi.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

@@ -5,10 +5,10 @@
 
 #include "core/data/FQutilsKopiowanie.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
-#include "platform/db/Values.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
+#include "platform/db/values/Values.h"
 #include "platform/dbf/Table.h"
 
 #include <QDir>

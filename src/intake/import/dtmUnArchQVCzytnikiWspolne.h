@@ -5,8 +5,8 @@
 
 #include "dtmUnArchQV.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/RowInserter.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/bulk/RowInserter.h"
 #include "platform/dbf/Dbf.h"
 #include "schema/catalogue/Katalog.h"
 

@@ -9,9 +9,9 @@
 #include "core/services/TypySprawozdan.h"
 #include "core/ui/FQutilsKontrolki.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/dbf/Table.h"
 
 #include <QDir>

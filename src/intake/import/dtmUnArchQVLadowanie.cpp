@@ -15,9 +15,9 @@
 #include "schema/catalogue/Katalog.h"
 #include "schema/everystart/CzyNieSkladowa.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

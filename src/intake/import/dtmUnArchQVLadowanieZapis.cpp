@@ -15,10 +15,10 @@
 
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowInserter.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/SqlitePolishOrder.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowInserter.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/sqlite/SqlitePolishOrder.h"
 
 #include <QHash>
 #include <QSqlError>

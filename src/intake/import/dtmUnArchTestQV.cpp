@@ -15,12 +15,12 @@
 #include "core/services/TypySprawozdan.h"
 #include "core/ui/FQutilsKontrolki.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
-#include "platform/db/Values.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
+#include "platform/db/values/Values.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -2,9 +2,9 @@
 
 #include "core/ui/SzerokosciKolumn.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/Field.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QHash>

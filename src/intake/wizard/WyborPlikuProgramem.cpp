@@ -9,7 +9,7 @@
 #include "core/users/Uprawnienia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDir>
 #include <QFile>

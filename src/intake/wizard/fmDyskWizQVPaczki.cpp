@@ -12,8 +12,8 @@
 #include "core/data/dmMainQV.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>

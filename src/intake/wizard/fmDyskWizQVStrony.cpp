@@ -9,10 +9,10 @@
 #include "core/ui/WizardNotebook.h"
 #include "core/ui/uPomoc.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QButtonGroup>

@@ -3,8 +3,8 @@
 
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // dBASE tables, the members of exchange archives: a reader of dBASE III and IV tables with their
 // memo files, and a writer of dBASE III+ tables. Text is Windows-1250 in the files.
 
-#include "platform/db/DbError.h"
+#include "platform/db/connection/DbError.h"
 
 #include <QByteArray>
 #include <QDir>

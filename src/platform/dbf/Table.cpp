@@ -1,6 +1,6 @@
 #include "platform/dbf/Table.h"
 
-#include "platform/db/Values.h"
+#include "platform/db/values/Values.h"
 #include "platform/text/PolishText.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // A member table as a read-only data set: grids, filters, Locate and look-ups over its live records,
 // in the file's order or one made in memory. No index file is ever written beside the table.
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 #include "platform/dbf/Dbf.h"
 
 #include <QHash>

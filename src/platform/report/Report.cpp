@@ -3,7 +3,7 @@
 #include "Expression.h"
 #include "ReportEngine.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 namespace report {
 

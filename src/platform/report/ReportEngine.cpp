@@ -6,7 +6,7 @@
 #include "Report.h"
 #include "TextLayout.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "Operators.h"
 #include "ScriptError.h"
-#include "../db/DbError.h"
+#include "platform/db/connection/DbError.h"
 
 namespace script {
 

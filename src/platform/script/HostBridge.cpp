@@ -3,8 +3,8 @@
 #include "RunBudget.h"
 #include "ScriptError.h"
 
-#include "../db/DataSet.h"
-#include "../db/SqlQuery.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 
 #include "Value.h"
 
-#include "../db/StatementLimits.h"
+#include "platform/db/guards/StatementLimits.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "DataGridState.h"
 #include "Prompt.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/datasets/Field.h"
 
 #include <QApplication>
 #include <QHeaderView>

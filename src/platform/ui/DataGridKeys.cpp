@@ -6,7 +6,7 @@
 #include "DataGridState.h"
 #include "Prompt.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/datasets/Field.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "DataGrid.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Field.h"
 
 namespace ui {
 

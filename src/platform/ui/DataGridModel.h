@@ -2,7 +2,7 @@
 // The grid's model: the data set model with the grid's own column titles, alignments and editable
 // cells (the grid's column list decides them, not only the fields).
 
-#include "platform/db/DataSetModel.h"
+#include "platform/db/forms/DataSetModel.h"
 
 namespace ui {
 

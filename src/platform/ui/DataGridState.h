@@ -5,8 +5,8 @@
 #include "DataGridDelegate.h"
 #include "DataGridModel.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSource.h"
 
 #include <QLineEdit>
 #include <QPersistentModelIndex>

@@ -1,8 +1,8 @@
 #include "DataNavigator.h"
 
 #include "Prompt.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSource.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

@@ -1,9 +1,9 @@
 #include "FieldBinders.h"
 
 #include "Prompt.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/Field.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -13,7 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "platform/db/DataSource.h"
+#include "platform/db/forms/DataSource.h"
 
 #include <functional>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "LookupList.h"
 
 #include "Prompt.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/Field.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -4,7 +4,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

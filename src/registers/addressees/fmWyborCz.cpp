@@ -5,8 +5,8 @@
 #include "core/errors/ZglosBlad.h"
 #include "registers/OknaRejestrow.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

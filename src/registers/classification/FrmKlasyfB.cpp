@@ -10,8 +10,8 @@
 #include "core/ui/uPomoc.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 

@@ -6,10 +6,10 @@
 #include "core/services/Zegar.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 

@@ -6,7 +6,7 @@
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 #include <QObject>

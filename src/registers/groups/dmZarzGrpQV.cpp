@@ -14,8 +14,8 @@
 #include "core/services/Okresy.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QSet>

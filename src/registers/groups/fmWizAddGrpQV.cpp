@@ -12,8 +12,8 @@
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/WizardNotebook.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QCheckBox>

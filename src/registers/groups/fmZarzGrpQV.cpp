@@ -7,8 +7,8 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -14,9 +14,9 @@
 #include "mainform/MainForm.h"
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QApplication>
 #include <QDir>

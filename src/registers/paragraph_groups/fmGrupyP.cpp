@@ -12,9 +12,9 @@
 #include "core/users/Uprawnienia.h"
 #include "registers/StanRejestrow.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"

@@ -6,7 +6,7 @@
 #include "core/services/Zegar.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 namespace tabelasprczast {
 

@@ -4,7 +4,7 @@
 // insert and update sets DATAMODYFIKACJI to today. A row leaves together with the assignments the
 // clerk already removed from the working list, or not at all.
 
-#include "platform/db/SqlTable.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QList>
 

@@ -10,9 +10,9 @@
 #include "core/users/Uprawnienia.h"
 #include "registers/StanRejestrow.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/BandPanel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"

@@ -13,7 +13,7 @@
 #include "core/ui/WyborPliku.h"
 #include "registers/ZapytaniaRejestrow.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QApplication>
 #include <QDir>

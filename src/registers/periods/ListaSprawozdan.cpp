@@ -7,7 +7,7 @@
 #include "core/services/TypySprawozdan.h"
 #include "framework/store/dmSprawQV.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QHash>
 #include <QSet>

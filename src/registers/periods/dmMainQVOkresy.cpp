@@ -16,9 +16,9 @@
 #include "core/services/Okresy.h"
 #include "framework/store/dmSprawQV.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDateTime>
 #include <QHash>

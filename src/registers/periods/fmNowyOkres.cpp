@@ -15,8 +15,8 @@
 #include "core/ui/uPomoc.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSetModel.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include "core/services/Zegar.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -9,8 +9,8 @@
 #include "core/ui/SzerokosciKolumn.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinders.h"
 

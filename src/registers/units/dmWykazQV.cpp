@@ -7,7 +7,7 @@
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/SzablonyWydrukow.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 

@@ -11,8 +11,8 @@
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/WizardNotebook.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "core/data/MemMain.h"
 #include "core/services/Okresy.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QDate>
 

@@ -8,10 +8,10 @@
 #include "core/ui/FQutilsKontrolki.h"
 #include "schema/positions/UkladBilansu2018.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/Values.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/values/Values.h"
 
 #include <QDate>
 

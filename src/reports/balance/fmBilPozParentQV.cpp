@@ -2,8 +2,8 @@
 
 #include "fmBilPozQV.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSource.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "core/ui/PokazKomunikat.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/FieldBinders.h"
 #include "platform/ui/LookupList.h"
 

@@ -19,8 +19,8 @@
 #include "core/ui/uPomoc.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"
 

@@ -2,7 +2,7 @@
 // What the Rb-27S window's parts read of the current state (MemMain).
 
 #include "core/data/MemMain.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QString>
 

@@ -18,8 +18,8 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/Values.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/values/Values.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCoreApplication>

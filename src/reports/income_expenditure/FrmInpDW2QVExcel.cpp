@@ -17,7 +17,7 @@
 #include "core/ui/WyborPliku.h"
 #include "core/ui/fqExcel.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/xlsx/Session.h"
 #include "platform/xlsx/TemplateReport.h"
 

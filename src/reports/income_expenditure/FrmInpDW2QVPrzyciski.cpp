@@ -13,7 +13,7 @@
 
 #include "core/ui/uPomoc.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"

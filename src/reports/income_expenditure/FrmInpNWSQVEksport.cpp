@@ -16,7 +16,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 using namespace inpd2;

@@ -4,7 +4,7 @@
 
 #include "core/services/Konfiguracja.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "core/services/Profile.h"
 
 namespace inpd2 {

@@ -14,7 +14,7 @@
 #include "core/data/MemMain.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QPointer>
 #include <QString>

@@ -6,9 +6,9 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/ui/PokazKomunikat.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupList.h"
 

@@ -7,9 +7,9 @@
 #include "framework/forms/uInpWspolneQVOperacje.h"
 
 #include "core/errors/Wyjatki.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QPalette>

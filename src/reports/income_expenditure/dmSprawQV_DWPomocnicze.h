@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 QPointer<TdtmSprawQV_NWS> dtmSprawQV_NWS;
 

@@ -10,8 +10,8 @@
 #include "framework/printing/dmDrukQV.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 

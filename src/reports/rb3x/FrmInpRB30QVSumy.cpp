@@ -5,8 +5,8 @@
 
 #include "reports/rb3x/dmSprawQV_RB.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 void TfrmInpRB30QV::PrzeliczA()
 {

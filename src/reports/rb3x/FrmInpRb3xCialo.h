@@ -13,7 +13,7 @@
 #include "reports/rb3x/FrmInpRb3xQV.h"
 #include "reports/rb3x/ZakladkiRb3x.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QList>

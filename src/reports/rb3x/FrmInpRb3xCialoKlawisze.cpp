@@ -10,8 +10,8 @@
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupList.h"
 

@@ -6,7 +6,7 @@
 
 #include "framework/forms/uInpWspolneQV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <cmath>
 

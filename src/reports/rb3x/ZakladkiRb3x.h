@@ -3,7 +3,7 @@
 // tables, the rows of a tab found by (KOD, PAR), the control number's terms and the exact sums of a
 // section's total rows in whole grosze.
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QList>
 #include <QPair>

@@ -9,9 +9,9 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowStream.h"
 
 #include <QList>
 #include <QSet>

@@ -3,7 +3,7 @@
 
 #include "Katalog.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 namespace schema {
 

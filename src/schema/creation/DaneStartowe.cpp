@@ -1,8 +1,8 @@
 #include "DaneStartowe.h"
 
 #include "core/errors/Wyjatki.h"
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QDate>

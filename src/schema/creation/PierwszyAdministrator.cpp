@@ -4,8 +4,8 @@
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/errors/Wyjatki.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 bool BazaBezUzytkownikow(db::Connection* baza)
 {

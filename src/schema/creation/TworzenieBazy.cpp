@@ -14,8 +14,8 @@
 #include "core/errors/Wyjatki.h"
 #include "core/ui/PleaseWait.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqliteCheck.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/sqlite/SqliteCheck.h"
 
 #include <QApplication>
 #include <QSet>

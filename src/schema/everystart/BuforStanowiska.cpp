@@ -7,7 +7,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "PomocnikiKazdegoStartu.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 

@@ -6,7 +6,7 @@
 #include "schema/catalogue/Ddl.h"
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSet>
 #include <QSqlQuery>

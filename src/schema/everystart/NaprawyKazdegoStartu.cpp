@@ -9,7 +9,7 @@
 #include "core/ui/PokazKomunikat.h"
 #include "core/data/sqlMain.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDate>
 #include <QHash>

@@ -9,7 +9,7 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 
 #include "schema/creation/DaneStartowe.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

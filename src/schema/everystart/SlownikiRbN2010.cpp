@@ -4,7 +4,7 @@
 
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDate>
 #include <QSqlQuery>

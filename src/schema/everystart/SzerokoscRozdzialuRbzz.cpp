@@ -6,7 +6,7 @@
 #include "schema/ladder/PrzebudowaTabeli.h"
 #include "schema/ladder/UpgradeDATA.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "core/data/FQutilsTransakcje.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "schema/catalogue/Ddl.h"
 
 void DodajLoginUzytkownika(db::Connection* baza)

@@ -3,7 +3,7 @@
 #include "core/data/JednostkiOkresu.h"
 #include "core/services/Okresy.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDate>
 #include <QSqlQuery>

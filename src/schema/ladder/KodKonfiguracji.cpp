@@ -1,6 +1,6 @@
 #include "KodKonfiguracji.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 

@@ -3,8 +3,8 @@
 #include "KrokiDrabiny.h"
 #include "PrzebudowaTabeli.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlitePolishOrder.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/sqlite/SqlitePolishOrder.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 
 #include "KrokiDrabinyWspolne.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "KolumnyTabelSprawozdan.h"
 #include "KrokiDrabinyWspolne.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace drabina;
 

@@ -14,7 +14,7 @@
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace drabina;
 

@@ -5,7 +5,7 @@
 
 #include "UpdateData_dm.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 namespace drabina {
 

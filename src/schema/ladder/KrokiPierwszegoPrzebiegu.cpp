@@ -5,7 +5,7 @@
 #include "KrokiDrabiny.h"
 #include "KrokiDrabinyWspolne.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDate>
 

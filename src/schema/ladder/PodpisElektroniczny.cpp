@@ -11,7 +11,7 @@
 
 #include "dmHWutils.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace drabina;
 

@@ -2,7 +2,7 @@
 
 #include "PrzerwanieAktualizacji.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "schema/catalogue/Ddl.h"
 
 #include <QSqlQuery>

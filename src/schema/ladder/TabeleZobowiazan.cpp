@@ -8,7 +8,7 @@
 #include "KrokiDrabinyWspolne.h"
 #include "PrzerwanieAktualizacji.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace drabina;
 

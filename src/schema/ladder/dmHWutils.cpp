@@ -3,7 +3,7 @@
 #include "PrzebudowaTabeli.h"
 #include "PrzerwanieAktualizacji.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 #include "schema/catalogue/Ddl.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 
 #include "core/errors/ZglosBlad.h"
 #include <QHash>
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace slowniki;
 

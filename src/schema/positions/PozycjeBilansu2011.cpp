@@ -5,7 +5,7 @@
 #include "SlownikiPozycji.h"
 
 #include "core/ui/PokazKomunikat.h"
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace slowniki;
 

@@ -5,7 +5,7 @@
 #include "SlownikiPozycji.h"
 
 #include "core/errors/Wyjatki.h"
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDir>
 #include <QFile>

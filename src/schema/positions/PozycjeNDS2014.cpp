@@ -5,7 +5,7 @@
 #include "SlownikiPozycji.h"
 #include "schema/creation/WersjaBazy.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace slowniki;
 

@@ -4,7 +4,7 @@
 #include "KrokiPozycji.h"
 #include "SlownikiPozycji.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace slowniki;
 

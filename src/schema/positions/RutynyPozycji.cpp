@@ -4,7 +4,7 @@
 #include "KrokiPozycji.h"
 
 #include "core/errors/BladKrytyczny.h"
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QDir>
 

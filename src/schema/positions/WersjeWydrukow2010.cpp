@@ -6,7 +6,7 @@
 #include "schema/ladder/UpdateData_dm.h"
 
 #include "core/errors/ZglosBlad.h"
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 using namespace slowniki;
 

@@ -6,7 +6,7 @@
 #include "RegulyKrokow.h"
 #include "RegulySlownika.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #include "RegulySlownika.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QApplication>
 #include <QProgressDialog>

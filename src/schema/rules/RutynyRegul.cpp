@@ -3,7 +3,7 @@
 #include "RegulyKrokow.h"
 #include "schema/creation/WersjaBazy.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 namespace {
 

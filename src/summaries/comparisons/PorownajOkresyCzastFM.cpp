@@ -8,9 +8,9 @@
 #include "core/ui/PokazKomunikat.h"
 #include "core/ui/SzybkieSzukanieFM.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>

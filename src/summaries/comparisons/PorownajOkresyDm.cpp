@@ -12,10 +12,10 @@
 #include "framework/printing/RejestrujFunkcjeFR.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/text/PolishText.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 TPorownajOkresyQVdtm::TPorownajOkresyQVdtm(QObject* owner) : TPorownajOkresyBazowa(owner)
 {

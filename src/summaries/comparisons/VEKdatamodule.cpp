@@ -2,7 +2,7 @@
 
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 TDataModuleVEK::TDataModuleVEK(QObject* owner) : QObject(owner)
 {

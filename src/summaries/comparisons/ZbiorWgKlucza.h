@@ -6,7 +6,7 @@
 // through these links. Records of one master are best added one after another: the group is then
 // a stretch of the table's records.
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QHash>
 #include <QVector>

@@ -15,9 +15,9 @@
 #include "framework/printing/WczytajSzablonWydruku.h"
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/text/PolishText.h"
 #include "platform/ui/DataGrid.h"

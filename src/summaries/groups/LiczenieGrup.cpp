@@ -4,9 +4,9 @@
 
 #include "reports/rb3x/WyszczegolnienieRb3x.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/bulk/RowStream.h"
 
 #include <QRegularExpression>
 

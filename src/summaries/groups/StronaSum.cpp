@@ -1,7 +1,7 @@
 #include "StronaSum.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowStream.h"
 #include "summaries/groups/TabelaJednostek.h"
 #include "summaries/groups/ZbiorWierszy.h"
 

@@ -6,7 +6,7 @@
 #include "core/services/Kwota.h"
 #include "summaries/groups/TabelaJednostek.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/datasets/Field.h"
 
 #include <QHash>
 #include <QString>

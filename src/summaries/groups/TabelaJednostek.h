@@ -5,7 +5,7 @@
 // and makes records of them only for what it shows. Without a master, or when not told otherwise,
 // that is every row; linked to the sums by IDPOZ, the rows of the sum the master shows.
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <functional>
 #include <vector>

@@ -6,9 +6,9 @@
 #include "core/data/MemMain.h"
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QHash>
 

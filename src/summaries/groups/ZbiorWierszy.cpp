@@ -1,6 +1,6 @@
 #include "ZbiorWierszy.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 TZbiorWierszy::TZbiorWierszy(std::vector<db::FieldDef> pola, std::vector<db::RecordPtr> wiersze, QObject* parent)
     : db::DataSet(parent), m_pola(std::move(pola)), m_wiersze(std::move(wiersze))

@@ -2,7 +2,7 @@
 // Rows prepared in memory and offered as a read-only data set, so that a memory table takes them
 // in one pass (db::MemTable::AppendRecordsFrom) instead of one post per row.
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "core/services/RejestrOtwieraczy.h"
 #include "core/services/TekstyKwoty.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>

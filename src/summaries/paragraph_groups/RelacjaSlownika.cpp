@@ -1,7 +1,7 @@
 #include "RelacjaSlownika.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Field.h"
 
 TRelacjaSlownika::TRelacjaSlownika(db::DataSet* tabela) : m_tabela(tabela) {}
 

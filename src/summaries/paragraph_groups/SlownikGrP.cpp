@@ -1,9 +1,9 @@
 #include "SlownikGrP.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 namespace slownikgrp {
 

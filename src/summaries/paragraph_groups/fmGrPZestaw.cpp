@@ -11,8 +11,8 @@
 #include "core/data/dmMainQV.h"
 #include "core/services/TekstyKwoty.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/win/Registry.h"
 
 #include <QApplication>

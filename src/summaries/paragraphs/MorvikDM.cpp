@@ -14,10 +14,10 @@
 #include "core/services/Okresy.h"
 #include "core/ui/PleaseWait2.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -4,7 +4,7 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 namespace morvik_do_schowka_dr {
 

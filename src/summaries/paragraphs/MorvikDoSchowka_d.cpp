@@ -9,8 +9,8 @@
 #include "core/ui/PleaseWait2.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/win/Clipboard.h"
 
 #include <QApplication>

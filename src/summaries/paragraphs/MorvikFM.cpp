@@ -13,9 +13,9 @@
 #include "core/ui/SzerokosciKolumn.h"
 #include "core/ui/SzybkieSzukanieFM.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

@@ -14,8 +14,8 @@
 #include "core/ui/WyborPliku.h"
 #include "core/ui/fqExcel.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/xlsx/Session.h"
 
 #include <QApplication>

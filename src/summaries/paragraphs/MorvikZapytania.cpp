@@ -1,9 +1,9 @@
 #include "MorvikZapytania.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 namespace morvik_zapytania {
 

@@ -8,9 +8,9 @@
 #include "core/data/dmMainQV.h"
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/DbError.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 namespace RBZestaw3xQVPomocnicze {
 

@@ -4,7 +4,7 @@
 
 #include "core/services/TypySprawozdan.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QStringList>
 

@@ -21,8 +21,8 @@
 #include "core/services/WyborAdresata.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "platform/db/ResultReader.h"
-#include "platform/db/RowInserter.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlText.h"
-#include "platform/db/Values.h"
+#include "platform/db/datasets/ResultReader.h"
+#include "platform/db/bulk/RowInserter.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlText.h"
+#include "platform/db/values/Values.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

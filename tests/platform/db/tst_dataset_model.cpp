@@ -3,9 +3,9 @@
 // unique keys of memory tables as edits and deletes change them.
 
 #include "TestMain.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

@@ -2,8 +2,8 @@
 // cell and what typing into it stores.
 
 #include "TestMain.h"
-#include "platform/db/FloatFormat.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/values/FloatFormat.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QTest>
 

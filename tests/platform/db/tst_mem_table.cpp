@@ -2,8 +2,8 @@
 // filters, bookmarks, master-detail, calculated fields, and a grid editing through the model.
 
 #include "TestMain.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QSignalSpy>
 #include <QTest>

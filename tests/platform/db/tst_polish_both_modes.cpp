@@ -5,7 +5,7 @@
 #include "PolishCases.h"
 #include "TestDatabases.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

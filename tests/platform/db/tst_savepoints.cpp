@@ -6,7 +6,7 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

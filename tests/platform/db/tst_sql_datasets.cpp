@@ -3,9 +3,9 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "platform/db/RowInserter.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/bulk/RowInserter.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 #include "TestMain.h"
 #include "TestDatabases.h"
 
-#include "platform/db/SqlitePolishOrder.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/sqlite/SqlitePolishOrder.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Data of the report tests and benchmark: chapter sums (frSumD) over paragraph rows (frD).
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QFile>
 #include <QList>

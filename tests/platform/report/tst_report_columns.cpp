@@ -4,7 +4,7 @@
 
 #include "TestMain.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 

@@ -3,7 +3,7 @@
 
 #include "TestMain.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextLayout.h"
 

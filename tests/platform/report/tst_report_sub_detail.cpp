@@ -5,7 +5,7 @@
 #include "ReportFixtures.h"
 #include "TestMain.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 

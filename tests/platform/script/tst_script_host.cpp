@@ -4,9 +4,9 @@
 
 #include "TestMain.h"
 #include "TestDatabases.h"
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/script/HostBridge.h"
 #include "platform/script/Interpreter.h"
 

@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "PolishCases.h"
 
-#include "platform/db/SqlitePolish.h"
+#include "platform/db/sqlite/SqlitePolish.h"
 #include "platform/text/PolishText.h"
 
 #include <QSqlDatabase>

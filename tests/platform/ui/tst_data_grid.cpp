@@ -4,9 +4,9 @@
 #include "ScriptedResponder.h"
 #include "TestMain.h"
 #include "core/errors/ZglosBlad.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // writing the chosen code into the bound record, and leaving it alone on Esc.
 
 #include "TestMain.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSetModel.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/LookupList.h"
 #include "platform/ui/Prompt.h"
 

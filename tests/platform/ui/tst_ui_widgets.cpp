@@ -2,8 +2,8 @@
 // delete, the band that a handler may keep open, and the field binders writing typed text back.
 
 #include "TestMain.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/BandPanel.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/DropDownToolButton.h"

@@ -10,8 +10,8 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/text/Quote.h"
 #include "platform/xml/Reader.h"
 

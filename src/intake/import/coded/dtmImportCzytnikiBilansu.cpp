@@ -8,8 +8,8 @@
 #include "dtmImportWiersz.h"
 #include "intake/import/dtmUnARchSr.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/xml/Element.h"
 
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 
 #include "core/data/dmMainQV.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -4,8 +4,8 @@
 
 #include "schema/catalogue/Katalog.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/RowInserter.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowInserter.h"
 
 #include <QSet>
 #include <QSqlQuery>

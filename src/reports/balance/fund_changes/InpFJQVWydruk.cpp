@@ -6,7 +6,7 @@
 
 #include "core/data/FQutilsSprawozdania.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 db::MemTable* TFrmInpFJQV::WierszeWydruku() const

@@ -9,10 +9,10 @@
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/db/SqlTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/datasets/SqlTable.h"
 #include "platform/report/Report.h"
 
 #include <QDate>

@@ -11,10 +11,10 @@
 
 #include "schema/positions/DrzewoPozycji.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/Param.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/Param.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 namespace {
 

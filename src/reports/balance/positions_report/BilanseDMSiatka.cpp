@@ -6,7 +6,7 @@
 #include "core/data/FQutilsEdycja.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

@@ -10,9 +10,9 @@
 #include "schema/positions/DrzewoPozycji.h"
 #include "schema/positions/UkladBilansu2018.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QSet>
 

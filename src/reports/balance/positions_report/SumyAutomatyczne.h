@@ -3,7 +3,7 @@
 // report's rows held by position while a pass writes its parents, and a scope that writes rows
 // without the data set's edit and post handlers.
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QHash>
 #include <QList>

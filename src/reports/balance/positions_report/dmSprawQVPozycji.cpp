@@ -5,7 +5,7 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/connection/Connection.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/services/Konfiguracja.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"

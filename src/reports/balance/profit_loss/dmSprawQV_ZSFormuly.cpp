@@ -7,7 +7,7 @@
 #include "core/services/BramkiOkresow.h"
 #include "core/services/Okresy.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QDate>
 

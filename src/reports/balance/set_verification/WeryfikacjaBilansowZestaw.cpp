@@ -12,9 +12,9 @@
 #include "core/ui/PokazKomunikat.h"
 #include "framework/verification/FrmBledyQV.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/text/PolishText.h"
 #include "platform/ui/DataGrid.h"
 

@@ -20,9 +20,9 @@
 #include "framework/printing/dmDrukQV.h"
 #include "framework/verification/DataModule1QV.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>

@@ -14,9 +14,9 @@
 #include "core/services/UslugiPozycji.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QDate>

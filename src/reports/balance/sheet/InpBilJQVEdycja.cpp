@@ -19,8 +19,8 @@
 #include "core/services/RejestrOtwieraczy.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
 

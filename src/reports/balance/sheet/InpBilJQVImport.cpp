@@ -15,8 +15,8 @@
 #include "core/ui/PleaseWait.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 namespace {
 

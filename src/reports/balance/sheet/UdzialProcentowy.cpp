@@ -1,7 +1,7 @@
 #include "reports/balance/sheet/UdzialProcentowy.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/forms/DataSource.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>

@@ -10,10 +10,10 @@
 #include "core/data/MemMain.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 TdtmSprawQV_Bil* dtmSprawQV_Bil = nullptr;
 

@@ -14,7 +14,7 @@
 
 #include "core/errors/Wyjatki.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"

@@ -16,7 +16,7 @@
 #include "core/services/WyborAdresata.h"
 #include "core/ui/FQutilsKontrolki.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 namespace {

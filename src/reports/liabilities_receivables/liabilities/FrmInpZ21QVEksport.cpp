@@ -11,7 +11,7 @@
 
 #include "core/data/MemMain.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

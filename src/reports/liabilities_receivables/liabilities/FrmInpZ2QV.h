@@ -5,7 +5,7 @@
 
 #include "reports/liabilities_receivables/liabilities/FrmInpZNPrzed2008QV.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QList>
 #include <QPointer>

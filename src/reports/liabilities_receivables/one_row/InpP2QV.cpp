@@ -11,7 +11,7 @@
 
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/FieldBinders.h"
 
 #include <QEvent>

@@ -12,7 +12,7 @@
 #include "core/services/WyborAdresata.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 #include <QAction>

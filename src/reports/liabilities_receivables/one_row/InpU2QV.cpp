@@ -8,7 +8,7 @@
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/FieldBinders.h"
 
 #include <QFormLayout>

@@ -13,8 +13,8 @@
 #include "core/ui/PokazKomunikat.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/FieldBinders.h"

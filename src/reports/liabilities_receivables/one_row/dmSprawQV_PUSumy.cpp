@@ -9,10 +9,10 @@
 
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowStream.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <array>
 

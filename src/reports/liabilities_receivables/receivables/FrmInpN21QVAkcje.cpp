@@ -14,7 +14,7 @@
 #include "core/services/WersjaObiektu.h"
 #include "core/services/WyborAdresata.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

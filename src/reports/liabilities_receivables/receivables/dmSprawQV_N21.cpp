@@ -15,11 +15,11 @@
 #include "core/services/Okresy.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/RowInserter.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowInserter.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <cmath>
 

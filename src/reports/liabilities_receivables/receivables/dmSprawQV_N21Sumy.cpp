@@ -7,8 +7,8 @@
 
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QList>
 #include <QVector>

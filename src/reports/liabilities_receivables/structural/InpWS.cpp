@@ -20,8 +20,8 @@
 #include "core/ui/uPomoc.h"
 #include "core/users/Uprawnienia.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/DropDownToolButton.h"

@@ -15,8 +15,8 @@
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QComboBox>

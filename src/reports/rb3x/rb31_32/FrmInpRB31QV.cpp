@@ -16,7 +16,7 @@
 #include "core/services/Profile.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QEvent>
 

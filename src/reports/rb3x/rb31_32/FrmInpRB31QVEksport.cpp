@@ -6,7 +6,7 @@
 #include "framework/export/uXlsx.h"
 #include "framework/printing/dmDrukQV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 QStringList TfrmInpRB31QV::ZbioryWydruku()

@@ -3,7 +3,7 @@
 
 #include "reports/rb3x/rb31_32/FrmInpRB31QV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QLineEdit>
 

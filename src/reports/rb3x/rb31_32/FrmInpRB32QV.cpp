@@ -12,7 +12,7 @@
 
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <QLineEdit>
 

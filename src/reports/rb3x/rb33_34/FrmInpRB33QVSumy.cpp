@@ -3,7 +3,7 @@
 
 #include "reports/rb3x/rb33_34/FrmInpRB33QV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 
 void TfrmInpRB33QV::PrzeliczA()
 {

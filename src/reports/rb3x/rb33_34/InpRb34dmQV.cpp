@@ -7,8 +7,8 @@
 #include "core/data/dmMainQV.h"
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 TdtmInpRB34QV* dtmInpRB34QV = nullptr;

@@ -9,8 +9,8 @@
 #include "framework/export/uXlsx.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 
 #include <QTabBar>
 

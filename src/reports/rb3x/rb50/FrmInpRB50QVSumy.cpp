@@ -17,7 +17,7 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupList.h"
 

@@ -2,7 +2,7 @@
 
 #include "reports/rb3x/ZakladkiRb3x.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 namespace rb50 {
 

@@ -12,9 +12,9 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowStream.h"
 
 #include <QDate>
 #include <QSqlError>

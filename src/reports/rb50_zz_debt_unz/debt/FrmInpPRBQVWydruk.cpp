@@ -12,8 +12,8 @@
 #include "core/services/WyborAdresata.h"
 #include "mainform/MainForm.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "framework/export/uXlsx.h"
 #include "framework/forms/uInpWspolneQV.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataNavigator.h"
 
 #include <QPushButton>

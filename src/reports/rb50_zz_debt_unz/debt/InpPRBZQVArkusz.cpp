@@ -6,7 +6,7 @@
 
 #include "framework/export/uXlsx.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 void TfrmInpPRBZQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)

@@ -9,9 +9,9 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 TdtmSprawQV_PRB* dtmSprawQV_PRB = nullptr;
 

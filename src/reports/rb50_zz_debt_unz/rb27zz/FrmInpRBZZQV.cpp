@@ -25,9 +25,9 @@
 #include "core/services/BramkiOkresow.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/DbError.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HeadingBand.h"
 #include "platform/ui/DataNavigator.h"

@@ -13,8 +13,8 @@
 #include "core/services/WyborAdresata.h"
 #include "core/ui/FQutilsKontrolki.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/report/Report.h"
 
 namespace {

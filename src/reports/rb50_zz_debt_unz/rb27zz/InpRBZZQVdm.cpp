@@ -14,10 +14,10 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/DbError.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 // What the Rb-27ZZ window, its grids and its supplementary module say and read alike.
 
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Field.h"
 
 #include <QString>
 #include <QStringList>

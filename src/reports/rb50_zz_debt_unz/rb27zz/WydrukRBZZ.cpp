@@ -5,8 +5,8 @@
 
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
 
 namespace rbzz {

@@ -1,6 +1,6 @@
 #include "reports/rb50_zz_debt_unz/unz/SumyDrzewaUNZ.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "framework/entry/PasekPrzyciskow.h"
 #include "core/services/BramkiOkresow.h"
 
-#include "platform/db/MemTable.h"
+#include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/store/TabelePamieci.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/MemTable.h"
 
 #include <vector>
 

@@ -1,0 +1,189 @@
+#include "platform/db/bulk/RowInserter.h"
+
+#include "platform/db/bulk/BoundValue.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/SqlText.h"
+#include "platform/db/sqlite/SqlitePolish.h"
+#include "platform/db/values/Values.h"
+
+#include <QSqlError>
+#include <QStringEncoder>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// A text the engine's own UTF-16 reading would take otherwise than the UTF-8 encoder: an unpaired
+// surrogate (the engine joins it with the next unit, the encoder replaces it).
+bool hasSurrogate(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isSurrogate())
+            return true;
+    return false;
+}
+
+} // namespace
+
+RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connection(connection), m_sql(sql)
+{
+    const sqltext::Positional positional = sqltext::toPositional(sql);
+    m_positionalSql = positional.sql;
+    m_names = sqltext::parameterNames(sql);
+    for (int i = 0; i < m_names.size(); ++i)
+        m_indexOf.insert(m_names[i].toCaseFolded(), i);
+    for (const QString& name : positional.order)
+        m_parameterOf.push_back(indexOf(name));
+    m_values.resize(m_names.size());
+    m_given.assign(size_t(m_names.size()), false);
+    m_changed.assign(size_t(m_names.size()), true);
+    m_texts.resize(m_parameterOf.size());
+}
+
+int RowInserter::indexOf(const QString& name) const
+{
+    return m_indexOf.value(name.toCaseFolded(), -1);
+}
+
+void RowInserter::setValue(int parameter, const QVariant& value)
+{
+    if (parameter < 0 || parameter >= m_values.size())
+        throw Error(QStringLiteral("Parameter index out of range"));
+    const size_t p = size_t(parameter);
+    if (m_given[p] && sameBoundValue(m_values[parameter], value))
+        return;
+    m_values[parameter] = value;
+    m_given[p] = true;
+    m_changed[p] = true;
+}
+
+void RowInserter::prepare()
+{
+    if (!m_connection || !m_connection->isOpen())
+        throw Error(QStringLiteral("no open database"));
+    m_prepared = false;
+    m_statement.finalize();
+    m_query = QSqlQuery();
+    sqlite3* handle = m_connection->engine() == Engine::Sqlite ? sqliteHandle(m_connection->database()) : nullptr;
+    if (handle) {
+        if (!m_statement.prepare(m_connection, handle, m_positionalSql.toUtf8()))
+            Connection::throwError(m_statement.lastError(), m_sql, m_connection->subject());
+        if (sqlite3_bind_parameter_count(m_statement.get()) != int(m_parameterOf.size())) {
+            m_statement.finalize();
+            Connection::throwError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError),
+                                   m_sql, m_connection->subject());
+        }
+    } else {
+        m_query = QSqlQuery(m_connection->database());
+        if (!m_query.prepare(m_positionalSql))
+            Connection::throwError(m_query.lastError(), m_sql, m_connection->subject());
+    }
+    // A new statement holds no value yet.
+    m_changed.assign(m_changed.size(), true);
+    m_prepared = true;
+    m_preparedOn = m_connection->preparedStamp();
+}
+
+void RowInserter::exec()
+{
+    // A server statement prepared under another transaction is prepared again, and any statement
+    // of an earlier opening of the connection (its database handle is gone).
+    const bool fresh = !m_prepared || m_preparedOn != m_connection->preparedStamp();
+    if (fresh)
+        prepare();
+    for (const int p : m_parameterOf)
+        if (!m_given[size_t(p)])
+            throw Error(QStringLiteral("No value for parameter '%1'").arg(m_names[p]));
+    if (m_statement.get())
+        execSqlite();
+    else
+        execQuery();
+    m_connection->statementRanOutsideTransaction();
+}
+
+void RowInserter::fail(const QSqlError& error)
+{
+    // A failed run may leave the statement unusable: the next one prepares it again.
+    m_prepared = false;
+    Connection::throwError(error, m_sql, m_connection->subject());
+}
+
+void RowInserter::execQuery()
+{
+    for (int i = 0; i < int(m_parameterOf.size()); ++i) {
+        const int p = m_parameterOf[size_t(i)];
+        if (m_changed[size_t(p)])
+            m_query.bindValue(i, m_connection->toEngineValue(m_values[p]));
+    }
+    // Only now: a parameter named twice is bound at each of its places.
+    for (const int p : m_parameterOf)
+        m_changed[size_t(p)] = false;
+    if (!m_query.exec())
+        fail(m_query.lastError());
+}
+
+void RowInserter::execSqlite()
+{
+    sqlite3_stmt* statement = m_statement.get();
+    for (int i = 0; i < int(m_parameterOf.size()); ++i) {
+        const int p = m_parameterOf[size_t(i)];
+        if (!m_changed[size_t(p)])
+            continue;
+        const int rc = bindSqlite(i + 1, m_connection->toEngineValue(m_values[p]));
+        if (rc != SQLITE_OK) {
+            m_statement.setEngineError(QStringLiteral("Unable to bind parameters"), rc, QSqlError::StatementError);
+            fail(m_statement.lastError());
+        }
+    }
+    // Only now: a parameter named twice is bound at each of its places.
+    for (const int p : m_parameterOf)
+        m_changed[size_t(p)] = false;
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        m_statement.setEngineError(QStringLiteral("Unable to fetch row"), rc, QSqlError::ConnectionError);
+        sqlite3_reset(statement);
+        fail(m_statement.lastError());
+    }
+    sqlite3_reset(statement);
+}
+
+int RowInserter::bindSqlite(int placeholder, const QVariant& value)
+{
+    sqlite3_stmt* statement = m_statement.get();
+    // The SQL driver's rules, type by type.
+    if (values::isNull(value) || (value.metaType().id() == QMetaType::QUuid && value.value<QUuid>().isNull()))
+        return sqlite3_bind_null(statement, placeholder);
+    switch (value.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
+        return sqlite3_bind_blob(statement, placeholder, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(statement, placeholder, value.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(statement, placeholder, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(statement, placeholder, value.toLongLong());
+    case QMetaType::QString: return bindText(placeholder, *static_cast<const QString*>(value.constData()));
+    default: return bindText(placeholder, value.toString());
+    }
+}
+
+int RowInserter::bindText(int placeholder, const QString& text)
+{
+    sqlite3_stmt* statement = m_statement.get();
+    if (hasSurrogate(text))
+        return sqlite3_bind_text16(statement, placeholder, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    // Written into the placeholder's own buffer, which the statement reads until the next binding
+    // there: neither the engine's copy of the text nor a new buffer for every value.
+    QByteArray& buffer = m_texts[size_t(placeholder - 1)];
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    buffer.resize(utf8.requiredSpace(text.size()));
+    buffer.resize(utf8.appendToBuffer(buffer.data(), text) - buffer.constData());
+    // A pointer of no text would bind NULL: an empty text stays an empty text.
+    return sqlite3_bind_text(statement, placeholder, buffer.isEmpty() ? "" : buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+}
+
+} // namespace db

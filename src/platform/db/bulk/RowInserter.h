@@ -1,0 +1,67 @@
+#pragma once
+// One data statement run many times in a row, as when a version's rows are written in one
+// transaction: prepared on its first run, each run binds only the values that changed since the
+// one before, and no count of affected rows is asked for (on the server that is a round trip of
+// its own for every row). Parameters are named as in a query (":NAME", a name used twice takes one
+// value); the text has no macros.
+//
+// On SQLite the statement runs on the engine's own handle: the SQL driver would bind every value
+// again on every run, each text converted from UTF-16 once more. A value is bound there exactly as
+// the driver binds it, so every column stores the same as through the driver, and failures read as
+// the driver's do.
+
+#include "platform/db/connection/Connection.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/sqlite/SqliteStatement.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+namespace db {
+
+class RowInserter {
+public:
+    RowInserter(Connection* connection, const QString& sql);
+
+    // The parameter names in the order of their first appearance.
+    const QStringList& parameterNames() const { return m_names; }
+    // The index of a parameter (names compared case-insensitively); -1 when the text has none.
+    int indexOf(const QString& name) const;
+    void setValue(int parameter, const QVariant& value);
+    // Runs the statement; a failure, or a parameter never given a value, throws db::Error
+    // (db::KeyViolation when a primary key or unique index refused the row).
+    void exec();
+
+private:
+    void prepare();
+    void execQuery();
+    void execSqlite();
+    // Binds a value given by toEngineValue to the "?" numbered placeholder (from 1) as the SQL
+    // driver binds it; the engine's code.
+    int bindSqlite(int placeholder, const QVariant& value);
+    int bindText(int placeholder, const QString& text);
+    [[noreturn]] void fail(const QSqlError& error);
+
+    Connection* m_connection;
+    QString m_sql;
+    QString m_positionalSql;
+    QStringList m_names;
+    QHash<QString, int> m_indexOf;    // by the case-folded name
+    std::vector<int> m_parameterOf;   // the parameter bound to each "?"
+    QVariantList m_values;
+    std::vector<bool> m_given;
+    // The parameters whose value the statement does not hold yet.
+    std::vector<bool> m_changed;
+    QSqlQuery m_query;
+    // SQLite: each "?"'s text as UTF-8, as the statement holds it (the statement ends first).
+    std::vector<QByteArray> m_texts;
+    SqliteStatement m_statement;
+    bool m_prepared = false;
+    Connection::PreparedStamp m_preparedOn;
+};
+
+} // namespace db

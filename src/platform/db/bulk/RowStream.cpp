@@ -1,0 +1,180 @@
+#include "platform/db/bulk/RowStream.h"
+
+#include "platform/db/connection/Connection.h"
+#include "platform/db/values/FixedText.h"
+#include "platform/db/datasets/ResultReader.h"
+#include "platform/db/datasets/SqlText.h"
+#include "platform/db/sqlite/SqlitePolish.h"
+#include "platform/db/values/Values.h"
+
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace db {
+
+RowStream::RowStream(Connection* connection, const QString& sql, const QVariantMap& parameters) : m_sql(sql)
+{
+    if (!connection || !connection->isOpen())
+        throw Error(QStringLiteral("no open database"));
+    m_subject = connection->subject();
+    const sqltext::Positional positional = sqltext::toPositional(sql);
+    QVariantList values;
+    for (const QString& name : positional.order) {
+        auto it = parameters.constBegin();
+        while (it != parameters.constEnd() && it.key().compare(name, Qt::CaseInsensitive) != 0)
+            ++it;
+        if (it == parameters.constEnd())
+            throw Error(QStringLiteral("No value for parameter '%1'").arg(name));
+        values << connection->toEngineValue(it.value());
+    }
+    sqlite3* handle = connection->engine() == Engine::Sqlite ? sqliteHandle(connection->database()) : nullptr;
+    if (handle)
+        prepareSqlite(handle, connection->engineSql(positional.sql), values);
+    else
+        prepareQuery(connection, positional.sql, values);
+}
+
+RowStream::~RowStream()
+{
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+    // The server keeps a select's own transaction open while its statement is active.
+    if (m_query.isActive())
+        m_query.finish();
+}
+
+void RowStream::prepareQuery(Connection* connection, const QString& sql, const QVariantList& values)
+{
+    m_query = QSqlQuery(connection->database());
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        Connection::throwError(m_query.lastError(), m_sql, m_subject);
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, values[i]);
+    if (!m_query.exec())
+        Connection::throwError(m_query.lastError(), m_sql, m_subject);
+    for (const FieldDef& def : describeColumns(m_query, connection, sql)) {
+        m_names << def.name;
+        m_padded.push_back(def.padded);
+    }
+}
+
+Error RowStream::sqliteError(int code, const QString& what) const
+{
+    const QString engineText = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    Error e(QStringLiteral("%1: %2: %3").arg(m_sql, what, engineText), code, QString::number(code));
+    e.setSubject(m_subject);
+    Connection::classifyFault(e, engineText);
+    return e;
+}
+
+void RowStream::prepareSqlite(sqlite3* handle, const QString& sql, const QVariantList& values)
+{
+    m_handle = handle;
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()) + 1, &m_statement, &tail);
+    if (rc != SQLITE_OK)
+        throw sqliteError(rc, QStringLiteral("Unable to execute statement"));
+    if (tail && !QByteArray(tail).trimmed().isEmpty())
+        throw Error(QStringLiteral("%1: Unable to execute multiple statements at a time").arg(m_sql));
+    // The values are bound as the SQL driver binds them, so the same rows are selected.
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+        const QVariant& v = values[i];
+        if (values::isNull(v)) {
+            rc = sqlite3_bind_null(m_statement, i + 1);
+            continue;
+        }
+        switch (v.metaType().id()) {
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool: rc = sqlite3_bind_int(m_statement, i + 1, v.toInt()); break;
+        case QMetaType::Double: rc = sqlite3_bind_double(m_statement, i + 1, v.toDouble()); break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong: rc = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong()); break;
+        default: {
+            const QString s = v.toString();
+            rc = sqlite3_bind_text16(m_statement, i + 1, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw sqliteError(rc, QStringLiteral("Unable to bind parameters"));
+    if (sqlite3_bind_parameter_count(m_statement) != values.size())
+        throw Error(QStringLiteral("%1: Parameter count mismatch").arg(m_sql));
+    const int columns = sqlite3_column_count(m_statement);
+    for (int i = 0; i < columns; ++i) {
+        // A column is named as the driver names it: without quotes and without its table.
+        QString name = QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(QLatin1Char('"'));
+        m_names << name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+        m_padded.push_back(false);
+    }
+}
+
+bool RowStream::next()
+{
+    if (m_statement) {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw sqliteError(rc, QStringLiteral("Unable to fetch row"));
+    }
+    if (m_query.next())
+        return true;
+    if (m_query.lastError().isValid())
+        Connection::throwError(m_query.lastError(), m_sql, m_subject);
+    return false;
+}
+
+QVariant RowStream::value(int column) const
+{
+    if (m_statement) {
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_statement, column));
+        case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB: {
+            const char* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+            return QVariant(QByteArray(data, sqlite3_column_bytes(m_statement, column)));
+        }
+        default: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)));
+        }
+        }
+    }
+    QVariant v = m_query.value(column);
+    if (m_padded[size_t(column)] && !values::isNull(v))
+        return withoutPadding(v.toString());
+    return v;
+}
+
+bool RowStream::isNull(int column) const
+{
+    if (m_statement)
+        return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    return value(column).isNull();
+}
+
+bool RowStream::sqliteText(int column, QByteArrayView* utf8) const
+{
+    if (!m_statement)
+        return false;
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL: *utf8 = QByteArrayView(); return true;
+    case SQLITE_TEXT:
+        *utf8 = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)), sqlite3_column_bytes(m_statement, column));
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace db

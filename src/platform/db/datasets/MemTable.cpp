@@ -1,0 +1,354 @@
+#include "platform/db/datasets/MemTable.h"
+
+#include "platform/db/values/Values.h"
+
+#include "platform/text/PolishText.h"
+
+namespace db {
+
+MemTable::MemTable(QObject* parent) : DataSet(parent) {}
+
+void MemTable::AddField(const QString& name, FieldType type, int size, bool required)
+{
+    if (Active())
+        throw Error(QStringLiteral("%1: Cannot change the fields of an open table").arg(Name()));
+    FieldDef def;
+    def.name = name;
+    def.type = type;
+    def.size = size;
+    def.required = required;
+    m_structure.push_back(def);
+}
+
+void MemTable::ClearFields()
+{
+    Close();
+    m_structure.clear();
+}
+
+void MemTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
+{
+    Q_UNUSED(records);
+    defs = m_structure;
+    dropKeyHashes();
+}
+
+void MemTable::closeData()
+{
+    dropKeyHashes();
+}
+
+void MemTable::resolve(Index& index) const
+{
+    index.fields.clear();
+    if (!Active())
+        return;
+    for (const QString& n : index.fieldNames)
+        index.fields.push_back(FieldByName(n).Index());
+}
+
+static QStringList splitFields(const QString& fields)
+{
+    QStringList names;
+    for (const QString& n : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!n.trimmed().isEmpty())
+            names << n.trimmed();
+    return names;
+}
+
+void MemTable::AddIndex(const QString& name, const QString& fields, IndexOptions options)
+{
+    DeleteIndex(name);
+    Index index{name, splitFields(fields), {}, options};
+    resolve(index);
+    m_indexes.push_back(index);
+    dropKeyHashes();
+    if (Active() && options.testFlag(UniqueIndex)) {
+        // An index that the present records already break cannot be made unique.
+        try {
+            ensureKeyHashes();
+        } catch (...) {
+            m_indexes.pop_back();
+            dropKeyHashes();
+            throw;
+        }
+    }
+}
+
+void MemTable::DeleteIndex(const QString& name)
+{
+    for (auto it = m_indexes.begin(); it != m_indexes.end(); ++it)
+        if (it->name.compare(name, Qt::CaseInsensitive) == 0) {
+            m_indexes.erase(it);
+            dropKeyHashes();
+            return;
+        }
+}
+
+void MemTable::SetIndexName(const QString& name)
+{
+    if (name.isEmpty()) {
+        m_indexName.clear();
+        m_order = Index();
+        applyOrder();
+        return;
+    }
+    for (const Index& index : m_indexes)
+        if (index.name.compare(name, Qt::CaseInsensitive) == 0) {
+            m_indexName = index.name;
+            m_order = index;
+            applyOrder();
+            return;
+        }
+    throw Error(QStringLiteral("%1: Index '%2' not found").arg(Name(), name));
+}
+
+void MemTable::SetIndexFieldNames(const QString& fields)
+{
+    m_indexName.clear();
+    m_order = Index{QString(), splitFields(fields), {}, NoIndexOptions};
+    applyOrder();
+}
+
+void MemTable::SortOn(const QString& fields, IndexOptions options)
+{
+    m_indexName.clear();
+    m_order = Index{QString(), splitFields(fields), {}, options & ~IndexOptions(UniqueIndex)};
+    applyOrder();
+}
+
+void MemTable::applyOrder()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    resolve(m_order);
+    rebuildView();
+    notifyReset();
+}
+
+int MemTable::compareOn(const Index& index, const Record& a, const Record& b) const
+{
+    const bool ci = index.options.testFlag(CaseInsensitiveIndex);
+    for (int f : index.fields) {
+        const Field& field = Fields(f);
+        int c = values::compare(field.convert(a.values.value(f)), field.convert(b.values.value(f)), ci);
+        if (c != 0)
+            return index.options.testFlag(DescendingIndex) ? -c : c;
+    }
+    return 0;
+}
+
+int MemTable::compareRecords(const Record& a, const Record& b) const
+{
+    return compareOn(m_order, a, b);
+}
+
+// Two records have the same key text exactly when the index's comparison finds them equal:
+// nulls equal each other, numbers compare as doubles, dates as moments, texts without trailing
+// blanks (and upper-cased for a case-insensitive index), every letter distinct in the collation.
+QString MemTable::keyOf(const KeyHash& hash, const Record& record) const
+{
+    QString key;
+    for (int f : hash.fields) {
+        const QVariant value = Fields(f).convert(record.values.value(f));
+        const int type = value.metaType().id();
+        if (values::isNull(value)) {
+            key += QLatin1Char('0');
+        } else if (values::isNumeric(value)) {
+            const double d = values::asDouble(value);
+            key += QLatin1Char('n') + QString::number(d == 0.0 ? 0.0 : d, 'g', 17);
+        } else if (type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime) {
+            key += QLatin1Char('t') + QString::number(values::asDateTime(value).toMSecsSinceEpoch());
+        } else {
+            QString textValue = value.toString();
+            while (textValue.endsWith(QLatin1Char(' ')))
+                textValue.chop(1);
+            key += QLatin1Char('s') + (hash.caseInsensitive ? text::upper(textValue) : textValue);
+        }
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
+void MemTable::ensureKeyHashes() const
+{
+    if (m_keyHashesValid || !Active())
+        return;
+    m_keyHashes.clear();
+    for (const Index& declared : m_indexes) {
+        if (!declared.options.testFlag(UniqueIndex))
+            continue;
+        Index index = declared;
+        resolve(index);
+        KeyHash hash{index.name, index.fields, index.options.testFlag(CaseInsensitiveIndex), {}};
+        hash.ids.reserve(qsizetype(allRecords().size()));
+        for (const RecordPtr& r : allRecords()) {
+            const QString key = keyOf(hash, *r);
+            if (hash.ids.contains(key)) {
+                m_keyHashes.clear();
+                throw KeyViolation();
+            }
+            hash.ids.insert(key, r->id);
+        }
+        m_keyHashes.push_back(std::move(hash));
+    }
+    m_keyHashesValid = true;
+}
+
+void MemTable::checkRecord(const Record& record, const Record* replaced) const
+{
+    ensureKeyHashes();
+    for (const KeyHash& hash : m_keyHashes) {
+        const auto it = hash.ids.constFind(keyOf(hash, record));
+        if (it != hash.ids.constEnd() && (!replaced || it.value() != replaced->id))
+            throw KeyViolation();
+    }
+}
+
+void MemTable::insertRecord(Record& record)
+{
+    if (!m_keyHashesValid)
+        return;
+    for (KeyHash& hash : m_keyHashes)
+        hash.ids.insert(keyOf(hash, record), record.id);
+}
+
+void MemTable::updateRecord(const Record& before, Record& after)
+{
+    if (!m_keyHashesValid)
+        return;
+    for (KeyHash& hash : m_keyHashes) {
+        const QString oldKey = keyOf(hash, before);
+        if (hash.ids.value(oldKey) == before.id)
+            hash.ids.remove(oldKey);
+        hash.ids.insert(keyOf(hash, after), after.id);
+    }
+}
+
+void MemTable::deleteRecord(const Record& record)
+{
+    if (!m_keyHashesValid)
+        return;
+    for (KeyHash& hash : m_keyHashes) {
+        const QString key = keyOf(hash, record);
+        if (hash.ids.value(key) == record.id)
+            hash.ids.remove(key);
+    }
+}
+
+void MemTable::LoadFromDataSet(DataSet& source, bool copyStructure)
+{
+    if (!source.Active())
+        source.Open();
+    if (copyStructure && m_structure.empty()) {
+        Close();
+        for (int i = 0; i < source.FieldCount(); ++i) {
+            const Field& f = source.Fields(i);
+            FieldDef def = f.Def();
+            def.calculated = false;
+            def.readOnly = false;
+            def.type = def.type == FieldType::AutoInc ? FieldType::Integer : def.type;
+            m_structure.push_back(def);
+        }
+    }
+    if (!Active())
+        Open();
+    std::vector<std::pair<int, int>> map; // (source field, own field)
+    for (int i = 0; i < source.FieldCount(); ++i)
+        if (Field* own = FindField(source.Fields(i).FieldName()); own && !own->Calculated())
+            map.emplace_back(i, own->Index());
+    DisableControls();
+    source.DisableControls();
+    const Bookmark here = source.GetBookmark();
+    try {
+        for (int row = 0; row < source.RecordCount(); ++row) {
+            Append();
+            // Stored values are copied as they are: no range or validation of typed values.
+            for (const auto& [from, to] : map)
+                setFieldValue(to, source.valueAt(row, from));
+            Post();
+        }
+    } catch (...) {
+        if (State() == DataSetState::Insert)
+            Cancel();
+        source.EnableControls();
+        EnableControls();
+        throw;
+    }
+    if (source.BookmarkValid(here))
+        source.GotoBookmark(here);
+    source.EnableControls();
+    First();
+    EnableControls();
+}
+
+void MemTable::Refresh()
+{
+    if (!Active())
+        throw Error(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
+    CheckBrowseMode();
+    const Bookmark here = GetBookmark();
+    rebuildView();
+    if (BookmarkValid(here))
+        GotoBookmark(here);
+    notifyReset();
+}
+
+void MemTable::AppendRecordsFrom(const DataSet& source, const std::vector<std::pair<int, int>>& fields)
+{
+    CheckBrowseMode();
+    if (!Active())
+        Open();
+    std::vector<bool> sameType;
+    for (const auto& [from, to] : fields)
+        sameType.push_back(source.Fields(from).DataType() == Fields(to).DataType());
+    const int rows = source.RecordCount();
+    allRecords().reserve(allRecords().size() + size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        RecordPtr record = newRecord();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const auto& [from, to] = fields[i];
+            const QVariant value = source.valueAt(row, from);
+            record->values[to] = values::isNull(value) ? QVariant() : sameType[i] ? value : Fields(to).convert(value);
+        }
+        addLoadedRecord(std::move(record));
+    }
+    reselect();
+}
+
+void MemTable::AppendRows(const std::vector<QVariantList>& rows)
+{
+    CheckBrowseMode();
+    if (!Active())
+        Open();
+    allRecords().reserve(allRecords().size() + rows.size());
+    for (const QVariantList& row : rows) {
+        RecordPtr record = newRecord();
+        for (int f = 0; f < FieldCount() && f < row.size(); ++f)
+            if (!Fields(f).Calculated() && !values::isNull(row[f]))
+                record->values[f] = Fields(f).convert(row[f]);
+        addLoadedRecord(std::move(record));
+    }
+    reselect();
+}
+
+void MemTable::addLoadedRecord(RecordPtr record)
+{
+    checkRecord(*record, nullptr);
+    insertRecord(*record);
+    computeCalculatedFields(*record);
+    allRecords().push_back(std::move(record));
+}
+
+void MemTable::EmptyTable()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    clearRecords();
+    dropKeyHashes();
+    reselect();
+}
+
+} // namespace db

@@ -1,0 +1,41 @@
+#pragma once
+// Reads an executed statement's columns and rows into data-set records, the same way for every
+// data set: column types from the declaration (SQLite) or the engine (Firebird), fixed-length text
+// without its padding, undeclared columns typed by their values.
+
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/DataSet.h"
+
+#include <QSqlQuery>
+
+#include <functional>
+
+namespace db {
+
+std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine);
+// fieldDefsOf for the statement `sql` run on the connection, from memory while a
+// StableColumnsScope lives on a server connection and the same text was described before.
+std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connection, const QString& sql);
+// Called for every record as it is read (it may throw to stop the reading).
+using RowCounter = std::function<void(const Record&)>;
+// `kept`, when given, is the description of `sql` a caller keeps: used when it holds one, filled
+// when it is empty.
+void readRecords(QSqlQuery& query, Connection* connection, const QString& sql, std::vector<FieldDef>& defs,
+                 std::vector<RecordPtr>& records, const RowCounter& rowRead = {}, std::vector<FieldDef>* kept = nullptr);
+
+// The server's driver describes a result's columns with a catalogue query for every numeric
+// column: most of the cost of a short read. A caller that runs the same statements many times
+// over, while no table changes shape (a read of every unit's report in one read transaction),
+// lets each statement text be described once for as long as this scope lives.
+class StableColumnsScope {
+public:
+    explicit StableColumnsScope(Connection* connection);
+    ~StableColumnsScope();
+    StableColumnsScope(const StableColumnsScope&) = delete;
+    StableColumnsScope& operator=(const StableColumnsScope&) = delete;
+
+private:
+    Connection* m_connection;
+};
+
+} // namespace db

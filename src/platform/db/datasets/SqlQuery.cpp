@@ -1,0 +1,318 @@
+#include "platform/db/datasets/SqlQuery.h"
+
+#include "platform/db/bulk/BoundValue.h"
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/RowWriter.h"
+#include "platform/db/datasets/SqlText.h"
+#include "platform/db/values/Values.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+
+namespace db {
+
+SqlQuery::SqlQuery(Connection* connection, QObject* parent) : DataSet(parent), m_connection(connection) {}
+
+SqlQuery::~SqlQuery() = default;
+
+void SqlQuery::SetConnection(Connection* connection)
+{
+    Close();
+    m_writer.reset();
+    // The same connection again keeps the prepared statement: a module that sets its queries'
+    // connection for every file it reads would otherwise prepare each statement once a file.
+    // prepared() still prepares anew when the connection has been reopened since.
+    if (connection == m_connection)
+        return;
+    m_connection = connection;
+    m_query = QSqlQuery();
+    m_preparedSql.clear();
+}
+
+QString SqlQuery::DatabaseName() const
+{
+    return m_connection ? m_connection->alias() : QString();
+}
+
+void SqlQuery::SetSQL(const QString& sql)
+{
+    Close();
+    m_sql = sql;
+    m_writer.reset();
+    rebuildParameters();
+}
+
+void SqlQuery::rebuildParameters()
+{
+    std::vector<Macro> macros;
+    for (const QString& name : sqltext::macroNames(m_sql)) {
+        Macro m(this, name);
+        if (Macro* old = FindMacro(name))
+            m.m_value = old->m_value;
+        macros.push_back(m);
+    }
+    m_macros = std::move(macros);
+    std::vector<Param> params;
+    for (const QString& name : sqltext::parameterNames(ExpandedSQL())) {
+        Param* old = FindParam(name);
+        params.push_back(old ? *old : Param(name));
+    }
+    m_params = std::move(params);
+}
+
+QString SqlQuery::ExpandedSQL() const
+{
+    if (m_macros.empty())
+        return m_sql;
+    QMap<QString, QString> values;
+    for (const Macro& m : m_macros)
+        values.insert(m.m_name, m.m_value);
+    return sqltext::expandMacros(m_sql, values);
+}
+
+Param& SqlQuery::Params(int index)
+{
+    if (index < 0 || index >= int(m_params.size()))
+        throw Error(QStringLiteral("%1: Parameter index out of range").arg(Name()));
+    return m_params[size_t(index)];
+}
+
+Param* SqlQuery::FindParam(const QString& name)
+{
+    for (Param& p : m_params)
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+Param& SqlQuery::ParamByName(const QString& name)
+{
+    Param* p = FindParam(name);
+    if (!p)
+        throw Error(QStringLiteral("%1: Parameter '%2' not found").arg(Name(), name));
+    return *p;
+}
+
+Macro& SqlQuery::Macros(int index)
+{
+    if (index < 0 || index >= int(m_macros.size()))
+        throw Error(QStringLiteral("%1: Macro index out of range").arg(Name()));
+    return m_macros[size_t(index)];
+}
+
+Macro* SqlQuery::FindMacro(const QString& name)
+{
+    for (Macro& m : m_macros)
+        if (m.m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+
+Macro& SqlQuery::MacroByName(const QString& name)
+{
+    Macro* m = FindMacro(name);
+    if (!m)
+        throw Error(QStringLiteral("%1: Macro '%2' not found").arg(Name(), name));
+    return *m;
+}
+
+void Macro::SetValue(const QString& value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    m_owner->macroChanged();
+}
+
+void SqlQuery::macroChanged()
+{
+    Close();
+    m_writer.reset();
+    rebuildParameters();
+}
+
+QSqlQuery& SqlQuery::prepared()
+{
+    if (!m_connection || !m_connection->isOpen())
+        throw Error(QStringLiteral("%1: no open database").arg(Name()));
+    const QString expanded = ExpandedSQL();
+    const bool fresh = expanded != m_preparedSql || m_preparedOn != m_connection->preparedStamp();
+    if (fresh) {
+        const sqltext::Positional positional = sqltext::toPositional(expanded);
+        m_query = QSqlQuery(m_connection->database());
+        if (!m_query.prepare(m_connection->engineSql(positional.sql))) {
+            m_preparedSql.clear();
+            Connection::throwError(m_query.lastError(), expanded, m_connection->subject());
+        }
+        m_preparedSql = expanded;
+        m_preparedOn = m_connection->preparedStamp();
+        m_positionalParams.clear();
+        for (const QString& name : positional.order)
+            m_positionalParams.push_back(int(&ParamByName(name) - m_params.data()));
+    }
+    for (int i = 0; i < int(m_positionalParams.size()); ++i) {
+        const Param& p = m_params[size_t(m_positionalParams[size_t(i)])];
+        if (!p.Bound())
+            throw Error(QStringLiteral("%1: No value for parameter '%2'").arg(Name(), p.Name()));
+        const QVariant value = m_connection->toEngineValue(p.Value());
+        if (!fresh && sameBoundValue(m_query.boundValue(i), value))
+            continue;
+        m_query.bindValue(i, value);
+    }
+    return m_query;
+}
+
+void SqlQuery::SetOutsideStatements(bool outside)
+{
+    if (outside == m_outsideStatements)
+        return;
+    m_outsideStatements = outside;
+    // A statement prepared before was not checked: prepare it again under the guard. The records
+    // of an open query are already read, so it stays open.
+    m_query = QSqlQuery();
+    m_preparedSql.clear();
+}
+
+void SqlQuery::runStatement(const std::function<void(OutsideStatementGuard*)>& statement)
+{
+    if (!m_outsideStatements) {
+        statement(nullptr);
+        return;
+    }
+    OutsideStatementGuard guard(m_connection, ExpandedSQL(), Name());
+    try {
+        statement(&guard);
+    } catch (const Error&) {
+        // A statement stopped at the deadline may see refusals on its way out: the time decides.
+        guard.throwIfStopped();
+        guard.throwIfRefused();
+        throw;
+    }
+    guard.throwIfStopped();
+}
+
+void SqlQuery::ExecSQL()
+{
+    runStatement([this](OutsideStatementGuard*) {
+        QSqlQuery& q = prepared();
+        if (!q.exec())
+            Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
+        m_rowsAffected = q.numRowsAffected();
+        q.finish();
+        m_connection->statementRanOutsideTransaction();
+    });
+}
+
+void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
+{
+    runStatement([&](OutsideStatementGuard* guard) {
+        QSqlQuery& q = prepared();
+        q.setForwardOnly(true);
+        if (!q.exec())
+            Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
+        try {
+            RowCounter counter;
+            if (guard)
+                counter = [guard](const Record& r) { guard->countRow(r); };
+            std::vector<FieldDef>* kept = nullptr;
+            if (m_keepColumns) {
+                if (m_keptColumnsSql != m_preparedSql) {
+                    m_keptColumns.clear();
+                    m_keptColumnsSql = m_preparedSql;
+                }
+                kept = &m_keptColumns;
+            }
+            readRecords(q, m_connection, m_preparedSql, defs, records, counter, kept);
+        } catch (...) {
+            q.finish();
+            throw;
+        }
+        q.finish();
+        m_rowBytes = guard ? guard->rowBytes() : 0;
+    });
+    if (m_connection->engine() == Engine::Firebird && !m_connection->inTransaction() && !m_connection->keepsServerTransaction()) {
+        // Outside a transaction the server keeps a select's own transaction open with the prepared
+        // statement: drop it, so that the next opening sees what others committed meanwhile. Inside
+        // one (or a run's kept one) the statement stays prepared for the next opening in it.
+        m_query = QSqlQuery();
+        m_preparedSql.clear();
+    }
+    if (m_requestLive && m_connection) {
+        m_writer.reset();
+        writer().bindFields(defs);
+    }
+}
+
+void SqlQuery::closeData()
+{
+    if (m_query.isActive())
+        m_query.finish();
+    // The rows counted against the limits of outside code are given back with the rows.
+    if (m_rowBytes > 0)
+        if (StatementLimits* limits = StatementLimits::current())
+            limits->rowsRead(-m_rowBytes);
+    m_rowBytes = 0;
+}
+
+QString SqlQuery::UpdateTable() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+\"?([A-Za-z_][A-Za-z0-9_$]*(?:\\.[A-Za-z]+)?)\"?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(ExpandedSQL());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+RowWriter& SqlQuery::writer()
+{
+    if (!m_writer) {
+        const QString table = UpdateTable();
+        if (table.isEmpty())
+            throw Error(QStringLiteral("%1: the query has no table to write to").arg(Name()));
+        m_writer = std::make_unique<RowWriter>(m_connection, table, m_connection->primaryKey(table));
+    }
+    return *m_writer;
+}
+
+void SqlQuery::insertRecord(Record& record)
+{
+    writer().insert(record, [this](int f) { return Fields(f).ReadOnly(); });
+}
+
+void SqlQuery::updateRecord(const Record& before, Record& after)
+{
+    writer().update(before, after);
+}
+
+void SqlQuery::deleteRecord(const Record& record)
+{
+    writer().remove(record);
+}
+
+bool SqlQuery::acceptRecord(const Record&) const
+{
+    // A detail query selects its records through its parameters.
+    return true;
+}
+
+void SqlQuery::masterChanged()
+{
+    // The parameters named after master fields take the master's current values.
+    DataSet* master = MasterSource();
+    if (!master || !master->Active())
+        return;
+    const QVariantList values = masterValues();
+    const QStringList& names = detailFieldNames();
+    for (int i = 0; i < names.size() && i < values.size(); ++i)
+        if (Param* p = FindParam(names[i]))
+            p->SetValue(values[i]);
+    Close();
+    Open();
+}
+
+} // namespace db

@@ -1,0 +1,107 @@
+#pragma once
+// A query on a connection: its SQL text with named parameters (always bound) and macros (program-built
+// fragments, "0=0" until set). Open() reads the whole result into the data set; ExecSQL() runs a
+// statement. A live query (one table, no joins) writes posted records back to its table.
+
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Param.h"
+#include "platform/db/datasets/ResultReader.h"
+
+#include <QSqlQuery>
+
+#include <functional>
+#include <memory>
+
+namespace db {
+
+class OutsideStatementGuard;
+class RowWriter;
+
+class SqlQuery : public DataSet {
+    Q_OBJECT
+public:
+    explicit SqlQuery(Connection* connection = nullptr, QObject* parent = nullptr);
+    ~SqlQuery() override;
+
+    Connection* connection() const { return m_connection; }
+    void SetConnection(Connection* connection);
+    QString DatabaseName() const override;
+
+    // Setting the text closes the query; parameters and macros of the same names keep their values.
+    void SetSQL(const QString& sql);
+    const QString& SQL() const { return m_sql; }
+    // The text with its macros expanded, as it is sent to the engine.
+    QString ExpandedSQL() const;
+
+    int ParamCount() const { return int(m_params.size()); }
+    Param& Params(int index);
+    Param* FindParam(const QString& name);
+    Param& ParamByName(const QString& name);
+
+    int MacroCount() const { return int(m_macros.size()); }
+    Macro& Macros(int index);
+    Macro* FindMacro(const QString& name);
+    Macro& MacroByName(const QString& name);
+
+    void ExecSQL();
+    int RowsAffected() const { return m_rowsAffected; }
+
+    // The text comes from outside the program (a rule script may set it): each opening and
+    // execution runs under an OutsideStatementGuard, whoever starts it.
+    void SetOutsideStatements(bool outside);
+    bool OutsideStatements() const { return m_outsideStatements; }
+    // A query opened over and over with one text, on tables that keep their shape while the program
+    // runs (the verification's rules and report rows), keeps the description of its columns: the
+    // server's driver would otherwise ask its catalogue once per column at every opening.
+    void SetKeepColumns(bool keep) { m_keepColumns = keep; }
+
+    // Live results: posted records go to the query's single table, by that table's primary key.
+    void SetRequestLive(bool live) { m_requestLive = live; }
+    bool RequestLive() const { return m_requestLive; }
+    // The table a live query writes to, when it is not the one after FROM.
+    void SetUpdateTable(const QString& table) { m_updateTable = table; }
+    QString UpdateTable() const;
+
+protected:
+    void openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records) override;
+    void closeData() override;
+    void insertRecord(Record& record) override;
+    void updateRecord(const Record& before, Record& after) override;
+    void deleteRecord(const Record& record) override;
+    bool canModifyRecords() const override { return m_requestLive; }
+    void masterChanged() override;
+    bool acceptRecord(const Record& record) const override;
+
+    QSqlQuery& prepared();
+
+private:
+    friend class Macro;
+    void macroChanged();
+    void rebuildParameters();
+    RowWriter& writer();
+    // Runs the statement, under an OutsideStatementGuard (given to it) when the text is from outside.
+    void runStatement(const std::function<void(OutsideStatementGuard*)>& statement);
+
+    Connection* m_connection = nullptr;
+    QString m_sql;
+    std::vector<Param> m_params;
+    std::vector<Macro> m_macros;
+    bool m_requestLive = false;
+    bool m_outsideStatements = false;
+    bool m_keepColumns = false;
+    QString m_keptColumnsSql;
+    std::vector<FieldDef> m_keptColumns;
+    QString m_updateTable;
+    int m_rowsAffected = 0;
+    // The bytes of the rows read that count against the limits of outside code (StatementLimits.h).
+    qint64 m_rowBytes = 0;
+    QSqlQuery m_query;
+    QString m_preparedSql;
+    Connection::PreparedStamp m_preparedOn;
+    std::vector<int> m_positionalParams;  // the parameter bound to each "?"
+    std::unique_ptr<RowWriter> m_writer;
+};
+
+
+} // namespace db

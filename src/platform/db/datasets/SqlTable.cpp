@@ -1,0 +1,230 @@
+#include "platform/db/datasets/SqlTable.h"
+
+#include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/RowWriter.h"
+#include "platform/db/datasets/ResultReader.h"
+#include "platform/db/values/Values.h"
+
+#include <QSqlError>
+
+namespace db {
+
+SqlTable::SqlTable(Connection* connection, QObject* parent) : DataSet(parent), m_connection(connection) {}
+
+SqlTable::~SqlTable() = default;
+
+void SqlTable::SetConnection(Connection* connection)
+{
+    Close();
+    if (connection != m_connection)
+        dropSelect();
+    m_connection = connection;
+}
+
+QString SqlTable::DatabaseName() const
+{
+    return m_connection ? m_connection->alias() : QString();
+}
+
+void SqlTable::SetTableName(const QString& name)
+{
+    if (name == m_tableName)
+        return;
+    Close();
+    m_tableName = name;
+}
+
+bool SqlTable::Exists() const
+{
+    return m_connection && m_connection->isOpen() && m_connection->hasTable(m_tableName);
+}
+
+void SqlTable::SetIndexFieldNames(const QString& fields)
+{
+    m_indexFieldNames = fields;
+    if (Active()) {
+        m_orderFields.clear();
+        for (const QString& n : orderNames())
+            m_orderFields.push_back(FieldByName(n).Index());
+        reselect();
+    }
+}
+
+QStringList SqlTable::orderNames() const
+{
+    QStringList names;
+    for (const QString& n : m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        names << n.trimmed();
+    return names;
+}
+
+QStringList SqlTable::PrimaryKey() const
+{
+    return m_connection ? m_connection->primaryKey(m_tableName) : QStringList();
+}
+
+QList<QStringList> SqlTable::UniqueIndexes() const
+{
+    return m_connection ? m_connection->uniqueIndexes(m_tableName) : QList<QStringList>();
+}
+
+void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
+{
+    if (!m_connection || !m_connection->isOpen())
+        throw Error(QStringLiteral("%1: no open database").arg(Name()));
+    const QString table = Connection::sqlTableName(m_tableName);
+    const Connection::TableShape shape = m_connection->tableShape(m_tableName);
+    const QStringList& key = shape.primaryKey;
+    QStringList order = orderNames();
+    if (order.isEmpty())
+        order = key;
+    for (const QString& n : order)
+        Connection::sqlTableName(n); // order fields are names, never expressions
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+    if (!m_conditionColumn.isEmpty())
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Connection::sqlTableName(m_conditionColumn));
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
+    // By the engine's text: the Polish order written in changes with the columns' types.
+    const QString engineText = m_connection->engineSql(sql);
+    if (m_selectConnection != m_connection || m_selectSql != engineText || m_selectOn != m_connection->preparedStamp()) {
+        dropSelect();
+        m_select = QSqlQuery(m_connection->database());
+        m_select.setForwardOnly(true);
+        if (!m_select.prepare(engineText))
+            Connection::throwError(m_select.lastError(), sql, m_connection->subject());
+        m_selectSql = engineText;
+        m_selectConnection = m_connection;
+        m_selectOn = m_connection->preparedStamp();
+    }
+    QSqlQuery& q = m_select;
+    if (!m_conditionColumn.isEmpty())
+        q.bindValue(0, m_connection->toEngineValue(m_conditionValue));
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        dropSelect();
+        Connection::throwError(error, sql, m_connection->subject());
+    }
+    try {
+        readRecords(q, m_connection, sql, defs, records);
+    } catch (...) {
+        dropSelect();
+        throw;
+    }
+    // A one-column integer primary key of SQLite is the engine's generated key.
+    if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
+        for (FieldDef& d : defs)
+            if (d.name.compare(key[0], Qt::CaseInsensitive) == 0 &&
+                (d.type == FieldType::Integer || d.type == FieldType::LargeInt))
+                d.type = FieldType::AutoInc;
+    q.finish();
+    // Outside a transaction the server would keep the select's own transaction open with it.
+    if (!selectMayStay())
+        dropSelect();
+    m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
+    m_writer->bindFields(defs, shape.columns);
+    m_orderFields.clear();
+    for (const QString& n : orderNames())
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (defs[i].name.compare(n, Qt::CaseInsensitive) == 0)
+                m_orderFields.push_back(int(i));
+}
+
+void SqlTable::closeData()
+{
+    // On the server a statement belongs to its transaction: kept only while that one runs. On
+    // SQLite the driver finalizes it should the connection close first.
+    if (!m_connection || !selectMayStay())
+        dropSelect();
+}
+
+bool SqlTable::selectMayStay() const
+{
+    return !m_connection->isServer() || m_connection->inTransaction() || m_connection->keepsServerTransaction();
+}
+
+void SqlTable::dropSelect()
+{
+    m_select = QSqlQuery();
+    m_selectSql.clear();
+    m_selectConnection = nullptr;
+}
+
+void SqlTable::insertRecord(Record& record)
+{
+    m_writer->insert(record, [this](int f) { return Fields(f).ReadOnly(); });
+}
+
+void SqlTable::updateRecord(const Record& before, Record& after)
+{
+    m_writer->update(before, after);
+}
+
+void SqlTable::deleteRecord(const Record& record)
+{
+    m_writer->remove(record);
+}
+
+int SqlTable::compareRecords(const Record& a, const Record& b) const
+{
+    for (int f : m_orderFields) {
+        const Field& field = Fields(f);
+        const int c = values::compare(field.convert(a.values.value(f)), field.convert(b.values.value(f)));
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+void SqlTable::SetRowCondition(const QString& column, const QVariant& value)
+{
+    // A column name, never an expression.
+    m_conditionColumn = column.trimmed().isEmpty() ? QString() : Connection::sqlTableName(column);
+    m_conditionValue = value;
+}
+
+void SqlTable::SetRange(const QVariantList& start, const QVariantList& end)
+{
+    m_ranged = true;
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    if (Active())
+        reselect();
+}
+
+void SqlTable::CancelRange()
+{
+    if (!m_ranged)
+        return;
+    m_ranged = false;
+    if (Active())
+        reselect();
+}
+
+bool SqlTable::acceptRecord(const Record& record) const
+{
+    if (!DataSet::acceptRecord(record))
+        return false;
+    if (!m_ranged)
+        return true;
+    // Keys compare as tuples over the leading index fields, as an index orders them.
+    auto compareTo = [&](const QVariantList& bound) {
+        for (int i = 0; i < int(m_orderFields.size()) && i < bound.size(); ++i) {
+            const int f = m_orderFields[size_t(i)];
+            const Field& field = Fields(f);
+            const int c = values::compare(field.convert(record.values.value(f)), field.convert(bound[i]));
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    };
+    return compareTo(m_rangeStart) >= 0 && compareTo(m_rangeEnd) <= 0;
+}
+
+bool SqlTable::FindKey(const QVariantList& values)
+{
+    const QStringList names = orderNames().isEmpty() ? PrimaryKey() : orderNames();
+    return Locate(names.mid(0, values.size()).join(QLatin1Char(';')), values);
+}
+
+} // namespace db
