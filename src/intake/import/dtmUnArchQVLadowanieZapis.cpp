@@ -243,10 +243,12 @@ void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
             return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(tabela, lista, znaki.join(QStringLiteral(", ")));
         });
     };
-    // 32 rows a statement (704 values for the widest table, within the engine's oldest limit of
-    // 999), the rest by halves of that: at most six texts a table. The server takes a row a
-    // statement.
-    const qsizetype naRaz = baza->isServer() ? 1 : 32;
+    // 32 rows a statement, fewer where their values would pass the engine's oldest limit of 999
+    // (the sum tables take 704), the rest by halves of that: at most six texts a table. The
+    // server takes a row a statement.
+    qsizetype naRaz = baza->isServer() ? 1 : 32;
+    while (naRaz > 1 && naRaz * ileKolumn > 999)
+        naRaz /= 2;
     for (qsizetype od = 0; od < wiersze.size();) {
         qsizetype ile = naRaz;
         while (ile > wiersze.size() - od)
