@@ -13,12 +13,14 @@
 
 #include "intake/import/dtmUnArchQV.h"
 #include "intake/import/dtmUnArchQVLadowanie.h"
+#include "intake/import/PoleceniaLadowania.h"
 
 #include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/users/Uprawnienia.h"
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowInserter.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/zip/Zip.h"
 
@@ -237,6 +239,28 @@ void PodpozycjaWBazie(db::Connection* baza, int parent, const QString& nazwa, in
                       {"ID_VEK", "ID_QV", "ROK", "OKRES", "OKRES2", "TYP", "NAZWA", "MOZNADODAC", "WIDOCZNE", "KOLEJ", "PARENT", "TYPSPR",
                        "STATUS", "MAP"},
                       {1, 7, "24", "4", 0, "A", nazwa, "T", "T", kolej, parent, "BILJ", "U", "N"});
+}
+
+// Every row of the query, each value with its kind: a floating-point number to the last digit
+// that tells it apart, NULL apart from an empty text.
+QStringList WierszeDokladnie(db::Connection* baza, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = baza->exec(sql);
+    while (q.next()) {
+        QStringList w;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                w << QStringLiteral("null");
+            else if (v.typeId() == QMetaType::Double)
+                w << QStringLiteral("d:") + QString::number(v.toDouble(), 'g', 17);
+            else
+                w << QString::fromLatin1(v.metaType().name()) + u':' + v.toString();
+        }
+        out << w.join(u'|');
+    }
+    return out;
 }
 
 } // namespace ladowanie_testy
@@ -749,6 +773,90 @@ private slots:
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT ROZDZIAL FROM QVD2SUM ORDER BY IDD")),
                  (QStringList{QStringLiteral("60016"), QStringLiteral("8010a"), QStringLiteral("8010[")}));
+    }
+    // Sum rows written many to a statement are stored as a row insert stores each one: every
+    // value with its kind, in their order, for counts around the statements' sizes.
+    void sumRowsStoredAsOneByOne()
+    {
+        std::unique_ptr<db::Connection> baza = testdb::open(QStringLiteral("sqlite"));
+        const QStringList kolumny{QStringLiteral("KOD"), QStringLiteral("ILE"), QStringLiteral("KWOTA"), QStringLiteral("INNA")};
+        for (const char* t : {"PO_JEDNYM", "RAZEM"})
+            baza->exec(QStringLiteral("CREATE TABLE %1 (IDD INTEGER PRIMARY KEY AUTOINCREMENT, KOD VARCHAR(7) COLLATE RTRIM, ILE INTEGER, "
+                                      "KWOTA DOUBLE PRECISION, INNA DOUBLE PRECISION)")
+                           .arg(QLatin1String(t)));
+        const QVariantList wartosci{QVariant(),          QString(),           QStringLiteral(""),    QStringLiteral(" 801 "),
+                                    QStringLiteral("Zażółć"), 7,              qlonglong(1) << 40,     -0.0,
+                                    10.5,                -1e300,              4.9e-324,             0.1 + 0.2,
+                                    QStringLiteral("12.5"), QStringLiteral("1,5"), 9007199254740993.0, QStringLiteral("-7")};
+        ladowanie::PoleceniaLadowania polecenia;
+        db::RowInserter poJednym(baza.get(), QStringLiteral("INSERT INTO PO_JEDNYM (KOD, ILE, KWOTA, INNA) VALUES (:P0, :P1, :P2, :P3)"));
+        int n = 0;
+        for (const int ile : {1, 31, 32, 33, 70, 0}) {
+            QList<QVariantList> wiersze;
+            for (int i = 0; i < ile; ++i, ++n) {
+                QVariantList w;
+                for (int k = 0; k < kolumny.size(); ++k)
+                    w << wartosci[(n * 5 + k * 3) % wartosci.size()];
+                wiersze << w;
+                for (int k = 0; k < kolumny.size(); ++k)
+                    poJednym.setValue(k, w[k]);
+                poJednym.exec();
+            }
+            ladowanie::WstawWiersze(polecenia, baza.get(), QStringLiteral("RAZEM"), kolumny, wiersze);
+        }
+        const QString odczyt = QStringLiteral("SELECT IDD, KOD, typeof(KOD), ILE, typeof(ILE), KWOTA, typeof(KWOTA), INNA, typeof(INNA) FROM %1 ORDER BY IDD");
+        const QStringList oczekiwane = WierszeDokladnie(baza.get(), odczyt.arg(QStringLiteral("PO_JEDNYM")));
+        QCOMPARE(oczekiwane.size(), n);
+        QCOMPARE(WierszeDokladnie(baza.get(), odczyt.arg(QStringLiteral("RAZEM"))), oczekiwane);
+    }
+    // Chapters of awkward codes and amounts: the sums made from the codes' bytes in the index's
+    // order are those the reading of every value as text in the Polish order makes, which takes
+    // the whole report when one of its codes holds a letter.
+    void chapterSumsAsTheTextReadingMakesThem()
+    {
+        const QVariant brak;
+        // DZIAL, ROZDZIAL, PAR, PAR4, R1, R2 of each position row.
+        const QList<QVariantList> wiersze{
+            {"801", "80101", "075", "0", 1e16, 1.0},
+            {"801 ", "80101", "079", "0", 1.0, brak},
+            {"801", "80101", "077", "0", 1.0, -2.5},
+            {"801", "80101", "078", "0", -1e16, brak},
+            {" 801", "80101", "\t42 ", "", 0.1, 1.7e308},
+            {" 801", "80101", "+12", " 3", 0.2, 1.7e308},
+            {"600", brak, "-7", "3", -0.0, brak},
+            {"600", "", "1.5", brak, 7, brak},
+            {"600", brak, "", "", -123456789.125, brak},
+            {"700", "70005", "1234567", "89", 1e-310, brak},
+            {"700", "70005", "9999999", "999", 3, brak},
+            {"700", "70005", "-0000001", "2", QStringLiteral("1,5"), brak},
+            {"700", "70005 ", "0", "", brak, brak},
+        };
+        const auto zaladuj = [&](bool zLitera) {
+            Ladowanie t(QStringLiteral("sqlite"));
+            fixtury::Opis o = Archiwum();
+            QList<QVariantMap>& d = o.jednostki[0].sprawozdania[0].wiersze;
+            while (d.size() < wiersze.size() + 1)
+                d << WierszeD().first();
+            t.Wczytaj(o);
+            db::Connection* b = t.modul.DBi_QV();
+            QSqlQuery q = b->exec(QStringLiteral("SELECT IDD FROM BUF_QVD2 WHERE BUF_ID = ? ORDER BY IDD"), {t.modul.BufId()});
+            QVariantList idd;
+            while (q.next())
+                idd << q.value(0);
+            q.finish();
+            for (qsizetype i = 0; i < idd.size(); ++i) {
+                QVariantList w = i < wiersze.size() ? wiersze[i] : QVariantList{zLitera ? "80a" : "900", "90001", "001", "0", 1, 1};
+                w << idd[i];
+                b->exec(QStringLiteral("UPDATE BUF_QVD2 SET DZIAL = ?, ROZDZIAL = ?, PAR = ?, PAR4 = ?, R1 = ?, R2 = ?, STATUS = '0' WHERE IDD = ?"), w);
+            }
+            if (!t.modul.WczytajWszystkieDoBazy())
+                return QStringList{QStringLiteral("not loaded")};
+            return WierszeDokladnie(t.Baza(), QStringLiteral("SELECT DZIAL, ROZDZIAL, APAR, AR1, AR2, AR3, ROK, ID_QV FROM QVD2SUM "
+                                                             "WHERE DZIAL NOT IN ('80a', '900') ORDER BY IDD"));
+        };
+        const QStringList zKodow = zaladuj(false);
+        QCOMPARE(zKodow.size(), 7);
+        QCOMPARE(zKodow, zaladuj(true));
     }
     // The sender's own position under a dictionary position that takes sub-positions: listed as
     // new, created under the database's counterpart on loading, the rows stored under this

@@ -56,9 +56,23 @@ QVariant PoleceniaLadowania::WstawZKluczem(db::Connection* baza, const QString& 
     return Wykonaj(baza, sql, wartosci).lastInsertId();
 }
 
+db::RowInserter& PoleceniaLadowania::Wstawianie(db::Connection* baza, const QString& nazwa, const std::function<QString()>& tekst)
+{
+    WpisWstawiania& w = m_wstawiania[QString::number(quintptr(baza), 16) + u'|' + nazwa];
+    if (!w.wstawianie || w.baza != baza) {
+        w.wstawianie = std::make_unique<db::RowInserter>(baza, tekst());
+        w.baza = baza;
+    }
+    return *w.wstawianie;
+}
+
 void PoleceniaLadowania::Zakoncz()
 {
     m_jednorazowe.clear();
+    if (m_wstawiania.size() > kNajwiecejMiedzyLadowaniami)
+        m_wstawiania.clear();
+    for (auto it = m_wstawiania.begin(); it != m_wstawiania.end();)
+        it = !it->second.baza || it->second.baza->isServer() ? m_wstawiania.erase(it) : std::next(it);
     // A load's texts are a few dozen; whatever makes them many (column lists that vary from unit
     // to unit) keeps no more than this between loads.
     if (m_wpisy.size() > kNajwiecejMiedzyLadowaniami) {

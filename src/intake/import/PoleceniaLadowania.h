@@ -8,11 +8,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/RowInserter.h"
 
 namespace ladowanie {
 
@@ -33,12 +35,17 @@ public:
     // An insert that gives back the key generated for its row, as ::WstawZKluczem does; in the
     // embedded file by the statement kept for its text.
     QVariant WstawZKluczem(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz);
+    // The row insert kept on the connection under the name (db::RowInserter: values bound by their
+    // indexes, only those that changed since its last run), made of the text tekst gives when
+    // none is kept; the server's go when their transaction ends, as the statements do.
+    db::RowInserter& Wstawianie(db::Connection* baza, const QString& nazwa, const std::function<QString()>& tekst);
     // Every kept statement ends its reading, so that no cursor holds a table or the attached
     // buffer; on the server they go, as their transaction ends with the load, and so do all of
     // them when more than a few hundred texts are kept.
     void Zakoncz();
     // Every statement goes: before the buffer is attached anew or detached, and when the module
-    // ends.
+    // ends. The row inserts stay (they hold no reading; a table of a detached buffer they name
+    // would fail their next run), as the loads insert into the database's own tables with them.
     void Zwolnij();
 
 private:
@@ -47,8 +54,13 @@ private:
         db::Connection::PreparedStamp przygotowane;
         std::unique_ptr<QSqlQuery> zapytanie;
     };
+    struct WpisWstawiania {
+        QPointer<db::Connection> baza;
+        std::unique_ptr<db::RowInserter> wstawianie;
+    };
     // By the connection and the text.
     std::map<QString, Wpis> m_wpisy;
+    std::map<QString, WpisWstawiania> m_wstawiania;
     // The statements that are not kept, until the load ends.
     std::vector<std::unique_ptr<QSqlQuery>> m_jednorazowe;
 };

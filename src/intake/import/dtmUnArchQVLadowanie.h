@@ -41,6 +41,13 @@ void WstawKopie(PoleceniaLadowania& polecenia, db::Connection* baza, const QStri
 // one statement; empty: read through bufor and appended by one prepared insert. Returns the rows.
 int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
                   int idSprawBufora, const QVariantMap& nadpisane, const QString& buforWBazie);
+// Appends the rows (values in the columns' order) to the database table in their order, through
+// row inserts kept by the module (db::RowInserter), so each value is stored as a row's own insert
+// stores it. In the embedded file up to 32 rows go in one statement: an insert into a table with
+// a generated key reads and writes the engine's record of the last key once per statement, which
+// was most of a row's cost when every row had its own. On the server one row a statement.
+void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QStringList& kolumny,
+                  const QList<QVariantList>& wiersze);
 // The buffered signatories of the report (when there are any) into the version's row, edited or
 // appended; every column of the same name but ID, IDSPRAW and BUF_ID.
 void PrzepiszPodpisujacych(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw);

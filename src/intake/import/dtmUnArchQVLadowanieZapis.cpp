@@ -226,6 +226,44 @@ int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Conne
     return ile;
 }
 
+void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QStringList& kolumny,
+                  const QList<QVariantList>& wiersze)
+{
+    const qsizetype ileKolumn = kolumny.size();
+    const QString lista = kolumny.join(QStringLiteral(", "));
+    const auto wstawianie = [&](qsizetype ileWierszy) -> db::RowInserter& {
+        return polecenia.Wstawianie(baza, QString::number(ileWierszy) + u'|' + tabela + u'|' + lista, [&] {
+            QStringList znaki;
+            for (qsizetype i = 0; i < ileWierszy; ++i) {
+                QStringList w;
+                for (qsizetype k = 0; k < ileKolumn; ++k)
+                    w << QStringLiteral(":P%1").arg(i * ileKolumn + k);
+                znaki << u'(' + w.join(QStringLiteral(", ")) + u')';
+            }
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(tabela, lista, znaki.join(QStringLiteral(", ")));
+        });
+    };
+    // 32 rows a statement, fewer where their values would pass the engine's oldest limit of 999
+    // (the sum tables take 704), the rest by halves of that: at most six texts a table. The
+    // server takes a row a statement.
+    qsizetype naRaz = baza->isServer() ? 1 : 32;
+    while (naRaz > 1 && naRaz * ileKolumn > 999)
+        naRaz /= 2;
+    for (qsizetype od = 0; od < wiersze.size();) {
+        qsizetype ile = naRaz;
+        while (ile > wiersze.size() - od)
+            ile /= 2;
+        db::RowInserter& zapis = wstawianie(ile);
+        for (qsizetype i = 0; i < ile; ++i) {
+            const QVariantList& w = wiersze[od + i];
+            for (qsizetype k = 0; k < ileKolumn; ++k)
+                zapis.setValue(int(i * ileKolumn + k), w.value(k));
+        }
+        zapis.exec();
+        od += ile;
+    }
+}
+
 void PrzepiszPodpisujacych(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw)
 {
     const QList<QVariantMap> podpisy =
@@ -332,6 +370,39 @@ int Liczba(const QVariant& v)
     return LiczbaTekstu(v.toString());
 }
 
+// LiczbaTekstu of the two texts trimmed and joined, read from their bytes (ASCII codes, see
+// KodBezLiter) with no text made when they are digits alone, as nearly every paragraph is.
+int LiczbaKodow(QByteArrayView a, QByteArrayView b)
+{
+    const auto bezOdstepow = [](QByteArrayView v) {
+        // QChar::isSpace below '@'.
+        const auto odstep = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (!v.isEmpty() && odstep(v.front()))
+            v = v.sliced(1);
+        while (!v.isEmpty() && odstep(v.back()))
+            v.chop(1);
+        return v;
+    };
+    const auto cyfry = [](QByteArrayView v) { return std::all_of(v.cbegin(), v.cend(), [](char c) { return c >= '0' && c <= '9'; }); };
+    a = bezOdstepow(a);
+    b = bezOdstepow(b);
+    if (a.size() + b.size() > 9 || !cyfry(a) || !cyfry(b))
+        return LiczbaTekstu(QString::fromLatin1(a) + QString::fromLatin1(b));
+    // An empty text is no integer: 0, as the parse gives.
+    int n = 0;
+    for (const QByteArrayView v : {a, b})
+        for (const char c : v)
+            n = n * 10 + (c - '0');
+    return n;
+}
+
+// Whether the key was made of the two codes joined by 0x1F, compared without joining them again.
+bool KluczKodow(const QByteArray& klucz, QByteArrayView a, QByteArrayView b)
+{
+    const QByteArrayView k(klucz);
+    return k.size() == a.size() + 1 + b.size() && k.first(a.size()) == a && k[a.size()] == '\x1F' && k.sliced(a.size() + 1) == b;
+}
+
 // A chapter, section or paragraph (the engine's UTF-8 text, or none) of controls, spaces,
 // punctuation and digits alone, as the codes of the classification are: such texts sort alike
 // under the file's RTRIM collation and the Polish one. Any other character has a byte above '@'.
@@ -341,7 +412,7 @@ bool KodBezLiter(QByteArrayView utf8)
 }
 
 // The sum rows of the version are deleted before.
-void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
+void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
 {
     const QString tabela = TabelaBazyLadowania(kod);
     const QString tabelaSum = tabela + QStringLiteral("SUM");
@@ -358,12 +429,6 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
                       QStringLiteral("KWARTAL"), QStringLiteral("DZIAL"),   QStringLiteral("ROZDZIAL"), QStringLiteral("STATUS"),
                       QStringLiteral("APAR")};
     nazwy += sumy;
-    QStringList znaki;
-    for (qsizetype i = 0; i < nazwy.size(); ++i)
-        znaki << QStringLiteral(":P%1").arg(i);
-    // The lead columns repeat from one sum row to the next: only what changed is bound again.
-    db::RowInserter zapis(baza, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(tabelaSum, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))));
 
     // One chapter and section of the position rows: its lead columns (one report's rows share
     // them), the control number and the sums; an amount column without a value stays empty, as
@@ -376,14 +441,12 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
     };
     const qsizetype ileSum = zrodla.size();
     const QVariant idWersji(idSpraw), status(QStringLiteral("1"));
-    const auto zapisz = [&](const Grupa& g) {
-        int p = 0;
-        for (const QVariant* v : {&idWersji, &g.idQv, &g.idVek, &g.rok, &g.kwartal, &g.dzial, &g.rozdzial, &status})
-            zapis.setValue(p++, *v);
-        zapis.setValue(p++, QString::number(g.apar));
+    const auto wiersz = [&](const Grupa& g) {
+        QVariantList w{idWersji, g.idQv, g.idVek, g.rok, g.kwartal, g.dzial, g.rozdzial, status, QString::number(g.apar)};
+        w.reserve(w.size() + ileSum);
         for (qsizetype i = 0; i < ileSum; ++i)
-            zapis.setValue(p++, g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
-        zapis.exec();
+            w << (g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
+        return w;
     };
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
@@ -401,28 +464,28 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
         QString kluczGrupy;
         // With tylkoKody (the embedded file only) the codes are read as the engine's bytes: a code
         // is ASCII, so its bytes compare and read as its text does, with no value made per row.
-        QByteArray kluczBajtow, bajty;
+        QByteArray kluczBajtow;
         while (q.next()) {
             bool nowa = false;
-            QString paragraf;
+            int liczba = 0;
             if (tylkoKody) {
                 QByteArrayView kody[4];
                 for (int k = 0; k < 4; ++k)
                     if (!q.sqliteText(4 + k, &kody[k]) || !KodBezLiter(kody[k]))
                         return false;
-                bajty.clear();
-                bajty.append(kody[0]).append('\x1F').append(kody[1]);
-                nowa = grupy.empty() || bajty != kluczBajtow;
-                if (nowa)
-                    kluczBajtow = bajty;
-                paragraf = QString::fromLatin1(kody[2]).trimmed() + (zPar4 ? QString::fromLatin1(kody[3]).trimmed() : QString());
+                nowa = grupy.empty() || !KluczKodow(kluczBajtow, kody[0], kody[1]);
+                if (nowa) {
+                    kluczBajtow.clear();
+                    kluczBajtow.append(kody[0]).append('\x1F').append(kody[1]);
+                }
+                liczba = LiczbaKodow(kody[2], zPar4 ? kody[3] : QByteArrayView());
             } else {
                 const QVariant dzial = q.value(4), rozdzial = q.value(5), par = q.value(6), par4 = q.value(7);
                 const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
                 nowa = grupy.empty() || klucz != kluczGrupy;
                 if (nowa)
                     kluczGrupy = klucz;
-                paragraf = par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString());
+                liczba = LiczbaTekstu(par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString()));
             }
             if (nowa) {
                 const QVariant dzial = q.value(4), rozdzial = q.value(5);
@@ -431,7 +494,7 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
                                       std::vector<bool>(size_t(ileSum), false)});
             }
             Grupa& grupa = grupy.back();
-            grupa.apar += LiczbaTekstu(paragraf);
+            grupa.apar += liczba;
             // Most amount columns of a row are empty: only a value is made.
             for (qsizetype i = 0; i < ileSum; ++i) {
                 if (q.isNull(int(8 + i)))
@@ -451,8 +514,11 @@ void PrzeliczSumy(db::Connection* baza, const QString& kod, int idSpraw, bool zP
                                         .arg(QLatin1String(db::kSqliteTextCollation));
     if (baza->isServer() || !czytaj(porzadekIndeksu, true))
         czytaj(porzadekPolski, false);
+    QList<QVariantList> wiersze;
+    wiersze.reserve(qsizetype(grupy.size()));
     for (const Grupa& g : grupy)
-        zapisz(g);
+        wiersze << wiersz(g);
+    WstawWiersze(polecenia, baza, tabelaSum, nazwy, wiersze);
 }
 
 } // namespace
@@ -493,7 +559,7 @@ bool TdtmUnArchQV::PrzepiszWiersze(const QString& kod, int idSpraw)
     if (kod == u"D" || kod == u"W") {
         const QString rok = PoleBufora("ROK").toString().trimmed();
         UsunWierszeWersji(tabela + QStringLiteral("SUM"), idSpraw);
-        PrzeliczSumy(baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod));
+        PrzeliczSumy(Polecenia(), baza, kod, idSpraw, kod == u"W" || CzyDOd2004(rok, QString(), kod));
     }
     return true;
 }
