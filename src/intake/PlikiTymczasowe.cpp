@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -74,10 +75,18 @@ QStringList PlikiTymczasowe(const QString& katalog)
     QFile plik(SciezkaListy(katalog));
     if (!plik.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
+    // A name listed twice counts once, at its first place.
     QStringList nazwy;
-    for (const QByteArray& wiersz : plik.readAll().split('\n'))
-        if (!wiersz.isEmpty() && !nazwy.contains(QString::fromUtf8(wiersz)))
-            nazwy << QString::fromUtf8(wiersz);
+    QSet<QString> wczesniejsze;
+    for (const QByteArray& wiersz : plik.readAll().split('\n')) {
+        if (wiersz.isEmpty())
+            continue;
+        QString nazwa = QString::fromUtf8(wiersz);
+        if (!wczesniejsze.contains(nazwa)) {
+            wczesniejsze.insert(nazwa);
+            nazwy << std::move(nazwa);
+        }
+    }
     return nazwy;
 }
 
@@ -89,9 +98,12 @@ bool JestPlikiemTymczasowym(const QString& katalog, const QString& nazwa)
 bool ZarejestrujPlikiTymczasowe(const QString& katalog, const QStringList& nazwy)
 {
     QStringList lista = PlikiTymczasowe(katalog);
+    QSet<QString> wLiscie(lista.cbegin(), lista.cend());
     for (const QString& nazwa : nazwy)
-        if (!nazwa.isEmpty() && nazwa != NazwaListyPlikowTymczasowych() && !lista.contains(nazwa))
+        if (!nazwa.isEmpty() && nazwa != NazwaListyPlikowTymczasowych() && !wLiscie.contains(nazwa)) {
+            wLiscie.insert(nazwa);
             lista << nazwa;
+        }
     return ZapiszListe(katalog, lista);
 }
 

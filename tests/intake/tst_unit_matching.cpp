@@ -471,8 +471,9 @@ private slots:
         QCOMPARE(odpowiedzi.count(), 0);
     }
 
-    // A unit matched to itself: its rows that hold another REGON_2, even one differing only by a
-    // trailing space, or another REGON, get the register's; the rows that hold them already stay.
+    // Units matched to themselves: their rows that hold another REGON_2, even one differing only by
+    // a trailing space, or another REGON, get the register's; the rows that hold them already stay.
+    // Two units in two tables, one of them differing in one table only.
     void unitMatchedToItself_data() { testdb::addEngineRows(); }
     void unitMatchedToItself()
     {
@@ -482,19 +483,33 @@ private slots:
         TdtmUnArchQV modul;
         modul.WyczyscBufor();
         db::Connection* b = modul.DBi_QV();
-        s.Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, NAZWA) "
-                                      "VALUES ('11', '1', 0, 5, 901, '000000005', '0005', 'Szkoła')"));
+        for (const QString& wartosci : {QStringLiteral("5, 901, '000000005', '0005', 'Szkoła'"),
+                                        QStringLiteral("6, 901, '000000006', '0006', 'Przedszkole'")})
+            s.Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, NAZWA) "
+                                          "VALUES ('11', '1', 0, %1)").arg(wartosci));
         int licznik = 100;
-        WstawWiersz(b, QStringLiteral("BUF_QVOBS"), modul.BufId(), 5, QStringLiteral("000000005"), QStringLiteral("0005"), licznik);
+        const auto wstaw = [&](const char* tabela, int id, const char* regon, const char* regon2) {
+            WstawWiersz(b, QLatin1String(tabela), modul.BufId(), id, QString::fromLatin1(regon), QString::fromLatin1(regon2), licznik);
+        };
+        wstaw("BUF_QVOBS", 5, "000000005", "0005");
+        wstaw("BUF_QVOBS", 6, "000000006", "0006");
         for (const auto& [regon, regon2] : {std::pair{"000000005", "0005"}, {"000000005", "0005 "}, {"000000009", ""}})
-            WstawWiersz(b, QStringLiteral("BUF_QVD2"), modul.BufId(), 5, QString::fromLatin1(regon), QString::fromLatin1(regon2), licznik);
+            wstaw("BUF_QVD2", 5, regon, regon2);
+        wstaw("BUF_QVD2", 6, "000000006", "0006");
+        wstaw("BUF_QVD2", 6, "000000006", "0006");
+        wstaw("BUF_QVW2", 5, "000000005", "0005");
+        wstaw("BUF_QVW2", 6, "000000006", "0060");
         modul.Dopas_PrzepiszQVDoMem();
-        QCOMPARE(modul.MemQV->FieldByName(QStringLiteral("ID_QV_New")).AsInteger(), 5);
+        for (int id : {5, 6}) {
+            QVERIFY(modul.MemQV->Locate(QStringLiteral("ID_QV"), id));
+            QCOMPARE(modul.MemQV->FieldByName(QStringLiteral("ID_QV_New")).AsInteger(), id);
+        }
         QVERIFY(modul.ZatwierdzDopasowanie());
-        const QString wiersze = QStringLiteral("SELECT ID_QV, REGON || '|' || REGON_2 || '|' FROM %1 WHERE BUF_ID = ?");
-        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVOBS")), {modul.BufId()}), QStringList{QStringLiteral("5/000000005|0005|")});
-        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVD2")), {modul.BufId()}),
-                 QStringList(3, QStringLiteral("5/000000005|0005|")));
+        const QString wiersze = QStringLiteral("SELECT ID_QV, REGON || '|' || REGON_2 || '|' FROM %1 WHERE BUF_ID = ? ORDER BY 1, 2");
+        const QString piec = QStringLiteral("5/000000005|0005|"), szesc = QStringLiteral("6/000000006|0006|");
+        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVOBS")), {modul.BufId()}), (QStringList{piec, szesc}));
+        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVD2")), {modul.BufId()}), (QStringList{piec, piec, piec, szesc, szesc}));
+        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVW2")), {modul.BufId()}), (QStringList{piec, szesc}));
     }
 
     void failureLeavesEveryTable_data() { testdb::addEngineRows(); }

@@ -57,66 +57,146 @@ public:
 
     explicit TabeleDopasowania(db::Connection* baza) : m_baza(baza), m_otwarcie(baza->openGeneration())
     {
-        QStringList niepuste;
+        QStringList pytania, niepuste;
         for (const char* nazwa : kTabeleDopasowania) {
             const QString tabela = QString::fromLatin1(nazwa);
             if (!baza->hasTable(tabela))
                 continue;
             const QStringList kolumny = baza->columns(tabela);
             const QString t = db::Connection::sqlTableName(tabela);
-            m_pytania << QStringLiteral("SELECT DISTINCT %1, ID_QV FROM %2 WHERE BUF_ID = ? AND ID_QV IS NOT NULL")
-                             .arg(m_tabele.size())
-                             .arg(t);
+            pytania << QStringLiteral("SELECT DISTINCT %1, ID_QV FROM %2 WHERE BUF_ID = ? AND ID_QV IS NOT NULL").arg(m_tabele.size()).arg(t);
             niepuste << QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2 WHERE BUF_ID = ?)").arg(m_tabele.size()).arg(t);
             m_tabele.append({tabela, kolumny.contains(QStringLiteral("REGON"), Qt::CaseInsensitive),
                              kolumny.contains(QStringLiteral("REGON_2"), Qt::CaseInsensitive)});
         }
-        m_sqlObecnych = m_pytania.join(QStringLiteral(" UNION ALL "));
+        m_sqlObecnych = pytania.join(QStringLiteral(" UNION ALL "));
         m_sqlNiepustych = niepuste.join(QStringLiteral(" UNION ALL "));
     }
 
     bool Aktualne(const db::Connection* baza) const { return baza == m_baza && baza->openGeneration() == m_otwarcie; }
     const QList<Tabela>& Tabele() const { return m_tabele; }
 
-    // Per table (by its place in Tabele()) the unit ids the slice holds in it; no entry for a table
-    // that holds none.
-    QHash<int, QSet<int>> Obecne(int bufId)
+    // What the slice holds in one table: its unit ids and, in the embedded file, those of the ids
+    // kept with their REGONs whose rows do not all hold these REGONs already.
+    struct Obecne {
+        QSet<int> ids;
+        QSet<int> inneRegony;
+    };
+
+    // Per table (by its place in Tabele()) what the slice holds in it; no entry for a table that
+    // holds none.
+    QHash<int, Obecne> ObecneWTabelach(int bufId, const QList<ZmianaIdJednostki>& zmiany)
     {
-        QHash<int, QSet<int>> out;
+        QHash<int, Obecne> out;
         if (m_tabele.isEmpty())
             return out;
+        // The server answers the one statement in one round trip, and writes every row of a kept
+        // unit anyway.
+        if (m_baza->isServer()) {
+            QSqlQuery& q = Polecenie(m_sqlObecnych);
+            for (int i = 0; i < m_tabele.size(); ++i)
+                q.bindValue(i, bufId);
+            Wykonaj(q, m_sqlObecnych);
+            while (q.next())
+                out[q.value(0).toInt()].ids.insert(q.value(1).toInt());
+            q.finish();
+            return out;
+        }
         // In the embedded file an archive fills a few of the forty tables, and the distinct ids of
         // an empty one still cost a temporary tree each: the tables holding rows of the slice are
-        // asked first, their ids then. The server answers the one statement in one round trip.
-        QString sql = m_sqlObecnych;
-        if (!m_baza->isServer()) {
-            QStringList pytania;
+        // asked first, their ids then.
+        QList<int> niepuste;
+        {
             QSqlQuery& q = Polecenie(m_sqlNiepustych);
             for (int i = 0; i < m_tabele.size(); ++i)
                 q.bindValue(i, bufId);
             Wykonaj(q, m_sqlNiepustych);
             while (q.next())
-                pytania << m_pytania.at(q.value(0).toInt());
+                niepuste << q.value(0).toInt();
             q.finish();
-            if (pytania.isEmpty())
-                return out;
-            sql = pytania.join(QStringLiteral(" UNION ALL "));
         }
+        if (niepuste.isEmpty())
+            return out;
+        // The same pass tells, per kept unit, whether any of its rows holds other REGONs than its
+        // rewrite writes, by the rewrite's own comparison: a unit whose rows all hold them already
+        // (a unit matched to itself, the usual case) is not gone over a second time to find that
+        // its rewrite changes nothing.
+        const QList<const ZmianaIdJednostki*> zachowane = ZachowaneZRegonami(zmiany);
+        QStringList pytania;
+        QVariantList wartosci;
+        for (int numer : std::as_const(niepuste)) {
+            const Tabela& tabela = m_tabele.at(numer);
+            QString inne = QStringLiteral("0");
+            if ((tabela.maRegon || tabela.maRegon2) && !zachowane.isEmpty()) {
+                inne = QStringLiteral("CASE ID_QV");
+                for (const ZmianaIdJednostki* z : zachowane) {
+                    inne += QStringLiteral(" WHEN ? THEN NOT (%1)").arg(TakieSameRegony(tabela));
+                    wartosci << z->z << z->na;
+                    if (tabela.maRegon)
+                        wartosci << z->regon;
+                    if (tabela.maRegon2)
+                        wartosci << z->regon2;
+                }
+                inne += QStringLiteral(" ELSE 0 END");
+            }
+            pytania << QStringLiteral("SELECT DISTINCT %1, ID_QV, %2 FROM %3 WHERE BUF_ID = ? AND ID_QV IS NOT NULL")
+                           .arg(numer)
+                           .arg(inne, db::Connection::sqlTableName(tabela.nazwa));
+            wartosci << bufId;
+        }
+        const QString sql = pytania.join(QStringLiteral(" UNION ALL "));
         QSqlQuery& q = Polecenie(sql);
-        for (int i = 0; i < sql.count(u'?'); ++i)
-            q.bindValue(i, bufId);
+        for (int i = 0; i < wartosci.size(); ++i)
+            q.bindValue(i, m_baza->toEngineValue(wartosci.at(i)));
         Wykonaj(q, sql);
-        while (q.next())
-            out[q.value(0).toInt()].insert(q.value(1).toInt());
+        while (q.next()) {
+            Obecne& o = out[q.value(0).toInt()];
+            o.ids.insert(q.value(1).toInt());
+            if (q.value(2).toInt() != 0)
+                o.inneRegony.insert(q.value(1).toInt());
+        }
         q.finish();
         return out;
     }
 
-    // Rewrites the unit ids of one table (by its place in Tabele()); `obecne` are the ids the slice
+    // Rewrites the unit ids of one table (by its place in Tabele()); `obecne` is what the slice
     // holds in it. True when a row was rewritten.
-    bool Przepisz(int tabela, const QSet<int>& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany);
+    bool Przepisz(int tabela, const Obecne& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany);
 
 private:
+    // The changes that keep their unit's id and write its REGONs, of ids no other change names.
+    static QList<const ZmianaIdJednostki*> ZachowaneZRegonami(const QList<ZmianaIdJednostki>& zmiany)
+    {
+        QHash<int, int> ileRazy;
+        for (const ZmianaIdJednostki& z : zmiany)
+            ++ileRazy[z.z];
+        QList<const ZmianaIdJednostki*> out;
+        for (const ZmianaIdJednostki& z : zmiany)
+            if (z.z == z.na && z.regony && ileRazy.value(z.z) == 1)
+                out << &z;
+        return out;
+    }
+
+    static QSet<int> IdsZachowanych(const QList<ZmianaIdJednostki>& zmiany)
+    {
+        QSet<int> out;
+        for (const ZmianaIdJednostki* z : ZachowaneZRegonami(zmiany))
+            out.insert(z->z);
+        return out;
+    }
+
+    // In the embedded file: a row of the unit holds exactly these values, byte for byte (its id,
+    // then the REGONs of the table, one placeholder each).
+    static QString TakieSameRegony(const Tabela& tabela)
+    {
+        QString takieSame = QStringLiteral("ID_QV = ?");
+        if (tabela.maRegon)
+            takieSame += QStringLiteral(" AND REGON IS ? COLLATE BINARY");
+        if (tabela.maRegon2)
+            takieSame += QStringLiteral(" AND REGON_2 IS ? COLLATE BINARY");
+        return takieSame;
+    }
+
     // True when the statement changed a row (or the engine does not tell).
     bool Wykonaj(const QString& sql, const QVariantList& wartosci)
     {
@@ -162,13 +242,12 @@ private:
     db::Connection* m_baza;
     quint64 m_otwarcie;
     QList<Tabela> m_tabele;
-    QStringList m_pytania;  // per table, the statement asking its distinct unit ids in the slice
     QString m_sqlObecnych;
     QString m_sqlNiepustych;
     std::map<QString, Przygotowane> m_polecenia;
 };
 
-bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const QSet<int>& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany)
+bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const Obecne& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany)
 {
     const Tabela& tabela = m_tabele[numer];
     const bool maRegon = tabela.maRegon;
@@ -178,11 +257,17 @@ bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const QSet<int>& obecn
     QList<ZmianaIdJednostki> czeka;
     QSet<int> zajete;
     int parking = 0;
-    for (int id : obecne)
+    for (int id : obecne.ids)
         parking = std::min(parking, id);
+    // A unit kept with its REGONs waits only where a row of it holds others (the server does not
+    // tell: there it always waits).
+    const bool doSprawdzenia = !m_baza->isServer();
+    const QSet<int> zachowane = doSprawdzenia ? IdsZachowanych(zmiany) : QSet<int>();
     for (const ZmianaIdJednostki& z : zmiany) {
         parking = std::min(parking, z.na);
-        if (obecne.contains(z.z) && (z.z != z.na || (z.regony && (maRegon || maRegon2)))) {
+        const bool zmienia = z.z != z.na ||
+                             (z.regony && (maRegon || maRegon2) && (!zachowane.contains(z.z) || obecne.inneRegony.contains(z.z)));
+        if (obecne.ids.contains(z.z) && zmienia) {
             czeka << z;
             zajete.insert(z.z);
         }
@@ -205,14 +290,8 @@ bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const QSet<int>& obecn
     // nothing writes nothing. (On the server the same text with trailing spaces compares equal,
     // so there every row is written.)
     const bool pominTakieSame = !m_baza->isServer();
-    if (pominTakieSame) {
-        QString takieSame = QStringLiteral("ID_QV = ?");
-        if (maRegon)
-            takieSame += QStringLiteral(" AND REGON IS ? COLLATE BINARY");
-        if (maRegon2)
-            takieSame += QStringLiteral(" AND REGON_2 IS ? COLLATE BINARY");
-        sqlRegony += QStringLiteral(" AND NOT (%1)").arg(takieSame);
-    }
+    if (pominTakieSame)
+        sqlRegony += QStringLiteral(" AND NOT (%1)").arg(TakieSameRegony(tabela));
     const QString sqlId = QStringLiteral("UPDATE %1 SET ID_QV = ? WHERE BUF_ID = ? AND ID_QV = ?").arg(t);
 
     while (!czeka.isEmpty()) {
@@ -327,7 +406,7 @@ bool TdtmUnArchQV::PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& 
         if (!m_tabeleDopasowania || !m_tabeleDopasowania->Aktualne(m_dbi))
             m_tabeleDopasowania = std::make_shared<TabeleDopasowania>(m_dbi);
         db::Transaction transakcja(m_dbi);
-        const QHash<int, QSet<int>> obecne = m_tabeleDopasowania->Obecne(m_bufId);
+        const auto obecne = m_tabeleDopasowania->ObecneWTabelach(m_bufId, tabela);
         const QList<TabeleDopasowania::Tabela>& tabele = m_tabeleDopasowania->Tabele();
         for (int i = 0; i < tabele.size(); ++i) {
             const auto ids = obecne.constFind(i);

@@ -5,10 +5,14 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cmath>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace dbf {
 
@@ -128,28 +132,89 @@ QByteArrayView wholeFile(QFile& file, QByteArray& copy)
     return copy;
 }
 
+// The names a listing of the folder's files gives (hidden and system ones included, links followed,
+// so that a link to a folder does not count): `found` is called with each name whose bytes `wanted`
+// accepts and that is not a folder. Read by name: only an accepted entry that the folder's reading
+// does not tell apart from a folder is looked at further.
+template <class Wanted, class Found>
+void eachFile(const QDir& dir, Wanted&& wanted, Found&& found)
+{
+    DIR* folder = opendir(QFile::encodeName(dir.path()).constData());
+    if (!folder)
+        return;
+    while (const dirent* entry = readdir(folder)) {
+        const QByteArrayView name(entry->d_name);
+        if (name == "." || name == ".." || !wanted(name))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            isFolder = fstatat(dirfd(folder), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (!isFolder)
+            found(QFile::decodeName(entry->d_name));
+    }
+    closedir(folder);
+}
+
+// Whether the name's bytes may fold to `folded`: an ASCII name is folded here, byte by byte; any
+// other is let through to be decoded and folded the general way.
+bool mayFoldTo(QByteArrayView name, const QString& folded)
+{
+    for (const char c : name)
+        if (uchar(c) >= 0x80)
+            return true;
+    if (name.size() != folded.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (folded.at(i).unicode() != char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c))
+            return false;
+    }
+    return true;
+}
+
+// Of names that differ in letter case alone the one first in code order is kept, whatever order the
+// folder lists them in.
+void keepFirst(QString& kept, const QString& name)
+{
+    if (kept.isNull() || name < kept)
+        kept = name;
+}
+
+QDir folderDir(const QString& folder)
+{
+    return QDir(folder.isEmpty() ? QStringLiteral(".") : folder);
+}
+
 } // namespace
 
 QString findFileAnyCase(const QString& folder, const QString& fileName)
 {
-    return FolderFiles(folder).find(fileName);
+    const QDir dir = folderDir(folder);
+    if (dir.exists(fileName))
+        return dir.filePath(fileName);
+    // One name: nothing of the folder is kept but the entries of that name.
+    const QString wanted = foldedName(fileName);
+    QString kept;
+    eachFile(
+        dir, [&](QByteArrayView name) { return mayFoldTo(name, wanted); },
+        [&](const QString& name) {
+            if (foldedName(name) == wanted)
+                keepFirst(kept, name);
+        });
+    return kept.isNull() ? QString() : dir.filePath(kept);
 }
 
-FolderFiles::FolderFiles(const QString& folder) : m_dir(folder.isEmpty() ? QStringLiteral(".") : folder) {}
+FolderFiles::FolderFiles(const QString& folder) : m_dir(folderDir(folder)) {}
 
 QString FolderFiles::find(const QString& fileName) const
 {
     if (m_dir.exists(fileName))
         return m_dir.filePath(fileName);
     if (!m_listed) {
-        // Unsorted: a sorted listing costs far more than the look-ups it serves. Of names that
-        // differ in letter case alone the one first in code order is kept, whatever order the
-        // folder lists them in.
-        for (const QString& entry : m_dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-            QString& kept = m_byFoldedName[foldedName(entry)];
-            if (kept.isNull() || entry < kept)
-                kept = entry;
-        }
+        eachFile(
+            m_dir, [](QByteArrayView) { return true; }, [&](const QString& name) { keepFirst(m_byFoldedName[foldedName(name)], name); });
         m_listed = true;
     }
     const auto found = m_byFoldedName.constFind(foldedName(fileName));
