@@ -17,6 +17,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/RowInserter.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/SqlTable.h"
@@ -484,11 +485,26 @@ void TdtmUnArchTestQV::TestujWydatki(const QString& rok, const QString& okres)
     OdswiezNaglowki();
 }
 
+bool TdtmUnArchTestQV::MaWiersze(const QString& tabela) const
+{
+    const std::shared_ptr<db::RowInserter> jest =
+        ModulImportu->PolecenieBufora(QStringLiteral("SELECT 1 FROM %1 WHERE BUF_ID = :BUF_ID").arg(tabela));
+    jest->setValue(0, ModulImportu->BufId());
+    return jest->execFindsRow();
+}
+
 void TdtmUnArchTestQV::TestujRB3x(const QString& typ, const QString& rok, const QString& okres)
 {
     const QString tabela = TabelaBuforaSprawozdania(typ);
     if (tabela.isEmpty())
         return;
+    // Without rows of the slice no check finds anything.
+    if (!MaWiersze(tabela)) {
+        qTest->Close();
+        qryDbl->Close();
+        OdswiezNaglowki();
+        return;
+    }
     const QDate dzien = KoniecOkresu(rok, okres);
     const QString sql = QStringLiteral("SELECT IDD, IDSPRAW, ROK, KWARTAL, WK, PK, GK, GT, PT, DZIAL, ROZDZIAL, PAR, PAR4, KOD FROM %1 "
                                        "WHERE BUF_ID = :BUF_ID AND KOD IN ('G', 'M') ORDER BY IDD")
@@ -529,6 +545,10 @@ void TdtmUnArchTestQV::TestujPodwojneWiersze(const QString& typ)
     const QString tabela = TabelaBuforaSprawozdania(typ);
     if (tabela.isEmpty())
         return;
+    if (!MaWiersze(tabela)) {
+        qryDbl->Close();
+        return;
+    }
     const QString kolumny = QStringLiteral("ROK, KWARTAL, WK, PK, GK, GT, IDSPRAW");
     qryDbl->Close();
     qryDbl->SetSQL(Grupy(tabela, kolumny, kolumny, QStringLiteral("ILE")));
