@@ -240,7 +240,12 @@ void TdtmUnArchQV::UsunWycinek(const QString& tabela, bool calaTabela)
     const QString nazwa = db::Connection::sqlTableName(tabela);
     // A table of the embedded buffer that holds no row outside the slice is emptied whole: the
     // engine lets its pages go instead of deleting each row from the table and from every index.
+    // One without rows of the slice is left alone: emptying it would still rewrite its pages.
     if (calaTabela && m_dbi->engine() == db::Engine::Sqlite) {
+        const std::shared_ptr<db::RowInserter> moje = PolecenieBufora(QStringLiteral("SELECT 1 FROM %1 WHERE BUF_ID = :BUF_ID").arg(nazwa));
+        moje->setValue(0, m_bufId);
+        if (!moje->execFindsRow())
+            return;
         const std::shared_ptr<db::RowInserter> inne =
             PolecenieBufora(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM %1 WHERE BUF_ID < :BUF_ID) "
                                            "OR EXISTS (SELECT 1 FROM %1 WHERE BUF_ID > :BUF_ID) "
