@@ -426,6 +426,43 @@ private slots:
         QCOMPARE(b.Znacznik(408), QStringLiteral("1"));
     }
 
+    // The pass over the rows runs the grouping only when two rows may be alike: whatever the
+    // grouping finds, the event is there. Two reports' rows apart by WK alone.
+    void repeatsAsTheGroupingFindsThem_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("pierwszy");
+        QTest::addColumn<QString>("drugi");
+        const char* const pary[][2] = {{"a", "A"},  {"Ab", "aB"}, {"ą", "Ą"}, {"ó", "Ó "}, {"b ", "b"},
+                                       {" c", "c"}, {"d\t", "d"}, {"e", "f"}, {"", "0"},  {"Z", "z"}};
+        for (const char* engine : {"sqlite", "firebird"})
+            for (const auto& para : pary)
+                QTest::addRow("%s %s|%s", engine, para[0], para[1])
+                    << QString::fromLatin1(engine) << QString::fromUtf8(para[0]) << QString::fromUtf8(para[1]);
+    }
+    void repeatsAsTheGroupingFindsThem()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, pierwszy);
+        QFETCH(QString, drugi);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Bufor b(engine);
+        b.Paragraf("S_PARD", "001", 1, "GS");
+        b.Rozdzial("756", "75601");
+        for (int id : {411, 412}) {
+            b.Naglowek(id, QStringLiteral("D"));
+            b.Wiersz(QStringLiteral("BUF_QVD2"), id, {"WK", "DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS"},
+                     {id == 411 ? pierwszy : drugi, "756", "75601", "001", "0", "0"});
+        }
+        const int grupy = testdb::count(b.Baza(),
+                                        QStringLiteral("SELECT COUNT(*) FROM (SELECT ID_QV FROM BUF_QVD2 WHERE BUF_ID = ? GROUP BY "
+                                                       "ID_QV, ROK, KWARTAL, WK, PK, GK, GT, DZIAL, ROZDZIAL, PAR, PAR4 "
+                                                       "HAVING COUNT(*) > 1) G"),
+                                        {b.Moj()});
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia().size(), qMin(grupy, 1));
+    }
+
     // Blocked: a negative marker of this slice only; a mark of the tests is no block.
     void blockedReports_data() { testdb::addEngineRows(); }
     void blockedReports()

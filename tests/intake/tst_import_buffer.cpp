@@ -25,6 +25,7 @@
 #include "platform/win/Registry.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSettings>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -35,7 +36,7 @@
 namespace {
 
 // A row of the slice in any buffer table: BUF_ID and a value for every column that must have one.
-void WstawWiersz(db::Connection* baza, const QString& tabela, int bufId, int& licznik)
+void WstawWiersz(db::Connection* baza, const QString& tabela, const QVariant& bufId, int& licznik)
 {
     const QSqlRecord rekord = baza->database().record(baza->isServer() ? tabela.toUpper() : tabela);
     QStringList kolumny{QStringLiteral("BUF_ID")};
@@ -149,6 +150,51 @@ private slots:
             QVERIFY2(Ile(bufor, t, obcy) == 1, qPrintable(t));
         }
         QVERIFY(modul.tblSprawozd->Active());
+    }
+
+    // Whatever way a table is emptied, only this slice's rows go: a row of a slice numbered below
+    // or above this one, or of none, stays; a table of this slice's rows alone ends empty, and a
+    // rollback brings its rows back.
+    void clearingKeepsEveryOtherRow_data() { testdb::addEngineRows(); }
+    void clearingKeepsEveryOtherRow()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        StanowiskoImportu s(engine);
+        TdtmUnArchQV modul;
+        db::Connection* bufor = modul.DBi_QV();
+        const int moj = modul.BufId();
+        // The other row of each table, if any: BUF_QVW2 one of no slice, BUF_QVZ2 none.
+        const QStringList tabele = WszystkieTabeleBufora();
+        QHash<QString, QVariant> obce;
+        for (int i = 0; i < tabele.size(); ++i) {
+            if (tabele[i] == QLatin1String("BUF_QVW2"))
+                obce.insert(tabele[i], QVariant(QMetaType::fromType<int>()));
+            else if (tabele[i] != QLatin1String("BUF_QVZ2") && i % 3 != 0)
+                obce.insert(tabele[i], i % 3 == 1 ? moj - 1 : moj + 1);
+        }
+        int licznik = 0;
+        for (const QString& t : tabele) {
+            WstawWiersz(bufor, t, moj, licznik);
+            if (obce.contains(t))
+                WstawWiersz(bufor, t, obce.value(t), licznik);
+        }
+        const auto wszystkie = [&](const QString& t) { return testdb::count(bufor, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)); };
+
+        bufor->startTransaction();
+        modul.WyczyscBufor();
+        QCOMPARE(wszystkie(QStringLiteral("BUF_QVZ2")), 0);
+        bufor->rollback();
+        for (const QString& t : tabele)
+            QVERIFY2(Ile(bufor, t, moj) == 1 && wszystkie(t) == 1 + int(obce.contains(t)), qPrintable(t));
+
+        // Twice: the second clearing finds the tables already without the slice.
+        for (int przebieg = 0; przebieg < 2; ++przebieg) {
+            modul.WyczyscBufor();
+            for (const QString& t : tabele)
+                QVERIFY2(Ile(bufor, t, moj) == 0 && wszystkie(t) == int(obce.contains(t)), qPrintable(t));
+        }
+        QCOMPARE(testdb::count(bufor, QStringLiteral("SELECT COUNT(*) FROM BUF_QVW2 WHERE BUF_ID IS NULL")), 1);
     }
 
     void appendedRowsAndUndo_data() { testdb::addEngineRows(); }

@@ -325,6 +325,50 @@ private slots:
                  1);
     }
 
+    // Rb-27S rows written several to a statement: every row once, in member order, under
+    // consecutive keys, whatever the member's size against the statement's; a second read writes
+    // its own values, none left bound from the first.
+    void positionRowsInMemberOrder_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("ile");
+        for (const char* engine : {"sqlite", "firebird"})
+            for (int ile : {1, 15, 16, 17, 33})
+                QTest::addRow("%s %d", engine, ile) << QString::fromLatin1(engine) << ile;
+    }
+    void positionRowsInMemberOrder()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, ile);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        const auto opis = [ile](double kwota) {
+            fixtury::Opis o = DwieJednostki();
+            o.jednostki.removeLast();
+            QList<QVariantMap> wiersze;
+            for (int i = 0; i < ile; ++i)
+                wiersze << QVariantMap{{"DZIAL", "801"}, {"ROZDZIAL", i % 5 ? "80101" : "80104"}, {"STATUS", "0"},
+                                       {"PAR", QStringLiteral("%1").arg(401 + i)}, {"PAR4", "0"}, {"R1", 1000.0 + i},
+                                       {"R11Z", kwota + i % 3}, {"R11R", kwota}};
+            Dodaj(o, 1, "D", wiersze);
+            return o;
+        };
+        const fixtury::Opis pierwszy = opis(5);
+        Stanowisko st(engine, pierwszy);
+        ScriptedResponder odpowiedzi;
+        for (double kwota : {5.0, 7.0}) {
+            st.Zapisz(opis(kwota));
+            st.Wczytaj({"D"});
+            QStringList oczekiwane;
+            for (int i = 0; i < ile; ++i)
+                oczekiwane << QStringLiteral("%1/%2/%3/%4").arg(i % 5 ? "80101" : "80104").arg(1000 + i).arg(kwota + i % 3).arg(kwota);
+            QCOMPARE(testdb::rows(st.Bufor(), QStringLiteral("SELECT ROZDZIAL, R1, R11Z, R11R FROM BUF_QVD2 WHERE BUF_ID = ? ORDER BY IDD"),
+                                  {st.Moj()}),
+                     oczekiwane);
+            QCOMPARE(st.Ile(QStringLiteral("SELECT MAX(IDD) - MIN(IDD) + 1 FROM BUF_QVD2 WHERE BUF_ID = ?")), ile);
+        }
+        QCOMPARE(odpowiedzi.count(), 0);
+    }
+
     // A member of two units gives each its unit row and header, and every part row goes under the
     // header of its own unit: Rb-Z with its parts, Rb-N with part B, profit and loss with its
     // remarks, Rb-27ZZ with its supplementary data under the Rb-27ZZ header of the same budget part,

@@ -570,8 +570,9 @@ private:
                          const QVariant& val3);
     QList<db::SqlTable*> TabeleBufora() const;
 
-    // Deletes this slice's rows of one buffer table (the clearing).
-    void UsunWycinek(const QString& tabela);
+    // Deletes this slice's rows of one buffer table (the clearing); calaTabela: once the clearing
+    // holds the write lock, a table without other rows may be emptied whole.
+    void UsunWycinek(const QString& tabela, bool calaTabela);
     // The statements of PolecenieBufora by text, and the connection they were made on.
     QPointer<db::Connection> m_bazaPolecen;
     QHash<QString, std::shared_ptr<db::RowInserter>> m_poleceniaBufora;

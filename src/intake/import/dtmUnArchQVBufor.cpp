@@ -235,10 +235,29 @@ std::shared_ptr<db::RowInserter> TdtmUnArchQV::PolecenieBufora(const QString& sq
     return polecenie;
 }
 
-void TdtmUnArchQV::UsunWycinek(const QString& tabela)
+void TdtmUnArchQV::UsunWycinek(const QString& tabela, bool calaTabela)
 {
-    const std::shared_ptr<db::RowInserter> usun =
-        PolecenieBufora(QStringLiteral("DELETE FROM %1 WHERE BUF_ID = :BUF_ID").arg(db::Connection::sqlTableName(tabela)));
+    const QString nazwa = db::Connection::sqlTableName(tabela);
+    // A table of the embedded buffer that holds no row outside the slice is emptied whole: the
+    // engine lets its pages go instead of deleting each row from the table and from every index.
+    // One without rows of the slice is left alone: emptying it would still rewrite its pages.
+    if (calaTabela && m_dbi->engine() == db::Engine::Sqlite) {
+        const std::shared_ptr<db::RowInserter> moje = PolecenieBufora(QStringLiteral("SELECT 1 FROM %1 WHERE BUF_ID = :BUF_ID").arg(nazwa));
+        moje->setValue(0, m_bufId);
+        if (!moje->execFindsRow())
+            return;
+        const std::shared_ptr<db::RowInserter> inne =
+            PolecenieBufora(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM %1 WHERE BUF_ID < :BUF_ID) "
+                                           "OR EXISTS (SELECT 1 FROM %1 WHERE BUF_ID > :BUF_ID) "
+                                           "OR EXISTS (SELECT 1 FROM %1 WHERE BUF_ID IS NULL)")
+                                .arg(nazwa));
+        inne->setValue(0, m_bufId);
+        if (!inne->execFindsRow()) {
+            PolecenieBufora(QStringLiteral("DELETE FROM %1").arg(nazwa))->exec();
+            return;
+        }
+    }
+    const std::shared_ptr<db::RowInserter> usun = PolecenieBufora(QStringLiteral("DELETE FROM %1 WHERE BUF_ID = :BUF_ID").arg(nazwa));
     usun->setValue(0, m_bufId);
     usun->exec();
 }
@@ -249,21 +268,29 @@ void TdtmUnArchQV::WyczyscBufor()
     qryBufor->Close();
     {
         db::Transaction transakcja(m_dbi, db::Transaction::JoinRunning);
+        // The first delete takes the write lock as a write: from then on no other workstation
+        // writes to the buffer until the commit, so a table found holding only this slice's rows
+        // still holds only them when it is emptied.
+        bool zablokowany = false;
+        const auto usun = [&](const char* tabela) {
+            UsunWycinek(QString::fromLatin1(tabela), zablokowany);
+            zablokowany = true;
+        };
         for (int i = 0; i < IleTabelBufora; ++i) {
             try {
-                UsunWycinek(QString::fromLatin1(::TabeleBufora[i]));
+                usun(::TabeleBufora[i]);
             } catch (const db::Error&) {
                 // A twin this buffer does not hold: the next one follows.
             }
         }
         for (const char* t : kTabeleDodatkowe) {
             try {
-                UsunWycinek(QString::fromLatin1(t));
+                usun(t);
             } catch (const db::Error&) {
             }
         }
         for (const char* t : kTabeleXml)
-            UsunWycinek(QString::fromLatin1(t));
+            usun(t);
         transakcja.commit();
     }
     OtworzTabeleBufora();

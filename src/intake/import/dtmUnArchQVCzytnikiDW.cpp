@@ -12,6 +12,8 @@
 #include "platform/db/connection/Connection.h"
 #include "platform/db/bulk/RowInserter.h"
 
+#include <QHash>
+
 namespace {
 
 // Where each inserted column takes its value from.
@@ -54,6 +56,9 @@ const std::vector<KolumnaDW>& KolumnyDW(bool dochody)
                                                {"R12B", Zero},       {"R14", Zero}});
     return dochody ? d : w;
 }
+
+// Rows written by one statement on the embedded engine.
+constexpr int kWierszeNaraz = 16;
 
 // The columns whose absence makes the member one of the structure before the fourth quarter of 2010.
 const QStringList& KolumnyStrukturyDW(bool dochody)
@@ -110,28 +115,61 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     }
 
     const QString tabela = TabelaBufora(typ);
-    db::RowInserter& wstaw = *PolecenieBufora(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+    // The rows go in by runs of kWierszeNaraz in one statement on the embedded engine (each run of
+    // an insert pays the table's key sequence and the statement's start once); the rows left over,
+    // and every row on the server, which takes one row a statement, one by one. Same rows, same
+    // order, same keys.
+    const int naraz = m_dbi->engine() == db::Engine::Sqlite ? kWierszeNaraz : 1;
+    const auto polecenie = [&](int wiersze) -> db::RowInserter& {
+        // The texts are the same for every member of the table: made once.
+        static QHash<QString, QString> teksty;
+        QString& tekst = teksty[tabela + QLatin1Char('/') + QString::number(wiersze)];
+        if (tekst.isEmpty()) {
+            QStringList krotki;
+            for (int w = 0; w < wiersze; ++w) {
+                QStringList p = parametry;
+                if (wiersze > 1)
+                    for (QString& nazwa : p)
+                        nazwa += QStringLiteral("_%1").arg(w);
+                krotki << QLatin1Char('(') + p.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+            tekst = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                        .arg(tabela, kolumny.join(QStringLiteral(", ")), krotki.join(QStringLiteral(", ")));
+        }
+        return *PolecenieBufora(tekst);
+    };
+    db::RowInserter& poJednym = polecenie(1);
+    db::RowInserter* wieloma = naraz > 1 ? &polecenie(naraz) : nullptr;
+    const int wWieloma = wieloma ? czlon.IleWierszy() - czlon.IleWierszy() % naraz : 0;
     czytniki::Odczyt odczyt(*this, typ, czlon);
     // A member repeats most of its values row after row (the unit's columns, the zero amounts): a
-    // cell of the bytes the column had in the row before is that value again, already bound to
-    // the insert, which keeps it. The views point into the member, open for the whole read.
-    std::vector<QByteArrayView> bajty(kolumnyDW.size());
-    std::vector<bool> zWierszaPrzed(kolumnyDW.size(), false);
-    const auto takiJakPrzed = [&](size_t i, int wiersz) {
+    // cell of the bytes the column had in the row before written at the same place of the same
+    // statement is that value again, already bound, which the statement keeps. The views point
+    // into the member, open for the whole read. Places 0 .. naraz - 1: the runs; naraz: one by one.
+    const size_t ileKolumn = kolumnyDW.size();
+    std::vector<QByteArrayView> bajty(ileKolumn * size_t(naraz + 1));
+    std::vector<bool> zWierszaPrzed(bajty.size(), false);
+    const auto takiJakPrzed = [&](size_t miejsce, size_t i, int wiersz) {
+        const size_t k = miejsce * ileKolumn + i;
         const QByteArrayView b = czlon.Bajty(wiersz, pola[i]);
-        if (zWierszaPrzed[i] && b == bajty[i])
+        if (zWierszaPrzed[k] && b == bajty[k])
             return true;
-        bajty[i] = b;
-        zWierszaPrzed[i] = true;
+        bajty[k] = b;
+        zWierszaPrzed[k] = true;
         return false;
     };
     QByteArrayView bajtyStatusu, bajtyPar;
     bool tekstyZnane = false, pozycja = false;
     QString par;
+    // Every member row is written (the subtype is the reader's own), in member order: a row's
+    // number tells its statement and place.
     odczyt.KazdyWiersz([podtyp](int) { return std::optional<int>(podtyp); },
                        [&](int wiersz, bool) {
                            const czytniki::JednostkaBufora& j = odczyt.Biezaca();
+                           const bool wRunie = wiersz < wWieloma;
+                           db::RowInserter& wstaw = wRunie ? *wieloma : poJednym;
+                           const size_t miejsce = wRunie ? size_t(wiersz % naraz) : size_t(naraz);
+                           const int przesuniecie = wRunie ? int(miejsce * ileKolumn) : 0;
                            // STATUS and PAR as texts, again only when their bytes changed.
                            if (!tekstyZnane || czlon.Bajty(wiersz, poleStatus) != bajtyStatusu
                                || (polePar >= 0 && czlon.Bajty(wiersz, polePar) != bajtyPar)) {
@@ -141,10 +179,10 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
                                par = czlon.Tekst(wiersz, polePar);
                                tekstyZnane = true;
                            }
-                           for (size_t i = 0; i < kolumnyDW.size(); ++i) {
+                           for (size_t i = 0; i < ileKolumn; ++i) {
                                const ZrodloDW zrodlo = kolumnyDW[i].zrodlo;
                                if ((zrodlo == ZrodloDW::Czlon || zrodlo == ZrodloDW::Pusta || zrodlo == ZrodloDW::Zero) && pola[i] >= 0
-                                   && takiJakPrzed(i, wiersz))
+                                   && takiJakPrzed(miejsce, i, wiersz))
                                    continue;
                                QVariant v;
                                switch (zrodlo) {
@@ -158,9 +196,10 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
                                case ZrodloDW::Par: v = pozycja ? par.left(3) : par; break;
                                case ZrodloDW::Par4: v = pozycja && par.size() > 3 ? par.mid(3, 4) : QStringLiteral(""); break;
                                }
-                               wstaw.setValue(int(i), v);
+                               wstaw.setValue(przesuniecie + int(i), v);
                            }
-                           wstaw.exec();
+                           if (!wRunie || int(miejsce) == naraz - 1)
+                               wstaw.exec();
                        });
     czytniki::OdswiezTabele(*this, tabela);
     return true;

@@ -365,6 +365,9 @@ Odczyt::Odczyt(TdtmUnArchQV& modul, const QString& typ, const Czlon& czlon, bool
     for (db::SqlTable* t : {m_modul.tblQvObs, m_modul.tblSprawozd})
         if (!t->Active())
             t->Open();
+    // Only the rows of the member look the headers up: a member without rows needs none of them.
+    if (czlon.IleWierszy() == 0)
+        return;
     // The first header of each unit, period and subtype in the order of the header table.
     QSqlQuery q = m_modul.DBi_QV()->exec(
         QStringLiteral("SELECT IDSPRAW, ROK, OKRES, OKRES2, ID_QV, PODTYP FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? AND TYPSPR = ? "

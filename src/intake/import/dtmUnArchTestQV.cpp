@@ -17,6 +17,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/db/bulk/RowInserter.h"
 #include "platform/db/bulk/RowStream.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlTable.h"
@@ -139,6 +140,32 @@ size_t SkrotPodobienstwa(const QVariant& v, size_t skrot)
     }
 }
 
+// SkrotPodobienstwa of the column of the current row. A text of ASCII alone, as the engine holds
+// it, is hashed from its bytes: the same characters, blanks and case folding as SkrotTekstu, without
+// making a value of it first.
+size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot)
+{
+    QByteArrayView bajty;
+    if (!wiersz.sqliteText(kolumna, &bajty))
+        return SkrotPodobienstwa(wiersz.value(kolumna), skrot);
+    if (bajty.isNull())
+        return qHash(QStringView(), skrot);
+    const auto bialy = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype poczatek = 0, koniec = bajty.size();
+    for (qsizetype i = 0; i < koniec; ++i)
+        if (uchar(bajty[i]) >= 0x80)
+            return SkrotTekstu(QString::fromUtf8(bajty), skrot);
+    while (poczatek < koniec && bialy(bajty[poczatek]))
+        ++poczatek;
+    while (koniec > poczatek && bialy(bajty[koniec - 1]))
+        --koniec;
+    for (qsizetype i = poczatek; i < koniec; ++i) {
+        const char c = bajty[i];
+        skrot = qHash(uint(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c), skrot);
+    }
+    return qHash(koniec - poczatek, skrot);
+}
+
 // The hashes of the slice's rows seen so far, over some columns: without two rows of one hash the
 // grouping query over those columns returns nothing. Only the hashes are kept; two rows of one
 // hash count as alike, which at worst runs the query for nothing.
@@ -151,7 +178,7 @@ public:
             return true;
         size_t skrot = 0;
         for (int i = 0; i < ile; ++i)
-            skrot = SkrotPodobienstwa(wiersz.value(i), skrot);
+            skrot = SkrotKolumny(wiersz, i, skrot);
         if (m_skroty.contains(skrot))
             m_podobne = true;
         else
@@ -458,11 +485,26 @@ void TdtmUnArchTestQV::TestujWydatki(const QString& rok, const QString& okres)
     OdswiezNaglowki();
 }
 
+bool TdtmUnArchTestQV::MaWiersze(const QString& tabela) const
+{
+    const std::shared_ptr<db::RowInserter> jest =
+        ModulImportu->PolecenieBufora(QStringLiteral("SELECT 1 FROM %1 WHERE BUF_ID = :BUF_ID").arg(tabela));
+    jest->setValue(0, ModulImportu->BufId());
+    return jest->execFindsRow();
+}
+
 void TdtmUnArchTestQV::TestujRB3x(const QString& typ, const QString& rok, const QString& okres)
 {
     const QString tabela = TabelaBuforaSprawozdania(typ);
     if (tabela.isEmpty())
         return;
+    // Without rows of the slice no check finds anything.
+    if (!MaWiersze(tabela)) {
+        qTest->Close();
+        qryDbl->Close();
+        OdswiezNaglowki();
+        return;
+    }
     const QDate dzien = KoniecOkresu(rok, okres);
     const QString sql = QStringLiteral("SELECT IDD, IDSPRAW, ROK, KWARTAL, WK, PK, GK, GT, PT, DZIAL, ROZDZIAL, PAR, PAR4, KOD FROM %1 "
                                        "WHERE BUF_ID = :BUF_ID AND KOD IN ('G', 'M') ORDER BY IDD")
@@ -503,6 +545,10 @@ void TdtmUnArchTestQV::TestujPodwojneWiersze(const QString& typ)
     const QString tabela = TabelaBuforaSprawozdania(typ);
     if (tabela.isEmpty())
         return;
+    if (!MaWiersze(tabela)) {
+        qryDbl->Close();
+        return;
+    }
     const QString kolumny = QStringLiteral("ROK, KWARTAL, WK, PK, GK, GT, IDSPRAW");
     qryDbl->Close();
     qryDbl->SetSQL(Grupy(tabela, kolumny, kolumny, QStringLiteral("ILE")));

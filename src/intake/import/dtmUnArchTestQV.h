@@ -98,6 +98,9 @@ private:
                              bool laczParagraf);
     // One event; the detail rows appended while it is current belong to it.
     void ZapiszZdarzenie(const QString& typSpr, const QString& opis);
+    // Whether the slice holds a row in the buffer table, by a statement the import module keeps:
+    // a check of a table without them does not prepare its selects.
+    bool MaWiersze(const QString& tabela) const;
     void OtworzWiersze(const QString& sql);
     void Oznacz(int idSpraw);
     void OdswiezNaglowki();

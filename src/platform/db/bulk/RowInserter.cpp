@@ -87,7 +87,7 @@ void RowInserter::prepare()
     m_preparedOn = m_connection->preparedStamp();
 }
 
-void RowInserter::exec()
+bool RowInserter::run()
 {
     // A server statement prepared under another transaction is prepared again, and any statement
     // of an earlier opening of the connection (its database handle is gone).
@@ -97,11 +97,9 @@ void RowInserter::exec()
     for (const int p : m_parameterOf)
         if (!m_given[size_t(p)])
             throw Error(QStringLiteral("No value for parameter '%1'").arg(m_names[p]));
-    if (m_statement.get())
-        execSqlite();
-    else
-        execQuery();
+    const bool row = m_statement.get() ? execSqlite() : execQuery();
     m_connection->statementRanOutsideTransaction();
+    return row;
 }
 
 void RowInserter::fail(const QSqlError& error)
@@ -111,7 +109,7 @@ void RowInserter::fail(const QSqlError& error)
     Connection::throwError(error, m_sql, m_connection->subject());
 }
 
-void RowInserter::execQuery()
+bool RowInserter::execQuery()
 {
     for (int i = 0; i < int(m_parameterOf.size()); ++i) {
         const int p = m_parameterOf[size_t(i)];
@@ -123,9 +121,14 @@ void RowInserter::execQuery()
         m_changed[size_t(p)] = false;
     if (!m_query.exec())
         fail(m_query.lastError());
+    if (!m_query.isSelect())
+        return false;
+    const bool row = m_query.next();
+    m_query.finish();
+    return row;
 }
 
-void RowInserter::execSqlite()
+bool RowInserter::execSqlite()
 {
     sqlite3_stmt* statement = m_statement.get();
     for (int i = 0; i < int(m_parameterOf.size()); ++i) {
@@ -148,6 +151,7 @@ void RowInserter::execSqlite()
         fail(m_statement.lastError());
     }
     sqlite3_reset(statement);
+    return rc == SQLITE_ROW;
 }
 
 int RowInserter::bindSqlite(int placeholder, const QVariant& value)

@@ -34,12 +34,16 @@ public:
     void setValue(int parameter, const QVariant& value);
     // Runs the statement; a failure, or a parameter never given a value, throws db::Error
     // (db::KeyViolation when a primary key or unique index refused the row).
-    void exec();
+    void exec() { run(); }
+    // The same for a select whose answer is whether it finds anything: true when it gave a row
+    // (its values are not read).
+    bool execFindsRow() { return run(); }
 
 private:
+    bool run();
     void prepare();
-    void execQuery();
-    void execSqlite();
+    bool execQuery();
+    bool execSqlite();
     // Binds a value given by toEngineValue to the "?" numbered placeholder (from 1) as the SQL
     // driver binds it; the engine's code.
     int bindSqlite(int placeholder, const QVariant& value);
