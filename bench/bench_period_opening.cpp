@@ -10,7 +10,11 @@
 // With --bez-indeksow the catalogue's IDSPRAW indexes are dropped first, for the figures before;
 // TERAVO_BENCH_UNITS sets another number of units (the server takes long over 2,000), and
 // TERAVO_BENCH_FIREBIRD_FILE another database file on the server (for two runs at once; the one
-// with ten periods is named after it, "-dziesiec" added).
+// with ten periods is named after it, "-dziesiec" added). With --tylko-pusta or --tylko-dziesiec
+// only that database's openings are run (to profile one side alone); with --strony each opening on
+// SQLite also prints its processor time and the engine's page cache hits, misses and writes. Each
+// --pragma NAME=VALUE is set on every SQLite connection of the measurement as it opens (to weigh
+// other journal or sync settings than the program's own; the figures are then not the program's).
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -27,10 +31,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -38,6 +46,9 @@ int g_jednostki = 2000;
 constexpr int kWierszy = 25;
 constexpr int kPowtorzen = 3;
 bool g_bezIndeksow = false;
+int g_tylko = -1; // the only database measured (0: none stored, 1: ten), or both
+bool g_strony = false;
+QStringList g_pragmy;
 
 QString Rok(int rok) { return QString::number(rok % 100).rightJustified(2, u'0'); }
 
@@ -115,14 +126,37 @@ QString Slad(db::Connection* c, const QString& rok, const QString& okres)
         .arg(Liczba(c, QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ROK = ? AND OKRES = ?"), {rok, okres}));
 }
 
+// The engine's page cache counters of the connection (hits, misses, writes), reset as read.
+QString StronyPamieci(db::Connection* c)
+{
+    const QVariant h = c->database().driver()->handle();
+    if (c->isServer() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return {};
+    sqlite3* baza = *static_cast<sqlite3* const*>(h.constData());
+    QStringList out;
+    for (const auto& [co, nazwa] : {std::pair{SQLITE_DBSTATUS_CACHE_HIT, "hits"}, std::pair{SQLITE_DBSTATUS_CACHE_MISS, "misses"},
+                                    std::pair{SQLITE_DBSTATUS_CACHE_WRITE, "writes"}}) {
+        int biezace = 0, najwyzsze = 0;
+        sqlite3_db_status(baza, co, &biezace, &najwyzsze, 1);
+        out << QStringLiteral("%1 %2").arg(biezace).arg(QLatin1String(nazwa));
+    }
+    return out.join(QStringLiteral(", "));
+}
+
 // One opening of the period, undone after it: its time and what it wrote.
 double Otwarcie(db::Connection* c, const QString& rok, const QString& okres, QString* slad)
 {
+    if (g_strony)
+        StronyPamieci(c);
+    const std::clock_t procesor = std::clock();
     QElapsedTimer t;
     t.start();
     if (!OtworzOkres(rok, okres, 0, true, true))
         std::printf("OtworzOkres %s/%s failed\n", qPrintable(rok), qPrintable(okres));
     const double s = t.nsecsElapsed() / 1e9;
+    if (g_strony)
+        std::printf("  %s/%s in %.3f s (processor %.3f s), pages: %s\n", qPrintable(rok), qPrintable(okres), s,
+                    double(std::clock() - procesor) / CLOCKS_PER_SEC, qPrintable(StronyPamieci(c)));
     *slad = Slad(c, rok, okres);
     CofnijOkres(c, rok, okres);
     return s;
@@ -164,6 +198,9 @@ struct Bazy {
     void Na(int ktora, bool nowa, F&& f) const
     {
         StanowiskoPomiaru st(plik[ktora], serwer, ustawienia[ktora], !nowa);
+        if (!serwer)
+            for (const QString& p : g_pragmy)
+                st.Baza()->exec(QStringLiteral("PRAGMA ") + p);
         f(st.Baza());
     }
 };
@@ -175,6 +212,8 @@ void NaPrzemian(const Bazy& b, const QString (&rok)[2], const QString& okres, do
     najlepszy[0] = najlepszy[1] = 1e9;
     for (int i = 0; i < 2 * kPowtorzen; ++i) {
         const int ktora = (i + i / 2) % 2;
+        if (g_tylko >= 0 && ktora != g_tylko)
+            continue;
         b.Na(ktora, false, [&](db::Connection* c) { najlepszy[ktora] = std::min(najlepszy[ktora], Otwarcie(c, rok[ktora], okres, &slad[ktora])); });
     }
 }
@@ -197,20 +236,22 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         b.plik[1] = pierwsza.dir().filePath(nazwaDrugiej);
     }
     for (int ktora : {0, 1})
-        b.Na(ktora, true, [](db::Connection* c) { Przygotuj(c); });
+        if (g_tylko < 0 || ktora == g_tylko)
+            b.Na(ktora, true, [](db::Connection* c) { Przygotuj(c); });
     // Ten periods stored in the second: 2009 and 2010 whole, 2011 to its second quarter. The
     // periods measured: 2009 in the first, 2012 in the second.
     QElapsedTimer t;
     t.start();
-    b.Na(1, false, [](db::Connection* c) {
-        for (int rok = 2009; rok <= 2011; ++rok)
-            for (int kw = 1; kw <= (rok == 2011 ? 2 : 4); ++kw) {
-                OtworzOkres(Rok(rok), QString::number(kw), 0, true, true);
-                if (kw == 1)
-                    WykazPierwszegoKwartalu(c, Rok(rok));
-                WypelnijOkres(c, Rok(rok), QString::number(kw));
-            }
-    });
+    if (g_tylko != 0)
+        b.Na(1, false, [](db::Connection* c) {
+            for (int rok = 2009; rok <= 2011; ++rok)
+                for (int kw = 1; kw <= (rok == 2011 ? 2 : 4); ++kw) {
+                    OtworzOkres(Rok(rok), QString::number(kw), 0, true, true);
+                    if (kw == 1)
+                        WykazPierwszegoKwartalu(c, Rok(rok));
+                    WypelnijOkres(c, Rok(rok), QString::number(kw));
+                }
+        });
     std::printf("%s: ten periods stored in %.1f s\n", qPrintable(nazwa), t.nsecsElapsed() / 1e9);
     const QString rok[2] = {Rok(2009), Rok(2012)};
     double pierwszy[2], drugi[2];
@@ -218,13 +259,19 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     NaPrzemian(b, rok, QStringLiteral("1"), pierwszy, sladPierwszy);
     // The second quarter carries the plans of a first quarter stored as the later ones are.
     for (int ktora : {0, 1})
-        b.Na(ktora, false, [&](db::Connection* c) {
-            OtworzOkres(rok[ktora], QStringLiteral("1"), 0, true, true);
-            WykazPierwszegoKwartalu(c, rok[ktora]);
-            WypelnijOkres(c, rok[ktora], QStringLiteral("1"));
-        });
+        if (g_tylko < 0 || ktora == g_tylko)
+            b.Na(ktora, false, [&](db::Connection* c) {
+                OtworzOkres(rok[ktora], QStringLiteral("1"), 0, true, true);
+                WykazPierwszegoKwartalu(c, rok[ktora]);
+                WypelnijOkres(c, rok[ktora], QStringLiteral("1"));
+            });
     NaPrzemian(b, rok, QStringLiteral("2"), drugi, sladDrugi);
     const auto linia = [&](const char* co, const double (&czas)[2], const QString (&slad)[2]) {
+        if (g_tylko >= 0) {
+            std::printf("%s period opening, %s: %s stored %.3f s; %s\n", qPrintable(nazwa), co, g_tylko ? "ten" : "none",
+                        czas[g_tylko], qPrintable(slad[g_tylko]));
+            return;
+        }
         std::printf("%s period opening, %s: none stored %.3f s, ten stored %.3f s, ratio %.2f (goal: at most 1.1); %s%s\n",
                     qPrintable(nazwa), co, czas[0], czas[1], czas[1] / czas[0], qPrintable(slad[1]),
                     slad[0] == slad[1] ? "" : qPrintable(QStringLiteral(" (DIFFER from ") + slad[0] + u')'));
@@ -245,6 +292,16 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--bez-indeksow") == 0)
             g_bezIndeksow = true;
+        else if (std::strcmp(argv[i], "--tylko-pusta") == 0)
+            g_tylko = 0;
+        else if (std::strcmp(argv[i], "--tylko-dziesiec") == 0)
+            g_tylko = 1;
+        else if (std::strcmp(argv[i], "--strony") == 0)
+            g_strony = true;
+        else if (std::strcmp(argv[i], "--pragma") == 0 && i + 1 < argc)
+            g_pragmy << QString::fromLatin1(argv[++i]);
+    for (const QString& p : g_pragmy)
+        std::printf("PRAGMA %s on every connection: not the program's settings\n", qPrintable(p));
     if (g_bezIndeksow)
         std::printf("without the IDSPRAW indexes\n");
     const QString plik = qEnvironmentVariable("TERAVO_BENCH_FIREBIRD_FILE", QStringLiteral("bench_period_opening.fdb"));

@@ -377,7 +377,7 @@ private slots:
         for (const char* typ : {"D", "W", "RB30", "RB31", "RB32", "RB33", "RB50"})
             for (const TdtmSprawQV::KontrolaKlasyfikacji& k :
                  TdtmSprawQV::ZapytaniaKontroliKlasyfikacji(QString::fromLatin1(typ), QStringLiteral("%G%")))
-                zapytania << QString(k.Wazne)
+                zapytania << QString(k.Liczby)
                                  .replace(QStringLiteral(":IDSPRAW"), QStringLiteral("1"))
                                  .replace(QStringLiteral(":DZIEN"), QStringLiteral("DATE '2011-03-31'"))
                                  .replace(QStringLiteral(":GPW"), QStringLiteral("'%G%'"));

@@ -310,12 +310,11 @@ private:
     QVariantList KodyJednostki(const IdentyfikacjaSprawozdania& cel);
 
 public:
-    // The classification check of a version carried over: for each group of its rows, the count of
-    // the rows and the count of those whose codes the dictionaries hold on the period's last day
-    // (parameters :IDSPRAW, :DZIEN and, where Gpw is given, :GPW); rodzaj is the unit kind's pattern.
+    // The classification check of a version carried over: for each group of its rows, one statement
+    // counting the rows (ILE) and those whose codes the dictionaries hold on the period's last day
+    // (WAZNE; parameters :IDSPRAW, :DZIEN and, where Gpw is given, :GPW); rodzaj is the unit kind's pattern.
     struct KontrolaKlasyfikacji {
-        QString Wszystkie;
-        QString Wazne;
+        QString Liczby;
         QString Gpw;
     };
     static QList<KontrolaKlasyfikacji> ZapytaniaKontroliKlasyfikacji(const QString& typ, const QString& rodzaj);

@@ -470,10 +470,11 @@ QList<TdtmSprawQV::KontrolaKlasyfikacji> TdtmSprawQV::ZapytaniaKontroliKlasyfika
                            : typ == QLatin1String("W") ? QStringLiteral("QVW2")
                                                        : TabelaSprawozdania(typ);
     QList<KontrolaKlasyfikacji> out;
-    for (const Proba& p : proby) {
-        const QString podstawa = QStringLiteral("SELECT COUNT(*) AS ILE FROM %1 R WHERE R.IDSPRAW = :IDSPRAW AND R.").arg(tabela) + p.wiersze;
-        out << KontrolaKlasyfikacji{podstawa, podstawa + QStringLiteral(" AND ") + p.slowniki.join(QStringLiteral(" AND ")), p.gpw};
-    }
+    for (const Proba& p : proby)
+        out << KontrolaKlasyfikacji{QStringLiteral("SELECT COUNT(*) AS ILE, COUNT(CASE WHEN %1 THEN 1 END) AS WAZNE FROM %2 R "
+                                                   "WHERE R.IDSPRAW = :IDSPRAW AND R.%3")
+                                        .arg(p.slowniki.join(QStringLiteral(" AND ")), tabela, p.wiersze),
+                                    p.gpw};
     return out;
 }
 
@@ -482,13 +483,12 @@ void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
     const QVariant dzien = sprawqv::PoleMemMain("DKON");
     const QString rodzaj = u'%' + sprawqv::PoleMemMain("TYPVEK").toString().trimmed() + u'%';
     for (const KontrolaKlasyfikacji& k : ZapytaniaKontroliKlasyfikacji(typ, rodzaj)) {
-        sprawqv::Polecenie wiersze(m_przepisania, BazaSprawozdan(), k.Wszystkie);
-        const int wszystkie = wiersze.Otworz({{"IDSPRAW", idCelu}}).FieldByName(QStringLiteral("ILE")).AsInteger();
         QVariantMap w{{"IDSPRAW", idCelu}, {"DZIEN", dzien}};
         if (!k.Gpw.isEmpty())
             w.insert(QStringLiteral("GPW"), k.Gpw);
-        sprawqv::Polecenie wazne(m_przepisania, BazaSprawozdan(), k.Wazne);
-        if (wazne.Otworz(w).FieldByName(QStringLiteral("ILE")).AsInteger() != wszystkie) {
+        sprawqv::Polecenie liczby(m_przepisania, BazaSprawozdan(), k.Liczby);
+        const db::SqlQuery& q = liczby.Otworz(w);
+        if (q.FieldByName(QStringLiteral("WAZNE")).AsInteger() != q.FieldByName(QStringLiteral("ILE")).AsInteger()) {
             PokazKomunikat(TekstOstrzezenia(typ), 0x1, QString());
             return;
         }

@@ -85,10 +85,16 @@ public:
         QVariant Przekaz, Obow, PrzekPuste;
     };
 
-    PoleceniaWersji(db::Connection* baza, bool seria)
-        : m_baza(baza), m_generacja(baza->transactionGeneration()), m_seria(seria && baza->inTransaction())
+    // A call's own set borrows its statements from the run of the connection, when one serves it
+    // (the carry-over into a new period makes its Rb-3x placeholders one transaction each).
+    PoleceniaWersji(db::Connection* baza, bool seria, sprawqv::PoleceniaSerii* przebieg = nullptr)
+        : m_baza(baza), m_generacja(baza->transactionGeneration()), m_seria(seria && baza->inTransaction()),
+          m_przebieg(!m_seria && przebieg && przebieg->Baza() == baza ? przebieg : nullptr)
     {
     }
+    ~PoleceniaWersji() { ZwrocPozyczone(); }
+    PoleceniaWersji(const PoleceniaWersji&) = delete;
+    PoleceniaWersji& operator=(const PoleceniaWersji&) = delete;
 
     db::Connection* Baza() const { return m_baza; }
 
@@ -98,7 +104,8 @@ public:
     {
         if (m_seria && (baza != m_baza || !m_baza->inTransaction() || m_baza->transactionGeneration() != m_generacja)) {
             m_seria = false;
-            m_polecenia.clear();
+            ZwrocPozyczone();
+            m_wlasne.clear();
             m_typy.clear();
             m_typVekParams.reset();
             m_jednostki.clear();
@@ -240,16 +247,31 @@ private:
         for (auto& [tekst, q] : m_polecenia)
             if (tekst == sql)
                 return *q;
+        if (m_przebieg) {
+            m_polecenia.emplace_back(sql, m_przebieg->Wypozycz(sql));
+            return *m_polecenia.back().second;
+        }
         auto q = std::make_unique<db::SqlQuery>(m_baza);
         q->SetSQL(sql);
-        m_polecenia.emplace_back(sql, std::move(q));
+        m_wlasne.push_back(std::move(q));
+        m_polecenia.emplace_back(sql, m_wlasne.back().get());
         return *m_polecenia.back().second;
+    }
+
+    void ZwrocPozyczone()
+    {
+        if (m_przebieg)
+            for (auto& [tekst, q] : m_polecenia)
+                m_przebieg->Zwroc(q);
+        m_polecenia.clear();
     }
 
     db::Connection* m_baza;
     quint64 m_generacja;
     bool m_seria;
-    std::vector<std::pair<QString, std::unique_ptr<db::SqlQuery>>> m_polecenia;
+    sprawqv::PoleceniaSerii* m_przebieg;
+    std::vector<std::pair<QString, db::SqlQuery*>> m_polecenia;
+    std::vector<std::unique_ptr<db::SqlQuery>> m_wlasne;
     std::optional<QString> m_typVekParams;
     std::map<QString, TypWOkresie> m_typy;
     std::map<QString, QHash<int, WierszJednostki>> m_jednostki;
@@ -318,8 +340,8 @@ int TdtmSprawQV::UtworzWersjeWTransakcji(const IdentyfikacjaSprawozdania& s, boo
     if (m_seria && m_seria->Sluzy(baza)) {
         idSpraw = UtworzWersjeZ(*m_seria, s, tylkoNowe);
     } else {
-        // The call's own statements end before its transaction does.
-        PoleceniaWersji wlasne(baza, false);
+        // The call's own statements end before its transaction does; a run's outlive it.
+        PoleceniaWersji wlasne(baza, false, m_przepisania);
         idSpraw = UtworzWersjeZ(wlasne, s, tylkoNowe);
     }
     if (idSpraw > 0)
