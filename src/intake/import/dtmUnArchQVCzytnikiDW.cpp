@@ -10,9 +10,8 @@
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/MultiRowInsert.h"
 #include "platform/db/bulk/RowInserter.h"
-
-#include <QHash>
 
 namespace {
 
@@ -77,14 +76,13 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     const std::vector<KolumnaDW>& kolumnyDW = KolumnyDW(dochody);
 
     std::vector<int> pola;
-    QStringList kolumny, parametry;
+    QStringList kolumny;
     for (const KolumnaDW& k : kolumnyDW) {
         const QString nazwa = QLatin1String(k.nazwa);
         pola.push_back(czlon.Pole(nazwa));
         if (k.zrodlo == ZrodloDW::Czlon && pola.back() < 0)
             throw db::Error(QStringLiteral("W pliku \"%1\" brak pola %2.").arg(czlon.NazwaPliku(), nazwa));
         kolumny << nazwa;
-        parametry << QLatin1Char(':') + nazwa;
     }
     const int poleStatus = czlon.Pole(QStringLiteral("STATUS"));
     const int polePar = czlon.Pole(QStringLiteral("PAR"));
@@ -119,25 +117,8 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     // an insert pays the table's key sequence and the statement's start once); the rows left over,
     // and every row on the server, which takes one row a statement, one by one. Same rows, same
     // order, same keys.
-    const int naraz = m_dbi->engine() == db::Engine::Sqlite ? kWierszeNaraz : 1;
-    const auto polecenie = [&](int wiersze) -> db::RowInserter& {
-        // The texts are the same for every member of the table: made once.
-        static QHash<QString, QString> teksty;
-        QString& tekst = teksty[tabela + QLatin1Char('/') + QString::number(wiersze)];
-        if (tekst.isEmpty()) {
-            QStringList krotki;
-            for (int w = 0; w < wiersze; ++w) {
-                QStringList p = parametry;
-                if (wiersze > 1)
-                    for (QString& nazwa : p)
-                        nazwa += QStringLiteral("_%1").arg(w);
-                krotki << QLatin1Char('(') + p.join(QStringLiteral(", ")) + QLatin1Char(')');
-            }
-            tekst = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                        .arg(tabela, kolumny.join(QStringLiteral(", ")), krotki.join(QStringLiteral(", ")));
-        }
-        return *PolecenieBufora(tekst);
-    };
+    const int naraz = m_dbi->engine() == db::Engine::Sqlite ? int(db::rowsPerStatement(kWierszeNaraz, kolumny.size())) : 1;
+    const auto polecenie = [&](int wiersze) -> db::RowInserter& { return *PolecenieBufora(db::multiRowInsertSql(tabela, kolumny, wiersze)); };
     db::RowInserter& poJednym = polecenie(1);
     db::RowInserter* wieloma = naraz > 1 ? &polecenie(naraz) : nullptr;
     const int wWieloma = wieloma ? czlon.IleWierszy() - czlon.IleWierszy() % naraz : 0;

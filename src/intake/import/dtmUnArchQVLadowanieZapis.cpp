@@ -16,6 +16,7 @@
 #include "schema/catalogue/Katalog.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/MultiRowInsert.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/db/bulk/RowStream.h"
 #include "platform/db/sqlite/SqlitePolishOrder.h"
@@ -232,23 +233,13 @@ void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
     const qsizetype ileKolumn = kolumny.size();
     const QString lista = kolumny.join(QStringLiteral(", "));
     const auto wstawianie = [&](qsizetype ileWierszy) -> db::RowInserter& {
-        return polecenia.Wstawianie(baza, QString::number(ileWierszy) + u'|' + tabela + u'|' + lista, [&] {
-            QStringList znaki;
-            for (qsizetype i = 0; i < ileWierszy; ++i) {
-                QStringList w;
-                for (qsizetype k = 0; k < ileKolumn; ++k)
-                    w << QStringLiteral(":P%1").arg(i * ileKolumn + k);
-                znaki << u'(' + w.join(QStringLiteral(", ")) + u')';
-            }
-            return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(tabela, lista, znaki.join(QStringLiteral(", ")));
-        });
+        return polecenia.Wstawianie(baza, QString::number(ileWierszy) + u'|' + tabela + u'|' + lista,
+                                    [&] { return db::multiRowInsertSql(tabela, kolumny, ileWierszy); });
     };
     // 32 rows a statement, fewer where their values would pass the engine's oldest limit of 999
     // (the sum tables take 704), the rest by halves of that: at most six texts a table. The
     // server takes a row a statement.
-    qsizetype naRaz = baza->isServer() ? 1 : 32;
-    while (naRaz > 1 && naRaz * ileKolumn > 999)
-        naRaz /= 2;
+    const qsizetype naRaz = db::rowsPerStatement(baza->isServer() ? 1 : 32, ileKolumn);
     for (qsizetype od = 0; od < wiersze.size();) {
         qsizetype ile = naRaz;
         while (ile > wiersze.size() - od)
