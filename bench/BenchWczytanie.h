@@ -3,11 +3,13 @@
 // bare stream reader gives them, and the bare insert of the rows a run stored in some tables (each
 // table read into memory untimed, then inserted into the same tables of an empty copy of the
 // database by one prepared statement per table, every column but a generated single-column key, in
-// one transaction).
+// one transaction; a row a statement, or on SQLite several rows a statement as the program's reading
+// and sums insert theirs).
 
 #include "TestDatabases.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/MultiRowInsert.h"
 #include "platform/db/bulk/RowInserter.h"
 
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <memory>
 
 namespace bench_wczytanie {
 
@@ -55,8 +58,9 @@ inline qint64 IleWWycinku(db::Connection* baza, const QString& tabela, int bufId
 }
 
 // The rows of the tables from zrodlo into cel; *wstawione counts them. Returns the nanoseconds of
-// the inserts and the commit.
-inline qint64 WstawWprost(db::Connection* zrodlo, db::Connection* cel, const QStringList& tabele, qint64* wstawione)
+// the inserts and the commit. naRaz: rows a statement (halved while their values would pass 999;
+// the rows left over one by one).
+inline qint64 WstawWprost(db::Connection* zrodlo, db::Connection* cel, const QStringList& tabele, qint64* wstawione, int naRaz = 1)
 {
     QElapsedTimer zegar;
     qint64 czas = 0;
@@ -76,16 +80,22 @@ inline qint64 WstawWprost(db::Connection* zrodlo, db::Connection* cel, const QSt
             wiersze << w;
         }
         q.finish();
-        QStringList znaki;
-        for (int i = 0; i < kolumny.size(); ++i)
-            znaki << QStringLiteral(":P%1").arg(i);
+        const qsizetype ileKolumn = kolumny.size();
+        const qsizetype wiele = db::rowsPerStatement(naRaz, ileKolumn);
         zegar.start();
-        db::RowInserter wstaw(cel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(u','), znaki.join(u',')));
-        for (const QVariantList& w : wiersze) {
-            for (int i = 0; i < w.size(); ++i)
-                wstaw.setValue(i, w[i]);
+        db::RowInserter poJednym(cel, db::multiRowInsertSql(tabela, kolumny, 1));
+        std::unique_ptr<db::RowInserter> wieloma =
+            wiele > 1 ? std::make_unique<db::RowInserter>(cel, db::multiRowInsertSql(tabela, kolumny, wiele)) : nullptr;
+        for (qsizetype od = 0; od < wiersze.size();) {
+            const bool run = wieloma && wiersze.size() - od >= wiele;
+            db::RowInserter& wstaw = run ? *wieloma : poJednym;
+            const qsizetype ile = run ? wiele : 1;
+            for (qsizetype r = 0; r < ile; ++r)
+                for (qsizetype i = 0; i < ileKolumn; ++i)
+                    wstaw.setValue(int(r * ileKolumn + i), wiersze[od + r][i]);
             wstaw.exec();
-            ++*wstawione;
+            od += ile;
+            *wstawione += ile;
         }
         czas += zegar.nsecsElapsed();
     }

@@ -5,7 +5,8 @@
 // rows the loads stored (headers, current-version rows, parameters, signatories, position rows and
 // chapter sums) go into an empty copy of the database by one bare prepared insert per table in one
 // transaction. Prints per storage mode the end-to-end time and the loading calls' time against the
-// bare inserts (goals on SQLite: at most 3 and at most 1.3), and the resident set every hundred
+// bare inserts (goals on SQLite: at most 3 and at most 1.3; beside them, with no goal, the same
+// against bare inserts of 32 rows a statement, as the program's reading and sums write on SQLite), and the resident set every hundred
 // archives with its peak at the end against the peak after the first hundred (goal: at most 1.05,
 // the database's page cache filling up to its bound aside). TERAVO_BENCH_UNITS sets another
 // number of units; the server mode runs when TERAVO_TEST_FIREBIRD names the test server.
@@ -149,12 +150,23 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
         tabele << QLatin1String(t);
     const qint64 wprost = bench_wczytanie::WstawWprost(s.Baza(), kopia.get(), tabele, &wstawione);
     const bool sqlite = engine == QLatin1String("sqlite");
+    // The same rows 32 a statement, as the program's reading and sums now write theirs on SQLite.
+    qint64 wprostWieloma = 0, wstawioneWieloma = 0;
+    if (sqlite) {
+        kopia.reset();
+        std::unique_ptr<db::Connection> kopiaWieloma = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA32"));
+        wprostWieloma = bench_wczytanie::WstawWprost(s.Baza(), kopiaWieloma.get(), tabele, &wstawioneWieloma, 32);
+    }
     std::printf("  recognition %.3f s, unpacking %.3f s, reading %.3f s, matching %.3f s\n", fazy[0] / 1e9, (fazy[1] - fazy[0]) / 1e9,
                 (fazy[2] - fazy[1]) / 1e9, (fazy[3] - fazy[2]) / 1e9);
     std::printf("  end to end:    %.3f s\n  loading calls: %.3f s\n  bare inserts:  %.3f s (%lld rows)\n"
                 "  end to end / bare:    %.2f%s\n  loading calls / bare: %.2f%s\n",
                 calosc / 1e9, ladowanie / 1e9, wprost / 1e9, wstawione, double(calosc) / double(wprost), sqlite ? " (goal: at most 3)" : "",
                 double(ladowanie) / double(wprost), sqlite ? " (goal: at most 1.3)" : "");
+    if (wprostWieloma > 0)
+        std::printf("  bare inserts 32 rows a statement: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
+                    "(no goal: the goals stand on a row a statement)\n",
+                    wprostWieloma / 1e9, wstawioneWieloma, double(calosc) / double(wprostWieloma), double(ladowanie) / double(wprostWieloma));
     if (poStu.szczyt > 0 && zaladowane > 100)
         std::printf("  resident peak after 100 archives %.1f MB, at the end %.1f MB (%.2f times); the page cache %.1f MB, at the end %.1f MB\n"
                     "  resident peak at the end / after 100, the page cache's filling aside: %.2f%s\n",
