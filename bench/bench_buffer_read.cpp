@@ -1,9 +1,10 @@
 // Reading a large archive into the buffer: the corpus of 500 units (an Rb-27S of 250 and an Rb-28S
 // of 750 rows each, with every satellite, as one archive), unpacked once and not timed, is read
 // through WczytajDoBufora with the buffer tests and without the recount; beside it the same rows
-// (every member row of each table the read filled) are inserted by one bare prepared statement per
-// table in one transaction, each cell decoded by the reader's typed value only when its bytes differ
-// from the row before's. One run in each storage mode (the server one when
+// (every member row of each table the read filled) are inserted by bare prepared statements in one
+// transaction, sixteen rows a statement on SQLite as the program's Rb-27S/Rb-28S reader writes them,
+// each cell decoded by the reader's typed value only when its bytes differ from those of the row
+// before at the same place of the statement. One run in each storage mode (the server one when
 // TERAVO_TEST_FIREBIRD names the test server); prints both times and the ratio (goal on SQLite:
 // at most 2).
 
@@ -19,6 +20,7 @@
 #include "core/services/Okresy.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/MultiRowInsert.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/dbf/Dbf.h"
 
@@ -30,6 +32,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,7 +66,7 @@ QList<QString> KolumnyBufora(db::Connection* baza, const QString& tabela, const 
     return out;
 }
 
-// The member rows of the tables into the slice, one prepared statement per table, one transaction.
+// The member rows of the tables into the slice, one transaction.
 qint64 WstawWprost(db::Connection* baza, const QList<Tabela>& tabele, const QString& folder, int bufId)
 {
     db::Transaction transakcja(baza);
@@ -71,29 +75,46 @@ qint64 WstawWprost(db::Connection* baza, const QList<Tabela>& tabele, const QStr
         const QString sciezka = dbf::findFileAnyCase(folder, t.plik);
         const dbf::Reader czlon(sciezka);
         const QList<QString> kolumny = KolumnyBufora(baza, t.bufor, czlon, t.plik);
-        QStringList nazwy, znaki;
+        QStringList nazwy;
         QList<int> pola;
         for (int i = 0; i < kolumny.size(); ++i)
             if (!kolumny[i].isEmpty()) {
                 nazwy << kolumny[i];
-                znaki << QStringLiteral(":P%1").arg(i);
                 pola << i;
             }
-        db::RowInserter wstaw(baza, QStringLiteral("INSERT INTO %1 (%2, BUF_ID) VALUES (%3, :BUF_ID)")
-                                        .arg(t.bufor, nazwy.join(u','), znaki.join(u',')));
-        wstaw.setValue(wstaw.indexOf(QStringLiteral("BUF_ID")), bufId);
-        // A cell of the bytes of the row before's is that value again: not decoded nor set again
-        // (the inserter keeps what it bound). The views point into the open member.
-        std::vector<QByteArrayView> poprzednie(size_t(pola.size()));
+        nazwy << QStringLiteral("BUF_ID");
+        const qsizetype ileKolumn = nazwy.size();
+        // Runs of rows by one statement on SQLite, the rows left over (and every row on the server)
+        // one by one.
+        const qsizetype naRaz = baza->isServer() ? 1 : db::rowsPerStatement(16, ileKolumn);
+        db::RowInserter poJednym(baza, db::multiRowInsertSql(t.bufor, nazwy, 1));
+        std::unique_ptr<db::RowInserter> wieloma =
+            naRaz > 1 ? std::make_unique<db::RowInserter>(baza, db::multiRowInsertSql(t.bufor, nazwy, naRaz)) : nullptr;
+        poJednym.setValue(int(ileKolumn - 1), bufId);
+        for (qsizetype m = 0; wieloma && m < naRaz; ++m)
+            wieloma->setValue(int(m * ileKolumn + ileKolumn - 1), bufId);
+        const int wWieloma = wieloma ? czlon.recordCount() - int(czlon.recordCount() % naRaz) : 0;
+        // A cell of the bytes of the row before at the same place of the same statement is that
+        // value again: not decoded nor set again (the inserter keeps what it bound). The views
+        // point into the open member. Places 0 .. naRaz - 1: the runs; naRaz: one by one.
+        std::vector<QByteArrayView> poprzednie(size_t(pola.size() * (naRaz + 1)));
+        std::vector<bool> znane(poprzednie.size(), false);
         for (int r = 0; r < czlon.recordCount(); ++r) {
+            const bool wRunie = r < wWieloma;
+            db::RowInserter& wstaw = wRunie ? *wieloma : poJednym;
+            const qsizetype miejsce = wRunie ? r % naRaz : naRaz;
+            const qsizetype przesuniecie = wRunie ? miejsce * ileKolumn : 0;
             for (int p = 0; p < pola.size(); ++p) {
+                const size_t k = size_t(miejsce * pola.size() + p);
                 const QByteArrayView bajty = czlon.rawBytes(r, pola[p]);
-                if (r > 0 && bajty == poprzednie[size_t(p)])
+                if (znane[k] && bajty == poprzednie[k])
                     continue;
-                poprzednie[size_t(p)] = bajty;
-                wstaw.setValue(p, czlon.value(r, pola[p]));
+                poprzednie[k] = bajty;
+                znane[k] = true;
+                wstaw.setValue(int(przesuniecie + p), czlon.value(r, pola[p]));
             }
-            wstaw.exec();
+            if (!wRunie || miejsce == naRaz - 1)
+                wstaw.exec();
             ++ile;
         }
     }
