@@ -77,10 +77,11 @@ public:
     const QList<Tabela>& Tabele() const { return m_tabele; }
 
     // What the slice holds in one table: its unit ids and, in the embedded file, those of the ids
-    // kept with their REGONs whose rows do not all hold these REGONs already.
+    // kept with their REGONs whose rows all hold these REGONs already (their rewrite would change
+    // nothing).
     struct Obecne {
         QSet<int> ids;
-        QSet<int> inneRegony;
+        QSet<int> bezZmian;
     };
 
     // Per table (by its place in Tabele()) what the slice holds in it; no entry for a table that
@@ -149,13 +150,17 @@ public:
         for (int i = 0; i < wartosci.size(); ++i)
             q.bindValue(i, m_baza->toEngineValue(wartosci.at(i)));
         Wykonaj(q, sql);
+        QHash<int, QSet<int>> inneRegony;
         while (q.next()) {
-            Obecne& o = out[q.value(0).toInt()];
-            o.ids.insert(q.value(1).toInt());
+            out[q.value(0).toInt()].ids.insert(q.value(1).toInt());
             if (q.value(2).toInt() != 0)
-                o.inneRegony.insert(q.value(1).toInt());
+                inneRegony[q.value(0).toInt()].insert(q.value(1).toInt());
         }
         q.finish();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            for (const ZmianaIdJednostki* z : zachowane)
+                if (it->ids.contains(z->z) && !inneRegony.value(it.key()).contains(z->z))
+                    it->bezZmian.insert(z->z);
         return out;
     }
 
@@ -174,14 +179,6 @@ private:
         for (const ZmianaIdJednostki& z : zmiany)
             if (z.z == z.na && z.regony && ileRazy.value(z.z) == 1)
                 out << &z;
-        return out;
-    }
-
-    static QSet<int> IdsZachowanych(const QList<ZmianaIdJednostki>& zmiany)
-    {
-        QSet<int> out;
-        for (const ZmianaIdJednostki* z : ZachowaneZRegonami(zmiany))
-            out.insert(z->z);
         return out;
     }
 
@@ -259,14 +256,11 @@ bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const Obecne& obecne, 
     int parking = 0;
     for (int id : obecne.ids)
         parking = std::min(parking, id);
-    // A unit kept with its REGONs waits only where a row of it holds others (the server does not
+    // A unit kept with its REGONs waits unless all its rows hold them already (the server does not
     // tell: there it always waits).
-    const bool doSprawdzenia = !m_baza->isServer();
-    const QSet<int> zachowane = doSprawdzenia ? IdsZachowanych(zmiany) : QSet<int>();
     for (const ZmianaIdJednostki& z : zmiany) {
         parking = std::min(parking, z.na);
-        const bool zmienia = z.z != z.na ||
-                             (z.regony && (maRegon || maRegon2) && (!zachowane.contains(z.z) || obecne.inneRegony.contains(z.z)));
+        const bool zmienia = z.z != z.na || (z.regony && (maRegon || maRegon2) && !obecne.bezZmian.contains(z.z));
         if (obecne.ids.contains(z.z) && zmienia) {
             czeka << z;
             zajete.insert(z.z);

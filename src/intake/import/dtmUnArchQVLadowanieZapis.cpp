@@ -365,18 +365,10 @@ int Liczba(const QVariant& v)
 // KodBezLiter) with no text made when they are digits alone, as nearly every paragraph is.
 int LiczbaKodow(QByteArrayView a, QByteArrayView b)
 {
-    const auto bezOdstepow = [](QByteArrayView v) {
-        // QChar::isSpace below '@'.
-        const auto odstep = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-        while (!v.isEmpty() && odstep(v.front()))
-            v = v.sliced(1);
-        while (!v.isEmpty() && odstep(v.back()))
-            v.chop(1);
-        return v;
-    };
     const auto cyfry = [](QByteArrayView v) { return std::all_of(v.cbegin(), v.cend(), [](char c) { return c >= '0' && c <= '9'; }); };
-    a = bezOdstepow(a);
-    b = bezOdstepow(b);
+    // An ASCII text's blanks are those QString::trimmed takes.
+    a = a.trimmed();
+    b = b.trimmed();
     if (a.size() + b.size() > 9 || !cyfry(a) || !cyfry(b))
         return LiczbaTekstu(QString::fromLatin1(a) + QString::fromLatin1(b));
     // An empty text is no integer: 0, as the parse gives.

@@ -150,20 +150,14 @@ size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot)
         return SkrotPodobienstwa(wiersz.value(kolumna), skrot);
     if (bajty.isNull())
         return qHash(QStringView(), skrot);
-    const auto bialy = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    qsizetype poczatek = 0, koniec = bajty.size();
-    for (qsizetype i = 0; i < koniec; ++i)
-        if (uchar(bajty[i]) >= 0x80)
+    for (const char c : bajty)
+        if (uchar(c) >= 0x80)
             return SkrotTekstu(QString::fromUtf8(bajty), skrot);
-    while (poczatek < koniec && bialy(bajty[poczatek]))
-        ++poczatek;
-    while (koniec > poczatek && bialy(bajty[koniec - 1]))
-        --koniec;
-    for (qsizetype i = poczatek; i < koniec; ++i) {
-        const char c = bajty[i];
+    // An ASCII text's blanks are those QString::trimmed takes.
+    const QByteArrayView tekst = bajty.trimmed();
+    for (const char c : tekst)
         skrot = qHash(uint(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c), skrot);
-    }
-    return qHash(koniec - poczatek, skrot);
+    return qHash(tekst.size(), skrot);
 }
 
 // The hashes of the slice's rows seen so far, over some columns: without two rows of one hash the
