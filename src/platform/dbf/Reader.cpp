@@ -238,8 +238,11 @@ Reader::Reader(const QString& path, Check check) : m_path(path), m_file(path)
         return;
     if (hasMemo())
         openMemo();
-    for (int p : m_live)
-        checkRecord(p);
+    int previous = -1;
+    for (int p : m_live) {
+        checkRecord(p, previous);
+        previous = p;
+    }
 }
 
 Reader::~Reader() = default;
@@ -368,7 +371,7 @@ void Reader::openMemo()
     }
 }
 
-void Reader::checkRecord(int physical)
+void Reader::checkRecord(int physical, int previous)
 {
     for (size_t f = 0; f < m_fields.size(); ++f) {
         // Texts cannot be wrong, and a memo is checked by its block alone: neither is decoded here,
@@ -376,6 +379,9 @@ void Reader::checkRecord(int physical)
         bool ok = true;
         const char type = m_fields[f].type;
         if (type == 'C')
+            continue;
+        // A value decodes from its bytes alone: the bytes the live record before passed with pass.
+        if (previous >= 0 && bytes(physical, m_fields[f]) == bytes(previous, m_fields[f]))
             continue;
         if (type == 'M') {
             const QByteArrayView t = trimmed(bytes(physical, m_fields[f]), true);
