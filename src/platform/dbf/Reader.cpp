@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <cstring>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -297,7 +298,11 @@ void Reader::readHeader()
         f.length = quint8(d[16]);
         f.decimals = quint8(d[17]);
         f.offset = offset;
-        const QString folded = foldedName(f.name);
+        // The name is printable ASCII: folded, it is its lower case.
+        QString folded(name.size(), Qt::Uninitialized);
+        QChar* lower = folded.data();
+        for (const char c : name)
+            *lower++ = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
         bool valid = !f.name.isEmpty() && !m_fieldByName.contains(folded);
         switch (f.type) {
         case 'C': valid = valid && f.length >= 1; break;
@@ -373,15 +378,19 @@ void Reader::openMemo()
 
 void Reader::checkRecord(int physical, int previous)
 {
+    const auto record = [this](int p) { return m_data.data() + m_headerLength + qsizetype(p) * m_recordLength + 1; };
+    const char* const here = record(physical);
+    const char* const before = previous >= 0 ? record(previous) : nullptr;
     for (size_t f = 0; f < m_fields.size(); ++f) {
         // Texts cannot be wrong, and a memo is checked by its block alone: neither is decoded here,
         // so that opening a large member does not decode every text twice.
         bool ok = true;
-        const char type = m_fields[f].type;
+        const Field& field = m_fields[f];
+        const char type = field.type;
         if (type == 'C')
             continue;
         // A value decodes from its bytes alone: the bytes the live record before passed with pass.
-        if (previous >= 0 && bytes(physical, m_fields[f]) == bytes(previous, m_fields[f]))
+        if (before && std::memcmp(here + field.offset, before + field.offset, size_t(field.length)) == 0)
             continue;
         if (type == 'M') {
             const QByteArrayView t = trimmed(bytes(physical, m_fields[f]), true);
