@@ -40,22 +40,21 @@ bool allDigits(QByteArrayView b)
     return !b.isEmpty();
 }
 
-// A dBASE number: an optional sign, digits, an optional point and more digits.
-bool isNumber(QByteArrayView b)
+// A dBASE number: an optional sign, digits, an optional point and more digits. point: where b has
+// its first '.', -1 without one.
+bool isNumber(QByteArrayView b, qsizetype point)
 {
-    if (!b.isEmpty() && (b.front() == '-' || b.front() == '+'))
-        b = b.sliced(1);
-    const qsizetype point = b.indexOf('.');
-    const QByteArrayView whole = point < 0 ? b : b.first(point);
+    const qsizetype sign = !b.isEmpty() && (b.front() == '-' || b.front() == '+') ? 1 : 0;
+    const QByteArrayView whole = b.sliced(sign, (point < 0 ? b.size() : point) - sign);
     const QByteArrayView fraction = point < 0 ? QByteArrayView() : b.sliced(point + 1);
     return (allDigits(whole) || whole.isEmpty()) && (allDigits(fraction) || fraction.isEmpty())
         && !(whole.isEmpty() && fraction.isEmpty());
 }
 
-// The digits after a number's point that carry a value: zeros at the end change nothing.
-qsizetype significantDecimals(QByteArrayView number)
+// The digits after a number's point (where it has its first '.', -1 without one) that carry a
+// value: zeros at the end change nothing.
+qsizetype significantDecimals(QByteArrayView number, qsizetype point)
 {
-    const qsizetype point = number.indexOf('.');
     if (point < 0)
         return 0;
     QByteArrayView fraction = number.sliced(point + 1);
@@ -469,10 +468,11 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
         return decodeText(t);
     case 'N':
     case 'F': {
-        if (!isNumber(t))
+        const qsizetype point = t.indexOf('.');
+        if (!isNumber(t, point))
             return refuse();
         // A value finer than its field would be stored as sent, not as the field holds it.
-        if (significantDecimals(t) > field.decimals)
+        if (significantDecimals(t, point) > field.decimals)
             fail(QStringLiteral("liczba \"%1\" w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4)")
                      .arg(text::briefQuote(QString::fromLatin1(t)), field.name)
                      .arg(physical + 1)
