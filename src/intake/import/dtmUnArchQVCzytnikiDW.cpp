@@ -13,6 +13,10 @@
 #include "platform/db/bulk/MultiRowInsert.h"
 #include "platform/db/bulk/RowInserter.h"
 
+#include <QHash>
+
+#include <utility>
+
 namespace {
 
 // Where each inserted column takes its value from.
@@ -67,6 +71,17 @@ const QStringList& KolumnyStrukturyDW(bool dochody)
     return dochody ? d : w;
 }
 
+// The insert of so many rows of the reader's columns into the table, its text made once for the run:
+// the columns are fixed, and a run's text is some ten thousand characters.
+QString TekstWstawiania(const QString& tabela, const QStringList& kolumny, int wiersze)
+{
+    static QHash<std::pair<QString, int>, QString> teksty;
+    QString& tekst = teksty[{tabela, wiersze}];
+    if (tekst.isEmpty())
+        tekst = db::multiRowInsertSql(tabela, kolumny, wiersze);
+    return tekst;
+}
+
 } // namespace
 
 bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QString& plik)
@@ -118,7 +133,7 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     // and every row on the server, which takes one row a statement, one by one. Same rows, same
     // order, same keys.
     const int naraz = m_dbi->engine() == db::Engine::Sqlite ? int(db::rowsPerStatement(kWierszeNaraz, kolumny.size())) : 1;
-    const auto polecenie = [&](int wiersze) -> db::RowInserter& { return *PolecenieBufora(db::multiRowInsertSql(tabela, kolumny, wiersze)); };
+    const auto polecenie = [&](int wiersze) -> db::RowInserter& { return *PolecenieBufora(TekstWstawiania(tabela, kolumny, wiersze)); };
     db::RowInserter& poJednym = polecenie(1);
     db::RowInserter* wieloma = naraz > 1 ? &polecenie(naraz) : nullptr;
     const int wWieloma = wieloma ? czlon.IleWierszy() - czlon.IleWierszy() % naraz : 0;

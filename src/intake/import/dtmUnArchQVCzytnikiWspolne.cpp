@@ -518,6 +518,15 @@ int Odczyt::DodajPlanCzesci(const QString& czesc)
 int Odczyt::Naglowek(int podtyp, bool* pierwszy)
 {
     const JednostkaBufora& j = m_biezaca;
+    // The rows of one header follow each other: the row before's unit, period and subtype are this
+    // row's header again, without the text of its key.
+    const bool tenSam = m_idSpraw != 0 && m_naglowekPrzed.podtyp == podtyp && m_naglowekPrzed.idQv == j.idQv
+                        && m_naglowekPrzed.okres2 == j.okres2 && m_naglowekPrzed.rok == j.rok && m_naglowekPrzed.okres == j.okres;
+    if (tenSam) {
+        if (pierwszy)
+            *pierwszy = false;
+        return m_idSpraw;
+    }
     const QString klucz =
         Polacz({j.rok, j.okres, QString::number(j.okres2), QString::number(j.idQv), QString::number(podtyp)});
     if (m_idSpraw == 0 || klucz != m_kluczNaglowka) {
@@ -532,6 +541,7 @@ int Odczyt::Naglowek(int podtyp, bool* pierwszy)
         m_kluczNaglowka = klucz;
         m_modul.KrokPostepu();
     }
+    m_naglowekPrzed = {j.rok, j.okres, j.okres2, j.idQv, podtyp};
     const bool nowy = !m_odczytane.contains(m_idSpraw);
     if (nowy)
         m_odczytane.insert(m_idSpraw);

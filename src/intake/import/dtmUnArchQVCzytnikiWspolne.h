@@ -178,6 +178,11 @@ private:
     QSet<int> m_odczytane;
     QString m_kluczNaglowka;
     int m_idSpraw = 0;
+    // The unit, period and subtype of the header the last row took.
+    struct NaglowekWiersza {
+        QString rok, okres;
+        int okres2 = 0, idQv = 0, podtyp = 0;
+    } m_naglowekPrzed;
     bool m_planWczytany = false;
     QHash<QString, int> m_plan[3];   // PODTYP by the key of each rule
 };

@@ -96,7 +96,8 @@ private:
     [[noreturn]] void fail(const QString& reason) const;
     void readHeader();
     void openMemo();
-    void checkRecord(int physical);
+    // previous: the live record checked before it, -1 for the first.
+    void checkRecord(int physical, int previous);
     QByteArrayView bytes(int physical, const Field& field) const;
     QVariant decode(int physical, int fieldIndex, bool* ok) const;
     QString decodeText(QByteArrayView bytes) const;

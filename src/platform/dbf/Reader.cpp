@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <cstring>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -39,22 +40,21 @@ bool allDigits(QByteArrayView b)
     return !b.isEmpty();
 }
 
-// A dBASE number: an optional sign, digits, an optional point and more digits.
-bool isNumber(QByteArrayView b)
+// A dBASE number: an optional sign, digits, an optional point and more digits. point: where b has
+// its first '.', -1 without one.
+bool isNumber(QByteArrayView b, qsizetype point)
 {
-    if (!b.isEmpty() && (b.front() == '-' || b.front() == '+'))
-        b = b.sliced(1);
-    const qsizetype point = b.indexOf('.');
-    const QByteArrayView whole = point < 0 ? b : b.first(point);
+    const qsizetype sign = !b.isEmpty() && (b.front() == '-' || b.front() == '+') ? 1 : 0;
+    const QByteArrayView whole = b.sliced(sign, (point < 0 ? b.size() : point) - sign);
     const QByteArrayView fraction = point < 0 ? QByteArrayView() : b.sliced(point + 1);
     return (allDigits(whole) || whole.isEmpty()) && (allDigits(fraction) || fraction.isEmpty())
         && !(whole.isEmpty() && fraction.isEmpty());
 }
 
-// The digits after a number's point that carry a value: zeros at the end change nothing.
-qsizetype significantDecimals(QByteArrayView number)
+// The digits after a number's point (where it has its first '.', -1 without one) that carry a
+// value: zeros at the end change nothing.
+qsizetype significantDecimals(QByteArrayView number, qsizetype point)
 {
-    const qsizetype point = number.indexOf('.');
     if (point < 0)
         return 0;
     QByteArrayView fraction = number.sliced(point + 1);
@@ -238,8 +238,11 @@ Reader::Reader(const QString& path, Check check) : m_path(path), m_file(path)
         return;
     if (hasMemo())
         openMemo();
-    for (int p : m_live)
-        checkRecord(p);
+    int previous = -1;
+    for (int p : m_live) {
+        checkRecord(p, previous);
+        previous = p;
+    }
 }
 
 Reader::~Reader() = default;
@@ -294,7 +297,11 @@ void Reader::readHeader()
         f.length = quint8(d[16]);
         f.decimals = quint8(d[17]);
         f.offset = offset;
-        const QString folded = foldedName(f.name);
+        // The name is printable ASCII: folded, it is its lower case.
+        QString folded(name.size(), Qt::Uninitialized);
+        QChar* lower = folded.data();
+        for (const char c : name)
+            *lower++ = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
         bool valid = !f.name.isEmpty() && !m_fieldByName.contains(folded);
         switch (f.type) {
         case 'C': valid = valid && f.length >= 1; break;
@@ -368,14 +375,21 @@ void Reader::openMemo()
     }
 }
 
-void Reader::checkRecord(int physical)
+void Reader::checkRecord(int physical, int previous)
 {
+    const auto record = [this](int p) { return m_data.data() + m_headerLength + qsizetype(p) * m_recordLength + 1; };
+    const char* const here = record(physical);
+    const char* const before = previous >= 0 ? record(previous) : nullptr;
     for (size_t f = 0; f < m_fields.size(); ++f) {
         // Texts cannot be wrong, and a memo is checked by its block alone: neither is decoded here,
         // so that opening a large member does not decode every text twice.
         bool ok = true;
-        const char type = m_fields[f].type;
+        const Field& field = m_fields[f];
+        const char type = field.type;
         if (type == 'C')
+            continue;
+        // A value decodes from its bytes alone: the bytes the live record before passed with pass.
+        if (before && std::memcmp(here + field.offset, before + field.offset, size_t(field.length)) == 0)
             continue;
         if (type == 'M') {
             const QByteArrayView t = trimmed(bytes(physical, m_fields[f]), true);
@@ -454,10 +468,11 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
         return decodeText(t);
     case 'N':
     case 'F': {
-        if (!isNumber(t))
+        const qsizetype point = t.indexOf('.');
+        if (!isNumber(t, point))
             return refuse();
         // A value finer than its field would be stored as sent, not as the field holds it.
-        if (significantDecimals(t) > field.decimals)
+        if (significantDecimals(t, point) > field.decimals)
             fail(QStringLiteral("liczba \"%1\" w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4)")
                      .arg(text::briefQuote(QString::fromLatin1(t)), field.name)
                      .arg(physical + 1)

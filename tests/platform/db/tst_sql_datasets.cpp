@@ -304,6 +304,49 @@ private slots:
         QCOMPARE(q.FieldByName(QStringLiteral("ROK")).AsString(), QStringLiteral("11"));
     }
 
+    // A table's insert is kept from one post and one opening to the next: each row still reads its
+    // own generated key back, a refused row leaves the next one to be written, and on SQLite the
+    // kept insert neither holds the file past the connection's close nor serves the new handle.
+    void tableInsertKeptAcrossOpeningsAndFailures_data() { testdb::addEngineRows(); }
+    void tableInsertKeptAcrossOpeningsAndFailures()
+    {
+        SqlTable t(m_db.get());
+        t.SetTableName(QStringLiteral("QVSPRAWOZD"));
+        QMap<int, QString> zapisane;
+        const auto dopisz = [&](const QString& rok, const QVariant& id = {}) {
+            t.Append();
+            if (id.isValid())
+                t.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(id.toInt());
+            t.FieldByName(QStringLiteral("ROK")).SetAsString(rok);
+            t.Post();
+            zapisane.insert(t.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), rok);
+        };
+        t.Open();
+        dopisz(QStringLiteral("10"));
+        dopisz(QStringLiteral("11"));
+        t.Close();
+        t.Open();
+        dopisz(QStringLiteral("12"));
+        QVERIFY_THROWS_EXCEPTION(KeyViolation, dopisz(QStringLiteral("xx"), zapisane.firstKey()));
+        t.Cancel();
+        dopisz(QStringLiteral("13"));
+        if (!m_db->isServer()) {
+            t.Close();
+            const QString plik = m_db->filePath();
+            m_db->close();
+            QCOMPARE(otwarteDeskryptory(plik), 0);
+            m_db->openSqlite(plik);
+            t.Open();
+            dopisz(QStringLiteral("14"));
+        }
+        QCOMPARE(zapisane.size(), m_db->isServer() ? 4 : 5);
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT IDSPRAW, ROK FROM QVSPRAWOZD ORDER BY IDSPRAW"));
+        QMap<int, QString> wiersze;
+        while (q.next())
+            wiersze.insert(q.value(0).toInt(), q.value(1).toString());
+        QCOMPARE(wiersze, zapisane);
+    }
+
     // A row statement kept between runs (the intake keeps its clearing statements from one archive
     // to the next) is prepared again when its connection has been opened again meanwhile.
     void rowStatementPreparedAgainAfterReopen_data() { testdb::addEngineRows(); }

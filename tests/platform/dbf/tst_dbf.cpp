@@ -333,6 +333,9 @@ private slots:
         QTest::newRow("missing memo file") << "no memo" << tableError("brak pliku notatek \"D4256101QV.DBT\"");
         QTest::newRow("bad number") << "number" << tableError("niepoprawna wartość w polu R1 (rekord 2)");
         QTest::newRow("bad date") << "date" << tableError("niepoprawna wartość w polu DATA (rekord 1)");
+        // A deleted record is never checked: its bytes vouch for nothing in the live one after it.
+        QTest::newRow("a sign alone") << "sign" << tableError("niepoprawna wartość w polu R1 (rekord 2)");
+        QTest::newRow("bad number after a deleted twin") << "deleted twin" << tableError("niepoprawna wartość w polu R1 (rekord 2)");
         QTest::newRow("empty file") << "empty" << tableError("plik jest niekompletny");
         QTest::newRow("more decimals than the field")
             << "decimals" << tableError("liczba \"12.345678\" w polu R1 (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (2)");
@@ -372,6 +375,13 @@ private slots:
             field(1, 3, QByteArray(14, ' ') + "2x0");
         else if (fault == u"date")
             field(0, 3 + 17, "20240230");
+        else if (fault == u"sign")
+            field(1, 3, QByteArray(16, ' ') + "-");
+        else if (fault == u"deleted twin") {
+            bytes[headerLength] = '*';
+            field(0, 3, QByteArray(14, ' ') + "2x0");
+            field(1, 3, QByteArray(14, ' ') + "2x0");
+        }
         else if (fault == u"empty")
             bytes.clear();
         else if (fault == u"decimals")
@@ -439,7 +449,7 @@ private slots:
     void amountsReadAsTheirNearestDouble_data()
     {
         QTest::addColumn<QByteArray>("text");
-        for (const char* t : {"0.10", "-0.01", "0.29", "1.15", "-0.00", "+5.5", ".5", "7.", "999999999999.99", "1234567890123.45",
+        for (const char* t : {"0.10", "-0.01", "0.29", "1.15", "-0.00", "+5.5", ".5", "-.5", "7.", "999999999999.99", "1234567890123.45",
                               "-9007199254740.93", "12345678901234.56", "99999999999999.99", "-9999999999999.99"})
             QTest::newRow(t) << QByteArray(t);
     }

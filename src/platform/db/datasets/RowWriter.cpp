@@ -3,6 +3,7 @@
 #include "platform/db/connection/Connection.h"
 #include "platform/db/values/Values.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace db {
@@ -17,8 +18,22 @@ void RowWriter::bindFields(const std::vector<FieldDef>& fields)
     bindFields(fields, m_connection->columns(m_table));
 }
 
+bool RowWriter::writes(const Connection* connection, const QString& table, const QStringList& key) const
+{
+    return connection == m_connection && Connection::sqlTableName(table) == m_table && key == m_key;
+}
+
 void RowWriter::bindFields(const std::vector<FieldDef>& fields, const QStringList& tableColumns)
 {
+    std::vector<BoundField> bound;
+    bound.reserve(fields.size());
+    for (const FieldDef& f : fields)
+        bound.push_back({f.name, f.type, f.calculated});
+    if (m_bound && bound == m_boundFields && tableColumns == m_boundColumns)
+        return;
+    m_boundFields = std::move(bound);
+    m_boundColumns = tableColumns;
+    m_bound = true;
     m_columns.clear();
     m_keyColumns.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -64,23 +79,57 @@ void RowWriter::insert(Record& record, const std::function<bool(int field)>& isR
     QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (names.isEmpty())
         sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
-    if (generated.isEmpty()) {
-        m_connection->exec(sql, values);
+    if (m_connection->isServer()) {
+        if (generated.isEmpty()) {
+            m_connection->exec(sql, values);
+            return;
+        }
+        QSqlQuery filled = m_connection->exec(sql + QStringLiteral(" RETURNING ") + generated.join(QLatin1Char(',')), values);
+        if (filled.next())
+            for (size_t i = 0; i < generatedFields.size(); ++i)
+                record.values[generatedFields[i]] = filled.value(int(i));
         return;
     }
-    QSqlQuery filled;
-    if (m_connection->isServer()) {
-        filled = m_connection->exec(sql + QStringLiteral(" RETURNING ") + generated.join(QLatin1Char(',')), values);
-    } else {
-        // SQLite fills such columns as the row's own key or by a trigger after the insert: read the
-        // row back by its rowid.
-        const QVariant rowid = m_connection->exec(sql, values).lastInsertId();
-        filled = m_connection->exec(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(generated.join(QLatin1Char(',')), m_table),
-                                    {rowid});
-    }
+    QSqlQuery& inserted = execKept(m_insert, sql, values);
+    const QVariant rowid = generated.isEmpty() ? QVariant() : inserted.lastInsertId();
+    inserted.finish();
+    if (generated.isEmpty())
+        return;
+    // SQLite fills such columns as the row's own key or by a trigger after the insert: read the
+    // row back by its rowid.
+    QSqlQuery& filled =
+        execKept(m_readBack, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(generated.join(QLatin1Char(',')), m_table), {rowid});
     if (filled.next())
         for (size_t i = 0; i < generatedFields.size(); ++i)
             record.values[generatedFields[i]] = filled.value(int(i));
+    filled.finish();
+}
+
+QSqlQuery& RowWriter::execKept(KeptStatement& kept, const QString& sql, const QVariantList& values) const
+{
+    const QString engineText = m_connection->engineSql(sql);
+    const Connection::PreparedStamp stamp = m_connection->preparedStamp();
+    if (kept.sql != engineText || !(kept.on == stamp)) {
+        kept = {};
+        kept.query = QSqlQuery(m_connection->database());
+        if (!kept.query.prepare(engineText)) {
+            const QSqlError error = kept.query.lastError();
+            kept = {};
+            Connection::throwError(error, sql, m_connection->subject());
+        }
+        kept.sql = engineText;
+        kept.on = stamp;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        kept.query.bindValue(i, m_connection->toEngineValue(values[i]));
+    if (!kept.query.exec()) {
+        const QSqlError error = kept.query.lastError();
+        kept = {};
+        Connection::throwError(error, sql, m_connection->subject());
+    }
+    if (!kept.query.isSelect())
+        m_connection->statementRanOutsideTransaction();
+    return kept.query;
 }
 
 void RowWriter::whereClause(const Record& record, QString& sql, QVariantList& values) const

@@ -16,8 +16,10 @@ SqlTable::~SqlTable() = default;
 void SqlTable::SetConnection(Connection* connection)
 {
     Close();
-    if (connection != m_connection)
+    if (connection != m_connection) {
         dropSelect();
+        m_writer.reset();
+    }
     m_connection = connection;
 }
 
@@ -121,7 +123,8 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     // Outside a transaction the server would keep the select's own transaction open with it.
     if (!selectMayStay())
         dropSelect();
-    m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
+    if (!m_writer || !m_writer->writes(m_connection, m_tableName, key))
+        m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
     m_writer->bindFields(defs, shape.columns);
     m_orderFields.clear();
     for (const QString& n : orderNames())
