@@ -369,6 +369,39 @@ private slots:
         QCOMPARE(b.Szczegoly(0, {"PAR"}), QStringList{"A02"} + wszystkie);
     }
 
+    // Codes compare as their texts without blanks at either end, letter case and Polish letters
+    // kept, on both sides; a row sharing its codes with the one before gets the same answer.
+    void codesComparedTrimmed_data() { testdb::addEngineRows(); }
+    void codesComparedTrimmed()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Bufor b(engine);
+        for (const char* par : {"A1 ", "\tA2", "Ą3", "ą4", "A5", "Ó6 "})
+            b.Paragraf("S_PARD", par, 1, "G");
+        b.Rozdzial("756", "75601");
+        b.Rozdzial(" 80", "8010 ");
+        // Each row in a report of its own, numbered from 1; no two rows repeat.
+        const struct {
+            const char *dzial, *rozdzial, *par, *par4;
+        } wiersze[] = {
+            {"756", "75601", "A1", "0"},  {"756", "75601", "A1", "1"}, {"756", "75699", "A1", "0"}, {"756", "75699", "a5", "0"},
+            {"80", "8010", "A2 ", "0"},   {"80", "8010", "Ą4", "0"},   {"80", "8010", "Ą3", "0"},   {"80 ", " 8010", "Ą3", "0"},
+            {"756", "75601", " Ó6", "0"}, {"756", "75601", "A5", "0"}, {"756", "75601", "a5", "0"}, {"756", "75601", "a5", "1"},
+        };
+        int nr = 0;
+        for (const auto& w : wiersze) {
+            b.Naglowek(++nr, QStringLiteral("D"));
+            b.Pozycja(QStringLiteral("BUF_QVD2"), nr, w.dzial, w.rozdzial, w.par, w.par4);
+        }
+
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), (QList<Wydarzenie>{{"D", kKlas + "Sprawozdanie o dochodach - błędne paragrafy." + kJakoOtwarte},
+                                                   {"D", kKlas + "Sprawozdanie o dochodach - błędne rozdziały." + kJakoOtwarte}}));
+        QCOMPARE(b.Szczegoly(0, {"idspraw"}), (QStringList{"4", "6", "11", "12"}));
+        QCOMPARE(b.Szczegoly(1, {"idspraw"}), (QStringList{"3", "4"}));
+    }
+
     // Two reports of one unit and period with the same Rb-27S rows: each shared row is a group
     // naming the larger report, which alone is marked; codes differing only by trailing blanks are
     // the same code. Rb-3x rows repeat only within a report.

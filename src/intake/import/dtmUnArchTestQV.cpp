@@ -46,7 +46,30 @@ const QString kNowaLinia = QStringLiteral("\r\n");
 
 QString KluczRozdzialu(const QString& dzial, const QString& rozdzial)
 {
-    return dzial + QLatin1Char('\t') + rozdzial;
+    QString klucz;
+    klucz.reserve(dzial.size() + 1 + rozdzial.size());
+    klucz.append(dzial).append(QLatin1Char('\t')).append(rozdzial);
+    return klucz;
+}
+
+// The column's text as value(kolumna).toString() gives it, trimmed when asked. A text of ASCII
+// alone, as the engine holds it, is made straight from its bytes: its blanks are those
+// QString::trimmed takes.
+QString TekstKolumny(const db::RowStream& wiersz, int kolumna, bool przyciety)
+{
+    QByteArrayView bajty;
+    if (!wiersz.sqliteText(kolumna, &bajty)) {
+        const QString tekst = wiersz.value(kolumna).toString();
+        return przyciety ? tekst.trimmed() : tekst;
+    }
+    if (bajty.isNull())
+        return QString();
+    for (const char c : bajty)
+        if (uchar(c) >= 0x80) {
+            const QString tekst = QString::fromUtf8(bajty);
+            return przyciety ? tekst.trimmed() : tekst;
+        }
+    return QString::fromLatin1(przyciety ? bajty.trimmed() : bajty);
 }
 
 // The position rows of the Rb-27S or Rb-28S table: the columns the events show.
@@ -90,7 +113,7 @@ QList<QList<int>> ZleWiersze(db::Connection* baza, const QString& sql, int bufId
         return -1;
     };
     const int par = kolumna("PAR"), dzial = kolumna("DZIAL"), rozdzial = kolumna("ROZDZIAL"), kod = kolumna("KOD");
-    const auto tekst = [&wiersze](int i) { return i < 0 ? QString() : wiersze.value(i).toString().trimmed(); };
+    const auto tekst = [&wiersze](int i) { return i < 0 ? QString() : TekstKolumny(wiersze, i, true); };
     QList<QList<int>> zle(qsizetype(testy.size()));
     PozycjaTestu w;
     for (int pozycja = 0; wiersze.next(); ++pozycja) {
@@ -140,21 +163,35 @@ size_t SkrotPodobienstwa(const QVariant& v, size_t skrot)
     }
 }
 
-// SkrotPodobienstwa of the column of the current row. A text of ASCII alone, as the engine holds
-// it, is hashed from its bytes: the same characters, blanks and case folding as SkrotTekstu, without
+// SkrotPodobienstwa of the column of the current row; `przyciety`, when given, receives the
+// column's text trimmed, as TekstKolumny gives it. A text of ASCII alone, as the engine holds it,
+// is hashed from its bytes: the same characters, blanks and case folding as SkrotTekstu, without
 // making a value of it first.
-size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot)
+size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot, QString* przyciety = nullptr)
 {
     QByteArrayView bajty;
-    if (!wiersz.sqliteText(kolumna, &bajty))
-        return SkrotPodobienstwa(wiersz.value(kolumna), skrot);
-    if (bajty.isNull())
+    if (!wiersz.sqliteText(kolumna, &bajty)) {
+        const QVariant v = wiersz.value(kolumna);
+        if (przyciety)
+            *przyciety = v.toString().trimmed();
+        return SkrotPodobienstwa(v, skrot);
+    }
+    if (bajty.isNull()) {
+        if (przyciety)
+            *przyciety = QString();
         return qHash(QStringView(), skrot);
+    }
     for (const char c : bajty)
-        if (uchar(c) >= 0x80)
-            return SkrotTekstu(QString::fromUtf8(bajty), skrot);
+        if (uchar(c) >= 0x80) {
+            const QString tekst = QString::fromUtf8(bajty);
+            if (przyciety)
+                *przyciety = tekst.trimmed();
+            return SkrotTekstu(tekst, skrot);
+        }
     // An ASCII text's blanks are those QString::trimmed takes.
     const QByteArrayView tekst = bajty.trimmed();
+    if (przyciety)
+        *przyciety = QString::fromLatin1(tekst);
     for (const char c : tekst)
         skrot = qHash(uint(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c), skrot);
     return qHash(tekst.size(), skrot);
@@ -173,6 +210,13 @@ public:
         size_t skrot = 0;
         for (int i = 0; i < ile; ++i)
             skrot = SkrotKolumny(wiersz, i, skrot);
+        return DodajSkrot(skrot);
+    }
+    // A row's hash made by SkrotKolumny over its columns in order, as Dodaj makes it.
+    bool DodajSkrot(size_t skrot)
+    {
+        if (m_podobne)
+            return true;
         if (m_skroty.contains(skrot))
             m_podobne = true;
         else
@@ -205,23 +249,34 @@ bool MogaBycPowtorzenia(db::Connection* baza, const QString& tabela, const QStri
 QList<QList<int>> PrzejdzWierszeDW(db::Connection* baza, const QString& tabela, int bufId, const std::vector<TestPozycji>& testy,
                                    bool* mogaBycPowtorzenia)
 {
-    // The columns of kKolumnyDW, then whether the row is a position row, tested as WierszeDW selects.
+    // The columns of kKolumnyDW, then whether the row is a position row (NULL when it is not),
+    // tested as WierszeDW selects.
     const int ileKolumn = 11, dzial = 7, rozdzial = 8, par = 9, pozycjaWiersza = 11;
     db::RowStream wiersze(baza,
-                          QStringLiteral("SELECT %1, CASE WHEN STATUS = '0' THEN 1 ELSE 0 END FROM %2 WHERE BUF_ID = :BUF_ID "
+                          QStringLiteral("SELECT %1, CASE WHEN STATUS = '0' THEN 1 END FROM %2 WHERE BUF_ID = :BUF_ID "
                                          "ORDER BY IDD")
                               .arg(kKolumnyDW, tabela),
                           {{QStringLiteral("BUF_ID"), bufId}});
     Q_ASSERT(wiersze.columnNames().size() == ileKolumn + 1);
-    const auto tekst = [&wiersze](int i) { return wiersze.value(i).toString().trimmed(); };
     QList<QList<int>> zle(qsizetype(testy.size()));
     Podobienstwa podobienstwa;
     PozycjaTestu w;
     for (int pozycja = 0; wiersze.next();) {
-        podobienstwa.Dodaj(wiersze, ileKolumn);
-        if (wiersze.value(pozycjaWiersza).toInt() != 1)
+        // Each column is read once, for the row's hash and for the codes the tests compare.
+        const bool pozycjaTestu = !wiersze.isNull(pozycjaWiersza);
+        const bool liczSkrot = !podobienstwa.Podobne();
+        size_t skrot = 0;
+        for (int i = 0; i < ileKolumn; ++i) {
+            QString* kod = nullptr;
+            if (pozycjaTestu)
+                kod = i == par ? &w.par : i == dzial ? &w.dzial : i == rozdzial ? &w.rozdzial : nullptr;
+            if (liczSkrot || kod)
+                skrot = SkrotKolumny(wiersze, i, skrot, kod);
+        }
+        if (liczSkrot)
+            podobienstwa.DodajSkrot(skrot);
+        if (!pozycjaTestu)
             continue;
-        w = {tekst(par), tekst(dzial), tekst(rozdzial), QString()};
         for (size_t t = 0; t < testy.size(); ++t)
             if (testy[t](w))
                 zle[qsizetype(t)] << pozycja;
@@ -322,9 +377,9 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
                         .arg(tabela),
                     {{QStringLiteral("DZIEN"), dzien}});
     while (q.next()) {
-        const QString par = q.value(0).toString().trimmed();
+        const QString par = TekstKolumny(q, 0, true);
         if (!slownik.contains(par))
-            slownik.insert(par, q.value(1).toString());
+            slownik.insert(par, TekstKolumny(q, 1, false));
     }
     return slownik;
 }
@@ -336,7 +391,7 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien)
                     QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN"),
                     {{QStringLiteral("DZIEN"), dzien}});
     while (q.next())
-        slownik.insert(KluczRozdzialu(q.value(0).toString().trimmed(), q.value(1).toString().trimmed()), QString());
+        slownik.insert(KluczRozdzialu(TekstKolumny(q, 0, true), TekstKolumny(q, 1, true)), QString());
     return slownik;
 }
 
@@ -429,14 +484,31 @@ TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela,
     const QString typVek = PodajTypVEK();
     const std::shared_ptr<const Slownik> paragrafy = Paragrafy(slownikParagrafow, dzien);
     const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
+    // Neighbouring rows mostly share their codes: the answer for the previous row's code serves
+    // again.
+    QString poprzedniParagraf, poprzedniDzial, poprzedniRozdzial;
+    bool zlyParagraf = false, zlyRozdzial = false, paragrafSprawdzony = false, rozdzialSprawdzony = false;
     PrzejscieDW przejscie;
     przejscie.zle = PrzejdzWierszeDW(Bufor(), tabela, ModulImportu->BufId(),
                                      {[&](const PozycjaTestu& w) {
-                                          const auto it = paragrafy->constFind(w.par);
-                                          // An empty kind is contained in nothing.
-                                          return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
+                                          if (!paragrafSprawdzony || w.par != poprzedniParagraf) {
+                                              const auto it = paragrafy->constFind(w.par);
+                                              // An empty kind is contained in nothing.
+                                              zlyParagraf = it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
+                                              poprzedniParagraf = w.par;
+                                              paragrafSprawdzony = true;
+                                          }
+                                          return zlyParagraf;
                                       },
-                                      [&](const PozycjaTestu& w) { return !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial)); }},
+                                      [&](const PozycjaTestu& w) {
+                                          if (!rozdzialSprawdzony || w.dzial != poprzedniDzial || w.rozdzial != poprzedniRozdzial) {
+                                              zlyRozdzial = !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial));
+                                              poprzedniDzial = w.dzial;
+                                              poprzedniRozdzial = w.rozdzial;
+                                              rozdzialSprawdzony = true;
+                                          }
+                                          return zlyRozdzial;
+                                      }},
                                      &przejscie.mogaBycPowtorzenia);
     return przejscie;
 }
