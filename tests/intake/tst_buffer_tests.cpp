@@ -369,6 +369,43 @@ private slots:
         QCOMPARE(b.Szczegoly(0, {"PAR"}), QStringList{"A02"} + wszystkie);
     }
 
+    // Of a code's valid rows the first in code and HIST order decides, whatever order the rows were
+    // written in; then the same once some codes are also written with blanks, which the next run
+    // sees.
+    void firstRowOfACode_data() { testdb::addEngineRows(); }
+    void firstRowOfACode()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Bufor b(engine);
+        const struct {
+            const char* par;
+            int hist;
+            const char* gpw;
+        } slownik[] = {{"B1", 2, "G"}, {"B1", 1, "MP"}, {"B2", 2, "G"}, {"B3", 1, "G"},  {"B4", 3, "G"},
+                       {"B4", 1, "MP"}, {"B4", 2, "G"}, {"B5", 2, "MP"}, {"B5", 1, "G"}, {"B6", 1, "G"}},
+          zBlankami[] = {{"B2 ", 1, "MP"}, {" B3", 2, "MP"}, {"B6 ", 2, "MP"}};
+        for (const auto& w : slownik)
+            b.Paragraf("S_PARD", w.par, w.hist, w.gpw);
+        b.Rozdzial("756", "75601");
+        int nr = 0;
+        for (const char* par : {"B1", "B2", "B3", "B4", "B5", "B6"}) {
+            b.Naglowek(++nr, QStringLiteral("D"));
+            b.Pozycja(QStringLiteral("BUF_QVD2"), nr, "756", "75601", par, "0");
+        }
+        const QList<Wydarzenie> zdarzenia{{"D", kKlas + "Sprawozdanie o dochodach - błędne paragrafy." + kJakoOtwarte}};
+
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), zdarzenia);
+        QCOMPARE(b.Szczegoly(0, {"PAR"}), (QStringList{"B1", "B4"}));
+
+        for (const auto& w : zBlankami)
+            b.Paragraf("S_PARD", w.par, w.hist, w.gpw);
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), zdarzenia);
+        QCOMPARE(b.Szczegoly(0, {"PAR"}), (QStringList{"B1", "B2", "B3", "B4"}));
+    }
+
     // Codes compare as their texts without blanks at either end, letter case and Polish letters
     // kept, on both sides; a row sharing its codes with the one before gets the same answer.
     void codesComparedTrimmed_data() { testdb::addEngineRows(); }

@@ -44,10 +44,10 @@ const QString kPodwojne = QStringLiteral(" - podwójne rekordy z tej samej podzi
 const QString kOtwarteDoEdycji = QStringLiteral("Sprawozdanie po zaczytaniu z bufora pozostanie otwarte do edycji.");
 const QString kNowaLinia = QStringLiteral("\r\n");
 
-QString KluczRozdzialu(const QString& dzial, const QString& rozdzial)
+// The key of a chapter in the chapters' dictionary, made in `klucz` (whose room serves again).
+const QString& KluczRozdzialu(const QString& dzial, const QString& rozdzial, QString& klucz)
 {
-    QString klucz;
-    klucz.reserve(dzial.size() + 1 + rozdzial.size());
+    klucz.resize(0);
     klucz.append(dzial).append(QLatin1Char('\t')).append(rozdzial);
     return klucz;
 }
@@ -371,11 +371,49 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
 {
     // An empty DPOCZ is the earliest date (valid from always); an empty DKON too, so such a row
     // ended before any period.
+    const QString warunek = QStringLiteral(" FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN").arg(tabela);
+    const QVariantMap parametry{{QStringLiteral("DZIEN"), dzien}};
+    // Of a code's valid rows the first in PAR, HIST order decides. While each code is written one
+    // way only and HIST is a whole number of its own in every row, that is the row of the lowest
+    // HIST, found without sorting; otherwise the rows are read again in that order.
+    struct Wybrany {
+        QString par;
+        qint64 hist;
+        QString gpw;
+    };
+    QHash<QString, Wybrany> wybrane;
+    bool bezSortowania = true;
+    {
+        db::RowStream q(dtmMainQV->DB_QV(), QStringLiteral("SELECT PAR, HIST, GPW") + warunek, parametry);
+        while (bezSortowania && q.next()) {
+            const QVariant hist = q.value(1);
+            const int typ = hist.metaType().id();
+            if (db::values::isNull(hist) || (typ != QMetaType::Int && typ != QMetaType::LongLong)) {
+                bezSortowania = false;
+                break;
+            }
+            Wybrany w{TekstKolumny(q, 0, false), hist.toLongLong(), QString()};
+            const QString kod = w.par.trimmed();
+            const auto it = wybrane.find(kod);
+            if (it == wybrane.end()) {
+                w.gpw = TekstKolumny(q, 2, false);
+                wybrane.insert(kod, std::move(w));
+            } else if (it->par != w.par || it->hist == w.hist) {
+                bezSortowania = false;
+            } else if (w.hist < it->hist) {
+                it->hist = w.hist;
+                it->gpw = TekstKolumny(q, 2, false);
+            }
+        }
+    }
     Slownik slownik;
-    db::RowStream q(dtmMainQV->DB_QV(),
-                    QStringLiteral("SELECT PAR, GPW FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN ORDER BY PAR, HIST")
-                        .arg(tabela),
-                    {{QStringLiteral("DZIEN"), dzien}});
+    if (bezSortowania) {
+        slownik.reserve(wybrane.size());
+        for (auto it = wybrane.cbegin(); it != wybrane.cend(); ++it)
+            slownik.insert(it.key(), it->gpw);
+        return slownik;
+    }
+    db::RowStream q(dtmMainQV->DB_QV(), QStringLiteral("SELECT PAR, GPW") + warunek + QStringLiteral(" ORDER BY PAR, HIST"), parametry);
     while (q.next()) {
         const QString par = TekstKolumny(q, 0, true);
         if (!slownik.contains(par))
@@ -390,8 +428,9 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien)
     db::RowStream q(dtmMainQV->DB_QV(),
                     QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN"),
                     {{QStringLiteral("DZIEN"), dzien}});
+    QString klucz;
     while (q.next())
-        slownik.insert(KluczRozdzialu(TekstKolumny(q, 0, true), TekstKolumny(q, 1, true)), QString());
+        slownik.insert(KluczRozdzialu(TekstKolumny(q, 0, true), TekstKolumny(q, 1, true), klucz), QString());
     return slownik;
 }
 
@@ -486,7 +525,7 @@ TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela,
     const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
     // Neighbouring rows mostly share their codes: the answer for the previous row's code serves
     // again.
-    QString poprzedniParagraf, poprzedniDzial, poprzedniRozdzial;
+    QString poprzedniParagraf, poprzedniDzial, poprzedniRozdzial, klucz;
     bool zlyParagraf = false, zlyRozdzial = false, paragrafSprawdzony = false, rozdzialSprawdzony = false;
     PrzejscieDW przejscie;
     przejscie.zle = PrzejdzWierszeDW(Bufor(), tabela, ModulImportu->BufId(),
@@ -502,7 +541,7 @@ TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela,
                                       },
                                       [&](const PozycjaTestu& w) {
                                           if (!rozdzialSprawdzony || w.dzial != poprzedniDzial || w.rozdzial != poprzedniRozdzial) {
-                                              zlyRozdzial = !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial));
+                                              zlyRozdzial = !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial, klucz));
                                               poprzedniDzial = w.dzial;
                                               poprzedniRozdzial = w.rozdzial;
                                               rozdzialSprawdzony = true;
