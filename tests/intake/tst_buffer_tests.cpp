@@ -407,7 +407,8 @@ private slots:
     }
 
     // Codes compare as their texts without blanks at either end, letter case and Polish letters
-    // kept, on both sides; a row sharing its codes with the one before gets the same answer.
+    // kept, on both sides; a row sharing its codes with the one before gets the same answer; a
+    // chapter is its section and its code, not their texts run together.
     void codesComparedTrimmed_data() { testdb::addEngineRows(); }
     void codesComparedTrimmed()
     {
@@ -418,6 +419,7 @@ private slots:
             b.Paragraf("S_PARD", par, 1, "G");
         b.Rozdzial("756", "75601");
         b.Rozdzial(" 80", "8010 ");
+        b.Rozdzial("7", "5\t6");
         // Each row in a report of its own, numbered from 1; no two rows repeat.
         const struct {
             const char *dzial, *rozdzial, *par, *par4;
@@ -425,6 +427,7 @@ private slots:
             {"756", "75601", "A1", "0"},  {"756", "75601", "A1", "1"}, {"756", "75699", "A1", "0"}, {"756", "75699", "a5", "0"},
             {"80", "8010", "A2 ", "0"},   {"80", "8010", "Ą4", "0"},   {"80", "8010", "Ą3", "0"},   {"80 ", " 8010", "Ą3", "0"},
             {"756", "75601", " Ó6", "0"}, {"756", "75601", "A5", "0"}, {"756", "75601", "a5", "0"}, {"756", "75601", "a5", "1"},
+            {"7\t5", "6", "A1", "0"},
         };
         int nr = 0;
         for (const auto& w : wiersze) {
@@ -436,7 +439,7 @@ private slots:
         QCOMPARE(b.Zdarzenia(), (QList<Wydarzenie>{{"D", kKlas + "Sprawozdanie o dochodach - błędne paragrafy." + kJakoOtwarte},
                                                    {"D", kKlas + "Sprawozdanie o dochodach - błędne rozdziały." + kJakoOtwarte}}));
         QCOMPARE(b.Szczegoly(0, {"idspraw"}), (QStringList{"4", "6", "11", "12"}));
-        QCOMPARE(b.Szczegoly(1, {"idspraw"}), (QStringList{"3", "4"}));
+        QCOMPARE(b.Szczegoly(1, {"idspraw"}), (QStringList{"3", "4", "13"}));
     }
 
     // Two reports of one unit and period with the same Rb-27S rows: each shared row is a group

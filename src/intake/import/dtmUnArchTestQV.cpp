@@ -44,14 +44,6 @@ const QString kPodwojne = QStringLiteral(" - podwójne rekordy z tej samej podzi
 const QString kOtwarteDoEdycji = QStringLiteral("Sprawozdanie po zaczytaniu z bufora pozostanie otwarte do edycji.");
 const QString kNowaLinia = QStringLiteral("\r\n");
 
-// The key of a chapter in the chapters' dictionary, made in `klucz` (whose room serves again).
-const QString& KluczRozdzialu(const QString& dzial, const QString& rozdzial, QString& klucz)
-{
-    klucz.resize(0);
-    klucz.append(dzial).append(QLatin1Char('\t')).append(rozdzial);
-    return klucz;
-}
-
 // The column's text as value(kolumna).toString() gives it, trimmed when asked. A text of ASCII
 // alone, as the engine holds it, is made straight from its bytes: its blanks are those
 // QString::trimmed takes.
@@ -422,15 +414,14 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
     return slownik;
 }
 
-TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
+TdtmUnArchTestQV::SlownikRozdzialow TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
 {
-    Slownik slownik;
+    SlownikRozdzialow slownik;
     db::RowStream q(dtmMainQV->DB_QV(),
                     QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN"),
                     {{QStringLiteral("DZIEN"), dzien}});
-    QString klucz;
     while (q.next())
-        slownik.insert(KluczRozdzialu(TekstKolumny(q, 0, true), TekstKolumny(q, 1, true), klucz), QString());
+        slownik[TekstKolumny(q, 0, true)].insert(TekstKolumny(q, 1, true));
     return slownik;
 }
 
@@ -443,12 +434,11 @@ std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::Paragrafy(con
     return it.value();
 }
 
-std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::Rozdzialy(const QDate& dzien)
+std::shared_ptr<const TdtmUnArchTestQV::SlownikRozdzialow> TdtmUnArchTestQV::Rozdzialy(const QDate& dzien)
 {
-    const QString klucz = QStringLiteral("S_ROZDZ|") + dzien.toString(Qt::ISODate);
-    auto it = m_slowniki.find(klucz);
-    if (it == m_slowniki.end())
-        it = m_slowniki.insert(klucz, std::make_shared<const Slownik>(WczytajRozdzialy(dzien)));
+    auto it = m_rozdzialy.find(dzien);
+    if (it == m_rozdzialy.end())
+        it = m_rozdzialy.insert(dzien, std::make_shared<const SlownikRozdzialow>(WczytajRozdzialy(dzien)));
     return it.value();
 }
 
@@ -522,10 +512,10 @@ TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela,
     qTest->Close();
     const QString typVek = PodajTypVEK();
     const std::shared_ptr<const Slownik> paragrafy = Paragrafy(slownikParagrafow, dzien);
-    const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
+    const std::shared_ptr<const SlownikRozdzialow> rozdzialy = Rozdzialy(dzien);
     // Neighbouring rows mostly share their codes: the answer for the previous row's code serves
     // again.
-    QString poprzedniParagraf, poprzedniDzial, poprzedniRozdzial, klucz;
+    QString poprzedniParagraf, poprzedniDzial, poprzedniRozdzial;
     bool zlyParagraf = false, zlyRozdzial = false, paragrafSprawdzony = false, rozdzialSprawdzony = false;
     PrzejscieDW przejscie;
     przejscie.zle = PrzejdzWierszeDW(Bufor(), tabela, ModulImportu->BufId(),
@@ -541,7 +531,8 @@ TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela,
                                       },
                                       [&](const PozycjaTestu& w) {
                                           if (!rozdzialSprawdzony || w.dzial != poprzedniDzial || w.rozdzial != poprzedniRozdzial) {
-                                              zlyRozdzial = !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial, klucz));
+                                              const auto dzial = rozdzialy->constFind(w.dzial);
+                                              zlyRozdzial = dzial == rozdzialy->cend() || !dzial->contains(w.rozdzial);
                                               poprzedniDzial = w.dzial;
                                               poprzedniRozdzial = w.rozdzial;
                                               rozdzialSprawdzony = true;
