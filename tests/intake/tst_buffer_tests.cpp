@@ -369,6 +369,79 @@ private slots:
         QCOMPARE(b.Szczegoly(0, {"PAR"}), QStringList{"A02"} + wszystkie);
     }
 
+    // Of a code's valid rows the first in code and HIST order decides, whatever order the rows were
+    // written in; then the same once some codes are also written with blanks, which the next run
+    // sees.
+    void firstRowOfACode_data() { testdb::addEngineRows(); }
+    void firstRowOfACode()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Bufor b(engine);
+        const struct {
+            const char* par;
+            int hist;
+            const char* gpw;
+        } slownik[] = {{"B1", 2, "G"}, {"B1", 1, "MP"}, {"B2", 2, "G"}, {"B3", 1, "G"},  {"B4", 3, "G"},
+                       {"B4", 1, "MP"}, {"B4", 2, "G"}, {"B5", 2, "MP"}, {"B5", 1, "G"}, {"B6", 1, "G"}},
+          zBlankami[] = {{"B2 ", 1, "MP"}, {" B3", 2, "MP"}, {"B6 ", 2, "MP"}};
+        for (const auto& w : slownik)
+            b.Paragraf("S_PARD", w.par, w.hist, w.gpw);
+        b.Rozdzial("756", "75601");
+        int nr = 0;
+        for (const char* par : {"B1", "B2", "B3", "B4", "B5", "B6"}) {
+            b.Naglowek(++nr, QStringLiteral("D"));
+            b.Pozycja(QStringLiteral("BUF_QVD2"), nr, "756", "75601", par, "0");
+        }
+        const QList<Wydarzenie> zdarzenia{{"D", kKlas + "Sprawozdanie o dochodach - błędne paragrafy." + kJakoOtwarte}};
+
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), zdarzenia);
+        QCOMPARE(b.Szczegoly(0, {"PAR"}), (QStringList{"B1", "B4"}));
+
+        for (const auto& w : zBlankami)
+            b.Paragraf("S_PARD", w.par, w.hist, w.gpw);
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), zdarzenia);
+        QCOMPARE(b.Szczegoly(0, {"PAR"}), (QStringList{"B1", "B2", "B3", "B4"}));
+    }
+
+    // Codes compare as their texts without blanks at either end, letter case and Polish letters
+    // kept, on both sides; a row sharing its codes with the one before gets the same answer; a
+    // chapter is its section and its code, not their texts run together.
+    void codesComparedTrimmed_data() { testdb::addEngineRows(); }
+    void codesComparedTrimmed()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Bufor b(engine);
+        for (const char* par : {"A1 ", "\tA2", "Ą3", "ą4", "A5", "Ó6 "})
+            b.Paragraf("S_PARD", par, 1, "G");
+        b.Rozdzial("756", "75601");
+        b.Rozdzial(" 80", "8010 ");
+        b.Rozdzial("7", "5\t6");
+        // Each row in a report of its own, numbered from 1; no two rows repeat.
+        const struct {
+            const char *dzial, *rozdzial, *par, *par4;
+        } wiersze[] = {
+            {"756", "75601", "A1", "0"},  {"756", "75601", "A1", "1"}, {"756", "75699", "A1", "0"}, {"756", "75699", "a5", "0"},
+            {"80", "8010", "A2 ", "0"},   {"80", "8010", "Ą4", "0"},   {"80", "8010", "Ą3", "0"},   {"80 ", " 8010", "Ą3", "0"},
+            {"756", "75601", " Ó6", "0"}, {"756", "75601", "A5", "0"}, {"756", "75601", "a5", "0"}, {"756", "75601", "a5", "1"},
+            {"7\t5", "6", "A1", "0"},
+        };
+        int nr = 0;
+        for (const auto& w : wiersze) {
+            b.Naglowek(++nr, QStringLiteral("D"));
+            b.Pozycja(QStringLiteral("BUF_QVD2"), nr, w.dzial, w.rozdzial, w.par, w.par4);
+        }
+
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), (QList<Wydarzenie>{{"D", kKlas + "Sprawozdanie o dochodach - błędne paragrafy." + kJakoOtwarte},
+                                                   {"D", kKlas + "Sprawozdanie o dochodach - błędne rozdziały." + kJakoOtwarte}}));
+        QCOMPARE(b.Szczegoly(0, {"idspraw"}), (QStringList{"4", "6", "11", "12"}));
+        QCOMPARE(b.Szczegoly(1, {"idspraw"}), (QStringList{"3", "4", "13"}));
+    }
+
     // Two reports of one unit and period with the same Rb-27S rows: each shared row is a group
     // naming the larger report, which alone is marked; codes differing only by trailing blanks are
     // the same code. Rb-3x rows repeat only within a report.

@@ -44,9 +44,24 @@ const QString kPodwojne = QStringLiteral(" - podwójne rekordy z tej samej podzi
 const QString kOtwarteDoEdycji = QStringLiteral("Sprawozdanie po zaczytaniu z bufora pozostanie otwarte do edycji.");
 const QString kNowaLinia = QStringLiteral("\r\n");
 
-QString KluczRozdzialu(const QString& dzial, const QString& rozdzial)
+// The column's text as value(kolumna).toString() gives it, trimmed when asked. A text of ASCII
+// alone, as the engine holds it, is made straight from its bytes: its blanks are those
+// QString::trimmed takes.
+QString TekstKolumny(const db::RowStream& wiersz, int kolumna, bool przyciety)
 {
-    return dzial + QLatin1Char('\t') + rozdzial;
+    QByteArrayView bajty;
+    if (!wiersz.sqliteText(kolumna, &bajty)) {
+        const QString tekst = wiersz.value(kolumna).toString();
+        return przyciety ? tekst.trimmed() : tekst;
+    }
+    if (bajty.isNull())
+        return QString();
+    for (const char c : bajty)
+        if (uchar(c) >= 0x80) {
+            const QString tekst = QString::fromUtf8(bajty);
+            return przyciety ? tekst.trimmed() : tekst;
+        }
+    return QString::fromLatin1(przyciety ? bajty.trimmed() : bajty);
 }
 
 // The position rows of the Rb-27S or Rb-28S table: the columns the events show.
@@ -90,7 +105,7 @@ QList<QList<int>> ZleWiersze(db::Connection* baza, const QString& sql, int bufId
         return -1;
     };
     const int par = kolumna("PAR"), dzial = kolumna("DZIAL"), rozdzial = kolumna("ROZDZIAL"), kod = kolumna("KOD");
-    const auto tekst = [&wiersze](int i) { return i < 0 ? QString() : wiersze.value(i).toString().trimmed(); };
+    const auto tekst = [&wiersze](int i) { return i < 0 ? QString() : TekstKolumny(wiersze, i, true); };
     QList<QList<int>> zle(qsizetype(testy.size()));
     PozycjaTestu w;
     for (int pozycja = 0; wiersze.next(); ++pozycja) {
@@ -140,21 +155,35 @@ size_t SkrotPodobienstwa(const QVariant& v, size_t skrot)
     }
 }
 
-// SkrotPodobienstwa of the column of the current row. A text of ASCII alone, as the engine holds
-// it, is hashed from its bytes: the same characters, blanks and case folding as SkrotTekstu, without
+// SkrotPodobienstwa of the column of the current row; `przyciety`, when given, receives the
+// column's text trimmed, as TekstKolumny gives it. A text of ASCII alone, as the engine holds it,
+// is hashed from its bytes: the same characters, blanks and case folding as SkrotTekstu, without
 // making a value of it first.
-size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot)
+size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot, QString* przyciety = nullptr)
 {
     QByteArrayView bajty;
-    if (!wiersz.sqliteText(kolumna, &bajty))
-        return SkrotPodobienstwa(wiersz.value(kolumna), skrot);
-    if (bajty.isNull())
+    if (!wiersz.sqliteText(kolumna, &bajty)) {
+        const QVariant v = wiersz.value(kolumna);
+        if (przyciety)
+            *przyciety = v.toString().trimmed();
+        return SkrotPodobienstwa(v, skrot);
+    }
+    if (bajty.isNull()) {
+        if (przyciety)
+            *przyciety = QString();
         return qHash(QStringView(), skrot);
+    }
     for (const char c : bajty)
-        if (uchar(c) >= 0x80)
-            return SkrotTekstu(QString::fromUtf8(bajty), skrot);
+        if (uchar(c) >= 0x80) {
+            const QString tekst = QString::fromUtf8(bajty);
+            if (przyciety)
+                *przyciety = tekst.trimmed();
+            return SkrotTekstu(tekst, skrot);
+        }
     // An ASCII text's blanks are those QString::trimmed takes.
     const QByteArrayView tekst = bajty.trimmed();
+    if (przyciety)
+        *przyciety = QString::fromLatin1(tekst);
     for (const char c : tekst)
         skrot = qHash(uint(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c), skrot);
     return qHash(tekst.size(), skrot);
@@ -173,6 +202,13 @@ public:
         size_t skrot = 0;
         for (int i = 0; i < ile; ++i)
             skrot = SkrotKolumny(wiersz, i, skrot);
+        return DodajSkrot(skrot);
+    }
+    // A row's hash made by SkrotKolumny over its columns in order, as Dodaj makes it.
+    bool DodajSkrot(size_t skrot)
+    {
+        if (m_podobne)
+            return true;
         if (m_skroty.contains(skrot))
             m_podobne = true;
         else
@@ -205,23 +241,34 @@ bool MogaBycPowtorzenia(db::Connection* baza, const QString& tabela, const QStri
 QList<QList<int>> PrzejdzWierszeDW(db::Connection* baza, const QString& tabela, int bufId, const std::vector<TestPozycji>& testy,
                                    bool* mogaBycPowtorzenia)
 {
-    // The columns of kKolumnyDW, then whether the row is a position row, tested as WierszeDW selects.
+    // The columns of kKolumnyDW, then whether the row is a position row (NULL when it is not),
+    // tested as WierszeDW selects.
     const int ileKolumn = 11, dzial = 7, rozdzial = 8, par = 9, pozycjaWiersza = 11;
     db::RowStream wiersze(baza,
-                          QStringLiteral("SELECT %1, CASE WHEN STATUS = '0' THEN 1 ELSE 0 END FROM %2 WHERE BUF_ID = :BUF_ID "
+                          QStringLiteral("SELECT %1, CASE WHEN STATUS = '0' THEN 1 END FROM %2 WHERE BUF_ID = :BUF_ID "
                                          "ORDER BY IDD")
                               .arg(kKolumnyDW, tabela),
                           {{QStringLiteral("BUF_ID"), bufId}});
     Q_ASSERT(wiersze.columnNames().size() == ileKolumn + 1);
-    const auto tekst = [&wiersze](int i) { return wiersze.value(i).toString().trimmed(); };
     QList<QList<int>> zle(qsizetype(testy.size()));
     Podobienstwa podobienstwa;
     PozycjaTestu w;
     for (int pozycja = 0; wiersze.next();) {
-        podobienstwa.Dodaj(wiersze, ileKolumn);
-        if (wiersze.value(pozycjaWiersza).toInt() != 1)
+        // Each column is read once, for the row's hash and for the codes the tests compare.
+        const bool pozycjaTestu = !wiersze.isNull(pozycjaWiersza);
+        const bool liczSkrot = !podobienstwa.Podobne();
+        size_t skrot = 0;
+        for (int i = 0; i < ileKolumn; ++i) {
+            QString* kod = nullptr;
+            if (pozycjaTestu)
+                kod = i == par ? &w.par : i == dzial ? &w.dzial : i == rozdzial ? &w.rozdzial : nullptr;
+            if (liczSkrot || kod)
+                skrot = SkrotKolumny(wiersze, i, skrot, kod);
+        }
+        if (liczSkrot)
+            podobienstwa.DodajSkrot(skrot);
+        if (!pozycjaTestu)
             continue;
-        w = {tekst(par), tekst(dzial), tekst(rozdzial), QString()};
         for (size_t t = 0; t < testy.size(); ++t)
             if (testy[t](w))
                 zle[qsizetype(t)] << pozycja;
@@ -316,27 +363,65 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
 {
     // An empty DPOCZ is the earliest date (valid from always); an empty DKON too, so such a row
     // ended before any period.
+    const QString warunek = QStringLiteral(" FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN").arg(tabela);
+    const QVariantMap parametry{{QStringLiteral("DZIEN"), dzien}};
+    // Of a code's valid rows the first in PAR, HIST order decides. While each code is written one
+    // way only and HIST is a whole number of its own in every row, that is the row of the lowest
+    // HIST, found without sorting; otherwise the rows are read again in that order.
+    struct Wybrany {
+        QString par;
+        qint64 hist;
+        QString gpw;
+    };
+    QHash<QString, Wybrany> wybrane;
+    bool bezSortowania = true;
+    {
+        db::RowStream q(dtmMainQV->DB_QV(), QStringLiteral("SELECT PAR, HIST, GPW") + warunek, parametry);
+        while (bezSortowania && q.next()) {
+            const QVariant hist = q.value(1);
+            const int typ = hist.metaType().id();
+            if (db::values::isNull(hist) || (typ != QMetaType::Int && typ != QMetaType::LongLong)) {
+                bezSortowania = false;
+                break;
+            }
+            Wybrany w{TekstKolumny(q, 0, false), hist.toLongLong(), QString()};
+            const QString kod = w.par.trimmed();
+            const auto it = wybrane.find(kod);
+            if (it == wybrane.end()) {
+                w.gpw = TekstKolumny(q, 2, false);
+                wybrane.insert(kod, std::move(w));
+            } else if (it->par != w.par || it->hist == w.hist) {
+                bezSortowania = false;
+            } else if (w.hist < it->hist) {
+                it->hist = w.hist;
+                it->gpw = TekstKolumny(q, 2, false);
+            }
+        }
+    }
     Slownik slownik;
-    db::RowStream q(dtmMainQV->DB_QV(),
-                    QStringLiteral("SELECT PAR, GPW FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN ORDER BY PAR, HIST")
-                        .arg(tabela),
-                    {{QStringLiteral("DZIEN"), dzien}});
+    if (bezSortowania) {
+        slownik.reserve(wybrane.size());
+        for (auto it = wybrane.cbegin(); it != wybrane.cend(); ++it)
+            slownik.insert(it.key(), it->gpw);
+        return slownik;
+    }
+    db::RowStream q(dtmMainQV->DB_QV(), QStringLiteral("SELECT PAR, GPW") + warunek + QStringLiteral(" ORDER BY PAR, HIST"), parametry);
     while (q.next()) {
-        const QString par = q.value(0).toString().trimmed();
+        const QString par = TekstKolumny(q, 0, true);
         if (!slownik.contains(par))
-            slownik.insert(par, q.value(1).toString());
+            slownik.insert(par, TekstKolumny(q, 1, false));
     }
     return slownik;
 }
 
-TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
+TdtmUnArchTestQV::SlownikRozdzialow TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
 {
-    Slownik slownik;
+    SlownikRozdzialow slownik;
     db::RowStream q(dtmMainQV->DB_QV(),
                     QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN"),
                     {{QStringLiteral("DZIEN"), dzien}});
     while (q.next())
-        slownik.insert(KluczRozdzialu(q.value(0).toString().trimmed(), q.value(1).toString().trimmed()), QString());
+        slownik[TekstKolumny(q, 0, true)].insert(TekstKolumny(q, 1, true));
     return slownik;
 }
 
@@ -349,12 +434,11 @@ std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::Paragrafy(con
     return it.value();
 }
 
-std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::Rozdzialy(const QDate& dzien)
+std::shared_ptr<const TdtmUnArchTestQV::SlownikRozdzialow> TdtmUnArchTestQV::Rozdzialy(const QDate& dzien)
 {
-    const QString klucz = QStringLiteral("S_ROZDZ|") + dzien.toString(Qt::ISODate);
-    auto it = m_slowniki.find(klucz);
-    if (it == m_slowniki.end())
-        it = m_slowniki.insert(klucz, std::make_shared<const Slownik>(WczytajRozdzialy(dzien)));
+    auto it = m_rozdzialy.find(dzien);
+    if (it == m_rozdzialy.end())
+        it = m_rozdzialy.insert(dzien, std::make_shared<const SlownikRozdzialow>(WczytajRozdzialy(dzien)));
     return it.value();
 }
 
@@ -428,15 +512,33 @@ TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela,
     qTest->Close();
     const QString typVek = PodajTypVEK();
     const std::shared_ptr<const Slownik> paragrafy = Paragrafy(slownikParagrafow, dzien);
-    const std::shared_ptr<const Slownik> rozdzialy = Rozdzialy(dzien);
+    const std::shared_ptr<const SlownikRozdzialow> rozdzialy = Rozdzialy(dzien);
+    // Neighbouring rows mostly share their codes: the answer for the previous row's code serves
+    // again.
+    QString poprzedniParagraf, poprzedniDzial, poprzedniRozdzial;
+    bool zlyParagraf = false, zlyRozdzial = false, paragrafSprawdzony = false, rozdzialSprawdzony = false;
     PrzejscieDW przejscie;
     przejscie.zle = PrzejdzWierszeDW(Bufor(), tabela, ModulImportu->BufId(),
                                      {[&](const PozycjaTestu& w) {
-                                          const auto it = paragrafy->constFind(w.par);
-                                          // An empty kind is contained in nothing.
-                                          return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
+                                          if (!paragrafSprawdzony || w.par != poprzedniParagraf) {
+                                              const auto it = paragrafy->constFind(w.par);
+                                              // An empty kind is contained in nothing.
+                                              zlyParagraf = it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
+                                              poprzedniParagraf = w.par;
+                                              paragrafSprawdzony = true;
+                                          }
+                                          return zlyParagraf;
                                       },
-                                      [&](const PozycjaTestu& w) { return !rozdzialy->contains(KluczRozdzialu(w.dzial, w.rozdzial)); }},
+                                      [&](const PozycjaTestu& w) {
+                                          if (!rozdzialSprawdzony || w.dzial != poprzedniDzial || w.rozdzial != poprzedniRozdzial) {
+                                              const auto dzial = rozdzialy->constFind(w.dzial);
+                                              zlyRozdzial = dzial == rozdzialy->cend() || !dzial->contains(w.rozdzial);
+                                              poprzedniDzial = w.dzial;
+                                              poprzedniRozdzial = w.rozdzial;
+                                              rozdzialSprawdzony = true;
+                                          }
+                                          return zlyRozdzial;
+                                      }},
                                      &przejscie.mogaBycPowtorzenia);
     return przejscie;
 }

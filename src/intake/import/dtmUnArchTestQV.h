@@ -8,6 +8,7 @@
 // One module at a time, shared through a use count (UtworzModulTestow / ZwolnijModulTestow). Every
 // statement on the buffer names this workstation's BUF_ID as a bound parameter.
 
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -15,7 +16,6 @@
 
 #include <memory>
 
-class QDate;
 class TdtmUnArchQV;
 
 namespace db {
@@ -66,6 +66,7 @@ public:
     {
         m_oznaczone.clear();
         m_slowniki.clear();
+        m_rozdzialy.clear();
     }
 
 private:
@@ -73,10 +74,12 @@ private:
     // its GPW (empty for chapters).
     using Slownik = QHash<QString, QString>;
     Slownik WczytajParagrafy(const QString& tabela, const QDate& dzien) const;
-    Slownik WczytajRozdzialy(const QDate& dzien) const;
+    // The chapters by their section.
+    using SlownikRozdzialow = QHash<QString, QSet<QString>>;
+    SlownikRozdzialow WczytajRozdzialy(const QDate& dzien) const;
     // The same, read once per test run (the revenue paragraphs serve the Rb-27S and every Rb-3x).
     std::shared_ptr<const Slownik> Paragrafy(const QString& tabela, const QDate& dzien);
-    std::shared_ptr<const Slownik> Rozdzialy(const QDate& dzien);
+    std::shared_ptr<const SlownikRozdzialow> Rozdzialy(const QDate& dzien);
 
     // The rows of qTest (opened by its text `sql` when it is first needed) at the positions, in
     // qTest's order, of the rows failing a test: one event (recorded at the first of them) with
@@ -109,6 +112,7 @@ private:
     QSet<int> m_oznaczone;
     bool m_oznaczonoOdOdswiezenia = false;
     QHash<QString, std::shared_ptr<const Slownik>> m_slowniki;  // by table and day
+    QHash<QDate, std::shared_ptr<const SlownikRozdzialow>> m_rozdzialy;
 };
 
 // The single test module while a test run holds it.
