@@ -198,6 +198,27 @@ private slots:
         QVERIFY(!zly.get());
     }
 
+    // A name used twice, in any case, is one parameter named as it first appears, bound at each
+    // of its places.
+    void inserterNamesEachParameterOnce()
+    {
+        otworz(QStringLiteral("sqlite"));
+        wstawWiersze(m_db.get());
+        RowInserter zmiana(m_db.get(), QStringLiteral("UPDATE WIERSZE SET NAZWA = :Nazwa, UWAGI = :nazwa WHERE IDD = :IDD OR IDSPRAW = :idd"));
+        QCOMPARE(zmiana.parameterNames(), (QStringList{"Nazwa", "IDD"}));
+        QCOMPARE(zmiana.indexOf(QStringLiteral("NAZWA")), 0);
+        QCOMPARE(zmiana.indexOf(QStringLiteral("idd")), 1);
+        QCOMPARE(zmiana.indexOf(QStringLiteral("IDSPRAW")), -1);
+        zmiana.setValue(0, QStringLiteral("obie"));
+        zmiana.setValue(1, 8);
+        zmiana.exec();
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT IDD FROM WIERSZE WHERE NAZWA = 'obie' AND UWAGI = 'obie' ORDER BY IDD"));
+        QList<int> idd;
+        while (q.next())
+            idd << q.value(0).toInt();
+        QCOMPARE(idd, (QList<int>{4}));
+    }
+
     // A number read without making its value is the value's own number, bit for bit; NULL and
     // text are told apart from it.
     void numbersReadAsTheirValues()
