@@ -15,6 +15,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/bulk/RowInserter.h"
+#include "platform/db/sqlite/SqliteStatement.h"
 
 namespace ladowanie {
 
@@ -39,12 +40,15 @@ public:
     // indexes, only those that changed since its last run), made of the text tekst gives when
     // none is kept; the server's go when their transaction ends, as the statements do.
     db::RowInserter& Wstawianie(db::Connection* baza, const QString& nazwa, const std::function<QString()>& tekst);
+    // The embedded file's statement kept for a read of this text by db::RowStream, which prepares
+    // it on its first use; none (null) on the server.
+    db::SqliteStatement* Odczyt(db::Connection* baza, const QString& sql);
     // Every kept statement ends its reading, so that no cursor holds a table or the attached
     // buffer; on the server they go, as their transaction ends with the load, and so do all of
     // them when more than a few hundred texts are kept.
     void Zakoncz();
-    // Every statement goes: before the buffer is attached anew or detached, and when the module
-    // ends. The row inserts stay (they hold no reading; a table of a detached buffer they name
+    // Every statement goes, the reads' too: before the buffer is attached anew or detached, and
+    // when the module ends. The row inserts stay (they hold no reading; a table of a detached buffer they name
     // would fail their next run), as the loads insert into the database's own tables with them.
     void Zwolnij();
 
@@ -61,6 +65,7 @@ private:
     // By the connection and the text.
     std::map<QString, Wpis> m_wpisy;
     std::map<QString, WpisWstawiania> m_wstawiania;
+    std::map<QString, std::unique_ptr<db::SqliteStatement>> m_odczyty;
     // The statements that are not kept, until the load ends.
     std::vector<std::unique_ptr<QSqlQuery>> m_jednorazowe;
 };

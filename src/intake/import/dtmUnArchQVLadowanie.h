@@ -10,8 +10,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace db {
 class Connection;
+class RowInserter;
 }
 
 namespace ladowanie {
@@ -48,6 +51,11 @@ int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Conne
 // was most of a row's cost when every row had its own. On the server one row a statement.
 void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QStringList& kolumny,
                   const QList<QVariantList>& wiersze);
+// The same for ile rows given one at a time: wiersz(i, zapis, od) sets the values of row i in
+// the insert's parameters od, od + 1 ... (one a column), with no list of the rows made first.
+using WartosciWiersza = std::function<void(qsizetype wiersz, db::RowInserter& zapis, int od)>;
+void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QStringList& kolumny, qsizetype ile,
+                  const WartosciWiersza& wiersz);
 // The buffered signatories of the report (when there are any) into the version's row, edited or
 // appended; every column of the same name but ID, IDSPRAW and BUF_ID.
 void PrzepiszPodpisujacych(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, int idSprawBufora, int idSpraw);

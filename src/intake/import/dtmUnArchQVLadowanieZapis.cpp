@@ -230,6 +230,17 @@ int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Conne
 void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QStringList& kolumny,
                   const QList<QVariantList>& wiersze)
 {
+    const int ileKolumn = int(kolumny.size());
+    WstawWiersze(polecenia, baza, tabela, kolumny, wiersze.size(), [&](qsizetype i, db::RowInserter& zapis, int od) {
+        const QVariantList& w = wiersze[i];
+        for (int k = 0; k < ileKolumn; ++k)
+            zapis.setValue(od + k, w.value(k));
+    });
+}
+
+void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QStringList& kolumny, qsizetype ileWszystkich,
+                  const WartosciWiersza& wiersz)
+{
     const qsizetype ileKolumn = kolumny.size();
     const QString lista = kolumny.join(QStringLiteral(", "));
     const auto wstawianie = [&](qsizetype ileWierszy) -> db::RowInserter& {
@@ -240,16 +251,13 @@ void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
     // (the sum tables take 704), the rest by halves of that: at most six texts a table. The
     // server takes a row a statement.
     const qsizetype naRaz = db::rowsPerStatement(baza->isServer() ? 1 : 32, ileKolumn);
-    for (qsizetype od = 0; od < wiersze.size();) {
+    for (qsizetype od = 0; od < ileWszystkich;) {
         qsizetype ile = naRaz;
-        while (ile > wiersze.size() - od)
+        while (ile > ileWszystkich - od)
             ile /= 2;
         db::RowInserter& zapis = wstawianie(ile);
-        for (qsizetype i = 0; i < ile; ++i) {
-            const QVariantList& w = wiersze[od + i];
-            for (qsizetype k = 0; k < ileKolumn; ++k)
-                zapis.setValue(int(i * ileKolumn + k), w.value(k));
-        }
+        for (qsizetype i = 0; i < ile; ++i)
+            wiersz(od + i, zapis, int(i * ileKolumn));
         zapis.exec();
         od += ile;
     }
@@ -423,13 +431,14 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
         std::vector<bool> jest;
     };
     const qsizetype ileSum = zrodla.size();
-    const QVariant idWersji(idSpraw), status(QStringLiteral("1"));
-    const auto wiersz = [&](const Grupa& g) {
-        QVariantList w{idWersji, g.idQv, g.idVek, g.rok, g.kwartal, g.dzial, g.rozdzial, status, QString::number(g.apar)};
-        w.reserve(w.size() + ileSum);
+    const QVariant idWersji(idSpraw), status(QStringLiteral("1")), brak;
+    // A group's row in the insert's parameters from od on, in the order of nazwy.
+    const auto wiersz = [&](const Grupa& g, db::RowInserter& zapis, int od) {
+        for (const QVariant* v : {&idWersji, &g.idQv, &g.idVek, &g.rok, &g.kwartal, &g.dzial, &g.rozdzial, &status})
+            zapis.setValue(od++, *v);
+        zapis.setValue(od++, QString::number(g.apar));
         for (qsizetype i = 0; i < ileSum; ++i)
-            w << (g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : QVariant());
-        return w;
+            zapis.setValue(od++, g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : brak);
     };
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
@@ -443,7 +452,7 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
         const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
                                            "AND STATUS = '0' ORDER BY %3")
                                 .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela, porzadek);
-        db::RowStream q(baza, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
+        db::RowStream q(baza, polecenia.Odczyt(baza, sql), sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
         QString kluczGrupy;
         // With tylkoKody (the embedded file only) the codes are read as the engine's bytes: a code
         // is ASCII, so its bytes compare and read as its text does, with no value made per row.
@@ -478,11 +487,20 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
             }
             Grupa& grupa = grupy.back();
             grupa.apar += liczba;
-            // Most amount columns of a row are empty: only a value is made.
+            // Most amount columns of a row are empty, and the rest numbers: a value is made only
+            // for a text.
             for (qsizetype i = 0; i < ileSum; ++i) {
-                if (q.isNull(int(8 + i)))
+                const int kolumna = int(8 + i);
+                double kwota = 0;
+                const db::RowStream::Number jaka = q.sqliteNumber(kolumna, &kwota);
+                if (jaka == db::RowStream::Number::Null)
                     continue;
-                grupa.suma[size_t(i)] += q.value(int(8 + i)).toDouble();
+                if (jaka == db::RowStream::Number::Other) {
+                    if (q.isNull(kolumna))
+                        continue;
+                    kwota = q.value(kolumna).toDouble();
+                }
+                grupa.suma[size_t(i)] += kwota;
                 grupa.jest[size_t(i)] = true;
             }
         }
@@ -497,11 +515,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                                         .arg(QLatin1String(db::kSqliteTextCollation));
     if (baza->isServer() || !czytaj(porzadekIndeksu, true))
         czytaj(porzadekPolski, false);
-    QList<QVariantList> wiersze;
-    wiersze.reserve(qsizetype(grupy.size()));
-    for (const Grupa& g : grupy)
-        wiersze << wiersz(g);
-    WstawWiersze(polecenia, baza, tabelaSum, nazwy, wiersze);
+    WstawWiersze(polecenia, baza, tabelaSum, nazwy, qsizetype(grupy.size()),
+                 [&](qsizetype i, db::RowInserter& zapis, int od) { wiersz(grupy[size_t(i)], zapis, od); });
 }
 
 } // namespace

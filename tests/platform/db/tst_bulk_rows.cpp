@@ -10,6 +10,7 @@
 #include "platform/db/bulk/RowStream.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlText.h"
+#include "platform/db/sqlite/SqliteStatement.h"
 #include "platform/db/values/Values.h"
 
 #include <QSqlError>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <cstring>
 #include <limits>
 
 using namespace db;
@@ -164,6 +166,90 @@ private slots:
         m_db->exec(QStringLiteral("ALTER TABLE WIERSZE ADD NOWA INTEGER"));
         RowStream potem(m_db.get(), sql, {{QStringLiteral("IDSPRAW"), 7}});
         QCOMPARE(potem.columnNames().last(), QStringLiteral("NOWA"));
+    }
+
+    // A statement kept from one stream to the next reads each time as a fresh one: from the first
+    // row with the new values after a read left half-way, and again after its connection reopened;
+    // a text it cannot take fails as it does without one.
+    void keptStatementReadsAsAFreshOne()
+    {
+        otworz(QStringLiteral("sqlite"));
+        wstawWiersze(m_db.get());
+        const QString sql = QStringLiteral("SELECT IDD FROM WIERSZE WHERE IDSPRAW = :IDSPRAW ORDER BY IDD");
+        const auto czytaj = [&](SqliteStatement* kept, int idSpraw, int ile) {
+            RowStream w(m_db.get(), kept, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
+            QList<int> idd;
+            while ((ile < 0 || idd.size() < ile) && w.next())
+                idd << w.value(0).toInt();
+            return idd;
+        };
+        SqliteStatement kept;
+        QCOMPARE(czytaj(&kept, 7, 1), QList<int>{1});
+        QVERIFY(kept.get());
+        QCOMPARE(czytaj(&kept, 7, -1), (QList<int>{1, 2, 3}));
+        QCOMPARE(czytaj(&kept, 8, -1), QList<int>{4});
+        const QString plik = m_db->filePath();
+        m_db->close();
+        QVERIFY(!kept.get());
+        m_db->openSqlite(plik);
+        QCOMPARE(czytaj(&kept, 7, -1), (QList<int>{1, 2, 3}));
+        SqliteStatement zly;
+        QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), &zly, QStringLiteral("SELECT * FROM BRAK_TABELI"), {}));
+        QVERIFY(!zly.get());
+    }
+
+    // A name used twice, in any case, is one parameter named as it first appears, bound at each
+    // of its places.
+    void inserterNamesEachParameterOnce()
+    {
+        otworz(QStringLiteral("sqlite"));
+        wstawWiersze(m_db.get());
+        RowInserter zmiana(m_db.get(), QStringLiteral("UPDATE WIERSZE SET NAZWA = :Nazwa, UWAGI = :nazwa WHERE IDD = :IDD OR IDSPRAW = :idd"));
+        QCOMPARE(zmiana.parameterNames(), (QStringList{"Nazwa", "IDD"}));
+        QCOMPARE(zmiana.indexOf(QStringLiteral("NAZWA")), 0);
+        QCOMPARE(zmiana.indexOf(QStringLiteral("idd")), 1);
+        QCOMPARE(zmiana.indexOf(QStringLiteral("IDSPRAW")), -1);
+        zmiana.setValue(0, QStringLiteral("obie"));
+        zmiana.setValue(1, 8);
+        zmiana.exec();
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT IDD FROM WIERSZE WHERE NAZWA = 'obie' AND UWAGI = 'obie' ORDER BY IDD"));
+        QList<int> idd;
+        while (q.next())
+            idd << q.value(0).toInt();
+        QCOMPARE(idd, (QList<int>{4}));
+    }
+
+    // A number read without making its value is the value's own number, bit for bit; NULL and
+    // text are told apart from it.
+    void numbersReadAsTheirValues()
+    {
+        otworz(QStringLiteral("sqlite"));
+        m_db->exec(QStringLiteral("CREATE TABLE LICZBY (N INTEGER PRIMARY KEY, W)"));
+        const QVariantList wartosci{QVariant(), 0, -7, qlonglong(9007199254740993), std::numeric_limits<qlonglong>::min(), -0.0,
+                                    0.1 + 0.2, 4.9e-324, -1e300, QStringLiteral("1,5"), QStringLiteral("12.5"), QStringLiteral(""),
+                                    QByteArray("\x01", 1)};
+        for (int i = 0; i < wartosci.size(); ++i)
+            m_db->exec(QStringLiteral("INSERT INTO LICZBY (N, W) VALUES (?, ?)"), {i, wartosci[i]});
+        RowStream w(m_db.get(), QStringLiteral("SELECT W FROM LICZBY ORDER BY N"), {});
+        for (int i = 0; i < wartosci.size(); ++i) {
+            QVERIFY(w.next());
+            double liczba = 0;
+            const RowStream::Number jaka = w.sqliteNumber(0, &liczba);
+            const QVariant v = w.value(0);
+            const int typ = v.typeId();
+            const QString gdzie = QStringLiteral("value %1").arg(i);
+            if (values::isNull(v)) {
+                QVERIFY2(jaka == RowStream::Number::Null, qPrintable(gdzie));
+                continue;
+            }
+            const bool liczbowa = typ == QMetaType::LongLong || typ == QMetaType::Double;
+            QVERIFY2((jaka == RowStream::Number::Number) == liczbowa, qPrintable(gdzie));
+            QVERIFY2(jaka != RowStream::Number::Null, qPrintable(gdzie));
+            if (liczbowa) {
+                const double oczekiwana = v.toDouble();
+                QVERIFY2(std::memcmp(&liczba, &oczekiwana, sizeof liczba) == 0, qPrintable(gdzie));
+            }
+        }
     }
 
     // The statement keeps its values between executions and only changed ones are bound again:

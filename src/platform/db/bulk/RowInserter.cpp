@@ -32,11 +32,17 @@ RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connect
 {
     const sqltext::Positional positional = sqltext::toPositional(sql);
     m_positionalSql = positional.sql;
-    m_names = sqltext::parameterNames(sql);
-    for (int i = 0; i < m_names.size(); ++i)
-        m_indexOf.insert(m_names[i].toCaseFolded(), i);
-    for (const QString& name : positional.order)
-        m_parameterOf.push_back(indexOf(name));
+    // The names as sqltext::parameterNames gives them, from the one reading of the text: an insert
+    // of hundreds of values read it twice more.
+    for (const QString& name : positional.order) {
+        const QString folded = name.toCaseFolded();
+        auto it = m_indexOf.constFind(folded);
+        if (it == m_indexOf.constEnd()) {
+            it = m_indexOf.insert(folded, int(m_names.size()));
+            m_names << name;
+        }
+        m_parameterOf.push_back(it.value());
+    }
     m_values.resize(m_names.size());
     m_given.assign(size_t(m_names.size()), false);
     m_changed.assign(size_t(m_names.size()), true);

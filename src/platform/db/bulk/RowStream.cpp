@@ -5,6 +5,7 @@
 #include "platform/db/datasets/ResultReader.h"
 #include "platform/db/datasets/SqlText.h"
 #include "platform/db/sqlite/SqlitePolish.h"
+#include "platform/db/sqlite/SqliteStatement.h"
 #include "platform/db/values/Values.h"
 
 #include <QSqlError>
@@ -13,7 +14,11 @@
 
 namespace db {
 
-RowStream::RowStream(Connection* connection, const QString& sql, const QVariantMap& parameters) : m_sql(sql)
+RowStream::RowStream(Connection* connection, const QString& sql, const QVariantMap& parameters) : RowStream(connection, nullptr, sql, parameters)
+{
+}
+
+RowStream::RowStream(Connection* connection, SqliteStatement* kept, const QString& sql, const QVariantMap& parameters) : m_sql(sql)
 {
     if (!connection || !connection->isOpen())
         throw Error(QStringLiteral("no open database"));
@@ -30,14 +35,16 @@ RowStream::RowStream(Connection* connection, const QString& sql, const QVariantM
     }
     sqlite3* handle = connection->engine() == Engine::Sqlite ? sqliteHandle(connection->database()) : nullptr;
     if (handle)
-        prepareSqlite(handle, connection->engineSql(positional.sql), values);
+        prepareSqlite(connection, handle, connection->engineSql(positional.sql), values, kept);
     else
         prepareQuery(connection, positional.sql, values);
 }
 
 RowStream::~RowStream()
 {
-    if (m_statement)
+    if (m_statement && m_kept)
+        sqlite3_reset(m_statement);
+    else if (m_statement)
         sqlite3_finalize(m_statement);
     // The server keeps a select's own transaction open while its statement is active.
     if (m_query.isActive())
@@ -69,16 +76,24 @@ Error RowStream::sqliteError(int code, const QString& what) const
     return e;
 }
 
-void RowStream::prepareSqlite(sqlite3* handle, const QString& sql, const QVariantList& values)
+void RowStream::prepareSqlite(Connection* connection, sqlite3* handle, const QString& sql, const QVariantList& values, SqliteStatement* kept)
 {
     m_handle = handle;
     const QByteArray text = sql.toUtf8();
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()) + 1, &m_statement, &tail);
-    if (rc != SQLITE_OK)
-        throw sqliteError(rc, QStringLiteral("Unable to execute statement"));
-    if (tail && !QByteArray(tail).trimmed().isEmpty())
-        throw Error(QStringLiteral("%1: Unable to execute multiple statements at a time").arg(m_sql));
+    // A text the kept statement cannot take is prepared below as any other, to fail as it does.
+    if (kept && (kept->get() || kept->prepare(connection, handle, text))) {
+        m_statement = kept->get();
+        m_kept = true;
+    }
+    int rc = SQLITE_OK;
+    if (!m_kept) {
+        const char* tail = nullptr;
+        rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()) + 1, &m_statement, &tail);
+        if (rc != SQLITE_OK)
+            throw sqliteError(rc, QStringLiteral("Unable to execute statement"));
+        if (tail && !QByteArray(tail).trimmed().isEmpty())
+            throw Error(QStringLiteral("%1: Unable to execute multiple statements at a time").arg(m_sql));
+    }
     // The values are bound as the SQL driver binds them, so the same rows are selected.
     for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
         const QVariant& v = values[i];
@@ -174,6 +189,21 @@ bool RowStream::sqliteText(int column, QByteArrayView* utf8) const
         *utf8 = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)), sqlite3_column_bytes(m_statement, column));
         return true;
     default: return false;
+    }
+}
+
+RowStream::Number RowStream::sqliteNumber(int column, double* number) const
+{
+    if (!m_statement)
+        return Number::Other;
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL: return Number::Null;
+    case SQLITE_INTEGER:
+        // value(column) gives a qlonglong, whose toDouble() is this cast.
+        *number = double(sqlite3_column_int64(m_statement, column));
+        return Number::Number;
+    case SQLITE_FLOAT: *number = sqlite3_column_double(m_statement, column); return Number::Number;
+    default: return Number::Other;
     }
 }
 

@@ -19,11 +19,17 @@ struct sqlite3_stmt;
 namespace db {
 
 class Connection;
+class SqliteStatement;
 
 class RowStream {
 public:
     // Prepares and runs the statement; a failure, or a parameter without a value, throws db::Error.
     RowStream(Connection* connection, const QString& sql, const QVariantMap& parameters);
+    // The same with the statement kept by the caller for this text alone, on SQLite: prepared on
+    // its first use (and again once its connection closed), reset instead of finalized when the
+    // stream ends. For the program's own texts read many times over; a text that comes from
+    // outside the program is prepared on every use, under its guard. kept may be null.
+    RowStream(Connection* connection, SqliteStatement* kept, const QString& sql, const QVariantMap& parameters);
     ~RowStream();
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
@@ -39,11 +45,16 @@ public:
     // On SQLite, a text or NULL column of the current row as the engine holds it (UTF-8; NULL an
     // empty view), valid until the next row: true. False for any other value, and on the server.
     bool sqliteText(int column, QByteArrayView* utf8) const;
+    // On SQLite, whether a column of the current row is NULL, or a whole or floating-point number
+    // (then *number is value(column).toDouble()), read without making the value; any other value,
+    // and every value on the server, is Other.
+    enum class Number { Null, Number, Other };
+    Number sqliteNumber(int column, double* number) const;
 
 private:
     // SQLite is read through its own interface: the SQL driver's copy of every row as text of its
     // own encoding is most of the cost of a large read.
-    void prepareSqlite(sqlite3* handle, const QString& sql, const QVariantList& values);
+    void prepareSqlite(Connection* connection, sqlite3* handle, const QString& sql, const QVariantList& values, SqliteStatement* kept);
     void prepareQuery(Connection* connection, const QString& sql, const QVariantList& values);
     Error sqliteError(int code, const QString& what) const;
 
@@ -53,6 +64,8 @@ private:
     QStringList m_names;
     sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_statement = nullptr;
+    // m_statement is the caller's kept one.
+    bool m_kept = false;
     QSqlQuery m_query;
     std::vector<bool> m_padded;
 };
