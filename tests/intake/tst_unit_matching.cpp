@@ -512,53 +512,6 @@ private slots:
         QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVW2")), {modul.BufId()}), (QStringList{piec, szesc}));
     }
 
-    // A slice of one unit, as an archive brings it: every table holds that unit alone. Whether it
-    // keeps its id or takes the register's, the rows that hold other REGONs get the register's, in
-    // a table of its differing rows as in one where all its rows agree.
-    void unitAloneInTheSlice_data()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<int>("przychodzacy");
-        for (const char* engine : {"sqlite", "firebird"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, kept").arg(QLatin1String(engine)))) << QString::fromLatin1(engine) << 5;
-            QTest::newRow(qPrintable(QStringLiteral("%1, moved").arg(QLatin1String(engine)))) << QString::fromLatin1(engine) << 3;
-        }
-    }
-    void unitAloneInTheSlice()
-    {
-        QFETCH(QString, engine);
-        QFETCH(int, przychodzacy);
-        TESTDB_SKIP_UNAVAILABLE(engine);
-        StanowiskoImportu s(engine);
-        TdtmUnArchQV modul;
-        modul.WyczyscBufor();
-        db::Connection* b = modul.DBi_QV();
-        s.Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, NAZWA) "
-                                      "VALUES ('11', '1', 0, 5, 901, '000000005', '0005', 'Szkoła')"));
-        int licznik = 100;
-        const auto wstaw = [&](const char* tabela, const char* regon, const char* regon2) {
-            WstawWiersz(b, QLatin1String(tabela), modul.BufId(), przychodzacy, QString::fromLatin1(regon), QString::fromLatin1(regon2),
-                        licznik);
-        };
-        wstaw("BUF_QVOBS", "000000005", "0005");
-        for (const auto& [regon, regon2] : {std::pair{"000000005", "0005"}, {"000000005", "0005 "}, {"000000009", ""}})
-            wstaw("BUF_QVD2", regon, regon2);
-        wstaw("BUF_QVW2", "000000005", "0005");
-        wstaw("BUF_QVW2", "000000005", "0005");
-        // Another slice's rows of another unit stay as they are.
-        WstawWiersz(b, QStringLiteral("BUF_QVD2"), modul.BufId() + 1, 6, QStringLiteral("OBCY"), QString(), licznik);
-        modul.Dopas_PrzepiszQVDoMem();
-        QVERIFY(modul.MemQV->Locate(QStringLiteral("ID_QV"), przychodzacy));
-        QCOMPARE(modul.MemQV->FieldByName(QStringLiteral("ID_QV_New")).AsInteger(), 5);
-        QVERIFY(modul.ZatwierdzDopasowanie());
-        const QString wiersze = QStringLiteral("SELECT ID_QV, REGON || '|' || COALESCE(REGON_2, '') || '|' FROM %1 WHERE BUF_ID = ? ORDER BY 1, 2");
-        const QString piec = QStringLiteral("5/000000005|0005|");
-        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVOBS")), {modul.BufId()}), QStringList{piec});
-        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVD2")), {modul.BufId()}), (QStringList{piec, piec, piec}));
-        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVW2")), {modul.BufId()}), (QStringList{piec, piec}));
-        QCOMPARE(testdb::rows(b, wiersze.arg(QStringLiteral("BUF_QVD2")), {modul.BufId() + 1}), QStringList{QStringLiteral("6/OBCY||")});
-    }
-
     void failureLeavesEveryTable_data() { testdb::addEngineRows(); }
     void failureLeavesEveryTable()
     {

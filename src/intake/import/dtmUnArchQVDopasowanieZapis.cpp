@@ -123,52 +123,40 @@ public:
         // (a unit matched to itself, the usual case) is not gone over a second time to find that
         // its rewrite changes nothing.
         const QList<const ZmianaIdJednostki*> zachowane = ZachowaneZRegonami(zmiany);
-        QHash<int, QSet<int>> inneRegony;
-        const auto zapytanie = [&](const QList<int>& numery, const QString& wzor, QVariantList* wartosci) {
-            QStringList pytania;
-            for (int numer : numery)
-                pytania << wzor.arg(numer).arg(InneRegony(m_tabele.at(numer), zachowane, bufId, wartosci),
-                                               db::Connection::sqlTableName(m_tabele.at(numer).nazwa));
-            return pytania.join(QStringLiteral(" UNION ALL "));
-        };
-        const auto zapisz = [&](int numer, int id, bool inne) {
-            out[numer].ids.insert(id);
-            if (inne)
-                inneRegony[numer].insert(id);
-        };
-        // An archive brings one unit as a rule: a table's lowest and highest ids, with whether any
-        // row differs, take one pass over its rows and no temporary tree. Only a table where they
-        // differ is asked for its distinct ids.
-        QList<int> kilkaJednostek;
-        {
-            QVariantList wartosci;
-            QSqlQuery& q = Wykonaj(zapytanie(niepuste, QStringLiteral("SELECT %1, MIN(ID_QV), MAX(ID_QV), MAX(%2) FROM %3 "
-                                                                       "WHERE BUF_ID = ? AND ID_QV IS NOT NULL"),
-                                             &wartosci),
-                                   wartosci);
-            const auto calkowita = [](const QVariant& v) { return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int; };
-            while (q.next()) {
-                const QVariant najnizszy = q.value(1), najwyzszy = q.value(2);
-                if (najnizszy.isNull())
-                    continue;
-                // Ids stored as anything but one whole number are left to the distinct ids.
-                if (calkowita(najnizszy) && calkowita(najwyzszy) && najnizszy == najwyzszy)
-                    zapisz(q.value(0).toInt(), najnizszy.toInt(), q.value(3).toInt() != 0);
-                else
-                    kilkaJednostek << q.value(0).toInt();
+        QStringList pytania;
+        QVariantList wartosci;
+        for (int numer : std::as_const(niepuste)) {
+            const Tabela& tabela = m_tabele.at(numer);
+            QString inne = QStringLiteral("0");
+            if ((tabela.maRegon || tabela.maRegon2) && !zachowane.isEmpty()) {
+                inne = QStringLiteral("CASE ID_QV");
+                for (const ZmianaIdJednostki* z : zachowane) {
+                    inne += QStringLiteral(" WHEN ? THEN NOT (%1)").arg(TakieSameRegony(tabela));
+                    wartosci << z->z << z->na;
+                    if (tabela.maRegon)
+                        wartosci << z->regon;
+                    if (tabela.maRegon2)
+                        wartosci << z->regon2;
+                }
+                inne += QStringLiteral(" ELSE 0 END");
             }
-            q.finish();
+            pytania << QStringLiteral("SELECT DISTINCT %1, ID_QV, %2 FROM %3 WHERE BUF_ID = ? AND ID_QV IS NOT NULL")
+                           .arg(numer)
+                           .arg(inne, db::Connection::sqlTableName(tabela.nazwa));
+            wartosci << bufId;
         }
-        if (!kilkaJednostek.isEmpty()) {
-            QVariantList wartosci;
-            QSqlQuery& q = Wykonaj(zapytanie(kilkaJednostek, QStringLiteral("SELECT DISTINCT %1, ID_QV, %2 FROM %3 "
-                                                                             "WHERE BUF_ID = ? AND ID_QV IS NOT NULL"),
-                                             &wartosci),
-                                   wartosci);
-            while (q.next())
-                zapisz(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt() != 0);
-            q.finish();
+        const QString sql = pytania.join(QStringLiteral(" UNION ALL "));
+        QSqlQuery& q = Polecenie(sql);
+        for (int i = 0; i < wartosci.size(); ++i)
+            q.bindValue(i, m_baza->toEngineValue(wartosci.at(i)));
+        Wykonaj(q, sql);
+        QHash<int, QSet<int>> inneRegony;
+        while (q.next()) {
+            out[q.value(0).toInt()].ids.insert(q.value(1).toInt());
+            if (q.value(2).toInt() != 0)
+                inneRegony[q.value(0).toInt()].insert(q.value(1).toInt());
         }
+        q.finish();
         for (auto it = out.begin(); it != out.end(); ++it)
             for (const ZmianaIdJednostki* z : zachowane)
                 if (it->ids.contains(z->z) && !inneRegony.value(it.key()).contains(z->z))
@@ -194,28 +182,6 @@ private:
         return out;
     }
 
-    // Per row of the table: 1 when it is a row of a kept unit holding other REGONs than the
-    // unit's rewrite writes, else 0. Its values, then the slice's, go to *wartosci.
-    static QString InneRegony(const Tabela& tabela, const QList<const ZmianaIdJednostki*>& zachowane, int bufId,
-                              QVariantList* wartosci)
-    {
-        QString inne = QStringLiteral("0");
-        if ((tabela.maRegon || tabela.maRegon2) && !zachowane.isEmpty()) {
-            inne = QStringLiteral("CASE ID_QV");
-            for (const ZmianaIdJednostki* z : zachowane) {
-                inne += QStringLiteral(" WHEN ? THEN NOT (%1)").arg(TakieSameRegony(tabela));
-                *wartosci << z->z << z->na;
-                if (tabela.maRegon)
-                    *wartosci << z->regon;
-                if (tabela.maRegon2)
-                    *wartosci << z->regon2;
-            }
-            inne += QStringLiteral(" ELSE 0 END");
-        }
-        *wartosci << bufId;
-        return inne;
-    }
-
     // In the embedded file: a row of the unit holds exactly these values, byte for byte (its id,
     // then the REGONs of the table, one placeholder each).
     static QString TakieSameRegony(const Tabela& tabela)
@@ -228,19 +194,13 @@ private:
         return takieSame;
     }
 
-    // The kept statement of the text, run with the values.
-    QSqlQuery& Wykonaj(const QString& sql, const QVariantList& wartosci)
+    // True when the statement changed a row (or the engine does not tell).
+    bool Wykonaj(const QString& sql, const QVariantList& wartosci)
     {
         QSqlQuery& q = Polecenie(sql);
         for (int i = 0; i < wartosci.size(); ++i)
             q.bindValue(i, m_baza->toEngineValue(wartosci[i]));
         Wykonaj(q, sql);
-        return q;
-    }
-    // True when the statement changed a row (or the engine does not tell).
-    bool Zmien(const QString& sql, const QVariantList& wartosci)
-    {
-        const QSqlQuery& q = Wykonaj(sql, wartosci);
         return m_baza->isServer() || q.numRowsAffected() != 0;
     }
 
@@ -333,7 +293,7 @@ bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const Obecne& obecne, 
         if (gotowa == czeka.end()) {
             // Every waiting id goes where another one still is: park one of them.
             ZmianaIdJednostki& z = czeka.first();
-            przepisane |= Zmien(sqlId, {parking, bufId, z.z});
+            przepisane |= Wykonaj(sqlId, {parking, bufId, z.z});
             zajete.remove(z.z);
             zajete.insert(parking);
             z.z = parking--;
@@ -351,9 +311,9 @@ bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const Obecne& obecne, 
             wartosci << bufId << z.z;
             if (pominTakieSame)
                 wartosci += nowe;
-            przepisane |= Zmien(sqlRegony, wartosci);
+            przepisane |= Wykonaj(sqlRegony, wartosci);
         } else {
-            przepisane |= Zmien(sqlId, {z.na, bufId, z.z});
+            przepisane |= Wykonaj(sqlId, {z.na, bufId, z.z});
         }
         zajete.remove(z.z);
     }
