@@ -212,6 +212,21 @@ ReadEnd readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& passwo
     return end;
 }
 
+// Whether the password opens the entry: 0, or libzip's code. A traditional entry is checked by its
+// header's check byte, as readEntryTo reads it and as libzip checks it when it opens the entry.
+int passwordCheck(zip_t* archive, zip_uint64_t index, const QByteArray& password)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!password.isEmpty() && zip_stat_index(archive, index, 0, &st) == 0 && detail::isTraditionalEntry(st))
+        return detail::checkTraditionalPassword(archive, index, st, password);
+    zip_file_t* file = zip_fopen_index_encrypted(archive, index, 0, passwordOrNull(password));
+    if (!file)
+        return zip_error_code_zip(zip_get_error(archive));
+    zip_fclose(file);
+    return 0;
+}
+
 // Memory reserved ahead for an entry read whole: what it declares, but no more than this, so that
 // a size an archive merely claims takes no memory.
 constexpr qint64 ReserveCap = qint64(16) << 20;
@@ -578,12 +593,9 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
         for (zip_int64_t i = 0; i < count; ++i) {
             if (folders.at(qsizetype(i)) || !isEncrypted(archive, zip_uint64_t(i)))
                 continue;
-            zip_file_t* file = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, passwordOrNull(password));
-            if (file) {
-                zip_fclose(file);
+            const int code = passwordCheck(archive, zip_uint64_t(i), password);
+            if (code == 0)
                 continue;
-            }
-            const int code = zip_error_code_zip(zip_get_error(archive));
             const Status status = entryStatus(code, true, true);
             return refuse(status, entryFailure(status, archivePath, entryNames.at(qsizetype(i)), libzipError(code)));
         }
