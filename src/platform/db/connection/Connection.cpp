@@ -503,6 +503,8 @@ QStringList Connection::columns(const QString& table) const
     const QString name = sqlTableName(table).toUpper();
     if (const auto kept = m_tableColumns.constFind(name); kept != m_tableColumns.cend())
         return *kept;
+    if (const auto shape = m_tableShapes.constFind(name); shape != m_tableShapes.cend())
+        return shape->columns;
     QStringList names = readColumns(table);
     // A table not there (yet) is asked again next time.
     if (!names.isEmpty())
