@@ -60,9 +60,10 @@ public:
         QStringList pytania, niepuste;
         for (const char* nazwa : kTabeleDopasowania) {
             const QString tabela = QString::fromLatin1(nazwa);
-            if (!baza->hasTable(tabela))
-                continue;
+            // A table that is not there has no columns.
             const QStringList kolumny = baza->columns(tabela);
+            if (kolumny.isEmpty())
+                continue;
             const QString t = db::Connection::sqlTableName(tabela);
             pytania << QStringLiteral("SELECT DISTINCT %1, ID_QV FROM %2 WHERE BUF_ID = ? AND ID_QV IS NOT NULL").arg(m_tabele.size()).arg(t);
             niepuste << QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2 WHERE BUF_ID = ?)").arg(m_tabele.size()).arg(t);

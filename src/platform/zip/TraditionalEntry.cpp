@@ -73,7 +73,67 @@ struct Inflater {
     }
 };
 
+// Reads up to `want` raw bytes of the entry into data; -1 on an error of the archive (*code).
+qsizetype readRaw(zip_file_t* raw, quint8* data, qsizetype want, int* code)
+{
+    qsizetype got = 0;
+    while (got < want) {
+        const zip_int64_t n = zip_fread(raw, data + got, zip_uint64_t(want - got));
+        if (n < 0) {
+            *code = zip_error_code_zip(zip_file_get_error(raw));
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += qsizetype(n);
+    }
+    return got;
+}
+
+// Reads the cipher's header through the keys and checks its last byte against the password, as
+// libzip does; 0, or libzip's code of the failure.
+int readHeader(zip_file_t* raw, const zip_stat_t& st, Keys& keys)
+{
+    quint8 header[HeaderLength];
+    int code = 0;
+    const qsizetype n = readRaw(raw, header, HeaderLength, &code);
+    if (n < 0)
+        return code != 0 ? code : ZIP_ER_READ;
+    if (n < HeaderLength)
+        return ZIP_ER_EOF;
+    keys.decrypt(header, HeaderLength);
+    const quint8 check = header[HeaderLength - 1];
+    if (check != quint8(st.crc >> 24) && check != dosTimeHighByte(st.mtime))
+        return ZIP_ER_WRONGPASSWD;
+    return 0;
+}
+
+// The entry's bytes as they lie in the archive: the cipher's header, then the packed data.
+zip_file_t* openRaw(zip_t* archive, zip_uint64_t index, int* code)
+{
+    zip_file_t* raw = zip_fopen_index(archive, index, ZIP_FL_ENCRYPTED);
+    if (!raw)
+        *code = zip_error_code_zip(zip_get_error(archive));
+    return raw;
+}
+
+struct Closer {
+    zip_file_t* file;
+    ~Closer() { zip_fclose(file); }
+};
+
 } // namespace
+
+int checkTraditionalPassword(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password)
+{
+    int code = 0;
+    zip_file_t* raw = openRaw(archive, index, &code);
+    if (!raw)
+        return code;
+    const Closer closer{raw};
+    Keys keys(password);
+    return readHeader(raw, st, keys);
+}
 
 bool isTraditionalEntry(const zip_stat_t& st)
 {
@@ -87,50 +147,21 @@ ReadEnd readTraditionalEntry(zip_t* archive, zip_uint64_t index, const zip_stat_
                              qint64 allowed, const Sink& sink, int* code)
 {
     *code = 0;
-    // The entry's bytes as they lie in the archive: the cipher's header, then the packed data.
-    zip_file_t* raw = zip_fopen_index(archive, index, ZIP_FL_ENCRYPTED);
-    if (!raw) {
-        *code = zip_error_code_zip(zip_get_error(archive));
+    zip_file_t* raw = openRaw(archive, index, code);
+    if (!raw)
         return ReadEnd::Failed;
-    }
-    struct Closer {
-        zip_file_t* file;
-        ~Closer() { zip_fclose(file); }
-    } closer{raw};
+    const Closer closer{raw};
     const auto fail = [code](int libzipCode) {
         *code = libzipCode;
         return ReadEnd::Failed;
     };
 
+    Keys keys(password);
+    if (const int failure = readHeader(raw, st, keys))
+        return fail(failure);
+
     QByteArray in(ChunkSize, Qt::Uninitialized);
     auto* const inBytes = reinterpret_cast<quint8*>(in.data());
-    // Reads up to `want` raw bytes into the input buffer; -1 on an error of the archive.
-    const auto readRaw = [&](qsizetype want) -> qsizetype {
-        qsizetype got = 0;
-        while (got < want) {
-            const zip_int64_t n = zip_fread(raw, inBytes + got, zip_uint64_t(want - got));
-            if (n < 0) {
-                *code = zip_error_code_zip(zip_file_get_error(raw));
-                return -1;
-            }
-            if (n == 0)
-                break;
-            got += qsizetype(n);
-        }
-        return got;
-    };
-
-    Keys keys(password);
-    const qsizetype header = readRaw(HeaderLength);
-    if (header < 0)
-        return ReadEnd::Failed;
-    if (header < HeaderLength)
-        return fail(ZIP_ER_EOF);
-    keys.decrypt(inBytes, HeaderLength);
-    const quint8 check = inBytes[HeaderLength - 1];
-    if (check != quint8(st.crc >> 24) && check != dosTimeHighByte(st.mtime))
-        return fail(ZIP_ER_WRONGPASSWD);
-
     qint64 total = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
     // Counts, checks and hands on one piece of the entry's bytes.
@@ -153,7 +184,7 @@ ReadEnd readTraditionalEntry(zip_t* archive, zip_uint64_t index, const zip_stat_
     bool streamEnd = false;
     while (!streamEnd) {
         if (z.avail_in == 0 && !endOfInput) {
-            const qsizetype n = readRaw(ChunkSize);
+            const qsizetype n = readRaw(raw, inBytes, ChunkSize, code);
             if (n < 0)
                 return ReadEnd::Failed;
             endOfInput = n == 0;

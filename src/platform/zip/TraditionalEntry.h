@@ -29,6 +29,10 @@ using Sink = std::function<bool(const char*, qint64)>;
 // encrypted bytes.)
 bool isTraditionalEntry(const zip_stat_t& st);
 
+// Whether the password opens the entry, by its header's check byte as reading it checks: 0, or
+// libzip's code (a wrong password, or an entry that cannot be read).
+int checkTraditionalPassword(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password);
+
 // Streams the entry's bytes to sink; at most `allowed` bytes reach it (Overrun beyond). *code:
 // libzip's error code when Failed.
 ReadEnd readTraditionalEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password,

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include "platform/zip/Libzip.h"
@@ -17,9 +18,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zip {
 
@@ -203,6 +210,21 @@ ReadEnd readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& passwo
     }
     zip_fclose(file);
     return end;
+}
+
+// Whether the password opens the entry: 0, or libzip's code. A traditional entry is checked by its
+// header's check byte, as readEntryTo reads it and as libzip checks it when it opens the entry.
+int passwordCheck(zip_t* archive, zip_uint64_t index, const QByteArray& password)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!password.isEmpty() && zip_stat_index(archive, index, 0, &st) == 0 && detail::isTraditionalEntry(st))
+        return detail::checkTraditionalPassword(archive, index, st, password);
+    zip_file_t* file = zip_fopen_index_encrypted(archive, index, 0, passwordOrNull(password));
+    if (!file)
+        return zip_error_code_zip(zip_get_error(archive));
+    zip_fclose(file);
+    return 0;
 }
 
 // Memory reserved ahead for an entry read whole: what it declares, but no more than this, so that
@@ -397,6 +419,25 @@ std::optional<Refusal> checkPlace(const QDir& target, const QString& relative, b
     return std::nullopt;
 }
 
+// The names of everything directly inside the folder (links, hidden and special files included),
+// case-folded, so that a file system that ignores letter case finds no name missed; read by name
+// alone, without a look at each file. nullopt when the folder cannot be read whole.
+std::optional<QSet<QString>> foldedNamesIn(const QString& folder)
+{
+    QSet<QString> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(fsPath(folder), error), end; !error && it != end; it.increment(error)) {
+#ifdef Q_OS_WIN
+        names.insert(QString::fromStdWString(it->path().filename().wstring()).toCaseFolded());
+#else
+        names.insert(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())).toCaseFolded());
+#endif
+    }
+    if (error)
+        return std::nullopt;
+    return names;
+}
+
 QString entryFailure(Status status, const QString& archivePath, const QString& name, const QString& reason)
 {
     const QString archive = QDir::toNativeSeparators(archivePath);
@@ -453,6 +494,27 @@ ExtractResult openFailure(const QString& archivePath, int openCode, const QStrin
 // Writes a new file, failing when one of that name already exists.
 bool writeNewFile(const QString& path, const QByteArray& data)
 {
+#ifdef Q_OS_UNIX
+    // By the system's own calls: an archive writes some sixty files, and QFile looks at every file
+    // it has opened once more.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += qsizetype(n);
+    }
+    if (::close(fd) == 0 && written == data.size())
+        return true;
+    ::unlink(native.constData());
+    return false;
+#else
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
@@ -461,6 +523,7 @@ bool writeNewFile(const QString& path, const QByteArray& data)
     file.close();
     QFile::remove(path);
     return false;
+#endif
 }
 
 ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const QString& archivePath,
@@ -513,10 +576,14 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
                                                        "niż dopuszczalne %3; archiwum nie zostało rozpakowane.")
                                             .arg(QDir::toNativeSeparators(archivePath), QString::number(declared),
                                                  QString::number(options.sizeLimit)));
+    // An entry whose first name is nothing in the folder has no link, file or folder on its way.
+    const std::optional<QSet<QString>> present = foldedNamesIn(target.absolutePath());
     for (qsizetype i = 0; i < entryNames.size(); ++i) {
         if (relatives.at(i).isEmpty())
             continue;
         result.entry = entryNames.at(i);
+        if (present && !present->contains(relatives.at(i).section(QLatin1Char('/'), 0, 0).toCaseFolded()))
+            continue;
         if (const auto refusal = checkPlace(target, relatives.at(i), folders.at(i), entryNames.at(i), archivePath))
             return refuse(refusal->status, refusal->message);
     }
@@ -526,12 +593,9 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
         for (zip_int64_t i = 0; i < count; ++i) {
             if (folders.at(qsizetype(i)) || !isEncrypted(archive, zip_uint64_t(i)))
                 continue;
-            zip_file_t* file = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, passwordOrNull(password));
-            if (file) {
-                zip_fclose(file);
+            const int code = passwordCheck(archive, zip_uint64_t(i), password);
+            if (code == 0)
                 continue;
-            }
-            const int code = zip_error_code_zip(zip_get_error(archive));
             const Status status = entryStatus(code, true, true);
             return refuse(status, entryFailure(status, archivePath, entryNames.at(qsizetype(i)), libzipError(code)));
         }

@@ -377,7 +377,7 @@ private slots:
     // A table keeps its columns, key and select from one opening to the next on its connection: a
     // column added since, by this connection or another, after the connection was opened again,
     // and one added after a rollback took back another (the schema's version counts the same
-    // again), is in the next opening and is written.
+    // again), is in the next opening and is written, and in the connection's list of its columns.
     void reopenedTableWritesColumnAddedMeanwhile_data()
     {
         QTest::addColumn<QString>("engine");
@@ -393,10 +393,14 @@ private slots:
         const auto addColumn = [](Connection* c, const char* name) {
             c->exec(QStringLiteral("ALTER TABLE QVSPRAWOZD ADD %1 VARCHAR(10)").arg(QLatin1String(name)));
         };
+        const auto hasColumn = [this](const char* name) {
+            return m_db->columns(QStringLiteral("QVSPRAWOZD")).contains(QLatin1String(name), Qt::CaseInsensitive);
+        };
         SqlTable t(m_db.get());
         t.SetTableName(QStringLiteral("QVSPRAWOZD"));
         t.Open();
         t.Close();
+        QVERIFY(!hasColumn("UWAGA"));
         if (how == QLatin1String("another connection")) {
             Connection other(QStringLiteral("drugie"));
             other.openSqlite(m_db->filePath());
@@ -410,6 +414,7 @@ private slots:
             if (savepoint)
                 m_db->exec(QStringLiteral("SAVEPOINT PRZED"));
             addColumn(m_db.get(), "INNA");
+            QVERIFY(hasColumn("INNA"));
             t.Open();
             QVERIFY(t.FindField(QStringLiteral("INNA")));
             t.Close();
@@ -427,6 +432,7 @@ private slots:
         t.Open();
         QVERIFY(!t.FindField(QStringLiteral("INNA")));
         QVERIFY(t.FindField(QStringLiteral("UWAGA")));
+        QVERIFY(hasColumn("UWAGA") && !hasColumn("INNA"));
         t.Append();
         t.FieldByName(QStringLiteral("IDSPRAW")).SetAsInteger(7);
         t.FieldByName(QStringLiteral("UWAGA")).SetAsString(QStringLiteral("nowa"));

@@ -198,6 +198,7 @@ private slots:
     void roundTrip();
     void refusals_data();
     void refusals();
+    void linkInsideTheTarget_data();
     void linkInsideTheTarget();
     void passwords();
     void damaged_data();
@@ -317,13 +318,22 @@ void TestZip::refusals()
     QCOMPARE(PlikiPod(temp.path()), QStringList{QStringLiteral("zle.zip")});
 }
 
-// A link already inside the target folder may point anywhere: an entry is never written through it.
+void TestZip::linkInsideTheTarget_data()
+{
+    QTest::addColumn<bool>("zerwane");
+    QTest::newRow("to a folder") << false;
+    QTest::newRow("to nothing") << true;
+}
+
+// A link already inside the target folder may point anywhere: an entry is never written through
+// it, not even one that points nowhere yet.
 void TestZip::linkInsideTheTarget()
 {
+    QFETCH(bool, zerwane);
     QTemporaryDir temp;
     const QString cel = temp.filePath(QStringLiteral("cel"));
     const QString obcy = temp.filePath(QStringLiteral("obcy"));
-    QVERIFY(QDir().mkpath(cel) && QDir().mkpath(obcy));
+    QVERIFY(QDir().mkpath(cel) && (zerwane || QDir().mkpath(obcy)));
     QVERIFY(QFile::link(obcy, QDir(cel).filePath(QStringLiteral("dane"))));
     const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
     ZapiszArchiwum(archiwum, {{"pierwszy.txt", "1"}, {"dane/x.dbf", "x"}});

@@ -239,6 +239,7 @@ void Connection::forgetSchema() const
     m_columnNamesRead = false;
     m_engineSql.clear();
     m_tableShapes.clear();
+    m_tableColumns.clear();
     m_schemaVersionSeen = -1;
 }
 
@@ -492,6 +493,26 @@ bool Connection::hasTable(const QString& table) const
 }
 
 QStringList Connection::columns(const QString& table) const
+{
+    // Kept like the tables' shapes: the driver's record of a wide table costs half a million
+    // instructions, and the import surveys some forty tables.
+    const int version = m_engine == Engine::Sqlite ? sqliteSchemaVersion() : -1;
+    if (version < 0)
+        return readColumns(table);
+    noteSchemaVersion(version);
+    const QString name = sqlTableName(table).toUpper();
+    if (const auto kept = m_tableColumns.constFind(name); kept != m_tableColumns.cend())
+        return *kept;
+    if (const auto shape = m_tableShapes.constFind(name); shape != m_tableShapes.cend())
+        return shape->columns;
+    QStringList names = readColumns(table);
+    // A table not there (yet) is asked again next time.
+    if (!names.isEmpty())
+        m_tableColumns.insert(name, names);
+    return names;
+}
+
+QStringList Connection::readColumns(const QString& table) const
 {
     const QString t = sqlTableName(table);
     QSqlRecord rec = database().record(m_engine == Engine::Firebird ? t.toUpper() : t);

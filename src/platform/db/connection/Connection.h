@@ -94,6 +94,7 @@ public:
     QStringList tables() const;
     // A table or a view of that name (case-insensitive).
     bool hasTable(const QString& table) const;
+    // The table's column names; on SQLite kept as the shapes below are.
     QStringList columns(const QString& table) const;
     QStringList primaryKey(const QString& table) const;
     // A table's columns and primary key as columns() and primaryKey() give them. On SQLite they are
@@ -141,10 +142,12 @@ private:
     // SQLite: the column names the Polish order is written by, read again when the schema changes.
     mutable SqliteColumnNames m_columnNames;
     mutable bool m_columnNamesRead = false;
-    // SQLite: the engine's text of each statement given since the column names were read, and the
-    // tables' shapes, all read at the schema version m_schemaVersionSeen (-1: none known).
+    // SQLite: the engine's text of each statement given since the column names were read, the
+    // tables' shapes and their column lists, all read at the schema version m_schemaVersionSeen
+    // (-1: none known).
     mutable QHash<QString, QString> m_engineSql;
     mutable QHash<QString, TableShape> m_tableShapes;
+    mutable QHash<QString, QStringList> m_tableColumns;
     mutable int m_schemaVersionSeen = -1;
     // What a rollback may have undone: the schema version can come back to a value already seen.
     void forgetSchema() const;
@@ -154,6 +157,7 @@ private:
     mutable sqlite3_stmt* m_schemaVersion = nullptr;
     int sqliteSchemaVersion() const;
     void readSqliteColumnNames() const;
+    QStringList readColumns(const QString& table) const;
     Engine m_engine = Engine::Sqlite;
     bool m_inTransaction = false;
     quint64 m_transactionGeneration = 0;
