@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <iterator>
+
 using magazyn::kIdQv;
 using magazyn::kIdVek;
 
@@ -337,6 +339,74 @@ private slots:
             QCOMPARE(wiersze(8), jedenPoJednym);
         }
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT")), s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD")) - 1);
+    }
+
+    void seriesSeesTheCurrentVersionsAsEachCallWould_data() { testdb::addEngineRows(); }
+    void seriesSeesTheCurrentVersionsAsEachCallWould()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        for (int id : {6, 8})
+            s.DodajJednostke(id, QStringLiteral("11"), QStringLiteral("1"));
+        // Stored before: unit 6's D at version 2 with its own DAT_SKW, and its D of another period;
+        // unit 8's ZN placeholder written with a trailing blank.
+        struct Wskaznik {
+            int idQv;
+            const char* okres;
+            const char* typ;
+            int wersja;
+        };
+        int klucz = 500;
+        for (const Wskaznik& w : {Wskaznik{6, "1", "D", 2}, Wskaznik{6, "2", "D", 7}, Wskaznik{8, "1", "ZN ", -1}})
+            s.Baza()->exec(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, CZAST, WERSJA, "
+                                          "IDSPRAW, DAT_SKW) VALUES (?, ?, '11', ?, 0, ?, 0, 0, ?, ?, ?)"),
+                           {w.idQv, kIdVek, QString::fromLatin1(w.okres), QString::fromLatin1(w.typ), w.wersja, ++klucz,
+                            QDate(2011, 5, 5)});
+        TdtmSprawQV_Test m;
+        // Units taken in turn and back again, each call new-only or not.
+        const struct {
+            int idQv;
+            const char* typ;
+            bool tylkoNowe;
+        } wywolania[] = {{6, "D", true},  {6, "D", false},  {6, "D", false},   {8, "ZN", true},
+                         {6, "ZN", true}, {8, "D", false},  {6, "ZN", false},  {8, "ZN", false},
+                         {8, "D", false}, {6, "D", false},  {6, "NWS", true},  {6, "NWS", true}};
+        const auto utworz = [&] {
+            QStringList out;
+            for (const auto& w : wywolania)
+                out << (m.UtworzWersje(QString::fromLatin1(w.typ), kIdVek, w.idQv, QStringLiteral("11"), QStringLiteral("1"), 0, 0,
+                                       w.tylkoNowe, 0) > 0
+                            ? QStringLiteral("nowa")
+                            : QStringLiteral("0"));
+            const QString wiersze = QStringLiteral(
+                "SELECT A.ID_QV, A.OKRES, A.TYPSPR, A.WERSJA, A.DAT_SKW, A.PRZEKAZ, A.RODZSPR FROM QVSPRAWAKT A ORDER BY 1, 2, 3");
+            for (QSqlQuery q = s.Baza()->exec(wiersze); q.next();) {
+                QStringList w;
+                for (int i = 0; i < 7; ++i)
+                    w << q.value(i).toString().trimmed();
+                out << w.join(u'|');
+            }
+            for (QSqlQuery q = s.Baza()->exec(QStringLiteral("SELECT ID_QV, TYPSPR, WERSJA, DAT_SKW FROM QVSPRAWOZD ORDER BY 1, 2, 3"));
+                 q.next();)
+                out << QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString(),
+                                                        q.value(3).toString());
+            return out;
+        };
+        QStringList wSerii;
+        {
+            db::Transaction t(s.Baza());
+            TdtmSprawQV::SeriaWersji seria(&m);
+            wSerii = utworz();
+        }
+        const QStringList pojedynczo = utworz();
+        QCOMPARE(wSerii, pojedynczo);
+        // Unit 6's D moved on from its stored version three times, keeping its DAT_SKW; unit 8's ZN
+        // placeholder became version 0.
+        QCOMPARE(pojedynczo.mid(0, std::size(wywolania)),
+                 QStringList({"0", "nowa", "nowa", "0", "nowa", "nowa", "nowa", "nowa", "nowa", "nowa", "nowa", "0"}));
+        QCOMPARE(pojedynczo.filter(QStringLiteral("6|1|D|5|2011-05-05|")).size(), 1);
+        QCOMPARE(pojedynczo.filter(QRegularExpression(QStringLiteral("^8\\|1\\|ZN\\|0\\|"))).size(), 1);
     }
 
     void loadersNumberAndBufferSlices_data() { testdb::addEngineRows(); }

@@ -19,6 +19,7 @@
 
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 using sprawqv::Otworz;
@@ -49,6 +50,10 @@ const QString kTypWOkresie = QStringLiteral(
     "SELECT CASE WHEN GMPW LIKE :RODZAJ THEN 1 ELSE 0 END AS WYMAGANY, PRZEKAZ, OBOW, PRZEKPUSTE FROM QVS_TYPOKR "
     "WHERE TYPSPR = :TYPSPR AND OKRES = :OKRES AND OKRES2 = :OKRES2");
 const QString kWskaznik = QStringLiteral("SELECT WERSJA, DAT_SKW FROM QVSPRAWAKT WHERE ") + kKluczAktualnej;
+// The current versions of one unit's reports of a period, by the leading columns of the table's key.
+const QString kWskaznikiJednostki = QStringLiteral(
+    "SELECT TYPSPR, PODTYP, CZAST, WERSJA, DAT_SKW FROM QVSPRAWAKT WHERE ID_QV = :ID_QV AND ID_VEK = :ID_VEK "
+    "AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2");
 const QString kWstawNaglowek = QStringLiteral(
     "INSERT INTO QVSPRAWOZD (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, WERSJA, DATAROZP, DAT_SKW, PODTYP, AutoSum, NoData, "
     "Stamp, ZRODLODAN, WERPROG, CZAST) VALUES (:ID_QV, :ID_VEK, :ROK, :OKRES, :OKRES2, :TYPSPR, :WERSJA, :DATAROZP, "
@@ -77,6 +82,12 @@ public:
         bool Jest = false;
         QString TypVek;
         QString TypQv;
+    };
+
+    // The current version of a report: its number and DAT_SKW.
+    struct Aktualna {
+        int Wersja = -1;
+        QDate DataSkw;
     };
 
     // The period's row of a report type for one kind letter.
@@ -109,8 +120,44 @@ public:
             m_typy.clear();
             m_typVekParams.reset();
             m_jednostki.clear();
+            m_wersje.reset();
         }
         return m_seria;
+    }
+
+    // The report's current version, none when it has no pointer yet. A series reads the current
+    // versions of a unit's reports of the period at once, the unit's placeholders following one
+    // another, and notes the versions it makes (Zanotuj): it is the only writer of the table then.
+    std::optional<Aktualna> AktualnaWersja(const IdentyfikacjaSprawozdania& s)
+    {
+        if (!m_seria) {
+            db::SqlQuery& q = Otworz(kWskaznik, KluczSprawozdania(s));
+            if (q.IsEmpty())
+                return std::nullopt;
+            return Wersja(q);
+        }
+        if (!m_wersje || !m_wersje->Dotyczy(s)) {
+            m_wersje.emplace();
+            m_wersje->Jednostka = s;
+            db::SqlQuery& q = Otworz(kWskaznikiJednostki, {{"ID_QV", s.IdQv}, {"ID_VEK", s.IdVek}, {"ROK", s.Rok},
+                                                           {"OKRES", s.Okres}, {"OKRES2", s.Okres2}});
+            for (q.First(); !q.Eof(); q.Next())
+                m_wersje->Raporty.emplace(KluczRaportu(q.FieldByName(QStringLiteral("TYPSPR")).AsString(),
+                                                       q.FieldByName(QStringLiteral("PODTYP")).AsInteger(),
+                                                       q.FieldByName(QStringLiteral("CZAST")).AsInteger()),
+                                          Wersja(q));
+        }
+        const auto it = m_wersje->Raporty.find(KluczRaportu(s.Typ, s.Podtyp, s.Czast));
+        if (it == m_wersje->Raporty.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    // The version just made becomes the report's current one.
+    void Zanotuj(const IdentyfikacjaSprawozdania& s, const Aktualna& a)
+    {
+        if (m_seria && m_wersje && m_wersje->Dotyczy(s))
+            m_wersje->Raporty.insert_or_assign(KluczRaportu(s.Typ, s.Podtyp, s.Czast), a);
     }
 
     db::SqlQuery& Otworz(const QString& sql, const QVariantMap& wartosci)
@@ -235,6 +282,33 @@ private:
         QString TypQv;
     };
 
+    // The current versions of one unit's reports of a period, by type, subtype and partial number.
+    struct WersjeJednostki {
+        IdentyfikacjaSprawozdania Jednostka;
+        std::map<std::tuple<QString, int, int>, Aktualna> Raporty;
+
+        bool Dotyczy(const IdentyfikacjaSprawozdania& s) const
+        {
+            return s.IdQv == Jednostka.IdQv && s.IdVek == Jednostka.IdVek && s.Rok == Jednostka.Rok &&
+                   s.Okres == Jednostka.Okres && s.Okres2 == Jednostka.Okres2;
+        }
+    };
+
+    // The type as the engines compare it with the statement's parameter: the text columns ignore
+    // trailing blanks in both modes.
+    static std::tuple<QString, int, int> KluczRaportu(const QString& typ, int podtyp, int czast)
+    {
+        qsizetype n = typ.size();
+        while (n > 0 && typ.at(n - 1) == u' ')
+            --n;
+        return {typ.left(n), podtyp, czast};
+    }
+
+    static Aktualna Wersja(const db::SqlQuery& q)
+    {
+        return {q.FieldByName(QStringLiteral("WERSJA")).AsInteger(), q.FieldByName(QStringLiteral("DAT_SKW")).AsDate()};
+    }
+
     static WierszJednostki Wiersz(const db::SqlQuery& q)
     {
         return {q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(), q.FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed(),
@@ -275,6 +349,7 @@ private:
     std::optional<QString> m_typVekParams;
     std::map<QString, TypWOkresie> m_typy;
     std::map<QString, QHash<int, WierszJednostki>> m_jednostki;
+    std::optional<WersjeJednostki> m_wersje;
     QDateTime m_teraz;
     qint64 m_koniecDnia = 0;
 };
@@ -360,8 +435,8 @@ int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdan
         return 0;
 
     const QVariantMap klucz = KluczSprawozdania(s);
-    db::SqlQuery& aktualna = p.Otworz(kWskaznik, klucz);
-    const bool jest = !aktualna.IsEmpty();
+    const std::optional<PoleceniaWersji::Aktualna> aktualna = p.AktualnaWersja(s);
+    const bool jest = aktualna.has_value();
     const QDateTime teraz = p.Teraz();
     int wersja = -1;
     QDate dataSkw;
@@ -369,8 +444,8 @@ int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdan
     if (jest) {
         if (tylkoNowe)
             return 0;
-        wersja = aktualna.FieldByName(QStringLiteral("WERSJA")).AsInteger() + 1;
-        dataSkw = aktualna.FieldByName(QStringLiteral("DAT_SKW")).AsDate();
+        wersja = aktualna->Wersja + 1;
+        dataSkw = aktualna->DataSkw;
     } else {
         nowyWskaznik = {{"PRZEKAZ", typOkresu.Przekaz}, {"OBOW", typOkresu.Obow}, {"PRZEKPUSTE", typOkresu.PrzekPuste}};
         if (!CzyNieSkladowa(p.Baza(), s.Typ, s.Podtyp))
@@ -397,11 +472,12 @@ int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdan
                      {"RODZSPR", jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J")}});
     if (jest) {
         p.Wykonaj(kPrzesunWskaznik, wskaznik);
-        return idSpraw;
+    } else {
+        wskaznik.insert(nowyWskaznik);
+        wskaznik.insert(QStringLiteral("DAT_SKW"), dataSkw);
+        p.Wykonaj(kWstawWskaznik, wskaznik);
     }
-    wskaznik.insert(nowyWskaznik);
-    wskaznik.insert(QStringLiteral("DAT_SKW"), dataSkw);
-    p.Wykonaj(kWstawWskaznik, wskaznik);
+    p.Zanotuj(s, {wersja, dataSkw});
     return idSpraw;
 }
 

@@ -149,10 +149,15 @@ QList<SprawozdanieNalezne> NalezneSprawozdania(db::Connection* baza, const QStri
 QList<SprawozdanieNalezne> NalezneSprawozdaniaPlanu(db::Connection* baza, const QString& rok, const QString& kod,
                                                     const QVariant& idVek)
 {
+    // Found through the period's units, the list being keyed by unit first: by ID_VEK alone it
+    // would walk the list rows of every period. A placeholder is made only for a unit of the
+    // period under this supervising unit, so the rows of no such unit are not read.
     const QList<QVariantMap> wiersze = WierszeSql(
         baza,
-        QStringLiteral("SELECT P.ID_QV, P.ID_VEK, P.TYPSPR, P.PODTYP FROM QVSPRAWPLAN P WHERE P.ROK = :rok AND P.KWARTAL = :kod "
-                       "AND P.ID_VEK = :idvek AND NOT EXISTS (SELECT 1 FROM QVSPRAWAKT A WHERE A.ID_QV = P.ID_QV "
+        QStringLiteral("SELECT P.ID_QV, P.ID_VEK, P.TYPSPR, P.PODTYP FROM QVOBS O LEFT JOIN QVSPRAWPLAN P "
+                       "ON P.ID_VEK = O.ID_VEK AND P.ID_QV = O.ID_QV AND P.ROK = O.ROK AND P.KWARTAL = O.OKRES "
+                       "WHERE O.ROK = :rok AND O.OKRES = :kod AND O.OKRES2 = 0 AND O.ID_VEK = :idvek "
+                       "AND P.ID_QV IS NOT NULL AND NOT EXISTS (SELECT 1 FROM QVSPRAWAKT A WHERE A.ID_QV = P.ID_QV "
                        "AND A.ID_VEK = P.ID_VEK AND A.ROK = P.ROK AND A.OKRES = P.KWARTAL AND A.OKRES2 = 0 "
                        "AND A.TYPSPR = P.TYPSPR AND A.PODTYP = P.PODTYP AND A.CZAST = 0) ORDER BY P.ID_QV, P.PODTYP"),
         {{QStringLiteral("rok"), rok}, {QStringLiteral("kod"), kod}, {QStringLiteral("idvek"), idVek}});
