@@ -14,6 +14,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/db/values/FixedText.h"
 
 #include <QHash>
 
@@ -298,10 +299,7 @@ private:
     // trailing blanks in both modes.
     static std::tuple<QString, int, int> KluczRaportu(const QString& typ, int podtyp, int czast)
     {
-        qsizetype n = typ.size();
-        while (n > 0 && typ.at(n - 1) == u' ')
-            --n;
-        return {typ.left(n), podtyp, czast};
+        return {db::withoutPadding(typ), podtyp, czast};
     }
 
     static Aktualna Wersja(const db::SqlQuery& q)

@@ -71,12 +71,12 @@ const QStringList& KolumnyStrukturyDW(bool dochody)
     return dochody ? d : w;
 }
 
-// The insert of so many rows of the reader's columns into the table, its text made once for the run:
-// the columns are fixed, and a run's text is some ten thousand characters.
+// The insert of so many rows of the columns into the table, each text made once: a run's text is
+// some ten thousand characters, and every member of a kind asks for the same ones.
 QString TekstWstawiania(const QString& tabela, const QStringList& kolumny, int wiersze)
 {
-    static QHash<std::pair<QString, int>, QString> teksty;
-    QString& tekst = teksty[{tabela, wiersze}];
+    static QHash<std::pair<QString, std::pair<QStringList, int>>, QString> teksty;
+    QString& tekst = teksty[{tabela, {kolumny, wiersze}}];
     if (tekst.isEmpty())
         tekst = db::multiRowInsertSql(tabela, kolumny, wiersze);
     return tekst;

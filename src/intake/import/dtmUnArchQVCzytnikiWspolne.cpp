@@ -529,18 +529,15 @@ int Odczyt::Naglowek(int podtyp, bool* pierwszy)
     }
     const QString klucz =
         Polacz({j.rok, j.okres, QString::number(j.okres2), QString::number(j.idQv), QString::number(podtyp)});
-    if (m_idSpraw == 0 || klucz != m_kluczNaglowka) {
-        const auto it = m_naglowki.constFind(klucz);
-        if (it != m_naglowki.cend()) {
-            m_idSpraw = *it;
-        } else {
-            m_modul.DodajNaglowekBufora(m_typ, podtyp);
-            m_idSpraw = m_modul.tblSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
-            m_naglowki.insert(klucz, m_idSpraw);
-        }
-        m_kluczNaglowka = klucz;
-        m_modul.KrokPostepu();
+    const auto it = m_naglowki.constFind(klucz);
+    if (it != m_naglowki.cend()) {
+        m_idSpraw = *it;
+    } else {
+        m_modul.DodajNaglowekBufora(m_typ, podtyp);
+        m_idSpraw = m_modul.tblSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        m_naglowki.insert(klucz, m_idSpraw);
     }
+    m_modul.KrokPostepu();
     m_naglowekPrzed = {j.rok, j.okres, j.okres2, j.idQv, podtyp};
     const bool nowy = !m_odczytane.contains(m_idSpraw);
     if (nowy)

@@ -176,7 +176,6 @@ private:
     JednostkaBufora m_biezaca;
     QHash<QString, int> m_naglowki;   // IDSPRAW by ROK, OKRES, OKRES2, ID_QV and PODTYP
     QSet<int> m_odczytane;
-    QString m_kluczNaglowka;
     int m_idSpraw = 0;
     // The unit, period and subtype of the header the last row took.
     struct NaglowekWiersza {

@@ -155,35 +155,21 @@ size_t SkrotPodobienstwa(const QVariant& v, size_t skrot)
     }
 }
 
-// SkrotPodobienstwa of the column of the current row; `przyciety`, when given, receives the
-// column's text trimmed, as TekstKolumny gives it. A text of ASCII alone, as the engine holds it,
-// is hashed from its bytes: the same characters, blanks and case folding as SkrotTekstu, without
+// SkrotPodobienstwa of the column of the current row. A text of ASCII alone, as the engine holds
+// it, is hashed from its bytes: the same characters, blanks and case folding as SkrotTekstu, without
 // making a value of it first.
-size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot, QString* przyciety = nullptr)
+size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot)
 {
     QByteArrayView bajty;
-    if (!wiersz.sqliteText(kolumna, &bajty)) {
-        const QVariant v = wiersz.value(kolumna);
-        if (przyciety)
-            *przyciety = v.toString().trimmed();
-        return SkrotPodobienstwa(v, skrot);
-    }
-    if (bajty.isNull()) {
-        if (przyciety)
-            *przyciety = QString();
+    if (!wiersz.sqliteText(kolumna, &bajty))
+        return SkrotPodobienstwa(wiersz.value(kolumna), skrot);
+    if (bajty.isNull())
         return qHash(QStringView(), skrot);
-    }
     for (const char c : bajty)
-        if (uchar(c) >= 0x80) {
-            const QString tekst = QString::fromUtf8(bajty);
-            if (przyciety)
-                *przyciety = tekst.trimmed();
-            return SkrotTekstu(tekst, skrot);
-        }
+        if (uchar(c) >= 0x80)
+            return SkrotTekstu(QString::fromUtf8(bajty), skrot);
     // An ASCII text's blanks are those QString::trimmed takes.
     const QByteArrayView tekst = bajty.trimmed();
-    if (przyciety)
-        *przyciety = QString::fromLatin1(tekst);
     for (const char c : tekst)
         skrot = qHash(uint(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c), skrot);
     return qHash(tekst.size(), skrot);
@@ -202,13 +188,6 @@ public:
         size_t skrot = 0;
         for (int i = 0; i < ile; ++i)
             skrot = SkrotKolumny(wiersz, i, skrot);
-        return DodajSkrot(skrot);
-    }
-    // A row's hash made by SkrotKolumny over its columns in order, as Dodaj makes it.
-    bool DodajSkrot(size_t skrot)
-    {
-        if (m_podobne)
-            return true;
         if (m_skroty.contains(skrot))
             m_podobne = true;
         else
@@ -254,21 +233,10 @@ QList<QList<int>> PrzejdzWierszeDW(db::Connection* baza, const QString& tabela, 
     Podobienstwa podobienstwa;
     PozycjaTestu w;
     for (int pozycja = 0; wiersze.next();) {
-        // Each column is read once, for the row's hash and for the codes the tests compare.
-        const bool pozycjaTestu = !wiersze.isNull(pozycjaWiersza);
-        const bool liczSkrot = !podobienstwa.Podobne();
-        size_t skrot = 0;
-        for (int i = 0; i < ileKolumn; ++i) {
-            QString* kod = nullptr;
-            if (pozycjaTestu)
-                kod = i == par ? &w.par : i == dzial ? &w.dzial : i == rozdzial ? &w.rozdzial : nullptr;
-            if (liczSkrot || kod)
-                skrot = SkrotKolumny(wiersze, i, skrot, kod);
-        }
-        if (liczSkrot)
-            podobienstwa.DodajSkrot(skrot);
-        if (!pozycjaTestu)
+        podobienstwa.Dodaj(wiersze, ileKolumn);
+        if (wiersze.isNull(pozycjaWiersza))
             continue;
+        w = {TekstKolumny(wiersze, par, true), TekstKolumny(wiersze, dzial, true), TekstKolumny(wiersze, rozdzial, true), QString()};
         for (size_t t = 0; t < testy.size(); ++t)
             if (testy[t](w))
                 zle[qsizetype(t)] << pozycja;
