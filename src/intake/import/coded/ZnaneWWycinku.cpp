@@ -1,24 +1,13 @@
 #include "ZnaneWWycinku.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/values/FixedText.h"
 
 #include <QSqlQuery>
 
 #include <algorithm>
 
 namespace paczka_kodowana {
-
-namespace {
-
-QString BezSpacjiNaKoncu(const QString& tekst)
-{
-    qsizetype n = tekst.size();
-    while (n > 0 && tekst.at(n - 1) == u' ')
-        --n;
-    return n == tekst.size() ? tekst : tekst.left(n);
-}
-
-} // namespace
 
 size_t qHash(const KluczRaportu& k, size_t seed)
 {
@@ -34,9 +23,9 @@ ZnaneWWycinku::ZnaneWWycinku(db::Connection* bufor, int bufId) : m_bufor(bufor),
 
 KluczRaportu ZnaneWWycinku::Porownywany(KluczRaportu k) const
 {
-    k.rok = BezSpacjiNaKoncu(k.rok);
-    k.okres = BezSpacjiNaKoncu(k.okres);
-    k.typ = BezSpacjiNaKoncu(k.typ);
+    k.rok = db::withoutPadding(k.rok);
+    k.okres = db::withoutPadding(k.okres);
+    k.typ = db::withoutPadding(k.typ);
     return k;
 }
 
@@ -46,7 +35,7 @@ KluczJednostki ZnaneWWycinku::Porownywany(KluczJednostki k) const
         if (t->isNull())
             *t = QStringLiteral("");
         else if (m_serwer)
-            *t = BezSpacjiNaKoncu(*t);
+            *t = db::withoutPadding(*t);
     }
     return k;
 }
