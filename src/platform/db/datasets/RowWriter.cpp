@@ -3,7 +3,6 @@
 #include "platform/db/connection/Connection.h"
 #include "platform/db/values/Values.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace db {
@@ -105,31 +104,12 @@ void RowWriter::insert(Record& record, const std::function<bool(int field)>& isR
     filled.finish();
 }
 
-QSqlQuery& RowWriter::execKept(KeptStatement& kept, const QString& sql, const QVariantList& values) const
+QSqlQuery& RowWriter::execKept(KeptQuery& kept, const QString& sql, const QVariantList& values) const
 {
     const QString engineText = m_connection->engineSql(sql);
-    const Connection::PreparedStamp stamp = m_connection->preparedStamp();
-    if (kept.sql != engineText || !(kept.on == stamp)) {
-        kept = {};
-        kept.query = QSqlQuery(m_connection->database());
-        if (!kept.query.prepare(engineText)) {
-            const QSqlError error = kept.query.lastError();
-            kept = {};
-            Connection::throwError(error, sql, m_connection->subject());
-        }
-        kept.sql = engineText;
-        kept.on = stamp;
-    }
-    for (int i = 0; i < values.size(); ++i)
-        kept.query.bindValue(i, m_connection->toEngineValue(values[i]));
-    if (!kept.query.exec()) {
-        const QSqlError error = kept.query.lastError();
-        kept = {};
-        Connection::throwError(error, sql, m_connection->subject());
-    }
-    if (!kept.query.isSelect())
-        m_connection->statementRanOutsideTransaction();
-    return kept.query;
+    if (!kept.serves(m_connection, engineText))
+        kept.prepare(m_connection, engineText, engineText, sql);
+    return kept.run(values, sql);
 }
 
 void RowWriter::whereClause(const Record& record, QString& sql, QVariantList& values) const

@@ -3,6 +3,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/KeptQuery.h"
 
 #include <QSqlQuery>
 
@@ -44,12 +45,7 @@ private:
     // On SQLite the insert and its read-back are prepared once and run again while their text and
     // the connection's opening stay the same: a data set's posts repeat one text. The server runs
     // each as a statement of its own, bound to the transaction it runs in.
-    struct KeptStatement {
-        QString sql;   // the engine's text
-        QSqlQuery query;
-        Connection::PreparedStamp on;
-    };
-    QSqlQuery& execKept(KeptStatement& kept, const QString& sql, const QVariantList& values) const;
+    QSqlQuery& execKept(KeptQuery& kept, const QString& sql, const QVariantList& values) const;
 
     Connection* m_connection;
     QString m_table;
@@ -66,7 +62,7 @@ private:
     std::vector<BoundField> m_boundFields;
     QStringList m_boundColumns;
     bool m_bound = false;
-    mutable KeptStatement m_insert, m_readBack;
+    mutable KeptQuery m_insert, m_readBack;
 };
 
 } // namespace db

@@ -29,8 +29,7 @@ void SqlQuery::SetConnection(Connection* connection)
     if (connection == m_connection)
         return;
     m_connection = connection;
-    m_query = QSqlQuery();
-    m_preparedSql.clear();
+    m_statement.drop();
 }
 
 QString SqlQuery::DatabaseName() const
@@ -140,30 +139,25 @@ QSqlQuery& SqlQuery::prepared()
     if (!m_connection || !m_connection->isOpen())
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString expanded = ExpandedSQL();
-    const bool fresh = expanded != m_preparedSql || m_preparedOn != m_connection->preparedStamp();
+    const bool fresh = !m_statement.serves(m_connection, expanded);
     if (fresh) {
         const sqltext::Positional positional = sqltext::toPositional(expanded);
-        m_query = QSqlQuery(m_connection->database());
-        if (!m_query.prepare(m_connection->engineSql(positional.sql))) {
-            m_preparedSql.clear();
-            Connection::throwError(m_query.lastError(), expanded, m_connection->subject());
-        }
-        m_preparedSql = expanded;
-        m_preparedOn = m_connection->preparedStamp();
+        m_statement.prepare(m_connection, expanded, m_connection->engineSql(positional.sql), expanded);
         m_positionalParams.clear();
         for (const QString& name : positional.order)
             m_positionalParams.push_back(int(&ParamByName(name) - m_params.data()));
     }
+    QSqlQuery& query = m_statement.query();
     for (int i = 0; i < int(m_positionalParams.size()); ++i) {
         const Param& p = m_params[size_t(m_positionalParams[size_t(i)])];
         if (!p.Bound())
             throw Error(QStringLiteral("%1: No value for parameter '%2'").arg(Name(), p.Name()));
         const QVariant value = m_connection->toEngineValue(p.Value());
-        if (!fresh && sameBoundValue(m_query.boundValue(i), value))
+        if (!fresh && sameBoundValue(query.boundValue(i), value))
             continue;
-        m_query.bindValue(i, value);
+        query.bindValue(i, value);
     }
-    return m_query;
+    return query;
 }
 
 void SqlQuery::SetOutsideStatements(bool outside)
@@ -173,8 +167,7 @@ void SqlQuery::SetOutsideStatements(bool outside)
     m_outsideStatements = outside;
     // A statement prepared before was not checked: prepare it again under the guard. The records
     // of an open query are already read, so it stays open.
-    m_query = QSqlQuery();
-    m_preparedSql.clear();
+    m_statement.drop();
 }
 
 void SqlQuery::runStatement(const std::function<void(OutsideStatementGuard*)>& statement)
@@ -200,7 +193,7 @@ void SqlQuery::ExecSQL()
     runStatement([this](OutsideStatementGuard*) {
         QSqlQuery& q = prepared();
         if (!q.exec())
-            Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
+            Connection::throwError(q.lastError(), m_statement.key(), m_connection->subject());
         m_rowsAffected = q.numRowsAffected();
         q.finish();
         m_connection->statementRanOutsideTransaction();
@@ -213,20 +206,20 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         QSqlQuery& q = prepared();
         q.setForwardOnly(true);
         if (!q.exec())
-            Connection::throwError(q.lastError(), m_preparedSql, m_connection->subject());
+            Connection::throwError(q.lastError(), m_statement.key(), m_connection->subject());
         try {
             RowCounter counter;
             if (guard)
                 counter = [guard](const Record& r) { guard->countRow(r); };
             std::vector<FieldDef>* kept = nullptr;
             if (m_keepColumns) {
-                if (m_keptColumnsSql != m_preparedSql) {
+                if (m_keptColumnsSql != m_statement.key()) {
                     m_keptColumns.clear();
-                    m_keptColumnsSql = m_preparedSql;
+                    m_keptColumnsSql = m_statement.key();
                 }
                 kept = &m_keptColumns;
             }
-            readRecords(q, m_connection, m_preparedSql, defs, records, counter, kept);
+            readRecords(q, m_connection, m_statement.key(), defs, records, counter, kept);
         } catch (...) {
             q.finish();
             throw;
@@ -238,8 +231,7 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         // Outside a transaction the server keeps a select's own transaction open with the prepared
         // statement: drop it, so that the next opening sees what others committed meanwhile. Inside
         // one (or a run's kept one) the statement stays prepared for the next opening in it.
-        m_query = QSqlQuery();
-        m_preparedSql.clear();
+        m_statement.drop();
     }
     if (m_requestLive && m_connection) {
         m_writer.reset();
@@ -249,8 +241,8 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
 
 void SqlQuery::closeData()
 {
-    if (m_query.isActive())
-        m_query.finish();
+    if (m_statement.query().isActive())
+        m_statement.query().finish();
     // The rows counted against the limits of outside code are given back with the rows.
     if (m_rowBytes > 0)
         if (StatementLimits* limits = StatementLimits::current())

@@ -5,6 +5,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/KeptQuery.h"
 #include "platform/db/datasets/Param.h"
 #include "platform/db/datasets/ResultReader.h"
 
@@ -96,9 +97,7 @@ private:
     int m_rowsAffected = 0;
     // The bytes of the rows read that count against the limits of outside code (StatementLimits.h).
     qint64 m_rowBytes = 0;
-    QSqlQuery m_query;
-    QString m_preparedSql;
-    Connection::PreparedStamp m_preparedOn;
+    KeptQuery m_statement;  // prepared for the expanded text
     std::vector<int> m_positionalParams;  // the parameter bound to each "?"
     std::unique_ptr<RowWriter> m_writer;
 };

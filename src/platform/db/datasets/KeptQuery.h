@@ -1,0 +1,37 @@
+#pragma once
+// A statement kept prepared for one text on one connection while that connection's opening (and,
+// on the server, its transaction) stands: runs that repeat a text skip the engine's parse.
+
+#include "platform/db/connection/Connection.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+
+class KeptQuery {
+public:
+    // Whether the kept statement is the one for `key` on `connection` as the connection is now.
+    bool serves(const Connection* connection, const QString& key) const;
+    // Prepares `engineText` as the statement kept for `key`; a failure throws db::Error naming
+    // `shownSql` and keeps nothing.
+    QSqlQuery& prepare(Connection* connection, const QString& key, const QString& engineText, const QString& shownSql,
+                       bool forwardOnly = false);
+    // Binds `values` by position and runs the kept statement. A failed run may leave the statement
+    // unusable: it is dropped (the next use prepares it again) and db::Error names `shownSql`.
+    QSqlQuery& run(const QVariantList& values, const QString& shownSql);
+    void drop();
+
+    QSqlQuery& query() { return m_query; }
+    // The text the statement was kept for; empty when none is kept.
+    const QString& key() const { return m_key; }
+
+private:
+    Connection* m_connection = nullptr;
+    QString m_key;
+    Connection::PreparedStamp m_on;
+    QSqlQuery m_query;
+};
+
+} // namespace db
