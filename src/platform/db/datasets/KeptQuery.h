@@ -4,6 +4,7 @@
 
 #include "platform/db/connection/Connection.h"
 
+#include <QPointer>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -28,7 +29,7 @@ public:
     const QString& key() const { return m_key; }
 
 private:
-    Connection* m_connection = nullptr;
+    QPointer<Connection> m_connection;  // null once that connection is gone, even if another takes its address
     QString m_key;
     Connection::PreparedStamp m_on;
     QSqlQuery m_query;
