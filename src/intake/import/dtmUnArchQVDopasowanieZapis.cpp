@@ -12,7 +12,10 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlTable.h"
 
+#include "PoleceniaLadowania.h"
+
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -362,11 +365,14 @@ bool TdtmUnArchQV::ZatwierdzDopasowanie()
     bool odczytane = false;
     try {
         // The units dropped from the matching: fresh negative ids keep their reports from loading.
-        QSqlQuery q = m_dbi->exec(
-            QStringLiteral("SELECT DISTINCT ID_QV FROM BUF_QVOBS WHERE BUF_ID = ? AND ID_QV IS NOT NULL ORDER BY ID_QV"), {m_bufId});
+        ladowanie::PoleceniaLadowania& polecenia = PoleceniaDopasowania();
+        const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
+        QSqlQuery& q = polecenia.Wykonaj(
+            m_dbi, QStringLiteral("SELECT DISTINCT ID_QV FROM BUF_QVOBS WHERE BUF_ID = ? AND ID_QV IS NOT NULL ORDER BY ID_QV"), {m_bufId});
         while (q.next())
             if (!wTabeli.contains(q.value(0).toInt()))
                 zmiany.append({q.value(0).toInt(), --nowy, false, {}, {}, {}, {}});
+        q.finish();
         odczytane = true;
     } catch (const db::Error&) {
     }
