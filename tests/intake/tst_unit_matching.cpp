@@ -386,6 +386,9 @@ private slots:
             // The REGON changed, the id and the name agree; another id finds nothing.
             {"B", {{601, "600000001", "", "Żłobek"}}, {{601, "600000009", "", "Żłobek", 601}}},
             {"C", {{701, "700000001", "", "Żłobek"}}, {{71, "700000009", "", "Żłobek", 0}}},
+            // An empty REGON finds a missing one, an empty name a missing name.
+            {"D", {{801, QVariant(), QVariant(), "Ośrodek"}, {802, "800000002", "", "Inny"}}, {{81, "", "", "Ośrodek pomocy", 801}}},
+            {"E", {{901, "900000001", "", QVariant()}}, {{901, "900000009", "", "", 901}}},
         };
         for (const auto& p : przypadki) {
             for (const QVariantList& r : p.rejestr)
@@ -397,9 +400,24 @@ private slots:
                                                     "VALUES ('11', ?, 0, ?, 901, ?, ?, ?, ?)"),
                                      {QString::fromLatin1(p.okres), w[0], w[1], w[2], w[3], modul.BufId()});
         }
+        // A period of more units than one read lists by REGON and name: each finds its own.
+        const int ileWOkresie = 70;
+        for (int i = 1; i <= ileWOkresie; ++i) {
+            const QString regon = QStringLiteral("9100%1").arg(i, 5, 10, QLatin1Char('0'));
+            s.Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, NAZWA) "
+                                          "VALUES ('11', 'F', 0, ?, 901, ?, '', ?)"),
+                           {1000 + i, regon, QStringLiteral("Jednostka %1").arg(i)});
+            modul.DBi_QV()->exec(QStringLiteral("INSERT INTO BUF_QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, NAZWA, BUF_ID) "
+                                                "VALUES ('11', 'F', 0, ?, 901, ?, '', ?, ?)"),
+                                 {2000 + i, regon, QStringLiteral("Szkoła %1").arg(i), modul.BufId()});
+        }
         modul.Dopas_PrzepiszQVDoMem();
         db::MemTable& m = *modul.MemQV;
-        QCOMPARE(m.RecordCount(), 8);
+        QCOMPARE(m.RecordCount(), 10 + ileWOkresie);
+        for (int i = 1; i <= ileWOkresie; ++i) {
+            QVERIFY(m.Locate(QStringLiteral("ID_QV"), 2000 + i));
+            QCOMPARE(m.FieldByName(QStringLiteral("ID_QV_New")).AsInteger(), 1000 + i);
+        }
         for (const auto& p : przypadki) {
             for (const QVariantList& w : p.przychodzace) {
                 const QString opis = QStringLiteral("period %1, unit %2").arg(QString::fromLatin1(p.okres), w[0].toString());

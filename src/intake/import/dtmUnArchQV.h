@@ -511,6 +511,9 @@ private:
     bool PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& zmiany, bool wstecz);
     class TabeleDopasowania;
     std::shared_ptr<TabeleDopasowania> m_tabeleDopasowania;  // made where it is defined
+    // The matching's reads of the slice's units and the register, kept from one archive to the next.
+    ladowanie::PoleceniaLadowania& PoleceniaDopasowania();
+    std::shared_ptr<ladowanie::PoleceniaLadowania> m_poleceniaDopasowania;
     bool m_tylkoDopasowane = false;
     QList<PrzeniesienieJednostki> m_dopasowanie;
     void UtworzMemQV();

@@ -10,8 +10,13 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlTable.h"
 
+#include "PoleceniaLadowania.h"
+
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +79,54 @@ const JednostkaRejestru* OdpowiednikWRejestrze(const QList<JednostkaRejestru>& r
     if (JedynaJednostka(poNazwie) && JedynaJednostka(poNazwieIId))
         return JedynaJednostka(poNazwieIId);
     return nullptr;
+}
+
+// The units of a year and period in the register that may be the counterpart of one of the
+// slice's units with these REGONs and names: those of one of the REGONs or one of the names, an
+// empty one finding the empty and the missing alike. OdpowiednikWRejestrze decides among them;
+// the engine only leaves out the units that cannot be one (a unit is a candidate only by its
+// REGON or by its name). In the order of the whole period's read: by id, each id's rows by OKRES2.
+// The lists of values are padded to a power of two, so that a few texts serve every archive; an
+// archive of more units than the longest list reads the whole period.
+QList<JednostkaRejestru> KandydaciZRejestru(ladowanie::PoleceniaLadowania& polecenia, const QString& rok, const QString& okres,
+                                            const QStringList& regonyJednostek, const QStringList& nazwyJednostek)
+{
+    constexpr qsizetype kNajdluzszaLista = 64;
+    QStringList regony = regonyJednostek, nazwy = nazwyJednostek;
+    regony.removeDuplicates();
+    nazwy.removeDuplicates();
+    QString warunek;
+    QVariantList wartosci{rok, okres};
+    const qsizetype ile = std::max(regony.size(), nazwy.size());
+    if (ile > 0 && ile <= kNajdluzszaLista) {
+        qsizetype dlugosc = 1;
+        while (dlugosc < ile)
+            dlugosc *= 2;
+        const QString znaki = QStringLiteral("?, ").repeated(dlugosc - 1) + QLatin1Char('?');
+        warunek = QStringLiteral(" AND (REGON IN (%1) OR NAZWA IN (%1)").arg(znaki);
+        // An empty text of the slice finds the register's empty ones through the list, its
+        // missing ones here.
+        if (regony.contains(QString()))
+            warunek += QStringLiteral(" OR REGON IS NULL");
+        if (nazwy.contains(QString()))
+            warunek += QStringLiteral(" OR NAZWA IS NULL");
+        warunek += QLatin1Char(')');
+        for (QStringList* lista : {&regony, &nazwy}) {
+            while (lista->size() < dlugosc)
+                lista->append(lista->last());
+            for (const QString& w : std::as_const(*lista))
+                wartosci << (w.isNull() ? QStringLiteral("") : w);
+        }
+    }
+    QList<JednostkaRejestru> lista;
+    db::Connection* baza = dtmMainQV->DB_QV();
+    QSqlQuery& q = polecenia.Wykonaj(
+        baza, QStringLiteral("SELECT ID_QV, REGON, REGON_2, NAZWA FROM QVOBS WHERE ROK = ? AND OKRES = ?%1 ORDER BY ID_QV, OKRES2").arg(warunek),
+        wartosci);
+    while (q.next())
+        lista.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    q.finish();
+    return lista;
 }
 
 void WyczyscPrzypisanie(db::DataSet& mem)
@@ -186,17 +239,27 @@ void TdtmUnArchQV::ZarejestrujJednostke(db::DataSet& wiersz, const QString& rok)
 
 // ---- Proposals and the user's changes ------------------------------------------------------------
 
+ladowanie::PoleceniaLadowania& TdtmUnArchQV::PoleceniaDopasowania()
+{
+    if (!m_poleceniaDopasowania)
+        m_poleceniaDopasowania = std::make_shared<ladowanie::PoleceniaLadowania>();
+    return *m_poleceniaDopasowania;
+}
+
 void TdtmUnArchQV::Dopas_PrzepiszQVDoMem()
 {
     // A new matching: nothing of an earlier one is left to undo.
     m_dopasowanie.clear();
+    ladowanie::PoleceniaLadowania& polecenia = PoleceniaDopasowania();
+    // No kept reading holds a table past the matching.
+    const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
     struct Jednostka {
         int id;
         QString regon, regon2, nazwa, rok, okres;
     };
     QList<Jednostka> jednostki;
     {
-        QSqlQuery q = m_dbi->exec(QStringLiteral("SELECT ID_QV, REGON, REGON_2, NAZWA, ROK, OKRES FROM BUF_QVOBS WHERE BUF_ID = ?"), {m_bufId});
+        QSqlQuery& q = polecenia.Wykonaj(m_dbi, QStringLiteral("SELECT ID_QV, REGON, REGON_2, NAZWA, ROK, OKRES FROM BUF_QVOBS WHERE BUF_ID = ?"), {m_bufId});
         QSet<int> ids;
         while (q.next()) {
             // The first row of an id decides, with its own year and period.
@@ -206,18 +269,22 @@ void TdtmUnArchQV::Dopas_PrzepiszQVDoMem()
             jednostki.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                               q.value(4).toString(), q.value(5).toString()});
         }
+        q.finish();
     }
+    // The register is read once a year and period, for all the slice's units of it together.
     QHash<QString, QList<JednostkaRejestru>> rejestry;
-    auto rejestr = [&](const QString& rok, const QString& okres) -> const QList<JednostkaRejestru>& {
-        const QString klucz = rok + QLatin1Char('|') + okres;
+    auto rejestr = [&](const Jednostka& jednostka) -> const QList<JednostkaRejestru>& {
+        const QString klucz = jednostka.rok + QLatin1Char('|') + jednostka.okres;
         auto it = rejestry.find(klucz);
         if (it == rejestry.end()) {
-            QList<JednostkaRejestru> lista;
-            QSqlQuery q = dtmMainQV->DB_QV()->exec(
-                QStringLiteral("SELECT ID_QV, REGON, REGON_2, NAZWA FROM QVOBS WHERE ROK = ? AND OKRES = ? ORDER BY ID_QV"), {rok, okres});
-            while (q.next())
-                lista.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
-            it = rejestry.insert(klucz, lista);
+            QStringList regony, nazwy;
+            for (const Jednostka& j : std::as_const(jednostki)) {
+                if (j.rok == jednostka.rok && j.okres == jednostka.okres) {
+                    regony << j.regon;
+                    nazwy << j.nazwa;
+                }
+            }
+            it = rejestry.insert(klucz, KandydaciZRejestru(polecenia, jednostka.rok, jednostka.okres, regony, nazwy));
         }
         return *it;
     };
@@ -227,7 +294,7 @@ void TdtmUnArchQV::Dopas_PrzepiszQVDoMem()
     m.EmptyTable();
     QSet<int> zajete;
     for (const Jednostka& j : jednostki) {
-        const JednostkaRejestru* o = OdpowiednikWRejestrze(rejestr(j.rok, j.okres), j.id, j.regon, j.regon2, j.nazwa);
+        const JednostkaRejestru* o = OdpowiednikWRejestrze(rejestr(j), j.id, j.regon, j.regon2, j.nazwa);
         // A register unit proposed to an earlier row is not proposed again.
         if (o && zajete.contains(o->id))
             o = nullptr;

@@ -12,7 +12,10 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlTable.h"
 
+#include "PoleceniaLadowania.h"
+
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -79,7 +82,8 @@ public:
 
     // What the slice holds in one table: its unit ids and, in the embedded file, those of the ids
     // kept with their REGONs whose rows all hold these REGONs already (their rewrite would change
-    // nothing).
+    // nothing). In the embedded file, when every unit keeps its id, only the ids with rows to
+    // rewrite.
     struct Obecne {
         QSet<int> ids;
         QSet<int> bezZmian;
@@ -119,6 +123,13 @@ public:
         }
         if (niepuste.isEmpty())
             return out;
+        // A matching that keeps every unit's id (each unit matched to itself, the usual case)
+        // rewrites only the rows whose REGONs differ from those it writes, and no rewrite waits
+        // for another: whether a table holds such rows of a unit is asked without the list of
+        // every id the table holds, and the asking stops at the first such row.
+        if (TylkoZachowane(zmiany))
+            if (const auto zachowane = ZachowaneZRegonami(zmiany); zachowane.size() <= kNajwiecejZachowanych)
+                return ZInnymiRegonami(bufId, niepuste, zachowane);
         // The same pass tells, per kept unit, whether any of its rows holds other REGONs than its
         // rewrite writes, by the rewrite's own comparison: a unit whose rows all hold them already
         // (a unit matched to itself, the usual case) is not gone over a second time to find that
@@ -170,6 +181,59 @@ public:
     bool Przepisz(int tabela, const Obecne& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany);
 
 private:
+    // Above this many units kept with their REGONs the question per table and unit grows long:
+    // the ids are read as for any other matching.
+    static constexpr qsizetype kNajwiecejZachowanych = 8;
+
+    // Every change keeps its id, and no id has two.
+    static bool TylkoZachowane(const QList<ZmianaIdJednostki>& zmiany)
+    {
+        QSet<int> ids;
+        for (const ZmianaIdJednostki& z : zmiany) {
+            if (z.z != z.na || ids.contains(z.z))
+                return false;
+            ids.insert(z.z);
+        }
+        return true;
+    }
+
+    // In the embedded file, per table of `niepuste`: the kept units some of whose rows hold other
+    // REGONs than their rewrite writes, by the rewrite's own comparison; no entry for a table
+    // without such rows.
+    QHash<int, Obecne> ZInnymiRegonami(int bufId, const QList<int>& niepuste, const QList<const ZmianaIdJednostki*>& zachowane)
+    {
+        QHash<int, Obecne> out;
+        QStringList pytania;
+        QVariantList wartosci;
+        for (int numer : niepuste) {
+            const Tabela& tabela = m_tabele.at(numer);
+            if (!tabela.maRegon && !tabela.maRegon2)
+                continue;
+            for (qsizetype i = 0; i < zachowane.size(); ++i) {
+                const ZmianaIdJednostki* z = zachowane.at(i);
+                pytania << QStringLiteral("SELECT %1, %2 WHERE EXISTS (SELECT 1 FROM %3 WHERE BUF_ID = ? AND ID_QV = ? AND NOT (%4))")
+                               .arg(QString::number(numer), QString::number(i), db::Connection::sqlTableName(tabela.nazwa),
+                                    TakieSameRegony(tabela));
+                wartosci << bufId << z->z << z->na;
+                if (tabela.maRegon)
+                    wartosci << z->regon;
+                if (tabela.maRegon2)
+                    wartosci << z->regon2;
+            }
+        }
+        if (pytania.isEmpty())
+            return out;
+        const QString sql = pytania.join(QStringLiteral(" UNION ALL "));
+        QSqlQuery& q = Polecenie(sql);
+        for (int i = 0; i < wartosci.size(); ++i)
+            q.bindValue(i, m_baza->toEngineValue(wartosci.at(i)));
+        Wykonaj(q, sql);
+        while (q.next())
+            out[q.value(0).toInt()].ids.insert(zachowane.at(q.value(1).toInt())->z);
+        q.finish();
+        return out;
+    }
+
     // The changes that keep their unit's id and write its REGONs, of ids no other change names.
     static QList<const ZmianaIdJednostki*> ZachowaneZRegonami(const QList<ZmianaIdJednostki>& zmiany)
     {
@@ -362,11 +426,14 @@ bool TdtmUnArchQV::ZatwierdzDopasowanie()
     bool odczytane = false;
     try {
         // The units dropped from the matching: fresh negative ids keep their reports from loading.
-        QSqlQuery q = m_dbi->exec(
-            QStringLiteral("SELECT DISTINCT ID_QV FROM BUF_QVOBS WHERE BUF_ID = ? AND ID_QV IS NOT NULL ORDER BY ID_QV"), {m_bufId});
+        ladowanie::PoleceniaLadowania& polecenia = PoleceniaDopasowania();
+        const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
+        QSqlQuery& q = polecenia.Wykonaj(
+            m_dbi, QStringLiteral("SELECT DISTINCT ID_QV FROM BUF_QVOBS WHERE BUF_ID = ? AND ID_QV IS NOT NULL ORDER BY ID_QV"), {m_bufId});
         while (q.next())
             if (!wTabeli.contains(q.value(0).toInt()))
                 zmiany.append({q.value(0).toInt(), --nowy, false, {}, {}, {}, {}});
+        q.finish();
         odczytane = true;
     } catch (const db::Error&) {
     }
