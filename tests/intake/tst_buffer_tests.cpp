@@ -442,6 +442,66 @@ private slots:
         QCOMPARE(b.Szczegoly(1, {"idspraw"}), (QStringList{"3", "4", "13"}));
     }
 
+    // A dictionary row edited in place between two runs, its row count and lengths kept, is seen by
+    // the next run: a kind, a validity date, a chapter code, the HIST order of a code's rows.
+    void dictionaryEditedInPlaceBetweenRuns_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("zmiana");
+        QTest::addColumn<QStringList>("paragrafy");
+        QTest::addColumn<QStringList>("rozdzialy");
+        const struct {
+            const char *nazwa, *zmiana;
+            QStringList paragrafy, rozdzialy;
+        } przypadki[] = {
+            {"kind", "UPDATE S_PARD SET GPW = 'M' WHERE PAR = 'P1'", {"P1"}, {}},
+            {"end date", "UPDATE S_PARD SET DKON = :DZIEN WHERE PAR = 'P2'", {"P2"}, {}},
+            {"chapter code", "UPDATE S_ROZDZ SET ROZDZIAL = '75609' WHERE ROZDZIAL = '75602'", {}, {"P2"}},
+            {"HIST order", "UPDATE S_PARD SET HIST = 3 WHERE PAR = 'P3' AND HIST = 1", {"P3"}, {}},
+        };
+        for (const char* engine : {"sqlite", "firebird"})
+            for (const auto& p : przypadki)
+                QTest::addRow("%s %s", engine, p.nazwa) << QString::fromLatin1(engine) << QString::fromLatin1(p.zmiana) << p.paragrafy
+                                                        << p.rozdzialy;
+    }
+    void dictionaryEditedInPlaceBetweenRuns()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, zmiana);
+        QFETCH(QStringList, paragrafy);
+        QFETCH(QStringList, rozdzialy);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Bufor b(engine);
+        b.Paragraf("S_PARD", "P1", 1, "G");
+        b.Paragraf("S_PARD", "P2", 1, "G");
+        b.Paragraf("S_PARD", "P3", 1, "G");
+        b.Paragraf("S_PARD", "P3", 2, "M");
+        b.Rozdzial("756", "75601");
+        b.Rozdzial("756", "75602");
+        b.Naglowek(1, QStringLiteral("D"));
+        b.Pozycja(QStringLiteral("BUF_QVD2"), 1, "756", "75601", "P1", "0");
+        b.Pozycja(QStringLiteral("BUF_QVD2"), 1, "756", "75602", "P2", "0");
+        b.Pozycja(QStringLiteral("BUF_QVD2"), 1, "756", "75601", "P3", "0");
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QCOMPARE(b.Zdarzenia(), QList<Wydarzenie>{});
+
+        // The day before the period's last.
+        QVariantList wartosci;
+        if (zmiana.contains(QLatin1String(":DZIEN"))) {
+            zmiana.replace(QLatin1String(":DZIEN"), QLatin1String("?"));
+            wartosci << QDate(2011, 3, 30);
+        }
+        b.s.Baza()->exec(zmiana, wartosci);
+        b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QStringLiteral("1"));
+        QList<Wydarzenie> zdarzenia;
+        if (!paragrafy.isEmpty())
+            zdarzenia.append({"D", kKlas + "Sprawozdanie o dochodach - błędne paragrafy." + kJakoOtwarte});
+        if (!rozdzialy.isEmpty())
+            zdarzenia.append({"D", kKlas + "Sprawozdanie o dochodach - błędne rozdziały." + kJakoOtwarte});
+        QCOMPARE(b.Zdarzenia(), zdarzenia);
+        QCOMPARE(b.Szczegoly(0, {"PAR"}), paragrafy.isEmpty() ? rozdzialy : paragrafy);
+    }
+
     // Two reports of one unit and period with the same Rb-27S rows: each shared row is a group
     // naming the larger report, which alone is marked; codes differing only by trailing blanks are
     // the same code. Rb-3x rows repeat only within a report.

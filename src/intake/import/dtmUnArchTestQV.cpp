@@ -6,6 +6,7 @@
 
 #include "dtmUnArchTestQV.h"
 
+#include "ZapisWierszy.h"
 #include "dtmUnArchQV.h"
 
 #include "core/data/MemMain.h"
@@ -27,6 +28,7 @@
 #include <QDate>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -62,6 +64,41 @@ QString TekstKolumny(const db::RowStream& wiersz, int kolumna, bool przyciety)
             return przyciety ? tekst.trimmed() : tekst;
         }
     return QString::fromLatin1(przyciety ? bajty.trimmed() : bajty);
+}
+
+// The dictionary rows valid on :DZIEN: an empty DPOCZ is the earliest date (valid from always);
+// an empty DKON too, so such a row ended before any period. On SQLite the dates are compared as
+// they are stored: their columns' numeric affinity would try the bound day's text as a number
+// on every row, in vain (the text of a day is never one), so the rows are the same.
+QString WarunekDnia(const db::Connection* baza)
+{
+    const QString plus = baza->engine() == db::Engine::Sqlite ? QStringLiteral("+") : QString();
+    return QStringLiteral("(DPOCZ IS NULL OR %1DPOCZ <= :DZIEN) AND %1DKON >= :DZIEN").arg(plus);
+}
+
+// The dictionary last made of a read's rows, with those rows: a read of the same text and day
+// that gives the same rows byte for byte gets it again instead of making it anew, and a
+// dictionary edited meanwhile gives other rows and is made again.
+template <class T>
+struct OstatniSlownik {
+    QString sql;
+    QDate dzien;
+    ZapisWierszy wiersze;
+    std::shared_ptr<const T> slownik;
+};
+
+template <class T>
+std::shared_ptr<const T> TenSam(const OstatniSlownik<T>& ostatni, db::Connection* baza, const QString& sql, const QDate& dzien)
+{
+    if (!ostatni.slownik || ostatni.sql != sql || ostatni.dzien != dzien)
+        return nullptr;
+    db::RowStream q(baza, sql, {{QStringLiteral("DZIEN"), dzien}});
+    const int kolumn = int(q.columnNames().size());
+    PorownanieWierszy teraz(ostatni.wiersze);
+    while (q.next())
+        if (!teraz.Dodaj(q, kolumn))
+            return nullptr;
+    return teraz.TakieSame() ? ostatni.slownik : nullptr;
 }
 
 // The position rows of the Rb-27S or Rb-28S table: the columns the events show.
@@ -214,11 +251,48 @@ bool MogaBycPowtorzenia(db::Connection* baza, const QString& tabela, const QStri
     return false;
 }
 
-// One pass over the Rb-27S or Rb-28S rows of the slice: for each classification test the
-// positions, among the position rows (STATUS "0") in the order WierszeDW selects them, of the rows
-// it finds wanting; *mogaBycPowtorzenia whether two of all the rows may agree in kKolumnyDW.
-QList<QList<int>> PrzejdzWierszeDW(db::Connection* baza, const QString& tabela, int bufId, const std::vector<TestPozycji>& testy,
-                                   bool* mogaBycPowtorzenia)
+// A code column read row after row, trimmed as the checks compare it (TekstKolumny). A row whose
+// code has the bytes of the row before, as the engine holds them, has the same text: it is not
+// made again.
+class KodWiersza {
+public:
+    // Reads the column of the stream's current row: whether its text differs from the previous
+    // row's (always at the first row).
+    bool Czytaj(const db::RowStream& wiersz, int kolumna)
+    {
+        QByteArrayView bajty;
+        const bool wMiejscu = wiersz.sqliteText(kolumna, &bajty);
+        if (wMiejscu && m_bajtyPoprzednie && bajty.isNull() == m_pustePoprzednie && bajty == m_bajty)
+            return false;
+        m_bajtyPoprzednie = wMiejscu;
+        if (wMiejscu) {
+            m_pustePoprzednie = bajty.isNull();
+            // In the room the bytes before took.
+            m_bajty.resize(bajty.size());
+            std::copy(bajty.begin(), bajty.end(), m_bajty.begin());
+        }
+        QString tekst = TekstKolumny(wiersz, kolumna, true);
+        const bool inny = m_pierwszy || tekst != m_tekst;
+        m_tekst = std::move(tekst);
+        m_pierwszy = false;
+        return inny;
+    }
+    const QString& Tekst() const { return m_tekst; }
+
+private:
+    QString m_tekst;
+    QByteArray m_bajty;
+    bool m_bajtyPoprzednie = false, m_pustePoprzednie = false, m_pierwszy = true;
+};
+
+// One pass over the Rb-27S or Rb-28S rows of the slice: the positions, among the position rows
+// (STATUS "0") in the order WierszeDW selects them, of the rows whose paragraph zlyParagraf(PAR)
+// finds wanting, then of those whose chapter zlyRozdzial(DZIAL, ROZDZIAL) does (each asked again
+// only when its codes differ from the row before's); *mogaBycPowtorzenia whether two of all the
+// rows may agree in kKolumnyDW.
+template <class TestParagrafu, class TestRozdzialu>
+QList<QList<int>> PrzejdzWierszeDW(db::Connection* baza, const QString& tabela, int bufId, const TestParagrafu& zlyParagraf,
+                                   const TestRozdzialu& zlyRozdzial, bool* mogaBycPowtorzenia)
 {
     // The columns of kKolumnyDW, then whether the row is a position row (NULL when it is not),
     // tested as WierszeDW selects.
@@ -229,17 +303,23 @@ QList<QList<int>> PrzejdzWierszeDW(db::Connection* baza, const QString& tabela, 
                               .arg(kKolumnyDW, tabela),
                           {{QStringLiteral("BUF_ID"), bufId}});
     Q_ASSERT(wiersze.columnNames().size() == ileKolumn + 1);
-    QList<QList<int>> zle(qsizetype(testy.size()));
+    QList<QList<int>> zle(2);
     Podobienstwa podobienstwa;
-    PozycjaTestu w;
+    KodWiersza kodParagrafu, kodDzialu, kodRozdzialu;
+    bool paragrafZly = false, rozdzialZly = false;
     for (int pozycja = 0; wiersze.next();) {
         podobienstwa.Dodaj(wiersze, ileKolumn);
         if (wiersze.isNull(pozycjaWiersza))
             continue;
-        w = {TekstKolumny(wiersze, par, true), TekstKolumny(wiersze, dzial, true), TekstKolumny(wiersze, rozdzial, true), QString()};
-        for (size_t t = 0; t < testy.size(); ++t)
-            if (testy[t](w))
-                zle[qsizetype(t)] << pozycja;
+        if (kodParagrafu.Czytaj(wiersze, par))
+            paragrafZly = zlyParagraf(kodParagrafu.Tekst());
+        const bool innyDzial = kodDzialu.Czytaj(wiersze, dzial);
+        if (kodRozdzialu.Czytaj(wiersze, rozdzial) || innyDzial)
+            rozdzialZly = zlyRozdzial(kodDzialu.Tekst(), kodRozdzialu.Tekst());
+        if (paragrafZly)
+            zle[0] << pozycja;
+        if (rozdzialZly)
+            zle[1] << pozycja;
         ++pozycja;
     }
     *mogaBycPowtorzenia = podobienstwa.Podobne();
@@ -327,12 +407,17 @@ void TdtmUnArchTestQV::OdswiezNaglowki()
         naglowki->Refresh();
 }
 
-TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabela, const QDate& dzien) const
+std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::WczytajParagrafy(const QString& tabela, const QDate& dzien) const
 {
-    // An empty DPOCZ is the earliest date (valid from always); an empty DKON too, so such a row
-    // ended before any period.
-    const QString warunek = QStringLiteral(" FROM %1 WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN").arg(tabela);
+    static QHash<QString, OstatniSlownik<Slownik>> ostatnie;  // by table
+    db::Connection* baza = dtmMainQV->DB_QV();
+    const QString warunek = QStringLiteral(" FROM %1 WHERE ").arg(tabela) + WarunekDnia(baza);
     const QVariantMap parametry{{QStringLiteral("DZIEN"), dzien}};
+    const QString sql = QStringLiteral("SELECT PAR, HIST, GPW") + warunek;
+    OstatniSlownik<Slownik>& ostatni = ostatnie[tabela];
+    if (std::shared_ptr<const Slownik> tenSam = TenSam(ostatni, baza, sql, dzien))
+        return tenSam;
+    ostatni = {};
     // Of a code's valid rows the first in PAR, HIST order decides. While each code is written one
     // way only and HIST is a whole number of its own in every row, that is the row of the lowest
     // HIST, found without sorting; otherwise the rows are read again in that order.
@@ -342,10 +427,12 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
         QString gpw;
     };
     QHash<QString, Wybrany> wybrane;
+    ZapisWierszy wiersze;
     bool bezSortowania = true;
     {
-        db::RowStream q(dtmMainQV->DB_QV(), QStringLiteral("SELECT PAR, HIST, GPW") + warunek, parametry);
+        db::RowStream q(baza, sql, parametry);
         while (bezSortowania && q.next()) {
+            wiersze.Dodaj(q, 3);
             const QVariant hist = q.value(1);
             const int typ = hist.metaType().id();
             if (db::values::isNull(hist) || (typ != QMetaType::Int && typ != QMetaType::LongLong)) {
@@ -366,30 +453,42 @@ TdtmUnArchTestQV::Slownik TdtmUnArchTestQV::WczytajParagrafy(const QString& tabe
             }
         }
     }
-    Slownik slownik;
+    auto slownik = std::make_shared<Slownik>();
     if (bezSortowania) {
-        slownik.reserve(wybrane.size());
+        slownik->reserve(wybrane.size());
         for (auto it = wybrane.cbegin(); it != wybrane.cend(); ++it)
-            slownik.insert(it.key(), it->gpw);
+            slownik->insert(it.key(), it->gpw);
+        if (wiersze.Wazny())
+            ostatni = {sql, dzien, std::move(wiersze), slownik};
         return slownik;
     }
-    db::RowStream q(dtmMainQV->DB_QV(), QStringLiteral("SELECT PAR, GPW") + warunek + QStringLiteral(" ORDER BY PAR, HIST"), parametry);
+    // Made of the rows in their order, which the record of the rows does not hold: not kept.
+    db::RowStream q(baza, QStringLiteral("SELECT PAR, GPW") + warunek + QStringLiteral(" ORDER BY PAR, HIST"), parametry);
     while (q.next()) {
         const QString par = TekstKolumny(q, 0, true);
-        if (!slownik.contains(par))
-            slownik.insert(par, TekstKolumny(q, 1, false));
+        if (!slownik->contains(par))
+            slownik->insert(par, TekstKolumny(q, 1, false));
     }
     return slownik;
 }
 
-TdtmUnArchTestQV::SlownikRozdzialow TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
+std::shared_ptr<const TdtmUnArchTestQV::SlownikRozdzialow> TdtmUnArchTestQV::WczytajRozdzialy(const QDate& dzien) const
 {
-    SlownikRozdzialow slownik;
-    db::RowStream q(dtmMainQV->DB_QV(),
-                    QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE (DPOCZ IS NULL OR DPOCZ <= :DZIEN) AND DKON >= :DZIEN"),
-                    {{QStringLiteral("DZIEN"), dzien}});
-    while (q.next())
-        slownik[TekstKolumny(q, 0, true)].insert(TekstKolumny(q, 1, true));
+    static OstatniSlownik<SlownikRozdzialow> ostatni;
+    db::Connection* baza = dtmMainQV->DB_QV();
+    const QString sql = QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE ") + WarunekDnia(baza);
+    if (std::shared_ptr<const SlownikRozdzialow> tenSam = TenSam(ostatni, baza, sql, dzien))
+        return tenSam;
+    ostatni = {};
+    auto slownik = std::make_shared<SlownikRozdzialow>();
+    ZapisWierszy wiersze;
+    db::RowStream q(baza, sql, {{QStringLiteral("DZIEN"), dzien}});
+    while (q.next()) {
+        wiersze.Dodaj(q, 2);
+        (*slownik)[TekstKolumny(q, 0, true)].insert(TekstKolumny(q, 1, true));
+    }
+    if (wiersze.Wazny())
+        ostatni = {sql, dzien, std::move(wiersze), slownik};
     return slownik;
 }
 
@@ -398,7 +497,7 @@ std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::Paragrafy(con
     const QString klucz = tabela + u'|' + dzien.toString(Qt::ISODate);
     auto it = m_slowniki.find(klucz);
     if (it == m_slowniki.end())
-        it = m_slowniki.insert(klucz, std::make_shared<const Slownik>(WczytajParagrafy(tabela, dzien)));
+        it = m_slowniki.insert(klucz, WczytajParagrafy(tabela, dzien));
     return it.value();
 }
 
@@ -406,7 +505,7 @@ std::shared_ptr<const TdtmUnArchTestQV::SlownikRozdzialow> TdtmUnArchTestQV::Roz
 {
     auto it = m_rozdzialy.find(dzien);
     if (it == m_rozdzialy.end())
-        it = m_rozdzialy.insert(dzien, std::make_shared<const SlownikRozdzialow>(WczytajRozdzialy(dzien)));
+        it = m_rozdzialy.insert(dzien, WczytajRozdzialy(dzien));
     return it.value();
 }
 
@@ -481,33 +580,19 @@ TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela,
     const QString typVek = PodajTypVEK();
     const std::shared_ptr<const Slownik> paragrafy = Paragrafy(slownikParagrafow, dzien);
     const std::shared_ptr<const SlownikRozdzialow> rozdzialy = Rozdzialy(dzien);
-    // Neighbouring rows mostly share their codes: the answer for the previous row's code serves
-    // again.
-    QString poprzedniParagraf, poprzedniDzial, poprzedniRozdzial;
-    bool zlyParagraf = false, zlyRozdzial = false, paragrafSprawdzony = false, rozdzialSprawdzony = false;
     PrzejscieDW przejscie;
-    przejscie.zle = PrzejdzWierszeDW(Bufor(), tabela, ModulImportu->BufId(),
-                                     {[&](const PozycjaTestu& w) {
-                                          if (!paragrafSprawdzony || w.par != poprzedniParagraf) {
-                                              const auto it = paragrafy->constFind(w.par);
-                                              // An empty kind is contained in nothing.
-                                              zlyParagraf = it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
-                                              poprzedniParagraf = w.par;
-                                              paragrafSprawdzony = true;
-                                          }
-                                          return zlyParagraf;
-                                      },
-                                      [&](const PozycjaTestu& w) {
-                                          if (!rozdzialSprawdzony || w.dzial != poprzedniDzial || w.rozdzial != poprzedniRozdzial) {
-                                              const auto dzial = rozdzialy->constFind(w.dzial);
-                                              zlyRozdzial = dzial == rozdzialy->cend() || !dzial->contains(w.rozdzial);
-                                              poprzedniDzial = w.dzial;
-                                              poprzedniRozdzial = w.rozdzial;
-                                              rozdzialSprawdzony = true;
-                                          }
-                                          return zlyRozdzial;
-                                      }},
-                                     &przejscie.mogaBycPowtorzenia);
+    przejscie.zle = PrzejdzWierszeDW(
+        Bufor(), tabela, ModulImportu->BufId(),
+        [&](const QString& par) {
+            const auto it = paragrafy->constFind(par);
+            // An empty kind is contained in nothing.
+            return it == paragrafy->cend() || typVek.isEmpty() || !it->contains(typVek);
+        },
+        [&](const QString& kodDzialu, const QString& kodRozdzialu) {
+            const auto dzial = rozdzialy->constFind(kodDzialu);
+            return dzial == rozdzialy->cend() || !dzial->contains(kodRozdzialu);
+        },
+        &przejscie.mogaBycPowtorzenia);
     return przejscie;
 }
 

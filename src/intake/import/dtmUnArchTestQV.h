@@ -71,12 +71,13 @@ public:
 
 private:
     // A dictionary's codes valid on a date: the first valid row of each code in HIST order, with
-    // its GPW (empty for chapters).
+    // its GPW (empty for chapters). Read every time; when the rows read are byte for byte those
+    // the dictionary was last made of, that dictionary is given again.
     using Slownik = QHash<QString, QString>;
-    Slownik WczytajParagrafy(const QString& tabela, const QDate& dzien) const;
+    std::shared_ptr<const Slownik> WczytajParagrafy(const QString& tabela, const QDate& dzien) const;
     // The chapters by their section.
     using SlownikRozdzialow = QHash<QString, QSet<QString>>;
-    SlownikRozdzialow WczytajRozdzialy(const QDate& dzien) const;
+    std::shared_ptr<const SlownikRozdzialow> WczytajRozdzialy(const QDate& dzien) const;
     // The same, read once per test run (the revenue paragraphs serve the Rb-27S and every Rb-3x).
     std::shared_ptr<const Slownik> Paragrafy(const QString& tabela, const QDate& dzien);
     std::shared_ptr<const SlownikRozdzialow> Rozdzialy(const QDate& dzien);

@@ -181,15 +181,42 @@ bool RowStream::isNull(int column) const
 
 bool RowStream::sqliteText(int column, QByteArrayView* utf8) const
 {
-    if (!m_statement)
+    const SqliteValue v = sqliteValue(column);
+    if (v.kind != SqliteValue::Kind::Text && v.kind != SqliteValue::Kind::Null)
         return false;
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_NULL: *utf8 = QByteArrayView(); return true;
+    *utf8 = v.bytes;
+    return true;
+}
+
+RowStream::SqliteValue RowStream::sqliteValue(int column) const
+{
+    SqliteValue v;
+    if (!m_statement)
+        return v;
+    // The column is looked up once (each sqlite3_column_* call looks it up again, under the
+    // connection's lock) and its value read in place: the connection is used by this thread
+    // alone, as the SQL driver requires.
+    sqlite3_value* cell = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_NULL: v.kind = SqliteValue::Kind::Null; break;
+    case SQLITE_INTEGER:
+        v.kind = SqliteValue::Kind::Integer;
+        v.integer = sqlite3_value_int64(cell);
+        break;
+    case SQLITE_FLOAT:
+        v.kind = SqliteValue::Kind::Float;
+        v.real = sqlite3_value_double(cell);
+        break;
     case SQLITE_TEXT:
-        *utf8 = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)), sqlite3_column_bytes(m_statement, column));
-        return true;
-    default: return false;
+        v.kind = SqliteValue::Kind::Text;
+        v.bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(cell)), sqlite3_value_bytes(cell));
+        break;
+    default:
+        v.kind = SqliteValue::Kind::Blob;
+        v.bytes = QByteArrayView(static_cast<const char*>(sqlite3_value_blob(cell)), sqlite3_value_bytes(cell));
+        break;
     }
+    return v;
 }
 
 RowStream::Number RowStream::sqliteNumber(int column, double* number) const

@@ -7,6 +7,7 @@
 
 #include "platform/db/connection/DbError.h"
 
+#include <QByteArrayView>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantMap>
@@ -50,6 +51,17 @@ public:
     // and every value on the server, is Other.
     enum class Number { Null, Number, Other };
     Number sqliteNumber(int column, double* number) const;
+    // On SQLite, a column of the current row as the engine holds it, read in one look-up: its
+    // kind, and a text's UTF-8 or a blob's bytes (valid until the next row) or the number. Every
+    // column on the server is Other.
+    struct SqliteValue {
+        enum class Kind { Other, Null, Integer, Float, Text, Blob };
+        Kind kind = Kind::Other;
+        QByteArrayView bytes;
+        qint64 integer = 0;
+        double real = 0;
+    };
+    SqliteValue sqliteValue(int column) const;
 
 private:
     // SQLite is read through its own interface: the SQL driver's copy of every row as text of its
