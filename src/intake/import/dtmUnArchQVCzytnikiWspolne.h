@@ -69,6 +69,9 @@ public:
     QString Tekst(int wiersz, int pole) const;
     // The value's bytes as the member holds them: rows of equal bytes have equal values.
     QByteArrayView Bajty(int wiersz, int pole) const { return m_czytnik->rawBytes(wiersz, pole); }
+    // The row's bytes, of every field at its place (Pola()).
+    QByteArrayView BajtyWiersza(int wiersz) const { return m_czytnik->recordBytes(wiersz); }
+    const std::vector<dbf::Field>& PolaCzlonu() const { return m_czytnik->fields(); }
     // The values of the fields joined into one text, to compare rows by several columns.
     QString Klucz(int wiersz, const std::vector<int>& pola) const;
     std::vector<int> Pola(const QStringList& kolumny) const;
