@@ -115,9 +115,12 @@ QString PostacPrb(const QString& nazwa)
 bool MaPola(const QString& plik, const QStringList& pola)
 {
     try {
-        const dbf::Reader czytnik(plik, dbf::Reader::Check::Structure);
+        // The fields are the header's: a member the read holds open tells them without a look.
+        std::shared_ptr<const dbf::Reader> otwarty = czytniki::OtwarteCzlony::Otwarty(plik);
+        if (!otwarty)
+            otwarty = std::make_shared<const dbf::Reader>(plik, dbf::Reader::Check::Structure);
         for (const QString& pole : pola)
-            if (czytnik.fieldIndex(pole) < 0)
+            if (otwarty->fieldIndex(pole) < 0)
                 return false;
         return true;
     } catch (...) {
@@ -157,6 +160,8 @@ void TdtmUnArchQV::UtworzTabeleCzlonow()
     for (const char* nazwa : kTabeleCzlonow) {
         auto* t = new dbf::Table(this);
         t->SetName(QStringLiteral("tblDbf") + QLatin1String(nazwa));
+        // During a read the tables and the readers share each member's opening.
+        t->SetReaderSource(&czytniki::OtwarteCzlony::Otworz);
         m_czlony.insert(QLatin1String(nazwa), t);
     }
 }

@@ -10,11 +10,13 @@
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/BoundValue.h"
 #include "platform/db/bulk/MultiRowInsert.h"
 #include "platform/db/bulk/RowInserter.h"
 
 #include <QHash>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -140,23 +142,48 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     czytniki::Odczyt odczyt(*this, typ, czlon);
     // A member repeats most of its values row after row (the unit's columns, the zero amounts): a
     // cell of the bytes the column had in the row before written at the same place of the same
-    // statement is that value again, already bound, which the statement keeps. The views point
-    // into the member, open for the whole read. Places 0 .. naraz - 1: the runs; naraz: one by one.
+    // statement is that value again, already bound, which the statement keeps; a value of the bytes
+    // the column had in the row just before is the value decoded then. The views point into the
+    // member, open for the whole read. Places 0 .. naraz - 1: the runs; naraz: one by one.
     const size_t ileKolumn = kolumnyDW.size();
-    std::vector<QByteArrayView> bajty(ileKolumn * size_t(naraz + 1));
-    std::vector<bool> zWierszaPrzed(bajty.size(), false);
-    const auto takiJakPrzed = [&](size_t miejsce, size_t i, int wiersz) {
-        const size_t k = miejsce * ileKolumn + i;
-        const QByteArrayView b = czlon.Bajty(wiersz, pola[i]);
-        if (zWierszaPrzed[k] && b == bajty[k])
-            return true;
-        bajty[k] = b;
-        zWierszaPrzed[k] = true;
-        return false;
+    // Each column once for the member: a field of the member, a value the member lacks (the same in
+    // every row), or one of the read's own.
+    enum class Komorka { Pole, Stala, Wlasna };
+    std::vector<Komorka> komorki(ileKolumn, Komorka::Wlasna);
+    std::vector<QVariant> stale(ileKolumn);
+    for (size_t i = 0; i < ileKolumn; ++i) {
+        const ZrodloDW zrodlo = kolumnyDW[i].zrodlo;
+        if (zrodlo != ZrodloDW::Czlon && zrodlo != ZrodloDW::Pusta && zrodlo != ZrodloDW::Zero)
+            continue;
+        komorki[i] = pola[i] >= 0 ? Komorka::Pole : Komorka::Stala;
+        if (zrodlo == ZrodloDW::Zero)
+            stale[i] = 0.0;
+    }
+    const auto rowne = [](QByteArrayView a, QByteArrayView b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
     };
+    // Where each member column's bytes stand in the row.
+    std::vector<std::pair<qsizetype, qsizetype>> miejscaPol(ileKolumn);
+    for (size_t i = 0; i < ileKolumn; ++i)
+        if (komorki[i] == Komorka::Pole) {
+            const dbf::Field& f = czlon.PolaCzlonu()[size_t(pola[i])];
+            miejscaPol[i] = {f.offset, f.length};
+        }
+    std::vector<QByteArrayView> bajty(ileKolumn * size_t(naraz + 1));
+    std::vector<char> zWierszaPrzed(bajty.size(), 0);
+    std::vector<QByteArrayView> bajtyOstatnie(ileKolumn);
+    std::vector<QVariant> ostatnie(ileKolumn);
+    std::vector<char> ostatnieZnane(ileKolumn, 0);
+    // The read's own values each place holds: the unit's keys and header, and which PAR and PAR4.
+    struct WlasneMiejsca {
+        bool znane = false;
+        int idQv = 0, idSpraw = 0, teksty = 0;
+        QVariant idVek;
+    };
+    std::vector<WlasneMiejsca> wlasne(size_t(naraz + 1));
     QByteArrayView bajtyStatusu, bajtyPar;
-    bool tekstyZnane = false, pozycja = false;
-    QString par;
+    int teksty = 0;   // how many times PAR and PAR4 were made
+    QVariant wartoscPar, wartoscPar4;
     // Every member row is written (the subtype is the reader's own), in member order: a row's
     // number tells its statement and place.
     odczyt.KazdyWiersz([podtyp](int) { return std::optional<int>(podtyp); },
@@ -166,33 +193,68 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
                            db::RowInserter& wstaw = wRunie ? *wieloma : poJednym;
                            const size_t miejsce = wRunie ? size_t(wiersz % naraz) : size_t(naraz);
                            const int przesuniecie = wRunie ? int(miejsce * ileKolumn) : 0;
-                           // STATUS and PAR as texts, again only when their bytes changed.
-                           if (!tekstyZnane || czlon.Bajty(wiersz, poleStatus) != bajtyStatusu
-                               || (polePar >= 0 && czlon.Bajty(wiersz, polePar) != bajtyPar)) {
+                           // PAR and PAR4 from STATUS and PAR, again only when their bytes changed.
+                           if (teksty == 0 || !rowne(czlon.Bajty(wiersz, poleStatus), bajtyStatusu)
+                               || (polePar >= 0 && !rowne(czlon.Bajty(wiersz, polePar), bajtyPar))) {
                                bajtyStatusu = czlon.Bajty(wiersz, poleStatus);
                                bajtyPar = polePar >= 0 ? czlon.Bajty(wiersz, polePar) : QByteArrayView();
-                               pozycja = czlon.Tekst(wiersz, poleStatus) == QLatin1String("0");
-                               par = czlon.Tekst(wiersz, polePar);
-                               tekstyZnane = true;
+                               const bool pozycja = czlon.Tekst(wiersz, poleStatus) == QLatin1String("0");
+                               const QString par = czlon.Tekst(wiersz, polePar);
+                               wartoscPar = pozycja ? par.left(3) : par;
+                               wartoscPar4 = pozycja && par.size() > 3 ? par.mid(3, 4) : QStringLiteral("");
+                               ++teksty;
                            }
+                           WlasneMiejsca& swoje = wlasne[miejsce];
+                           const bool noweSwoje = !swoje.znane;
+                           const bool nowaJednostka = noweSwoje || swoje.idQv != j.idQv || !db::sameBoundValue(swoje.idVek, j.idVek);
+                           const bool nowyNaglowek = noweSwoje || swoje.idSpraw != odczyt.IdSpraw();
+                           const bool noweTeksty = noweSwoje || swoje.teksty != teksty;
+                           swoje = {true, j.idQv, odczyt.IdSpraw(), teksty, j.idVek};
+                           const QByteArrayView rekord = czlon.BajtyWiersza(wiersz);
                            for (size_t i = 0; i < ileKolumn; ++i) {
-                               const ZrodloDW zrodlo = kolumnyDW[i].zrodlo;
-                               if ((zrodlo == ZrodloDW::Czlon || zrodlo == ZrodloDW::Pusta || zrodlo == ZrodloDW::Zero) && pola[i] >= 0
-                                   && takiJakPrzed(miejsce, i, wiersz))
+                               const size_t k = miejsce * ileKolumn + i;
+                               const int parametr = przesuniecie + int(i);
+                               switch (komorki[i]) {
+                               case Komorka::Pole: {
+                                   const QByteArrayView b = rekord.sliced(miejscaPol[i].first, miejscaPol[i].second);
+                                   if (zWierszaPrzed[k] && rowne(b, bajty[k]))
+                                       continue;
+                                   bajty[k] = b;
+                                   zWierszaPrzed[k] = 1;
+                                   if (!ostatnieZnane[i] || !rowne(b, bajtyOstatnie[i])) {
+                                       ostatnie[i] = czlon.Wartosc(wiersz, pola[i]);
+                                       bajtyOstatnie[i] = b;
+                                       ostatnieZnane[i] = 1;
+                                   }
+                                   wstaw.setValue(parametr, ostatnie[i]);
                                    continue;
-                               QVariant v;
-                               switch (zrodlo) {
-                               case ZrodloDW::BufId: v = m_bufId; break;
-                               case ZrodloDW::Jednostka: v = j.idQv; break;
-                               case ZrodloDW::Naglowek: v = odczyt.IdSpraw(); break;
-                               case ZrodloDW::Vek: v = j.idVek; break;
-                               case ZrodloDW::Czlon:
-                               case ZrodloDW::Pusta: v = czlon.Wartosc(wiersz, pola[i]); break;
-                               case ZrodloDW::Zero: v = pola[i] < 0 ? QVariant(0.0) : czlon.Wartosc(wiersz, pola[i]); break;
-                               case ZrodloDW::Par: v = pozycja ? par.left(3) : par; break;
-                               case ZrodloDW::Par4: v = pozycja && par.size() > 3 ? par.mid(3, 4) : QStringLiteral(""); break;
                                }
-                               wstaw.setValue(przesuniecie + int(i), v);
+                               case Komorka::Stala:
+                                   if (!zWierszaPrzed[k]) {
+                                       zWierszaPrzed[k] = 1;
+                                       wstaw.setValue(parametr, stale[i]);
+                                   }
+                                   continue;
+                               case Komorka::Wlasna:
+                                   break;
+                               }
+                               // Bound again only when the place's value changed.
+                               const ZrodloDW zrodlo = kolumnyDW[i].zrodlo;
+                               const bool zmiana = zrodlo == ZrodloDW::BufId ? noweSwoje
+                                                   : zrodlo == ZrodloDW::Jednostka || zrodlo == ZrodloDW::Vek ? nowaJednostka
+                                                   : zrodlo == ZrodloDW::Naglowek ? nowyNaglowek
+                                                                                  : noweTeksty;
+                               if (!zmiana)
+                                   continue;
+                               switch (zrodlo) {
+                               case ZrodloDW::BufId: wstaw.setValue(parametr, m_bufId); break;
+                               case ZrodloDW::Jednostka: wstaw.setValue(parametr, j.idQv); break;
+                               case ZrodloDW::Vek: wstaw.setValue(parametr, j.idVek); break;
+                               case ZrodloDW::Naglowek: wstaw.setValue(parametr, odczyt.IdSpraw()); break;
+                               case ZrodloDW::Par: wstaw.setValue(parametr, wartoscPar); break;
+                               case ZrodloDW::Par4: wstaw.setValue(parametr, wartoscPar4); break;
+                               default: break;
+                               }
                            }
                            if (!wRunie || int(miejsce) == naraz - 1)
                                wstaw.exec();

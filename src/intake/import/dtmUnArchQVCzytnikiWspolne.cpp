@@ -161,6 +161,11 @@ std::shared_ptr<const dbf::Reader> OtwarteCzlony::Otworz(const QString& sciezka)
     return czlon;
 }
 
+std::shared_ptr<const dbf::Reader> OtwarteCzlony::Otwarty(const QString& sciezka)
+{
+    return g_otwarte ? g_otwarte->m_czlony.value(QFileInfo(sciezka).absoluteFilePath()) : nullptr;
+}
+
 bool OtwarteCzlony::Trwa()
 {
     return g_otwarte != nullptr;

@@ -28,8 +28,9 @@ namespace czytniki {
 class Odczyt;
 
 // The members opened while one lives, by path, and the member folder's listing: within one read of
-// an archive the check of a member's rows against the file's name and the member's reader share one
-// opening (and one check of every record), and the forty-odd member names, most of them missing,
+// an archive the check of a member's rows against the file's name, the member's reader and the
+// module's member tables share one opening (and one check of every record; the tables, opened
+// again, their decoded values too), and the forty-odd member names, most of them missing,
 // are looked for in one listing of the folder. The files do not change during a read; outside one
 // every member opens anew and every name is looked for anew.
 class OtwarteCzlony {
@@ -41,6 +42,8 @@ public:
 
     // The member at the path: the one already open in the innermost living scope, else opened now.
     static std::shared_ptr<const dbf::Reader> Otworz(const QString& sciezka);
+    // The member at the path when the innermost living scope holds it open; nullptr otherwise.
+    static std::shared_ptr<const dbf::Reader> Otwarty(const QString& sciezka);
     // The file of that name in the folder whatever the case of its letters, empty when missing
     // (dbf::findFileAnyCase): by the innermost living scope's listing of the folder.
     static QString Plik(const QString& folder, const QString& nazwa);
@@ -66,6 +69,9 @@ public:
     QString Tekst(int wiersz, int pole) const;
     // The value's bytes as the member holds them: rows of equal bytes have equal values.
     QByteArrayView Bajty(int wiersz, int pole) const { return m_czytnik->rawBytes(wiersz, pole); }
+    // The row's bytes, of every field at its place (Pola()).
+    QByteArrayView BajtyWiersza(int wiersz) const { return m_czytnik->recordBytes(wiersz); }
+    const std::vector<dbf::Field>& PolaCzlonu() const { return m_czytnik->fields(); }
     // The values of the fields joined into one text, to compare rows by several columns.
     QString Klucz(int wiersz, const std::vector<int>& pola) const;
     std::vector<int> Pola(const QStringList& kolumny) const;

@@ -91,6 +91,11 @@ public:
     QString rawText(int record, int field) const;
     // The value's bytes in the record, undecoded: equal bytes give an equal value.
     QByteArrayView rawBytes(int record, int field) const { return bytes(m_live[size_t(record)], m_fields[size_t(field)]); }
+    // The whole record's bytes after its deletion flag: a field's are at its offset, its length long.
+    QByteArrayView recordBytes(int record) const
+    {
+        return m_data.sliced(m_headerLength + qsizetype(m_live[size_t(record)]) * m_recordLength + 1, m_recordLength - 1);
+    }
 
 private:
     [[noreturn]] void fail(const QString& reason) const;
@@ -98,7 +103,10 @@ private:
     void openMemo();
     // previous: the live record checked before it, -1 for the first.
     void checkRecord(int physical, int previous);
-    QByteArrayView bytes(int physical, const Field& field) const;
+    QByteArrayView bytes(int physical, const Field& field) const
+    {
+        return m_data.sliced(m_headerLength + qsizetype(physical) * m_recordLength + 1 + field.offset, field.length);
+    }
     QVariant decode(int physical, int fieldIndex, bool* ok) const;
     QString decodeText(QByteArrayView bytes) const;
     // The memo text at a block; ok false when the block is not in the memo file.

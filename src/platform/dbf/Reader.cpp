@@ -411,11 +411,6 @@ void Reader::checkRecord(int physical, int previous)
     }
 }
 
-QByteArrayView Reader::bytes(int physical, const Field& field) const
-{
-    return m_data.sliced(m_headerLength + qsizetype(physical) * m_recordLength + 1 + field.offset, field.length);
-}
-
 QString Reader::decodeText(QByteArrayView b) const
 {
     if (m_codec.isEmpty())

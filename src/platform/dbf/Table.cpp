@@ -15,6 +15,8 @@ void Table::SetFileName(const QString& path)
 {
     Close();
     m_fileName = path;
+    m_decodedFrom.reset();
+    m_decoded.clear();
 }
 
 db::FieldType Table::fieldType(const Field& field)
@@ -33,7 +35,7 @@ db::FieldType Table::fieldType(const Field& field)
 
 void Table::openData(std::vector<db::FieldDef>& defs, std::vector<db::RecordPtr>& records)
 {
-    auto reader = std::make_unique<Reader>(m_fileName);
+    std::shared_ptr<const Reader> reader = m_source ? m_source(m_fileName) : std::make_shared<const Reader>(m_fileName);
     const std::vector<Field>& fields = reader->fields();
     for (const Field& f : fields) {
         db::FieldDef d;
@@ -44,13 +46,23 @@ void Table::openData(std::vector<db::FieldDef>& defs, std::vector<db::RecordPtr>
         d.readOnly = true;
         defs.push_back(d);
     }
-    records.reserve(size_t(reader->recordCount()));
-    for (int i = 0; i < reader->recordCount(); ++i) {
+    if (m_decodedFrom.lock() != reader) {
+        m_decoded.clear();
+        m_decoded.reserve(size_t(reader->recordCount()));
+        for (int i = 0; i < reader->recordCount(); ++i) {
+            QVector<QVariant>& values = m_decoded.emplace_back(qsizetype(fields.size()));
+            for (size_t f = 0; f < fields.size(); ++f)
+                values[qsizetype(f)] = reader->value(i, int(f));
+        }
+        m_decodedFrom = reader;
+    }
+    // New records every opening (bookmarks of the one before do not carry over); their values are
+    // shared with the kept ones until written.
+    records.reserve(m_decoded.size());
+    for (const QVector<QVariant>& values : m_decoded) {
         auto r = std::make_shared<db::Record>();
         r->id = nextRecordId();
-        r->values.resize(qsizetype(fields.size()));
-        for (size_t f = 0; f < fields.size(); ++f)
-            r->values[qsizetype(f)] = reader->value(i, int(f));
+        r->values = values;
         records.push_back(std::move(r));
     }
     m_reader = std::move(reader);
@@ -59,6 +71,11 @@ void Table::openData(std::vector<db::FieldDef>& defs, std::vector<db::RecordPtr>
 
 void Table::closeData()
 {
+    // Nobody else holds the reader: no later opening gets it again.
+    if (m_reader.use_count() == 1) {
+        m_decodedFrom.reset();
+        m_decoded.clear();
+    }
     m_reader.reset();
     m_keys.clear();
     m_orderFields.clear();

@@ -7,7 +7,9 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace dbf {
 
@@ -21,6 +23,11 @@ public:
     // (dbf::Error on a fault) and decodes its values.
     void SetFileName(const QString& path);
     const QString& FileName() const { return m_fileName; }
+    // Where an opening takes its checked file from; by default each opening reads and checks the
+    // file anew. A source that hands out the same reader again (one kept open meanwhile) also gives
+    // the values decoded at the opening before, the file being the same.
+    using ReaderSource = std::function<std::shared_ptr<const Reader>(const QString& path)>;
+    void SetReaderSource(ReaderSource source) { m_source = std::move(source); }
 
     // The order of the records: ";"-separated field names, or a dBASE key expression of fields
     // joined by "+" ("RODZ+DZIAL+ROZDZIAL"), which orders by the fields' texts as the file holds
@@ -54,7 +61,12 @@ private:
     bool m_expression = false;
     std::vector<int> m_orderFields;
     QHash<quint64, QString> m_keys;   // expression keys by record id
-    std::unique_ptr<Reader> m_reader;
+    std::shared_ptr<const Reader> m_reader;
+    ReaderSource m_source;
+    // The values of the live records as decoded from the reader they came from, kept while another
+    // holder keeps that reader.
+    std::weak_ptr<const Reader> m_decodedFrom;
+    std::vector<QVector<QVariant>> m_decoded;
     bool m_ranged = false;
     QVariantList m_rangeStart, m_rangeEnd;
 };

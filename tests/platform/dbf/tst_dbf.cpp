@@ -553,6 +553,49 @@ private slots:
         table.Last();
         QCOMPARE(table.FieldByName(QStringLiteral("R1")).AsFloat(), 300.25);
     }
+
+    // A table opened again from the reader its source keeps gives that reader's values, under new
+    // bookmarks; once the source hands out another reader (the file rewritten meanwhile), its values.
+    void tableReopenedFromItsSourcesReader()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("X4256101QV.DBF"));
+        const auto write = [&](const char* text) {
+            dbf::Writer writer(path, {{"KOD", 'C', 5}, {"R1", 'N', 17, 2}});
+            writer.append({QString::fromLatin1(text), 1.5});
+            writer.append({QStringLiteral("żółw"), QVariant()});
+            writer.commit();
+        };
+        write("pierw");
+        std::shared_ptr<const dbf::Reader> kept;
+        int openings = 0;
+        dbf::Table table;
+        table.SetReaderSource([&](const QString& file) {
+            ++openings;
+            if (!kept)
+                kept = std::make_shared<const dbf::Reader>(file);
+            return kept;
+        });
+        table.SetFileName(path);
+        table.Open();
+        const db::Bookmark first = table.GetBookmark();
+        table.Close();
+        write("drugi");
+        table.Open();
+        QCOMPARE(openings, 2);
+        QVERIFY(!table.BookmarkValid(first));
+        QCOMPARE(table.FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("pierw"));
+        table.Next();
+        QCOMPARE(table.FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("żółw"));
+        QVERIFY(table.FieldByName(QStringLiteral("R1")).IsNull());
+
+        table.Close();
+        kept.reset();
+        table.Open();
+        QCOMPARE(table.RecordCount(), 2);
+        QCOMPARE(table.FieldByName(QStringLiteral("KOD")).AsString(), QStringLiteral("drugi"));
+        QCOMPARE(table.FieldByName(QStringLiteral("R1")).AsFloat(), 1.5);
+    }
 };
 
 TERAVO_TEST_MAIN(tst_Dbf, Core);
