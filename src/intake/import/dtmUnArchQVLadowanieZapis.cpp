@@ -540,7 +540,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                         return false;
                 nowa = grupy.empty() || !KluczKodow(kluczBajtow, kody[0], kody[1]);
                 if (nowa) {
-                    kluczBajtow.clear();
+                    // Emptied with its room kept: a new chapter or section needs no allocation.
+                    kluczBajtow.resize(0);
                     kluczBajtow.append(kody[0]).append('\x1F').append(kody[1]);
                 }
                 liczba = LiczbaKodow(kody[2], zPar4 ? kody[3] : QByteArrayView());
