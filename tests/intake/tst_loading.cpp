@@ -312,8 +312,57 @@ private slots:
                  QStringList{QStringLiteral("4")});
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT PRZEWZARZ, SKARBNIK FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idD}),
                  QStringList{QStringLiteral("Jan Kowalski/Anna Nowak")});
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = ?"), {idD}), QStringList{QStringLiteral("1")});
         // The buffer stays as it was.
         QCOMPARE(testdb::count(t.modul.DBi_QV(), QStringLiteral("SELECT COUNT(*) FROM BUF_QVSPRAWOZD WHERE BUF_ID = ?"), {t.modul.BufId()}), 2);
+    }
+
+    // A buffered header reads as the SQL driver reads it, value and type, column by column: texts
+    // (one not valid UTF-8), an empty one, NULL, whole numbers past 2^53, a fraction in a whole
+    // number column, bytes; and after the table gained a column since the kept statement's read.
+    void headerReadsAsTheDriverReadsIt()
+    {
+        Ladowanie t(QStringLiteral("sqlite"));
+        t.Wczytaj(Archiwum());
+        db::Connection* bufor = t.modul.DBi_QV();
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWOZD (BUF_ID, IDSPRAW, ID_QV, ROK, TYPSPR, STAMP, OPERATOR, KTO, WERSJA, PODTYP, "
+                                   "COUNTB, KTOPOPR, DATAROZP) VALUES (?, 901, 7, '24', 'D', 'Zażółć gęślą', '', NULL, 3, 2.5, "
+                                   "9007199254740993, X'00FF', '2024-06-30')"),
+                    {t.modul.BufId()});
+        bufor->exec(QStringLiteral("INSERT INTO BUF_QVSPRAWOZD (BUF_ID, IDSPRAW, ID_QV, TYPSPR, STAMP, UWAGI) "
+                                   "VALUES (?, 902, 7, 'W', 'ok', CAST(X'C328' AS TEXT))"),
+                    {t.modul.BufId()});
+        const auto sterownika = [&](int idSpraw) {
+            QSqlQuery q(bufor->database());
+            q.prepare(QStringLiteral("SELECT * FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? AND IDSPRAW = ?"));
+            q.addBindValue(t.modul.BufId());
+            q.addBindValue(idSpraw);
+            QVariantMap w;
+            if (q.exec() && q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    w.insert(q.record().fieldName(i).toUpper(), q.value(i));
+            return w;
+        };
+        ladowanie::PoleceniaLadowania polecenia;
+        const auto porownaj = [&](int idSpraw) {
+            const QVariantMap oczekiwany = sterownika(idSpraw);
+            QVERIFY(!oczekiwany.isEmpty());
+            // Twice: the second read is the kept statement's.
+            for (int raz = 0; raz < 2; ++raz) {
+                const QVariantMap w = ladowanie::WierszBufora(polecenia, bufor, t.modul.BufId(), idSpraw);
+                QCOMPARE(w.keys(), oczekiwany.keys());
+                for (auto it = oczekiwany.cbegin(); it != oczekiwany.cend(); ++it) {
+                    const QVariant& v = w.value(it.key());
+                    QVERIFY2(v.metaType() == it->metaType() && v.isNull() == it->isNull() && v == *it,
+                             qPrintable(QStringLiteral("%1: %2 / %3").arg(it.key(), v.toString(), it->toString())));
+                }
+            }
+        };
+        porownaj(901);
+        bufor->exec(QStringLiteral("ALTER TABLE BUF_QVSPRAWOZD ADD COLUMN DOPISANA VARCHAR(5) DEFAULT 'x'"));
+        porownaj(901);
+        porownaj(902);
+        QCOMPARE(ladowanie::WierszBufora(polecenia, bufor, t.modul.BufId(), 901).value(QStringLiteral("DOPISANA")), QVariant(QStringLiteral("x")));
     }
 
     // The same archive again, its versions approved: the reload question per report.

@@ -658,7 +658,9 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
     m_tabeleNowejWersji.clear();
     Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = ?, IDSPRAW = ? WHERE ") + kWarunekAktualnej,
                QVariantList{wersja, m_idWersji} + klucz);
-    PrzepiszPodpisujacych(Polecenia(), baza, m_dbi, m_bufId, PoleBufora("IDSPRAW").toInt(), m_idWersji);
+    // The signatories come with the rest of the version's rows (ZapiszNaglowekIDane), which
+    // always follows in the same savepoint: copied here as well, they were read from the buffer
+    // twice and then written over with the same values.
     return true;
 }
 

@@ -27,6 +27,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ladowanie {
@@ -82,15 +84,83 @@ QStringList Kolumny(db::Connection* baza, const QString& tabela)
 
 namespace {
 
+// The names of a read's columns (upper-cased) with their indexes, in the order of the names: a
+// row's map is then filled from its end, with no search. Of two names alike the later column's
+// value stands, as when they were inserted in turn.
+using NazwyKolumn = std::vector<std::pair<QString, int>>;
+NazwyKolumn WPorzadkuNazw(const QStringList& kolumny)
+{
+    NazwyKolumn nazwy;
+    nazwy.reserve(size_t(kolumny.size()));
+    for (int i = 0; i < kolumny.size(); ++i)
+        nazwy.emplace_back(kolumny[i].toUpper(), i);
+    std::stable_sort(nazwy.begin(), nazwy.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return nazwy;
+}
+
 // At most ile rows (0: all).
 QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 {
     QList<QVariantMap> out;
+    if (!q.isActive())
+        return out;
+    const QSqlRecord r = q.record();
+    QStringList kolumny;
+    for (int i = 0; i < r.count(); ++i)
+        kolumny << r.fieldName(i);
+    const NazwyKolumn nazwy = WPorzadkuNazw(kolumny);
     while ((ile <= 0 || out.size() < ile) && q.next()) {
-        const QSqlRecord r = q.record();
         QVariantMap w;
-        for (int i = 0; i < r.count(); ++i)
-            w.insert(r.fieldName(i).toUpper(), r.value(i));
+        for (const auto& [nazwa, i] : nazwy)
+            w.insert(w.cend(), nazwa, q.value(i));
+        out << w;
+    }
+    return out;
+}
+
+// A buffer table's rows read in the embedded file by the module's kept statement (db::RowStream):
+// the SQL driver described every column of the table anew on each run, most of the cost of a
+// header's read. zrodlo is the text from " FROM" on, its values marked "?" (the program's own
+// texts: no "?" stands in a literal). Values come as the driver gives them. Nothing (the driver's
+// way then) on the server; when the kept statement's columns are not the table's now (it names
+// those it was prepared with); and when a text of the rows is not valid UTF-8, which the engine's
+// own conversion and Qt's would read differently.
+std::optional<QList<QVariantMap>> WierszeSilnika(PoleceniaLadowania& polecenia, db::Connection* bufor, const QString& tabela,
+                                                 const QString& zrodlo, const QVariantList& wartosci, int ile)
+{
+    if (bufor->isServer())
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT *");
+    QVariantMap parametry;
+    for (const QChar c : zrodlo) {
+        if (c != u'?') {
+            sql += c;
+            continue;
+        }
+        const QString nazwa = QStringLiteral("W%1").arg(parametry.size());
+        sql += u':' + nazwa;
+        parametry.insert(nazwa, wartosci.value(parametry.size()));
+    }
+    db::SqliteStatement* kept = polecenia.Odczyt(bufor, sql);
+    if (!kept)
+        return std::nullopt;
+    db::RowStream q(bufor, kept, sql, parametry);
+    const QStringList kolumny = bufor->columns(tabela);
+    if (kolumny.size() != q.columnNames().size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < kolumny.size(); ++i)
+        if (kolumny[i].compare(q.columnNames()[i], Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+    const NazwyKolumn nazwy = WPorzadkuNazw(q.columnNames());
+    QList<QVariantMap> out;
+    while ((ile <= 0 || out.size() < ile) && q.next()) {
+        QVariantMap w;
+        for (const auto& [nazwa, i] : nazwy) {
+            QByteArrayView tekst;
+            if (q.sqliteText(i, &tekst) && !tekst.isValidUtf8())
+                return std::nullopt;
+            w.insert(w.cend(), nazwa, q.value(i));
+        }
         out << w;
     }
     return out;
@@ -107,10 +177,13 @@ QVariantMap WierszBufora(PoleceniaLadowania& polecenia, db::Connection* bufor, i
 QList<QVariantMap> WierszeBufora(PoleceniaLadowania& polecenia, db::Connection* bufor, const QString& tabela, int bufId, const QString& warunek,
                                  const QVariantList& wartosci, const QString& porzadek, int ile)
 {
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE BUF_ID = ? AND %2").arg(tabela, warunek);
+    QString zrodlo = QStringLiteral(" FROM %1 WHERE BUF_ID = ? AND %2").arg(tabela, warunek);
     if (!porzadek.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + porzadek;
-    QSqlQuery& q = polecenia.Wykonaj(bufor, sql, QVariantList{bufId} + wartosci);
+        zrodlo += QStringLiteral(" ORDER BY ") + porzadek;
+    const QVariantList parametry = QVariantList{bufId} + wartosci;
+    if (std::optional<QList<QVariantMap>> wiersze = WierszeSilnika(polecenia, bufor, tabela, zrodlo, parametry, ile))
+        return *std::move(wiersze);
+    QSqlQuery& q = polecenia.Wykonaj(bufor, QStringLiteral("SELECT *") + zrodlo, parametry);
     QList<QVariantMap> wiersze = Wiersze(q, ile);
     q.finish();
     return wiersze;
@@ -467,7 +540,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                         return false;
                 nowa = grupy.empty() || !KluczKodow(kluczBajtow, kody[0], kody[1]);
                 if (nowa) {
-                    kluczBajtow.clear();
+                    // Emptied with its room kept: a new chapter or section needs no allocation.
+                    kluczBajtow.resize(0);
                     kluczBajtow.append(kody[0]).append('\x1F').append(kody[1]);
                 }
                 liczba = LiczbaKodow(kody[2], zPar4 ? kody[3] : QByteArrayView());

@@ -141,7 +141,7 @@ bool RowInserter::execSqlite()
         const int p = m_parameterOf[size_t(i)];
         if (!m_changed[size_t(p)])
             continue;
-        const int rc = bindSqlite(i + 1, m_connection->toEngineValue(m_values[p]));
+        const int rc = bindSqlite(i + 1, m_values[p]);
         if (rc != SQLITE_OK) {
             m_statement.setEngineError(QStringLiteral("Unable to bind parameters"), rc, QSqlError::StatementError);
             fail(m_statement.lastError());
@@ -161,6 +161,19 @@ bool RowInserter::execSqlite()
 }
 
 int RowInserter::bindSqlite(int placeholder, const QVariant& value)
+{
+    // Numbers and texts are what toEngineValue gives for them (a NULL one binds NULL either way):
+    // bound as they stand, with no copy of each value.
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::QString: return bindEngineValue(placeholder, value);
+    default: return bindEngineValue(placeholder, m_connection->toEngineValue(value));
+    }
+}
+
+int RowInserter::bindEngineValue(int placeholder, const QVariant& value)
 {
     sqlite3_stmt* statement = m_statement.get();
     // The SQL driver's rules, type by type.

@@ -44,9 +44,11 @@ private:
     void prepare();
     bool execQuery();
     bool execSqlite();
-    // Binds a value given by toEngineValue to the "?" numbered placeholder (from 1) as the SQL
-    // driver binds it; the engine's code.
+    // Binds a value to the "?" numbered placeholder (from 1) as the SQL driver binds what
+    // toEngineValue gives for it; the engine's code.
     int bindSqlite(int placeholder, const QVariant& value);
+    // The same for a value toEngineValue gave.
+    int bindEngineValue(int placeholder, const QVariant& value);
     int bindText(int placeholder, const QString& text);
     [[noreturn]] void fail(const QSqlError& error);
 
