@@ -3,7 +3,6 @@
 
 #include "platform/db/connection/Connection.h"
 
-#include <QSqlError>
 
 namespace ladowanie {
 
@@ -24,29 +23,10 @@ QSqlQuery& PoleceniaLadowania::Wykonaj(db::Connection* baza, const QString& sql,
         m_jednorazowe.push_back(std::make_unique<QSqlQuery>(baza->exec(sql, wartosci)));
         return *m_jednorazowe.back();
     }
-    Wpis& w = m_wpisy[QString::number(quintptr(baza), 16) + u'|' + sql];
-    if (!w.zapytanie || w.baza != baza || w.przygotowane != baza->preparedStamp()) {
-        w.zapytanie.reset();
-        auto q = std::make_unique<QSqlQuery>(baza->database());
-        q->setForwardOnly(true);
-        if (!q->prepare(baza->engineSql(sql)))
-            db::Connection::throwError(q->lastError(), sql, baza->subject());
-        w.baza = baza;
-        w.przygotowane = baza->preparedStamp();
-        w.zapytanie = std::move(q);
-    }
-    QSqlQuery& q = *w.zapytanie;
-    for (int i = 0; i < wartosci.size(); ++i)
-        q.bindValue(i, baza->toEngineValue(wartosci[i]));
-    if (!q.exec()) {
-        const QSqlError blad = q.lastError();
-        // A failed run may leave the statement unusable: the next one prepares it again.
-        w.zapytanie.reset();
-        db::Connection::throwError(blad, sql, baza->subject());
-    }
-    if (!q.isSelect())
-        baza->statementRanOutsideTransaction();
-    return q;
+    db::KeptQuery& w = m_wpisy[QString::number(quintptr(baza), 16) + u'|' + sql];
+    if (!w.serves(baza, sql))
+        w.prepare(baza, sql, baza->engineSql(sql), sql, true);
+    return w.run(wartosci, sql);
 }
 
 QVariant PoleceniaLadowania::WstawZKluczem(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz)
@@ -92,12 +72,12 @@ void PoleceniaLadowania::Zakoncz()
         return;
     }
     for (auto it = m_wpisy.begin(); it != m_wpisy.end();) {
-        Wpis& w = it->second;
-        if (!w.zapytanie || !w.baza || w.baza->isServer()) {
+        db::KeptQuery& w = it->second;
+        if (!w.connection() || w.connection()->isServer()) {
             it = m_wpisy.erase(it);
             continue;
         }
-        w.zapytanie->finish();
+        w.query().finish();
         ++it;
     }
 }

@@ -15,6 +15,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/bulk/RowInserter.h"
+#include "platform/db/datasets/KeptQuery.h"
 #include "platform/db/sqlite/SqliteStatement.h"
 
 namespace ladowanie {
@@ -53,17 +54,12 @@ public:
     void Zwolnij();
 
 private:
-    struct Wpis {
-        QPointer<db::Connection> baza;
-        db::Connection::PreparedStamp przygotowane;
-        std::unique_ptr<QSqlQuery> zapytanie;
-    };
     struct WpisWstawiania {
         QPointer<db::Connection> baza;
         std::unique_ptr<db::RowInserter> wstawianie;
     };
     // By the connection and the text.
-    std::map<QString, Wpis> m_wpisy;
+    std::map<QString, db::KeptQuery> m_wpisy;
     std::map<QString, WpisWstawiania> m_wstawiania;
     std::map<QString, std::unique_ptr<db::SqliteStatement>> m_odczyty;
     // The statements that are not kept, until the load ends.
