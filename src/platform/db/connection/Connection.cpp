@@ -233,8 +233,18 @@ Connection::TableShape Connection::tableShape(const QString& table) const
     return shape;
 }
 
+quint64 Connection::schemaStamp() const
+{
+    const int version = m_engine == Engine::Sqlite ? sqliteSchemaVersion() : -1;
+    if (version < 0)
+        return 0;
+    noteSchemaVersion(version);
+    return m_schemaGeneration;
+}
+
 void Connection::forgetSchema() const
 {
+    ++m_schemaGeneration;
     m_columnNames = {};
     m_columnNamesRead = false;
     m_engineSql.clear();
