@@ -270,10 +270,17 @@ void TdtmUnArchQV::WyczyscBufor()
         db::Transaction transakcja(m_dbi, db::Transaction::JoinRunning);
         // The first delete takes the write lock as a write: from then on no other workstation
         // writes to the buffer until the commit, so a table found holding only this slice's rows
-        // still holds only them when it is emptied.
+        // still holds only them when it is emptied. In the embedded buffer that delete removes
+        // nothing, so the first table too may be emptied whole.
         bool zablokowany = false;
+        const bool wbudowany = m_dbi->engine() == db::Engine::Sqlite;
         const auto usun = [&](const char* tabela) {
-            UsunWycinek(QString::fromLatin1(tabela), zablokowany);
+            const QString nazwa = QString::fromLatin1(tabela);
+            if (!zablokowany && wbudowany) {
+                PolecenieBufora(QStringLiteral("DELETE FROM %1 WHERE 0").arg(db::Connection::sqlTableName(nazwa)))->exec();
+                zablokowany = true;
+            }
+            UsunWycinek(nazwa, zablokowany);
             zablokowany = true;
         };
         for (int i = 0; i < IleTabelBufora; ++i) {

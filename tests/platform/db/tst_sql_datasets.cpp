@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -440,6 +441,42 @@ private slots:
         QSqlQuery q = m_db->exec(QStringLiteral("SELECT UWAGA FROM QVSPRAWOZD WHERE IDSPRAW = 7"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("nowa"));
+    }
+
+    // A table kept across connections reads the columns of the database it is given now, also when
+    // the new connection takes the place (and so, likely, the address) of one that is gone.
+    void tableMovedToAnotherDatabaseReadsItsColumns_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+    void tableMovedToAnotherDatabaseReadsItsColumns()
+    {
+        QTemporaryDir folder;
+        SqlTable t;
+        t.SetTableName(QStringLiteral("BUF_QVOBS"));
+        t.SetRowCondition(QStringLiteral("BUF_ID"), 1);
+        auto connection = std::make_unique<Connection>(QStringLiteral("bufor"));
+        for (const char* column : {"PIERWSZA", "DRUGA"}) {
+            t.Close();
+            t.SetConnection(nullptr);
+            connection.reset();
+            connection = std::make_unique<Connection>(QStringLiteral("bufor"));
+            connection->openSqlite(folder.filePath(QLatin1String(column) + QStringLiteral(".sqlite")));
+            connection->exec(QStringLiteral("CREATE TABLE BUF_QVOBS (ID INTEGER PRIMARY KEY, BUF_ID INTEGER, %1 VARCHAR(10))")
+                                 .arg(QLatin1String(column)));
+            connection->exec(QStringLiteral("INSERT INTO BUF_QVOBS (BUF_ID, %1) VALUES (1, 'x')").arg(QLatin1String(column)));
+            t.SetConnection(connection.get());
+            for (int i = 0; i < 2; ++i) {
+                t.Close();
+                t.Open();
+                QCOMPARE(t.FieldCount(), 3);
+                QVERIFY2(t.FindField(QLatin1String(column)), column);
+                QCOMPARE(t.FieldByName(QLatin1String(column)).AsString(), QStringLiteral("x"));
+            }
+        }
+        t.Close();
+        t.SetConnection(nullptr);
     }
 
     void tablesAndViewsFoundInAnyCase_data() { testdb::addEngineRows(); }

@@ -19,6 +19,9 @@ namespace db {
 
 namespace {
 QAtomicInt g_connectionCounter;
+// Schema stamps are counted over every connection: a stamp kept from a connection that is gone
+// never matches one that takes its place.
+QAtomicInteger<quint64> g_schemaGenerations;
 
 // A date as the embedded file keeps it, "yyyy-MM-dd": what QDate gives for ISO, without its cost
 // for every row written.
@@ -233,8 +236,18 @@ Connection::TableShape Connection::tableShape(const QString& table) const
     return shape;
 }
 
+quint64 Connection::schemaStamp() const
+{
+    const int version = m_engine == Engine::Sqlite ? sqliteSchemaVersion() : -1;
+    if (version < 0)
+        return 0;
+    noteSchemaVersion(version);
+    return m_schemaGeneration;
+}
+
 void Connection::forgetSchema() const
 {
+    m_schemaGeneration = g_schemaGenerations.fetchAndAddRelaxed(1) + 1;
     m_columnNames = {};
     m_columnNamesRead = false;
     m_engineSql.clear();

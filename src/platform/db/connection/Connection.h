@@ -106,6 +106,10 @@ public:
         QStringList primaryKey;
     };
     TableShape tableShape(const QString& table) const;
+    // Moves whenever what is kept of the schema above is let go: a description of a statement's
+    // columns made under one value serves while the value stands. On SQLite it reads the schema
+    // version first; 0, where nothing may be kept: the server, or a version not readable now.
+    quint64 schemaStamp() const;
     QList<QStringList> uniqueIndexes(const QString& table) const;
 
     // A value as the engine stores it: dates as ISO text in SQLite, yes/no as "T"/"N" in both.
@@ -149,6 +153,7 @@ private:
     mutable QHash<QString, TableShape> m_tableShapes;
     mutable QHash<QString, QStringList> m_tableColumns;
     mutable int m_schemaVersionSeen = -1;
+    mutable quint64 m_schemaGeneration = 1;
     // What a rollback may have undone: the schema version can come back to a value already seen.
     void forgetSchema() const;
     // Forgets what is kept of the schema when a version read now (-1: unreadable) moved from it.

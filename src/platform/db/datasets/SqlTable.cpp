@@ -75,7 +75,13 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     if (!m_connection || !m_connection->isOpen())
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString table = Connection::sqlTableName(m_tableName);
-    const Connection::TableShape shape = m_connection->tableShape(m_tableName);
+    // What the last opening read of the schema serves while the schema stands: the table's shape,
+    // the engine's text of the select and the description of its columns.
+    const quint64 schema = m_connection->schemaStamp();
+    if (schema == 0 || schema != m_described.schema || m_described.connection != m_connection || m_described.table != table)
+        m_described = {};
+    const bool shapeKept = !m_described.shape.columns.isEmpty();
+    const Connection::TableShape shape = shapeKept ? m_described.shape : m_connection->tableShape(m_tableName);
     const QStringList& key = shape.primaryKey;
     QStringList order = orderNames();
     if (order.isEmpty())
@@ -87,8 +93,19 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         sql += QStringLiteral(" WHERE %1 = ?").arg(Connection::sqlTableName(m_conditionColumn));
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
-    // By the engine's text: the Polish order written in changes with the columns' types.
-    const QString engineText = m_connection->engineSql(sql);
+    if (m_described.sql != sql) {
+        m_described.sql = sql;
+        // By the engine's text: the Polish order written in changes with the columns' types.
+        m_described.engineSql = m_connection->engineSql(sql);
+        m_described.columns.clear();
+    }
+    if (schema != 0) {
+        m_described.schema = schema;
+        m_described.connection = m_connection;
+        m_described.table = table;
+        m_described.shape = shape;
+    }
+    const QString engineText = m_described.engineSql;
     if (m_selectConnection != m_connection || m_selectSql != engineText || m_selectOn != m_connection->preparedStamp()) {
         dropSelect();
         m_select = QSqlQuery(m_connection->database());
@@ -105,12 +122,14 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     if (!q.exec()) {
         const QSqlError error = q.lastError();
         dropSelect();
+        m_described = {};
         Connection::throwError(error, sql, m_connection->subject());
     }
     try {
-        readRecords(q, m_connection, sql, defs, records);
+        readRecords(q, m_connection, sql, defs, records, {}, schema != 0 ? &m_described.columns : nullptr);
     } catch (...) {
         dropSelect();
+        m_described = {};
         throw;
     }
     // A one-column integer primary key of SQLite is the engine's generated key.

@@ -78,6 +78,19 @@ private:
     Connection* m_selectConnection = nullptr;
     Connection::PreparedStamp m_selectOn;
     void dropSelect();
+    // What an opening read of the schema, kept for the next one on SQLite while the connection's
+    // schemaStamp stands (its shapes' rule): the select's text and the engine's, the description
+    // of its columns, the table's shape.
+    struct Described {
+        quint64 schema = 0;
+        Connection* connection = nullptr;
+        QString table;
+        Connection::TableShape shape;
+        QString sql;
+        QString engineSql;
+        std::vector<FieldDef> columns;
+    };
+    Described m_described;
     // Whether the select may outlive this opening: on the server only inside a running transaction.
     bool selectMayStay() const;
 };
