@@ -5,7 +5,6 @@
 #include "platform/db/datasets/ResultReader.h"
 #include "platform/db/values/Values.h"
 
-#include <QSqlError>
 
 namespace db {
 
@@ -17,7 +16,7 @@ void SqlTable::SetConnection(Connection* connection)
 {
     Close();
     if (connection != m_connection) {
-        dropSelect();
+        m_select.drop();
         m_writer.reset();
     }
     m_connection = connection;
@@ -106,32 +105,18 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         m_described.shape = shape;
     }
     const QString engineText = m_described.engineSql;
-    if (m_selectConnection != m_connection || m_selectSql != engineText || m_selectOn != m_connection->preparedStamp()) {
-        dropSelect();
-        m_select = QSqlQuery(m_connection->database());
-        m_select.setForwardOnly(true);
-        if (!m_select.prepare(engineText))
-            Connection::throwError(m_select.lastError(), sql, m_connection->subject());
-        m_selectSql = engineText;
-        m_selectConnection = m_connection;
-        m_selectOn = m_connection->preparedStamp();
-    }
-    QSqlQuery& q = m_select;
-    if (!m_conditionColumn.isEmpty())
-        q.bindValue(0, m_connection->toEngineValue(m_conditionValue));
-    if (!q.exec()) {
-        const QSqlError error = q.lastError();
-        dropSelect();
-        m_described = {};
-        Connection::throwError(error, sql, m_connection->subject());
-    }
+    if (!m_select.serves(m_connection, engineText))
+        m_select.prepare(m_connection, engineText, engineText, sql, true);
+    QSqlQuery* ran = nullptr;
     try {
-        readRecords(q, m_connection, sql, defs, records, {}, schema != 0 ? &m_described.columns : nullptr);
+        ran = &m_select.run(m_conditionColumn.isEmpty() ? QVariantList() : QVariantList{m_conditionValue}, sql);
+        readRecords(*ran, m_connection, sql, defs, records, {}, schema != 0 ? &m_described.columns : nullptr);
     } catch (...) {
-        dropSelect();
+        m_select.drop();
         m_described = {};
         throw;
     }
+    QSqlQuery& q = *ran;
     // A one-column integer primary key of SQLite is the engine's generated key.
     if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
         for (FieldDef& d : defs)
@@ -141,7 +126,7 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
     q.finish();
     // Outside a transaction the server would keep the select's own transaction open with it.
     if (!selectMayStay())
-        dropSelect();
+        m_select.drop();
     if (!m_writer || !m_writer->writes(m_connection, m_tableName, key))
         m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
     m_writer->bindFields(defs, shape.columns);
@@ -157,19 +142,12 @@ void SqlTable::closeData()
     // On the server a statement belongs to its transaction: kept only while that one runs. On
     // SQLite the driver finalizes it should the connection close first.
     if (!m_connection || !selectMayStay())
-        dropSelect();
+        m_select.drop();
 }
 
 bool SqlTable::selectMayStay() const
 {
     return !m_connection->isServer() || m_connection->inTransaction() || m_connection->keepsServerTransaction();
-}
-
-void SqlTable::dropSelect()
-{
-    m_select = QSqlQuery();
-    m_selectSql.clear();
-    m_selectConnection = nullptr;
 }
 
 void SqlTable::insertRecord(Record& record)

@@ -4,6 +4,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/KeptQuery.h"
 
 #include <QSqlQuery>
 
@@ -73,11 +74,7 @@ private:
     // The select of the last opening: a table closed and opened again (a module's tables after
     // every clearing of its slice) runs it again unprepared while the connection's opening (and on
     // the server its transaction) is the one it was prepared on.
-    QSqlQuery m_select;
-    QString m_selectSql;
-    Connection* m_selectConnection = nullptr;
-    Connection::PreparedStamp m_selectOn;
-    void dropSelect();
+    KeptQuery m_select;
     // What an opening read of the schema, kept for the next one on SQLite while the connection's
     // schemaStamp stands (its shapes' rule): the select's text and the engine's, the description
     // of its columns, the table's shape.
