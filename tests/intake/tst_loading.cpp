@@ -823,6 +823,23 @@ private slots:
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT ROZDZIAL FROM QVD2SUM ORDER BY IDD")),
                  (QStringList{QStringLiteral("60016"), QStringLiteral("8010a"), QStringLiteral("8010[")}));
     }
+    // A chapter and a section are two codes: chapter "8" with section "0", 0x1F, "1" and chapter
+    // "8", 0x1F, "0" with section "1" are two groups, however the two codes would read joined.
+    void chapterSumsKeepTheCodesApart_data() { testdb::addEngineRows(); }
+    void chapterSumsKeepTheCodesApart()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        db::Connection* b = t.modul.DBi_QV();
+        const QString sekcja = QStringLiteral("UPDATE BUF_QVD2 SET DZIAL = ?, ROZDZIAL = ? WHERE BUF_ID = ? AND DZIAL = '801' AND R1 %1 5");
+        const QString krotki = QStringLiteral("8"), dlugi = QStringLiteral("8\x1F" "0");
+        b->exec(sekcja.arg(QStringLiteral(">")), {krotki, QStringLiteral("0\x1F" "1"), t.modul.BufId()});
+        b->exec(sekcja.arg(QStringLiteral("<")), {dlugi, QStringLiteral("1"), t.modul.BufId()});
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE DZIAL IN (?, ?)"), {krotki, dlugi}), QStringList{QStringLiteral("2")});
+    }
     // Sum rows written many to a statement are stored as a row insert stores each one: every
     // value with its kind, in their order, for counts around the statements' sizes.
     void sumRowsStoredAsOneByOne()

@@ -460,13 +460,6 @@ int LiczbaKodow(QByteArrayView a, QByteArrayView b)
     return n;
 }
 
-// Whether the key was made of the two codes joined by 0x1F, compared without joining them again.
-bool KluczKodow(const QByteArray& klucz, QByteArrayView a, QByteArrayView b)
-{
-    const QByteArrayView k(klucz);
-    return k.size() == a.size() + 1 + b.size() && k.first(a.size()) == a && k[a.size()] == '\x1F' && k.sliced(a.size() + 1) == b;
-}
-
 // A chapter, section or paragraph (the engine's UTF-8 text, or none) of controls, spaces,
 // punctuation and digits alone, as the codes of the classification are: such texts sort alike
 // under the file's RTRIM collation and the Polish one. Any other character has a byte above '@'.
@@ -526,10 +519,12 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                                            "AND STATUS = '0' ORDER BY %3")
                                 .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela, porzadek);
         db::RowStream q(baza, polecenia.Odczyt(baza, sql), sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
-        QString kluczGrupy;
+        // The group's chapter and section, each compared by itself: joined into one key, a
+        // chapter and section could read as another pair's.
+        QString dzialGrupy, rozdzialGrupy;
         // With tylkoKody (the embedded file only) the codes are read as the engine's bytes: a code
         // is ASCII, so its bytes compare and read as its text does, with no value made per row.
-        QByteArray kluczBajtow;
+        QByteArray bajtyDzialu, bajtyRozdzialu;
         while (q.next()) {
             bool nowa = false;
             int liczba = 0;
@@ -538,19 +533,23 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                 for (int k = 0; k < 4; ++k)
                     if (!q.sqliteText(4 + k, &kody[k]) || !KodBezLiter(kody[k]))
                         return false;
-                nowa = grupy.empty() || !KluczKodow(kluczBajtow, kody[0], kody[1]);
+                nowa = grupy.empty() || kody[0] != bajtyDzialu || kody[1] != bajtyRozdzialu;
                 if (nowa) {
-                    // Emptied with its room kept: a new chapter or section needs no allocation.
-                    kluczBajtow.resize(0);
-                    kluczBajtow.append(kody[0]).append('\x1F').append(kody[1]);
+                    // Emptied with their room kept: a new chapter or section needs no allocation.
+                    bajtyDzialu.resize(0);
+                    bajtyDzialu.append(kody[0]);
+                    bajtyRozdzialu.resize(0);
+                    bajtyRozdzialu.append(kody[1]);
                 }
                 liczba = LiczbaKodow(kody[2], zPar4 ? kody[3] : QByteArrayView());
             } else {
                 const QVariant dzial = q.value(4), rozdzial = q.value(5), par = q.value(6), par4 = q.value(7);
-                const QString klucz = dzial.toString() + QChar(0x1F) + rozdzial.toString();
-                nowa = grupy.empty() || klucz != kluczGrupy;
-                if (nowa)
-                    kluczGrupy = klucz;
+                const QString kodDzialu = dzial.toString(), kodRozdzialu = rozdzial.toString();
+                nowa = grupy.empty() || kodDzialu != dzialGrupy || kodRozdzialu != rozdzialGrupy;
+                if (nowa) {
+                    dzialGrupy = kodDzialu;
+                    rozdzialGrupy = kodRozdzialu;
+                }
                 liczba = LiczbaTekstu(par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString()));
             }
             if (nowa) {
