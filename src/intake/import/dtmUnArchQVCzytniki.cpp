@@ -209,7 +209,7 @@ bool TdtmUnArchQV::WczytajKopiowaniem(const QString& typ, int podtyp, const QStr
                            kopia.Wstaw(odczyt);
                            if (!uwagi || !pierwszy)
                                return;
-                           const QString klucz = czlon.Klucz(wiersz, kluczUwag) + QChar(0x1F) + typUwag;
+                           const QString klucz = czlon.Klucz(wiersz, kluczUwag, {typUwag});
                            for (int u : uwagiRaportow.value(klucz)) {
                                QSqlQuery jest = m_dbi->exec(
                                    QStringLiteral("SELECT COUNT(*) FROM BUF_QVUWAGI WHERE BUF_ID = ? AND IDSPRAW = ? AND ID_QV = ? "

@@ -23,11 +23,17 @@ namespace czytniki {
 
 namespace {
 
-const QChar kSeparator(0x1F);
-
+// Texts joined into one key that two lists of texts share only when every text is the same: each
+// text comes after its length, so that no character of one can be read as the end of another.
 QString Polacz(const QStringList& czesci)
 {
-    return czesci.join(kSeparator);
+    QString klucz;
+    for (const QString& c : czesci) {
+        klucz += QString::number(c.size());
+        klucz += u':';
+        klucz += c;
+    }
+    return klucz;
 }
 
 bool JestLiczba(int typ)
@@ -196,12 +202,12 @@ QString Czlon::Tekst(int wiersz, int pole) const
     return v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
 }
 
-QString Czlon::Klucz(int wiersz, const std::vector<int>& pola) const
+QString Czlon::Klucz(int wiersz, const std::vector<int>& pola, const QStringList& dalsze) const
 {
     QStringList czesci;
     for (int p : pola)
         czesci << Tekst(wiersz, p);
-    return Polacz(czesci);
+    return Polacz(czesci + dalsze);
 }
 
 std::vector<int> Czlon::Pola(const QStringList& kolumny) const

@@ -72,8 +72,9 @@ public:
     // The row's bytes, of every field at its place (Pola()).
     QByteArrayView BajtyWiersza(int wiersz) const { return m_czytnik->recordBytes(wiersz); }
     const std::vector<dbf::Field>& PolaCzlonu() const { return m_czytnik->fields(); }
-    // The values of the fields joined into one text, to compare rows by several columns.
-    QString Klucz(int wiersz, const std::vector<int>& pola) const;
+    // The values of the fields, then the further texts, joined into one key to compare rows by
+    // several columns: two share it only when every text is the same.
+    QString Klucz(int wiersz, const std::vector<int>& pola, const QStringList& dalsze = {}) const;
     std::vector<int> Pola(const QStringList& kolumny) const;
     // The member's rows by the key of the columns, each list in member order.
     QHash<QString, QList<int>> Grupy(const QStringList& kolumny) const;
