@@ -263,6 +263,17 @@ QStringList WierszeDokladnie(db::Connection* baza, const QString& sql)
     return out;
 }
 
+// The archive read into the buffer with the position rows of chapter 801 given other codes: those
+// of an amount above 5 the first chapter and section, the others the second.
+void Dzial801Podzielony(Ladowanie& t, const QString& dzialWyzej, const QString& rozdzialWyzej, const QString& dzialNizej,
+                        const QString& rozdzialNizej)
+{
+    t.Wczytaj(Archiwum());
+    const QString sekcja = QStringLiteral("UPDATE BUF_QVD2 SET DZIAL = ?, ROZDZIAL = ? WHERE BUF_ID = ? AND DZIAL = '801' AND R1 %1 5");
+    t.modul.DBi_QV()->exec(sekcja.arg(QStringLiteral(">")), {dzialWyzej, rozdzialWyzej, t.modul.BufId()});
+    t.modul.DBi_QV()->exec(sekcja.arg(QStringLiteral("<")), {dzialNizej, rozdzialNizej, t.modul.BufId()});
+}
+
 } // namespace ladowanie_testy
 
 using namespace ladowanie_testy;
@@ -814,11 +825,7 @@ private slots:
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         Ladowanie t(engine);
-        t.Wczytaj(Archiwum());
-        db::Connection* b = t.modul.DBi_QV();
-        const QString sekcja = QStringLiteral("UPDATE BUF_QVD2 SET ROZDZIAL = ? WHERE BUF_ID = ? AND DZIAL = '801' AND R1 %1 5");
-        b->exec(sekcja.arg(QStringLiteral(">")), {QStringLiteral("8010["), t.modul.BufId()});
-        b->exec(sekcja.arg(QStringLiteral("<")), {QStringLiteral("8010a"), t.modul.BufId()});
+        Dzial801Podzielony(t, QStringLiteral("801"), QStringLiteral("8010["), QStringLiteral("801"), QStringLiteral("8010a"));
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT ROZDZIAL FROM QVD2SUM ORDER BY IDD")),
                  (QStringList{QStringLiteral("60016"), QStringLiteral("8010a"), QStringLiteral("8010[")}));
@@ -831,12 +838,8 @@ private slots:
         QFETCH(QString, engine);
         TESTDB_SKIP_UNAVAILABLE(engine);
         Ladowanie t(engine);
-        t.Wczytaj(Archiwum());
-        db::Connection* b = t.modul.DBi_QV();
-        const QString sekcja = QStringLiteral("UPDATE BUF_QVD2 SET DZIAL = ?, ROZDZIAL = ? WHERE BUF_ID = ? AND DZIAL = '801' AND R1 %1 5");
         const QString krotki = QStringLiteral("8"), dlugi = QStringLiteral("8\x1F" "0");
-        b->exec(sekcja.arg(QStringLiteral(">")), {krotki, QStringLiteral("0\x1F" "1"), t.modul.BufId()});
-        b->exec(sekcja.arg(QStringLiteral("<")), {dlugi, QStringLiteral("1"), t.modul.BufId()});
+        Dzial801Podzielony(t, krotki, QStringLiteral("0\x1F" "1"), dlugi, QStringLiteral("1"));
         QVERIFY(t.modul.WczytajWszystkieDoBazy());
         QCOMPARE(t.Wiersze(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE DZIAL IN (?, ?)"), {krotki, dlugi}), QStringList{QStringLiteral("2")});
     }

@@ -158,10 +158,7 @@ public:
             wartosci << bufId;
         }
         const QString sql = pytania.join(QStringLiteral(" UNION ALL "));
-        QSqlQuery& q = Polecenie(sql);
-        for (int i = 0; i < wartosci.size(); ++i)
-            q.bindValue(i, m_baza->toEngineValue(wartosci.at(i)));
-        Wykonaj(q, sql);
+        QSqlQuery& q = Uruchom(sql, wartosci);
         QHash<int, QSet<int>> inneRegony;
         while (q.next()) {
             out[q.value(0).toInt()].ids.insert(q.value(1).toInt());
@@ -224,10 +221,7 @@ private:
         if (pytania.isEmpty())
             return out;
         const QString sql = pytania.join(QStringLiteral(" UNION ALL "));
-        QSqlQuery& q = Polecenie(sql);
-        for (int i = 0; i < wartosci.size(); ++i)
-            q.bindValue(i, m_baza->toEngineValue(wartosci.at(i)));
-        Wykonaj(q, sql);
+        QSqlQuery& q = Uruchom(sql, wartosci);
         while (q.next())
             out[q.value(0).toInt()].ids.insert(zachowane.at(q.value(1).toInt())->z);
         q.finish();
@@ -259,13 +253,19 @@ private:
         return takieSame;
     }
 
-    // True when the statement changed a row (or the engine does not tell).
-    bool Wykonaj(const QString& sql, const QVariantList& wartosci)
+    // The statement of the text run with the values bound, its rows to read.
+    QSqlQuery& Uruchom(const QString& sql, const QVariantList& wartosci)
     {
         QSqlQuery& q = Polecenie(sql);
         for (int i = 0; i < wartosci.size(); ++i)
             q.bindValue(i, m_baza->toEngineValue(wartosci[i]));
         Wykonaj(q, sql);
+        return q;
+    }
+    // True when the statement changed a row (or the engine does not tell).
+    bool Wykonaj(const QString& sql, const QVariantList& wartosci)
+    {
+        const QSqlQuery& q = Uruchom(sql, wartosci);
         return m_baza->isServer() || q.numRowsAffected() != 0;
     }
 
