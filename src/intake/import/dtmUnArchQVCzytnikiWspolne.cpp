@@ -10,6 +10,7 @@
 #include "platform/db/datasets/SqlTable.h"
 #include "platform/db/values/Values.h"
 #include "platform/dbf/Table.h"
+#include "platform/text/CompositeKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,19 +23,6 @@
 namespace czytniki {
 
 namespace {
-
-// Texts joined into one key that two lists of texts share only when every text is the same: each
-// text comes after its length, so that no character of one can be read as the end of another.
-QString Polacz(const QStringList& czesci)
-{
-    QString klucz;
-    for (const QString& c : czesci) {
-        klucz += QString::number(c.size());
-        klucz += u':';
-        klucz += c;
-    }
-    return klucz;
-}
 
 bool JestLiczba(int typ)
 {
@@ -207,7 +195,7 @@ QString Czlon::Klucz(int wiersz, const std::vector<int>& pola, const QStringList
     QStringList czesci;
     for (int p : pola)
         czesci << Tekst(wiersz, p);
-    return Polacz(czesci + dalsze);
+    return text::compositeKey(czesci + dalsze);
 }
 
 std::vector<int> Czlon::Pola(const QStringList& kolumny) const
@@ -385,7 +373,7 @@ Odczyt::Odczyt(TdtmUnArchQV& modul, const QString& typ, const Czlon& czlon, bool
                        "ORDER BY ROK, OKRES, OKRES2, ID_VEK, ID_QV, TYPSPR, PODTYP, CZAST, WERSJA"),
         {m_modul.BufId(), m_typ});
     while (q.next()) {
-        const QString k = Polacz({q.value(1).toString(), q.value(2).toString(), QString::number(q.value(3).toInt()),
+        const QString k = text::compositeKey({q.value(1).toString(), q.value(2).toString(), QString::number(q.value(3).toInt()),
                                   QString::number(q.value(4).toInt()), QString::number(q.value(5).toInt())});
         if (!m_naglowki.contains(k))
             m_naglowki.insert(k, q.value(0).toInt());
@@ -462,7 +450,7 @@ QString Odczyt::KluczPlanu(const JednostkaBufora& j, RegulaPlanu regula, const Q
     case RegulaPlanu::Rozdzial: k << dzial << rozdzial; break;
     case RegulaPlanu::Val1: k << val1; break;
     }
-    return Polacz(k);
+    return text::compositeKey(k);
 }
 
 void Odczyt::ZapamietajPlan(const JednostkaBufora& j, int podtyp, const QString& val1, const QString& dzial,
@@ -539,7 +527,7 @@ int Odczyt::Naglowek(int podtyp, bool* pierwszy)
         return m_idSpraw;
     }
     const QString klucz =
-        Polacz({j.rok, j.okres, QString::number(j.okres2), QString::number(j.idQv), QString::number(podtyp)});
+        text::compositeKey({j.rok, j.okres, QString::number(j.okres2), QString::number(j.idQv), QString::number(podtyp)});
     const auto it = m_naglowki.constFind(klucz);
     if (it != m_naglowki.cend()) {
         m_idSpraw = *it;

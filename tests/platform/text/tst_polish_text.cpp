@@ -1,9 +1,10 @@
 // Windows-1250 conversion and the Polish case mapping, ordering and LIKE of the text layer; the
-// brief quote of a refused value; the characters an XML document cannot hold.
+// brief quote of a refused value; the characters an XML document cannot hold; keys of several texts.
 
 #include "TestMain.h"
 #include "PolishCases.h"
 
+#include "platform/text/CompositeKey.h"
 #include "platform/text/Cp1250.h"
 #include "platform/text/PolishText.h"
 #include "platform/text/Quote.h"
@@ -50,6 +51,7 @@ private slots:
     void briefQuote();
     void xmlChars_data();
     void xmlChars();
+    void compositeKeys();
 };
 
 void TestPolishText::comparison_data()
@@ -213,6 +215,31 @@ void TestPolishText::xmlChars()
     QFETCH(QString, value);
     QFETCH(int, expected);
     QCOMPARE(int(text::firstNonXmlChar(value)), expected);
+}
+
+// Keys of several texts are equal exactly when every part is, whatever a part holds.
+void TestPolishText::compositeKeys()
+{
+    using text::compositeKey;
+    const QString us(QChar(0x1f));
+    const QList<QPair<QStringList, QStringList>> apart{
+        {{"8", "0" + us + "1"}, {"8" + us + "0", "1"}},
+        {{"a:", "b"}, {"a", ":b"}},
+        {{"1:a"}, {"1", "a"}},
+        {{"", "x"}, {"x", ""}},
+        {{"", ""}, {""}},
+        {{"12345678901", "x"}, {"1234567890", "1x"}},
+    };
+    for (const auto& [a, b] : apart)
+        QVERIFY2(compositeKey(a) != compositeKey(b), qPrintable(a.join('|') + " / " + b.join('|')));
+    QCOMPARE(compositeKey({"Rb-27S", "", "ząb"}), compositeKey({"Rb-27S", "", "ząb"}));
+
+    QString tagged;
+    text::appendKeyPart(tagged, u's', u"ab");
+    QCOMPARE(tagged, compositeKey({"sab"}));
+    QString zero;
+    text::appendKeyPart(zero, u"");
+    QCOMPARE(zero, QStringLiteral("0:"));
 }
 
 TERAVO_TEST_MAIN(TestPolishText, None);
