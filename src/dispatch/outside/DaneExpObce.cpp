@@ -5,6 +5,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/text/CompositeKey.h"
 
 #include <QDate>
 #include <QHash>
@@ -411,7 +412,8 @@ void TDaneExpObce::LiczKlasyfikacje(db::Connection* baza, const WyborExpObce& wy
     QList<WierszExpObce> wiersze;
     QHash<QString, qsizetype> miejsca;
     Sumuj(baza, wybor, true, Identyfikatory(jednostki), [&](const KwotaExpObce& k, QChar rodzaj, bool biezacy) {
-        const QString klucz = QStringLiteral("%1|%2|%3|%4%5").arg(k.idQv).arg(k.dzial, k.rozdzial, k.par, k.par4);
+        // The line's paragraph is the paragraph and its fourth digit as one text, as written.
+        const QString klucz = text::compositeKey({QString::number(k.idQv), k.dzial, k.rozdzial, k.par + k.par4});
         auto jest = miejsca.constFind(klucz);
         if (jest == miejsca.cend()) {
             const JednostkaExpObce& j = poId[k.idQv];
