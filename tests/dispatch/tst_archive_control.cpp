@@ -28,6 +28,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/dbf/Dbf.h"
 #include "platform/zip/Zip.h"
 
 #include <QApplication>
@@ -208,6 +209,48 @@ QString ArchiwumCzlonow(const fixtury::Wynik& w, const QString& folder, const QS
     return sciezka;
 }
 
+// Rewrites the sent header member with PODTYP as a text field: each report, in member order, gets
+// the type and subtype of its pair. A sender's member declares its own field types.
+bool PodtypyTekstem(const fixtury::Wynik& w, const QList<QPair<QString, QString>>& pary)
+{
+    const QDir folder = QFileInfo(w.archiwum).absoluteDir();
+    QString plik;
+    for (const QString& c : w.czlony)
+        if (c.startsWith(u'X', Qt::CaseInsensitive) && c.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive))
+            plik = folder.filePath(c);
+    if (plik.isEmpty())
+        return false;
+    std::vector<dbf::FieldLayout> pola;
+    QList<QVariantList> rekordy;
+    int typ = -1, podtyp = -1;
+    {
+        const dbf::Reader czytnik(plik);
+        if (czytnik.recordCount() != pary.size())
+            return false;
+        for (const dbf::Field& f : czytnik.fields())
+            pola.push_back({f.name, f.type, f.length, f.decimals});
+        typ = czytnik.fieldIndex(QStringLiteral("TYPSPR"));
+        podtyp = czytnik.fieldIndex(QStringLiteral("PODTYP"));
+        for (int r = 0; r < czytnik.recordCount(); ++r) {
+            QVariantList rekord;
+            for (int p = 0; p < int(pola.size()); ++p)
+                rekord << czytnik.value(r, p);
+            rekordy << rekord;
+        }
+    }
+    if (typ < 0 || podtyp < 0)
+        return false;
+    pola[size_t(podtyp)] = {pola[size_t(podtyp)].name, 'C', 4, 0};
+    dbf::Writer zapis(plik, pola);
+    for (qsizetype r = 0; r < rekordy.size(); ++r) {
+        rekordy[r][typ] = pary[r].first;
+        rekordy[r][podtyp] = pary[r].second;
+        zapis.append(rekordy[r]);
+    }
+    zapis.commit();
+    return true;
+}
+
 QString ZmienWielkoscLitery(QString kod)
 {
     for (QChar& c : kod)
@@ -229,7 +272,8 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("przypadek");
         const QStringList przypadki{"chroniony", "niechroniony", "inna jednostka nadrzędna", "powtórzone", "rozdzielone",
-                                    "bez nagłówków", "plik tekstowy", "bez J", "PRB", "nazwa z ..", "nazwa bezwzględna", "dowiązanie", "plik .zip"};
+                                    "bez nagłówków", "plik tekstowy", "bez J", "PRB", "nazwa z ..", "nazwa bezwzględna", "dowiązanie", "plik .zip",
+                                    "podtyp tekstem", "podtyp tekstem powtórzony"};
         for (const char* engine : {"sqlite", "firebird"})
             for (const QString& p : przypadki)
                 QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(engine), p))) << QString::fromLatin1(engine) << p;
@@ -305,6 +349,26 @@ private slots:
             archiwum = s.Archiwum(opis).archiwum;
             linie = QStringList{tytulD, QStringLiteral("  Sprawozdanie: o dochodach QV Przedszkole nr 2"), tytulD, kKoniec};
             nieobecne << QStringLiteral("!!!    ") + kPowtorzone;
+        } else if (przypadek.startsWith(QStringLiteral("podtyp tekstem"))) {
+            // Two reports of the unit one after the other, their subtypes sent as text. Only equal
+            // types and subtypes make a repeat: "D" with "1<US>0" is not "D<US>1" with "0".
+            const bool powtorzony = przypadek.endsWith(QStringLiteral("powtórzony"));
+            opis.jednostki[0].sprawozdania << fixtury::Sprawozdanie{QStringLiteral("D"), 0, 2, {}, QString()};
+            const fixtury::Wynik w = s.Archiwum(opis, fixtury::Usterka::BezHasla);
+            const QList<QPair<QString, QString>> pary =
+                powtorzony ? QList<QPair<QString, QString>>{{"D", "7"}, {"D", "7"}}
+                           : QList<QPair<QString, QString>>{{"D", QStringLiteral("1\x1f" "0")}, {QStringLiteral("D\x1f" "1"), "0"}};
+            QVERIFY(PodtypyTekstem(w, pary));
+            archiwum = ArchiwumCzlonow(w, s.dir.path(), QString());
+            QVERIFY(!archiwum.isEmpty());
+            linie = QStringList{tytulD, QStringLiteral("    Data sprawozdania: 30.06.2024"), QStringLiteral(" ")};
+            if (powtorzony) {
+                linie << tytulD << QStringLiteral("    Data sprawozdania: 30.06.2024") << QStringLiteral("!!!    ") + kPowtorzone;
+                boksy << kPowtorzone;
+            } else {
+                nieobecne << QStringLiteral("!!!    ") + kPowtorzone;
+            }
+            linie << kKoniec;
         } else if (przypadek == QStringLiteral("bez nagłówków")) {
             opis.jednostki[0].sprawozdania.clear();
             archiwum = s.Archiwum(opis).archiwum;

@@ -329,6 +329,32 @@ private slots:
     }
 
     // TSOFT: both tables from the template, read back by an outside reader; a repeat replaces them.
+    // A classification line or position is a unit's chapter, section and paragraph compared apart:
+    // chapter "75|" with section "0" and chapter "75" with section "|0" are two, not one sum.
+    void classificationPartsKeptApart_data() { testdb::addEngineRows(); }
+    void classificationPartsKeptApart()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        QLocale::setDefault(QLocale(QLocale::Polish));
+        Stanowisko t(engine);
+        t.Dodaj(7, "D", "2", 0, {Poz("75|", "0", "083", 1.00), Poz("75", "|0", "083", 2.00)});
+        TfrmExpObce okno;
+        okno.pcStrony->setCurrentIndex(TfrmExpObce::PK);
+        QVERIFY(okno.WykonajPK());
+        QStringList linie = QString::fromUtf8(pliki_testowe::Czytaj(t.Wynik("D300624_.txt"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (QString& l : linie)
+            l = l.section(u'\t', 3);
+        linie.sort();
+        QCOMPARE(linie, (QStringList{"#75\t#|0\t#0830\t#2,00\t", "#75|\t#0\t#0830\t#1,00\t"}));
+
+        okno.pcStrony->setCurrentIndex(TfrmExpObce::Sigid);
+        okno.cbOOd->setCurrentIndex(okno.cbOOd->count() - 1);
+        QVERIFY(okno.WykonajSigid());
+        QCOMPARE(PozycjeXml(pliki_testowe::Czytaj(t.Wynik("D300624.xml"))),
+                 (QStringList{"12345678500012:75/|0/083/0=2.00", "12345678500012:75|/0/083/0=1.00"}));
+    }
+
     void tsoft_data() { testdb::addEngineRows(); }
     void tsoft()
     {

@@ -500,6 +500,32 @@ private slots:
         QCOMPARE(Wiersze(QStringLiteral("SELECT CZAST FROM S_SPRCZAST WHERE NAZWA = 'Nowa'")), QStringList{"8"});
     }
 
+    // An assignment finds its unit by REGON and REGON_2 compared apart: "12345678" with "|0001"
+    // is not the unit of "12345678|" with "0001".
+    void importComparesRegonPartsApart_data() { testdb::addEngineRows(); }
+    void importComparesRegonPartsApart()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Start(engine);
+        Wpis(104, QStringLiteral("Dom Kultury"), QDate(2000, 1, 1), kOtwarty, QStringLiteral("12345678|"), QStringLiteral("J"),
+             QStringLiteral("T"), 0, QStringLiteral("0001"));
+        const QString plik = m_katalog.filePath(QStringLiteral("regony.xml"));
+        ZapiszPlik(plik, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SlownikSprCzast>\n"
+                         "  <S_SPRCZAST_rekord><CZAST>5</CZAST><NAZWA>A</NAZWA></S_SPRCZAST_rekord>\n"
+                         "  <S_SPRCZAST_przypisanie>\n    <przypisanie_rekord><CZAST>5</CZAST><REGON>12345678</REGON>"
+                         "<REGON_2>|0001</REGON_2><DPOCZ>2018-01-01</DPOCZ><DKON>2018-12-31</DKON></przypisanie_rekord>\n"
+                         "  </S_SPRCZAST_przypisanie>\n</SlownikSprCzast>\n");
+        LogCapture log;
+        TfrmSlownikSprCzast w(C());
+        ScriptedFileChooser wybor({plik});
+        w.btnImport()->click();
+        QCOMPARE(log.boxes().count(), 1);
+        QCOMPARE(log.boxes().last().tekst, QStringLiteral("Zaimportowano sprawozdania cząstkowe: 1, przypisania do jednostek: 0.\r\nPominięte "
+                                                          "przypisania (brak jednostki o podanym REGON w rejestrze): 1."));
+        QCOMPARE(Przypisania(), QStringList());
+    }
+
     // Bad files: the message names what is wrong and where; both tables stay row by row and the
     // working list stays usable.
     void importBadFile_data()

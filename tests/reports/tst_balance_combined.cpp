@@ -137,6 +137,31 @@ private slots:
         QVERIFY(dtmSprawAkt.isNull());
     }
 
+    // Positions share a row of the combined sheet only when side, parent and name are all equal: a
+    // side holding a control character keeps its row apart from a parentless position whose name
+    // holds the rest of the first's parts.
+    void positionsShareARowOnlyByAllParts()
+    {
+        const int rodzic = m_poz(kRok, "P.B");
+        const QByteArray nazwa = QByteArray::number(rodzic) + "\x1f" "x";
+        const int zeZnakiem = WstawPozycje(s().Baza(), {"Z", 901, "\x1f", "x", 320, nullptr}, kRok, rodzic);
+        const int bezRodzica = WstawPozycje(s().Baza(), {"B", 902, "", nazwa.constData(), 330, nullptr}, kRok, 0);
+        struct Usun {
+            db::Connection* c;
+            QVariantList id;
+            ~Usun() { c->exec(QStringLiteral("DELETE FROM QVBILPOZ WHERE ID_BILPOZ IN (?, ?)"), id); }
+        } usun{s().Baza(), {zeZnakiem, bezRodzica}};
+        s().Baza()->exec(QStringLiteral("UPDATE QVBILPOZ SET PARENT = NULL WHERE ID_BILPOZ = ?"), {bezRodzica});
+        Sklad(s(), m_poz);
+        QVERIFY(oknatest::WOknie<TFrmInpBilJQV>(
+            [&](TFrmInpBilJQV* f) {
+                QCOMPARE(f->mtbPasywa->RecordCount(), 10);
+                for (int id : {zeZnakiem, bezRodzica})
+                    QVERIFY(f->mtbPasywa->Locate(QStringLiteral("ID_BILPOZ"), id));
+            },
+            [] { OtworzInpBilJ(false, QStringLiteral("BILL"), 0); }));
+    }
+
     // The rebuild and the change warnings, in both modes: members' rows summed by side, parent and
     // name to the grosz (the smaller position id), remarks gathered, a placeholder missing and
     // "Brak", an open member summed; nothing while the flag is lowered or without member rows; the

@@ -546,6 +546,17 @@ void TestInpD2::zbedneSumyUsuwane()
     t.siatka->PrzeliczWszystko();
     QVERIFY(!t.Suma("010", "01001", "APAR").isValid());
     QVERIFY(t.Suma("750", "75023", "APAR").isValid());
+    // Chapter and section are compared apart: the rows of chapter "8|0", section "1" keep no SUM
+    // row of chapter "8", section "0|1".
+    t.Wiersz("8", "0|1", "020", "1", 5);
+    t.Wiersz("8|0", "1", "020", "1", 5);
+    t.siatka->PrzeliczWszystko();
+    QVERIFY(t.Suma("8", "0|1", "APAR").isValid());
+    QVERIFY(t.wiersze->Locate(QStringLiteral("DZIAL;ROZDZIAL"), QVariantList{QStringLiteral("8"), QStringLiteral("0|1")}));
+    t.wiersze->Delete();
+    t.siatka->PrzeliczWszystko();
+    QVERIFY(!t.Suma("8", "0|1", "APAR").isValid());
+    QVERIFY(t.Suma("8|0", "1", "APAR").isValid());
 }
 
 // Cancelling the partial-report chooser opens no window and releases the report's modules.

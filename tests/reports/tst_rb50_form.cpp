@@ -378,6 +378,21 @@ private slots:
         o.s.Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));
     }
 
+    // Rows and sections are told apart by all their codes: chapter "7|5" with section "0" and
+    // chapter "7" with section "5|0" are two sections, each row written after its own sum row.
+    void rowsKeptApartByAllCodes()
+    {
+        OknoRB50 o(QStringLiteral("sqlite"));
+        o.Dodaj("0 W G 7|5 0 430 0", 1, 2);
+        o.Dodaj("0 W G 7 5|0 430 0", 3, 4);
+        QVERIFY(o.ZamknijPo([](TfrmInpRB50QV* f) { f->UstawZmiany(true); }));
+        const QStringList zapisane = o.Zapisane();
+        QCOMPARE(zapisane.size(), 4);
+        QVERIFY2(zapisane[0].startsWith(QLatin1String("1/W/G/7/5|0/")) && zapisane[1] == QLatin1String("0/W/G/7/5|0/430/0/3/4") &&
+                     zapisane[2].startsWith(QLatin1String("1/W/G/7|5/0/")) && zapisane[3] == QLatin1String("0/W/G/7|5/0/430/0/1/2"),
+                 qPrintable(zapisane.join(u' ')));
+    }
+
     // Manual sums: typed figures survive every recomputation beside the computed ones; switching
     // to automatic asks, No keeps manual mode, Yes puts the computed figures in.
     void manualSums()

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace rbzztest {
@@ -413,6 +414,22 @@ private slots:
         o.s.Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));
         if (o.s.serwer)
             o.s.Baza()->exec(QStringLiteral("DROP EXCEPTION E_ODMOWA"));
+    }
+
+    // Each chapter-and-section group is written after its own sum row, the two codes compared
+    // apart: section "0|1" of chapter "8" and section "1" of chapter "8|0" are two groups.
+    void sumRowPerChapterAndSection()
+    {
+        OknoRBZZ o(QStringLiteral("sqlite"));
+        o.Dodaj("0 8 0|1 083 0", 1, 2);
+        o.Dodaj("0 8|0 1 097 0", 3, 4);
+        QVERIFY(o.ZamknijPo([](TfrmInpRBZZQV* f) { f->UstawZmiany(true); }));
+        const QStringList zapisane = o.Zapisane();
+        QCOMPARE(zapisane.size(), 4);
+        QCOMPARE(zapisane.filter(QRegularExpression(QStringLiteral("^1/"))).size(), 2);
+        QVERIFY2(zapisane[0].startsWith(QLatin1String("1/8/0|1/")) && zapisane[1] == QLatin1String("0/8/0|1/083/0/1/2") &&
+                     zapisane[2].startsWith(QLatin1String("1/8|0/1/")) && zapisane[3] == QLatin1String("0/8|0/1/097/0/3/4"),
+                 qPrintable(zapisane.join(u' ')));
     }
 
     // A stored report repeating a classification (after an import): the window shows the first

@@ -20,6 +20,7 @@
 #include "platform/db/datasets/Field.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
+#include "platform/text/CompositeKey.h"
 #include "platform/zip/Zip.h"
 
 #include <QApplication>
@@ -345,7 +346,7 @@ void TfrmKontrZip::KontrolujPlik(const QString& archiwum)
             if (!tytul.isEmpty())
                 DodajDoLogu(tytul + m_dane->NazwaJednostki(idQv));
             DodajDoLogu(QStringLiteral("    Data sprawozdania: ") + KontrZipQV::Data(KontrZipQV::Wartosc(sprawozdania, "DAT_SKW")));
-            const QString klucz = typ + u'\x1f' + KontrZipQV::Tekst(sprawozdania, "PODTYP") + u'\x1f' + idQv.toString();
+            const QString klucz = text::compositeKey({typ, KontrZipQV::Tekst(sprawozdania, "PODTYP"), idQv.toString()});
             if (jestPoprzedni && klucz == poprzedni) {
                 DodajDoLogu(QStringLiteral("!!!    ") + KontrZipQV::kPowtorzone);
                 PokazKomunikat(KontrZipQV::kPowtorzone, 0x2);

@@ -5,6 +5,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/text/CompositeKey.h"
 
 #include <QDate>
 #include <QHash>
@@ -411,7 +412,8 @@ void TDaneExpObce::LiczKlasyfikacje(db::Connection* baza, const WyborExpObce& wy
     QList<WierszExpObce> wiersze;
     QHash<QString, qsizetype> miejsca;
     Sumuj(baza, wybor, true, Identyfikatory(jednostki), [&](const KwotaExpObce& k, QChar rodzaj, bool biezacy) {
-        const QString klucz = QStringLiteral("%1|%2|%3|%4%5").arg(k.idQv).arg(k.dzial, k.rozdzial, k.par, k.par4);
+        // The line's paragraph is the paragraph and its fourth digit as one text, as written.
+        const QString klucz = text::compositeKey({QString::number(k.idQv), k.dzial, k.rozdzial, k.par + k.par4});
         auto jest = miejsca.constFind(klucz);
         if (jest == miejsca.cend()) {
             const JednostkaExpObce& j = poId[k.idQv];
@@ -444,7 +446,9 @@ void TDaneExpObce::LiczSigid(db::Connection* baza, const WyborExpObce& wybor)
     struct Daty {
         QVariant dataD, wersjaD, dataW, wersjaW;
     };
-    QMap<QString, WierszExpObce> sumy;
+    // In the order of the codes and the unit joined with '|'; their composite key keeps apart
+    // codes that only join alike.
+    QMap<std::pair<QString, QString>, WierszExpObce> sumy;
     QMap<int, Daty> daty;
     Sumuj(baza, wybor, false, Identyfikatory(jednostki), [&](const KwotaExpObce& k, QChar rodzaj, bool biezacy) {
         if (biezacy) {
@@ -452,7 +456,8 @@ void TDaneExpObce::LiczSigid(db::Connection* baza, const WyborExpObce& wybor)
             (rodzaj == u'D' ? d.dataD : d.dataW) = k.datSkw;
             (rodzaj == u'D' ? d.wersjaD : d.wersjaW) = k.wersja;
         }
-        WierszExpObce& s = sumy[QStringLiteral("%1|%2|%3|%4|%5").arg(k.dzial, k.rozdzial, k.par, k.par4).arg(k.idQv, 10)];
+        const QStringList czesci{k.dzial, k.rozdzial, k.par, k.par4, QStringLiteral("%1").arg(k.idQv, 10)};
+        WierszExpObce& s = sumy[{czesci.join(u'|'), text::compositeKey(czesci)}];
         s.idQv = k.idQv;
         s.dzial = k.dzial;
         s.rozdzial = k.rozdzial;

@@ -14,6 +14,7 @@
 #include "registers/ZapytaniaRejestrow.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/text/CompositeKey.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +39,7 @@ QVariant DataZBazy(const QVariant& v)
 // Empty and null alike, blanks around ignored.
 QString KluczRegonu(const QVariant& regon, const QVariant& regon2)
 {
-    return regon.toString().trimmed() + u'|' + regon2.toString().trimmed();
+    return text::compositeKey({regon.toString().trimmed(), regon2.toString().trimmed()});
 }
 
 SlownikSprCzast OdczytajZBazy(db::Connection* baza)

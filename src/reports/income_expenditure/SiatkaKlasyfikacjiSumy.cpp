@@ -10,6 +10,7 @@
 #include "platform/db/datasets/DataSet.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
+#include "platform/text/CompositeKey.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QPalette>
@@ -237,13 +238,13 @@ void TSiatkaKlasyfikacji::UsunZbedneSumy()
     const int pr = w.fieldIndex(QStringLiteral("ROZDZIAL"));
     QSet<QString> rozdzialy;
     for (int i = 0; i < w.RecordCount(); ++i)
-        rozdzialy.insert(w.valueAt(i, pd).toString().trimmed() + u'|' + w.valueAt(i, pr).toString().trimmed());
+        rozdzialy.insert(text::compositeKey({w.valueAt(i, pd).toString().trimmed(), w.valueAt(i, pr).toString().trimmed()}));
     db::MemTable& sumy = *m_u.Sumy;
     sumy.First();
     while (!sumy.Eof()) {
         const QString apar = sumy.FieldByName(QStringLiteral("APAR")).AsString().trimmed();
-        const QString klucz = sumy.FieldByName(QStringLiteral("DZIAL")).AsString().trimmed() + u'|' +
-                              sumy.FieldByName(QStringLiteral("ROZDZIAL")).AsString().trimmed();
+        const QString klucz = text::compositeKey({sumy.FieldByName(QStringLiteral("DZIAL")).AsString().trimmed(),
+                                                  sumy.FieldByName(QStringLiteral("ROZDZIAL")).AsString().trimmed()});
         if (apar.isEmpty() || apar == QLatin1String("0") || !rozdzialy.contains(klucz))
             sumy.Delete();
         else

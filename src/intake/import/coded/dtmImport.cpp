@@ -12,6 +12,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/SqlTable.h"
+#include "platform/text/CompositeKey.h"
 #include "platform/text/Quote.h"
 #include "platform/xml/Reader.h"
 
@@ -366,9 +367,12 @@ void TdtmImport::UstalJednostke()
     // Registers are the main database's in both modes; the import writes none, so each unit's
     // codes are looked up once a package.
     const QVariantList kody{m_rok, m_okres, s.wk, s.pk, s.gk, s.gt, s.pt};
+    // A missing code is told from an empty one by its tag.
     QString kluczVek;
-    for (const QVariant& k : kody)
-        kluczVek += (k.toString().isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + k.toString()) + u'\x1f';
+    for (const QVariant& k : kody) {
+        const QString kod = k.toString();
+        text::appendKeyPart(kluczVek, kod.isNull() ? u'\x01' : u'\x02', kod);
+    }
     if (const auto znany = s.vekWgKodow.constFind(kluczVek); znany != s.vekWgKodow.constEnd()) {
         s.idVek = *znany;
     } else {
@@ -785,7 +789,8 @@ bool TdtmImport::SprawdzRaport(const QString& nazwaRaportu, const QString& id, b
                                const QString& wyroznik)
 {
     Stan& s = *m_stan;
-    const QString klucz = QStringLiteral("%1|%2|%3|%4|%5").arg(s.idJednostki).arg(s.idVek).arg(typ).arg(czast).arg(wyroznik);
+    const QString klucz =
+        text::compositeKey({QString::number(s.idJednostki), QString::number(s.idVek), typ, QString::number(czast), wyroznik});
     bool czytany = naglowekPierwszy && !s.raporty.contains(klucz);
     if (czytany && wyroznik.isEmpty()) {
         // The same report from an earlier package of this run: the buffer's keys would refuse it

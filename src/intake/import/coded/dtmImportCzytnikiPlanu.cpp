@@ -4,6 +4,7 @@
 #include "dtmImport.h"
 #include "dtmImportWiersz.h"
 
+#include "platform/text/CompositeKey.h"
 #include "platform/xml/Element.h"
 
 #include <optional>
@@ -104,7 +105,7 @@ void TdtmImport::CzytajRb3x(const xml::Element& raport)
     }
     // A second report of the same type, classification and symbol for the unit is skipped
     // before anything is written.
-    if (!SprawdzRaport(raport, typ, 0, QStringList{dzial, rozdzial, symbol}.join(u'|')))
+    if (!SprawdzRaport(raport, typ, 0, text::compositeKey({dzial, rozdzial, symbol})))
         return;
     DodajNaglowek(*naglowek, typ, 0, true);
     DodajPlan(typ, dzial, rozdzial, symbol, QVariant());

@@ -17,6 +17,7 @@
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
+#include "platform/text/CompositeKey.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QDate>
@@ -138,9 +139,9 @@ void TFrmInpBilJQV::UzgodnijZPozycjami()
     QHash<QString, Pozycja> pierwsza;   // key -> its smallest position
     for (q.First(); !q.Eof(); q.Next()) {
         const int id = q.FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger();
-        const QString klucz = laczny ? q.FieldByName(QStringLiteral("TYP")).AsString() + QLatin1Char('\x1f') +
-                                           q.FieldByName(QStringLiteral("PARENT")).AsString() + QLatin1Char('\x1f') +
-                                           q.FieldByName(QStringLiteral("NAZWA")).AsString()
+        const QString klucz = laczny ? text::compositeKey({q.FieldByName(QStringLiteral("TYP")).AsString(),
+                                                           q.FieldByName(QStringLiteral("PARENT")).AsString(),
+                                                           q.FieldByName(QStringLiteral("NAZWA")).AsString()})
                                      : QString::number(id);
         kluczPozycji.insert(id, klucz);
         auto it = pierwsza.find(klucz);

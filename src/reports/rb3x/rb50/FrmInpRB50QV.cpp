@@ -23,6 +23,7 @@
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/connection/DbError.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/text/CompositeKey.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HeadingBand.h"
 #include "platform/ui/DataNavigator.h"
@@ -573,8 +574,14 @@ void TfrmInpRB50QV::PrzepiszZakladki()
     if (!pamiec)
         return;
     ZapiszTabeleDanych(true);
-    // Every section's rows in chapter order, whatever order is shown.
-    std::map<QString, QList<QVariantList>> rozdzialy;   // SYMBOL|KODN|DZIAL|ROZDZIAL -> rows ordered PAR;PAR4
+    // Every section's rows in chapter order, whatever order is shown: in the order of their codes
+    // joined with '|', told apart by the codes' composite key (codes holding '|' can join alike).
+    using Klucz = std::pair<QString, QString>;
+    const auto klucz = [](const QStringList& kody) { return Klucz{kody.join(u'|'), text::compositeKey(kody)}; };
+    const auto kodyRozdzialu = [](const QVariantList& w) {
+        return QStringList{w[2].toString(), w[0].toString(), w[3].toString(), w[4].toString()};
+    };
+    std::map<Klucz, QList<QVariantList>> rozdzialy;   // SYMBOL, KODN, DZIAL, ROZDZIAL -> rows ordered PAR;PAR4
     {
         const db::Bookmark miejsce = InpRB50->GetBookmark();
         InpRB50->DisableControls();
@@ -582,16 +589,15 @@ void TfrmInpRB50QV::PrzepiszZakladki()
         QList<int> pola;
         for (const QString& p : kPolaWiersza)
             pola << InpRB50->fieldIndex(p);
-        std::map<QString, QVariantList> wiersze;
+        std::map<Klucz, QVariantList> wiersze;
         for (int i = 0; i < InpRB50->RecordCount(); ++i) {
             QVariantList w;
             for (int p : pola)
                 w << InpRB50->valueAt(i, p);
-            const QString klucz = QStringList{w[2].toString(), w[0].toString(), w[3].toString(), w[4].toString()}.join(u'|');
-            wiersze.emplace(klucz + u'|' + w[5].toString().trimmed().rightJustified(7, u' ') + u'|' + w[6].toString(), w);
+            wiersze.emplace(klucz(kodyRozdzialu(w) << w[5].toString().trimmed().rightJustified(7, u' ') << w[6].toString()), w);
         }
-        for (const auto& [klucz, w] : wiersze)
-            rozdzialy[klucz.section(u'|', 0, 3)] << w;
+        for (const auto& [k, w] : wiersze)
+            rozdzialy[klucz(kodyRozdzialu(w))] << w;
         InpRB50->SetFiltered(true);
         if (InpRB50->BookmarkValid(miejsce))
             InpRB50->GotoBookmark(miejsce);
@@ -608,7 +614,7 @@ void TfrmInpRB50QV::PrzepiszZakladki()
             QVariantList w;
             for (int p : pola)
                 w << InpRB50SUM->valueAt(i, p);
-            kontrolne.insert(QStringList{w[2].toString(), w[0].toString(), w[3].toString(), w[4].toString()}.join(u'|'), w);
+            kontrolne.insert(text::compositeKey(kodyRozdzialu(w)), w);
         }
         InpRB50SUM->SetMasterSource(InpRB50, rb50::kPolaRozdzialu, rb50::kPolaRozdzialu);
     }
@@ -631,9 +637,9 @@ void TfrmInpRB50QV::PrzepiszZakladki()
             pamiec->FieldByName(QStringLiteral("PAR4")).Clear();
         pamiec->Post();
     };
-    for (const auto& [klucz, wiersze] : rozdzialy) {
+    for (const auto& [kluczRozdzialu, wiersze] : rozdzialy) {
         // A chapter's control row once, ahead of its rows; one without rows is not written.
-        const auto k = kontrolne.constFind(klucz);
+        const auto k = kontrolne.constFind(kluczRozdzialu.second);
         if (k != kontrolne.cend())
             dodaj(*k, QStringLiteral("1"));
         for (const QVariantList& w : wiersze)

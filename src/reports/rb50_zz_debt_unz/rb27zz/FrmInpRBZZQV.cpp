@@ -663,15 +663,17 @@ void TfrmInpRBZZQV::PrzepiszZakladki()
         pamiec->FieldByName(QStringLiteral("STATUS")).SetAsString(QString::fromLatin1(status));
         pamiec->Post();
     };
-    QString poprzedni;
+    // A group's sum row ahead of its first row; chapter and section are compared apart.
+    QString poprzedniDzial, poprzedniRozdzial;
     bool pierwszy = true;
     for (InpRBZZ->First(); !InpRBZZ->Eof(); InpRBZZ->Next()) {
-        const QString rozdzial = Tekst(*InpRBZZ, QStringLiteral("DZIAL")) + u'|' + Tekst(*InpRBZZ, QStringLiteral("ROZDZIAL"));
-        if (pierwszy || rozdzial != poprzedni) {
-            if (InpRBZZSUM->Locate(QStringLiteral("DZIAL;ROZDZIAL"),
-                                   QVariantList{Tekst(*InpRBZZ, QStringLiteral("DZIAL")), Tekst(*InpRBZZ, QStringLiteral("ROZDZIAL"))}))
+        const QString dzial = Tekst(*InpRBZZ, QStringLiteral("DZIAL"));
+        const QString rozdzial = Tekst(*InpRBZZ, QStringLiteral("ROZDZIAL"));
+        if (pierwszy || dzial != poprzedniDzial || rozdzial != poprzedniRozdzial) {
+            if (InpRBZZSUM->Locate(QStringLiteral("DZIAL;ROZDZIAL"), QVariantList{dzial, rozdzial}))
                 dodaj(*InpRBZZSUM, "1", false);
-            poprzedni = rozdzial;
+            poprzedniDzial = dzial;
+            poprzedniRozdzial = rozdzial;
             pierwszy = false;
         }
         dodaj(*InpRBZZ, "0", true);
