@@ -136,6 +136,34 @@ private slots:
         QVERIFY2(odp.last().tekst.contains(QStringLiteral("Błąd w trakcie wczytywania danych kontrolnych.")), qPrintable(odp.last().tekst));
     }
 
+    // Units and sets are told apart by every code, whatever character a code holds.
+    void keysKeepTheCodesApart_data() { testdb::addEngineRows(); }
+    void keysKeepTheCodesApart()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Przypadek p(engine);
+        db::Connection* b = p.s.Baza();
+        const QStringList kolumny{"ROK", "OKRES", "OKRES2", "ID_QV", "ID_VEK", "NAZWA", "WK", "PK", "GK", "GT", "PT"};
+        // Unit 9 under codes PK "6|", GK "1"; no unit has PK "6", GK "|1".
+        testdb::insertRow(b, QStringLiteral("QVOBS"), kolumny, {"24", "2", 0, 3, 9, QStringLiteral("Żłobek"), "12", "6|", "1", "1", "1"});
+        auto wiersz = [](const char* pk, const char* gk, double dochody) {
+            return QVariantMap{{"PK", pk}, {"GK", gk}, {"ZRODLO", "RB27S"}, {"DOCHODY", dochody}};
+        };
+        QVERIFY(p.Wczytaj({wiersz("6", "|1", 98), wiersz("6|", "1", 50)}));
+        QCOMPARE(Kontr(b), QStringList{"9 24/2/0 RB27S 50"});
+
+        // Unit 10 in the periods "2"/"|" and "2|"/"|": each set's earlier rows go before its new ones.
+        for (const char* rok : {"2", "2|"})
+            testdb::insertRow(b, QStringLiteral("QVOBS"), kolumny, {rok, "|", 0, 4, 10, QStringLiteral("Klub"), "12", "61", "07", "1", "1"});
+        testdb::insertRow(b, QStringLiteral("KONTR"), {"ID_VEK", "ROK", "OKRES", "OKRES2", "ZRODLO", "DOCHODY"}, {10, "2|", "|", 0, "X", 1});
+        auto okresowy = [](const char* rok, const char* zrodlo, double dochody) {
+            return QVariantMap{{"GK", "07"}, {"ROK", rok}, {"KWARTAL", "|"}, {"ZRODLO", zrodlo}, {"DOCHODY", dochody}};
+        };
+        QVERIFY(p.Wczytaj({okresowy("2", "|X", 60), okresowy("2|", "X", 70)}));
+        QCOMPARE(Kontr(b), (QStringList{"9 24/2/0 RB27S 50", "10 2/|/0 |X 60", "10 2|/|/0 X 70"}));
+    }
+
     void concernsTheSupervisingUnit_data() { testdb::addEngineRows(); }
     void concernsTheSupervisingUnit()
     {

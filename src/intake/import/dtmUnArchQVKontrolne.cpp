@@ -13,6 +13,7 @@
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlTable.h"
 #include "platform/dbf/Table.h"
+#include "platform/text/CompositeKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,7 +110,7 @@ bool TdtmUnArchQV::WczytajDaneKontrolne()
             QStringList kluczJednostki{rok, okres};
             for (const QString& pole : KodyJednostki())
                 kluczJednostki << Tekst(*kontr, pole);
-            const QString klucz = kluczJednostki.join(u'|');
+            const QString klucz = text::compositeKey(kluczJednostki);
             if (klucz != ostatniKlucz) {
                 ostatniKlucz = klucz;
                 QVariantList parametry;
@@ -124,7 +125,7 @@ bool TdtmUnArchQV::WczytajDaneKontrolne()
                 continue;
             const QString zrodlo = Tekst(*kontr, QStringLiteral("ZRODLO"));
             // The stored rows of a unit, year, period and source go once, before its first new row.
-            const QString zestaw = QStringList{ostatniaJednostka.toString(), rok, okres, zrodlo}.join(u'|');
+            const QString zestaw = text::compositeKey({ostatniaJednostka.toString(), rok, okres, zrodlo});
             if (!wyczyszczone.contains(zestaw)) {
                 wyczyszczone.insert(zestaw);
                 baza->exec(QStringLiteral("DELETE FROM KONTR WHERE ID_VEK = ? AND ROK = ? AND OKRES = ? AND ZRODLO = ?"),
