@@ -152,6 +152,7 @@ int MemTable::compareRecords(const Record& a, const Record& b) const
 QString MemTable::keyOf(const KeyHash& hash, const Record& record) const
 {
     QString key;
+    key.reserve(qsizetype(hash.fields.size()) * 16);
     for (int f : hash.fields) {
         const QVariant value = Fields(f).convert(record.values.value(f));
         const int type = value.metaType().id();
