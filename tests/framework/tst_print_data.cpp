@@ -233,6 +233,31 @@ private slots:
         QVERIFY2(log.empty(), qPrintable(log.log()));
     }
 
+    // Chapter "8" with section "0<US>1" and chapter "8<US>0" with section "1": each total row is
+    // followed by its own positions only, whatever characters the codes hold.
+    void positionsFollowTheirOwnChapter_data() { testdb::addEngineRows(); }
+    void positionsFollowTheirOwnChapter()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Druk d(engine);
+        const QString us(QChar(0x1f));
+        int idd = 0;
+        for (const auto& [dzial, rozdzial, par] : {std::tuple{QStringLiteral("8"), QStringLiteral("0") + us + QStringLiteral("1"), "4010"},
+                                                   {QStringLiteral("8") + us + QStringLiteral("0"), QStringLiteral("1"), "4110"}}) {
+            testdb::insertRow(d.s.Baza(), QStringLiteral("QVD2"), kKolumnyWiersza, {++idd, 2, dzial, rozdzial, "1", "", "0", 1.0, 0.0, QVariant()});
+            testdb::insertRow(d.s.Baza(), QStringLiteral("QVD2"), kKolumnyWiersza, {++idd, 2, dzial, rozdzial, "0", par, "0", 1.0, 0.0, QVariant()});
+        }
+        dtmDrukQV->PrzygotujWydrukD();
+        db::DataSet& sumy = *dtmDrukQV->frSumD;
+        QStringList wydruk;
+        for (sumy.First(); !sumy.Eof(); sumy.Next())
+            wydruk << QString(sumy.FieldByName(QStringLiteral("DZIAL")).AsString() + u'/' + sumy.FieldByName(QStringLiteral("ROZDZIAL")).AsString()
+                              + u' ' + Wartosci(*dtmDrukQV->frD, QStringLiteral("PAR")).join(u','))
+                              .replace(us, QStringLiteral("<US>"));
+        QCOMPARE(wydruk, (QStringList{"8/0<US>1 4010", "8<US>0/1 4110"}));
+    }
+
     // Which section tables a fill gives, by report, layout and period.
     void sectionsFollowLayoutAndPeriod_data()
     {

@@ -10,6 +10,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/text/CompositeKey.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ QString KluczGrupy(const QVariantList& wartosci)
 {
     QString k;
     for (const QVariant& v : wartosci)
-        k += v.toString() + QChar(0x1f);
+        text::appendKeyPart(k, v.toString());
     return k;
 }
 

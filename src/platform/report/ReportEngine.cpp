@@ -7,6 +7,7 @@
 #include "TextLayout.h"
 
 #include "platform/db/datasets/DataSet.h"
+#include "platform/text/CompositeKey.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -563,7 +564,7 @@ private:
             auto key = [](db::DataSet* ds, int row, const std::vector<int>& fields) {
                 QString k;
                 for (int f : fields)
-                    k += ds->valueAt(row, f).toString() + QChar(0x1f);
+                    text::appendKeyPart(k, ds->valueAt(row, f).toString());
                 return k;
             };
             auto indexes = [&](Cursor& c, const QStringList& names) {

@@ -81,6 +81,55 @@ private slots:
         QCOMPARE(t.FieldByName(QStringLiteral("PAR")).AsString(), QStringLiteral("001"));
     }
 
+    // A unique index of two texts refuses a second record exactly when the index's comparison finds
+    // the two keys equal: trailing blanks and (for a case-blind index) case do not count, and no
+    // character a text holds can move where one field ends and the next begins.
+    void uniqueIndexOfTwoTexts_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<bool>("caseBlind");
+        QTest::addColumn<bool>("refused");
+        const QString us(QChar(0x1f));
+        QTest::newRow("control character moves the border")
+            << QStringList{QStringLiteral("a") + us + QStringLiteral("sb"), QStringLiteral("c")}
+            << QStringList{QStringLiteral("a"), QStringLiteral("b") + us + QStringLiteral("sc")} << false << false;
+        QTest::newRow("same texts") << QStringList{"750", "001"} << QStringList{"750", "001"} << false << true;
+        QTest::newRow("trailing blanks") << QStringList{"750  ", "001"} << QStringList{"750", "001 "} << false << true;
+        QTest::newRow("leading blank") << QStringList{" 750", "001"} << QStringList{"750", "001"} << false << false;
+        QTest::newRow("case kept") << QStringList{QStringLiteral("łódź"), "a"} << QStringList{QStringLiteral("ŁÓDŹ"), "a"} << false << false;
+        QTest::newRow("case blind") << QStringList{QStringLiteral("łódź"), "a"} << QStringList{QStringLiteral("ŁÓDŹ"), "A"} << true << true;
+    }
+    void uniqueIndexOfTwoTexts()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(bool, caseBlind);
+        QFETCH(bool, refused);
+        MemTable t;
+        t.AddField(QStringLiteral("A"), FieldType::String, 10);
+        t.AddField(QStringLiteral("B"), FieldType::String, 10);
+        t.AddIndex(QStringLiteral("klucz"), QStringLiteral("A;B"),
+                   caseBlind ? IndexOptions(UniqueIndex) | CaseInsensitiveIndex : IndexOptions(UniqueIndex));
+        t.CreateTable();
+        const auto add = [&t](const QStringList& row) {
+            t.Append();
+            t.FieldByName(QStringLiteral("A")).SetAsString(row.at(0));
+            t.FieldByName(QStringLiteral("B")).SetAsString(row.at(1));
+            t.Post();
+        };
+        add(first);
+        bool refusedNow = false;
+        try {
+            add(second);
+        } catch (const KeyViolation&) {
+            refusedNow = true;
+            t.Cancel();
+        }
+        QCOMPARE(refusedNow, refused);
+        QCOMPARE(t.RecordCount(), refused ? 1 : 2);
+    }
+
     void indexesOrderRecordsAndPostsKeepOrder()
     {
         MemTable t;

@@ -74,6 +74,7 @@ private slots:
     void hiddenGroupFooterStartsItsTotalAgain();
     void twoLevelReport();
     void programLinkedDetail();
+    void linkOfTwoFieldsKeepsTheirValuesApart();
     void crossingOut();
     void pagesSwitchedOff();
     void csvTemplate();
@@ -552,6 +553,31 @@ void TestReportEngine::programLinkedDetail()
     for (int i = 0; i < 10; ++i)
         first += 1000 + (i * 37 % 5000) * 12.25;
     QCOMPARE(lines.at(11), report::displayText(first));
+}
+
+void TestReportEngine::linkOfTwoFieldsKeepsTheirValuesApart()
+{
+    // Chapter "8" with section "0<US>1" and chapter "8<US>0" with section "1": each master row gets
+    // only its own detail row, whatever characters the codes hold.
+    const QString us(QChar(0x1f));
+    auto master = tableOf({QStringLiteral("DZIAL"), QStringLiteral("ROZDZIAL"), QStringLiteral("NAZWA")},
+                          {{QStringLiteral("8"), QStringLiteral("0") + us + QStringLiteral("1"), QStringLiteral("pierwszy")},
+                           {QStringLiteral("8") + us + QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("drugi")}});
+    auto detail = tableOf({QStringLiteral("DZIAL"), QStringLiteral("ROZDZIAL"), QStringLiteral("PAR")},
+                          {{QStringLiteral("8"), QStringLiteral("0") + us + QStringLiteral("1"), QStringLiteral("4010")},
+                           {QStringLiteral("8") + us + QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("4110")}});
+    report::Report r;
+    QVERIFY(r.loadTemplateText(QStringLiteral(
+        "<report><page>"
+        "<band type=\"masterData\" name=\"M\" dataSet=\"m\"><text x=\"0\" width=\"40\">[m.\"NAZWA\"]</text></band>"
+        "<band type=\"detailData\" name=\"D\" dataSet=\"d\" masterFields=\"DZIAL;ROZDZIAL\" detailFields=\"DZIAL;ROZDZIAL\">"
+        "<text x=\"0\" width=\"40\">[d.\"PAR\"]</text></band>"
+        "</page></report>")));
+    r.registerDataSet(QStringLiteral("m"), master.get());
+    r.registerDataSet(QStringLiteral("d"), detail.get());
+    QVERIFY2(r.prepare(), qPrintable(r.error()));
+    QCOMPARE(report::toCsv(r.prepared()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("pierwszy"), QStringLiteral("4010"), QStringLiteral("drugi"), QStringLiteral("4110")}));
 }
 
 void TestReportEngine::crossingOut()

@@ -2,6 +2,7 @@
 
 #include "platform/db/values/Values.h"
 
+#include "platform/text/CompositeKey.h"
 #include "platform/text/PolishText.h"
 
 namespace db {
@@ -147,26 +148,31 @@ int MemTable::compareRecords(const Record& a, const Record& b) const
 // Two records have the same key text exactly when the index's comparison finds them equal:
 // nulls equal each other, numbers compare as doubles, dates as moments, texts without trailing
 // blanks (and upper-cased for a case-insensitive index), every letter distinct in the collation.
+// Each field is one part of a composite key, so no character a text holds can join two fields.
 QString MemTable::keyOf(const KeyHash& hash, const Record& record) const
 {
     QString key;
+    key.reserve(qsizetype(hash.fields.size()) * 16);
     for (int f : hash.fields) {
         const QVariant value = Fields(f).convert(record.values.value(f));
         const int type = value.metaType().id();
         if (values::isNull(value)) {
-            key += QLatin1Char('0');
+            text::appendKeyPart(key, u'0', {});
         } else if (values::isNumeric(value)) {
             const double d = values::asDouble(value);
-            key += QLatin1Char('n') + QString::number(d == 0.0 ? 0.0 : d, 'g', 17);
+            text::appendKeyPart(key, u'n', QString::number(d == 0.0 ? 0.0 : d, 'g', 17));
         } else if (type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime) {
-            key += QLatin1Char('t') + QString::number(values::asDateTime(value).toMSecsSinceEpoch());
+            text::appendKeyPart(key, u't', QString::number(values::asDateTime(value).toMSecsSinceEpoch()));
         } else {
-            QString textValue = value.toString();
-            while (textValue.endsWith(QLatin1Char(' ')))
-                textValue.chop(1);
-            key += QLatin1Char('s') + (hash.caseInsensitive ? text::upper(textValue) : textValue);
+            const QString textValue = value.toString();
+            QStringView kept(textValue);
+            while (kept.endsWith(u' '))
+                kept.chop(1);
+            if (hash.caseInsensitive)
+                text::appendKeyPart(key, u's', text::upper(kept));
+            else
+                text::appendKeyPart(key, u's', kept);
         }
-        key += QChar(0x1f);
     }
     return key;
 }
