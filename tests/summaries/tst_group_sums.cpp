@@ -169,6 +169,42 @@ private slots:
         QVERIFY(KwotyWGroszach(QStringLiteral("W"), 0, 0, true) && !KwotyWGroszach(QStringLiteral("W"), 0, 0, false));
     }
 
+    // Two keys make one sum row only when every value is the same: a code holding the control
+    // character that once ended a part neither joins two groups nor moves a missing value; blanks
+    // at the end and an empty text still count as no value, and whole numbers as numbers.
+    void keyParts()
+    {
+        const QString us(QChar(0x1f));
+        struct Przypadek {
+            const char* opis;
+            QVariantList a, b;
+            bool jedna;
+        };
+        const QString osiem = QStringLiteral("8");
+        const QList<Przypadek> przypadki{
+            {"a part's end moved", {osiem, us + QStringLiteral("s1"), QVariant(), 7}, {osiem + us + QStringLiteral("s"), QStringLiteral("1"), QVariant(), 7}, false},
+            {"a missing value moved", {osiem + us + QStringLiteral("0"), QStringLiteral("1"), QVariant(), 7}, {osiem, QVariant(), QStringLiteral("1") + us + QStringLiteral("0"), 7}, false},
+            {"blanks and empty texts", {QStringLiteral("8 "), QString(), QVariant(), 7}, {osiem, QStringLiteral("  "), QVariant(), QStringLiteral("7")}, true},
+        };
+        db::MemTable sumy;
+        TTabelaJednostek jedn;
+        TStronaSum strona(&sumy, &jedn);
+        for (const Przypadek& p : przypadki) {
+            strona.Zdefiniuj(false,
+                             {{QStringLiteral("DZIAL"), db::FieldType::String, 3}, {QStringLiteral("ROZDZIAL"), db::FieldType::String, 5},
+                              {QStringLiteral("PAR"), db::FieldType::String, 3}, {QStringLiteral("ID"), db::FieldType::Integer, 0}},
+                             {QStringLiteral("R1")});
+            bool nowa = false;
+            const int a = strona.Suma(p.a, &nowa);
+            QVERIFY2(nowa, p.opis);
+            const int b = strona.Suma(p.b, &nowa);
+            QVERIFY2(nowa != p.jedna, p.opis);
+            QVERIFY2((a == b) == p.jedna, p.opis);
+            QCOMPARE(strona.Suma(p.a), a);
+            QCOMPARE(strona.IleSum(), p.jedna ? 1 : 2);
+        }
+    }
+
     // Two units with the same key: one exact sum and two unit rows by name; partial reports, old
     // versions, section totals and members of another period are not counted; a unit missing
     // from the register comes first with an empty name.

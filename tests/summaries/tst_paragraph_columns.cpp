@@ -130,6 +130,8 @@ private slots:
     void przyciskWydruku();
     void wieleParagrafow_data() { testdb::addEngineRows(); }
     void wieleParagrafow();
+    void komorkiRozdzialow_data() { testdb::addEngineRows(); }
+    void komorkiRozdzialow();
     void zakladka_data() { testdb::addEngineRows(); }
     void zakladka();
 };
@@ -344,6 +346,39 @@ void TestParagraphColumns::wieleParagrafow()
     for (const QString& a : arkusze) {
         QCOMPARE(Linie(a, QStringLiteral("Szkoła nr 1")).size(), 1);
         QCOMPARE(Linie(a, QStringLiteral("Razem dział")), QStringList{QStringLiteral("Razem dział 801 Plan 1 512,35")});
+    }
+}
+
+// Two sections whose codes differ only in where the control character falls: each keeps its own
+// cell, neither prints the other's amount nor loses its own.
+void TestParagraphColumns::komorkiRozdzialow()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Kolumny z(engine, false);
+    const QString us(QChar(0x1f));
+    const QList<std::tuple<QString, QString, double>> rozdzialy{{QStringLiteral("8"), us + u'1', 10.00},
+                                                                {QStringLiteral("8") + us, QStringLiteral("1"), 20.00}};
+    const int id = z.Sprawozdanie(QStringLiteral("W"), 101, {}, 2);
+    for (const auto& [dzial, rozdzial, r1] : rozdzialy)
+        z.Baza()->exec(QStringLiteral("INSERT INTO QVW2 (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, STATUS, PAR, PAR4, R1) "
+                                      "VALUES (?, 101, ?, '19', '1', ?, ?, '0', '401', '0', ?)"),
+                       {id, magazyn::kIdVek, dzial, rozdzial, r1});
+    QVERIFY(UtworzW2ZestawKolumnPar());
+    TW2ZestawKolumnParDM* m = W2ZestawKolumnParDM();
+    QVERIFY(m->OtworzZapytania(nullptr));
+    QVERIFY(m->qryPAR->Locate(QStringLiteral("PAR"), QStringLiteral("401")));
+    for (const auto& [dzial, rozdzial, r1] : rozdzialy) {
+        m->qryDRJ->First();
+        while (!m->qryDRJ->Eof() && (m->qryDRJ->FieldByName(QStringLiteral("DZIAL")).AsString().trimmed() != dzial ||
+                                     m->qryDRJ->FieldByName(QStringLiteral("ROZDZIAL")).AsString().trimmed() != rozdzial))
+            m->qryDRJ->Next();
+        QVERIFY(!m->qryDRJ->Eof());
+        m->qryDRJP->Last();
+        m->frGrpZestawGetValue(QStringLiteral("GV_ODSWIEZ_DRJP"));
+        QCOMPARE(m->qryDRJP->FieldByName(QStringLiteral("DZIAL")).AsString().trimmed(), dzial);
+        QCOMPARE(m->qryDRJP->FieldByName(QStringLiteral("ROZDZIAL")).AsString().trimmed(), rozdzial);
+        QCOMPARE(m->qryDRJP->FieldByName(QStringLiteral("R1")).AsFloat(), r1);
     }
 }
 

@@ -85,6 +85,8 @@ private slots:
     void rb50Strona();
     void polskieNazwy_data() { testdb::addEngineRows(); }
     void polskieNazwy();
+    void nazwyRozdzialow_data() { testdb::addEngineRows(); }
+    void nazwyRozdzialow();
 };
 
 void TestParagraphGroups::zloteTeksty_data()
@@ -422,6 +424,32 @@ void TestParagraphGroups::polskieNazwy()
         nazwy << dm.qryJ->FieldByName(QStringLiteral("sNAZWA_QV")).AsString();
     QCOMPARE(nazwy, (QStringList{QStringLiteral("Ćma"), QStringLiteral("Lipa"), QStringLiteral("łany"), QStringLiteral("Łąka"),
                                  QStringLiteral("Zorza")}));
+    dm.ZamknijQry();
+}
+
+// Two sections whose codes differ only in where the control character falls: each line shows its
+// own section's name, never the other's.
+void TestParagraphGroups::nazwyRozdzialow()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Zestaw z(engine);
+    z.Podstawa();
+    const QString us(QChar(0x1f));
+    const QList<std::tuple<QString, QString, QString>> rozdzialy{{QStringLiteral("8"), us + u'1', QStringLiteral("Pierwszy")},
+                                                                 {QStringLiteral("8") + us, QStringLiteral("1"), QStringLiteral("Drugi")}};
+    for (const auto& [dzial, rozdzial, nazwa] : rozdzialy)
+        z.Rozdzial(dzial, rozdzial, nazwa);
+    z.Sprawozdanie(QStringLiteral("D2"), 101, {{"8", "\x1f" "1", "075", "0", 1, 1}, {"8\x1f", "1", "075", "0", 2, 2}});
+    TdtmGrPZestaw dm;
+    dm.WyborD.Kolejnosc = 1;
+    QVERIFY(dm.OtworzQry(QStringLiteral("D"), dm.qryD1, dm.qryD2, dm.qryD3));
+    QStringList nazwy;
+    for (dm.qryD1->First(); !dm.qryD1->Eof(); dm.qryD1->Next())
+        nazwy << dm.qryD1->FieldByName(QStringLiteral("ROZDZIAL")).AsString().trimmed() + u'=' +
+                     dm.Widok(QStringLiteral("S_ROZDZ"))->FieldByName(QStringLiteral("NAZWA")).AsString();
+    nazwy.sort();
+    QCOMPARE(nazwy, (QStringList{us + QStringLiteral("1=Pierwszy"), QStringLiteral("1=Drugi")}));
     dm.ZamknijQry();
 }
 

@@ -45,6 +45,8 @@ private slots:
     void sumyIKroki();
     void ustawianie_data() { testdb::addEngineRows(); }
     void ustawianie();
+    void kluczeRozdzialow_data() { testdb::addEngineRows(); }
+    void kluczeRozdzialow();
 };
 
 void TestParagraphSummaries::filtry_data()
@@ -217,6 +219,35 @@ void TestParagraphSummaries::ustawianie()
         for (int i = 0; i < 3; ++i)
             QCOMPARE(dane.Raport().templ().pages().at(size_t(i)).visible, i == uklad);
     }
+    dane.Zamknij();
+}
+
+// Two sections whose codes differ only in where the control character falls: the positioning
+// finds each section's own row, never the other's.
+void TestParagraphSummaries::kluczeRozdzialow()
+{
+    QFETCH(QString, engine);
+    TESTDB_SKIP_UNAVAILABLE(engine);
+    Zestawienie z(engine);
+    z.Jednostka(101, QStringLiteral("Szkoła nr 1"));
+    z.Sprawozdanie(QStringLiteral("D"), 101, {{"8", "\x1f" "1", "075", "0", 10.00, 1.00}, {"8\x1f", "1", "075", "0", 20.00, 2.00}});
+    TMorvikDane dane;
+    dane.Wybor.JednostkiWybrane = true;
+    dane.Uklad = 2;
+    QVERIFY(dane.Otworz(false));
+    const auto sekcja = [](db::DataSet* q) {
+        return q->FieldByName(QStringLiteral("DZIAL")).AsString().trimmed() + u'/' + q->FieldByName(QStringLiteral("ROZDZIAL")).AsString().trimmed();
+    };
+    QStringList znalezione;
+    for (dane.D->First(); !dane.D->Eof(); dane.D->Next())
+        for (dane.DR->First(); !dane.DR->Eof(); dane.DR->Next()) {
+            dane.P->First();
+            dane.WydrukGetValue(QStringLiteral("USTAW_DRPS"));
+            QVERIFY(dane.WierszZnaleziony());
+            QCOMPARE(sekcja(dane.DRPs), sekcja(dane.DR));
+            znalezione << QString::number(dane.DRPs->FieldByName(QStringLiteral("R1")).AsFloat());
+        }
+    QCOMPARE(znalezione, (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
     dane.Zamknij();
 }
 

@@ -1,35 +1,38 @@
 #include "CompositeKey.h"
 
+#include <iterator>
+
 namespace text {
 
 namespace {
 
-// The length in decimal digits, without a temporary string: keys are built once a row.
-void appendLength(QString& key, qsizetype length)
+// The part's length in decimal digits, a colon and the tag when there is one, added to the key in
+// one step and without a temporary string: keys are built once a row.
+void appendHead(QString& key, qsizetype length, const QChar* tag)
 {
-    char16_t digits[20];
-    int n = 0;
+    char16_t head[24];
+    qsizetype n = std::size(head);
+    if (tag)
+        head[--n] = tag->unicode();
+    head[--n] = u':';
     do {
-        digits[n++] = char16_t(u'0' + length % 10);
+        head[--n] = char16_t(u'0' + length % 10);
         length /= 10;
     } while (length > 0);
-    while (n > 0)
-        key += QChar(digits[--n]);
-    key += u':';
+    key += QStringView(head + n, qsizetype(std::size(head)) - n);
 }
 
 } // namespace
 
 void appendKeyPart(QString& key, QStringView part)
 {
-    appendLength(key, part.size());
+    appendHead(key, part.size(), nullptr);
     key += part;
 }
 
 void appendKeyPart(QString& key, QChar tag, QStringView part)
 {
-    appendLength(key, part.size() + 1);
-    key += tag;
+    appendHead(key, part.size() + 1, &tag);
     key += part;
 }
 

@@ -5,6 +5,7 @@
 #include "summaries/groups/TabelaJednostek.h"
 #include "summaries/groups/ZbiorWierszy.h"
 
+#include "platform/text/CompositeKey.h"
 #include "platform/text/PolishText.h"
 
 #include <algorithm>
@@ -103,12 +104,16 @@ QVariant TStronaSum::Normalny(int kolumna, const QVariant& wartosc) const
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// The key's text: each value as one part after its length, tagged '0' for no value and 's' for a
+// value, so no character a code holds can make two keys one.
 QString TStronaSum::Tekst(const QVariantList& klucz) const
 {
     QString t;
     for (const QVariant& v : klucz) {
-        t += v.isNull() ? QStringLiteral("0") : QLatin1Char('s') + v.toString();
-        t += QChar(0x1f);
+        if (v.isNull())
+            text::appendKeyPart(t, u'0', {});
+        else
+            text::appendKeyPart(t, u's', v.toString());
     }
     return t;
 }
@@ -123,23 +128,19 @@ int TStronaSum::Suma(const QVariantList& klucz, bool* nowa)
     for (int i = 0; i < m_klucze.size(); ++i) {
         const QVariant& v = i < klucz.size() ? klucz[i] : brak;
         if (v.isNull()) {
-            tekst += QLatin1Char('0');
+            text::appendKeyPart(tekst, u'0', {});
         } else if (m_klucze[i].Typ == db::FieldType::Integer) {
-            tekst += QLatin1Char('s');
-            tekst += QString::number(v.toLongLong());
+            text::appendKeyPart(tekst, u's', QString::number(v.toLongLong()));
         } else {
             const QString t = v.toString();
             qsizetype n = t.size();
             while (n > 0 && t[n - 1] == u' ')
                 --n;
-            if (n == 0) {
-                tekst += QLatin1Char('0');
-            } else {
-                tekst += QLatin1Char('s');
-                tekst += QStringView(t).left(n);
-            }
+            if (n == 0)
+                text::appendKeyPart(tekst, u'0', {});
+            else
+                text::appendKeyPart(tekst, u's', QStringView(t).left(n));
         }
-        tekst += QChar(0x1f);
     }
     const auto it = m_indeks.constFind(tekst);
     if (it != m_indeks.constEnd()) {

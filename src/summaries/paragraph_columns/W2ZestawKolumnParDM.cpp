@@ -17,6 +17,7 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlTable.h"
+#include "platform/text/CompositeKey.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -28,7 +29,6 @@ TW2ZestawKolumnParDM* g_modul = nullptr;
 const QString kNl = QStringLiteral("\r\n");
 const QString kBrakGrup = QStringLiteral("Nie wybrano żadnej grupy jednostek.");
 const QString kSzablon = QStringLiteral("qv_ZestawKolumnParW.frf");
-const QChar kSeparatorKlucza = QChar(0x1F);
 
 // An amount's sum: the server sums NUMERIC exactly; the embedded file holds doubles, each taken to
 // the grosz and summed as whole grosze.
@@ -81,11 +81,6 @@ QString Zapytanie(const QString& wybor, const QStringList& zlaczenia, const QStr
     l << warunki;
     l << QStringLiteral("and QV.TYP_QV <> 'G'") << QStringLiteral("%mGRUPYQV") << reszta;
     return l.join(kNl);
-}
-
-QString Klucz(const QStringList& czesci)
-{
-    return czesci.join(kSeparatorKlucza);
 }
 
 // The chosen groups' identifiers, each checked to be a whole number.
@@ -286,7 +281,7 @@ bool TW2ZestawKolumnParDM::OtworzZapytania(QTableView* grupy)
         QStringList k;
         for (int p : pola)
             k << qryDRJP->valueAt(w, p).toString().trimmed();
-        m_komorki.insert(Klucz(k), w);
+        m_komorki.insert(text::compositeKey(k), w);
     }
     return true;
 }
@@ -300,7 +295,7 @@ bool TW2ZestawKolumnParDM::UstawKomorke()
         k << qryDRJ->FieldByName(QLatin1String(p)).AsString().trimmed();
     for (const char* p : {"PAR", "PAR4"})
         k << qryPAR->FieldByName(QLatin1String(p)).AsString().trimmed();
-    const int w = m_komorki.value(Klucz(k), -1);
+    const int w = m_komorki.value(text::compositeKey(k), -1);
     if (w < 0)
         return false;
     qryDRJP->SetRecNo(w + 1);

@@ -4,12 +4,7 @@
 #include "platform/db/datasets/Field.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
-
-namespace slownikgrp {
-
-const QChar kSeparator = QChar(0x1F);
-
-} // namespace slownikgrp
+#include "platform/text/CompositeKey.h"
 
 TSlownikGrP::TSlownikGrP(db::SqlQuery* zrodlo, QObject* owner) : QObject(owner), m_zrodlo(zrodlo)
 {
@@ -24,7 +19,6 @@ TSlownikGrP::~TSlownikGrP()
 
 void TSlownikGrP::Powiaz(db::DataSet* pan, const QStringList& pola)
 {
-    using namespace slownikgrp;
     Odlacz();
     m_pan = pan;
     m_pola = pola;
@@ -37,7 +31,7 @@ void TSlownikGrP::Powiaz(db::DataSet* pan, const QStringList& pola)
     for (int r = 0; r < m_zrodlo->RecordCount(); ++r) {
         QString klucz;
         for (int f : polaSlownika)
-            klucz += m_zrodlo->valueAt(r, f).toString().trimmed() + kSeparator;
+            text::appendKeyPart(klucz, m_zrodlo->valueAt(r, f).toString().trimmed());
         if (!m_indeks.contains(klucz))
             m_indeks.insert(klucz, r);
     }
@@ -70,7 +64,6 @@ void TSlownikGrP::Zamknij()
 
 void TSlownikGrP::Odswiez()
 {
-    using namespace slownikgrp;
     if (!m_widok->Active())
         return;
     m_widok->EmptyTable();
@@ -78,7 +71,7 @@ void TSlownikGrP::Odswiez()
         return;
     QString klucz;
     for (int f : m_polaPana)
-        klucz += m_pan->Fields(f).AsString().trimmed() + kSeparator;
+        text::appendKeyPart(klucz, m_pan->Fields(f).AsString().trimmed());
     const auto it = m_indeks.constFind(klucz);
     if (it == m_indeks.constEnd())
         return;

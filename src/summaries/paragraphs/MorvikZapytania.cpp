@@ -4,13 +4,13 @@
 #include "platform/db/datasets/DataSet.h"
 #include "platform/db/datasets/Field.h"
 #include "platform/db/datasets/SqlQuery.h"
+#include "platform/text/CompositeKey.h"
 
 namespace morvik_zapytania {
 
 const QString kNowaLinia = QStringLiteral("\r\n");
 // Units whose every register row is a group of units (90000 to 99999) are left out.
 const QString kBezGrup = QStringLiteral("  and b.id_qv in(select ID_QV from QVDOP where typ_qv<>'G') ");
-const QChar kSeparatorKlucza = QChar(0x1F);
 
 // One condition "and (B.X in (:F_X_1, :F_X_2))" with its parameters; nothing for an empty list.
 void DodajWarunek(FiltryZestawieniaParagrafow& f, const QString& kolumna, const QVariantList& wartosci)
@@ -154,17 +154,14 @@ void UstawZapytanieParagrafow(db::SqlQuery& q, const QString& tabela, const Filt
 
 QString KluczParagrafow(const QStringList& czesci)
 {
-    return czesci.join(morvik_zapytania::kSeparatorKlucza);
+    return text::compositeKey(czesci);
 }
 
 QString KluczWierszaParagrafow(const db::DataSet& ds, int wiersz, const QList<int>& pola)
 {
     QString k;
-    for (int i = 0; i < pola.size(); ++i) {
-        if (i)
-            k += morvik_zapytania::kSeparatorKlucza;
-        k += ds.valueAt(wiersz, pola.at(i)).toString().trimmed();
-    }
+    for (int pole : pola)
+        text::appendKeyPart(k, ds.valueAt(wiersz, pole).toString().trimmed());
     return k;
 }
 

@@ -76,8 +76,9 @@ QString ZlaczenieNazwyJednostki();
 void UstawZapytanieParagrafow(db::SqlQuery& q, const QString& tabela, const FiltryZestawieniaParagrafow& filtry,
                               const QString& rok, const QString& okres, const QVariantMap& inne = {});
 
-// A key of one row of a dataset: the trimmed texts of the fields joined by a separator that no
-// code holds (a missing value is an empty text).
+// A key of one row of a dataset: the trimmed texts of the fields, each after its length, so no
+// character a code holds makes two keys one (a missing value is an empty text). KluczParagrafow
+// gives the same key of the texts themselves.
 QString KluczWierszaParagrafow(const db::DataSet& ds, int wiersz, const QList<int>& pola);
 QString KluczParagrafow(const QStringList& czesci);
 

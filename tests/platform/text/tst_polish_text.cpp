@@ -240,6 +240,7 @@ void TestPolishText::compositeKeys()
     QString zero;
     text::appendKeyPart(zero, u"");
     QCOMPARE(zero, QStringLiteral("0:"));
+    QCOMPARE(compositeKey({QString(12, u'x'), "7"}), QStringLiteral("12:xxxxxxxxxxxx1:7"));
 }
 
 TERAVO_TEST_MAIN(TestPolishText, None);
