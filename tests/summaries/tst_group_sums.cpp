@@ -268,6 +268,23 @@ private slots:
         QCOMPARE(g.sumy[0].RecordCount(), 0);
         QCOMPARE(g.jedn[0].RecordCount(), 0);
     }
+    // Codes that differ only in where the control character falls are two sum rows of the page.
+    void keyPartsSummed_data() { testdb::addEngineRows(); }
+    void keyPartsSummed()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Grupa g(engine);
+        g.Czlonek(101, QStringLiteral("Żłobek"));
+        const int id = g.Wersja(101, QStringLiteral("D"));
+        const QString us(QChar(0x1f));
+        for (const auto& [dzial, rozdzial, r1] : {std::tuple{QStringLiteral("8"), us + QStringLiteral("s1"), 1.0},
+                                                  std::tuple{QStringLiteral("8") + us + u's', QStringLiteral("1"), 2.0}})
+            g.Wiersz(QStringLiteral("QVD2"), id, 101, {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "STATUS", "R1"},
+                     {dzial, rozdzial, QStringLiteral("075"), QStringLiteral("0"), QStringLiteral("0"), r1});
+        QVERIFY(g.Licz(QStringLiteral("D")).isEmpty());
+        QCOMPARE(Wiersze(g.sumy[0], {"ROZDZIAL", "R1"}), (QStringList{us + QStringLiteral("s1|1"), QStringLiteral("1|2")}));
+    }
     // The types' own layouts over three units.
     void types_data() { testdb::addEngineRows(); }
     void types()
