@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -125,8 +126,14 @@ private:
     int m_recordLength = 0;
     qint64 m_storedCount = 0;
     std::vector<Field> m_fields;
-    // The field of each case-folded name: members are asked for their fields by name over and over.
-    QHash<QString, int> m_fieldByName;
+    // The fields by their case-folded names (printable ASCII, at most 11, the rest zeros), in the
+    // names' order: members are asked for their fields by name over and over, and a member of fifty
+    // fields opens without a text or a table entry made for each name.
+    struct FoldedName {
+        std::array<char, 11> name;
+        int field;
+    };
+    std::vector<FoldedName> m_byFoldedName;
     std::vector<int> m_live;
     QString m_memoPath;
     int m_blockSize = 512;
