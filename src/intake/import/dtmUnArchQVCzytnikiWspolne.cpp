@@ -171,7 +171,9 @@ QString OtwarteCzlony::Plik(const QString& folder, const QString& nazwa)
 {
     if (!g_otwarte)
         return dbf::findFileAnyCase(folder, nazwa);
-    std::shared_ptr<const dbf::FolderFiles>& pliki = g_otwarte->m_foldery[QDir::cleanPath(folder)];
+    // By the folder as given: the readers name the member folder one way, and another spelling of
+    // it only lists it once more.
+    std::shared_ptr<const dbf::FolderFiles>& pliki = g_otwarte->m_foldery[folder];
     if (!pliki)
         pliki = std::make_shared<const dbf::FolderFiles>(folder);
     return pliki->find(nazwa);

@@ -219,6 +219,16 @@ FolderFiles::FolderFiles(const QString& folder) : m_dir(folderDir(folder)) {}
 
 QString FolderFiles::find(const QString& fileName) const
 {
+    const auto known = m_found.constFind(fileName);
+    if (known != m_found.cend())
+        return *known;
+    const QString found = lookUp(fileName);
+    m_found.insert(fileName, found);
+    return found;
+}
+
+QString FolderFiles::lookUp(const QString& fileName) const
+{
     if (m_dir.exists(fileName))
         return m_dir.filePath(fileName);
     if (!m_listed) {

@@ -498,6 +498,10 @@ private slots:
         const dbf::FolderFiles folder(m.dir.path());
         for (const QString& name : {QStringLiteral("Z.DBF"), asked})
             QCOMPARE(folder.find(name), name == asked ? expected : QString());
+        // Names differing in case alone, asked again in one listing: each has its own answer.
+        for (int round = 0; round < 2; ++round)
+            for (const char* name : {"W4256101qv.DBF", "w4256101qv.dbf", "W4256101QV.DBF", "d4256101qv.dbf", "x4256101qv.dbf"})
+                QCOMPARE(folder.find(QLatin1String(name)), dbf::findFileAnyCase(m.dir.path(), QLatin1String(name)));
 
         const dbf::Reader reader(m.path);
         const std::pair<QString, int> fields[] = {{"DZIAL", 0},  {"dzial", 0}, {"Uwagi", 3}, {"r1", 1}, {"DATA ", -1},
