@@ -12,23 +12,25 @@ namespace {
 
 enum class Dotyczy { Kazdej, Kontr, F2Postac2005, F2 };
 
+// The names with their lengths, known when compiled: the readers ask for every column of every
+// member.
 struct Przemianowanie {
-    const char* baza;
-    const char* dbf;
+    QLatin1StringView baza;
+    QLatin1StringView dbf;
     Dotyczy dotyczy;
 };
 
-const Przemianowanie kPrzemianowania[] = {
-    {"DATAWYSLANIA", "DATAWYSLAN", Dotyczy::Kazdej},
-    {"ID_S_BILPOZ", "ID_S_BILPO", Dotyczy::Kazdej},
-    {"WOJEWODZTWO", "WOJEWODZTW", Dotyczy::Kazdej},
-    {"OKRES", "KWARTAL", Dotyczy::Kontr},
-    {"B1P", "B2P", Dotyczy::F2Postac2005},
-    {"B1W", "B2W", Dotyczy::F2Postac2005},
-    {"D112P", "D1111P", Dotyczy::F2},
-    {"D112W", "D1111W", Dotyczy::F2},
-    {"D212P", "D2111P", Dotyczy::F2},
-    {"D212W", "D2111W", Dotyczy::F2},
+constexpr Przemianowanie kPrzemianowania[] = {
+    {QLatin1StringView("DATAWYSLANIA"), QLatin1StringView("DATAWYSLAN"), Dotyczy::Kazdej},
+    {QLatin1StringView("ID_S_BILPOZ"), QLatin1StringView("ID_S_BILPO"), Dotyczy::Kazdej},
+    {QLatin1StringView("WOJEWODZTWO"), QLatin1StringView("WOJEWODZTW"), Dotyczy::Kazdej},
+    {QLatin1StringView("OKRES"), QLatin1StringView("KWARTAL"), Dotyczy::Kontr},
+    {QLatin1StringView("B1P"), QLatin1StringView("B2P"), Dotyczy::F2Postac2005},
+    {QLatin1StringView("B1W"), QLatin1StringView("B2W"), Dotyczy::F2Postac2005},
+    {QLatin1StringView("D112P"), QLatin1StringView("D1111P"), Dotyczy::F2},
+    {QLatin1StringView("D112W"), QLatin1StringView("D1111W"), Dotyczy::F2},
+    {QLatin1StringView("D212P"), QLatin1StringView("D2111P"), Dotyczy::F2},
+    {QLatin1StringView("D212W"), QLatin1StringView("D2111W"), Dotyczy::F2},
 };
 
 // The member's file name without a folder, should the caller give a path.
@@ -108,8 +110,8 @@ QString NazwaPolaDBF(const QString& kolumnaBazy, const QString& plikDBF, bool po
 {
     const QString nazwa = kolumnaBazy.toUpper();
     for (const Przemianowanie& p : kPrzemianowania)
-        if (nazwa == QLatin1String(p.baza) && WierszDotyczy(p.dotyczy, plikDBF, postac2005))
-            return QString::fromLatin1(p.dbf);
+        if (nazwa == p.baza && WierszDotyczy(p.dotyczy, plikDBF, postac2005))
+            return p.dbf.toString();
     return nazwa;
 }
 
@@ -117,8 +119,8 @@ QString NazwaPolaBazy(const QString& poleDBF, const QString& plikDBF, bool posta
 {
     const QString nazwa = poleDBF.toUpper();
     for (const Przemianowanie& p : kPrzemianowania)
-        if (nazwa == QLatin1String(p.dbf) && WierszDotyczy(p.dotyczy, plikDBF, postac2005))
-            return QString::fromLatin1(p.baza);
+        if (nazwa == p.dbf && WierszDotyczy(p.dotyczy, plikDBF, postac2005))
+            return p.baza.toString();
     return nazwa;
 }
 

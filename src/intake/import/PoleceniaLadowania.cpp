@@ -23,7 +23,7 @@ QSqlQuery& PoleceniaLadowania::Wykonaj(db::Connection* baza, const QString& sql,
         m_jednorazowe.push_back(std::make_unique<QSqlQuery>(baza->exec(sql, wartosci)));
         return *m_jednorazowe.back();
     }
-    db::KeptQuery& w = m_wpisy[QString::number(quintptr(baza), 16) + u'|' + sql];
+    db::KeptQuery& w = m_wpisy[{quintptr(baza), sql}];
     if (!w.serves(baza, sql))
         w.prepare(baza, sql, baza->engineSql(sql), sql, true);
     return w.run(wartosci, sql);
@@ -38,7 +38,7 @@ QVariant PoleceniaLadowania::WstawZKluczem(db::Connection* baza, const QString& 
 
 db::RowInserter& PoleceniaLadowania::Wstawianie(db::Connection* baza, const QString& nazwa, const std::function<QString()>& tekst)
 {
-    WpisWstawiania& w = m_wstawiania[QString::number(quintptr(baza), 16) + u'|' + nazwa];
+    WpisWstawiania& w = m_wstawiania[{quintptr(baza), nazwa}];
     if (!w.wstawianie || w.baza != baza) {
         w.wstawianie = std::make_unique<db::RowInserter>(baza, tekst());
         w.baza = baza;
@@ -52,7 +52,7 @@ db::SqliteStatement* PoleceniaLadowania::Odczyt(db::Connection* baza, const QStr
         return nullptr;
     if (m_odczyty.size() > kNajwiecejMiedzyLadowaniami)
         m_odczyty.clear();
-    std::unique_ptr<db::SqliteStatement>& w = m_odczyty[QString::number(quintptr(baza), 16) + u'|' + sql];
+    std::unique_ptr<db::SqliteStatement>& w = m_odczyty[{quintptr(baza), sql}];
     if (!w)
         w = std::make_unique<db::SqliteStatement>();
     return w.get();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/db/connection/Connection.h"
@@ -59,9 +60,10 @@ private:
         std::unique_ptr<db::RowInserter> wstawianie;
     };
     // By the connection and the text.
-    std::map<QString, db::KeptQuery> m_wpisy;
-    std::map<QString, WpisWstawiania> m_wstawiania;
-    std::map<QString, std::unique_ptr<db::SqliteStatement>> m_odczyty;
+    using Klucz = std::pair<quintptr, QString>;
+    std::map<Klucz, db::KeptQuery> m_wpisy;
+    std::map<Klucz, WpisWstawiania> m_wstawiania;
+    std::map<Klucz, std::unique_ptr<db::SqliteStatement>> m_odczyty;
     // The statements that are not kept, until the load ends.
     std::vector<std::unique_ptr<QSqlQuery>> m_jednorazowe;
 };

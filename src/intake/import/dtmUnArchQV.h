@@ -67,6 +67,9 @@ public:
     // A data statement on DBi_QV kept prepared by its text while the buffer connection is the same
     // one: the clearing and the readers run the same few dozen statements for every archive.
     std::shared_ptr<db::RowInserter> PolecenieBufora(const QString& sql);
+    // The readers' selects on DBi_QV, kept prepared by their text from one member and one archive
+    // to the next (ladowanie::PoleceniaLadowania: a reader ends each use with Zakoncz).
+    ladowanie::PoleceniaLadowania& PoleceniaOdczytu();
 
     // Points DBt_QV at the temporary folder and, in the embedded mode, DBi_QV at the buffer file of
     // the buffer folder, reconnecting it. The tables must be closed.
@@ -514,6 +517,7 @@ private:
     // The matching's reads of the slice's units and the register, kept from one archive to the next.
     ladowanie::PoleceniaLadowania& PoleceniaDopasowania();
     std::shared_ptr<ladowanie::PoleceniaLadowania> m_poleceniaDopasowania;
+    std::shared_ptr<ladowanie::PoleceniaLadowania> m_poleceniaOdczytu;
     bool m_tylkoDopasowane = false;
     QList<PrzeniesienieJednostki> m_dopasowanie;
     void UtworzMemQV();

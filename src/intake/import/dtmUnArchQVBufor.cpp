@@ -109,6 +109,8 @@ TdtmUnArchQV::~TdtmUnArchQV()
         t->Close();
     qryBufor->Close();
     m_poleceniaBufora.clear();
+    m_poleceniaOdczytu.reset();
+    m_poleceniaDopasowania.reset();
     if (m_modulBledow)
         ZwolnijModulBledow();
 }

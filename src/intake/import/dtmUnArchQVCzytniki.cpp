@@ -5,6 +5,7 @@
 
 #include "dtmUnArchQV.h"
 #include "dtmUnArchQVCzytnikiWspolne.h"
+#include "PoleceniaLadowania.h"
 #include "WczytywanyPlik.h"
 
 #include "core/data/dmMainQV.h"
@@ -86,6 +87,13 @@ bool CzlonMaInneWiersze(const QString& plik, const QString& katalog, const std::
 }
 
 } // namespace
+
+ladowanie::PoleceniaLadowania& TdtmUnArchQV::PoleceniaOdczytu()
+{
+    if (!m_poleceniaOdczytu)
+        m_poleceniaOdczytu = std::make_shared<ladowanie::PoleceniaLadowania>();
+    return *m_poleceniaOdczytu;
+}
 
 QString TdtmUnArchQV::TabelaBufora(const QString& typ)
 {

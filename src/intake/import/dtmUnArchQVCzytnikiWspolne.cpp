@@ -2,6 +2,7 @@
 // prepared insert per buffer table, and the in-memory look-ups of units, headers and plan rows.
 
 #include "dtmUnArchQVCzytnikiWspolne.h"
+#include "PoleceniaLadowania.h"
 
 #include "core/data/FQutilsKopiowanie.h"
 
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -169,7 +171,9 @@ QString OtwarteCzlony::Plik(const QString& folder, const QString& nazwa)
 {
     if (!g_otwarte)
         return dbf::findFileAnyCase(folder, nazwa);
-    std::shared_ptr<const dbf::FolderFiles>& pliki = g_otwarte->m_foldery[QDir::cleanPath(folder)];
+    // By the folder as given: the readers name the member folder one way, and another spelling of
+    // it only lists it once more.
+    std::shared_ptr<const dbf::FolderFiles>& pliki = g_otwarte->m_foldery[folder];
     if (!pliki)
         pliki = std::make_shared<const dbf::FolderFiles>(folder);
     return pliki->find(nazwa);
@@ -368,7 +372,10 @@ Odczyt::Odczyt(TdtmUnArchQV& modul, const QString& typ, const Czlon& czlon, bool
     if (czlon.IleWierszy() == 0)
         return;
     // The first header of each unit, period and subtype in the order of the header table.
-    QSqlQuery q = m_modul.DBi_QV()->exec(
+    ladowanie::PoleceniaLadowania& polecenia = m_modul.PoleceniaOdczytu();
+    const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
+    QSqlQuery& q = polecenia.Wykonaj(
+        m_modul.DBi_QV(),
         QStringLiteral("SELECT IDSPRAW, ROK, OKRES, OKRES2, ID_QV, PODTYP FROM BUF_QVSPRAWOZD WHERE BUF_ID = ? AND TYPSPR = ? "
                        "ORDER BY ROK, OKRES, OKRES2, ID_VEK, ID_QV, TYPSPR, PODTYP, CZAST, WERSJA"),
         {m_modul.BufId(), m_typ});
@@ -473,7 +480,10 @@ void Odczyt::WczytajPlan()
         m_modul.tblSprawPlan->Open();
     // The plan rows in the order of the plan's index, so that the first one found is the first the
     // index holds.
-    QSqlQuery q = m_modul.DBi_QV()->exec(
+    ladowanie::PoleceniaLadowania& polecenia = m_modul.PoleceniaOdczytu();
+    const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
+    QSqlQuery& q = polecenia.Wykonaj(
+        m_modul.DBi_QV(),
         QStringLiteral("SELECT PODTYP, ID_QV, ROK, KWARTAL, OKRES2, VAL1, DZIAL, ROZDZIAL FROM BUF_QVSPRAWPLAN WHERE BUF_ID = ? "
                        "AND TYPSPR = ? ORDER BY ID_VEK, ID_QV, ROK, KWARTAL, OKRES2, TYPSPR, VAL1, DZIAL, ROZDZIAL, VAL2"),
         {m_modul.BufId(), m_typ});

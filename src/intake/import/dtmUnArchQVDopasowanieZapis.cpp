@@ -17,11 +17,9 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -47,10 +45,10 @@ struct ZmianaIdJednostki {
 
 // The matching's view of the buffer's tables, learnt once per opening of the buffer connection:
 // which of the tables exist and which carry REGON and REGON_2, the statements that ask all of them
-// at once which hold rows of the slice and which unit ids they hold, and the rewrites, each
-// prepared once (on the server once per transaction). Asking forty tables one by one at every
-// archive prepared forty statements and read forty column lists, most of them for tables the
-// archive never filled.
+// at once which hold rows of the slice and which unit ids they hold, and the rewrites, kept
+// prepared by the matching's statements (on the server for the transaction they run in). Asking
+// forty tables one by one at every archive prepared forty statements and read forty column lists,
+// most of them for tables the archive never filled.
 class TdtmUnArchQV::TabeleDopasowania {
 public:
     struct Tabela {
@@ -58,7 +56,8 @@ public:
         bool maRegon = false, maRegon2 = false;
     };
 
-    explicit TabeleDopasowania(db::Connection* baza) : m_baza(baza), m_otwarcie(baza->openGeneration())
+    TabeleDopasowania(db::Connection* baza, ladowanie::PoleceniaLadowania& polecenia)
+        : m_baza(baza), m_polecenia(polecenia), m_otwarcie(baza->openGeneration())
     {
         QStringList pytania, niepuste;
         for (const char* nazwa : kTabeleDopasowania) {
@@ -99,10 +98,7 @@ public:
         // The server answers the one statement in one round trip, and writes every row of a kept
         // unit anyway.
         if (m_baza->isServer()) {
-            QSqlQuery& q = Polecenie(m_sqlObecnych);
-            for (int i = 0; i < m_tabele.size(); ++i)
-                q.bindValue(i, bufId);
-            Wykonaj(q, m_sqlObecnych);
+            QSqlQuery& q = Uruchom(m_sqlObecnych, QVariantList(m_tabele.size(), bufId));
             while (q.next())
                 out[q.value(0).toInt()].ids.insert(q.value(1).toInt());
             q.finish();
@@ -113,10 +109,7 @@ public:
         // asked first, their ids then.
         QList<int> niepuste;
         {
-            QSqlQuery& q = Polecenie(m_sqlNiepustych);
-            for (int i = 0; i < m_tabele.size(); ++i)
-                q.bindValue(i, bufId);
-            Wykonaj(q, m_sqlNiepustych);
+            QSqlQuery& q = Uruchom(m_sqlNiepustych, QVariantList(m_tabele.size(), bufId));
             while (q.next())
                 niepuste << q.value(0).toInt();
             q.finish();
@@ -254,14 +247,7 @@ private:
     }
 
     // The statement of the text run with the values bound, its rows to read.
-    QSqlQuery& Uruchom(const QString& sql, const QVariantList& wartosci)
-    {
-        QSqlQuery& q = Polecenie(sql);
-        for (int i = 0; i < wartosci.size(); ++i)
-            q.bindValue(i, m_baza->toEngineValue(wartosci[i]));
-        Wykonaj(q, sql);
-        return q;
-    }
+    QSqlQuery& Uruchom(const QString& sql, const QVariantList& wartosci) { return m_polecenia.Wykonaj(m_baza, sql, wartosci); }
     // True when the statement changed a row (or the engine does not tell).
     bool Wykonaj(const QString& sql, const QVariantList& wartosci)
     {
@@ -269,44 +255,12 @@ private:
         return m_baza->isServer() || q.numRowsAffected() != 0;
     }
 
-    QSqlQuery& Polecenie(const QString& sql)
-    {
-        // A server statement belongs to the transaction it was prepared in.
-        const quint64 transakcja = m_baza->isServer() ? m_baza->transactionGeneration() : 0;
-        auto it = m_polecenia.find(sql);
-        if (it != m_polecenia.end() && it->second.transakcja != transakcja) {
-            m_polecenia.erase(it);
-            it = m_polecenia.end();
-        }
-        if (it == m_polecenia.end()) {
-            QSqlQuery q(m_baza->database());
-            q.setForwardOnly(true);
-            if (!q.prepare(m_baza->engineSql(sql)))
-                db::Connection::throwError(q.lastError(), sql, m_baza->subject());
-            it = m_polecenia.emplace(sql, Przygotowane{std::move(q), transakcja}).first;
-        }
-        return it->second.q;
-    }
-    void Wykonaj(QSqlQuery& q, const QString& sql)
-    {
-        if (!q.exec()) {
-            const QSqlError blad = q.lastError();
-            // A failed run may leave the statement unusable: the next one prepares it again.
-            m_polecenia.erase(sql);
-            db::Connection::throwError(blad, sql, m_baza->subject());
-        }
-    }
-
-    struct Przygotowane {
-        QSqlQuery q;
-        quint64 transakcja = 0;
-    };
     db::Connection* m_baza;
+    ladowanie::PoleceniaLadowania& m_polecenia;
     quint64 m_otwarcie;
     QList<Tabela> m_tabele;
     QString m_sqlObecnych;
     QString m_sqlNiepustych;
-    std::map<QString, Przygotowane> m_polecenia;
 };
 
 bool TdtmUnArchQV::TabeleDopasowania::Przepisz(int numer, const Obecne& obecne, int bufId, const QList<ZmianaIdJednostki>& zmiany)
@@ -465,8 +419,11 @@ bool TdtmUnArchQV::PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& 
                              : ZmianaIdJednostki{p.idQv, p.idQvNew, p.regony, p.regonNew, p.regon2New});
     QSet<QString> przepisane;
     try {
+        ladowanie::PoleceniaLadowania& polecenia = PoleceniaDopasowania();
+        // Ends the statements' readings, after the transaction.
+        const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
         if (!m_tabeleDopasowania || !m_tabeleDopasowania->Aktualne(m_dbi))
-            m_tabeleDopasowania = std::make_shared<TabeleDopasowania>(m_dbi);
+            m_tabeleDopasowania = std::make_shared<TabeleDopasowania>(m_dbi, polecenia);
         db::Transaction transakcja(m_dbi);
         const auto obecne = m_tabeleDopasowania->ObecneWTabelach(m_bufId, tabela);
         const QList<TabeleDopasowania::Tabela>& tabele = m_tabeleDopasowania->Tabele();

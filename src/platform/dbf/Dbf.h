@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -39,17 +40,21 @@ struct Field {
 // The file of that name in the folder, whatever the case of its letters; empty when missing.
 QString findFileAnyCase(const QString& folder, const QString& fileName);
 // The same for many names in one folder that does not change meanwhile: the folder is listed at
-// most once, at the first name not found as written.
+// most once, at the first name not found as written, and a name asked again has its first answer.
 class FolderFiles {
 public:
     explicit FolderFiles(const QString& folder);
     QString find(const QString& fileName) const;
 
 private:
+    QString lookUp(const QString& fileName) const;
+
     QDir m_dir;
     // The folder's files by their case-folded names, listed at the first name not found as given.
     mutable QHash<QString, QString> m_byFoldedName;
     mutable bool m_listed = false;
+    // The answers given, by the name asked.
+    mutable QHash<QString, QString> m_found;
 };
 // The memo file's name beside a table: its name with ".DBT", ".dbt" beside a lower-case ".dbf".
 QString memoFileName(const QString& tablePath);
@@ -125,8 +130,14 @@ private:
     int m_recordLength = 0;
     qint64 m_storedCount = 0;
     std::vector<Field> m_fields;
-    // The field of each case-folded name: members are asked for their fields by name over and over.
-    QHash<QString, int> m_fieldByName;
+    // The fields by their case-folded names (printable ASCII, at most 11, the rest zeros), in the
+    // names' order: members are asked for their fields by name over and over, and a member of fifty
+    // fields opens without a text or a table entry made for each name.
+    struct FoldedName {
+        std::array<char, 11> name;
+        int field;
+    };
+    std::vector<FoldedName> m_byFoldedName;
     std::vector<int> m_live;
     QString m_memoPath;
     int m_blockSize = 512;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -106,10 +107,9 @@ QByteArray codecOf(quint8 language)
     }
 }
 
-// A name case-folded as QString::toCaseFolded folds it. The names asked for are ASCII nearly always
-// (a table's field names must be), whose folding is their lower case: those fold here without the
-// general tables; any other name folds the general way and can still meet an ASCII name ("ſ" folds
-// to "s").
+// A file name case-folded as QString::toCaseFolded folds it. Member names are ASCII nearly always,
+// whose folding is their lower case: those fold here without the general tables; any other name
+// folds the general way and can still meet an ASCII name ("ſ" folds to "s").
 QString foldedName(const QString& name)
 {
     QString folded = name;
@@ -122,6 +122,15 @@ QString foldedName(const QString& name)
     }
     return folded;
 }
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// The order of the reader's folded names, and their equality.
+constexpr auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
+constexpr auto sameName = [](const auto& a, const auto& b) { return a.name == b.name; };
 
 // The bytes of an open file: mapped, or read into `copy` where it cannot be mapped.
 QByteArrayView wholeFile(QFile& file, QByteArray& copy)
@@ -210,6 +219,16 @@ FolderFiles::FolderFiles(const QString& folder) : m_dir(folderDir(folder)) {}
 
 QString FolderFiles::find(const QString& fileName) const
 {
+    const auto known = m_found.constFind(fileName);
+    if (known != m_found.cend())
+        return *known;
+    const QString found = lookUp(fileName);
+    m_found.insert(fileName, found);
+    return found;
+}
+
+QString FolderFiles::lookUp(const QString& fileName) const
+{
     if (m_dir.exists(fileName))
         return m_dir.filePath(fileName);
     if (!m_listed) {
@@ -278,6 +297,9 @@ void Reader::readHeader()
 
     bool terminated = false;
     int offset = 0;
+    const size_t descriptors = size_t(m_headerLength - 32) / 32;
+    m_fields.reserve(descriptors);
+    m_byFoldedName.reserve(descriptors);
     for (int at = 32; at < m_headerLength; at += 32) {
         if (m_data[at] == '\x0D') {
             terminated = true;
@@ -298,11 +320,9 @@ void Reader::readHeader()
         f.decimals = quint8(d[17]);
         f.offset = offset;
         // The name is printable ASCII: folded, it is its lower case.
-        QString folded(name.size(), Qt::Uninitialized);
-        QChar* lower = folded.data();
-        for (const char c : name)
-            *lower++ = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
-        bool valid = !f.name.isEmpty() && !m_fieldByName.contains(folded);
+        FoldedName& folded = m_byFoldedName.emplace_back(FoldedName{{}, int(m_fields.size())});
+        std::transform(name.begin(), name.end(), folded.name.begin(), asciiLower);
+        bool valid = !f.name.isEmpty();
         switch (f.type) {
         case 'C': valid = valid && f.length >= 1; break;
         case 'N': case 'F': valid = valid && f.length >= 1 && f.length <= 20 && f.decimals < f.length; break;
@@ -314,10 +334,13 @@ void Reader::readHeader()
         if (!valid)
             fail(badHeader);
         offset += f.length;
-        m_fieldByName.insert(folded, int(m_fields.size()));
         m_fields.push_back(f);
     }
     if (!terminated || m_fields.empty())
+        fail(badHeader);
+    // A name given twice, in whatever case, is as wrong as any other descriptor.
+    std::sort(m_byFoldedName.begin(), m_byFoldedName.end(), byName);
+    if (std::adjacent_find(m_byFoldedName.begin(), m_byFoldedName.end(), sameName) != m_byFoldedName.end())
         fail(badHeader);
     if (m_recordLength != offset + 1)
         fail(QStringLiteral("długość rekordu niezgodna z opisem pól"));
@@ -354,7 +377,24 @@ bool Reader::hasMemo() const
 
 int Reader::fieldIndex(const QString& name) const
 {
-    return m_fieldByName.value(foldedName(name), -1);
+    FoldedName asked{{}, -1};
+    // Field names are printable ASCII: a name that folds to anything else names none.
+    const auto fold = [&asked](QStringView folded) {
+        if (folded.size() > qsizetype(asked.name.size()))
+            return false;
+        for (qsizetype i = 0; i < folded.size(); ++i) {
+            const char16_t c = folded[i].unicode();
+            if (c <= 0x20 || c >= 0x7F)
+                return false;
+            asked.name[size_t(i)] = asciiLower(char(c));
+        }
+        return true;
+    };
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!(ascii ? fold(name) : fold(name.toCaseFolded())))
+        return -1;
+    const auto found = std::lower_bound(m_byFoldedName.begin(), m_byFoldedName.end(), asked, byName);
+    return found != m_byFoldedName.end() && sameName(*found, asked) ? found->field : -1;
 }
 
 void Reader::openMemo()

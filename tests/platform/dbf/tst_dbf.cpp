@@ -328,6 +328,7 @@ private slots:
         QTest::newRow("bad version") << "version" << tableError("uszkodzony nagłówek");
         QTest::newRow("bad descriptor") << "descriptor" << tableError("uszkodzony nagłówek");
         QTest::newRow("no terminator") << "terminator" << tableError("uszkodzony nagłówek");
+        QTest::newRow("a name given twice") << "repeated name" << tableError("uszkodzony nagłówek");
         QTest::newRow("wrong record length") << "record length" << tableError("długość rekordu niezgodna z opisem pól");
         QTest::newRow("memo pointer out of range") << "memo pointer" << tableError("odwołanie do nieistniejącego bloku notatek");
         QTest::newRow("missing memo file") << "no memo" << tableError("brak pliku notatek \"D4256101QV.DBT\"");
@@ -365,6 +366,8 @@ private slots:
             bytes[32 + 32 + 11] = 'X';
         else if (fault == u"terminator")
             bytes[headerLength - 1] = ' ';
+        else if (fault == u"repeated name")
+            bytes.replace(32 + 2 * 32, 11, QByteArray("dZiAl").leftJustified(11, '\0'));
         else if (fault == u"record length")
             bytes[10] = char(recordLength + 1);
         else if (fault == u"memo pointer")
@@ -495,10 +498,15 @@ private slots:
         const dbf::FolderFiles folder(m.dir.path());
         for (const QString& name : {QStringLiteral("Z.DBF"), asked})
             QCOMPARE(folder.find(name), name == asked ? expected : QString());
+        // Names differing in case alone, asked again in one listing: each has its own answer.
+        for (int round = 0; round < 2; ++round)
+            for (const char* name : {"W4256101qv.DBF", "w4256101qv.dbf", "W4256101QV.DBF", "d4256101qv.dbf", "x4256101qv.dbf"})
+                QCOMPARE(folder.find(QLatin1String(name)), dbf::findFileAnyCase(m.dir.path(), QLatin1String(name)));
 
         const dbf::Reader reader(m.path);
-        const std::pair<QString, int> fields[] = {{"DZIAL", 0}, {"dzial", 0}, {"Uwagi", 3}, {"r1", 1}, {"DATA ", -1},
-                                                  {"DZIA", -1}, {"", -1},     {QStringLiteral("D\u00C5TA"), -1}};
+        const std::pair<QString, int> fields[] = {{"DZIAL", 0},  {"dzial", 0}, {"Uwagi", 3}, {"r1", 1}, {"DATA ", -1},
+                                                  {"DZIA", -1},  {"", -1},     {QStringLiteral("D\u00C5TA"), -1},
+                                                  {"DATA" + QString(QChar(0)), -1}, {"DZIALDZIALDZ", -1}, {"UWAGI1", -1}};
         for (const auto& [name, index] : fields)
             QCOMPARE(reader.fieldIndex(name), index);
         dbf::Writer writer(m.dir.filePath(QStringLiteral("k.dbf")), {{"KOD", 'C', 2}, {"ST", 'C', 1}});
