@@ -444,6 +444,30 @@ private slots:
         QCOMPARE(m.RecNo(), wiersz);
     }
 
+    // The register is read per year and period told apart: year "1|" with no period and year "1"
+    // with period "|" are two periods.
+    void proposalsKeepPeriodsApart_data() { testdb::addEngineRows(); }
+    void proposalsKeepPeriodsApart()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        StanowiskoImportu s(engine);
+        TdtmUnArchQV modul;
+        modul.WyczyscBufor();
+        s.Baza()->exec(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, NAZWA) "
+                                      "VALUES ('1', '|', 0, 1101, 901, '110000001', '', 'Szkoła')"));
+        for (const QVariantList& w : {QVariantList{"1|", "", 111, "110000009", "Inna"}, QVariantList{"1", "|", 112, "110000001", "Szkoła"}})
+            modul.DBi_QV()->exec(QStringLiteral("INSERT INTO BUF_QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, REGON_2, NAZWA, BUF_ID) "
+                                                "VALUES (?, ?, 0, ?, 901, ?, '', ?, ?)"),
+                                 {w[0], w[1], w[2], w[3], w[4], modul.BufId()});
+        modul.Dopas_PrzepiszQVDoMem();
+        db::MemTable& m = *modul.MemQV;
+        QVERIFY(m.Locate(QStringLiteral("ID_QV"), 111));
+        QCOMPARE(m.FieldByName(QStringLiteral("ID_QV_New")).AsInteger(), 0);
+        QVERIFY(m.Locate(QStringLiteral("ID_QV"), 112));
+        QCOMPARE(m.FieldByName(QStringLiteral("ID_QV_New")).AsInteger(), 1101);
+    }
+
     void applyAndUndo_data() { testdb::addEngineRows(); }
     void applyAndUndo()
     {

@@ -9,6 +9,7 @@
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlTable.h"
+#include "platform/text/CompositeKey.h"
 
 #include "PoleceniaLadowania.h"
 
@@ -274,7 +275,7 @@ void TdtmUnArchQV::Dopas_PrzepiszQVDoMem()
     // The register is read once a year and period, for all the slice's units of it together.
     QHash<QString, QList<JednostkaRejestru>> rejestry;
     auto rejestr = [&](const Jednostka& jednostka) -> const QList<JednostkaRejestru>& {
-        const QString klucz = jednostka.rok + QLatin1Char('|') + jednostka.okres;
+        const QString klucz = text::compositeKey({jednostka.rok, jednostka.okres});
         auto it = rejestry.find(klucz);
         if (it == rejestry.end()) {
             QStringList regony, nazwy;
