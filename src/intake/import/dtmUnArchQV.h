@@ -38,6 +38,7 @@ class PoleceniaLadowania;
 namespace db {
 class Connection;
 class DataSet;
+class KeptStreams;
 class MemTable;
 class RowInserter;
 class SqlQuery;
@@ -67,6 +68,9 @@ public:
     // A data statement on DBi_QV kept prepared by its text while the buffer connection is the same
     // one: the clearing and the readers run the same few dozen statements for every archive.
     std::shared_ptr<db::RowInserter> PolecenieBufora(const QString& sql);
+    // The buffer tests' reads (db::RowStream) kept by connection and text from one archive to the
+    // next: the tests run the same few selects on the buffer and the dictionaries each time.
+    db::KeptStreams& OdczytyTestow();
 
     // Points DBt_QV at the temporary folder and, in the embedded mode, DBi_QV at the buffer file of
     // the buffer folder, reconnecting it. The tables must be closed.
@@ -579,6 +583,7 @@ private:
     // The statements of PolecenieBufora by text, and the connection they were made on.
     QPointer<db::Connection> m_bazaPolecen;
     QHash<QString, std::shared_ptr<db::RowInserter>> m_poleceniaBufora;
+    std::unique_ptr<db::KeptStreams> m_odczytyTestow;
 
     int m_bufId = 0;
     db::Connection* m_dbi = nullptr;
