@@ -15,6 +15,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -207,6 +208,30 @@ private slots:
         m_db->exec(QStringLiteral("ALTER TABLE WIERSZE ADD NOWA INTEGER"));
         QCOMPARE(kolumny().size(), 9);
         QCOMPARE(kolumny().last(), QStringLiteral("NOWA"));
+
+        // A database attached anew under the same name moves no schema stamp: once the engine
+        // prepared the statement again, a stream names the new table's columns.
+        QTemporaryDir folder;
+        const auto dolacz = [&](const char* plik, const char* kolumna) {
+            Connection tworca(QStringLiteral("TWORCA"));
+            tworca.openSqlite(folder.filePath(QLatin1String(plik)));
+            tworca.exec(QStringLiteral("CREATE TABLE DOLACZONA (ID INTEGER, %1 INTEGER)").arg(QLatin1String(kolumna)));
+            tworca.exec(QStringLiteral("INSERT INTO DOLACZONA VALUES (1, 2)"));
+            tworca.close();
+            m_db->exec(QStringLiteral("ATTACH DATABASE ? AS DOL"), {folder.filePath(QLatin1String(plik))});
+        };
+        KeptStream dolaczona;
+        const auto nazwy = [&] {
+            RowStream w(m_db.get(), &dolaczona, QStringLiteral("SELECT * FROM DOL.DOLACZONA"), {});
+            return w.next() ? w.columnNames() : QStringList();
+        };
+        dolacz("pierwsza.sqlite", "PIERWSZA");
+        QCOMPARE(nazwy().last(), QStringLiteral("PIERWSZA"));
+        m_db->exec(QStringLiteral("DETACH DATABASE DOL"));
+        dolacz("druga.sqlite", "DRUGA");
+        nazwy();
+        QCOMPARE(nazwy().last(), QStringLiteral("DRUGA"));
+        m_db->exec(QStringLiteral("DETACH DATABASE DOL"));
 
         {
             RowStream pierwszy(m_db.get(), &kept, sql, {{QStringLiteral("IDSPRAW"), 7}});

@@ -49,8 +49,10 @@ private:
     QPointer<Connection> m_connection;
     quint64 m_schema = 0;
     SqliteStatement m_statement;
-    // Its columns' names as a stream gives them, once a stream read them.
+    // Its columns' names as a stream gives them, once a stream read them, and the engine's count
+    // of its preparations then.
     QStringList m_names;
+    int m_namedAt = 0;
     bool m_inUse = false;
 };
 

@@ -157,7 +157,10 @@ void RowStream::prepareSqlite(Connection* connection, sqlite3* handle, const QSt
         throw sqliteError(rc, QStringLiteral("Unable to bind parameters"));
     if (sqlite3_bind_parameter_count(m_statement) != values.size())
         throw Error(QStringLiteral("%1: Parameter count mismatch").arg(m_sql));
-    if (m_kept && !m_kept->m_names.isEmpty()) {
+    // The kept statement's names serve while the engine has not prepared it again meanwhile (a
+    // database attached or detached under it).
+    const int prepared = sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (m_kept && !m_kept->m_names.isEmpty() && m_kept->m_namedAt == prepared) {
         m_names = m_kept->m_names;
     } else {
         for (int i = 0, columns = sqlite3_column_count(m_statement); i < columns; ++i) {
@@ -165,8 +168,10 @@ void RowStream::prepareSqlite(Connection* connection, sqlite3* handle, const QSt
             QString name = QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(QLatin1Char('"'));
             m_names << name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
         }
-        if (m_kept)
+        if (m_kept) {
             m_kept->m_names = m_names;
+            m_kept->m_namedAt = prepared;
+        }
     }
     m_padded.assign(size_t(m_names.size()), false);
 }
