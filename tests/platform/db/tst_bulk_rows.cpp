@@ -11,6 +11,7 @@
 #include "platform/db/bulk/RowStream.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlText.h"
+#include "platform/db/sqlite/SqlitePolish.h"
 #include "platform/db/values/Values.h"
 
 #include <QSqlError>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <cstring>
 #include <limits>
@@ -123,6 +126,21 @@ private slots:
         const QString sql = QStringLiteral("SELECT * FROM WIERSZE WHERE IDSPRAW = :IDSPRAW");
         QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), sql, {{QStringLiteral("INNY"), 7}}));
         QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), QStringLiteral("SELECT * FROM BRAK_TABELI"), {}));
+        // A text the engine prepares and the stream then refuses leaves no statement behind (one
+        // would keep the file open past the connection's close).
+        if (!m_db->isServer()) {
+            sqlite3* uchwyt = sqliteHandle(m_db->database());
+            const auto przygotowane = [uchwyt] {
+                int ile = 0;
+                for (sqlite3_stmt* s = sqlite3_next_stmt(uchwyt, nullptr); s; s = sqlite3_next_stmt(uchwyt, s))
+                    ++ile;
+                return ile;
+            };
+            const int przed = przygotowane();
+            for (const char* tekst : {"SELECT IDD FROM WIERSZE WHERE IDD = ?", "SELECT IDD FROM WIERSZE; SELECT 1"})
+                QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), QString::fromLatin1(tekst), {}));
+            QCOMPARE(przygotowane(), przed);
+        }
         // A repeated name binds the same value in both places.
         wstawWiersze(m_db.get());
         RowStream dwa(m_db.get(), QStringLiteral("SELECT IDD FROM WIERSZE WHERE IDSPRAW = :ID OR IDD = :ID ORDER BY IDD"),
