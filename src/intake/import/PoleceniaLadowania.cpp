@@ -3,7 +3,6 @@
 
 #include "platform/db/connection/Connection.h"
 
-
 namespace ladowanie {
 
 namespace {
@@ -46,16 +45,11 @@ db::RowInserter& PoleceniaLadowania::Wstawianie(db::Connection* baza, const QStr
     return *w.wstawianie;
 }
 
-db::SqliteStatement* PoleceniaLadowania::Odczyt(db::Connection* baza, const QString& sql)
+db::KeptStream* PoleceniaLadowania::Odczyt(db::Connection* baza, const QString& sql)
 {
     if (baza->isServer())
         return nullptr;
-    if (m_odczyty.size() > kNajwiecejMiedzyLadowaniami)
-        m_odczyty.clear();
-    std::unique_ptr<db::SqliteStatement>& w = m_odczyty[{quintptr(baza), sql}];
-    if (!w)
-        w = std::make_unique<db::SqliteStatement>();
-    return w.get();
+    return m_odczyty.of(baza, sql, kNajwiecejMiedzyLadowaniami);
 }
 
 void PoleceniaLadowania::Zakoncz()

@@ -17,7 +17,7 @@
 #include "platform/db/connection/Connection.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/db/datasets/KeptQuery.h"
-#include "platform/db/sqlite/SqliteStatement.h"
+#include "platform/db/bulk/KeptStream.h"
 
 namespace ladowanie {
 
@@ -44,7 +44,7 @@ public:
     db::RowInserter& Wstawianie(db::Connection* baza, const QString& nazwa, const std::function<QString()>& tekst);
     // The embedded file's statement kept for a read of this text by db::RowStream, which prepares
     // it on its first use; none (null) on the server.
-    db::SqliteStatement* Odczyt(db::Connection* baza, const QString& sql);
+    db::KeptStream* Odczyt(db::Connection* baza, const QString& sql);
     // Every kept statement ends its reading, so that no cursor holds a table or the attached
     // buffer; on the server they go, as their transaction ends with the load, and so do all of
     // them when more than a few hundred texts are kept.
@@ -63,7 +63,7 @@ private:
     using Klucz = std::pair<quintptr, QString>;
     std::map<Klucz, db::KeptQuery> m_wpisy;
     std::map<Klucz, WpisWstawiania> m_wstawiania;
-    std::map<Klucz, std::unique_ptr<db::SqliteStatement>> m_odczyty;
+    db::KeptStreams m_odczyty;
     // The statements that are not kept, until the load ends.
     std::vector<std::unique_ptr<QSqlQuery>> m_jednorazowe;
 };

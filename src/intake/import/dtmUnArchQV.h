@@ -38,6 +38,7 @@ class PoleceniaLadowania;
 namespace db {
 class Connection;
 class DataSet;
+class KeptStreams;
 class MemTable;
 class RowInserter;
 class SqlQuery;
@@ -70,6 +71,9 @@ public:
     // The readers' selects on DBi_QV, kept prepared by their text from one member and one archive
     // to the next (ladowanie::PoleceniaLadowania: a reader ends each use with Zakoncz).
     ladowanie::PoleceniaLadowania& PoleceniaOdczytu();
+    // The buffer tests' reads (db::RowStream) kept by connection and text from one archive to the
+    // next: the tests run the same few selects on the buffer and the dictionaries each time.
+    db::KeptStreams& OdczytyTestow();
 
     // Points DBt_QV at the temporary folder and, in the embedded mode, DBi_QV at the buffer file of
     // the buffer folder, reconnecting it. The tables must be closed.
@@ -583,6 +587,7 @@ private:
     // The statements of PolecenieBufora by text, and the connection they were made on.
     QPointer<db::Connection> m_bazaPolecen;
     QHash<QString, std::shared_ptr<db::RowInserter>> m_poleceniaBufora;
+    std::unique_ptr<db::KeptStreams> m_odczytyTestow;
 
     int m_bufId = 0;
     db::Connection* m_dbi = nullptr;

@@ -14,6 +14,7 @@
 #include "core/ui/PleaseWait2.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/bulk/KeptStream.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -111,6 +112,7 @@ TdtmUnArchQV::~TdtmUnArchQV()
     m_poleceniaBufora.clear();
     m_poleceniaOdczytu.reset();
     m_poleceniaDopasowania.reset();
+    m_odczytyTestow.reset();
     if (m_modulBledow)
         ZwolnijModulBledow();
 }
@@ -235,6 +237,13 @@ std::shared_ptr<db::RowInserter> TdtmUnArchQV::PolecenieBufora(const QString& sq
     if (!polecenie)
         polecenie = std::make_shared<db::RowInserter>(m_dbi, sql);
     return polecenie;
+}
+
+db::KeptStreams& TdtmUnArchQV::OdczytyTestow()
+{
+    if (!m_odczytyTestow)
+        m_odczytyTestow = std::make_unique<db::KeptStreams>();
+    return *m_odczytyTestow;
 }
 
 void TdtmUnArchQV::UsunWycinek(const QString& tabela, bool calaTabela)

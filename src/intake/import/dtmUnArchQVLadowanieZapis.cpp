@@ -141,7 +141,7 @@ std::optional<QList<QVariantMap>> WierszeSilnika(PoleceniaLadowania& polecenia, 
         sql += u':' + nazwa;
         parametry.insert(nazwa, wartosci.value(parametry.size()));
     }
-    db::SqliteStatement* kept = polecenia.Odczyt(bufor, sql);
+    db::KeptStream* kept = polecenia.Odczyt(bufor, sql);
     if (!kept)
         return std::nullopt;
     db::RowStream q(bufor, kept, sql, parametry);

@@ -20,6 +20,7 @@ class TdtmUnArchQV;
 
 namespace db {
 class Connection;
+class KeptStreams;
 class SqlQuery;
 } // namespace db
 
@@ -109,6 +110,8 @@ private:
     void Oznacz(int idSpraw);
     void OdswiezNaglowki();
     db::Connection* Bufor() const;
+    // The statements of the reads, kept by the import module from one test run to the next.
+    db::KeptStreams& Odczyty() const;
 
     QSet<int> m_oznaczone;
     bool m_oznaczonoOdOdswiezenia = false;

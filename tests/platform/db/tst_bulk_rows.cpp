@@ -6,17 +6,21 @@
 #include "TestDatabases.h"
 
 #include "platform/db/datasets/ResultReader.h"
+#include "platform/db/bulk/KeptStream.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/db/bulk/RowStream.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlText.h"
-#include "platform/db/sqlite/SqliteStatement.h"
+#include "platform/db/sqlite/SqlitePolish.h"
 #include "platform/db/values/Values.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <cstring>
 #include <limits>
@@ -122,6 +126,21 @@ private slots:
         const QString sql = QStringLiteral("SELECT * FROM WIERSZE WHERE IDSPRAW = :IDSPRAW");
         QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), sql, {{QStringLiteral("INNY"), 7}}));
         QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), QStringLiteral("SELECT * FROM BRAK_TABELI"), {}));
+        // A text the engine prepares and the stream then refuses leaves no statement behind (one
+        // would keep the file open past the connection's close).
+        if (!m_db->isServer()) {
+            sqlite3* uchwyt = sqliteHandle(m_db->database());
+            const auto przygotowane = [uchwyt] {
+                int ile = 0;
+                for (sqlite3_stmt* s = sqlite3_next_stmt(uchwyt, nullptr); s; s = sqlite3_next_stmt(uchwyt, s))
+                    ++ile;
+                return ile;
+            };
+            const int przed = przygotowane();
+            for (const char* tekst : {"SELECT IDD FROM WIERSZE WHERE IDD = ?", "SELECT IDD FROM WIERSZE; SELECT 1"})
+                QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), QString::fromLatin1(tekst), {}));
+            QCOMPARE(przygotowane(), przed);
+        }
         // A repeated name binds the same value in both places.
         wstawWiersze(m_db.get());
         RowStream dwa(m_db.get(), QStringLiteral("SELECT IDD FROM WIERSZE WHERE IDSPRAW = :ID OR IDD = :ID ORDER BY IDD"),
@@ -169,33 +188,90 @@ private slots:
     }
 
     // A statement kept from one stream to the next reads each time as a fresh one: from the first
-    // row with the new values after a read left half-way, and again after its connection reopened;
-    // a text it cannot take fails as it does without one.
+    // row with the new values after a read left half-way, after its connection reopened, on
+    // another connection it is given, after a column was added (its "*" names it), and while
+    // another stream of the same text is still reading; a text it cannot take fails as it does
+    // without one, and each text's positional form is its own.
     void keptStatementReadsAsAFreshOne()
     {
         otworz(QStringLiteral("sqlite"));
         wstawWiersze(m_db.get());
         const QString sql = QStringLiteral("SELECT IDD FROM WIERSZE WHERE IDSPRAW = :IDSPRAW ORDER BY IDD");
-        const auto czytaj = [&](SqliteStatement* kept, int idSpraw, int ile) {
-            RowStream w(m_db.get(), kept, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
+        const auto czytaj = [&](Connection* baza, KeptStream* kept, int idSpraw, int ile) {
+            RowStream w(baza, kept, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
             QList<int> idd;
             while ((ile < 0 || idd.size() < ile) && w.next())
                 idd << w.value(0).toInt();
             return idd;
         };
-        SqliteStatement kept;
-        QCOMPARE(czytaj(&kept, 7, 1), QList<int>{1});
-        QVERIFY(kept.get());
-        QCOMPARE(czytaj(&kept, 7, -1), (QList<int>{1, 2, 3}));
-        QCOMPARE(czytaj(&kept, 8, -1), QList<int>{4});
+        KeptStream kept;
+        QCOMPARE(czytaj(m_db.get(), &kept, 7, 1), QList<int>{1});
+        QCOMPARE(czytaj(m_db.get(), &kept, 7, -1), (QList<int>{1, 2, 3}));
+        QCOMPARE(czytaj(m_db.get(), &kept, 8, -1), QList<int>{4});
         const QString plik = m_db->filePath();
         m_db->close();
-        QVERIFY(!kept.get());
         m_db->openSqlite(plik);
-        QCOMPARE(czytaj(&kept, 7, -1), (QList<int>{1, 2, 3}));
-        SqliteStatement zly;
-        QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), &zly, QStringLiteral("SELECT * FROM BRAK_TABELI"), {}));
-        QVERIFY(!zly.get());
+        QCOMPARE(czytaj(m_db.get(), &kept, 7, -1), (QList<int>{1, 2, 3}));
+
+        auto inna = testdb::open(QStringLiteral("sqlite"), QStringLiteral("INNA"));
+        utworzTabele(inna.get());
+        inna->exec(QStringLiteral("INSERT INTO WIERSZE (IDD, IDSPRAW) VALUES (40, 7)"));
+        QCOMPARE(czytaj(inna.get(), &kept, 7, -1), QList<int>{40});
+        QCOMPARE(czytaj(m_db.get(), &kept, 7, -1), (QList<int>{1, 2, 3}));
+
+        const QString wszystkie = QStringLiteral("SELECT * FROM WIERSZE WHERE IDSPRAW = :IDSPRAW ORDER BY IDD");
+        KeptStream gwiazdka;
+        const auto kolumny = [&] { return RowStream(m_db.get(), &gwiazdka, wszystkie, {{QStringLiteral("IDSPRAW"), 8}}).columnNames(); };
+        QCOMPARE(kolumny().size(), 8);
+        m_db->exec(QStringLiteral("ALTER TABLE WIERSZE ADD NOWA INTEGER"));
+        QCOMPARE(kolumny().size(), 9);
+        QCOMPARE(kolumny().last(), QStringLiteral("NOWA"));
+
+        // A database attached anew under the same name moves no schema stamp: once the engine
+        // prepared the statement again, a stream names the new table's columns.
+        QTemporaryDir folder;
+        const auto dolacz = [&](const char* plik, const char* kolumna) {
+            Connection tworca(QStringLiteral("TWORCA"));
+            tworca.openSqlite(folder.filePath(QLatin1String(plik)));
+            tworca.exec(QStringLiteral("CREATE TABLE DOLACZONA (ID INTEGER, %1 INTEGER)").arg(QLatin1String(kolumna)));
+            tworca.exec(QStringLiteral("INSERT INTO DOLACZONA VALUES (1, 2)"));
+            tworca.close();
+            m_db->exec(QStringLiteral("ATTACH DATABASE ? AS DOL"), {folder.filePath(QLatin1String(plik))});
+        };
+        KeptStream dolaczona;
+        const auto nazwy = [&] {
+            RowStream w(m_db.get(), &dolaczona, QStringLiteral("SELECT * FROM DOL.DOLACZONA"), {});
+            return w.next() ? w.columnNames() : QStringList();
+        };
+        dolacz("pierwsza.sqlite", "PIERWSZA");
+        QCOMPARE(nazwy().last(), QStringLiteral("PIERWSZA"));
+        m_db->exec(QStringLiteral("DETACH DATABASE DOL"));
+        dolacz("druga.sqlite", "DRUGA");
+        nazwy();
+        QCOMPARE(nazwy().last(), QStringLiteral("DRUGA"));
+        m_db->exec(QStringLiteral("DETACH DATABASE DOL"));
+
+        {
+            RowStream pierwszy(m_db.get(), &kept, sql, {{QStringLiteral("IDSPRAW"), 7}});
+            QVERIFY(pierwszy.next());
+            QVERIFY(kept.inUse());
+            QCOMPARE(czytaj(m_db.get(), &kept, 8, -1), QList<int>{4});
+            QList<int> idd;
+            do
+                idd << pierwszy.value(0).toInt();
+            while (pierwszy.next());
+            QCOMPARE(idd, (QList<int>{1, 2, 3}));
+        }
+        QVERIFY(!kept.inUse());
+
+        QVERIFY_THROWS_EXCEPTION(Error, RowStream(m_db.get(), &kept, QStringLiteral("SELECT * FROM BRAK_TABELI"), {}));
+        QVERIFY(!kept.inUse());
+        QCOMPARE(czytaj(m_db.get(), &kept, 8, -1), QList<int>{4});
+        RowStream pozycyjnie(m_db.get(), &kept, QStringLiteral("SELECT IDD FROM WIERSZE WHERE IDD = ?"), {2},
+                             RowStream::Placeholders::Positional);
+        QVERIFY(pozycyjnie.next());
+        QCOMPARE(pozycyjnie.value(0).toInt(), 2);
+        QVERIFY(!pozycyjnie.next());
     }
 
     // A name used twice, in any case, is one parameter named as it first appears, bound at each

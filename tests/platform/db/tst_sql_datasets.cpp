@@ -479,6 +479,77 @@ private slots:
         t.SetConnection(nullptr);
     }
 
+    // A table opened again reads what its first opening read: the same fields and types, each value
+    // of the same kind (whole and fractional numbers, Polish and empty text beside NULL, bytes, a
+    // text that is not valid UTF-8, an undeclared column), its slice alone in its index's Polish
+    // order, and the rows written meanwhile.
+    void reopenedTableReadsAsItsFirstOpening_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+    void reopenedTableReadsAsItsFirstOpening()
+    {
+        m_db->exec(QStringLiteral("CREATE TABLE BUF_WIERSZE (ID INTEGER PRIMARY KEY, BUF_ID INTEGER, NAZWA VARCHAR(40), "
+                                  "KWOTA NUMERIC(15,2), ILE INTEGER, DANE BLOB, BEZTYPU)"));
+        m_db->exec(QStringLiteral("INSERT INTO BUF_WIERSZE VALUES (1, 1, 'Łódź', 1.5, 3, X'00FF', 'x'), (2, 1, 'Lublin', 2, NULL, "
+                                  "NULL, 7), (3, 1, '', NULL, 0, X'', NULL), (4, 1, CAST(X'41E4B8' AS TEXT), 2.25, 9007199254740993, "
+                                  "NULL, 2.5), (5, 2, 'Inny wycinek', 1, 1, NULL, NULL), (6, 1, 'Żory', 0.1, -1, NULL, X'01'), "
+                                  "(7, 1, 'Zabrze', -3, 2, NULL, '')"));
+        SqlTable t(m_db.get());
+        t.SetTableName(QStringLiteral("BUF_WIERSZE"));
+        t.SetIndexFieldNames(QStringLiteral("NAZWA"));
+        t.SetRowCondition(QStringLiteral("BUF_ID"), 1);
+        const auto odczyt = [&t] {
+            t.Close();
+            t.Open();
+            QStringList pola;
+            for (int i = 0; i < t.FieldCount(); ++i)
+                pola << QStringLiteral("%1 %2").arg(t.Fields(i).FieldName()).arg(int(t.Fields(i).DataType()));
+            QList<QVariantList> wiersze;
+            for (t.First(); !t.Eof(); t.Next()) {
+                QVariantList w;
+                for (int i = 0; i < t.FieldCount(); ++i)
+                    w << t.rawValue(i);
+                wiersze << w;
+            }
+            return std::make_pair(pola, wiersze);
+        };
+        const auto pierwszy = odczyt();
+        QCOMPARE(pierwszy.second.size(), 6);
+        QCOMPARE(pierwszy.second[0][2].toString(), QStringLiteral(""));
+        QCOMPARE(pierwszy.second[3][2].toString(), QStringLiteral("Łódź"));
+        QCOMPARE(pierwszy.second[5][2].toString(), QStringLiteral("Żory"));
+        const QString niepoprawny = pierwszy.second[1][2].toString();
+        QVERIFY(niepoprawny.startsWith(u'A'));
+        for (int raz = 0; raz < 2; ++raz) {
+            const auto potem = odczyt();
+            QCOMPARE(potem.first, pierwszy.first);
+            QCOMPARE(potem.second.size(), pierwszy.second.size());
+            for (qsizetype r = 0; r < potem.second.size(); ++r)
+                for (qsizetype i = 0; i < potem.second[r].size(); ++i) {
+                    const QVariant& oczekiwana = pierwszy.second[r][i];
+                    const QVariant& odczytana = potem.second[r][i];
+                    const QString gdzie = QStringLiteral("row %1, %2").arg(r).arg(pierwszy.first[i]);
+                    QVERIFY2(odczytana.metaType() == oczekiwana.metaType(), qPrintable(gdzie));
+                    QVERIFY2(odczytana.isNull() == oczekiwana.isNull(), qPrintable(gdzie));
+                    QVERIFY2(odczytana == oczekiwana, qPrintable(gdzie + QStringLiteral(": ") + odczytana.toString()));
+                }
+        }
+        t.Append();
+        t.FieldByName(QStringLiteral("ID")).SetAsInteger(8);
+        t.FieldByName(QStringLiteral("BUF_ID")).SetAsInteger(1);
+        t.FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Łomża"));
+        t.Post();
+        m_db->exec(QStringLiteral("UPDATE BUF_WIERSZE SET NAZWA = 'Kalisz' WHERE ID = 2"));
+        const auto poZapisie = odczyt();
+        QStringList nazwy;
+        for (const QVariantList& w : poZapisie.second)
+            nazwy << w[2].toString();
+        QCOMPARE(nazwy.mid(1), (QStringList{niepoprawny, QStringLiteral("Kalisz"), QStringLiteral("Łomża"),
+                                            QStringLiteral("Łódź"), QStringLiteral("Zabrze"), QStringLiteral("Żory")}));
+    }
+
     void tablesAndViewsFoundInAnyCase_data() { testdb::addEngineRows(); }
     void tablesAndViewsFoundInAnyCase()
     {

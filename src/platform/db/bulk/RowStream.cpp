@@ -1,11 +1,12 @@
 #include "platform/db/bulk/RowStream.h"
 
+#include "platform/db/bulk/KeptStream.h"
+
 #include "platform/db/connection/Connection.h"
 #include "platform/db/values/FixedText.h"
 #include "platform/db/datasets/ResultReader.h"
 #include "platform/db/datasets/SqlText.h"
 #include "platform/db/sqlite/SqlitePolish.h"
-#include "platform/db/sqlite/SqliteStatement.h"
 #include "platform/db/values/Values.h"
 
 #include <QSqlError>
@@ -18,13 +19,15 @@ RowStream::RowStream(Connection* connection, const QString& sql, const QVariantM
 {
 }
 
-RowStream::RowStream(Connection* connection, SqliteStatement* kept, const QString& sql, const QVariantMap& parameters) : m_sql(sql)
+RowStream::RowStream(Connection* connection, KeptStream* kept, const QString& sql, const QVariantMap& parameters) : m_sql(sql)
 {
     if (!connection || !connection->isOpen())
         throw Error(QStringLiteral("no open database"));
     m_subject = connection->subject();
-    const sqltext::Positional positional = sqltext::toPositional(sql);
+    sqltext::Positional own;
+    const sqltext::Positional& positional = kept ? kept->positional(sql) : (own = sqltext::toPositional(sql));
     QVariantList values;
+    values.reserve(positional.order.size());
     for (const QString& name : positional.order) {
         auto it = parameters.constBegin();
         while (it != parameters.constEnd() && it.key().compare(name, Qt::CaseInsensitive) != 0)
@@ -33,22 +36,55 @@ RowStream::RowStream(Connection* connection, SqliteStatement* kept, const QStrin
             throw Error(QStringLiteral("No value for parameter '%1'").arg(name));
         values << connection->toEngineValue(it.value());
     }
-    sqlite3* handle = connection->engine() == Engine::Sqlite ? sqliteHandle(connection->database()) : nullptr;
-    if (handle)
-        prepareSqlite(connection, handle, connection->engineSql(positional.sql), values, kept);
-    else
-        prepareQuery(connection, positional.sql, values);
+    start(connection, kept, positional.sql, values);
+}
+
+RowStream::RowStream(Connection* connection, KeptStream* kept, const QString& sql, const QVariantList& values, Placeholders)
+    : m_sql(sql)
+{
+    if (!connection || !connection->isOpen())
+        throw Error(QStringLiteral("no open database"));
+    m_subject = connection->subject();
+    QVariantList engineValues;
+    engineValues.reserve(values.size());
+    for (const QVariant& v : values)
+        engineValues << connection->toEngineValue(v);
+    start(connection, kept, kept ? kept->positional(sql).sql : sql, engineValues);
 }
 
 RowStream::~RowStream()
 {
-    if (m_statement && m_kept)
+    if (m_statement && m_kept) {
         sqlite3_reset(m_statement);
-    else if (m_statement)
+        m_kept->setInUse(false);
+    } else if (m_statement) {
         sqlite3_finalize(m_statement);
+    }
     // The server keeps a select's own transaction open while its statement is active.
     if (m_query.isActive())
         m_query.finish();
+}
+
+void RowStream::start(Connection* connection, KeptStream* kept, const QString& sql, const QVariantList& values)
+{
+    sqlite3* handle = connection->engine() == Engine::Sqlite ? sqliteHandle(connection->database()) : nullptr;
+    if (!handle) {
+        prepareQuery(connection, sql, values);
+        return;
+    }
+    try {
+        prepareSqlite(connection, handle, sql, values, kept);
+    } catch (...) {
+        // The destructor does not run for a stream that failed to start.
+        if (m_statement && !m_kept)
+            sqlite3_finalize(m_statement);
+        else if (m_statement)
+            sqlite3_reset(m_statement);
+        m_statement = nullptr;
+        throw;
+    }
+    if (m_kept)
+        m_kept->setInUse(true);
 }
 
 void RowStream::prepareQuery(Connection* connection, const QString& sql, const QVariantList& values)
@@ -76,17 +112,15 @@ Error RowStream::sqliteError(int code, const QString& what) const
     return e;
 }
 
-void RowStream::prepareSqlite(Connection* connection, sqlite3* handle, const QString& sql, const QVariantList& values, SqliteStatement* kept)
+void RowStream::prepareSqlite(Connection* connection, sqlite3* handle, const QString& sql, const QVariantList& values, KeptStream* kept)
 {
     m_handle = handle;
-    const QByteArray text = sql.toUtf8();
     // A text the kept statement cannot take is prepared below as any other, to fail as it does.
-    if (kept && (kept->get() || kept->prepare(connection, handle, text))) {
-        m_statement = kept->get();
-        m_kept = true;
-    }
+    if (kept && !kept->inUse() && (m_statement = kept->statement(connection, handle)))
+        m_kept = kept;
     int rc = SQLITE_OK;
     if (!m_kept) {
+        const QByteArray text = connection->engineSql(sql).toUtf8();
         const char* tail = nullptr;
         rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()) + 1, &m_statement, &tail);
         if (rc != SQLITE_OK)
@@ -123,13 +157,23 @@ void RowStream::prepareSqlite(Connection* connection, sqlite3* handle, const QSt
         throw sqliteError(rc, QStringLiteral("Unable to bind parameters"));
     if (sqlite3_bind_parameter_count(m_statement) != values.size())
         throw Error(QStringLiteral("%1: Parameter count mismatch").arg(m_sql));
-    const int columns = sqlite3_column_count(m_statement);
-    for (int i = 0; i < columns; ++i) {
-        // A column is named as the driver names it: without quotes and without its table.
-        QString name = QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(QLatin1Char('"'));
-        m_names << name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
-        m_padded.push_back(false);
+    // The kept statement's names serve while the engine has not prepared it again meanwhile (a
+    // database attached or detached under it).
+    const int prepared = sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (m_kept && !m_kept->m_names.isEmpty() && m_kept->m_namedAt == prepared) {
+        m_names = m_kept->m_names;
+    } else {
+        for (int i = 0, columns = sqlite3_column_count(m_statement); i < columns; ++i) {
+            // A column is named as the driver names it: without quotes and without its table.
+            QString name = QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(QLatin1Char('"'));
+            m_names << name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+        }
+        if (m_kept) {
+            m_kept->m_names = m_names;
+            m_kept->m_namedAt = prepared;
+        }
     }
+    m_padded.assign(size_t(m_names.size()), false);
 }
 
 bool RowStream::next()
@@ -170,6 +214,18 @@ QVariant RowStream::value(int column) const
     if (m_padded[size_t(column)] && !values::isNull(v))
         return withoutPadding(v.toString());
     return v;
+}
+
+QVariant RowStream::driverValue(int column) const
+{
+    if (!m_statement || sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return value(column);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    if (QByteArrayView(text, bytes).isValidUtf8())
+        return QVariant(QString::fromUtf8(text, bytes));
+    const auto* utf16 = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
+    return QVariant(QString(utf16, sqlite3_column_bytes16(m_statement, column) / int(sizeof(QChar))));
 }
 
 bool RowStream::isNull(int column) const

@@ -20,17 +20,21 @@ struct sqlite3_stmt;
 namespace db {
 
 class Connection;
-class SqliteStatement;
+class KeptStream;
 
 class RowStream {
 public:
     // Prepares and runs the statement; a failure, or a parameter without a value, throws db::Error.
     RowStream(Connection* connection, const QString& sql, const QVariantMap& parameters);
-    // The same with the statement kept by the caller for this text alone, on SQLite: prepared on
-    // its first use (and again once its connection closed), reset instead of finalized when the
-    // stream ends. For the program's own texts read many times over; a text that comes from
-    // outside the program is prepared on every use, under its guard. kept may be null.
-    RowStream(Connection* connection, SqliteStatement* kept, const QString& sql, const QVariantMap& parameters);
+    // The same with the statement the caller keeps for this text (KeptStream: prepared on its
+    // first use and again once its connection, its opening or its schema moved on; reset, not
+    // finalized, when the stream ends). For the program's own texts read many times over; a text
+    // that comes from outside the program is prepared on every use, under its guard. kept may be
+    // null, and one another stream reads with serves only its text.
+    RowStream(Connection* connection, KeptStream* kept, const QString& sql, const QVariantMap& parameters);
+    // The same for a text whose parameters are "?" placeholders, given their values in order.
+    enum class Placeholders { Positional };
+    RowStream(Connection* connection, KeptStream* kept, const QString& sql, const QVariantList& values, Placeholders);
     ~RowStream();
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
@@ -40,6 +44,9 @@ public:
     bool next();
     // The engine's value of a column of the current row.
     QVariant value(int column) const;
+    // The same, on SQLite exactly as the SQL driver makes it also for a text that is not valid
+    // UTF-8: the engine's own conversion to UTF-16 reads its bytes otherwise than Qt's does.
+    QVariant driverValue(int column) const;
     // Whether the column of the current row is NULL, as value(column).isNull() tells, without
     // making the value: for reads of many mostly empty columns.
     bool isNull(int column) const;
@@ -66,7 +73,9 @@ public:
 private:
     // SQLite is read through its own interface: the SQL driver's copy of every row as text of its
     // own encoding is most of the cost of a large read.
-    void prepareSqlite(Connection* connection, sqlite3* handle, const QString& sql, const QVariantList& values, SqliteStatement* kept);
+    // Runs the positional text with values as the engine takes them.
+    void start(Connection* connection, KeptStream* kept, const QString& sql, const QVariantList& values);
+    void prepareSqlite(Connection* connection, sqlite3* handle, const QString& sql, const QVariantList& values, KeptStream* kept);
     void prepareQuery(Connection* connection, const QString& sql, const QVariantList& values);
     Error sqliteError(int code, const QString& what) const;
 
@@ -76,8 +85,8 @@ private:
     QStringList m_names;
     sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_statement = nullptr;
-    // m_statement is the caller's kept one.
-    bool m_kept = false;
+    // The caller's kept statement m_statement is, while this stream reads with it.
+    KeptStream* m_kept = nullptr;
     QSqlQuery m_query;
     std::vector<bool> m_padded;
 };

@@ -1,5 +1,6 @@
 #include "platform/db/datasets/ResultReader.h"
 
+#include "platform/db/bulk/RowStream.h"
 #include "platform/db/values/FixedText.h"
 #include "platform/db/values/Values.h"
 
@@ -59,6 +60,22 @@ FieldType typeFromDeclaration(const QString& declared)
     if (d.contains(QLatin1String("BOOL")))
         return FieldType::Boolean;
     return FieldType::String;
+}
+
+// Columns whose type the engine did not declare (expressions) take the type of their values.
+void typeUndeclaredColumns(std::vector<FieldDef>& defs, const std::vector<RecordPtr>& records)
+{
+    for (size_t i = 0; i < defs.size(); ++i) {
+        FieldDef& def = defs[i];
+        if (def.type != FieldType::Unknown)
+            continue;
+        def.type = FieldType::String;
+        for (const RecordPtr& r : records)
+            if (!values::isNull(r->values[int(i)])) {
+                def.type = values::typeOfValue(r->values[int(i)]);
+                break;
+            }
+    }
 }
 
 } // namespace
@@ -150,18 +167,22 @@ void readRecords(QSqlQuery& q, Connection* connection, const QString& sql, std::
     }
     if (q.lastError().isValid())
         Connection::throwError(q.lastError(), q.lastQuery(), connection->subject());
-    // Columns whose type the engine did not declare (expressions) take the type of their values.
-    for (int i = 0; i < width; ++i) {
-        FieldDef& def = defs[size_t(i)];
-        if (def.type != FieldType::Unknown)
-            continue;
-        def.type = FieldType::String;
-        for (const RecordPtr& r : records)
-            if (!values::isNull(r->values[i])) {
-                def.type = values::typeOfValue(r->values[i]);
-                break;
-            }
+    typeUndeclaredColumns(defs, records);
+}
+
+void readRecords(RowStream& rows, const std::vector<FieldDef>& described, std::vector<FieldDef>& defs,
+                 std::vector<RecordPtr>& records)
+{
+    defs = described;
+    const int width = int(defs.size());
+    while (rows.next()) {
+        auto r = std::make_shared<Record>();
+        r->values.resize(width);
+        for (int i = 0; i < width; ++i)
+            r->values[i] = rows.driverValue(i);
+        records.push_back(std::move(r));
     }
+    typeUndeclaredColumns(defs, records);
 }
 
 } // namespace db

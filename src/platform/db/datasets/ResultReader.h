@@ -12,6 +12,8 @@
 
 namespace db {
 
+class RowStream;
+
 std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine);
 // fieldDefsOf for the statement `sql` run on the connection, from memory while a
 // StableColumnsScope lives on a server connection and the same text was described before.
@@ -22,6 +24,10 @@ using RowCounter = std::function<void(const Record&)>;
 // when it is empty.
 void readRecords(QSqlQuery& query, Connection* connection, const QString& sql, std::vector<FieldDef>& defs,
                  std::vector<RecordPtr>& records, const RowCounter& rowRead = {}, std::vector<FieldDef>* kept = nullptr);
+// The same for the rows of a stream on SQLite whose columns are `described` (a description of the
+// same statement a caller keeps): every value exactly as the SQL driver makes it.
+void readRecords(RowStream& rows, const std::vector<FieldDef>& described, std::vector<FieldDef>& defs,
+                 std::vector<RecordPtr>& records);
 
 // The server's driver describes a result's columns with a catalogue query for every numeric
 // column: most of the cost of a short read. A caller that runs the same statements many times

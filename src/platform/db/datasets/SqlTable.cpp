@@ -1,5 +1,6 @@
 #include "platform/db/datasets/SqlTable.h"
 
+#include "platform/db/bulk/RowStream.h"
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/RowWriter.h"
 #include "platform/db/datasets/ResultReader.h"
@@ -104,29 +105,31 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         m_described.table = table;
         m_described.shape = shape;
     }
-    const QString engineText = m_described.engineSql;
-    if (!m_select.serves(m_connection, engineText))
-        m_select.prepare(m_connection, engineText, engineText, sql, true);
-    QSqlQuery* ran = nullptr;
-    try {
-        ran = &m_select.run(m_conditionColumn.isEmpty() ? QVariantList() : QVariantList{m_conditionValue}, sql);
-        readRecords(*ran, m_connection, sql, defs, records, {}, schema != 0 ? &m_described.columns : nullptr);
-    } catch (...) {
-        m_select.drop();
-        m_described = {};
-        throw;
+    const QVariantList condition = m_conditionColumn.isEmpty() ? QVariantList() : QVariantList{m_conditionValue};
+    // Once the select's columns are described under the schema as it stands, SQLite runs it on the
+    // engine's own handle: the driver would describe every column again at each run.
+    bool read = false;
+    if (schema != 0 && !m_described.columns.empty() && m_connection->engine() == Engine::Sqlite) {
+        try {
+            RowStream rows(m_connection, &m_stream, sql, condition, RowStream::Placeholders::Positional);
+            read = describedAs(rows.columnNames(), m_described.columns);
+            if (read)
+                readRecords(rows, m_described.columns, defs, records);
+        } catch (...) {
+            m_described = {};
+            throw;
+        }
+        if (!read)
+            m_described.columns.clear();
     }
-    QSqlQuery& q = *ran;
+    if (!read)
+        readThroughDriver(sql, condition, schema != 0, defs, records);
     // A one-column integer primary key of SQLite is the engine's generated key.
     if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
         for (FieldDef& d : defs)
             if (d.name.compare(key[0], Qt::CaseInsensitive) == 0 &&
                 (d.type == FieldType::Integer || d.type == FieldType::LargeInt))
                 d.type = FieldType::AutoInc;
-    q.finish();
-    // Outside a transaction the server would keep the select's own transaction open with it.
-    if (!selectMayStay())
-        m_select.drop();
     if (!m_writer || !m_writer->writes(m_connection, m_tableName, key))
         m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
     m_writer->bindFields(defs, shape.columns);
@@ -135,6 +138,36 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         for (size_t i = 0; i < defs.size(); ++i)
             if (defs[i].name.compare(n, Qt::CaseInsensitive) == 0)
                 m_orderFields.push_back(int(i));
+}
+
+void SqlTable::readThroughDriver(const QString& sql, const QVariantList& condition, bool describe, std::vector<FieldDef>& defs,
+                                 std::vector<RecordPtr>& records)
+{
+    const QString& engineText = m_described.engineSql;
+    if (!m_select.serves(m_connection, engineText))
+        m_select.prepare(m_connection, engineText, engineText, sql, true);
+    try {
+        QSqlQuery& q = m_select.run(condition, sql);
+        readRecords(q, m_connection, sql, defs, records, {}, describe ? &m_described.columns : nullptr);
+        q.finish();
+    } catch (...) {
+        m_select.drop();
+        m_described = {};
+        throw;
+    }
+    // Outside a transaction the server would keep the select's own transaction open with it.
+    if (!selectMayStay())
+        m_select.drop();
+}
+
+bool SqlTable::describedAs(const QStringList& names, const std::vector<FieldDef>& described)
+{
+    if (size_t(names.size()) != described.size())
+        return false;
+    for (size_t i = 0; i < described.size(); ++i)
+        if (names[qsizetype(i)] != described[i].name)
+            return false;
+    return true;
 }
 
 void SqlTable::closeData()

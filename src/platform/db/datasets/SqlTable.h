@@ -2,6 +2,7 @@
 // A whole table of the database as a data set: ordered by its index fields, narrowed by a range,
 // written back by its primary key (or, without one, by every column as read).
 
+#include "platform/db/bulk/KeptStream.h"
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/DataSet.h"
 #include "platform/db/datasets/KeptQuery.h"
@@ -88,8 +89,16 @@ private:
         std::vector<FieldDef> columns;
     };
     Described m_described;
+    // The same select on SQLite's own handle, once its columns are described (m_described).
+    KeptStream m_stream;
     // Whether the select may outlive this opening: on the server only inside a running transaction.
     bool selectMayStay() const;
+    // Runs the select through the SQL driver (m_select) and reads its records; describe: keep the
+    // description of its columns in m_described.
+    void readThroughDriver(const QString& sql, const QVariantList& condition, bool describe, std::vector<FieldDef>& defs,
+                           std::vector<RecordPtr>& records);
+    // Whether a stream's columns are those described.
+    static bool describedAs(const QStringList& names, const std::vector<FieldDef>& described);
 };
 
 } // namespace db
