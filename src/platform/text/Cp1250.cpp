@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 
 namespace text {
@@ -68,6 +69,15 @@ QString fromCp1250(QByteArrayView bytes)
 
 QByteArray toCp1250(const QString& value, bool* ok)
 {
+    // ASCII is its own code page, and most values written are: those need no codec (found by its
+    // name, which costs more than the text it would encode).
+    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        if (ok)
+            *ok = true;
+        return value.toLatin1();
+    }
+    // A codec of its own for every value: a kept one counts unmappable characters on from one
+    // value to the next.
     QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
     if (!encoder.isValid())
         codecMissing();

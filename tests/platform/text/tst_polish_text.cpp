@@ -134,8 +134,13 @@ void TestPolishText::cp1250RoundTrip()
 {
     const QString polish = "ąćęłńóśźżĄĆĘŁŃÓŚŹŻ";
     const QByteArray bytes = QByteArray::fromHex("b9e6eab3f1f39c9fbfa5c6caa3d1d38c8faf");
-    bool ok = false;
+    bool ok = true;
+    // A value the code page cannot hold tells nothing of the next one.
+    QCOMPARE(text::toCp1250(QStringLiteral("Ж"), &ok), QByteArray("?"));
+    QVERIFY(!ok);
     QCOMPARE(text::toCp1250(polish, &ok), bytes);
+    QVERIFY(ok);
+    QCOMPARE(text::toCp1250(QStringLiteral("Rb-27S\t12"), &ok), QByteArray("Rb-27S\t12"));
     QVERIFY(ok);
     QCOMPARE(text::fromCp1250(bytes), polish);
     QVERIFY(text::isCp1250Representable(polish));
