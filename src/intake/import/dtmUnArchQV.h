@@ -38,7 +38,6 @@ class PoleceniaLadowania;
 namespace db {
 class Connection;
 class DataSet;
-class KeptStreams;
 class MemTable;
 class RowInserter;
 class SqlQuery;
@@ -68,12 +67,11 @@ public:
     // A data statement on DBi_QV kept prepared by its text while the buffer connection is the same
     // one: the clearing and the readers run the same few dozen statements for every archive.
     std::shared_ptr<db::RowInserter> PolecenieBufora(const QString& sql);
-    // The readers' selects on DBi_QV, kept prepared by their text from one member and one archive
-    // to the next (ladowanie::PoleceniaLadowania: a reader ends each use with Zakoncz).
-    ladowanie::PoleceniaLadowania& PoleceniaOdczytu();
-    // The buffer tests' reads (db::RowStream) kept by connection and text from one archive to the
-    // next: the tests run the same few selects on the buffer and the dictionaries each time.
-    db::KeptStreams& OdczytyTestow();
+    // The statements the intake runs again for every member and archive, kept prepared by their
+    // text (ladowanie::PoleceniaLadowania): the readers' selects on DBi_QV, the matching's reads
+    // and rewrites of the buffer and the register, the buffer tests' reads (db::RowStream) of the
+    // buffer and the dictionaries. Each use ends with Zakoncz.
+    ladowanie::PoleceniaLadowania& PoleceniaWczytania();
 
     // Points DBt_QV at the temporary folder and, in the embedded mode, DBi_QV at the buffer file of
     // the buffer folder, reconnecting it. The tables must be closed.
@@ -518,10 +516,7 @@ private:
     bool PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& zmiany, bool wstecz);
     class TabeleDopasowania;
     std::shared_ptr<TabeleDopasowania> m_tabeleDopasowania;  // made where it is defined
-    // The matching's reads of the slice's units and the register, kept from one archive to the next.
-    ladowanie::PoleceniaLadowania& PoleceniaDopasowania();
-    std::shared_ptr<ladowanie::PoleceniaLadowania> m_poleceniaDopasowania;
-    std::shared_ptr<ladowanie::PoleceniaLadowania> m_poleceniaOdczytu;
+    std::shared_ptr<ladowanie::PoleceniaLadowania> m_poleceniaWczytania;
     bool m_tylkoDopasowane = false;
     QList<PrzeniesienieJednostki> m_dopasowanie;
     void UtworzMemQV();
@@ -587,7 +582,6 @@ private:
     // The statements of PolecenieBufora by text, and the connection they were made on.
     QPointer<db::Connection> m_bazaPolecen;
     QHash<QString, std::shared_ptr<db::RowInserter>> m_poleceniaBufora;
-    std::unique_ptr<db::KeptStreams> m_odczytyTestow;
 
     int m_bufId = 0;
     db::Connection* m_dbi = nullptr;

@@ -14,7 +14,6 @@
 #include "core/ui/PleaseWait2.h"
 
 #include "platform/db/connection/Connection.h"
-#include "platform/db/bulk/KeptStream.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -110,9 +109,7 @@ TdtmUnArchQV::~TdtmUnArchQV()
         t->Close();
     qryBufor->Close();
     m_poleceniaBufora.clear();
-    m_poleceniaOdczytu.reset();
-    m_poleceniaDopasowania.reset();
-    m_odczytyTestow.reset();
+    m_poleceniaWczytania.reset();
     if (m_modulBledow)
         ZwolnijModulBledow();
 }
@@ -237,13 +234,6 @@ std::shared_ptr<db::RowInserter> TdtmUnArchQV::PolecenieBufora(const QString& sq
     if (!polecenie)
         polecenie = std::make_shared<db::RowInserter>(m_dbi, sql);
     return polecenie;
-}
-
-db::KeptStreams& TdtmUnArchQV::OdczytyTestow()
-{
-    if (!m_odczytyTestow)
-        m_odczytyTestow = std::make_unique<db::KeptStreams>();
-    return *m_odczytyTestow;
 }
 
 void TdtmUnArchQV::UsunWycinek(const QString& tabela, bool calaTabela)

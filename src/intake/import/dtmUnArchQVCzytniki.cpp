@@ -88,11 +88,11 @@ bool CzlonMaInneWiersze(const QString& plik, const QString& katalog, const std::
 
 } // namespace
 
-ladowanie::PoleceniaLadowania& TdtmUnArchQV::PoleceniaOdczytu()
+ladowanie::PoleceniaLadowania& TdtmUnArchQV::PoleceniaWczytania()
 {
-    if (!m_poleceniaOdczytu)
-        m_poleceniaOdczytu = std::make_shared<ladowanie::PoleceniaLadowania>();
-    return *m_poleceniaOdczytu;
+    if (!m_poleceniaWczytania)
+        m_poleceniaWczytania = std::make_shared<ladowanie::PoleceniaLadowania>();
+    return *m_poleceniaWczytania;
 }
 
 QString TdtmUnArchQV::TabelaBufora(const QString& typ)

@@ -372,7 +372,7 @@ Odczyt::Odczyt(TdtmUnArchQV& modul, const QString& typ, const Czlon& czlon, bool
     if (czlon.IleWierszy() == 0)
         return;
     // The first header of each unit, period and subtype in the order of the header table.
-    ladowanie::PoleceniaLadowania& polecenia = m_modul.PoleceniaOdczytu();
+    ladowanie::PoleceniaLadowania& polecenia = m_modul.PoleceniaWczytania();
     const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
     QSqlQuery& q = polecenia.Wykonaj(
         m_modul.DBi_QV(),
@@ -480,7 +480,7 @@ void Odczyt::WczytajPlan()
         m_modul.tblSprawPlan->Open();
     // The plan rows in the order of the plan's index, so that the first one found is the first the
     // index holds.
-    ladowanie::PoleceniaLadowania& polecenia = m_modul.PoleceniaOdczytu();
+    ladowanie::PoleceniaLadowania& polecenia = m_modul.PoleceniaWczytania();
     const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
     QSqlQuery& q = polecenia.Wykonaj(
         m_modul.DBi_QV(),

@@ -240,18 +240,11 @@ void TdtmUnArchQV::ZarejestrujJednostke(db::DataSet& wiersz, const QString& rok)
 
 // ---- Proposals and the user's changes ------------------------------------------------------------
 
-ladowanie::PoleceniaLadowania& TdtmUnArchQV::PoleceniaDopasowania()
-{
-    if (!m_poleceniaDopasowania)
-        m_poleceniaDopasowania = std::make_shared<ladowanie::PoleceniaLadowania>();
-    return *m_poleceniaDopasowania;
-}
-
 void TdtmUnArchQV::Dopas_PrzepiszQVDoMem()
 {
     // A new matching: nothing of an earlier one is left to undo.
     m_dopasowanie.clear();
-    ladowanie::PoleceniaLadowania& polecenia = PoleceniaDopasowania();
+    ladowanie::PoleceniaLadowania& polecenia = PoleceniaWczytania();
     // No kept reading holds a table past the matching.
     const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
     struct Jednostka {

@@ -380,7 +380,7 @@ bool TdtmUnArchQV::ZatwierdzDopasowanie()
     bool odczytane = false;
     try {
         // The units dropped from the matching: fresh negative ids keep their reports from loading.
-        ladowanie::PoleceniaLadowania& polecenia = PoleceniaDopasowania();
+        ladowanie::PoleceniaLadowania& polecenia = PoleceniaWczytania();
         const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
         QSqlQuery& q = polecenia.Wykonaj(
             m_dbi, QStringLiteral("SELECT DISTINCT ID_QV FROM BUF_QVOBS WHERE BUF_ID = ? AND ID_QV IS NOT NULL ORDER BY ID_QV"), {m_bufId});
@@ -419,7 +419,7 @@ bool TdtmUnArchQV::PrzepiszJednostkiBufora(const QList<PrzeniesienieJednostki>& 
                              : ZmianaIdJednostki{p.idQv, p.idQvNew, p.regony, p.regonNew, p.regon2New});
     QSet<QString> przepisane;
     try {
-        ladowanie::PoleceniaLadowania& polecenia = PoleceniaDopasowania();
+        ladowanie::PoleceniaLadowania& polecenia = PoleceniaWczytania();
         // Ends the statements' readings, after the transaction.
         const auto zakoncz = qScopeGuard([&polecenia] { polecenia.Zakoncz(); });
         if (!m_tabeleDopasowania || !m_tabeleDopasowania->Aktualne(m_dbi))

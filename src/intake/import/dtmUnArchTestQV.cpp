@@ -6,6 +6,7 @@
 
 #include "dtmUnArchTestQV.h"
 
+#include "PoleceniaLadowania.h"
 #include "ZapisWierszy.h"
 #include "dtmUnArchQV.h"
 
@@ -18,7 +19,6 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
-#include "platform/db/bulk/KeptStream.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/db/bulk/RowStream.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -89,12 +89,12 @@ struct OstatniSlownik {
 };
 
 template <class T>
-std::shared_ptr<const T> TenSam(const OstatniSlownik<T>& ostatni, db::KeptStreams& odczyty, db::Connection* baza, const QString& sql,
+std::shared_ptr<const T> TenSam(const OstatniSlownik<T>& ostatni, ladowanie::PoleceniaLadowania& polecenia, db::Connection* baza, const QString& sql,
                                 const QDate& dzien)
 {
     if (!ostatni.slownik || ostatni.sql != sql || ostatni.dzien != dzien)
         return nullptr;
-    db::RowStream q(baza, odczyty.of(baza, sql), sql, {{QStringLiteral("DZIEN"), dzien}});
+    db::RowStream q(baza, polecenia.Odczyt(baza, sql), sql, {{QStringLiteral("DZIEN"), dzien}});
     const int kolumn = int(q.columnNames().size());
     PorownanieWierszy teraz(ostatni.wiersze);
     while (q.next())
@@ -133,10 +133,10 @@ using TestPozycji = std::function<bool(const PozycjaTestu&)>;
 
 // One pass over the rows of the select (BUF_ID bound), no data set holding them: for each test the
 // positions, in the select's order, of the rows it finds wanting.
-QList<QList<int>> ZleWiersze(db::KeptStreams& odczyty, db::Connection* baza, const QString& sql, int bufId,
+QList<QList<int>> ZleWiersze(ladowanie::PoleceniaLadowania& polecenia, db::Connection* baza, const QString& sql, int bufId,
                              const std::vector<TestPozycji>& testy)
 {
-    db::RowStream wiersze(baza, odczyty.of(baza, sql), sql, {{QStringLiteral("BUF_ID"), bufId}});
+    db::RowStream wiersze(baza, polecenia.Odczyt(baza, sql), sql, {{QStringLiteral("BUF_ID"), bufId}});
     const QStringList& nazwy = wiersze.columnNames();
     const auto kolumna = [&nazwy](const char* nazwa) {
         for (int i = 0; i < nazwy.size(); ++i)
@@ -242,10 +242,10 @@ private:
 };
 
 // Whether two rows of the slice in the table may agree in the columns.
-bool MogaBycPowtorzenia(db::KeptStreams& odczyty, db::Connection* baza, const QString& tabela, const QString& kolumny, int bufId)
+bool MogaBycPowtorzenia(ladowanie::PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, const QString& kolumny, int bufId)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE BUF_ID = :BUF_ID").arg(kolumny, tabela);
-    db::RowStream wiersze(baza, odczyty.of(baza, sql), sql, {{QStringLiteral("BUF_ID"), bufId}});
+    db::RowStream wiersze(baza, polecenia.Odczyt(baza, sql), sql, {{QStringLiteral("BUF_ID"), bufId}});
     const int ile = int(wiersze.columnNames().size());
     Podobienstwa podobienstwa;
     while (wiersze.next())
@@ -294,7 +294,7 @@ private:
 // only when its codes differ from the row before's); *mogaBycPowtorzenia whether two of all the
 // rows may agree in kKolumnyDW.
 template <class TestParagrafu, class TestRozdzialu>
-QList<QList<int>> PrzejdzWierszeDW(db::KeptStreams& odczyty, db::Connection* baza, const QString& tabela, int bufId,
+QList<QList<int>> PrzejdzWierszeDW(ladowanie::PoleceniaLadowania& polecenia, db::Connection* baza, const QString& tabela, int bufId,
                                    const TestParagrafu& zlyParagraf, const TestRozdzialu& zlyRozdzial, bool* mogaBycPowtorzenia)
 {
     // The columns of kKolumnyDW, then whether the row is a position row (NULL when it is not),
@@ -302,7 +302,7 @@ QList<QList<int>> PrzejdzWierszeDW(db::KeptStreams& odczyty, db::Connection* baz
     const int ileKolumn = 11, dzial = 7, rozdzial = 8, par = 9, pozycjaWiersza = 11;
     const QString sql =
         QStringLiteral("SELECT %1, CASE WHEN STATUS = '0' THEN 1 END FROM %2 WHERE BUF_ID = :BUF_ID ORDER BY IDD").arg(kKolumnyDW, tabela);
-    db::RowStream wiersze(baza, odczyty.of(baza, sql), sql, {{QStringLiteral("BUF_ID"), bufId}});
+    db::RowStream wiersze(baza, polecenia.Odczyt(baza, sql), sql, {{QStringLiteral("BUF_ID"), bufId}});
     Q_ASSERT(wiersze.columnNames().size() == ileKolumn + 1);
     QList<QList<int>> zle(2);
     Podobienstwa podobienstwa;
@@ -359,9 +359,9 @@ db::Connection* TdtmUnArchTestQV::Bufor() const
     return ModulImportu->DBi_QV();
 }
 
-db::KeptStreams& TdtmUnArchTestQV::Odczyty() const
+ladowanie::PoleceniaLadowania& TdtmUnArchTestQV::Polecenia() const
 {
-    return ModulImportu->OdczytyTestow();
+    return ModulImportu->PoleceniaWczytania();
 }
 
 QString TdtmUnArchTestQV::PodajTypVEK() const
@@ -421,7 +421,7 @@ std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::WczytajParagr
     const QVariantMap parametry{{QStringLiteral("DZIEN"), dzien}};
     const QString sql = QStringLiteral("SELECT PAR, HIST, GPW") + warunek;
     OstatniSlownik<Slownik>& ostatni = ostatnie[tabela];
-    if (std::shared_ptr<const Slownik> tenSam = TenSam(ostatni, Odczyty(), baza, sql, dzien))
+    if (std::shared_ptr<const Slownik> tenSam = TenSam(ostatni, Polecenia(), baza, sql, dzien))
         return tenSam;
     ostatni = {};
     // Of a code's valid rows the first in PAR, HIST order decides. While each code is written one
@@ -436,7 +436,7 @@ std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::WczytajParagr
     ZapisWierszy wiersze;
     bool bezSortowania = true;
     {
-        db::RowStream q(baza, Odczyty().of(baza, sql), sql, parametry);
+        db::RowStream q(baza, Polecenia().Odczyt(baza, sql), sql, parametry);
         while (bezSortowania && q.next()) {
             wiersze.Dodaj(q, 3);
             const QVariant hist = q.value(1);
@@ -483,12 +483,12 @@ std::shared_ptr<const TdtmUnArchTestQV::SlownikRozdzialow> TdtmUnArchTestQV::Wcz
     static OstatniSlownik<SlownikRozdzialow> ostatni;
     db::Connection* baza = dtmMainQV->DB_QV();
     const QString sql = QStringLiteral("SELECT DZIAL, ROZDZIAL FROM S_ROZDZ WHERE ") + WarunekDnia(baza);
-    if (std::shared_ptr<const SlownikRozdzialow> tenSam = TenSam(ostatni, Odczyty(), baza, sql, dzien))
+    if (std::shared_ptr<const SlownikRozdzialow> tenSam = TenSam(ostatni, Polecenia(), baza, sql, dzien))
         return tenSam;
     ostatni = {};
     auto slownik = std::make_shared<SlownikRozdzialow>();
     ZapisWierszy wiersze;
-    db::RowStream q(baza, Odczyty().of(baza, sql), sql, {{QStringLiteral("DZIEN"), dzien}});
+    db::RowStream q(baza, Polecenia().Odczyt(baza, sql), sql, {{QStringLiteral("DZIEN"), dzien}});
     while (q.next()) {
         wiersze.Dodaj(q, 2);
         (*slownik)[TekstKolumny(q, 0, true)].insert(TekstKolumny(q, 1, true));
@@ -588,7 +588,7 @@ TdtmUnArchTestQV::PrzejscieDW TdtmUnArchTestQV::PrzejdzDW(const QString& tabela,
     const std::shared_ptr<const SlownikRozdzialow> rozdzialy = Rozdzialy(dzien);
     PrzejscieDW przejscie;
     przejscie.zle = PrzejdzWierszeDW(
-        Odczyty(), Bufor(), tabela, ModulImportu->BufId(),
+        Polecenia(), Bufor(), tabela, ModulImportu->BufId(),
         [&](const QString& par) {
             const auto it = paragrafy->constFind(par);
             // An empty kind is contained in nothing.
@@ -678,7 +678,7 @@ void TdtmUnArchTestQV::TestujRB3x(const QString& typ, const QString& rok, const 
         };
     };
     const QList<QList<int>> zle =
-        ZleWiersze(Odczyty(), Bufor(), sql, ModulImportu->BufId(), {zlyParagraf("S_PARD", "G"), zlyParagraf("S_PARW", "M")});
+        ZleWiersze(Polecenia(), Bufor(), sql, ModulImportu->BufId(), {zlyParagraf("S_PARD", "G"), zlyParagraf("S_PARW", "M")});
     const QString poczatek = kBledneKlasyfikacje + kNowaLinia + QStringLiteral("Sprawozdanie ") + typ;
     Sprawdz(sql, typ, poczatek + QStringLiteral(" - błędne paragrafy dochodowe.") + kNowaLinia + kOtwarte, zle[0]);
     Sprawdz(sql, typ, poczatek + QStringLiteral(" - błędne paragrafy wydatkowe.") + kNowaLinia + kOtwarte, zle[1]);
@@ -689,7 +689,7 @@ void TdtmUnArchTestQV::TestujRB3x(const QString& typ, const QString& rok, const 
     const QString grupa = kolumny + QStringLiteral(", IDSPRAW");
     qryDbl->Close();
     qryDbl->SetSQL(Grupy(tabela, grupa, kolumny, QStringLiteral("ILE")));
-    for (int id : ZdarzenieGrup(qryDbl, MogaBycPowtorzenia(Odczyty(), Bufor(), tabela, grupa, ModulImportu->BufId()), typ,
+    for (int id : ZdarzenieGrup(qryDbl, MogaBycPowtorzenia(Polecenia(), Bufor(), tabela, grupa, ModulImportu->BufId()), typ,
                                 QStringLiteral("BŁĄD! Spr. ") + typ + kPodwojne + kNowaLinia + kOtwarteDoEdycji, true))
         Oznacz(id);
     OdswiezNaglowki();
@@ -708,7 +708,7 @@ void TdtmUnArchTestQV::TestujPodwojneWiersze(const QString& typ)
     qryDbl->Close();
     qryDbl->SetSQL(Grupy(tabela, kolumny, kolumny, QStringLiteral("ILE")));
     const QList<int> sprawozdania =
-        ZdarzenieGrup(qryDbl, MogaBycPowtorzenia(Odczyty(), Bufor(), tabela, kolumny, ModulImportu->BufId()), typ,
+        ZdarzenieGrup(qryDbl, MogaBycPowtorzenia(Polecenia(), Bufor(), tabela, kolumny, ModulImportu->BufId()), typ,
                       PrefiksBledu(typ) + QStringLiteral(" - podwójne rekordy dla tego samego spraw."), false);
     // Without its header the report is no longer listed, recounted or loaded; its rows stay.
     for (int id : sprawozdania)

@@ -18,9 +18,12 @@
 
 class TdtmUnArchQV;
 
+namespace ladowanie {
+class PoleceniaLadowania;
+} // namespace ladowanie
+
 namespace db {
 class Connection;
-class KeptStreams;
 class SqlQuery;
 } // namespace db
 
@@ -111,7 +114,7 @@ private:
     void OdswiezNaglowki();
     db::Connection* Bufor() const;
     // The statements of the reads, kept by the import module from one test run to the next.
-    db::KeptStreams& Odczyty() const;
+    ladowanie::PoleceniaLadowania& Polecenia() const;
 
     QSet<int> m_oznaczone;
     bool m_oznaczonoOdOdswiezenia = false;

@@ -54,12 +54,7 @@ RowStream::RowStream(Connection* connection, KeptStream* kept, const QString& sq
 
 RowStream::~RowStream()
 {
-    if (m_statement && m_kept) {
-        sqlite3_reset(m_statement);
-        m_kept->setInUse(false);
-    } else if (m_statement) {
-        sqlite3_finalize(m_statement);
-    }
+    releaseStatement();
     // The server keeps a select's own transaction open while its statement is active.
     if (m_query.isActive())
         m_query.finish();
@@ -76,15 +71,25 @@ void RowStream::start(Connection* connection, KeptStream* kept, const QString& s
         prepareSqlite(connection, handle, sql, values, kept);
     } catch (...) {
         // The destructor does not run for a stream that failed to start.
-        if (m_statement && !m_kept)
-            sqlite3_finalize(m_statement);
-        else if (m_statement)
-            sqlite3_reset(m_statement);
-        m_statement = nullptr;
+        releaseStatement();
         throw;
     }
     if (m_kept)
         m_kept->setInUse(true);
+}
+
+void RowStream::releaseStatement()
+{
+    if (!m_statement)
+        return;
+    // The caller's kept statement is reset for its next stream, one of the stream's own finalized.
+    if (m_kept) {
+        sqlite3_reset(m_statement);
+        m_kept->setInUse(false);
+    } else {
+        sqlite3_finalize(m_statement);
+    }
+    m_statement = nullptr;
 }
 
 void RowStream::prepareQuery(Connection* connection, const QString& sql, const QVariantList& values)

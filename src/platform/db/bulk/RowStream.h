@@ -77,6 +77,8 @@ private:
     void start(Connection* connection, KeptStream* kept, const QString& sql, const QVariantList& values);
     void prepareSqlite(Connection* connection, sqlite3* handle, const QString& sql, const QVariantList& values, KeptStream* kept);
     void prepareQuery(Connection* connection, const QString& sql, const QVariantList& values);
+    // Lets the SQLite statement go: the caller's kept one reset and free for another stream.
+    void releaseStatement();
     Error sqliteError(int code, const QString& what) const;
 
     QString m_sql;

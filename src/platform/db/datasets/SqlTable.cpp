@@ -6,7 +6,6 @@
 #include "platform/db/datasets/ResultReader.h"
 #include "platform/db/values/Values.h"
 
-
 namespace db {
 
 SqlTable::SqlTable(Connection* connection, QObject* parent) : DataSet(parent), m_connection(connection) {}
