@@ -246,6 +246,17 @@ void TestPolishText::compositeKeys()
     text::appendKeyPart(zero, u"");
     QCOMPARE(zero, QStringLiteral("0:"));
     QCOMPARE(compositeKey({QString(12, u'x'), "7"}), QStringLiteral("12:xxxxxxxxxxxx1:7"));
+
+    // An ordered key sorts as the joined text ("75|01" before "7|5|0" before "8"), and
+    // parts that only join alike stay apart, in the order of their composite keys.
+    const QList<QStringList> ordered{{"75", "01"}, {"7|5", "0"}, {"7", "5|0"}, {"8"}};
+    QList<text::OrderedKey> keys;
+    for (const QStringList& parts : ordered)
+        keys << text::orderedKey(parts);
+    QVERIFY(keys[0] < keys[1] && keys[1] < keys[3] && keys[2] < keys[3]);
+    QCOMPARE(keys[1].first, keys[2].first);
+    QVERIFY(keys[1] != keys[2]);
+    QCOMPARE(keys[2].second, compositeKey(ordered[2]));
 }
 
 TERAVO_TEST_MAIN(TestPolishText, None);
