@@ -5,11 +5,14 @@
 #include "PolishCases.h"
 
 #include "platform/text/CompositeKey.h"
+#include "platform/text/CodePoints.h"
 #include "platform/text/Cp1250.h"
 #include "platform/text/PolishText.h"
 #include "platform/text/Quote.h"
 #include "platform/text/XmlChars.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <algorithm>
@@ -47,6 +50,7 @@ private slots:
     void cp1250RoundTrip();
     void cp1250Unmappable_data();
     void cp1250Unmappable();
+    void cp1250AsTheCodec();
     void briefQuote_data();
     void briefQuote();
     void xmlChars_data();
@@ -171,6 +175,32 @@ void TestPolishText::cp1250Unmappable()
     QVERIFY(!ok);
     QVERIFY(!text::isCp1250Representable(value));
     QCOMPARE(text::toCp1250(value), expected);
+}
+
+// Every character, alone, is written as Qt's own codec writes it, or refused where the codec
+// refuses it; every byte reads as the codec reads it.
+void TestPolishText::cp1250AsTheCodec()
+{
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every.append(char(b));
+    QStringDecoder decoder("windows-1250");
+    QCOMPARE(text::fromCp1250(every), decoder.decode(every));
+
+    int written = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        QString value;
+        text::appendCodePoint(value, cp);
+        QStringEncoder codec("windows-1250", QStringConverter::Flag::Stateless);
+        const QByteArray expected = codec.encode(value);
+        bool ok = false;
+        const QByteArray bytes = text::toCp1250(value, &ok);
+        if (ok != !codec.hasError() || (ok && bytes != expected) || (!ok && bytes != "?"))
+            QFAIL(qPrintable(QStringLiteral("U+%1: %2, the codec %3").arg(uint(cp), 4, 16, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(bytes.toHex()), QString::fromLatin1(expected.toHex()))));
+        written += ok;
+    }
+    QCOMPARE(written, 256);
 }
 
 void TestPolishText::briefQuote_data()
