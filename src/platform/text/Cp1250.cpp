@@ -50,14 +50,13 @@ const CodePage& codePage()
     return page;
 }
 
-// The byte that holds the code point, or -1.
-int byteOf(char32_t codePoint)
+// The byte that holds the code point, or -1; upper: the code page's byteFrom0x80.
+int byteOf(char32_t codePoint, const std::vector<uchar>& upper)
 {
     if (codePoint < 0x80)
         return int(codePoint);
-    const std::vector<uchar>& bytes = codePage().byteFrom0x80;
     const size_t at = codePoint - 0x80;
-    return at < bytes.size() && bytes[at] != 0 ? bytes[at] : -1;
+    return at < upper.size() && upper[at] != 0 ? upper[at] : -1;
 }
 
 } // namespace
@@ -86,11 +85,15 @@ QByteArray toCp1250(const QString& value, bool* ok)
     }
     // Each character by the table; one the code page lacks becomes '?'. The table gives, character
     // for character, what the codec gives (a surrogate not in a pair is a character it lacks).
+    const std::vector<uchar>& upper = codePage().byteFrom0x80;
     QByteArray bytes(value.size(), Qt::Uninitialized);
     char* out = bytes.data();
     bool clean = true;
     for (qsizetype i = 0; i < value.size();) {
-        const int b = byteOf(nextCodePoint(value, i));
+        // Outside a surrogate pair a character is one code point.
+        const char16_t c = value[i].unicode();
+        const char32_t codePoint = QChar::isSurrogate(c) ? nextCodePoint(value, i) : (++i, c);
+        const int b = byteOf(codePoint, upper);
         clean = clean && b >= 0;
         *out++ = b < 0 ? '?' : char(b);
     }
@@ -102,7 +105,7 @@ QByteArray toCp1250(const QString& value, bool* ok)
 
 bool isCp1250Representable(char32_t codePoint)
 {
-    return byteOf(codePoint) >= 0;
+    return byteOf(codePoint, codePage().byteFrom0x80) >= 0;
 }
 
 bool isCp1250Representable(const QString& value)
