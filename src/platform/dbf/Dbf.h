@@ -173,7 +173,11 @@ public:
     void commit();
 
 private:
-    QByteArray encodeValue(const Field& field, const QVariant& value);
+    // Each writes the value into out, the field's width of blanks in the record.
+    void putValue(const Field& field, const QVariant& value, char* out);
+    void putText(const Field& field, const QString& value, char* out) const;
+    void putNumber(const Field& field, const QVariant& value, char* out) const;
+    Error refused(const Field& field, const QVariant& value) const;
     QByteArray encodeText(const Field& field, const QString& value) const;
     qint64 appendMemo(const QByteArray& text);
     [[noreturn]] void failWrite(const QFileDevice& file) const;
@@ -188,6 +192,7 @@ private:
     qint64 m_nextBlock = 1;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QSaveFile> m_memoFile;
+    QByteArray m_record;   // the record being written, kept from one to the next
 };
 
 } // namespace dbf
