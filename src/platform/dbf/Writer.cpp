@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace dbf {
 
@@ -26,23 +25,34 @@ void putLe(QByteArray& b, qsizetype at, quint32 value, int bytes)
 }
 
 // The value's text with the decimals as the general conversion writes it (the exact value rounded
-// half away from zero) and the double that text reads back as, worked out in integers; false where
-// that cannot be exact: an extended double too short to hold |v| * 10^decimals exactly (53 bits
-// times 5^4 takes 63), more than four decimals, or |v| * 10^decimals of 2^53 and more.
+// half away from zero) and the double that text reads back as, worked out in integers; false for
+// more than four decimals or |v| * 10^decimals of 2^53 and more. |v| is m * 2^e with m below 2^53,
+// so |v| * 10^decimals is m * 5^decimals (below 2^63) shifted by e + decimals bits.
 bool fixedDigits(double v, int decimals, char* out, qsizetype* size, double* back)
 {
-    constexpr long double kPowers[] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
-    if constexpr (std::numeric_limits<long double>::digits < 64)
-        return false;
+    constexpr quint64 kFives[] = {1, 5, 25, 125, 625};
+    constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    constexpr quint64 kLimit = quint64(1) << 53;
     if (decimals > 4)
         return false;
-    const long double scaled = std::fabs(static_cast<long double>(v)) * kPowers[decimals];
-    if (!(scaled < 9007199254740992.0L))
-        return false;
-    const long double whole = std::floor(scaled);
-    const quint64 units = quint64(whole) + (scaled - whole >= 0.5L ? 1 : 0);
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(v), &exponent);   // in [0.5, 1), or 0
+    const quint64 product = quint64(std::ldexp(fraction, 53)) * kFives[decimals];
+    const int shift = exponent - 53 + decimals;
+    quint64 units = 0;
+    if (shift >= 0) {
+        if (shift >= 53 || product >= (kLimit >> shift))
+            return false;
+        units = product << shift;
+    } else if (-shift < 64) {
+        const int right = -shift;
+        const quint64 rest = product & ((quint64(1) << right) - 1);
+        units = (product >> right) + (rest >= (quint64(1) << (right - 1)) ? 1 : 0);
+        if (units >= kLimit)
+            return false;
+    }   // else below half a unit: 0
     // units and 10^decimals are exact doubles: their quotient is the double nearest the text.
-    const double unitsBack = double(units) / double(kPowers[decimals]);
+    const double unitsBack = double(units) / kPowers[decimals];
     *back = v < 0 ? -unitsBack : unitsBack;
     char digits[24];
     qsizetype n = std::to_chars(digits, digits + sizeof digits, units).ptr - digits;
