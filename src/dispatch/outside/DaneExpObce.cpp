@@ -448,7 +448,7 @@ void TDaneExpObce::LiczSigid(db::Connection* baza, const WyborExpObce& wybor)
     };
     // In the order of the codes and the unit joined with '|'; their composite key keeps apart
     // codes that only join alike.
-    QMap<std::pair<QString, QString>, WierszExpObce> sumy;
+    QMap<text::OrderedKey, WierszExpObce> sumy;
     QMap<int, Daty> daty;
     Sumuj(baza, wybor, false, Identyfikatory(jednostki), [&](const KwotaExpObce& k, QChar rodzaj, bool biezacy) {
         if (biezacy) {
@@ -457,7 +457,7 @@ void TDaneExpObce::LiczSigid(db::Connection* baza, const WyborExpObce& wybor)
             (rodzaj == u'D' ? d.wersjaD : d.wersjaW) = k.wersja;
         }
         const QStringList czesci{k.dzial, k.rozdzial, k.par, k.par4, QStringLiteral("%1").arg(k.idQv, 10)};
-        WierszExpObce& s = sumy[{czesci.join(u'|'), text::compositeKey(czesci)}];
+        WierszExpObce& s = sumy[text::orderedKey(czesci)];
         s.idQv = k.idQv;
         s.dzial = k.dzial;
         s.rozdzial = k.rozdzial;

@@ -99,7 +99,7 @@ public:
     // The whole record's bytes after its deletion flag: a field's are at its offset, its length long.
     QByteArrayView recordBytes(int record) const
     {
-        return m_data.sliced(m_headerLength + qsizetype(m_live[size_t(record)]) * m_recordLength + 1, m_recordLength - 1);
+        return m_data.sliced(recordStart(m_live[size_t(record)]) + 1, m_recordLength - 1);
     }
 
 private:
@@ -108,9 +108,11 @@ private:
     void openMemo();
     // previous: the live record checked before it, -1 for the first.
     void checkRecord(int physical, int previous);
+    // Where a record starts in the file: its deletion flag.
+    qsizetype recordStart(int physical) const { return m_headerLength + qsizetype(physical) * m_recordLength; }
     QByteArrayView bytes(int physical, const Field& field) const
     {
-        return m_data.sliced(m_headerLength + qsizetype(physical) * m_recordLength + 1 + field.offset, field.length);
+        return m_data.sliced(recordStart(physical) + 1 + field.offset, field.length);
     }
     QVariant decode(int physical, int fieldIndex, bool* ok) const;
     QString decodeText(QByteArrayView bytes) const;
@@ -171,7 +173,11 @@ public:
     void commit();
 
 private:
-    QByteArray encodeValue(const Field& field, const QVariant& value);
+    // Each writes the value into out, the field's width of blanks in the record.
+    void putValue(const Field& field, const QVariant& value, char* out);
+    void putText(const Field& field, const QString& value, char* out) const;
+    void putNumber(const Field& field, const QVariant& value, char* out) const;
+    Error refused(const Field& field, const QVariant& value) const;
     QByteArray encodeText(const Field& field, const QString& value) const;
     qint64 appendMemo(const QByteArray& text);
     [[noreturn]] void failWrite(const QFileDevice& file) const;
@@ -186,6 +192,7 @@ private:
     qint64 m_nextBlock = 1;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QSaveFile> m_memoFile;
+    QByteArray m_record;   // the record being written, kept from one to the next
 };
 
 } // namespace dbf

@@ -358,7 +358,7 @@ void Reader::readHeader()
 
     m_live.reserve(size_t(m_storedCount));
     for (int p = 0; p < m_storedCount; ++p) {
-        const char flag = m_data[m_headerLength + qsizetype(p) * m_recordLength];
+        const char flag = m_data[recordStart(p)];
         if (flag == ' ')
             m_live.push_back(p);
         else if (flag != '*')
@@ -417,7 +417,7 @@ void Reader::openMemo()
 
 void Reader::checkRecord(int physical, int previous)
 {
-    const auto record = [this](int p) { return m_data.data() + m_headerLength + qsizetype(p) * m_recordLength + 1; };
+    const auto record = [this](int p) { return m_data.data() + recordStart(p) + 1; };
     const char* const here = record(physical);
     const char* const before = previous >= 0 ? record(previous) : nullptr;
     for (size_t f = 0; f < m_fields.size(); ++f) {

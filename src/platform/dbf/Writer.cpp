@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace dbf {
 
@@ -21,12 +24,51 @@ void putLe(QByteArray& b, qsizetype at, quint32 value, int bytes)
         b[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
-bool isTypeOf(const QVariant& v, std::initializer_list<QMetaType::Type> types)
+// The value's text with the decimals as the general conversion writes it (the exact value rounded
+// half away from zero) and the double that text reads back as, worked out in integers; false for
+// more than four decimals or |v| * 10^decimals of 2^53 and more. |v| is m * 2^e with m below 2^53,
+// so |v| * 10^decimals is m * 5^decimals (below 2^63) shifted by e + decimals bits.
+bool fixedDigits(double v, int decimals, char* out, qsizetype* size, double* back)
 {
-    for (QMetaType::Type t : types)
-        if (v.metaType().id() == t)
-            return true;
-    return false;
+    constexpr quint64 kFives[] = {1, 5, 25, 125, 625};
+    constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    constexpr quint64 kLimit = quint64(1) << 53;
+    if (decimals > 4)
+        return false;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(v), &exponent);   // in [0.5, 1), or 0
+    const quint64 product = quint64(std::ldexp(fraction, 53)) * kFives[decimals];
+    const int shift = exponent - 53 + decimals;
+    quint64 units = 0;
+    if (shift >= 0) {
+        if (shift >= 53 || product >= (kLimit >> shift))
+            return false;
+        units = product << shift;
+    } else if (-shift < 64) {
+        const int right = -shift;
+        const quint64 rest = product & ((quint64(1) << right) - 1);
+        units = (product >> right) + (rest >= (quint64(1) << (right - 1)) ? 1 : 0);
+        if (units >= kLimit)
+            return false;
+    }   // else below half a unit: 0
+    // units and 10^decimals are exact doubles: their quotient is the double nearest the text.
+    const double unitsBack = double(units) / kPowers[decimals];
+    *back = v < 0 ? -unitsBack : unitsBack;
+    char digits[24];
+    qsizetype n = std::to_chars(digits, digits + sizeof digits, units).ptr - digits;
+    qsizetype at = 0;
+    if (v < 0 && units != 0)   // no "-0.00"
+        out[at++] = '-';
+    // At least one digit before the point: "0.05".
+    const qsizetype before = std::max<qsizetype>(n - decimals, 1);
+    const qsizetype leading = before + decimals - n;   // zeros before the digits
+    for (qsizetype i = 0; i < before + decimals; ++i) {
+        if (i == before)
+            out[at++] = '.';
+        out[at++] = i < leading ? '0' : digits[i - leading];
+    }
+    *size = at;
+    return true;
 }
 
 } // namespace
@@ -140,54 +182,94 @@ qint64 Writer::appendMemo(const QByteArray& text)
     return at;
 }
 
-QByteArray Writer::encodeValue(const Field& field, const QVariant& value)
+void Writer::putText(const Field& field, const QString& value, char* out) const
 {
-    const bool null = !value.isValid() || value.isNull();
-    const auto refuse = [&] {
-        return Error(QStringLiteral("Niepoprawna wartość w polu %1 (rekord %2): %3.")
-                         .arg(field.name).arg(m_count + 1).arg(value.toString()));
-    };
-    switch (field.type) {
-    case 'C': {
-        if (null)
-            return QByteArray(field.length, ' ');
-        QByteArray bytes = encodeText(field, value.toString());
-        if (bytes.size() > field.length)
-            throw Error(QStringLiteral("Tekst w polu %1 (rekord %2) jest dłuższy niż szerokość pola (%3).")
-                            .arg(field.name).arg(m_count + 1).arg(field.length));
-        return bytes.leftJustified(field.length, ' ');
-    }
-    case 'N': {
-        if (null || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
-            return QByteArray(field.length, ' ');
-        QByteArray digits;
-        if (isTypeOf(value, {QMetaType::Int, QMetaType::LongLong, QMetaType::UInt, QMetaType::ULongLong,
-                             QMetaType::Short, QMetaType::UShort})) {
-            digits = QByteArray::number(value.toLongLong());
-            if (field.decimals > 0)
-                digits += '.' + QByteArray(field.decimals, '0');
-        } else {
-            bool ok = false;
-            double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-            if (!ok || !std::isfinite(v) || isTypeOf(value, {QMetaType::Bool}))
-                throw refuse();
-            digits = QByteArray::number(v, 'f', field.decimals);
-            // Digits beyond the decimals are not rounded away: they would be a different amount.
-            const double back = digits.toDouble();
-            if (std::fabs(back - v) > 1e-9 * std::max(1.0, std::fabs(v)))
-                throw Error(QStringLiteral("Liczba %1 w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4).")
-                                .arg(QString::number(v, 'g', 17), field.name).arg(m_count + 1).arg(field.decimals));
-            if (back == 0)
-                digits = QByteArray::number(0.0, 'f', field.decimals);   // no "-0.00"
+    // ASCII, most texts, is its own bytes: copied straight into the record.
+    const char16_t* chars = QStringView(value).utf16();
+    const qsizetype size = value.size();
+    const bool ascii = std::all_of(chars, chars + size, [](char16_t c) { return c < 0x80; });
+    const QByteArray bytes = ascii ? QByteArray() : encodeText(field, value);
+    if ((ascii ? size : bytes.size()) > field.length)
+        throw Error(QStringLiteral("Tekst w polu %1 (rekord %2) jest dłuższy niż szerokość pola (%3).")
+                        .arg(field.name).arg(m_count + 1).arg(field.length));
+    if (ascii)
+        std::transform(chars, chars + size, out, [](char16_t c) { return char(c); });
+    else
+        std::memcpy(out, bytes.constData(), size_t(bytes.size()));
+}
+
+void Writer::putNumber(const Field& field, const QVariant& value, char* out) const
+{
+    // A 64-bit integer with its sign, a point and at most 18 decimals (a field is at most 20 wide),
+    // or an amount below 2^53 with its point and at most four decimals.
+    char digits[48];
+    QByteArray formatted;   // the text of the other amounts
+    qsizetype size = 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        size = std::to_chars(digits, digits + sizeof digits, value.toLongLong()).ptr - digits;
+        if (field.decimals > 0) {
+            digits[size++] = '.';
+            std::fill_n(digits + size, field.decimals, '0');
+            size += field.decimals;
         }
-        if (digits.size() > field.length)
-            throw Error(QStringLiteral("Liczba %1 nie mieści się w polu %2 (rekord %3) o szerokości %4.")
-                            .arg(QString::fromLatin1(digits), field.name).arg(m_count + 1).arg(field.length));
-        return digits.rightJustified(field.length, ' ');
+        break;
+    default: {
+        bool ok = false;
+        const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+        if (!ok || !std::isfinite(v) || value.typeId() == QMetaType::Bool)
+            throw refused(field, value);
+        double back = 0;
+        if (!fixedDigits(v, field.decimals, digits, &size, &back)) {
+            formatted = QByteArray::number(v, 'f', field.decimals);
+            back = formatted.toDouble();
+            if (back == 0)
+                formatted = QByteArray::number(0.0, 'f', field.decimals);   // no "-0.00"
+            size = formatted.size();
+        }
+        // Digits beyond the decimals are not rounded away: they would be a different amount.
+        if (std::fabs(back - v) > 1e-9 * std::max(1.0, std::fabs(v)))
+            throw Error(QStringLiteral("Liczba %1 w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4).")
+                            .arg(QString::number(v, 'g', 17), field.name).arg(m_count + 1).arg(field.decimals));
     }
+    }
+    const char* const text = formatted.isNull() ? digits : formatted.constData();
+    if (size > field.length)
+        throw Error(QStringLiteral("Liczba %1 nie mieści się w polu %2 (rekord %3) o szerokości %4.")
+                        .arg(QString::fromLatin1(text, size), field.name).arg(m_count + 1).arg(field.length));
+    std::memcpy(out + field.length - size, text, size_t(size));
+}
+
+Error Writer::refused(const Field& field, const QVariant& value) const
+{
+    return Error(QStringLiteral("Niepoprawna wartość w polu %1 (rekord %2): %3.").arg(field.name).arg(m_count + 1).arg(value.toString()));
+}
+
+void Writer::putValue(const Field& field, const QVariant& value, char* out)
+{
+    // out holds the field's width of blanks: a null or empty value leaves them.
+    const bool null = !value.isValid() || value.isNull();
+    if (null && field.type != 'M')
+        return;
+    switch (field.type) {
+    case 'C':
+        // A text is taken as it is held, without a conversion to text.
+        if (value.typeId() == QMetaType::QString)
+            putText(field, *static_cast<const QString*>(value.constData()), out);
+        else
+            putText(field, value.toString(), out);
+        return;
+    case 'N':
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return;
+        putNumber(field, value, out);
+        return;
     case 'D': {
-        if (null)
-            return QByteArray(8, ' ');
         QDate date;
         if (value.typeId() == QMetaType::QDate)
             date = value.toDate();
@@ -196,48 +278,62 @@ QByteArray Writer::encodeValue(const Field& field, const QVariant& value)
         else if (value.typeId() == QMetaType::QString) {
             const QString t = value.toString().trimmed();
             if (t.isEmpty())
-                return QByteArray(8, ' ');
+                return;
             date = QDate::fromString(t.left(10), Qt::ISODate);
         }
         if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-            throw refuse();
-        return date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            throw refused(field, value);
+        // yyyyMMdd, the year of four digits
+        int parts[3];
+        date.getDate(&parts[0], &parts[1], &parts[2]);
+        for (int at = 7, i = 2; i >= 0; --i)
+            for (int n = parts[i], w = i == 0 ? 4 : 2; w > 0; --w, n /= 10)
+                out[at--] = char('0' + n % 10);
+        return;
     }
     case 'L': {
-        if (null)
-            return QByteArray(1, ' ');
-        if (value.typeId() == QMetaType::Bool)
-            return value.toBool() ? "T" : "N";
+        if (value.typeId() == QMetaType::Bool) {
+            *out = value.toBool() ? 'T' : 'N';
+            return;
+        }
         const QString t = value.toString().trimmed().toUpper();
         if (t.isEmpty())
-            return QByteArray(1, ' ');
+            return;
         if (t == u"T" || t == u"Y" || t == u"1" || t == u"TRUE")
-            return "T";
-        if (t == u"N" || t == u"F" || t == u"0" || t == u"FALSE")
-            return "N";
-        throw refuse();
+            *out = 'T';
+        else if (t == u"N" || t == u"F" || t == u"0" || t == u"FALSE")
+            *out = 'N';
+        else
+            throw refused(field, value);
+        return;
     }
     case 'M': {
         const QString t = null ? QString() : value.toString();
         if (t.isEmpty())
-            return QByteArray(10, ' ');
-        return QByteArray::number(appendMemo(encodeText(field, t))).rightJustified(10, ' ');
+            return;
+        const qint64 block = appendMemo(encodeText(field, t));
+        char digits[24];
+        const qsizetype size = std::to_chars(digits, digits + sizeof digits, block).ptr - digits;
+        if (size > field.length)   // ten digits of 512-byte blocks: a memo file of terabytes
+            failWrite(*m_memoFile);
+        std::memcpy(out + field.length - size, digits, size_t(size));
+        return;
     }
     }
-    return {};
 }
 
 void Writer::append(const QVariantList& values)
 {
     if (!m_file)
         throw Error(QStringLiteral("Tabela \"%1\" jest już zapisana.").arg(m_path));
-    QByteArray record;
-    record.reserve(m_recordLength);
-    record += ' ';
+    // Every value is written into the record's blanks at its offset, after the deletion flag.
+    m_record.fill(' ', m_recordLength);
+    char* const record = m_record.data() + 1;
     // A refused record leaves its memo text in the memo file unreferenced, before the next one's.
+    static const QVariant missing;
     for (size_t i = 0; i < m_fields.size(); ++i)
-        record += encodeValue(m_fields[i], i < size_t(values.size()) ? values[qsizetype(i)] : QVariant());
-    if (m_file->write(record) < 0)
+        putValue(m_fields[i], i < size_t(values.size()) ? values[qsizetype(i)] : missing, record + m_fields[i].offset);
+    if (m_file->write(m_record) < 0)
         failWrite(*m_file);
     ++m_count;
 }

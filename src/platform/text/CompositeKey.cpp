@@ -44,4 +44,9 @@ QString compositeKey(const QStringList& parts)
     return key;
 }
 
+OrderedKey orderedKey(const QStringList& parts)
+{
+    return {parts.join(u'|'), compositeKey(parts)};
+}
+
 } // namespace text

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <utility>
+
 namespace text {
 
 // Appends `part` to `key`: its length, a colon, the part.
@@ -18,5 +20,11 @@ void appendKeyPart(QString& key, QStringView part);
 void appendKeyPart(QString& key, QChar tag, QStringView part);
 
 QString compositeKey(const QStringList& parts);
+
+// A key that also sets an order: the parts joined with '|' first, so that keys sort as their joined
+// texts, then their composite key, which keeps apart parts that only join alike ("7|5", "0" and
+// "7", "5|0").
+using OrderedKey = std::pair<QString, QString>;
+OrderedKey orderedKey(const QStringList& parts);
 
 } // namespace text

@@ -3,11 +3,11 @@
 #include "platform/text/CodePoints.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace text {
 
@@ -20,10 +20,17 @@ constexpr const char* kCodecName = "windows-1250";
     qFatal("text: the windows-1250 codec is missing (Qt built without ICU?)");
 }
 
-// The code points of bytes 0x80..0xFF (below 0x80 the code page is ASCII), read once from the codec.
-const std::array<char32_t, 128>& upperHalf()
+// The code page both ways, read once from the codec: the character of each byte 0x80..0xFF (below
+// 0x80 the code page is ASCII), and the byte of each character from U+0080 up to the highest one
+// it holds (0 where it holds none: no byte of the upper half is 0).
+struct CodePage {
+    std::array<char16_t, 128> upperHalf{};
+    std::vector<uchar> byteFrom0x80;
+};
+
+const CodePage& codePage()
 {
-    static const std::array<char32_t, 128> table = [] {
+    static const CodePage page = [] {
         QStringDecoder decoder(kCodecName);
         if (!decoder.isValid())
             codecMissing();
@@ -31,24 +38,25 @@ const std::array<char32_t, 128>& upperHalf()
         for (int b = 0x80; b < 0x100; ++b)
             bytes.append(char(b));
         const QString decoded = decoder.decode(bytes);
-        std::array<char32_t, 128> result{};
+        CodePage result;
         for (int i = 0; i < 128; ++i)
-            result[i] = decoded.at(i).unicode();
+            result.upperHalf[size_t(i)] = decoded.at(i).unicode();
+        const char16_t highest = *std::max_element(result.upperHalf.cbegin(), result.upperHalf.cend());
+        result.byteFrom0x80.assign(size_t(highest - 0x80 + 1), 0);
+        for (int i = 0; i < 128; ++i)
+            result.byteFrom0x80[size_t(result.upperHalf[size_t(i)] - 0x80)] = uchar(0x80 + i);
         return result;
     }();
-    return table;
+    return page;
 }
 
-// The byte that holds the code point, or -1.
-int byteOf(char32_t codePoint)
+// The byte that holds the code point, or -1; upper: the code page's byteFrom0x80.
+int byteOf(char32_t codePoint, const std::vector<uchar>& upper)
 {
     if (codePoint < 0x80)
         return int(codePoint);
-    const auto& half = upperHalf();
-    for (int i = 0; i < 128; ++i)
-        if (half[i] == codePoint)
-            return 0x80 + i;
-    return -1;
+    const size_t at = codePoint - 0x80;
+    return at < upper.size() && upper[at] != 0 ? upper[at] : -1;
 }
 
 } // namespace
@@ -57,51 +65,47 @@ QString fromCp1250(QByteArrayView bytes)
 {
     // One byte is one character of the basic plane: a table look-up, the codec's own mapping, read
     // once (members of hundreds of thousands of rows are decoded value by value).
-    const auto& half = upperHalf();
+    const auto& half = codePage().upperHalf;
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* znak = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const uchar b = uchar(bytes[i]);
-        znak[i] = b < 0x80 ? QChar(b) : QChar(char16_t(half[b - 0x80]));
+        znak[i] = b < 0x80 ? QChar(b) : QChar(half[b - 0x80]);
     }
     return out;
 }
 
 QByteArray toCp1250(const QString& value, bool* ok)
 {
-    // ASCII is its own code page, and most values written are: those need no codec (found by its
-    // name, which costs more than the text it would encode).
+    // ASCII is its own code page, and most values written are: those are one conversion.
     if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
         if (ok)
             *ok = true;
         return value.toLatin1();
     }
-    // A codec of its own for every value: a kept one counts unmappable characters on from one
-    // value to the next.
-    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
-        codecMissing();
-    QByteArray bytes = encoder.encode(value);
-    const bool clean = !encoder.hasError();
+    // Each character by the table; one the code page lacks becomes '?'. The table gives, character
+    // for character, what the codec gives (a surrogate not in a pair is a character it lacks).
+    const std::vector<uchar>& upper = codePage().byteFrom0x80;
+    QByteArray bytes(value.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    bool clean = true;
+    for (qsizetype i = 0; i < value.size();) {
+        // Outside a surrogate pair a character is one code point.
+        const char16_t c = value[i].unicode();
+        const char32_t codePoint = QChar::isSurrogate(c) ? nextCodePoint(value, i) : (++i, c);
+        const int b = byteOf(codePoint, upper);
+        clean = clean && b >= 0;
+        *out++ = b < 0 ? '?' : char(b);
+    }
+    bytes.truncate(out - bytes.constData());
     if (ok)
         *ok = clean;
-    if (clean)
-        return bytes;
-
-    // The codec marks an unmappable character with 0x1A, itself a valid character: redo the text
-    // from the table so that only the unmappable ones become '?'.
-    bytes.clear();
-    bytes.reserve(value.size());
-    for (qsizetype i = 0; i < value.size();) {
-        const int b = byteOf(nextCodePoint(value, i));
-        bytes.append(b < 0 ? '?' : char(b));
-    }
     return bytes;
 }
 
 bool isCp1250Representable(char32_t codePoint)
 {
-    return byteOf(codePoint) >= 0;
+    return byteOf(codePoint, codePage().byteFrom0x80) >= 0;
 }
 
 bool isCp1250Representable(const QString& value)

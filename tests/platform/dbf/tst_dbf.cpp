@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -277,6 +278,57 @@ private slots:
         QCOMPARE(reader.value(1, 1), QVariant(12345.6789));
         QCOMPARE(reader.value(0, 2).toString(), QStringLiteral("Opis długi ").repeated(100));
         QCOMPARE(reader.value(1, 2).toString(), QStringLiteral("krótka"));
+    }
+
+    // The bytes each kind of value is written as, where reading back cannot tell: padding, the
+    // decimals of an integer, a negative zero, the year's leading zeros, numbers and dates as texts.
+    void writtenBytes_data()
+    {
+        QTest::addColumn<dbf::FieldLayout>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QByteArray>("bytes");
+        const auto row = [](const char* name, dbf::FieldLayout field, QVariant value, QByteArray bytes) {
+            QTest::newRow(name) << field << value << bytes;
+        };
+        row("text padded", {"T", 'C', 6}, QStringLiteral(" ab"), " ab   ");
+        row("text in Windows-1250", {"T", 'C', 4}, QStringLiteral("łŻ"), "\xB3\xAF  ");
+        row("text filling its field", {"T", 'C', 3}, QStringLiteral("ąbc"), "\xB9" "bc");
+        row("null text", {"T", 'C', 3}, QVariant(), "   ");
+        row("integer with decimals", {"N", 'N', 8, 2}, 42, "   42.00");
+        row("negative integer", {"N", 'N', 5}, -7, "   -7");
+        row("smallest integer", {"N", 'N', 20}, std::numeric_limits<qlonglong>::min(), "-9223372036854775808");
+        row("short", {"N", 'N', 4}, QVariant::fromValue(short(-12)), " -12");
+        row("amount", {"N", 'N', 17, 2}, -1234.5, "         -1234.50");
+        row("negative zero", {"N", 'N', 6, 2}, -0.0, "  0.00");
+        row("tiny negative", {"N", 'N', 6, 2}, -1e-12, "  0.00");
+        row("amount as text", {"N", 'N', 8, 2}, QStringLiteral(" 12.5 "), "   12.50");
+        row("blank text as number", {"N", 'N', 4}, QStringLiteral("  "), "    ");
+        row("half rounded up", {"N", 'N', 20}, 1e12 + 0.5, "       1000000000001");
+        row("date", {"D", 'D'}, QDate(2024, 2, 29), "20240229");
+        row("date of an early year", {"D", 'D'}, QDate(5, 3, 7), "00050307");
+        row("date and time", {"D", 'D'}, QDateTime(QDate(1999, 12, 31), QTime(23, 59)), "19991231");
+        row("date as text", {"D", 'D'}, QStringLiteral("2011-04-10T12:00:00"), "20110410");
+        row("blank date text", {"D", 'D'}, QStringLiteral(" "), "        ");
+        row("flag", {"L", 'L'}, true, "T");
+        row("flag as text", {"L", 'L'}, QStringLiteral(" y"), "T");
+        row("false as text", {"L", 'L'}, QStringLiteral("false"), "N");
+        row("memo", {"M", 'M'}, QStringLiteral("notatka"), "         1");
+        row("empty memo", {"M", 'M'}, QString(), "          ");
+    }
+
+    void writtenBytes()
+    {
+        QFETCH(dbf::FieldLayout, field);
+        QFETCH(QVariant, value);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("X.DBF"));
+        dbf::Writer writer(path, {{"A", 'C', 1}, field});
+        writer.append({"a", value});
+        writer.commit();
+        const QByteArray file = fileBytes(path);
+        const int headerLength = 32 + 2 * 32 + 1;
+        QCOMPARE(file.mid(headerLength), " a" + bytes + "\x1A");
     }
 
     void writerNeverCuts_data()

@@ -5,11 +5,14 @@
 #include "PolishCases.h"
 
 #include "platform/text/CompositeKey.h"
+#include "platform/text/CodePoints.h"
 #include "platform/text/Cp1250.h"
 #include "platform/text/PolishText.h"
 #include "platform/text/Quote.h"
 #include "platform/text/XmlChars.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <algorithm>
@@ -47,6 +50,7 @@ private slots:
     void cp1250RoundTrip();
     void cp1250Unmappable_data();
     void cp1250Unmappable();
+    void cp1250AsTheCodec();
     void briefQuote_data();
     void briefQuote();
     void xmlChars_data();
@@ -173,6 +177,32 @@ void TestPolishText::cp1250Unmappable()
     QCOMPARE(text::toCp1250(value), expected);
 }
 
+// Every character, alone, is written as Qt's own codec writes it, or refused where the codec
+// refuses it; every byte reads as the codec reads it.
+void TestPolishText::cp1250AsTheCodec()
+{
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every.append(char(b));
+    QStringDecoder decoder("windows-1250");
+    QCOMPARE(text::fromCp1250(every), decoder.decode(every));
+
+    int written = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        QString value;
+        text::appendCodePoint(value, cp);
+        QStringEncoder codec("windows-1250", QStringConverter::Flag::Stateless);
+        const QByteArray expected = codec.encode(value);
+        bool ok = false;
+        const QByteArray bytes = text::toCp1250(value, &ok);
+        if (ok != !codec.hasError() || (ok && bytes != expected) || (!ok && bytes != "?"))
+            QFAIL(qPrintable(QStringLiteral("U+%1: %2, the codec %3").arg(uint(cp), 4, 16, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(bytes.toHex()), QString::fromLatin1(expected.toHex()))));
+        written += ok;
+    }
+    QCOMPARE(written, 256);
+}
+
 void TestPolishText::briefQuote_data()
 {
     QTest::addColumn<QString>("value");
@@ -246,6 +276,17 @@ void TestPolishText::compositeKeys()
     text::appendKeyPart(zero, u"");
     QCOMPARE(zero, QStringLiteral("0:"));
     QCOMPARE(compositeKey({QString(12, u'x'), "7"}), QStringLiteral("12:xxxxxxxxxxxx1:7"));
+
+    // An ordered key sorts as the joined text ("75|01" before "7|5|0" before "8"), and
+    // parts that only join alike stay apart, in the order of their composite keys.
+    const QList<QStringList> ordered{{"75", "01"}, {"7|5", "0"}, {"7", "5|0"}, {"8"}};
+    QList<text::OrderedKey> keys;
+    for (const QStringList& parts : ordered)
+        keys << text::orderedKey(parts);
+    QVERIFY(keys[0] < keys[1] && keys[1] < keys[3] && keys[2] < keys[3]);
+    QCOMPARE(keys[1].first, keys[2].first);
+    QVERIFY(keys[1] != keys[2]);
+    QCOMPARE(keys[2].second, compositeKey(ordered[2]));
 }
 
 TERAVO_TEST_MAIN(TestPolishText, None);

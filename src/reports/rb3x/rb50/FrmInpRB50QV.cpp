@@ -574,14 +574,11 @@ void TfrmInpRB50QV::PrzepiszZakladki()
     if (!pamiec)
         return;
     ZapiszTabeleDanych(true);
-    // Every section's rows in chapter order, whatever order is shown: in the order of their codes
-    // joined with '|', told apart by the codes' composite key (codes holding '|' can join alike).
-    using Klucz = std::pair<QString, QString>;
-    const auto klucz = [](const QStringList& kody) { return Klucz{kody.join(u'|'), text::compositeKey(kody)}; };
+    // Every section's rows in chapter order, whatever order is shown: by their codes' ordered key.
     const auto kodyRozdzialu = [](const QVariantList& w) {
         return QStringList{w[2].toString(), w[0].toString(), w[3].toString(), w[4].toString()};
     };
-    std::map<Klucz, QList<QVariantList>> rozdzialy;   // SYMBOL, KODN, DZIAL, ROZDZIAL -> rows ordered PAR;PAR4
+    std::map<text::OrderedKey, QList<QVariantList>> rozdzialy;   // SYMBOL, KODN, DZIAL, ROZDZIAL -> rows ordered PAR;PAR4
     {
         const db::Bookmark miejsce = InpRB50->GetBookmark();
         InpRB50->DisableControls();
@@ -589,15 +586,15 @@ void TfrmInpRB50QV::PrzepiszZakladki()
         QList<int> pola;
         for (const QString& p : kPolaWiersza)
             pola << InpRB50->fieldIndex(p);
-        std::map<Klucz, QVariantList> wiersze;
+        std::map<text::OrderedKey, QVariantList> wiersze;
         for (int i = 0; i < InpRB50->RecordCount(); ++i) {
             QVariantList w;
             for (int p : pola)
                 w << InpRB50->valueAt(i, p);
-            wiersze.emplace(klucz(kodyRozdzialu(w) << w[5].toString().trimmed().rightJustified(7, u' ') << w[6].toString()), w);
+            wiersze.emplace(text::orderedKey(kodyRozdzialu(w) << w[5].toString().trimmed().rightJustified(7, u' ') << w[6].toString()), w);
         }
         for (const auto& [k, w] : wiersze)
-            rozdzialy[klucz(kodyRozdzialu(w))] << w;
+            rozdzialy[text::orderedKey(kodyRozdzialu(w))] << w;
         InpRB50->SetFiltered(true);
         if (InpRB50->BookmarkValid(miejsce))
             InpRB50->GotoBookmark(miejsce);
