@@ -10,12 +10,15 @@
 
 #include "intake/PlikiTymczasowe.h"
 #include "intake/import/dtmUnArchQV.h"
+#include "intake/import/dtmUnArchQVCzytnikiWspolne.h"
 
 #include "core/errors/Wyjatki.h"
 #include "core/services/Konfiguracja.h"
+#include "core/services/TypySprawozdan.h"
 #include "core/ui/PleaseWait2.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
+#include "platform/dbf/Dbf.h"
 #include "platform/dbf/Table.h"
 
 #include <QDir>
@@ -592,6 +595,55 @@ private slots:
         QVERIFY(s.modul->TabelaCzlonu(QStringLiteral("QVRB30"))->Active());
         QCOMPARE(QDir(s.Temp()).entryList({"*.mdx", "*.MDX"}, QDir::Files), QStringList());
         QCOMPARE(r.count(), 1);  // the copy's announcement alone
+    }
+
+    // Within a read a member's type is told by the read's listing of the folder and its one look at
+    // each member: the same answers, and the same refusal of a broken member, as the folder and the
+    // files give outside one.
+    void typesWithinARead()
+    {
+        QTemporaryDir dir;
+        const auto zapisz = [&dir](const char* plik, const char* pole) {
+            dbf::Writer w(dir.filePath(QLatin1String(plik)), {{QLatin1String(pole), 'C', 2}});
+            w.append({QStringLiteral("x")});
+            w.commit();
+        };
+        zapisz("E1.DBF", "KPB");
+        zapisz("e2.dbf", "KW1");
+        zapisz("L1.DBF", "ZBAN");
+        zapisz("M1.DBF", "R1");
+        zapisz("T1.DBF", "RR");
+        zapisz("11.DBF", "R1");
+        QFile zepsuty(dir.filePath(QStringLiteral("M2.DBF")));
+        QVERIFY(zepsuty.open(QIODevice::WriteOnly));
+        zepsuty.write(QByteArray(40, 'x'));
+        zepsuty.close();
+        const auto typy = [](const QString& folder) {
+            QStringList wynik;
+            for (const char* plik : {"E1.DBF", "E2.DBF", "L1.DBF", "M1.DBF", "T1.DBF", "11.DBF", "E3.DBF", "M2.DBF"}) {
+                try {
+                    wynik << TypSprawozdaniaZPliku(QLatin1String(plik), folder);
+                } catch (const Exception& e) {
+                    wynik << QStringLiteral("! ") + e.Message();
+                }
+            }
+            return wynik;
+        };
+        const QStringList zPlikow = typy(dir.path());
+        QCOMPARE(zPlikow.mid(0, 7), (QStringList{"ZKP", "RB50", "ZZB", "RB34", "ST", "BILB", ""}));
+        QVERIFY(zPlikow.at(7).startsWith(QStringLiteral("! ")));
+        {
+            const czytniki::OtwarteCzlony czlony;
+            QCOMPARE(typy(dir.path()), zPlikow);
+            // Asked again, a member opened meanwhile, the folder spelled otherwise.
+            QVERIFY(czytniki::OtwarteCzlony::Otworz(dir.filePath(QStringLiteral("E1.DBF"))));
+            QCOMPARE(typy(dir.path() + QLatin1Char('/')), zPlikow);
+            QCOMPARE(typy(QString(dir.path()).replace(u'/', u'\\')), zPlikow);
+        }
+        // The read over, a changed member is looked at anew.
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("E1.DBF"))));
+        zapisz("E1.DBF", "KW1");
+        QCOMPARE(typy(dir.path()).front(), QStringLiteral("RB50"));
     }
 
     void malformedMemberStopsOpening()

@@ -133,10 +133,11 @@ namespace {
 OtwarteCzlony* g_otwarte = nullptr;
 }
 
-OtwarteCzlony::OtwarteCzlony() : m_zewnetrzne(std::exchange(g_otwarte, this)) {}
+OtwarteCzlony::OtwarteCzlony() : m_zewnetrzne(std::exchange(g_otwarte, this)), m_poprzednieCzlony(UstawCzlonyOdczytu(this)) {}
 
 OtwarteCzlony::~OtwarteCzlony()
 {
+    UstawCzlonyOdczytu(m_poprzednieCzlony);
     g_otwarte = m_zewnetrzne;
 }
 
@@ -162,6 +163,31 @@ std::shared_ptr<const dbf::Reader> OtwarteCzlony::Otwarty(const QString& sciezka
     return g_otwarte ? g_otwarte->m_czlony.value(QFileInfo(sciezka).absoluteFilePath()) : nullptr;
 }
 
+std::shared_ptr<const dbf::Reader> OtwarteCzlony::Opisany(const QString& sciezka)
+{
+    if (!g_otwarte)
+        return std::make_shared<const dbf::Reader>(sciezka, dbf::Reader::Check::Structure);
+    return g_otwarte->Struktura(sciezka);
+}
+
+std::shared_ptr<const dbf::Reader> OtwarteCzlony::Struktura(const QString& sciezka) const
+{
+    // An opened member passed the same checks of its structure, and more.
+    const QString klucz = QFileInfo(sciezka).absoluteFilePath();
+    if (std::shared_ptr<const dbf::Reader> otwarty = m_czlony.value(klucz))
+        return otwarty;
+    std::shared_ptr<const dbf::Reader>& opis = m_opisy[klucz];
+    if (!opis) {
+        try {
+            opis = std::make_shared<const dbf::Reader>(sciezka, dbf::Reader::Check::Structure);
+        } catch (...) {
+            m_opisy.remove(klucz);
+            throw;
+        }
+    }
+    return opis;
+}
+
 bool OtwarteCzlony::Trwa()
 {
     return g_otwarte != nullptr;
@@ -169,11 +195,15 @@ bool OtwarteCzlony::Trwa()
 
 QString OtwarteCzlony::Plik(const QString& folder, const QString& nazwa)
 {
-    if (!g_otwarte)
-        return dbf::findFileAnyCase(folder, nazwa);
-    // By the folder as given: the readers name the member folder one way, and another spelling of
-    // it only lists it once more.
-    std::shared_ptr<const dbf::FolderFiles>& pliki = g_otwarte->m_foldery[folder];
+    return g_otwarte ? g_otwarte->PlikWKatalogu(folder, nazwa) : dbf::findFileAnyCase(folder, nazwa);
+}
+
+QString OtwarteCzlony::PlikWKatalogu(const QString& katalog, const QString& nazwa) const
+{
+    // By the folder as given, less a closing "/" (the same folder to QDir): the readers name the
+    // member folder one way, and another spelling of it only lists it once more.
+    const QString folder = katalog.size() > 1 && katalog.endsWith(u'/') ? katalog.chopped(1) : katalog;
+    std::shared_ptr<const dbf::FolderFiles>& pliki = m_foldery[folder];
     if (!pliki)
         pliki = std::make_shared<const dbf::FolderFiles>(folder);
     return pliki->find(nazwa);
