@@ -646,6 +646,40 @@ private slots:
         QCOMPARE(typy(dir.path()).front(), QStringLiteral("RB50"));
     }
 
+    // Members alike in their fields share their look-ups by column: each still finds a column by
+    // its own order of fields and the naming rules of its file.
+    void fieldsByColumn()
+    {
+        QTemporaryDir dir;
+        const auto zapisz = [&dir](const char* plik, std::initializer_list<const char*> pola) {
+            std::vector<dbf::FieldLayout> uklad;
+            for (const char* p : pola)
+                uklad.push_back({QLatin1String(p), 'C', 4});
+            dbf::Writer w(dir.filePath(QLatin1String(plik)), uklad);
+            w.commit();
+        };
+        zapisz("A1.DBF", {"KWARTAL", "ROK"});
+        zapisz("KONTR.DBF", {"KWARTAL", "ROK"});
+        zapisz("A2.DBF", {"ROK", "KWARTAL"});
+        zapisz("F2A.DBF", {"ROK", "D1111P"});
+        zapisz("F3A.DBF", {"ROK", "D1111P"});
+        const struct {
+            const char* plik;
+            const char* kolumna;
+            int pole;
+        } przypadki[] = {
+            {"A1.DBF", "OKRES", -1},  {"KONTR.DBF", "OKRES", 0}, {"A1.DBF", "OKRES", -1}, {"A1.DBF", "KWARTAL", 0},
+            {"A2.DBF", "KWARTAL", 1}, {"A1.DBF", "kwartal", 0},  {"A1.DBF", "ROK", 1},     {"A2.DBF", "ROK", 0},
+            {"F3A.DBF", "D112P", -1}, {"F2A.DBF", "D112P", 1},   {"F3A.DBF", "D1111P", 1}, {"A1.DBF", "KWARTALY", -1},
+        };
+        for (const auto& p : przypadki) {
+            const czytniki::Czlon czlon(dir.filePath(QLatin1String(p.plik)));
+            // Asked twice: found, then remembered.
+            for (int raz = 0; raz < 2; ++raz)
+                QVERIFY2(czlon.Pole(QLatin1String(p.kolumna)) == p.pole, qPrintable(QStringLiteral("%1 %2").arg(p.plik, p.kolumna)));
+        }
+    }
+
     void malformedMemberStopsOpening()
     {
         Srodowisko s;

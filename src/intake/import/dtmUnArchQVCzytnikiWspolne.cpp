@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -209,11 +210,50 @@ QString OtwarteCzlony::PlikWKatalogu(const QString& katalog, const QString& nazw
     return pliki->find(nazwa);
 }
 
+namespace {
+
+// A member's fields by the columns asked, for every member with the same field names in the same
+// order and the same rules of naming its fields: the members of each archive repeat those of the
+// archive before, so a column is looked up once for all of them.
+std::shared_ptr<QHash<QString, int>> PolaKolumnUkladu(const dbf::Reader& czytnik, const QString& nazwa)
+{
+    static QHash<QString, std::shared_ptr<QHash<QString, int>>> uklady;
+    // The rules, then every name after a NUL, which no field name holds.
+    const quint32 reguly = RegulyNazwPolaDBF(nazwa, false);
+    qsizetype dlugosc = 2;
+    for (const dbf::Field& pole : czytnik.fields())
+        dlugosc += 1 + pole.name.size();
+    QString klucz(dlugosc, Qt::Uninitialized);
+    QChar* z = klucz.data();
+    *z++ = QChar(char16_t(reguly & 0xFFFF));
+    *z++ = QChar(char16_t(reguly >> 16));
+    for (const dbf::Field& pole : czytnik.fields()) {
+        *z++ = QChar(u'\0');
+        z = std::copy(pole.name.cbegin(), pole.name.cend(), z);
+    }
+    if (const auto znany = uklady.constFind(klucz); znany != uklady.cend())
+        return *znany;
+    // Past 256 layouts (archives of many writers) the look-ups start anew.
+    if (uklady.size() >= 256)
+        uklady.clear();
+    auto pola = std::make_shared<QHash<QString, int>>();
+    uklady.insert(klucz, pola);
+    return pola;
+}
+
+} // namespace
+
 Czlon::Czlon(const QString& sciezka) : m_czytnik(OtwarteCzlony::Otworz(sciezka)), m_nazwa(QFileInfo(sciezka).fileName()) {}
 
 int Czlon::Pole(const QString& kolumna) const
 {
-    return m_czytnik->fieldIndex(NazwaPolaDBF(kolumna, m_nazwa, false).left(10));
+    if (!m_polaKolumn)
+        m_polaKolumn = PolaKolumnUkladu(*m_czytnik, m_nazwa);
+    if (const auto znane = m_polaKolumn->constFind(kolumna); znane != m_polaKolumn->cend())
+        return *znane;
+    const int pole = m_czytnik->fieldIndex(NazwaPolaDBF(kolumna, m_nazwa, false).left(10));
+    m_polaKolumn->insert(kolumna, pole);
+    return pole;
 }
 
 QString Czlon::Tekst(int wiersz, int pole) const

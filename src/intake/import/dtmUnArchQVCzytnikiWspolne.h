@@ -97,6 +97,8 @@ public:
 private:
     std::shared_ptr<const dbf::Reader> m_czytnik;
     QString m_nazwa;
+    // The fields by the columns asked, shared by the members of the same fields and naming rules.
+    mutable std::shared_ptr<QHash<QString, int>> m_polaKolumn;
 };
 
 // The row a reader appends to one buffer table: BUF_ID, IDSPRAW, ID_QV and the table's columns from
