@@ -10,12 +10,15 @@
 
 #include "intake/PlikiTymczasowe.h"
 #include "intake/import/dtmUnArchQV.h"
+#include "intake/import/dtmUnArchQVCzytnikiWspolne.h"
 
 #include "core/errors/Wyjatki.h"
 #include "core/services/Konfiguracja.h"
+#include "core/services/TypySprawozdan.h"
 #include "core/ui/PleaseWait2.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
+#include "platform/dbf/Dbf.h"
 #include "platform/dbf/Table.h"
 
 #include <QDir>
@@ -592,6 +595,89 @@ private slots:
         QVERIFY(s.modul->TabelaCzlonu(QStringLiteral("QVRB30"))->Active());
         QCOMPARE(QDir(s.Temp()).entryList({"*.mdx", "*.MDX"}, QDir::Files), QStringList());
         QCOMPARE(r.count(), 1);  // the copy's announcement alone
+    }
+
+    // Within a read a member's type is told by the read's listing of the folder and its one look at
+    // each member: the same answers, and the same refusal of a broken member, as the folder and the
+    // files give outside one.
+    void typesWithinARead()
+    {
+        QTemporaryDir dir;
+        const auto zapisz = [&dir](const char* plik, const char* pole) {
+            dbf::Writer w(dir.filePath(QLatin1String(plik)), {{QLatin1String(pole), 'C', 2}});
+            w.append({QStringLiteral("x")});
+            w.commit();
+        };
+        zapisz("E1.DBF", "KPB");
+        zapisz("e2.dbf", "KW1");
+        zapisz("L1.DBF", "ZBAN");
+        zapisz("M1.DBF", "R1");
+        zapisz("T1.DBF", "RR");
+        zapisz("11.DBF", "R1");
+        QFile zepsuty(dir.filePath(QStringLiteral("M2.DBF")));
+        QVERIFY(zepsuty.open(QIODevice::WriteOnly));
+        zepsuty.write(QByteArray(40, 'x'));
+        zepsuty.close();
+        const auto typy = [](const QString& folder) {
+            QStringList wynik;
+            for (const char* plik : {"E1.DBF", "E2.DBF", "L1.DBF", "M1.DBF", "T1.DBF", "11.DBF", "E3.DBF", "M2.DBF"}) {
+                try {
+                    wynik << TypSprawozdaniaZPliku(QLatin1String(plik), folder);
+                } catch (const Exception& e) {
+                    wynik << QStringLiteral("! ") + e.Message();
+                }
+            }
+            return wynik;
+        };
+        const QStringList zPlikow = typy(dir.path());
+        QCOMPARE(zPlikow.mid(0, 7), (QStringList{"ZKP", "RB50", "ZZB", "RB34", "ST", "BILB", ""}));
+        QVERIFY(zPlikow.at(7).startsWith(QStringLiteral("! ")));
+        {
+            const czytniki::OtwarteCzlony czlony;
+            QCOMPARE(typy(dir.path()), zPlikow);
+            // Asked again, a member opened meanwhile, the folder spelled otherwise.
+            QVERIFY(czytniki::OtwarteCzlony::Otworz(dir.filePath(QStringLiteral("E1.DBF"))));
+            QCOMPARE(typy(dir.path() + QLatin1Char('/')), zPlikow);
+            QCOMPARE(typy(QString(dir.path()).replace(u'/', u'\\')), zPlikow);
+        }
+        // The read over, a changed member is looked at anew.
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("E1.DBF"))));
+        zapisz("E1.DBF", "KW1");
+        QCOMPARE(typy(dir.path()).front(), QStringLiteral("RB50"));
+    }
+
+    // Members alike in their fields share their look-ups by column: each still finds a column by
+    // its own order of fields and the naming rules of its file.
+    void fieldsByColumn()
+    {
+        QTemporaryDir dir;
+        const auto zapisz = [&dir](const char* plik, std::initializer_list<const char*> pola) {
+            std::vector<dbf::FieldLayout> uklad;
+            for (const char* p : pola)
+                uklad.push_back({QLatin1String(p), 'C', 4});
+            dbf::Writer w(dir.filePath(QLatin1String(plik)), uklad);
+            w.commit();
+        };
+        zapisz("A1.DBF", {"KWARTAL", "ROK"});
+        zapisz("KONTR.DBF", {"KWARTAL", "ROK"});
+        zapisz("A2.DBF", {"ROK", "KWARTAL"});
+        zapisz("F2A.DBF", {"ROK", "D1111P"});
+        zapisz("F3A.DBF", {"ROK", "D1111P"});
+        const struct {
+            const char* plik;
+            const char* kolumna;
+            int pole;
+        } przypadki[] = {
+            {"A1.DBF", "OKRES", -1},  {"KONTR.DBF", "OKRES", 0}, {"A1.DBF", "OKRES", -1}, {"A1.DBF", "KWARTAL", 0},
+            {"A2.DBF", "KWARTAL", 1}, {"A1.DBF", "kwartal", 0},  {"A1.DBF", "ROK", 1},     {"A2.DBF", "ROK", 0},
+            {"F3A.DBF", "D112P", -1}, {"F2A.DBF", "D112P", 1},   {"F3A.DBF", "D1111P", 1}, {"A1.DBF", "KWARTALY", -1},
+        };
+        for (const auto& p : przypadki) {
+            const czytniki::Czlon czlon(dir.filePath(QLatin1String(p.plik)));
+            // Asked twice: found, then remembered.
+            for (int raz = 0; raz < 2; ++raz)
+                QVERIFY2(czlon.Pole(QLatin1String(p.kolumna)) == p.pole, qPrintable(QStringLiteral("%1 %2").arg(p.plik, p.kolumna)));
+        }
     }
 
     void malformedMemberStopsOpening()

@@ -8,6 +8,8 @@
 
 #include "platform/db/datasets/DataSet.h"
 
+#include <iterator>
+
 namespace {
 
 enum class Dotyczy { Kazdej, Kontr, F2Postac2005, F2 };
@@ -122,6 +124,21 @@ QString NazwaPolaBazy(const QString& poleDBF, const QString& plikDBF, bool posta
         if (nazwa == p.dbf && WierszDotyczy(p.dotyczy, plikDBF, postac2005))
             return p.baza.toString();
     return nazwa;
+}
+
+quint32 RegulyNazwPolaDBF(const QString& plikDBF, bool postac2005)
+{
+    static_assert(std::size(kPrzemianowania) <= 32);
+    // Each kind of row is asked of the file once.
+    const Dotyczy rodzaje[] = {Dotyczy::Kazdej, Dotyczy::Kontr, Dotyczy::F2Postac2005, Dotyczy::F2};
+    bool dotyczy[std::size(rodzaje)] = {};
+    for (const Dotyczy d : rodzaje)
+        dotyczy[size_t(d)] = WierszDotyczy(d, plikDBF, postac2005);
+    quint32 reguly = 0;
+    for (size_t i = 0; i < std::size(kPrzemianowania); ++i)
+        if (dotyczy[size_t(kPrzemianowania[i].dotyczy)])
+            reguly |= quint32(1) << i;
+    return reguly;
 }
 
 TPrzypiszPolaWgNazw::TPrzypiszPolaWgNazw(db::DataSet* zrodlo, bool wgCelu, db::DataSet* cel)

@@ -20,6 +20,9 @@ class DataSet;
 QString NazwaPolaDBF(const QString& kolumnaBazy, const QString& plikDBF, bool postac2005);
 // The database column of a dBASE field of the member file named: the same rows read backwards.
 QString NazwaPolaBazy(const QString& poleDBF, const QString& plikDBF, bool postac2005);
+// Which of those rows apply to the member file named, one bit a row: two files of the same answer
+// give every column the same dBASE name.
+quint32 RegulyNazwPolaDBF(const QString& plikDBF, bool postac2005);
 
 // Copies the values of equally named fields of the current records of Zrodlo and Cel (both in edit
 // where they are written). Values always go from Zrodlo to Cel; WgCelu only chooses whose field list

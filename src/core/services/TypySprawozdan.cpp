@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 bool JedenZ(const QString& typ, std::initializer_list<const char*> typy)
@@ -41,25 +43,7 @@ const QHash<QString, QString>& TabelePozycji()
     return tabele;
 }
 
-// The field names of a dBASE III/IV table, from its checked header.
-QStringList PolaTabeliDbf(const QString& sciezka)
-{
-    try {
-        const dbf::Reader tabela(sciezka, dbf::Reader::Check::Structure);
-        QStringList pola;
-        for (const dbf::Field& pole : tabela.fields())
-            pola << pole.name;
-        return pola;
-    } catch (const dbf::Error& e) {
-        throw Exception(e.message());
-    }
-}
-
-// The file of that name in the folder, whatever the case of its letters; empty when missing.
-QString PlikWKatalogu(const QString& katalog, const QString& nazwa)
-{
-    return dbf::findFileAnyCase(ZakonczSciezke(katalog), nazwa);
-}
+const CzlonyOdczytu* g_czlonyOdczytu = nullptr;
 
 } // namespace
 
@@ -158,11 +142,19 @@ QString TypSprawozdaniaZPlikuDBF(const QString& nazwaPliku, const QString& katal
     const QChar znak = nazwa.front();
     if (katalog.isEmpty())
         return znak == u'E' ? QStringLiteral("RB50") : QStringLiteral("RBZZ");
-    const QString sciezka = PlikWKatalogu(katalog, nazwaPliku);
+    const CzlonyOdczytu* czlony = g_czlonyOdczytu;
+    const QString folder = ZakonczSciezke(katalog);
+    const QString sciezka = czlony ? czlony->PlikWKatalogu(folder, nazwaPliku) : dbf::findFileAnyCase(folder, nazwaPliku);
     if (sciezka.isEmpty())
         return {};
-    const QStringList pola = PolaTabeliDbf(sciezka);
-    const auto ma = [&](const char* pole) { return pola.contains(QLatin1String(pole), Qt::CaseInsensitive); };
+    // The fields of the checked header.
+    std::shared_ptr<const dbf::Reader> tabela;
+    try {
+        tabela = czlony ? czlony->Struktura(sciezka) : std::make_shared<const dbf::Reader>(sciezka, dbf::Reader::Check::Structure);
+    } catch (const dbf::Error& e) {
+        throw Exception(e.message());
+    }
+    const auto ma = [&](const char* pole) { return tabela->fieldIndex(QLatin1String(pole)) >= 0; };
     // Checked in this order: the first field found decides.
     static const struct { char16_t znak; const char* pole; const char* typ; } reguly[] = {
         {u'E', "KPB", "ZKP"},   {u'L', "ZBAN", "ZZB"},     {u'E', "KW1", "RB50"},
@@ -174,6 +166,11 @@ QString TypSprawozdaniaZPlikuDBF(const QString& nazwaPliku, const QString& katal
     if (znak == u'1' || znak == u'T')
         return ma("RR") ? QStringLiteral("ST") : QStringLiteral("BILB");
     return {};
+}
+
+const CzlonyOdczytu* UstawCzlonyOdczytu(const CzlonyOdczytu* czlony)
+{
+    return std::exchange(g_czlonyOdczytu, czlony);
 }
 
 QString ZnakWojewodztwa(const QString& kodWojewodztwa)

@@ -5,6 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+namespace dbf {
+class Reader;
+}
 
 // Type families.
 bool CzyBilans(const QString& typ);
@@ -38,6 +43,21 @@ QString NazwaZrodlaDanych(const QString& kod);
 // apart, and an error in reading an existing file reaches the caller.
 QString TypSprawozdaniaZPliku(const QString& nazwaPliku, const QString& katalog);
 QString TypSprawozdaniaZPlikuDBF(const QString& nazwaPliku, const QString& katalog);
+
+// The member folder as a read of an archive sees it: while one is set, the type of a member is
+// told by the read's listing of the folder and by the members it holds open or has described,
+// with the answers the folder and the files would give.
+class CzlonyOdczytu {
+public:
+    virtual ~CzlonyOdczytu() = default;
+    // The file of that name in the folder whatever the case of its letters, empty when missing
+    // (dbf::findFileAnyCase).
+    virtual QString PlikWKatalogu(const QString& katalog, const QString& nazwa) const = 0;
+    // The member at the path, its structure checked; throws its dbf::Error when it is not sound.
+    virtual std::shared_ptr<const dbf::Reader> Struktura(const QString& sciezka) const = 0;
+};
+// Sets the members the calls that follow are told by (nullptr: none); returns the ones set before.
+const CzlonyOdczytu* UstawCzlonyOdczytu(const CzlonyOdczytu* czlony);
 
 // The one-character mark of a voivodeship code ("02" to "32"): "0"-"9", then "A"...; empty for a
 // code that is not a number.

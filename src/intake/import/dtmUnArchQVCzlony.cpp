@@ -115,12 +115,11 @@ QString PostacPrb(const QString& nazwa)
 bool MaPola(const QString& plik, const QStringList& pola)
 {
     try {
-        // The fields are the header's: a member the read holds open tells them without a look.
-        std::shared_ptr<const dbf::Reader> otwarty = czytniki::OtwarteCzlony::Otwarty(plik);
-        if (!otwarty)
-            otwarty = std::make_shared<const dbf::Reader>(plik, dbf::Reader::Check::Structure);
+        // The fields are the header's: a member the read holds open or has described tells them
+        // without another look.
+        const std::shared_ptr<const dbf::Reader> opis = czytniki::OtwarteCzlony::Opisany(plik);
         for (const QString& pole : pola)
-            if (otwarty->fieldIndex(pole) < 0)
+            if (opis->fieldIndex(pole) < 0)
                 return false;
         return true;
     } catch (...) {

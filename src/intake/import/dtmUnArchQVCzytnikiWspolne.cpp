@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -133,10 +134,11 @@ namespace {
 OtwarteCzlony* g_otwarte = nullptr;
 }
 
-OtwarteCzlony::OtwarteCzlony() : m_zewnetrzne(std::exchange(g_otwarte, this)) {}
+OtwarteCzlony::OtwarteCzlony() : m_zewnetrzne(std::exchange(g_otwarte, this)), m_poprzednieCzlony(UstawCzlonyOdczytu(this)) {}
 
 OtwarteCzlony::~OtwarteCzlony()
 {
+    UstawCzlonyOdczytu(m_poprzednieCzlony);
     g_otwarte = m_zewnetrzne;
 }
 
@@ -162,6 +164,31 @@ std::shared_ptr<const dbf::Reader> OtwarteCzlony::Otwarty(const QString& sciezka
     return g_otwarte ? g_otwarte->m_czlony.value(QFileInfo(sciezka).absoluteFilePath()) : nullptr;
 }
 
+std::shared_ptr<const dbf::Reader> OtwarteCzlony::Opisany(const QString& sciezka)
+{
+    if (!g_otwarte)
+        return std::make_shared<const dbf::Reader>(sciezka, dbf::Reader::Check::Structure);
+    return g_otwarte->Struktura(sciezka);
+}
+
+std::shared_ptr<const dbf::Reader> OtwarteCzlony::Struktura(const QString& sciezka) const
+{
+    // An opened member passed the same checks of its structure, and more.
+    const QString klucz = QFileInfo(sciezka).absoluteFilePath();
+    if (std::shared_ptr<const dbf::Reader> otwarty = m_czlony.value(klucz))
+        return otwarty;
+    std::shared_ptr<const dbf::Reader>& opis = m_opisy[klucz];
+    if (!opis) {
+        try {
+            opis = std::make_shared<const dbf::Reader>(sciezka, dbf::Reader::Check::Structure);
+        } catch (...) {
+            m_opisy.remove(klucz);
+            throw;
+        }
+    }
+    return opis;
+}
+
 bool OtwarteCzlony::Trwa()
 {
     return g_otwarte != nullptr;
@@ -169,21 +196,64 @@ bool OtwarteCzlony::Trwa()
 
 QString OtwarteCzlony::Plik(const QString& folder, const QString& nazwa)
 {
-    if (!g_otwarte)
-        return dbf::findFileAnyCase(folder, nazwa);
-    // By the folder as given: the readers name the member folder one way, and another spelling of
-    // it only lists it once more.
-    std::shared_ptr<const dbf::FolderFiles>& pliki = g_otwarte->m_foldery[folder];
+    return g_otwarte ? g_otwarte->PlikWKatalogu(folder, nazwa) : dbf::findFileAnyCase(folder, nazwa);
+}
+
+QString OtwarteCzlony::PlikWKatalogu(const QString& katalog, const QString& nazwa) const
+{
+    // By the folder as given, less a closing "/" (the same folder to QDir): the readers name the
+    // member folder one way, and another spelling of it only lists it once more.
+    const QString folder = katalog.size() > 1 && katalog.endsWith(u'/') ? katalog.chopped(1) : katalog;
+    std::shared_ptr<const dbf::FolderFiles>& pliki = m_foldery[folder];
     if (!pliki)
         pliki = std::make_shared<const dbf::FolderFiles>(folder);
     return pliki->find(nazwa);
 }
 
+namespace {
+
+// A member's fields by the columns asked, for every member with the same field names in the same
+// order and the same rules of naming its fields: the members of each archive repeat those of the
+// archive before, so a column is looked up once for all of them.
+std::shared_ptr<QHash<QString, int>> PolaKolumnUkladu(const dbf::Reader& czytnik, const QString& nazwa)
+{
+    static QHash<QString, std::shared_ptr<QHash<QString, int>>> uklady;
+    // The rules, then every name after a NUL, which no field name holds.
+    const quint32 reguly = RegulyNazwPolaDBF(nazwa, false);
+    qsizetype dlugosc = 2;
+    for (const dbf::Field& pole : czytnik.fields())
+        dlugosc += 1 + pole.name.size();
+    QString klucz(dlugosc, Qt::Uninitialized);
+    QChar* z = klucz.data();
+    *z++ = QChar(char16_t(reguly & 0xFFFF));
+    *z++ = QChar(char16_t(reguly >> 16));
+    for (const dbf::Field& pole : czytnik.fields()) {
+        *z++ = QChar(u'\0');
+        z = std::copy(pole.name.cbegin(), pole.name.cend(), z);
+    }
+    if (const auto znany = uklady.constFind(klucz); znany != uklady.cend())
+        return *znany;
+    // Past 256 layouts (archives of many writers) the look-ups start anew.
+    if (uklady.size() >= 256)
+        uklady.clear();
+    auto pola = std::make_shared<QHash<QString, int>>();
+    uklady.insert(klucz, pola);
+    return pola;
+}
+
+} // namespace
+
 Czlon::Czlon(const QString& sciezka) : m_czytnik(OtwarteCzlony::Otworz(sciezka)), m_nazwa(QFileInfo(sciezka).fileName()) {}
 
 int Czlon::Pole(const QString& kolumna) const
 {
-    return m_czytnik->fieldIndex(NazwaPolaDBF(kolumna, m_nazwa, false).left(10));
+    if (!m_polaKolumn)
+        m_polaKolumn = PolaKolumnUkladu(*m_czytnik, m_nazwa);
+    if (const auto znane = m_polaKolumn->constFind(kolumna); znane != m_polaKolumn->cend())
+        return *znane;
+    const int pole = m_czytnik->fieldIndex(NazwaPolaDBF(kolumna, m_nazwa, false).left(10));
+    m_polaKolumn->insert(kolumna, pole);
+    return pole;
 }
 
 QString Czlon::Tekst(int wiersz, int pole) const

@@ -5,6 +5,8 @@
 
 #include "dtmUnArchQV.h"
 
+#include "core/services/TypySprawozdan.h"
+
 #include "platform/db/datasets/DataSet.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/dbf/Dbf.h"
@@ -30,13 +32,14 @@ class Odczyt;
 // The members opened while one lives, by path, and the member folder's listing: within one read of
 // an archive the check of a member's rows against the file's name, the member's reader and the
 // module's member tables share one opening (and one check of every record; the tables, opened
-// again, their decoded values too), and the forty-odd member names, most of them missing,
-// are looked for in one listing of the folder. The files do not change during a read; outside one
-// every member opens anew and every name is looked for anew.
-class OtwarteCzlony {
+// again, their decoded values too), the forty-odd member names, most of them missing, are looked
+// for in one listing of the folder, and the report type of a member (TypSprawozdaniaZPliku) is
+// told by the same listing and by the member's one opening or one look at its header. The files do
+// not change during a read; outside one every member opens anew and every name is looked for anew.
+class OtwarteCzlony : private CzlonyOdczytu {
 public:
     OtwarteCzlony();
-    ~OtwarteCzlony();
+    ~OtwarteCzlony() override;
     OtwarteCzlony(const OtwarteCzlony&) = delete;
     OtwarteCzlony& operator=(const OtwarteCzlony&) = delete;
 
@@ -44,6 +47,10 @@ public:
     static std::shared_ptr<const dbf::Reader> Otworz(const QString& sciezka);
     // The member at the path when the innermost living scope holds it open; nullptr otherwise.
     static std::shared_ptr<const dbf::Reader> Otwarty(const QString& sciezka);
+    // The member at the path with its structure checked (dbf::Reader::Check::Structure): the one
+    // open or already described in the innermost living scope, else described now. Throws its
+    // dbf::Error when the structure is not sound.
+    static std::shared_ptr<const dbf::Reader> Opisany(const QString& sciezka);
     // The file of that name in the folder whatever the case of its letters, empty when missing
     // (dbf::findFileAnyCase): by the innermost living scope's listing of the folder.
     static QString Plik(const QString& folder, const QString& nazwa);
@@ -51,9 +58,15 @@ public:
     static bool Trwa();
 
 private:
+    QString PlikWKatalogu(const QString& katalog, const QString& nazwa) const override;
+    std::shared_ptr<const dbf::Reader> Struktura(const QString& sciezka) const override;
+
     OtwarteCzlony* m_zewnetrzne;
+    const CzlonyOdczytu* m_poprzednieCzlony;
     QHash<QString, std::shared_ptr<const dbf::Reader>> m_czlony;
-    QHash<QString, std::shared_ptr<const dbf::FolderFiles>> m_foldery;
+    // Members described but not opened, by path.
+    mutable QHash<QString, std::shared_ptr<const dbf::Reader>> m_opisy;
+    mutable QHash<QString, std::shared_ptr<const dbf::FolderFiles>> m_foldery;
 };
 
 // A member file read record by record, no data set holding its rows. A file that is not sound
@@ -84,6 +97,8 @@ public:
 private:
     std::shared_ptr<const dbf::Reader> m_czytnik;
     QString m_nazwa;
+    // The fields by the columns asked, shared by the members of the same fields and naming rules.
+    mutable std::shared_ptr<QHash<QString, int>> m_polaKolumn;
 };
 
 // The row a reader appends to one buffer table: BUF_ID, IDSPRAW, ID_QV and the table's columns from

@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSaveFile;
@@ -39,20 +41,32 @@ struct Field {
 
 // The file of that name in the folder, whatever the case of its letters; empty when missing.
 QString findFileAnyCase(const QString& folder, const QString& fileName);
-// The same for many names in one folder that does not change meanwhile: the folder is listed at
-// most once, at the first name not found as written, and a name asked again has its first answer.
+// The same for many names in one folder that does not change meanwhile: the folder is listed once,
+// at the first name asked, and a name asked again has its first answer. Where no file system could
+// match a name otherwise than by the case of its ASCII letters (the name and every listed one
+// ASCII, the name of letters, digits, "_", "-" and dots) the listing answers for it: missing when
+// no file's name folds to it, else as asked or as listed by whether the folder's file system tells
+// letter cases apart, asked of it once.
 class FolderFiles {
 public:
     explicit FolderFiles(const QString& folder);
     QString find(const QString& fileName) const;
 
 private:
+    void list() const;
+    // Whether names in other letter cases open the same file; unknown when no listed name has a
+    // letter.
+    std::optional<bool> caseBlind() const;
     QString lookUp(const QString& fileName) const;
 
     QDir m_dir;
-    // The folder's files by their case-folded names, listed at the first name not found as given.
+    // The folder's entries as listed, folders too; its files by their case-folded names.
+    mutable QSet<QString> m_names;
     mutable QHash<QString, QString> m_byFoldedName;
+    mutable bool m_asciiNames = true;   // the folder listed, and every name in it ASCII
     mutable bool m_listed = false;
+    mutable std::optional<bool> m_caseBlind;
+    mutable bool m_caseBlindAsked = false;
     // The answers given, by the name asked.
     mutable QHash<QString, QString> m_found;
 };

@@ -141,16 +141,17 @@ QByteArrayView wholeFile(QFile& file, QByteArray& copy)
     return copy;
 }
 
-// The names a listing of the folder's files gives (hidden and system ones included, links followed,
-// so that a link to a folder does not count): `found` is called with each name whose bytes `wanted`
-// accepts and that is not a folder. Read by name: only an accepted entry that the folder's reading
-// does not tell apart from a folder is looked at further.
+// The names a listing of the folder gives (hidden and system ones included, links followed, so
+// that a link to a folder counts as a folder): `found` is called with each name whose bytes `wanted`
+// accepts and whether it is a folder. Read by name: only an accepted entry that the folder's
+// reading does not tell apart from a folder is looked at further. False when the folder cannot be
+// listed.
 template <class Wanted, class Found>
-void eachFile(const QDir& dir, Wanted&& wanted, Found&& found)
+bool eachEntry(const QDir& dir, Wanted&& wanted, Found&& found)
 {
     DIR* folder = opendir(QFile::encodeName(dir.path()).constData());
     if (!folder)
-        return;
+        return false;
     while (const dirent* entry = readdir(folder)) {
         const QByteArrayView name(entry->d_name);
         if (name == "." || name == ".." || !wanted(name))
@@ -160,10 +161,33 @@ void eachFile(const QDir& dir, Wanted&& wanted, Found&& found)
             struct stat info;
             isFolder = fstatat(dirfd(folder), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
-        if (!isFolder)
-            found(QFile::decodeName(entry->d_name));
+        // An ASCII name is its own characters whatever the local encoding.
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+        found(ascii ? QString::fromLatin1(name) : QFile::decodeName(entry->d_name), isFolder);
     }
     closedir(folder);
+    return true;
+}
+
+// Whether a file system can only match the name with a listed one by its ASCII letters' case: ASCII
+// letters, digits, "_", "-" and dots, not ending in a dot (which some drop) nor holding a "~" (of
+// short aliases).
+bool plainName(const QString& name)
+{
+    if (name.isEmpty() || name.endsWith(u'.'))
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-' || u == '.';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+bool asciiName(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 // Whether the name's bytes may fold to `folded`: an ASCII name is folded here, byte by byte; any
@@ -206,10 +230,10 @@ QString findFileAnyCase(const QString& folder, const QString& fileName)
     // One name: nothing of the folder is kept but the entries of that name.
     const QString wanted = foldedName(fileName);
     QString kept;
-    eachFile(
+    eachEntry(
         dir, [&](QByteArrayView name) { return mayFoldTo(name, wanted); },
-        [&](const QString& name) {
-            if (foldedName(name) == wanted)
+        [&](const QString& name, bool isFolder) {
+            if (!isFolder && foldedName(name) == wanted)
                 keepFirst(kept, name);
         });
     return kept.isNull() ? QString() : dir.filePath(kept);
@@ -227,17 +251,60 @@ QString FolderFiles::find(const QString& fileName) const
     return found;
 }
 
+void FolderFiles::list() const
+{
+    const bool listed = eachEntry(
+        m_dir, [](QByteArrayView) { return true; },
+        [&](const QString& name, bool isFolder) {
+            m_names.insert(name);
+            m_asciiNames = m_asciiNames && asciiName(name);
+            if (!isFolder)
+                keepFirst(m_byFoldedName[foldedName(name)], name);
+        });
+    m_asciiNames = m_asciiNames && listed;
+    m_listed = true;
+}
+
+std::optional<bool> FolderFiles::caseBlind() const
+{
+    if (m_caseBlindAsked)
+        return m_caseBlind;
+    m_caseBlindAsked = true;
+    for (const QString& name : std::as_const(m_names)) {
+        QString other = name;
+        for (QChar& c : other) {
+            const char16_t u = c.unicode();
+            if (u >= 'a' && u <= 'z')
+                c = QChar(char16_t(u - ('a' - 'A')));
+            else if (u >= 'A' && u <= 'Z')
+                c = QChar(char16_t(u + ('a' - 'A')));
+        }
+        if (other == name)
+            continue;
+        // Two names in other letters side by side: the case of letters tells files apart.
+        m_caseBlind = !m_names.contains(other) && m_dir.exists(other);
+        break;
+    }
+    return m_caseBlind;
+}
+
 QString FolderFiles::lookUp(const QString& fileName) const
 {
-    if (m_dir.exists(fileName))
+    if (!m_listed)
+        list();
+    // A name listed as written is there as written, a file or a folder.
+    if (m_names.contains(fileName))
         return m_dir.filePath(fileName);
-    if (!m_listed) {
-        eachFile(
-            m_dir, [](QByteArrayView) { return true; }, [&](const QString& name) { keepFirst(m_byFoldedName[foldedName(name)], name); });
-        m_listed = true;
-    }
     const auto found = m_byFoldedName.constFind(foldedName(fileName));
-    return found == m_byFoldedName.cend() ? QString() : m_dir.filePath(*found);
+    // The listing tells of a plain name in a folder of ASCII names what the file system would;
+    // of any other name the file system is asked.
+    const bool listingTells = m_asciiNames && plainName(fileName);
+    if (found == m_byFoldedName.cend())
+        return !listingTells && m_dir.exists(fileName) ? m_dir.filePath(fileName) : QString();
+    // Where the case of letters does not tell files apart the name opens as asked, and is kept so.
+    const std::optional<bool> blind = listingTells ? caseBlind() : std::nullopt;
+    const bool asAsked = blind ? *blind : m_dir.exists(fileName);
+    return m_dir.filePath(asAsked ? fileName : *found);
 }
 
 QString memoFileName(const QString& tablePath)

@@ -535,6 +535,8 @@ private slots:
         QTest::newRow("two cases, neither asked") << "W4256101qv.DBF" << "W4256101QV.DBF";
         QTest::newRow("missing") << "Z4256101QV.DBF" << "";
         QTest::newRow("a folder of the name") << "x4256101qv.dbf" << "";
+        QTest::newRow("a folder asked as named") << "X4256101QV.DBF" << "X4256101QV.DBF";
+        QTest::newRow("missing, not a plain name") << QStringLiteral("Ż4256101QV.DBF") << "";
     }
 
     void namesFoundInAnyCase()
