@@ -47,9 +47,8 @@ private:
     // Binds a value to the "?" numbered placeholder (from 1) as the SQL driver binds what
     // toEngineValue gives for it; the engine's code.
     int bindSqlite(int placeholder, const QVariant& value);
-    // The same for a value toEngineValue gave.
+    // The same for a value toEngineValue gave (a text written into the placeholder's own buffer).
     int bindEngineValue(int placeholder, const QVariant& value);
-    int bindText(int placeholder, const QString& text);
     [[noreturn]] void fail(const QSqlError& error);
 
     Connection* m_connection;
