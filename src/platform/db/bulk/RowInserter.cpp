@@ -147,20 +147,17 @@ bool RowInserter::execSqlite()
 
 int RowInserter::bindSqlite(int placeholder, const QVariant& value)
 {
-    // Numbers and texts are what toEngineValue gives for them (a NULL one binds NULL either way):
-    // bound as they stand, with no copy of each value.
+    // A text is written into the placeholder's own buffer. Numbers and texts are what
+    // toEngineValue gives for them (a NULL one binds NULL either way): bound as they stand, with no
+    // copy of each value.
+    QByteArray* text = &m_texts[size_t(placeholder - 1)];
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::QString: return bindEngineValue(placeholder, value);
-    default: return bindEngineValue(placeholder, m_connection->toEngineValue(value));
+    case QMetaType::QString: return bindSqliteValue(m_statement.get(), placeholder, value, text);
+    default: return bindSqliteValue(m_statement.get(), placeholder, m_connection->toEngineValue(value), text);
     }
-}
-
-int RowInserter::bindEngineValue(int placeholder, const QVariant& value)
-{
-    return bindSqliteValue(m_statement.get(), placeholder, value, &m_texts[size_t(placeholder - 1)]);
 }
 
 } // namespace db

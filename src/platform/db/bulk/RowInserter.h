@@ -45,10 +45,8 @@ private:
     bool execQuery();
     bool execSqlite();
     // Binds a value to the "?" numbered placeholder (from 1) as the SQL driver binds what
-    // toEngineValue gives for it; the engine's code.
+    // toEngineValue gives for it (bindSqliteValue); the engine's code.
     int bindSqlite(int placeholder, const QVariant& value);
-    // The same for a value toEngineValue gave (a text written into the placeholder's own buffer).
-    int bindEngineValue(int placeholder, const QVariant& value);
     [[noreturn]] void fail(const QSqlError& error);
 
     Connection* m_connection;
