@@ -23,7 +23,7 @@ int bindSqliteText(sqlite3_stmt* statement, int placeholder, const QString& text
 // the driver's rules type by type: NULL for a null value and a null identifier, a blob for bytes, a
 // whole or floating-point number for one, and any other value as its text (bindSqliteText). The
 // engine's code.
-inline int bindSqliteValue(sqlite3_stmt* statement, int placeholder, const QVariant& value, QByteArray* textBuffer = nullptr)
+[[gnu::always_inline]] inline int bindSqliteValue(sqlite3_stmt* statement, int placeholder, const QVariant& value, QByteArray* textBuffer = nullptr)
 {
     if (values::isNull(value) || (value.metaType().id() == QMetaType::QUuid && value.value<QUuid>().isNull()))
         return sqlite3_bind_null(statement, placeholder);
