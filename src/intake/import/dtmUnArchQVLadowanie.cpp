@@ -18,11 +18,14 @@
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlTable.h"
+#include "platform/db/sqlite/SqlitePolish.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 using namespace ladowanie;
 
@@ -89,14 +92,14 @@ namespace {
 
 const QString kSchematBufora = QStringLiteral("BUFOR_IMPORTU");
 
-// The file attached to the embedded database under the buffer's schema name; empty when none is.
+// The file attached to the embedded database under the buffer's schema name (the name found in
+// any case, as the engine finds it); empty when none is. Asked of the engine's handle at every
+// load: a statement through the driver cost more than the rest of the check.
 QString PlikDolaczonyJakoBufor(db::Connection* baza)
 {
-    QSqlQuery q = baza->exec(QStringLiteral("PRAGMA database_list"));
-    while (q.next())
-        if (q.value(1).toString().compare(kSchematBufora, Qt::CaseInsensitive) == 0)
-            return q.value(2).toString();
-    return QString();
+    sqlite3* uchwyt = db::sqliteHandle(baza->database());
+    const char* plik = uchwyt ? sqlite3_db_filename(uchwyt, kSchematBufora.toLatin1().constData()) : nullptr;
+    return plik ? QString::fromUtf8(plik) : QString();
 }
 
 bool TenSamPlik(const QString& a, const QString& b)

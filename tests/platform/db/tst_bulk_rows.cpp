@@ -64,6 +64,59 @@ void wstawWiersze(Connection* baza)
     }
 }
 
+// Values of every kind a statement is given, each after the one before it (so a value that repeats,
+// returns or changes only its type follows its like).
+QList<QPair<const char*, QVariant>> wartosciDoWiazania()
+{
+    return {
+        {"null", QVariant()},
+        {"null text", QVariant(QString())},
+        {"empty text", QVariant(QStringLiteral(""))},
+        {"empty text again", QVariant(QStringLiteral(""))},
+        {"null text after empty", QVariant(QString())},
+        {"Polish text", QVariant(QStringLiteral("Gmina Łódź – Śródmieście"))},
+        {"text beyond the first plane", QVariant(QStringLiteral("x\U0001F600y"))},
+        {"unpaired high surrogate", QVariant(QString(QChar(0xD800)) + QStringLiteral("ab"))},
+        {"unpaired low surrogate", QVariant(QStringLiteral("ab") + QString(QChar(0xDC00)))},
+        {"text with a NUL", QVariant(QString::fromUtf16(u"a\0b", 3))},
+        {"digits as text", QVariant(QStringLiteral("12"))},
+        {"padded digits", QVariant(QStringLiteral(" 12 "))},
+        {"int", QVariant(7)},
+        {"same int", QVariant(7)},
+        {"long long of the same value", QVariant(qlonglong(7))},
+        {"negative int", QVariant(-1)},
+        {"long long", QVariant(qlonglong(1) << 40)},
+        {"unsigned", QVariant(4000000000u)},
+        {"unsigned long long", QVariant(qulonglong(9223372036854775809ULL))},
+        {"double", QVariant(1.5)},
+        {"double of an int's value", QVariant(7.0)},
+        {"negative zero", QVariant(-0.0)},
+        {"zero", QVariant(0.0)},
+        {"tenth", QVariant(0.1)},
+        {"large double", QVariant(1e300)},
+        {"infinity", QVariant(std::numeric_limits<double>::infinity())},
+        {"not a number", QVariant(std::numeric_limits<double>::quiet_NaN())},
+        {"float", QVariant(1.1f)},
+        {"short", QVariant::fromValue(short(-3))},
+        {"character", QVariant(QChar(u'ż'))},
+        {"true", QVariant(true)},
+        {"false", QVariant(false)},
+        {"bytes", QVariant(QByteArray("\x00\x01\xff", 3))},
+        {"empty bytes", QVariant(QByteArray(""))},
+        {"null bytes", QVariant(QByteArray())},
+        {"date", QVariant(QDate(2011, 4, 1))},
+        {"invalid date", QVariant(QDate())},
+        {"date-time", QVariant(QDateTime(QDate(2011, 4, 1), QTime(13, 45, 10)))},
+        {"date-time with milliseconds", QVariant(QDateTime(QDate(2011, 4, 1), QTime(13, 45, 10, 5)))},
+        {"invalid date-time", QVariant(QDateTime())},
+        {"time", QVariant(QTime(13, 45, 10, 250))},
+        {"invalid time", QVariant(QTime())},
+        {"null identifier", QVariant(QUuid())},
+        {"identifier", QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}")))},
+        {"text at last", QVariant(QStringLiteral("koniec"))},
+    };
+}
+
 } // namespace
 
 class TestBulkRows : public QObject {
@@ -405,53 +458,7 @@ private slots:
         otworz(QStringLiteral("sqlite"));
         m_db->exec(QStringLiteral("CREATE TABLE V (ID INTEGER PRIMARY KEY, A, T TEXT, N NUMERIC(15,2))"));
         const QString tekstWstawienia = QStringLiteral("INSERT INTO V (ID, A, T, N) VALUES (:ID, :W, :W, :W)");
-        const QList<QPair<const char*, QVariant>> wartosci{
-            {"null", QVariant()},
-            {"null text", QVariant(QString())},
-            {"empty text", QVariant(QStringLiteral(""))},
-            {"empty text again", QVariant(QStringLiteral(""))},
-            {"null text after empty", QVariant(QString())},
-            {"Polish text", QVariant(QStringLiteral("Gmina Łódź – Śródmieście"))},
-            {"text beyond the first plane", QVariant(QStringLiteral("x\U0001F600y"))},
-            {"unpaired high surrogate", QVariant(QString(QChar(0xD800)) + QStringLiteral("ab"))},
-            {"unpaired low surrogate", QVariant(QStringLiteral("ab") + QString(QChar(0xDC00)))},
-            {"text with a NUL", QVariant(QString::fromUtf16(u"a\0b", 3))},
-            {"digits as text", QVariant(QStringLiteral("12"))},
-            {"padded digits", QVariant(QStringLiteral(" 12 "))},
-            {"int", QVariant(7)},
-            {"same int", QVariant(7)},
-            {"long long of the same value", QVariant(qlonglong(7))},
-            {"negative int", QVariant(-1)},
-            {"long long", QVariant(qlonglong(1) << 40)},
-            {"unsigned", QVariant(4000000000u)},
-            {"unsigned long long", QVariant(qulonglong(9223372036854775809ULL))},
-            {"double", QVariant(1.5)},
-            {"double of an int's value", QVariant(7.0)},
-            {"negative zero", QVariant(-0.0)},
-            {"zero", QVariant(0.0)},
-            {"tenth", QVariant(0.1)},
-            {"large double", QVariant(1e300)},
-            {"infinity", QVariant(std::numeric_limits<double>::infinity())},
-            {"not a number", QVariant(std::numeric_limits<double>::quiet_NaN())},
-            {"float", QVariant(1.1f)},
-            {"short", QVariant::fromValue(short(-3))},
-            {"character", QVariant(QChar(u'ż'))},
-            {"true", QVariant(true)},
-            {"false", QVariant(false)},
-            {"bytes", QVariant(QByteArray("\x00\x01\xff", 3))},
-            {"empty bytes", QVariant(QByteArray(""))},
-            {"null bytes", QVariant(QByteArray())},
-            {"date", QVariant(QDate(2011, 4, 1))},
-            {"invalid date", QVariant(QDate())},
-            {"date-time", QVariant(QDateTime(QDate(2011, 4, 1), QTime(13, 45, 10)))},
-            {"date-time with milliseconds", QVariant(QDateTime(QDate(2011, 4, 1), QTime(13, 45, 10, 5)))},
-            {"invalid date-time", QVariant(QDateTime())},
-            {"time", QVariant(QTime(13, 45, 10, 250))},
-            {"invalid time", QVariant(QTime())},
-            {"null identifier", QVariant(QUuid())},
-            {"identifier", QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}")))},
-            {"text at last", QVariant(QStringLiteral("koniec"))},
-        };
+        const QList<QPair<const char*, QVariant>> wartosci = wartosciDoWiazania();
         const int odInsertera = 1000;
         QSqlQuery sterownik(m_db->database());
         QVERIFY(sterownik.prepare(QStringLiteral("INSERT INTO V (ID, A, T, N) VALUES (?, ?, ?, ?)")));
@@ -482,6 +489,38 @@ private slots:
             ++n;
         }
         QCOMPARE(n, wartosci.size());
+    }
+
+    // A stream's parameters reach the engine as the driver's: for every kind of value the engine
+    // is given the same (its kind, text and bytes as it holds them), by a stream of its own and by
+    // one kept statement bound again and again, and a table's rows are selected by it as the
+    // driver selects them.
+    void streamBindsWhatTheDriverBinds()
+    {
+        otworz(QStringLiteral("sqlite"));
+        m_db->exec(QStringLiteral("CREATE TABLE V (ID INTEGER PRIMARY KEY, A)"));
+        const QString tekst = QStringLiteral("SELECT typeof(:W) || ' ' || quote(:W) || ' ' || hex(:W), (SELECT COUNT(*) FROM V WHERE A IS :W)");
+        const QString tekstSterownika = QStringLiteral("SELECT typeof(?) || ' ' || quote(?) || ' ' || hex(?), (SELECT COUNT(*) FROM V WHERE A IS ?)");
+        const QList<QPair<const char*, QVariant>> wartosci = wartosciDoWiazania();
+        for (int i = 0; i < wartosci.size(); ++i)
+            m_db->exec(QStringLiteral("INSERT INTO V (ID, A) VALUES (?, ?)"), {i, wartosci[i].second});
+        KeptStream kept;
+        for (int i = 0; i < wartosci.size(); ++i) {
+            const QString gdzie = QString::fromLatin1(wartosci[i].first);
+            QSqlQuery sterownik(m_db->database());
+            QVERIFY(sterownik.prepare(tekstSterownika));
+            const QVariant w = m_db->toEngineValue(wartosci[i].second);
+            for (int k = 0; k < 4; ++k)
+                sterownik.bindValue(k, w);
+            QVERIFY2(sterownik.exec() && sterownik.next(), qPrintable(sterownik.lastError().text()));
+            const QString oczekiwane = sterownik.value(0).toString() + QStringLiteral(" / ") + sterownik.value(1).toString();
+            for (KeptStream* k : {static_cast<KeptStream*>(nullptr), &kept}) {
+                RowStream strumien(m_db.get(), k, tekst, {{QStringLiteral("W"), wartosci[i].second}});
+                QVERIFY2(strumien.next(), qPrintable(gdzie));
+                const QString odczytane = strumien.driverValue(0).toString() + QStringLiteral(" / ") + strumien.value(1).toString();
+                QVERIFY2(odczytane == oczekiwane, qPrintable(gdzie + QStringLiteral(": ") + odczytane + QStringLiteral(" / ") + oczekiwane));
+            }
+        }
     }
 
     // A failure reads as the driver's: the same message and engine code, a duplicate key as

@@ -550,6 +550,85 @@ private slots:
                                             QStringLiteral("Łódź"), QStringLiteral("Zabrze"), QStringLiteral("Żory")}));
     }
 
+    // One table object closed and opened again while its table, order and row condition change in
+    // turn (and come back) reads each time what a fresh table with the same settings reads: the
+    // same fields and types, the same rows in the same order, and the same rows within a range of
+    // its leading order field.
+    void reopenedTableFollowsItsSettings_data() { testdb::addEngineRows(); }
+    void reopenedTableFollowsItsSettings()
+    {
+        int id = 0;
+        for (const char* rok : {"11", "09", "10"})
+            for (const char* typ : {"W", "D", "Z"})
+                m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR, NAZWA) VALUES (?, ?, ?, ?)"),
+                           {++id, QString::fromLatin1(rok), QString::fromLatin1(typ), QStringLiteral("N%1").arg(10 - id)});
+        m_db->exec(QStringLiteral("CREATE TABLE QVINNA (ID INTEGER NOT NULL PRIMARY KEY, ROK VARCHAR(2), OPIS VARCHAR(10))"));
+        for (const char* w : {"1, '10', 'b'", "2, '09', 'a'", "3, '10', 'c'"})
+            m_db->exec(QStringLiteral("INSERT INTO QVINNA VALUES (%1)").arg(QLatin1String(w)));
+        struct Ustawienia {
+            const char* tabela;
+            const char* porzadek;
+            const char* kolumna;
+            const char* wartosc;
+            QVariantList zakresOd, zakresDo;
+        };
+        const QList<Ustawienia> kolejne{
+            {"QVSPRAWOZD", "ROK;TYPSPR", "", "", {QStringLiteral("10")}, {QStringLiteral("11")}},
+            {"QVSPRAWOZD", "TYPSPR;ROK", "", "", {QStringLiteral("W")}, {QStringLiteral("Z")}},
+            {"QVSPRAWOZD", "NAZWA", "", "", {QStringLiteral("N3")}, {QStringLiteral("N6")}},
+            {"QVSPRAWOZD", "", "", "", {3}, {5}},
+            {"QVSPRAWOZD", "TYPSPR", "ROK", "10", {QStringLiteral("D")}, {QStringLiteral("W")}},
+            {"QVSPRAWOZD", "TYPSPR", "ROK", "09", {QStringLiteral("E")}, {QStringLiteral("Z")}},
+            {"QVSPRAWOZD", "TYPSPR", "TYPSPR", "Z", {QStringLiteral("Z")}, {QStringLiteral("Z")}},
+            {"QVINNA", "TYPSPR;ROK", "", "", {}, {}},
+            {"QVINNA", "OPIS", "ROK", "10", {QStringLiteral("c")}, {QStringLiteral("c")}},
+            {"QVSPRAWOZD", "ROK;TYPSPR", "", "", {QStringLiteral("10")}, {QStringLiteral("11")}},
+        };
+        const auto odczyt = [](SqlTable& t) {
+            QStringList wynik;
+            for (int i = 0; i < t.FieldCount(); ++i)
+                wynik << QStringLiteral("%1 %2").arg(t.Fields(i).FieldName()).arg(int(t.Fields(i).DataType()));
+            for (t.First(); !t.Eof(); t.Next()) {
+                QStringList w;
+                for (int i = 0; i < t.FieldCount(); ++i)
+                    w << t.Fields(i).AsString();
+                wynik << w.join(u'|');
+            }
+            return wynik;
+        };
+        SqlTable t(m_db.get());
+        for (int raz = 0; raz < 2; ++raz)
+            for (const Ustawienia& u : kolejne) {
+                const QString gdzie = QStringLiteral("%1 by %2 where %3 = %4").arg(u.tabela, u.porzadek, u.kolumna, u.wartosc);
+                // QVINNA has no TYPSPR: an order it cannot take fails in both.
+                const bool zlyPorzadek = QLatin1String(u.tabela) == QLatin1String("QVINNA") && QByteArray(u.porzadek).contains("TYPSPR");
+                SqlTable swiezy(m_db.get());
+                for (SqlTable* x : {&t, &swiezy}) {
+                    x->Close();
+                    x->CancelRange();
+                    x->SetTableName(QLatin1String(u.tabela));
+                    x->SetIndexFieldNames(QLatin1String(u.porzadek));
+                    x->SetRowCondition(QLatin1String(u.kolumna), QLatin1String(u.wartosc));
+                }
+                if (zlyPorzadek) {
+                    QVERIFY_THROWS_EXCEPTION(db::Error, swiezy.Open());
+                    QVERIFY_THROWS_EXCEPTION(db::Error, t.Open());
+                    continue;
+                }
+                swiezy.Open();
+                t.Open();
+                QVERIFY2(swiezy.RecordCount() > 0, qPrintable(gdzie));
+                QCOMPARE(odczyt(t), odczyt(swiezy));
+                if (u.zakresOd.isEmpty())
+                    continue;
+                swiezy.SetRange(u.zakresOd, u.zakresDo);
+                t.SetRange(u.zakresOd, u.zakresDo);
+                const QStringList wZakresie = odczyt(swiezy);
+                QVERIFY2(wZakresie.size() > swiezy.FieldCount(), qPrintable(gdzie));
+                QCOMPARE(odczyt(t), wZakresie);
+            }
+    }
+
     void tablesAndViewsFoundInAnyCase_data() { testdb::addEngineRows(); }
     void tablesAndViewsFoundInAnyCase()
     {

@@ -3,30 +3,15 @@
 #include "platform/db/bulk/BoundValue.h"
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/SqlText.h"
+#include "platform/db/sqlite/SqliteBinding.h"
 #include "platform/db/sqlite/SqlitePolish.h"
 #include "platform/db/values/Values.h"
 
 #include <QSqlError>
-#include <QStringEncoder>
-#include <QUuid>
 
 #include <sqlite3.h>
 
 namespace db {
-
-namespace {
-
-// A text the engine's own UTF-16 reading would take otherwise than the UTF-8 encoder: an unpaired
-// surrogate (the engine joins it with the next unit, the encoder replaces it).
-bool hasSurrogate(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.isSurrogate())
-            return true;
-    return false;
-}
-
-} // namespace
 
 RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connection(connection), m_sql(sql)
 {
@@ -162,51 +147,17 @@ bool RowInserter::execSqlite()
 
 int RowInserter::bindSqlite(int placeholder, const QVariant& value)
 {
-    // Numbers and texts are what toEngineValue gives for them (a NULL one binds NULL either way):
-    // bound as they stand, with no copy of each value.
+    // A text is written into the placeholder's own buffer. Numbers and texts are what
+    // toEngineValue gives for them (a NULL one binds NULL either way): bound as they stand, with no
+    // copy of each value.
+    QByteArray* text = &m_texts[size_t(placeholder - 1)];
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::QString: return bindEngineValue(placeholder, value);
-    default: return bindEngineValue(placeholder, m_connection->toEngineValue(value));
+    case QMetaType::QString: return bindSqliteValue(m_statement.get(), placeholder, value, text);
+    default: return bindSqliteValue(m_statement.get(), placeholder, m_connection->toEngineValue(value), text);
     }
-}
-
-int RowInserter::bindEngineValue(int placeholder, const QVariant& value)
-{
-    sqlite3_stmt* statement = m_statement.get();
-    // The SQL driver's rules, type by type.
-    if (values::isNull(value) || (value.metaType().id() == QMetaType::QUuid && value.value<QUuid>().isNull()))
-        return sqlite3_bind_null(statement, placeholder);
-    switch (value.metaType().id()) {
-    case QMetaType::QByteArray: {
-        const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
-        return sqlite3_bind_blob(statement, placeholder, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool: return sqlite3_bind_int(statement, placeholder, value.toInt());
-    case QMetaType::Double: return sqlite3_bind_double(statement, placeholder, value.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong: return sqlite3_bind_int64(statement, placeholder, value.toLongLong());
-    case QMetaType::QString: return bindText(placeholder, *static_cast<const QString*>(value.constData()));
-    default: return bindText(placeholder, value.toString());
-    }
-}
-
-int RowInserter::bindText(int placeholder, const QString& text)
-{
-    sqlite3_stmt* statement = m_statement.get();
-    if (hasSurrogate(text))
-        return sqlite3_bind_text16(statement, placeholder, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    // Written into the placeholder's own buffer, which the statement reads until the next binding
-    // there: neither the engine's copy of the text nor a new buffer for every value.
-    QByteArray& buffer = m_texts[size_t(placeholder - 1)];
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    buffer.resize(utf8.requiredSpace(text.size()));
-    buffer.resize(utf8.appendToBuffer(buffer.data(), text) - buffer.constData());
-    // A pointer of no text would bind NULL: an empty text stays an empty text.
-    return sqlite3_bind_text(statement, placeholder, buffer.isEmpty() ? "" : buffer.constData(), int(buffer.size()), SQLITE_STATIC);
 }
 
 } // namespace db

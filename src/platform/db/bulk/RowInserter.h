@@ -45,11 +45,8 @@ private:
     bool execQuery();
     bool execSqlite();
     // Binds a value to the "?" numbered placeholder (from 1) as the SQL driver binds what
-    // toEngineValue gives for it; the engine's code.
+    // toEngineValue gives for it (bindSqliteValue); the engine's code.
     int bindSqlite(int placeholder, const QVariant& value);
-    // The same for a value toEngineValue gave.
-    int bindEngineValue(int placeholder, const QVariant& value);
-    int bindText(int placeholder, const QString& text);
     [[noreturn]] void fail(const QSqlError& error);
 
     Connection* m_connection;

@@ -6,6 +6,7 @@
 #include "platform/db/values/FixedText.h"
 #include "platform/db/datasets/ResultReader.h"
 #include "platform/db/datasets/SqlText.h"
+#include "platform/db/sqlite/SqliteBinding.h"
 #include "platform/db/sqlite/SqlitePolish.h"
 #include "platform/db/values/Values.h"
 
@@ -56,8 +57,8 @@ RowStream::~RowStream()
 {
     releaseStatement();
     // The server keeps a select's own transaction open while its statement is active.
-    if (m_query.isActive())
-        m_query.finish();
+    if (m_query && m_query->isActive())
+        m_query->finish();
 }
 
 void RowStream::start(Connection* connection, KeptStream* kept, const QString& sql, const QVariantList& values)
@@ -94,15 +95,15 @@ void RowStream::releaseStatement()
 
 void RowStream::prepareQuery(Connection* connection, const QString& sql, const QVariantList& values)
 {
-    m_query = QSqlQuery(connection->database());
-    m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql))
-        Connection::throwError(m_query.lastError(), m_sql, m_subject);
+    QSqlQuery& query = m_query.emplace(connection->database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        Connection::throwError(query.lastError(), m_sql, m_subject);
     for (int i = 0; i < values.size(); ++i)
-        m_query.bindValue(i, values[i]);
-    if (!m_query.exec())
-        Connection::throwError(m_query.lastError(), m_sql, m_subject);
-    for (const FieldDef& def : describeColumns(m_query, connection, sql)) {
+        query.bindValue(i, values[i]);
+    if (!query.exec())
+        Connection::throwError(query.lastError(), m_sql, m_subject);
+    for (const FieldDef& def : describeColumns(query, connection, sql)) {
         m_names << def.name;
         m_padded.push_back(def.padded);
     }
@@ -134,30 +135,8 @@ void RowStream::prepareSqlite(Connection* connection, sqlite3* handle, const QSt
             throw Error(QStringLiteral("%1: Unable to execute multiple statements at a time").arg(m_sql));
     }
     // The values are bound as the SQL driver binds them, so the same rows are selected.
-    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
-        const QVariant& v = values[i];
-        if (values::isNull(v)) {
-            rc = sqlite3_bind_null(m_statement, i + 1);
-            continue;
-        }
-        switch (v.metaType().id()) {
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = v.toByteArray();
-            rc = sqlite3_bind_blob(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::Int:
-        case QMetaType::Bool: rc = sqlite3_bind_int(m_statement, i + 1, v.toInt()); break;
-        case QMetaType::Double: rc = sqlite3_bind_double(m_statement, i + 1, v.toDouble()); break;
-        case QMetaType::UInt:
-        case QMetaType::LongLong: rc = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong()); break;
-        default: {
-            const QString s = v.toString();
-            rc = sqlite3_bind_text16(m_statement, i + 1, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
+        rc = bindSqliteValue(m_statement, i + 1, values[i]);
     if (rc != SQLITE_OK)
         throw sqliteError(rc, QStringLiteral("Unable to bind parameters"));
     if (sqlite3_bind_parameter_count(m_statement) != values.size())
@@ -191,10 +170,12 @@ bool RowStream::next()
             return false;
         throw sqliteError(rc, QStringLiteral("Unable to fetch row"));
     }
-    if (m_query.next())
+    if (!m_query)
+        return false;
+    if (m_query->next())
         return true;
-    if (m_query.lastError().isValid())
-        Connection::throwError(m_query.lastError(), m_sql, m_subject);
+    if (m_query->lastError().isValid())
+        Connection::throwError(m_query->lastError(), m_sql, m_subject);
     return false;
 }
 
@@ -215,7 +196,9 @@ QVariant RowStream::value(int column) const
         }
         }
     }
-    QVariant v = m_query.value(column);
+    if (!m_query)
+        return QVariant();
+    QVariant v = m_query->value(column);
     if (m_padded[size_t(column)] && !values::isNull(v))
         return withoutPadding(v.toString());
     return v;

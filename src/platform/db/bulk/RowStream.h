@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -89,7 +90,8 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     // The caller's kept statement m_statement is, while this stream reads with it.
     KeptStream* m_kept = nullptr;
-    QSqlQuery m_query;
+    // The server's (and a driver's other than SQLite's) statement; none on SQLite.
+    std::optional<QSqlQuery> m_query;
     std::vector<bool> m_padded;
 };
 

@@ -73,37 +73,20 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
 {
     if (!m_connection || !m_connection->isOpen())
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
-    const QString table = Connection::sqlTableName(m_tableName);
     // What the last opening read of the schema serves while the schema stands: the table's shape,
-    // the engine's text of the select and the description of its columns.
+    // the select's text and the engine's (for the same table name, order and row condition), the
+    // description of its columns and where the order and the key fall among them.
     const quint64 schema = m_connection->schemaStamp();
-    if (schema == 0 || schema != m_described.schema || m_described.connection != m_connection || m_described.table != table)
+    const bool shapeKept = schema != 0 && schema == m_described.schema && m_described.connection == m_connection &&
+                           m_described.tableName == m_tableName && !m_described.shape.columns.isEmpty();
+    if (!shapeKept)
         m_described = {};
-    const bool shapeKept = !m_described.shape.columns.isEmpty();
-    const Connection::TableShape shape = shapeKept ? m_described.shape : m_connection->tableShape(m_tableName);
+    if (!shapeKept || m_described.indexFieldNames != m_indexFieldNames || m_described.conditionColumn != m_conditionColumn ||
+        m_described.sql.isEmpty())
+        describeSelect(schema, shapeKept);
+    const QString sql = m_described.sql;
+    const Connection::TableShape shape = m_described.shape;
     const QStringList& key = shape.primaryKey;
-    QStringList order = orderNames();
-    if (order.isEmpty())
-        order = key;
-    for (const QString& n : order)
-        Connection::sqlTableName(n); // order fields are names, never expressions
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
-    if (!m_conditionColumn.isEmpty())
-        sql += QStringLiteral(" WHERE %1 = ?").arg(Connection::sqlTableName(m_conditionColumn));
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
-    if (m_described.sql != sql) {
-        m_described.sql = sql;
-        // By the engine's text: the Polish order written in changes with the columns' types.
-        m_described.engineSql = m_connection->engineSql(sql);
-        m_described.columns.clear();
-    }
-    if (schema != 0) {
-        m_described.schema = schema;
-        m_described.connection = m_connection;
-        m_described.table = table;
-        m_described.shape = shape;
-    }
     const QVariantList condition = m_conditionColumn.isEmpty() ? QVariantList() : QVariantList{m_conditionValue};
     // Once the select's columns are described under the schema as it stands, SQLite runs it on the
     // engine's own handle: the driver would describe every column again at each run.
@@ -119,24 +102,92 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
             throw;
         }
         if (!read)
-            m_described.columns.clear();
+            forgetColumns();
     }
     if (!read)
         readThroughDriver(sql, condition, schema != 0, defs, records);
+    // The columns read by the stream are those described, so are the fields found among them.
+    std::vector<int> keyFields;
+    if (read && m_described.fieldsFound) {
+        keyFields = m_described.keyFields;
+        m_orderFields = m_described.orderFields;
+    } else {
+        keyFields = keyFieldsOf(defs, key);
+        m_orderFields = orderFieldsOf(defs);
+        if (schema != 0 && !m_described.columns.empty()) {
+            m_described.keyFields = keyFields;
+            m_described.orderFields = m_orderFields;
+            m_described.fieldsFound = true;
+        }
+    }
     // A one-column integer primary key of SQLite is the engine's generated key.
-    if (key.size() == 1 && m_connection->engine() == Engine::Sqlite)
-        for (FieldDef& d : defs)
-            if (d.name.compare(key[0], Qt::CaseInsensitive) == 0 &&
-                (d.type == FieldType::Integer || d.type == FieldType::LargeInt))
+    if (m_connection->engine() == Engine::Sqlite)
+        for (int k : keyFields) {
+            FieldDef& d = defs[size_t(k)];
+            if (d.type == FieldType::Integer || d.type == FieldType::LargeInt)
                 d.type = FieldType::AutoInc;
+        }
     if (!m_writer || !m_writer->writes(m_connection, m_tableName, key))
         m_writer = std::make_unique<RowWriter>(m_connection, m_tableName, key);
     m_writer->bindFields(defs, shape.columns);
-    m_orderFields.clear();
+}
+
+void SqlTable::describeSelect(quint64 schema, bool shapeKept)
+{
+    const QString table = Connection::sqlTableName(m_tableName);
+    if (!shapeKept)
+        m_described.shape = m_connection->tableShape(m_tableName);
+    QStringList order = orderNames();
+    if (order.isEmpty())
+        order = m_described.shape.primaryKey;
+    for (const QString& n : order)
+        Connection::sqlTableName(n); // order fields are names, never expressions
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+    if (!m_conditionColumn.isEmpty())
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Connection::sqlTableName(m_conditionColumn));
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
+    if (m_described.sql != sql) {
+        m_described.sql = sql;
+        // By the engine's text: the Polish order written in changes with the columns' types.
+        m_described.engineSql = m_connection->engineSql(sql);
+        forgetColumns();
+    }
+    m_described.tableName = m_tableName;
+    m_described.indexFieldNames = m_indexFieldNames;
+    m_described.conditionColumn = m_conditionColumn;
+    if (schema != 0) {
+        m_described.schema = schema;
+        m_described.connection = m_connection;
+    }
+}
+
+void SqlTable::forgetColumns()
+{
+    m_described.columns.clear();
+    m_described.fieldsFound = false;
+    m_described.orderFields.clear();
+    m_described.keyFields.clear();
+}
+
+std::vector<int> SqlTable::orderFieldsOf(const std::vector<FieldDef>& defs) const
+{
+    std::vector<int> fields;
     for (const QString& n : orderNames())
         for (size_t i = 0; i < defs.size(); ++i)
             if (defs[i].name.compare(n, Qt::CaseInsensitive) == 0)
-                m_orderFields.push_back(int(i));
+                fields.push_back(int(i));
+    return fields;
+}
+
+std::vector<int> SqlTable::keyFieldsOf(const std::vector<FieldDef>& defs, const QStringList& key)
+{
+    std::vector<int> fields;
+    if (key.size() == 1)
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (defs[i].name.compare(key[0], Qt::CaseInsensitive) == 0)
+                fields.push_back(int(i));
+    return fields;
 }
 
 void SqlTable::readThroughDriver(const QString& sql, const QVariantList& condition, bool describe, std::vector<FieldDef>& defs,

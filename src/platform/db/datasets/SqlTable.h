@@ -77,20 +77,32 @@ private:
     // the server its transaction) is the one it was prepared on.
     KeptQuery m_select;
     // What an opening read of the schema, kept for the next one on SQLite while the connection's
-    // schemaStamp stands (its shapes' rule): the select's text and the engine's, the description
-    // of its columns, the table's shape.
+    // schemaStamp stands (its shapes' rule): the table's shape; for the table name, order and row
+    // condition it was made of, the select's text and the engine's; the description of its columns,
+    // and the columns the order and the generated key fall on.
     struct Described {
         quint64 schema = 0;
         Connection* connection = nullptr;
-        QString table;
         Connection::TableShape shape;
+        QString tableName;
+        QString indexFieldNames;
+        QString conditionColumn;
         QString sql;
         QString engineSql;
         std::vector<FieldDef> columns;
+        // Made of `columns` once they are described.
+        bool fieldsFound = false;
+        std::vector<int> orderFields;
+        std::vector<int> keyFields;
     };
     Described m_described;
     // The same select on SQLite's own handle, once its columns are described (m_described).
     KeptStream m_stream;
+    // Makes the select's text (and the engine's) of the table name, order and row condition now,
+    // reading the table's shape unless it is kept.
+    void describeSelect(quint64 schema, bool shapeKept);
+    // Lets go of the description of the select's columns and of what was found among them.
+    void forgetColumns();
     // Whether the select may outlive this opening: on the server only inside a running transaction.
     bool selectMayStay() const;
     // Runs the select through the SQL driver (m_select) and reads its records; describe: keep the
@@ -99,6 +111,10 @@ private:
                            std::vector<RecordPtr>& records);
     // Whether a stream's columns are those described.
     static bool describedAs(const QStringList& names, const std::vector<FieldDef>& described);
+    // The order fields among the columns read, and the one-column primary key's (SQLite's generated
+    // key when it is a whole number).
+    std::vector<int> orderFieldsOf(const std::vector<FieldDef>& defs) const;
+    static std::vector<int> keyFieldsOf(const std::vector<FieldDef>& defs, const QStringList& key);
 };
 
 } // namespace db
