@@ -5,6 +5,9 @@
 // folder's copy) against one plain SELECT per table read whole, the same members written with
 // dbf:: alone, and the same two copies packed with libzip alone at the writer's level; best of three alternating runs;
 // SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.5.
+// TERAVO_BENCH_UNITS sets another number of units (the goal is set at 500); TERAVO_BENCH_KEEP names
+// a folder the program's last archive (the archives folder's copy, which opens without a password)
+// is copied to ("SQLite-R1156101QV.ZIP"), to compare the archives of two builds.
 
 #include "BenchFirebird.h"
 #include "BenchPomiar.h"
@@ -36,7 +39,7 @@
 
 namespace bench_archive_export {
 
-constexpr int kJednostek = 500;
+int g_jednostek = 500;
 constexpr int kWierszyD = 250;
 constexpr int kWierszyW = 750;
 const QString kRok = QStringLiteral("11");
@@ -77,7 +80,7 @@ void Wypelnij(db::Connection* c)
     const int idVek = StanowiskoPomiaru::kIdVek;
     const QDate dzien(2011, 4, 10);
     int idSpraw = 1000;
-    for (int i = 0; i < kJednostek; ++i) {
+    for (int i = 0; i < g_jednostek; ++i) {
         const int idQv = 1000 + i;
         const QString nazwa = QStringLiteral("Szkoła Podstawowa nr %1 w Żółkiewce").arg(i + 1);
         Wstaw(obs, {kRok, kOkres, idQv, idVek, QStringLiteral("%1").arg(100000000 + i), nazwa});
@@ -229,7 +232,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     QElapsedTimer t;
     t.start();
     Wypelnij(c);
-    std::printf("%s: %d position rows made in %.1f s\n", qPrintable(nazwa), kJednostek * (kWierszyD + kWierszyW), t.nsecsElapsed() / 1e9);
+    std::printf("%s: %d position rows made in %.1f s\n", qPrintable(nazwa), g_jednostek * (kWierszyD + kWierszyW), t.nsecsElapsed() / 1e9);
 
     QTemporaryDir dir;
     TKonfiguracja k;
@@ -259,11 +262,17 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         Najlepszy([&] { surowych = SurowyEksport(c, tempSurowy, archSurowy); }, &tSurowy);
         Najlepszy([&] { archiwum = Eksport(m, &tEksportuj); }, &tModul);
     }
+    if (!qEnvironmentVariableIsEmpty("TERAVO_BENCH_KEEP")) {
+        const QString kopia = QDir(qEnvironmentVariable("TERAVO_BENCH_KEEP")).filePath(nazwa + QLatin1Char('-') + QFileInfo(archiwum).fileName());
+        QFile::remove(kopia);
+        if (!QFile::copy(QDir(k.PathArch).filePath(QFileInfo(archiwum).fileName()), kopia))
+            std::printf("%s: cannot keep the archive as %s\n", qPrintable(nazwa), qPrintable(kopia));
+    }
     UstawBiezacegoUzytkownika({}, {});
     UstawBazeUprawnien(nullptr);
     UstawKonfiguracjeSzkieletu(nullptr);
     std::printf("%s export of %d units: %s (%.1f MB), %.3f s; bare export: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), kJednostek, qPrintable(QFileInfo(archiwum).fileName()), QFileInfo(archiwum).size() / 1e6, tModul,
+                qPrintable(nazwa), g_jednostek, qPrintable(QFileInfo(archiwum).fileName()), QFileInfo(archiwum).size() / 1e6, tModul,
                 surowych, tSurowy, tModul / tSurowy);
     std::printf("%s of which the selection and Eksportuj: %.3f s\n", qPrintable(nazwa), tEksportuj);
 }
@@ -272,5 +281,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
 int main(int argc, char** argv)
 {
+    if (!qEnvironmentVariableIsEmpty("TERAVO_BENCH_UNITS"))
+        bench_archive_export::g_jednostek = qEnvironmentVariableIntValue("TERAVO_BENCH_UNITS");
     return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, QStringLiteral("bench_archive_export.fdb"), bench_archive_export::Pomiar);
 }

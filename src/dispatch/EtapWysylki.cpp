@@ -2,8 +2,10 @@
 
 #include "intake/PlikiTymczasowe.h"
 #include "platform/db/connection/Connection.h"
+#include "platform/db/connection/DbError.h"
+#include "platform/db/datasets/ForwardQuery.h"
 #include "platform/db/datasets/ResultReader.h"
-#include "platform/db/datasets/SqlQuery.h"
+#include "platform/db/values/Values.h"
 #include "platform/dbf/Dbf.h"
 #include "schema/catalogue/Katalog.h"
 
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -113,50 +116,68 @@ struct TEtapWysylki::Impl {
         return it == poTabeli.cend() ? nullptr : &czlony[size_t(*it)];
     }
 
-    // One query per statement text for the whole staging, opened again with each report's values:
-    // inside the export's read transaction the server prepares each statement once.
-    std::unordered_map<QString, std::unique_ptr<db::SqlQuery>> zapytania;
-    db::SqlQuery* Zapytanie(const QString& sql, const QVariantMap& parametry)
-    {
-        std::unique_ptr<db::SqlQuery>& q = zapytania[sql];
-        if (!q) {
-            q = std::make_unique<db::SqlQuery>(baza);
-            q->SetSQL(sql);
-        }
-        q->Close();
-        for (auto it = parametry.cbegin(); it != parametry.cend(); ++it)
-            q->ParamByName(it.key()).SetValue(it.value());
-        q->Open();
-        return q.get();
-    }
-
-    // Where each column the member's fields take stands in the query's fields, in the order the
-    // fields ask for them (-1: the query has no such column), looked up once per query rather than
-    // by name for every value.
+    // Where each column the member's fields take stands in the statement's result, in the order
+    // the fields ask for them (-1: the result has no such column), found once per description of
+    // the statement rather than by name for every value.
     using Indeks = std::vector<int>;
-    static Indeks IndeksKolumn(const Czlon& c, const db::SqlQuery& q)
+    static Indeks IndeksKolumn(const Czlon& c, const db::ForwardQuery& q)
     {
         Indeks indeks;
         for (const PoleCzlonu& p : c.uklad.pola)
             for (const QString& k : p.kolumny)
-                indeks.push_back(q.fieldIndex(k));
+                indeks.push_back(q.indexOf(k));
         return indeks;
     }
 
-    // Appends the current row of q to the member; nadpisz gives values by field name (upper case)
-    // that replace the row's own.
-    void Dopisz(Czlon& c, const db::SqlQuery& q, const Indeks& indeks, const QHash<QString, QVariant>& nadpisz = {})
+    // One statement per text for the whole staging, run again with each report's values: inside
+    // the export's read transaction each is prepared once. Its rows are read straight into the
+    // members, none kept in between.
+    struct Odczyt {
+        std::unique_ptr<db::ForwardQuery> q;
+        // The column index for a member, and the description it was found for.
+        Indeks indeks;
+        int opis = -1;
+        const Czlon* czlon = nullptr;
+    };
+    std::unordered_map<QString, Odczyt> zapytania;
+    Odczyt& Zapytanie(const QString& sql, const QVariantMap& parametry)
+    {
+        Odczyt& o = zapytania[sql];
+        if (!o.q)
+            o.q = std::make_unique<db::ForwardQuery>(baza, sql);
+        o.q->open(parametry);
+        return o;
+    }
+    const Indeks& IndeksDla(Odczyt& o, const Czlon& c)
+    {
+        if (o.opis != o.q->descriptions() || o.czlon != &c) {
+            o.indeks = IndeksKolumn(c, *o.q);
+            o.opis = o.q->descriptions();
+            o.czlon = &c;
+        }
+        return o.indeks;
+    }
+    static int Kolumna(const db::ForwardQuery& q, const QString& nazwa)
+    {
+        const int i = q.indexOf(nazwa);
+        if (i < 0)
+            throw db::Error(QStringLiteral("Field '%1' not found").arg(nazwa));
+        return i;
+    }
+
+    // The member's values of the current row of q; nadpisz gives values by field name (upper
+    // case) that replace the row's own.
+    static QVariantList Wartosci(const Czlon& c, db::ForwardQuery& q, const Indeks& indeks,
+                                 const QHash<QString, QVariant>& nadpisz = {})
     {
         QVariantList wartosci;
         wartosci.reserve(qsizetype(c.uklad.pola.size()));
         size_t pozycja = 0;
-        // WartoscPolaCzlonu asks for each of a field's columns once, in their order.
-        const auto kolumna = [&q, &indeks, &pozycja](const QString&) {
+        // WartoscPolaCzlonu asks for each of a field's columns once, in their order. Made once for
+        // the row: a function made for every field would allocate its captures for every value.
+        const std::function<QVariant(const QString&)> kolumna = [&q, &indeks, &pozycja](const QString&) {
             const int i = indeks[pozycja++];
-            if (i < 0)
-                return QVariant();
-            const db::Field& f = q.Fields(i);
-            return f.IsNull() ? QVariant() : f.Value();
+            return i < 0 ? QVariant() : q.value(i);
         };
         for (const PoleCzlonu& p : c.uklad.pola) {
             const auto it = nadpisz.isEmpty() ? nadpisz.cend() : nadpisz.constFind(p.pole.name.toUpper());
@@ -167,15 +188,22 @@ struct TEtapWysylki::Impl {
                 wartosci << WartoscDoPola(p.pole, WartoscPolaCzlonu(p, kolumna));
             }
         }
+        return wartosci;
+    }
+
+    static void Zapisz(Czlon& c, const QVariantList& wartosci)
+    {
         try {
             c.zapis->append(wartosci);
         } catch (const dbf::Error& e) {
             throw BladEtapu(OpisBledu(c.plik, e.message()));
         }
     }
-    void Dopisz(Czlon& c, const db::SqlQuery& q, const QHash<QString, QVariant>& nadpisz = {})
+
+    // Appends the current row of the statement to the member.
+    void Dopisz(Czlon& c, Odczyt& o, const QHash<QString, QVariant>& nadpisz = {})
     {
-        Dopisz(c, q, IndeksKolumn(c, q), nadpisz);
+        Zapisz(c, Wartosci(c, *o.q, IndeksDla(o, c), nadpisz));
     }
 
     // Appends every row of the statement to the member of the table (nothing when the kind has
@@ -186,11 +214,10 @@ struct TEtapWysylki::Impl {
         Czlon* c = CzlonTabeli(tabela);
         if (!c)
             return 0;
-        auto q = Zapytanie(sql, parametry);
-        const Indeks indeks = IndeksKolumn(*c, *q);
+        Odczyt& o = Zapytanie(sql, parametry);
         int n = 0;
-        for (q->First(); !q->Eof(); q->Next(), ++n)
-            Dopisz(*c, *q, indeks, nadpisz);
+        for (; o.q->next(); ++n)
+            Dopisz(*c, o, nadpisz);
         return n;
     }
 
@@ -283,39 +310,52 @@ LicznikiBledow TEtapWysylki::KopiujSprawozdanie(int idSpraw, const QDateTime& da
 {
     d->WymagajOtwarcia();
     const QVariantMap id{{QStringLiteral("IDSPRAW"), idSpraw}};
-    auto naglowek = d->Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), id);
-    if (naglowek->IsEmpty())
+    Impl::Odczyt& naglowek = d->Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), id);
+    if (!naglowek.q->next())
         throw BladEtapu(QStringLiteral("Brak sprawozdania o identyfikatorze %1.").arg(idSpraw));
-    const QString typ = naglowek->FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed();
+    const int kolumnaTypu = Impl::Kolumna(*naglowek.q, QStringLiteral("TYPSPR"));
+    const QString typ = db::values::asString(naglowek.q->value(kolumnaTypu), naglowek.q->type(kolumnaTypu)).trimmed();
     const bool prb = d->zakres.rodzaj == RodzajArchiwum::PRB;
 
-    // The counts come from the errors that travel with the report.
+    // The counts come from the errors that travel with the report; their member rows follow the
+    // report's rows.
     LicznikiBledow l;
-    auto bledy = d->Zapytanie(QStringLiteral("SELECT * FROM QVBLEDY WHERE IDSPRAW = :IDSPRAW AND PRZEKAZ = '1' ORDER BY IDBL"), id);
-    for (bledy->First(); !bledy->Eof(); bledy->Next()) {
-        const QString t = bledy->FieldByName(QStringLiteral("TYP")).AsString().trimmed().toUpper();
-        if (t == QLatin1String("B") || t == QLatin1String("K"))
-            ++l.countB;
-        if (t == QLatin1String("O"))
-            ++l.countO;
-        if (t == QLatin1String("K"))
-            ++l.countI;
+    Impl::Czlon* czlonBledow = d->CzlonTabeli(QStringLiteral("QVBLEDY"));
+    std::vector<QVariantList> wierszeBledow;
+    {
+        Impl::Odczyt& bledy =
+            d->Zapytanie(QStringLiteral("SELECT * FROM QVBLEDY WHERE IDSPRAW = :IDSPRAW AND PRZEKAZ = '1' ORDER BY IDBL"), id);
+        const int kolumnaTypuBledu = Impl::Kolumna(*bledy.q, QStringLiteral("TYP"));
+        while (bledy.q->next()) {
+            const QString t =
+                db::values::asString(bledy.q->value(kolumnaTypuBledu), bledy.q->type(kolumnaTypuBledu)).trimmed().toUpper();
+            if (t == QLatin1String("B") || t == QLatin1String("K"))
+                ++l.countB;
+            if (t == QLatin1String("O"))
+                ++l.countO;
+            if (t == QLatin1String("K"))
+                ++l.countI;
+            if (czlonBledow)
+                wierszeBledow.push_back(Impl::Wartosci(*czlonBledow, *bledy.q, d->IndeksDla(bledy, *czlonBledow)));
+        }
     }
 
     QHash<QString, QVariant> zmiany{{QStringLiteral("COUNTB"), l.countB}, {QStringLiteral("COUNTO"), l.countO},
                                     {QStringLiteral("COUNTI"), l.countI}};
-    if (naglowek->FieldByName(QStringLiteral("DATAWYSLANIA")).IsNull())
+    if (naglowek.q->isNull(Impl::Kolumna(*naglowek.q, QStringLiteral("DATAWYSLANIA"))))
         zmiany.insert(QStringLiteral("DATAWYSLAN"), dataWyslania);
     if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVSPRAWOZD")))
-        d->Dopisz(*c, *naglowek, zmiany);
+        d->Dopisz(*c, naglowek, zmiany);
+    naglowek.q->close();
 
     if (!prb)
         d->DopiszWszystkie(QStringLiteral("QVSPRAWOZDPARAMS"),
                            QStringLiteral("SELECT * FROM QVSPRAWOZDPARAMS WHERE IDSPRAW = :IDSPRAW ORDER BY IDSPRAWOZDPARAMS"), id);
     if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVSPRAWOZDPODPISY"))) {
-        auto podpisy = d->Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = :IDSPRAW ORDER BY ID"), id);
-        if (!podpisy->IsEmpty())
-            d->Dopisz(*c, *podpisy);
+        Impl::Odczyt& podpisy = d->Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = :IDSPRAW ORDER BY ID"), id);
+        if (podpisy.q->next())
+            d->Dopisz(*c, podpisy);
+        podpisy.q->close();
     }
 
     const QStringList tabele = TabeleTypu(typ, d->zakres);
@@ -335,11 +375,8 @@ LicznikiBledow TEtapWysylki::KopiujSprawozdanie(int idSpraw, const QDateTime& da
         d->DopiszWszystkie(QStringLiteral("QVUWAGI"), QStringLiteral("SELECT * FROM QVUWAGI WHERE IDSPRAW = :IDSPRAW ORDER BY IDU, IDD"), id,
                            {{QStringLiteral("IDU"), 0}});
 
-    if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVBLEDY"))) {
-        const Impl::Indeks indeks = Impl::IndeksKolumn(*c, *bledy);
-        for (bledy->First(); !bledy->Eof(); bledy->Next())
-            d->Dopisz(*c, *bledy, indeks);
-    }
+    for (const QVariantList& w : wierszeBledow)
+        Impl::Zapisz(*czlonBledow, w);
     return l;
 }
 
@@ -355,10 +392,11 @@ void TEtapWysylki::KopiujJednostke(int idQv, int idVek)
                        okres);
     if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVDOP"))) {
         // The unit's current details (HISTORIA 0) are the row that goes.
-        auto dop = d->Zapytanie(QStringLiteral("SELECT * FROM QVDOP WHERE ID_QV = :ID_QV AND ID_VEK = :ID_VEK ORDER BY HISTORIA"),
-                                {{QStringLiteral("ID_QV"), idQv}, {QStringLiteral("ID_VEK"), idVek}});
-        if (!dop->IsEmpty())
-            d->Dopisz(*c, *dop);
+        Impl::Odczyt& dop = d->Zapytanie(QStringLiteral("SELECT * FROM QVDOP WHERE ID_QV = :ID_QV AND ID_VEK = :ID_VEK ORDER BY HISTORIA"),
+                                         {{QStringLiteral("ID_QV"), idQv}, {QStringLiteral("ID_VEK"), idVek}});
+        if (dop.q->next())
+            d->Dopisz(*c, dop);
+        dop.q->close();
     }
     d->DopiszWszystkie(QStringLiteral("QVSPRAWPLAN"),
                        QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ROK = :ROK AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 "
@@ -373,19 +411,19 @@ void TEtapWysylki::KopiujPozycjeBilansu(int idQv, int idVek)
     Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVBILPOZ"));
     if (!c)
         return;
-    auto q = d->Zapytanie(QStringLiteral("SELECT * FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES "
-                                         "AND OKRES2 = :OKRES2 AND (ID_QV = 0 OR ID_QV = :ID_QV) ORDER BY ID_BILPOZ"),
-                          {{QStringLiteral("ROK"), d->zakres.rok},
-                           {QStringLiteral("OKRES"), d->zakres.okres},
-                           {QStringLiteral("OKRES2"), d->zakres.okres2},
-                           {QStringLiteral("ID_QV"), idQv},
-                           {QStringLiteral("ID_VEK"), idVek}});
-    const Impl::Indeks indeks = Impl::IndeksKolumn(*c, *q);
-    for (q->First(); !q->Eof(); q->Next()) {
-        const qint64 id = q->FieldByName(QStringLiteral("ID_BILPOZ")).AsLargeInt();
+    Impl::Odczyt& o = d->Zapytanie(QStringLiteral("SELECT * FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES "
+                                                  "AND OKRES2 = :OKRES2 AND (ID_QV = 0 OR ID_QV = :ID_QV) ORDER BY ID_BILPOZ"),
+                                   {{QStringLiteral("ROK"), d->zakres.rok},
+                                    {QStringLiteral("OKRES"), d->zakres.okres},
+                                    {QStringLiteral("OKRES2"), d->zakres.okres2},
+                                    {QStringLiteral("ID_QV"), idQv},
+                                    {QStringLiteral("ID_VEK"), idVek}});
+    const int kolumnaId = Impl::Kolumna(*o.q, QStringLiteral("ID_BILPOZ"));
+    while (o.q->next()) {
+        const qint64 id = db::values::asLargeInt(o.q->value(kolumnaId));
         if (d->pozycjeBilansu.contains(id))
             continue;
-        d->Dopisz(*c, *q, indeks);
+        d->Dopisz(*c, o);
         d->pozycjeBilansu.insert(id);
     }
 }

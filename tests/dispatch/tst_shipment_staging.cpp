@@ -686,6 +686,34 @@ private slots:
         QCOMPARE(QDir(TEtapWysylki::FolderEtapu(tempB)).entryList({"*.dbf", "*.dbt"}, QDir::Files), QStringList());
     }
 
+    // A value stored beside its column's type goes as the column's type: a fraction in an integer
+    // column rounded, as the server rounds it when it stores it; on SQLite, which keeps what it is
+    // given, also an amount kept as text with a decimal comma.
+    void valuesTakeTheirColumnsTypes_data() { testdb::addEngineRows(); }
+    void valuesTakeTheirColumnsTypes()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        const bool sqlite = engine == QLatin1String("sqlite");
+        Baza b(engine);
+        const int d = b.Raport(7, QStringLiteral("D"), 0, {{"WERSJA", 2.5}});
+        b.Wiersz(QStringLiteral("QVD2"), d, 7,
+                 {{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"STATUS", "0"}, {"PAR", "075"}, {"PAR4", "0"},
+                  {"R1", sqlite ? QVariant(QStringLiteral("12,50")) : QVariant(12.5)}, {"R4", 5}});
+        if (sqlite)
+            QCOMPARE(testdb::value(b.Polaczenie(), QStringLiteral("SELECT typeof(WERSJA) || ',' || (SELECT typeof(R1) FROM QVD2 WHERE IDSPRAW = ?) "
+                                                                  "FROM QVSPRAWOZD WHERE IDSPRAW = ?"),
+                                   {d, d})
+                         .toString(),
+                     QStringLiteral("real,text"));
+        QTemporaryDir dir;
+        const ZakresWysylki z = Zakres(RodzajArchiwum::R);
+        const Przesylka p = Wyslij(b.Polaczenie(), z, {{d, 7}}, dir.path(), NazwaOgolna("R"));
+        QCOMPARE(Pole(p.Czlon(CzlonNazwany(z, "X")), "WERSJA"), QStringList{"3"});
+        QCOMPARE(Pole(p.Czlon(CzlonNazwany(z, "D")), "R1"), QStringList{"12.5"});
+        QCOMPARE(Pole(p.Czlon(CzlonNazwany(z, "D")), "R4"), QStringList{"5"});
+    }
+
     // The public-debt rows alone, as the loose-file delivery takes them: five tables with their
     // memo files, nothing else.
     void debtRowMembersAlone_data() { testdb::addEngineRows(); }

@@ -4,6 +4,7 @@
 #include "TestDatabases.h"
 
 #include "platform/db/bulk/RowInserter.h"
+#include "platform/db/datasets/ForwardQuery.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlTable.h"
 
@@ -130,6 +131,53 @@ private slots:
         QCOMPARE(q.RecordCount(), 1);
         QCOMPARE(q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), 2);
         QVERIFY(q.ExpandedSQL().contains(QStringLiteral("WHERE TYPSPR = :TYP AND")));
+    }
+
+    // A forward read gives every value as a query's field gives it, type and value: a value SQLite
+    // keeps beside its column's type, nulls, padded text, an undeclared column typed by its first
+    // value; out of a transaction and in one, run after run.
+    void forwardQueryReadsAsQueryFields_data() { testdb::addEngineRows(); }
+    void forwardQueryReadsAsQueryFields()
+    {
+        const bool fb = m_db->isServer();
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR, NAZWA, KWOTA, DATAZAK, ZMIANA, NODATA) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {1, QStringLiteral("10"), QStringLiteral("D"), QStringLiteral("Gmina Łódź"), 1234.5, QDate(2010, 2, 1),
+                    QDateTime(QDate(2010, 2, 1), QTime(13, 45, 10)), QStringLiteral("T")});
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, KWOTA) VALUES (2, '10', ?)"),
+                   {fb ? QVariant(5) : QVariant(QStringLiteral("12,50"))});
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW) VALUES (3)"));
+        const QString sql = QStringLiteral("SELECT q.*, IDSPRAW * 2 AS DWA, CASE WHEN IDSPRAW = 1 THEN NULL ELSE ROK END AS ZMIENNA "
+                                           "FROM QVSPRAWOZD q WHERE ROK = :ROK OR IDSPRAW = :ID ORDER BY IDSPRAW");
+        SqlQuery q(m_db.get());
+        q.SetSQL(sql);
+        q.ParamByName(QStringLiteral("ROK")).SetAsString(QStringLiteral("10"));
+        q.ParamByName(QStringLiteral("ID")).SetAsInteger(3);
+        q.Open();
+        QCOMPARE(q.RecordCount(), 3);
+
+        ForwardQuery f(m_db.get(), sql);
+        for (int run = 0; run < 3; ++run) {
+            if (run == 1)
+                m_db->startTransaction();
+            f.open({{QStringLiteral("rok"), QStringLiteral("10")}, {QStringLiteral("ID"), 3}});
+            QCOMPARE(f.columnCount(), q.FieldCount());
+            for (q.First(); !q.Eof(); q.Next()) {
+                QVERIFY(f.next());
+                for (int i = 0; i < q.FieldCount(); ++i) {
+                    const Field& pole = q.Fields(i);
+                    const QVariant oczekiwana = pole.IsNull() ? QVariant() : pole.Value();
+                    const QVariant wartosc = f.value(i);
+                    QCOMPARE(f.indexOf(pole.FieldName().toLower()), i);
+                    QCOMPARE(f.isNull(i), pole.IsNull());
+                    QCOMPARE(wartosc.typeId(), oczekiwana.typeId());
+                    QCOMPARE(wartosc, oczekiwana);
+                }
+            }
+            QVERIFY(!f.next());
+        }
+        m_db->rollback();
+        QVERIFY_THROWS_EXCEPTION(Error, f.open({{QStringLiteral("ROK"), QStringLiteral("10")}}));
     }
 
     // A query keeping its columns' description reuses it for its own text only.

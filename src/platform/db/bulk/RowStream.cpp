@@ -27,16 +27,9 @@ RowStream::RowStream(Connection* connection, KeptStream* kept, const QString& sq
     m_subject = connection->subject();
     sqltext::Positional own;
     const sqltext::Positional& positional = kept ? kept->positional(sql) : (own = sqltext::toPositional(sql));
-    QVariantList values;
-    values.reserve(positional.order.size());
-    for (const QString& name : positional.order) {
-        auto it = parameters.constBegin();
-        while (it != parameters.constEnd() && it.key().compare(name, Qt::CaseInsensitive) != 0)
-            ++it;
-        if (it == parameters.constEnd())
-            throw Error(QStringLiteral("No value for parameter '%1'").arg(name));
-        values << connection->toEngineValue(it.value());
-    }
+    QVariantList values = sqltext::orderedValues(positional, parameters);
+    for (QVariant& v : values)
+        v = connection->toEngineValue(v);
     start(connection, kept, positional.sql, values);
 }
 
@@ -206,14 +199,28 @@ QVariant RowStream::value(int column) const
 
 QVariant RowStream::driverValue(int column) const
 {
-    if (!m_statement || sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+    if (!m_statement)
         return value(column);
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    const int bytes = sqlite3_column_bytes(m_statement, column);
-    if (QByteArrayView(text, bytes).isValidUtf8())
-        return QVariant(QString::fromUtf8(text, bytes));
+    // The column looked up once, its value made as value(column) makes it.
+    const SqliteValue v = sqliteValue(column);
+    switch (v.kind) {
+    case SqliteValue::Kind::Integer: return QVariant(qlonglong(v.integer));
+    case SqliteValue::Kind::Float: return QVariant(v.real);
+    case SqliteValue::Kind::Null: return QVariant(QMetaType::fromType<QString>());
+    case SqliteValue::Kind::Blob: return QVariant(QByteArray(v.bytes.data(), v.bytes.size()));
+    case SqliteValue::Kind::Text:
+    case SqliteValue::Kind::Other: break;
+    }
+    if (v.bytes.isValidUtf8())
+        return QVariant(QString::fromUtf8(v.bytes));
     const auto* utf16 = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
     return QVariant(QString(utf16, sqlite3_column_bytes16(m_statement, column) / int(sizeof(QChar))));
+}
+
+QString RowStream::declaredType(int column) const
+{
+    const char* declared = m_statement ? sqlite3_column_decltype(m_statement, column) : nullptr;
+    return declared ? QString::fromUtf8(declared) : QString();
 }
 
 bool RowStream::isNull(int column) const

@@ -48,6 +48,9 @@ public:
     // The same, on SQLite exactly as the SQL driver makes it also for a text that is not valid
     // UTF-8: the engine's own conversion to UTF-16 reads its bytes otherwise than Qt's does.
     QVariant driverValue(int column) const;
+    // On SQLite, the column's type as its table declares it ("VARCHAR(20)"); empty for an
+    // expression, and on the server.
+    QString declaredType(int column) const;
     // Whether the column of the current row is NULL, as value(column).isNull() tells, without
     // making the value: for reads of many mostly empty columns.
     bool isNull(int column) const;

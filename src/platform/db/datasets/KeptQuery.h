@@ -25,6 +25,7 @@ public:
     void drop();
 
     QSqlQuery& query() { return m_query; }
+    const QSqlQuery& query() const { return m_query; }
     // The connection of the kept statement; null when none is kept or that connection is gone.
     Connection* connection() const { return m_connection; }
     // The text the statement was kept for; empty when none is kept.

@@ -109,6 +109,19 @@ std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine)
     return defs;
 }
 
+std::vector<FieldDef> fieldDefsOf(const RowStream& rows)
+{
+    std::vector<FieldDef> defs;
+    defs.reserve(size_t(rows.columnNames().size()));
+    for (int i = 0; i < rows.columnNames().size(); ++i) {
+        FieldDef def;
+        def.name = rows.columnNames()[i];
+        def.type = typeFromDeclaration(rows.declaredType(i));
+        defs.push_back(def);
+    }
+    return defs;
+}
+
 StableColumnsScope::StableColumnsScope(Connection* connection) : m_connection(connection)
 {
     ++stableColumns()[m_connection].depth;

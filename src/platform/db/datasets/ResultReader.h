@@ -15,6 +15,9 @@ namespace db {
 class RowStream;
 
 std::vector<FieldDef> fieldDefsOf(const QSqlQuery& query, Engine engine);
+// The same for a stream on SQLite read through the engine's own interface: its columns' names and
+// declared types.
+std::vector<FieldDef> fieldDefsOf(const RowStream& rows);
 // fieldDefsOf for the statement `sql` run on the connection, from memory while a
 // StableColumnsScope lives on a server connection and the same text was described before.
 std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connection, const QString& sql);

@@ -1,6 +1,9 @@
 #include "platform/db/datasets/SqlText.h"
 
+#include "platform/db/connection/DbError.h"
+
 #include <QSet>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -128,6 +131,21 @@ QString expandMacros(const QString& sql, const QMap<QString, QString>& values)
         out += it.value();
         return int(name.size()) + 1;
     });
+}
+
+QVariantList orderedValues(const Positional& positional, const QVariantMap& parameters)
+{
+    QVariantList values;
+    values.reserve(positional.order.size());
+    for (const QString& name : positional.order) {
+        auto it = parameters.constBegin();
+        while (it != parameters.constEnd() && it.key().compare(name, Qt::CaseInsensitive) != 0)
+            ++it;
+        if (it == parameters.constEnd())
+            throw Error(QStringLiteral("No value for parameter '%1'").arg(name));
+        values << it.value();
+    }
+    return values;
 }
 
 } // namespace db::sqltext

@@ -3,6 +3,7 @@
 // both recognised only outside string literals, quoted names and comments.
 
 #include <QMap>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ struct Positional {
 // Parameter names in the order of their first appearance.
 QStringList parameterNames(const QString& sql);
 Positional toPositional(const QString& sql);
+// The values of the named parameters for the text's "?" in order (names of any case); a name
+// without a value throws db::Error.
+QVariantList orderedValues(const Positional& positional, const QVariantMap& parameters);
 QStringList macroNames(const QString& sql);
 // Replaces each macro by its value (names compared case-insensitively); unknown macros stay.
 QString expandMacros(const QString& sql, const QMap<QString, QString>& values);
