@@ -1,5 +1,6 @@
 #include "platform/dbf/Dbf.h"
 
+#include "platform/text/Ascii.h"
 #include "platform/text/Cp1250.h"
 #include "platform/text/Quote.h"
 
@@ -162,8 +163,7 @@ bool eachEntry(const QDir& dir, Wanted&& wanted, Found&& found)
             isFolder = fstatat(dirfd(folder), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
         // An ASCII name is its own characters whatever the local encoding.
-        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
-        found(ascii ? QString::fromLatin1(name) : QFile::decodeName(entry->d_name), isFolder);
+        found(text::isAscii(name) ? QString::fromLatin1(name) : QFile::decodeName(entry->d_name), isFolder);
     }
     closedir(folder);
     return true;
@@ -183,11 +183,6 @@ bool plainName(const QString& name)
             return false;
     }
     return true;
-}
-
-bool asciiName(const QString& name)
-{
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 // Whether the name's bytes may fold to `folded`: an ASCII name is folded here, byte by byte; any
@@ -257,7 +252,7 @@ void FolderFiles::list() const
         m_dir, [](QByteArrayView) { return true; },
         [&](const QString& name, bool isFolder) {
             m_names.insert(name);
-            m_asciiNames = m_asciiNames && asciiName(name);
+            m_asciiNames = m_asciiNames && text::isAscii(name);
             if (!isFolder)
                 keepFirst(m_byFoldedName[foldedName(name)], name);
         });
@@ -457,8 +452,7 @@ int Reader::fieldIndex(const QString& name) const
         }
         return true;
     };
-    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!(ascii ? fold(name) : fold(name.toCaseFolded())))
+    if (!(text::isAscii(name) ? fold(name) : fold(name.toCaseFolded())))
         return -1;
     const auto found = std::lower_bound(m_byFoldedName.begin(), m_byFoldedName.end(), asked, byName);
     return found != m_byFoldedName.end() && sameName(*found, asked) ? found->field : -1;

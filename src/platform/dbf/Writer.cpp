@@ -1,5 +1,6 @@
 #include "platform/dbf/Dbf.h"
 
+#include "platform/text/Ascii.h"
 #include "platform/text/Cp1250.h"
 
 #include <QDate>
@@ -187,7 +188,7 @@ void Writer::putText(const Field& field, const QString& value, char* out) const
     // ASCII, most texts, is its own bytes: copied straight into the record.
     const char16_t* chars = QStringView(value).utf16();
     const qsizetype size = value.size();
-    const bool ascii = std::all_of(chars, chars + size, [](char16_t c) { return c < 0x80; });
+    const bool ascii = text::isAscii(value);
     const QByteArray bytes = ascii ? QByteArray() : encodeText(field, value);
     if ((ascii ? size : bytes.size()) > field.length)
         throw Error(QStringLiteral("Tekst w polu %1 (rekord %2) jest dłuższy niż szerokość pola (%3).")

@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/text/Ascii.h"
 #include "platform/text/Cp1250.h"
 
 #include <QDir>
@@ -80,8 +81,7 @@ void IniFile::decode(const QByteArray& bytes)
         parse(QString::fromUtf8(bytes.mid(bom.size())));
         return;
     }
-    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-    if (!ascii) {
+    if (!text::isAscii(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString content = utf8.decode(bytes);
         if (!utf8.hasError()) {

@@ -1,5 +1,6 @@
 #include "platform/text/Cp1250.h"
 
+#include "platform/text/Ascii.h"
 #include "platform/text/CodePoints.h"
 
 #include <QStringDecoder>
@@ -78,7 +79,7 @@ QString fromCp1250(QByteArrayView bytes)
 QByteArray toCp1250(const QString& value, bool* ok)
 {
     // ASCII is its own code page, and most values written are: those are one conversion.
-    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+    if (isAscii(value)) {
         if (ok)
             *ok = true;
         return value.toLatin1();
