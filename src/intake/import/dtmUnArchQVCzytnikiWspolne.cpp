@@ -18,7 +18,6 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -218,19 +217,12 @@ namespace {
 std::shared_ptr<QHash<QString, int>> PolaKolumnUkladu(const dbf::Reader& czytnik, const QString& nazwa)
 {
     static QHash<QString, std::shared_ptr<QHash<QString, int>>> uklady;
-    // The rules, then every name after a NUL, which no field name holds.
+    // The rules, then every name as a part of its own.
     const quint32 reguly = RegulyNazwPolaDBF(nazwa, false);
-    qsizetype dlugosc = 2;
+    QString klucz;
+    text::appendKeyPart(klucz, QString::number(reguly));
     for (const dbf::Field& pole : czytnik.fields())
-        dlugosc += 1 + pole.name.size();
-    QString klucz(dlugosc, Qt::Uninitialized);
-    QChar* z = klucz.data();
-    *z++ = QChar(char16_t(reguly & 0xFFFF));
-    *z++ = QChar(char16_t(reguly >> 16));
-    for (const dbf::Field& pole : czytnik.fields()) {
-        *z++ = QChar(u'\0');
-        z = std::copy(pole.name.cbegin(), pole.name.cend(), z);
-    }
+        text::appendKeyPart(klucz, pole.name);
     if (const auto znany = uklady.constFind(klucz); znany != uklady.cend())
         return *znany;
     // Past 256 layouts (archives of many writers) the look-ups start anew.
