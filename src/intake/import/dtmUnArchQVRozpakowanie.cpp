@@ -125,7 +125,8 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
                 continue;
             policz(QFile::decodeName(nazwa.toByteArray()), [&] {
                 std::error_code blad;
-                return std::filesystem::is_directory(std::filesystem::path((katalogNatywny + '/' + nazwa.toByteArray()).toStdString()), blad);
+                const QByteArray sciezka = katalogNatywny + '/' + nazwa.toByteArray();
+                return std::filesystem::is_directory(std::filesystem::path(sciezka.toStdString()), blad);
             });
         }
         ::closedir(d);
@@ -134,7 +135,8 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
     std::error_code blad;
     for (std::filesystem::directory_iterator it(QFile::encodeName(katalog).toStdString(), blad), koniec; !blad && it != koniec;
          it.increment(blad)) {
-        policz(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())), [&] { return it->is_directory(blad); });
+        policz(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())),
+               [&] { return it->is_directory(blad); });
         blad.clear();
     }
 #endif
