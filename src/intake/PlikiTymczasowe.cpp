@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 QString SciezkaListy(const QString& katalog)
@@ -45,6 +49,9 @@ public:
         if (nazwa.isEmpty() || nazwa.startsWith(QLatin1Char('/')) || nazwa.contains(QLatin1Char('\\')) ||
             nazwa.contains(QLatin1Char(':')))
             return false;
+        // A name directly in the folder is held by the folder itself.
+        if (!nazwa.contains(QLatin1Char('/')))
+            return nazwa != QLatin1String("..") && nazwa != QLatin1String(".") && !m_baza.isEmpty();
         const QStringList czesci = nazwa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (czesci.isEmpty() || czesci.contains(QStringLiteral("..")) || czesci.contains(QStringLiteral(".")))
             return false;
@@ -62,6 +69,16 @@ private:
     QString m_baza;
     QHash<QString, QString> m_rodzice;   // a folder as named -> its real path
 };
+
+// QFile::remove without the file object it makes for every call: some sixty files an archive.
+bool UsunPlik(const QString& sciezka)
+{
+#ifdef Q_OS_UNIX
+    return !sciezka.isEmpty() && ::unlink(QFile::encodeName(sciezka).constData()) == 0;
+#else
+    return QFile::remove(sciezka);
+#endif
+}
 
 } // namespace
 
@@ -136,7 +153,7 @@ bool UsunPlikiTymczasowe(const QString& katalog)
         }
         // Removing never deletes a folder (a link goes itself): why it failed is asked only then.
         const QString sciezka = dir.filePath(nazwa);
-        if (QFile::remove(sciezka))
+        if (UsunPlik(sciezka))
             continue;
         const QFileInfo plik(sciezka);
         // Gone already, or a folder now stands where the file was: it is not the program's to delete.

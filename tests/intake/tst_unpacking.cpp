@@ -215,6 +215,24 @@ private slots:
         QCOMPARE(r.last().rodzaj, 0x2);
     }
 
+    // A folder named like a copy does not count, nor does a link to one; a link to a file does.
+    void copyNumberPassesFolders()
+    {
+        Srodowisko s;
+        const QDir kopie(s.konfiguracja.PathArchZIP);
+        Zapisz(kopie.filePath(QStringLiteral("R5A62601.Z03")), "stara");
+        Zapisz(kopie.filePath(QStringLiteral("R5A62601.Z50/w.txt")), "cudzy");
+        QVERIFY(QFile::link(kopie.filePath(QStringLiteral("R5A62601.Z50")), kopie.filePath(QStringLiteral("R5A62601.Z60"))));
+        const QString odebrane = QDir(s.Nadawca()).filePath(QStringLiteral("R5A62601.ZIP"));
+        Zapisz(odebrane, "nowa");
+        ScriptedResponder r;
+        QVERIFY(s.modul->KopiujArchiwum(QStringLiteral("R5A62601.ZIP"), odebrane));
+        QCOMPARE(Czytaj(kopie.filePath(QStringLiteral("R5A62601.Z04"))), QByteArray("nowa"));
+        QVERIFY(QFile::link(kopie.filePath(QStringLiteral("R5A62601.Z03")), kopie.filePath(QStringLiteral("r5a62601.z70"))));
+        QVERIFY(s.modul->KopiujArchiwum(QStringLiteral("R5A62601.ZIP"), odebrane));
+        QCOMPARE(Czytaj(kopie.filePath(QStringLiteral("R5A62601.Z71"))), QByteArray("nowa"));
+    }
+
     // ---- Unpacking -----------------------------------------------------------------------------
 
     void unpacking_data()

@@ -16,6 +16,7 @@
 #include "core/ui/PokazKomunikat.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
+#include "platform/text/Ascii.h"
 #include "platform/text/Quote.h"
 #include "platform/zip/EntryNames.h"
 #include "platform/zip/Zip.h"
@@ -28,6 +29,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -58,6 +63,19 @@ bool Rozpakuj(const zip::Reader& czytnik, const QString& archiwum, const QString
         *odmowa = QStringLiteral("Archiwum jest uszkodzone lub zbyt duże do rozpakowania: ") +
                   text::briefQuote(QFileInfo(archiwum).fileName());
     return wynik.ok() && wynik.written > 0 && wynik.written == wynik.entries;
+}
+
+// Whether a name of ASCII alone may be a copy of the archive whose name before ".ZIP" is base
+// (ASCII too): base in any letter case, then ".Z" and two characters at least.
+bool MozeBycKopia(QByteArrayView nazwa, QByteArrayView baza)
+{
+    if (nazwa.size() < baza.size() + 4)
+        return false;
+    const auto mala = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+    for (qsizetype i = 0; i < baza.size(); ++i)
+        if (mala(nazwa[i]) != mala(baza[i]))
+            return false;
+    return nazwa[baza.size()] == '.' && mala(nazwa[baza.size() + 1]) == 'z';
 }
 
 } // namespace
@@ -91,14 +109,37 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
     // QDir makes for every entry. What is not a folder (links followed) counts, as a listing of
     // files, hidden and system ones included, counted it.
     qint64 najwyzszy = 0;
+    const auto policz = [&](const QString& plik, const auto& folderem) {
+        if (const qint64 numer = numerKopii(plik); numer > najwyzszy && !folderem())
+            najwyzszy = numer;
+    };
+#ifdef Q_OS_UNIX
+    // By the system's own listing, each name looked at as bytes first: a name of ASCII alone that
+    // cannot be a copy of this archive's is passed over without being decoded.
+    const QByteArray katalogNatywny = QFile::encodeName(katalog);
+    const QByteArray bazaAscii = text::isAscii(baza) ? baza.toLatin1() : QByteArray();
+    if (DIR* d = ::opendir(katalogNatywny.constData())) {
+        while (const dirent* wpis = ::readdir(d)) {
+            const QByteArrayView nazwa(wpis->d_name);
+            if (!bazaAscii.isEmpty() && text::isAscii(nazwa) && !MozeBycKopia(nazwa, bazaAscii))
+                continue;
+            policz(QFile::decodeName(nazwa.toByteArray()), [&] {
+                std::error_code blad;
+                const QByteArray sciezka = katalogNatywny + '/' + nazwa.toByteArray();
+                return std::filesystem::is_directory(std::filesystem::path(sciezka.toStdString()), blad);
+            });
+        }
+        ::closedir(d);
+    }
+#else
     std::error_code blad;
     for (std::filesystem::directory_iterator it(QFile::encodeName(katalog).toStdString(), blad), koniec; !blad && it != koniec;
          it.increment(blad)) {
-        const QString plik = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
-        if (const qint64 numer = numerKopii(plik); numer > najwyzszy && !it->is_directory(blad))
-            najwyzszy = numer;
+        policz(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())),
+               [&] { return it->is_directory(blad); });
         blad.clear();
     }
+#endif
     const QDir dir(katalog);
     const QString cel = dir.filePath(QStringLiteral("%1.Z%2").arg(baza).arg(najwyzszy + 1, 2, 10, QLatin1Char('0')));
     QFile::remove(cel);

@@ -21,30 +21,44 @@ public:
             update(quint8(c));
     }
 
+    // The keys are worked on as locals: the bytes written could otherwise be the keys themselves
+    // for all the compiler knows, and it would read them again after every byte.
     void decrypt(quint8* data, qsizetype n)
     {
+        const z_crc_t* const table = crcTable();
+        quint32 k0 = m_k0, k1 = m_k1, k2 = m_k2;
         for (qsizetype i = 0; i < n; ++i) {
-            const quint32 t = (m_k2 | 2) & 0xFFFF;
+            const quint32 t = (k2 | 2) & 0xFFFF;
             const quint8 plain = data[i] ^ quint8((t * (t ^ 1)) >> 8);
             data[i] = plain;
-            update(plain);
+            update(table, k0, k1, k2, plain);
         }
+        m_k0 = k0;
+        m_k1 = k1;
+        m_k2 = k2;
     }
 
 private:
-    // One byte of the checksum zlib computes, by zlib's own table.
-    static quint32 crcByte(quint32 crc, quint8 b)
+    static const z_crc_t* crcTable()
     {
         static const z_crc_t* const table = get_crc_table();
+        return table;
+    }
+
+    // One byte of the checksum zlib computes, by zlib's own table.
+    static quint32 crcByte(const z_crc_t* table, quint32 crc, quint8 b)
+    {
         return quint32(table[(crc ^ b) & 0xFF]) ^ (crc >> 8);
     }
 
-    void update(quint8 b)
+    static void update(const z_crc_t* table, quint32& k0, quint32& k1, quint32& k2, quint8 b)
     {
-        m_k0 = crcByte(m_k0, b);
-        m_k1 = (m_k1 + (m_k0 & 0xFF)) * 134775813u + 1;
-        m_k2 = crcByte(m_k2, quint8(m_k1 >> 24));
+        k0 = crcByte(table, k0, b);
+        k1 = (k1 + (k0 & 0xFF)) * 134775813u + 1;
+        k2 = crcByte(table, k2, quint8(k1 >> 24));
     }
+
+    void update(quint8 b) { update(crcTable(), m_k0, m_k1, m_k2, b); }
 
     quint32 m_k0 = 0x12345678u;
     quint32 m_k1 = 0x23456789u;

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -419,6 +420,20 @@ std::optional<Refusal> checkPlace(const QDir& target, const QString& relative, b
     return std::nullopt;
 }
 
+// The name case-folded as QString::toCaseFolded folds it; a name of ASCII alone by its letters.
+QString foldedName(QStringView name)
+{
+    QString folded(name.size(), Qt::Uninitialized);
+    QChar* out = folded.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return name.toString().toCaseFolded();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return folded;
+}
+
 // The names of everything directly inside the folder (links, hidden and special files included),
 // case-folded, so that a file system that ignores letter case finds no name missed; read by name
 // alone, without a look at each file. nullopt when the folder cannot be read whole.
@@ -428,9 +443,9 @@ std::optional<QSet<QString>> foldedNamesIn(const QString& folder)
     std::error_code error;
     for (std::filesystem::directory_iterator it(fsPath(folder), error), end; !error && it != end; it.increment(error)) {
 #ifdef Q_OS_WIN
-        names.insert(QString::fromStdWString(it->path().filename().wstring()).toCaseFolded());
+        names.insert(foldedName(QString::fromStdWString(it->path().filename().wstring())));
 #else
-        names.insert(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())).toCaseFolded());
+        names.insert(foldedName(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()))));
 #endif
     }
     if (error)
@@ -526,8 +541,35 @@ bool writeNewFile(const QString& path, const QByteArray& data)
 #endif
 }
 
-ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const QString& archivePath,
-                            const QString& folder, const ExtractOptions& options)
+// What an extraction checks of an entry that depends on the archive alone, worked out once for an
+// archive opened, however many extractions (one password after another) follow.
+struct EntryFacts {
+    bool safe = false;
+    bool symlink = false;
+    bool encrypted = false;
+    bool folder = false;
+    qint64 size = -1;
+    QString relative;
+};
+
+std::vector<EntryFacts> entryFacts(zip_t* archive, const QStringList& entryNames)
+{
+    std::vector<EntryFacts> facts(size_t(entryNames.size()));
+    for (qsizetype i = 0; i < entryNames.size(); ++i) {
+        const QString& name = entryNames.at(i);
+        EntryFacts& f = facts[size_t(i)];
+        f.safe = isSafeEntryName(name);
+        f.symlink = isSymlink(archive, zip_uint64_t(i));
+        f.encrypted = isEncrypted(archive, zip_uint64_t(i));
+        f.folder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+        f.size = declaredSize(archive, zip_uint64_t(i));
+        f.relative = normalizedEntryName(name);
+    }
+    return facts;
+}
+
+ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const std::vector<EntryFacts>& facts,
+                            const QString& archivePath, const QString& folder, const ExtractOptions& options)
 {
     ExtractResult result;
     const auto refuse = [&](Status status, const QString& message) {
@@ -552,23 +594,24 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
     bool anyEncrypted = false;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString& name = entryNames.at(qsizetype(i));
+        const EntryFacts& entry = facts[size_t(i)];
         result.entry = name;
-        if (!isSafeEntryName(name))
+        if (!entry.safe)
             return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera pozycję \"%2\" wskazującą poza folder "
                                                          "docelowy; archiwum nie zostało rozpakowane.")
                                               .arg(QDir::toNativeSeparators(archivePath), text::briefQuote(name)));
-        if (isSymlink(archive, zip_uint64_t(i)))
+        if (entry.symlink)
             return refuse(Status::Unsafe, QStringLiteral("Archiwum \"%1\" zawiera dowiązanie symboliczne \"%2\"; "
                                                          "archiwum nie zostało rozpakowane.")
                                               .arg(QDir::toNativeSeparators(archivePath), text::briefQuote(name)));
-        const qint64 size = declaredSize(archive, zip_uint64_t(i));
+        const qint64 size = entry.size;
         if (size > 0)
             declared = zip_uint64_t(size) > std::numeric_limits<zip_uint64_t>::max() - declared
                            ? std::numeric_limits<zip_uint64_t>::max() : declared + zip_uint64_t(size);
         sizes.append(size);
-        relatives.append(normalizedEntryName(name));
-        folders.append(name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')));
-        anyEncrypted = anyEncrypted || isEncrypted(archive, zip_uint64_t(i));
+        relatives.append(entry.relative);
+        folders.append(entry.folder);
+        anyEncrypted = anyEncrypted || entry.encrypted;
     }
     result.entry.clear();
     if (options.sizeLimit >= 0 && declared > zip_uint64_t(options.sizeLimit))
@@ -582,7 +625,9 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
         if (relatives.at(i).isEmpty())
             continue;
         result.entry = entryNames.at(i);
-        if (present && !present->contains(relatives.at(i).section(QLatin1Char('/'), 0, 0).toCaseFolded()))
+        const QString& relative = relatives.at(i);
+        const qsizetype slash = relative.indexOf(QLatin1Char('/'));
+        if (present && !present->contains(foldedName(slash < 0 ? QStringView(relative) : QStringView(relative).first(slash))))
             continue;
         if (const auto refusal = checkPlace(target, relatives.at(i), folders.at(i), entryNames.at(i), archivePath))
             return refuse(refusal->status, refusal->message);
@@ -591,7 +636,7 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
     // A missing or wrong password shows when an entry is opened (its header's check byte).
     if (anyEncrypted) {
         for (zip_int64_t i = 0; i < count; ++i) {
-            if (folders.at(qsizetype(i)) || !isEncrypted(archive, zip_uint64_t(i)))
+            if (folders.at(qsizetype(i)) || !facts[size_t(i)].encrypted)
                 continue;
             const int code = passwordCheck(archive, zip_uint64_t(i), password);
             if (code == 0)
@@ -657,7 +702,7 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
             } else {
                 slot.held.reserve(qsizetype(std::min(size, ReserveCap)));
             }
-            const bool encrypted = isEncrypted(archive, zip_uint64_t(i));
+            const bool encrypted = facts[size_t(i)].encrypted;
             const qint64 budget = options.sizeLimit >= 0 ? options.sizeLimit - inflated : -1;
             int code = 0;
             const ReadEnd end = readEntryTo(archive, zip_uint64_t(i), password, budget,
@@ -834,6 +879,9 @@ struct Reader::Impl {
     int openCode = 0;
     QString openError;
     QStringList names;
+    // Made at the first extraction of the archive opened.
+    mutable std::vector<EntryFacts> facts;
+    mutable bool factsMade = false;
     QByteArray password;
     bool passwordProven = false;  // a protected entry has been read whole with it
 };
@@ -866,6 +914,8 @@ void Reader::close()
         zip_discard(d->archive);
     d->archive = nullptr;
     d->names.clear();
+    d->facts.clear();
+    d->factsMade = false;
     d->passwordProven = false;
 }
 
@@ -921,7 +971,11 @@ ExtractResult Reader::extract(const QString& folder, const ExtractOptions& optio
 {
     if (!d->archive)
         return openFailure(d->path, d->openCode, d->openError);
-    return extractOpened(d->archive, d->names, d->path, folder, options);
+    if (!d->factsMade) {
+        d->facts = entryFacts(d->archive, d->names);
+        d->factsMade = true;
+    }
+    return extractOpened(d->archive, d->names, d->facts, d->path, folder, options);
 }
 
 // ---- Writer

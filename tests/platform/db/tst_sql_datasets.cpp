@@ -677,6 +677,39 @@ private slots:
             }
     }
 
+    // The engine's text of a kept select follows the schema under the same program text: a column
+    // that is no longer text loses the Polish order at the next opening of the same table object.
+    void keptSelectFollowsTheColumnsTypes_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+    void keptSelectFollowsTheColumnsTypes()
+    {
+        SqlTable t(m_db.get());
+        t.SetTableName(QStringLiteral("QVSLOWA"));
+        t.SetIndexFieldNames(QStringLiteral("SLOWKO"));
+        const auto slowa = [&](const char* typ) {
+            t.Close();
+            m_db->exec(QStringLiteral("DROP TABLE IF EXISTS QVSLOWA"));
+            m_db->exec(QStringLiteral("CREATE TABLE QVSLOWA (ID INTEGER NOT NULL PRIMARY KEY, SLOWKO %1)").arg(QLatin1String(typ)));
+            int id = 0;
+            for (const QString& w : {QStringLiteral("m"), QStringLiteral("ł"), QStringLiteral("l"), QStringLiteral("a")})
+                m_db->exec(QStringLiteral("INSERT INTO QVSLOWA (ID, SLOWKO) VALUES (?, ?)"), {++id, w});
+            t.Open();
+            QStringList wynik;
+            for (t.First(); !t.Eof(); t.Next())
+                wynik << t.FieldByName(QStringLiteral("ID")).AsString();
+            return wynik;
+        };
+        // By ID: "m", "ł", "l", "a". The rows of a column not of text all read 0, so they stay in the
+        // engine's order, which the text kept from the opening before would make Polish.
+        for (int raz = 0; raz < 2; ++raz) {
+            QCOMPARE(slowa("VARCHAR(10)"), (QStringList{"4", "3", "2", "1"}));
+            QCOMPARE(slowa("INTEGER"), (QStringList{"4", "3", "1", "2"}));
+        }
+    }
+
     void tablesAndViewsFoundInAnyCase_data() { testdb::addEngineRows(); }
     void tablesAndViewsFoundInAnyCase()
     {

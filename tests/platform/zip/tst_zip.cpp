@@ -2,6 +2,7 @@
 // their password, unsafe, damaged and oversized archives are refused before anything is written,
 // and an archive replaces an existing file only once it is complete.
 
+#include "platform/zip/EntryNames.h"
 #include "platform/zip/Libzip.h"
 #include "platform/zip/Zip.h"
 
@@ -196,8 +197,11 @@ class TestZip : public QObject {
 
 private slots:
     void roundTrip();
+    void entryNames_data();
+    void entryNames();
     void refusals_data();
     void refusals();
+    void onePasswordAfterAnother();
     void linkInsideTheTarget_data();
     void linkInsideTheTarget();
     void passwords();
@@ -267,6 +271,42 @@ void TestZip::roundTrip()
     QVERIFY(!w.add(QStringLiteral("/x"), "x"));
 }
 
+void TestZip::entryNames_data()
+{
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<bool>("bezpieczna");
+    QTest::addColumn<QString>("wzgledna");  // the normal form
+
+    QTest::newRow("plain") << "D5A62601.DBF" << true << "D5A62601.DBF";
+    QTest::newRow("in a folder") << "Dane/Rok/b.dbf" << true << "Dane/Rok/b.dbf";
+    QTest::newRow("a folder") << "Dane/" << true << "Dane";
+    QTest::newRow("backslashes") << "Dane\\b.dbf" << true << "Dane/b.dbf";
+    QTest::newRow("empty and dot parts") << "a//./b/." << true << "a/b";
+    QTest::newRow("dot first") << "./a" << true << "a";
+    QTest::newRow("dot alone") << "." << true << "";
+    QTest::newRow("dots in names") << "a..b/..c/c.." << true << "a..b/..c/c..";
+    QTest::newRow("three dots") << ".../x" << true << ".../x";
+    QTest::newRow("Polish letters") << "Zażółć/ą.dbf" << true << "Zażółć/ą.dbf";
+    QTest::newRow("parent") << ".." << false << "..";
+    QTest::newRow("parent last") << "a/.." << false << "a/..";
+    QTest::newRow("parent, backslash last") << "a\\.." << false << "a/..";
+    QTest::newRow("parent inside") << "a/../b" << false << "a/../b";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("root") << "/a" << false << "a";
+    QTest::newRow("drive") << "c:a" << false << "c:a";
+    QTest::newRow("colon after a digit") << "1:a" << true << "1:a";
+}
+
+// The names are checked and made relative by parts, "/" and "\\" both separating them.
+void TestZip::entryNames()
+{
+    QFETCH(QString, nazwa);
+    QFETCH(bool, bezpieczna);
+    QFETCH(QString, wzgledna);
+    QCOMPARE(zip::isSafeEntryName(nazwa), bezpieczna);
+    QCOMPARE(zip::normalizedEntryName(nazwa), wzgledna);
+}
+
 void TestZip::refusals_data()
 {
     QTest::addColumn<QByteArray>("nazwa");
@@ -316,6 +356,44 @@ void TestZip::refusals()
     opcje.password = QStringLiteral("haslo");
     QCOMPARE(zip::extract(archiwum, folder, opcje).status, zip::Status::Unsafe);
     QCOMPARE(PlikiPod(temp.path()), QStringList{QStringLiteral("zle.zip")});
+}
+
+// One archive listed once and unpacked with one password after another, as the intake tries none
+// first: each try is judged as a first one, and what a failed try refused it wrote nothing of.
+void TestZip::onePasswordAfterAnother()
+{
+    QTemporaryDir temp;
+    const QString haslo = QStringLiteral("R48213");
+    const QString archiwum = temp.filePath(QStringLiteral("R5A62601.ZIP"));
+    {
+        zip::Writer w(archiwum);
+        w.setPassword(haslo);
+        QVERIFY(w.add(QStringLiteral("D5A62601.DBF"), "dane"));
+        QVERIFY(w.add(QStringLiteral("Dane/./X5A62601.DBF"), "naglowki"));
+        QVERIFY(w.commit());
+    }
+    zip::Reader r;
+    QVERIFY(r.open(archiwum));
+    const QString cel = temp.filePath(QStringLiteral("cel"));
+    zip::ExtractOptions opcje;
+    QCOMPARE(r.extract(cel, opcje).status, zip::Status::NoPassword);
+    opcje.password = QStringLiteral("zle");
+    QCOMPARE(r.extract(cel, opcje).status, zip::Status::WrongPassword);
+    QVERIFY(!QFileInfo::exists(cel));
+    opcje.password = haslo;
+    const QMap<QString, QByteArray> rozpakowane{{QStringLiteral("D5A62601.DBF"), "dane"},
+                                                 {QStringLiteral("Dane/X5A62601.DBF"), "naglowki"}};
+    for (const char* folder : {"cel", "drugi"}) {
+        const zip::ExtractResult wynik = r.extract(temp.filePath(QLatin1String(folder)), opcje);
+        QVERIFY2(wynik.ok(), qPrintable(wynik.error));
+        QCOMPARE(wynik.written, 2);
+        QCOMPARE(Zawartosc(temp.filePath(QLatin1String(folder))), rozpakowane);
+    }
+    // The folder changed since the last try is looked at again: a file now stands where a folder goes.
+    const QString trzeci = temp.filePath(QStringLiteral("trzeci"));
+    Zapisz(QDir(trzeci).filePath(QStringLiteral("Dane")), "cudzy");
+    QCOMPARE(r.extract(trzeci, opcje).status, zip::Status::Failed);
+    QCOMPARE(Zawartosc(trzeci), (QMap<QString, QByteArray>{{QStringLiteral("Dane"), "cudzy"}}));
 }
 
 void TestZip::linkInsideTheTarget_data()

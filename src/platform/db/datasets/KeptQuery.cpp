@@ -23,6 +23,19 @@ QSqlQuery& KeptQuery::prepare(Connection* connection, const QString& key, const 
     m_connection = connection;
     m_key = key;
     m_on = connection->preparedStamp();
+    m_engineText = engineText;
+    return m_query;
+}
+
+QSqlQuery& KeptQuery::prepareFor(Connection* connection, const QString& sql, quint64 schema, bool forwardOnly)
+{
+    const bool serving = serves(connection, sql);
+    if (serving && schema != 0 && schema == m_schema)
+        return m_query;
+    QString engineText = connection->engineSql(sql);
+    if (!serving || engineText != m_engineText)
+        prepare(connection, sql, engineText, sql, forwardOnly);
+    m_schema = schema;
     return m_query;
 }
 
@@ -47,6 +60,8 @@ void KeptQuery::drop()
     m_connection = nullptr;
     m_key.clear();
     m_on = {};
+    m_engineText.clear();
+    m_schema = 0;
 }
 
 } // namespace db

@@ -19,6 +19,12 @@ public:
     // `shownSql` and keeps nothing.
     QSqlQuery& prepare(Connection* connection, const QString& key, const QString& engineText, const QString& shownSql,
                        bool forwardOnly = false);
+    // The statement kept for the program's `sql`, prepared from the engine's text of it. That text
+    // depends on the program's text and the schema alone: it is made again only when `schema` (the
+    // connection's schemaStamp()) moved or is 0 (a schema version not readable now, which may have
+    // changed unseen), and the statement is prepared again only when it no longer serves or the
+    // engine's text changed. A failure throws db::Error naming `sql` and keeps nothing.
+    QSqlQuery& prepareFor(Connection* connection, const QString& sql, quint64 schema, bool forwardOnly = false);
     // Binds `values` by position and runs the kept statement. A failed run may leave the statement
     // unusable: it is dropped (the next use prepares it again) and db::Error names `shownSql`.
     QSqlQuery& run(const QVariantList& values, const QString& shownSql);
@@ -35,6 +41,9 @@ private:
     QPointer<Connection> m_connection;  // null once that connection is gone, even if another takes its address
     QString m_key;
     Connection::PreparedStamp m_on;
+    // The engine's text prepared, and the schema stamp it was made under (0: none known).
+    QString m_engineText;
+    quint64 m_schema = 0;
     QSqlQuery m_query;
 };
 

@@ -104,20 +104,10 @@ void RowWriter::insert(Record& record, const std::function<bool(int field)>& isR
     filled.finish();
 }
 
-QSqlQuery& RowWriter::execKept(KeptWrite& kept, const QString& sql, const QVariantList& values) const
+QSqlQuery& RowWriter::execKept(KeptQuery& kept, const QString& sql, const QVariantList& values) const
 {
-    // Kept by the program's text; 0 (a schema version not readable now) asks for the engine's
-    // text at every run, as it may have changed unseen.
-    const quint64 schema = m_connection->schemaStamp();
-    if (schema == 0 || schema != kept.schema || !kept.query.serves(m_connection, sql)) {
-        QString engineText = m_connection->engineSql(sql);
-        if (!kept.query.serves(m_connection, sql) || engineText != kept.engineText) {
-            kept.query.prepare(m_connection, sql, engineText, sql);
-            kept.engineText = std::move(engineText);
-        }
-        kept.schema = schema;
-    }
-    return kept.query.run(values, sql);
+    kept.prepareFor(m_connection, sql, m_connection->schemaStamp());
+    return kept.run(values, sql);
 }
 
 void RowWriter::whereClause(const Record& record, QString& sql, QVariantList& values) const

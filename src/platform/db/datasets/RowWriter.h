@@ -42,17 +42,10 @@ private:
     };
     void whereClause(const Record& record, QString& sql, QVariantList& values) const;
 
-    // On SQLite the insert and its read-back are prepared once and run again while their text and
-    // the connection's opening stay the same: a data set's posts repeat one text. The server runs
-    // each as a statement of its own, bound to the transaction it runs in.
-    struct KeptWrite {
-        KeptQuery query;
-        // The engine's text of the kept one and the schema it was made under: it depends on the
-        // text and the schema alone, so it is made again only when the schema moved.
-        QString engineText;
-        quint64 schema = 0;
-    };
-    QSqlQuery& execKept(KeptWrite& kept, const QString& sql, const QVariantList& values) const;
+    // On SQLite the insert and its read-back are prepared once and run again while their text, the
+    // schema and the connection's opening stay the same: a data set's posts repeat one text. The
+    // server runs each as a statement of its own, bound to the transaction it runs in.
+    QSqlQuery& execKept(KeptQuery& kept, const QString& sql, const QVariantList& values) const;
 
     Connection* m_connection;
     QString m_table;
@@ -69,7 +62,7 @@ private:
     std::vector<BoundField> m_boundFields;
     QStringList m_boundColumns;
     bool m_bound = false;
-    mutable KeptWrite m_insert, m_readBack;
+    mutable KeptQuery m_insert, m_readBack;
 };
 
 } // namespace db

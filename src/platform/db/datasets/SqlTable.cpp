@@ -105,7 +105,7 @@ void SqlTable::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
             forgetColumns();
     }
     if (!read)
-        readThroughDriver(sql, condition, schema != 0, defs, records);
+        readThroughDriver(sql, condition, schema, defs, records);
     // The columns read by the stream are those described, so are the fields found among them.
     std::vector<int> keyFields;
     if (read && m_described.fieldsFound) {
@@ -149,8 +149,6 @@ void SqlTable::describeSelect(quint64 schema, bool shapeKept)
         sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
     if (m_described.sql != sql) {
         m_described.sql = sql;
-        // By the engine's text: the Polish order written in changes with the columns' types.
-        m_described.engineSql = m_connection->engineSql(sql);
         forgetColumns();
     }
     m_described.tableName = m_tableName;
@@ -190,12 +188,12 @@ std::vector<int> SqlTable::keyFieldsOf(const std::vector<FieldDef>& defs, const 
     return fields;
 }
 
-void SqlTable::readThroughDriver(const QString& sql, const QVariantList& condition, bool describe, std::vector<FieldDef>& defs,
+void SqlTable::readThroughDriver(const QString& sql, const QVariantList& condition, quint64 schema, std::vector<FieldDef>& defs,
                                  std::vector<RecordPtr>& records)
 {
-    const QString& engineText = m_described.engineSql;
-    if (!m_select.serves(m_connection, engineText))
-        m_select.prepare(m_connection, engineText, engineText, sql, true);
+    // By the engine's text: the Polish order written in changes with the columns' types.
+    m_select.prepareFor(m_connection, sql, schema, true);
+    const bool describe = schema != 0;
     try {
         QSqlQuery& q = m_select.run(condition, sql);
         readRecords(q, m_connection, sql, defs, records, {}, describe ? &m_described.columns : nullptr);

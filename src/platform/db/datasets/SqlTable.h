@@ -78,8 +78,8 @@ private:
     KeptQuery m_select;
     // What an opening read of the schema, kept for the next one on SQLite while the connection's
     // schemaStamp stands (its shapes' rule): the table's shape; for the table name, order and row
-    // condition it was made of, the select's text and the engine's; the description of its columns,
-    // and the columns the order and the generated key fall on.
+    // condition it was made of, the select's text (the engine's is m_select's); the description of
+    // its columns, and the columns the order and the generated key fall on.
     struct Described {
         quint64 schema = 0;
         Connection* connection = nullptr;
@@ -88,7 +88,6 @@ private:
         QString indexFieldNames;
         QString conditionColumn;
         QString sql;
-        QString engineSql;
         std::vector<FieldDef> columns;
         // Made of `columns` once they are described.
         bool fieldsFound = false;
@@ -98,16 +97,16 @@ private:
     Described m_described;
     // The same select on SQLite's own handle, once its columns are described (m_described).
     KeptStream m_stream;
-    // Makes the select's text (and the engine's) of the table name, order and row condition now,
+    // Makes the select's text of the table name, order and row condition now,
     // reading the table's shape unless it is kept.
     void describeSelect(quint64 schema, bool shapeKept);
     // Lets go of the description of the select's columns and of what was found among them.
     void forgetColumns();
     // Whether the select may outlive this opening: on the server only inside a running transaction.
     bool selectMayStay() const;
-    // Runs the select through the SQL driver (m_select) and reads its records; describe: keep the
-    // description of its columns in m_described.
-    void readThroughDriver(const QString& sql, const QVariantList& condition, bool describe, std::vector<FieldDef>& defs,
+    // Runs the select through the SQL driver (m_select) and reads its records; under a schema stamp
+    // (not 0) it keeps the description of its columns in m_described.
+    void readThroughDriver(const QString& sql, const QVariantList& condition, quint64 schema, std::vector<FieldDef>& defs,
                            std::vector<RecordPtr>& records);
     // Whether a stream's columns are those described.
     static bool describedAs(const QStringList& names, const std::vector<FieldDef>& described);
