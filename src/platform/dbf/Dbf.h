@@ -3,6 +3,7 @@
 // memo files, and a writer of dBASE III+ tables. Text is Windows-1250 in the files.
 
 #include "platform/db/connection/DbError.h"
+#include "platform/dbf/FileBytes.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -134,11 +135,10 @@ private:
     QByteArrayView memoAt(qint64 block, bool* ok) const;
 
     QString m_path;
-    QFile m_file;
-    QFile m_memoFile;
+    FileBytes m_dataFile;
+    FileBytes m_memoFile;
     QByteArrayView m_data;
     QByteArrayView m_memo;
-    QByteArray m_dataCopy, m_memoCopy;   // when the files cannot be mapped
     quint8 m_version = 0;
     quint8 m_language = 0;
     QByteArray m_codec;   // empty: Windows-1250

@@ -160,15 +160,6 @@ char asciiLower(char c)
 constexpr auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
 constexpr auto sameName = [](const auto& a, const auto& b) { return a.name == b.name; };
 
-// The bytes of an open file: mapped, or read into `copy` where it cannot be mapped.
-QByteArrayView wholeFile(QFile& file, QByteArray& copy)
-{
-    if (uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr)
-        return QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
-    copy = file.readAll();
-    return copy;
-}
-
 // The names a listing of the folder gives (hidden and system ones included, links followed, so
 // that a link to a folder counts as a folder): `found` is called with each name whose bytes `wanted`
 // accepts and whether it is a folder. Read by name: only an accepted entry that the folder's
@@ -336,11 +327,12 @@ QString memoFileName(const QString& tablePath)
     return info.completeBaseName() + (lower ? QStringLiteral(".dbt") : QStringLiteral(".DBT"));
 }
 
-Reader::Reader(const QString& path, Check check) : m_path(path), m_file(path)
+Reader::Reader(const QString& path, Check check) : m_path(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Nie można otworzyć tabeli \"%1\": %2").arg(path, m_file.errorString()));
-    m_data = wholeFile(m_file, m_dataCopy);
+    QString error;
+    if (!m_dataFile.load(path, &error))
+        throw Error(QStringLiteral("Nie można otworzyć tabeli \"%1\": %2").arg(path, error));
+    m_data = m_dataFile.bytes();
     readHeader();
     if (check == Check::Structure)
         return;
@@ -491,10 +483,10 @@ void Reader::openMemo()
     m_memoPath = findFileAnyCase(QFileInfo(m_path).path(), name);
     if (m_memoPath.isEmpty())
         fail(QStringLiteral("brak pliku notatek \"%1\"").arg(name));
-    m_memoFile.setFileName(m_memoPath);
-    if (!m_memoFile.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Nie można otworzyć pliku notatek \"%1\": %2").arg(m_memoPath, m_memoFile.errorString()));
-    m_memo = wholeFile(m_memoFile, m_memoCopy);
+    QString error;
+    if (!m_memoFile.load(m_memoPath, &error))
+        throw Error(QStringLiteral("Nie można otworzyć pliku notatek \"%1\": %2").arg(m_memoPath, error));
+    m_memo = m_memoFile.bytes();
     // dBASE IV keeps its block size in the memo header; dBASE III blocks are always 512 bytes.
     if (m_version == 0x8B && m_memo.size() >= 22) {
         const int size = int(le16(m_memo, 20));
