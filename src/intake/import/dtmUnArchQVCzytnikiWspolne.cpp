@@ -193,6 +193,17 @@ bool OtwarteCzlony::Trwa()
     return g_otwarte != nullptr;
 }
 
+std::shared_ptr<QHash<QString, int>> OtwarteCzlony::PolaKolumn(const std::shared_ptr<const dbf::Reader>& czytnik,
+                                                              const std::function<std::shared_ptr<QHash<QString, int>>()>& uklad)
+{
+    if (!g_otwarte)
+        return uklad();
+    PolaCzlonu& znane = g_otwarte->m_polaKolumn[czytnik.get()];
+    if (!znane.pola)
+        znane = {czytnik, uklad()};
+    return znane.pola;
+}
+
 QString OtwarteCzlony::Plik(const QString& folder, const QString& nazwa)
 {
     return g_otwarte ? g_otwarte->PlikWKatalogu(folder, nazwa) : dbf::findFileAnyCase(folder, nazwa);
@@ -240,7 +251,7 @@ Czlon::Czlon(const QString& sciezka) : m_czytnik(OtwarteCzlony::Otworz(sciezka))
 int Czlon::Pole(const QString& kolumna) const
 {
     if (!m_polaKolumn)
-        m_polaKolumn = PolaKolumnUkladu(*m_czytnik, m_nazwa);
+        m_polaKolumn = OtwarteCzlony::PolaKolumn(m_czytnik, [this] { return PolaKolumnUkladu(*m_czytnik, m_nazwa); });
     if (const auto znane = m_polaKolumn->constFind(kolumna); znane != m_polaKolumn->cend())
         return *znane;
     const int pole = m_czytnik->fieldIndex(NazwaPolaDBF(kolumna, m_nazwa, false).left(10));
