@@ -193,17 +193,6 @@ bool OtwarteCzlony::Trwa()
     return g_otwarte != nullptr;
 }
 
-std::shared_ptr<QHash<QString, int>> OtwarteCzlony::PolaKolumn(const std::shared_ptr<const dbf::Reader>& czytnik,
-                                                              const std::function<std::shared_ptr<QHash<QString, int>>()>& uklad)
-{
-    if (!g_otwarte)
-        return uklad();
-    PolaCzlonu& znane = g_otwarte->m_polaKolumn[czytnik.get()];
-    if (!znane.pola)
-        znane = {czytnik, uklad()};
-    return znane.pola;
-}
-
 QString OtwarteCzlony::Plik(const QString& folder, const QString& nazwa)
 {
     return g_otwarte ? g_otwarte->PlikWKatalogu(folder, nazwa) : dbf::findFileAnyCase(folder, nazwa);
@@ -228,12 +217,11 @@ namespace {
 std::shared_ptr<QHash<QString, int>> PolaKolumnUkladu(const dbf::Reader& czytnik, const QString& nazwa)
 {
     static QHash<QString, std::shared_ptr<QHash<QString, int>>> uklady;
-    // The rules, then every name as a part of its own.
+    // The rules, then the names in their order (each ended by a NUL, which no name holds).
     const quint32 reguly = RegulyNazwPolaDBF(nazwa, false);
     QString klucz;
     text::appendKeyPart(klucz, QString::number(reguly));
-    for (const dbf::Field& pole : czytnik.fields())
-        text::appendKeyPart(klucz, pole.name);
+    text::appendKeyPart(klucz, QString::fromLatin1(czytnik.fieldNames()));
     if (const auto znany = uklady.constFind(klucz); znany != uklady.cend())
         return *znany;
     // Past 256 layouts (archives of many writers) the look-ups start anew.
@@ -251,7 +239,7 @@ Czlon::Czlon(const QString& sciezka) : m_czytnik(OtwarteCzlony::Otworz(sciezka))
 int Czlon::Pole(const QString& kolumna) const
 {
     if (!m_polaKolumn)
-        m_polaKolumn = OtwarteCzlony::PolaKolumn(m_czytnik, [this] { return PolaKolumnUkladu(*m_czytnik, m_nazwa); });
+        m_polaKolumn = PolaKolumnUkladu(*m_czytnik, m_nazwa);
     if (const auto znane = m_polaKolumn->constFind(kolumna); znane != m_polaKolumn->cend())
         return *znane;
     const int pole = m_czytnik->fieldIndex(NazwaPolaDBF(kolumna, m_nazwa, false).left(10));

@@ -56,11 +56,6 @@ public:
     static QString Plik(const QString& folder, const QString& nazwa);
     // Whether a scope lives.
     static bool Trwa();
-    // A member's fields by the columns asked, kept by the innermost living scope for the member it
-    // was made for: each Czlon of one member asks once for the layout of its fields, and several
-    // read the same member. Outside a scope, or for a member the scope has not met, `uklad` gives it.
-    static std::shared_ptr<QHash<QString, int>> PolaKolumn(const std::shared_ptr<const dbf::Reader>& czytnik,
-                                                          const std::function<std::shared_ptr<QHash<QString, int>>()>& uklad);
 
 private:
     QString PlikWKatalogu(const QString& katalog, const QString& nazwa) const override;
@@ -72,13 +67,6 @@ private:
     // Members described but not opened, by path.
     mutable QHash<QString, std::shared_ptr<const dbf::Reader>> m_opisy;
     mutable QHash<QString, std::shared_ptr<const dbf::FolderFiles>> m_foldery;
-    // By the member's reader, which each entry keeps alive, so that no other reader can take its
-    // address while the scope lives.
-    struct PolaCzlonu {
-        std::shared_ptr<const dbf::Reader> czytnik;
-        std::shared_ptr<QHash<QString, int>> pola;
-    };
-    QHash<const dbf::Reader*, PolaCzlonu> m_polaKolumn;
 };
 
 // A member file read record by record, no data set holding its rows. A file that is not sound

@@ -381,6 +381,7 @@ void Reader::readHeader()
     const size_t descriptors = size_t(m_headerLength - 32) / 32;
     m_fields.reserve(descriptors);
     m_byFoldedName.reserve(descriptors);
+    m_fieldNames.reserve(qsizetype(descriptors) * 12);
     for (int at = 32; at < m_headerLength; at += 32) {
         if (m_data[at] == '\x0D') {
             terminated = true;
@@ -396,6 +397,7 @@ void Reader::readHeader()
                 fail(badHeader);
         Field f;
         f.name = QString::fromLatin1(name);
+        m_fieldNames.append(name).append('\0');
         f.type = d[11];
         f.length = quint8(d[16]);
         f.decimals = quint8(d[17]);
