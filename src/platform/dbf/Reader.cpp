@@ -381,7 +381,9 @@ void Reader::readHeader()
     const size_t descriptors = size_t(m_headerLength - 32) / 32;
     m_fields.reserve(descriptors);
     m_byFoldedName.reserve(descriptors);
-    m_fieldNames.reserve(qsizetype(descriptors) * 12);
+    // At most eleven characters and the NUL a name.
+    m_fieldNames.resize(qsizetype(descriptors) * 12);
+    char* names = m_fieldNames.data();
     for (int at = 32; at < m_headerLength; at += 32) {
         if (m_data[at] == '\x0D') {
             terminated = true;
@@ -397,7 +399,9 @@ void Reader::readHeader()
                 fail(badHeader);
         Field f;
         f.name = QString::fromLatin1(name);
-        m_fieldNames.append(name).append('\0');
+        std::memcpy(names, name.data(), size_t(name.size()));
+        names += name.size();
+        *names++ = '\0';
         f.type = d[11];
         f.length = quint8(d[16]);
         f.decimals = quint8(d[17]);
@@ -421,6 +425,7 @@ void Reader::readHeader()
     }
     if (!terminated || m_fields.empty())
         fail(badHeader);
+    m_fieldNames.truncate(names - m_fieldNames.constData());
     // A name given twice, in whatever case, is as wrong as any other descriptor.
     std::sort(m_byFoldedName.begin(), m_byFoldedName.end(), byName);
     if (std::adjacent_find(m_byFoldedName.begin(), m_byFoldedName.end(), sameName) != m_byFoldedName.end())
