@@ -217,12 +217,11 @@ namespace {
 std::shared_ptr<QHash<QString, int>> PolaKolumnUkladu(const dbf::Reader& czytnik, const QString& nazwa)
 {
     static QHash<QString, std::shared_ptr<QHash<QString, int>>> uklady;
-    // The rules, then every name as a part of its own.
+    // The rules, then the names in their order (each ended by a NUL, which no name holds).
     const quint32 reguly = RegulyNazwPolaDBF(nazwa, false);
     QString klucz;
     text::appendKeyPart(klucz, QString::number(reguly));
-    for (const dbf::Field& pole : czytnik.fields())
-        text::appendKeyPart(klucz, pole.name);
+    text::appendKeyPart(klucz, QString::fromLatin1(czytnik.fieldNames()));
     if (const auto znany = uklady.constFind(klucz); znany != uklady.cend())
         return *znany;
     // Past 256 layouts (archives of many writers) the look-ups start anew.

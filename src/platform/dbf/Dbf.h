@@ -3,6 +3,7 @@
 // memo files, and a writer of dBASE III+ tables. Text is Windows-1250 in the files.
 
 #include "platform/db/connection/DbError.h"
+#include "platform/dbf/FileBytes.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -96,6 +97,9 @@ public:
     quint8 version() const { return m_version; }
     quint8 languageByte() const { return m_language; }
     const std::vector<Field>& fields() const { return m_fields; }
+    // The field names in their order, each ended by a NUL (which no name holds): two tables have
+    // the same text exactly when their fields have the same names in the same order.
+    QByteArrayView fieldNames() const { return m_fieldNames; }
     // Case-insensitive; -1 when the table has no such field.
     int fieldIndex(const QString& name) const;
     bool hasMemo() const;
@@ -134,11 +138,10 @@ private:
     QByteArrayView memoAt(qint64 block, bool* ok) const;
 
     QString m_path;
-    QFile m_file;
-    QFile m_memoFile;
+    FileBytes m_dataFile;
+    FileBytes m_memoFile;
     QByteArrayView m_data;
     QByteArrayView m_memo;
-    QByteArray m_dataCopy, m_memoCopy;   // when the files cannot be mapped
     quint8 m_version = 0;
     quint8 m_language = 0;
     QByteArray m_codec;   // empty: Windows-1250
@@ -146,6 +149,7 @@ private:
     int m_recordLength = 0;
     qint64 m_storedCount = 0;
     std::vector<Field> m_fields;
+    QByteArray m_fieldNames;
     // The fields by their case-folded names (printable ASCII, at most 11, the rest zeros), in the
     // names' order: members are asked for their fields by name over and over, and a member of fifty
     // fields opens without a text or a table entry made for each name.

@@ -42,54 +42,81 @@ bool allDigits(QByteArrayView b)
     return !b.isEmpty();
 }
 
-// A dBASE number: an optional sign, digits, an optional point and more digits. point: where b has
-// its first '.', -1 without one.
-bool isNumber(QByteArrayView b, qsizetype point)
+// A dBASE number's text, blanks trimmed, read in one pass: whether it is a number (an optional
+// sign, digits, an optional point and more digits, at least one digit in all), where its point is,
+// and its digits as one whole number (exact up to 19 digits).
+struct Number {
+    bool valid = false;
+    bool minus = false;
+    qsizetype point = -1;   // where the text has its '.', -1 without one
+    int digits = 0;
+    int after = 0;          // digits after the point
+    int significant = 0;    // of those, up to the last that is not zero: zeros at the end change nothing
+    quint64 whole = 0;
+};
+
+Number readNumber(QByteArrayView b)
 {
-    const qsizetype sign = !b.isEmpty() && (b.front() == '-' || b.front() == '+') ? 1 : 0;
-    const QByteArrayView whole = b.sliced(sign, (point < 0 ? b.size() : point) - sign);
-    const QByteArrayView fraction = point < 0 ? QByteArrayView() : b.sliced(point + 1);
-    return (allDigits(whole) || whole.isEmpty()) && (allDigits(fraction) || fraction.isEmpty())
-        && !(whole.isEmpty() && fraction.isEmpty());
+    Number n;
+    const char* p = b.data();
+    const char* const end = p + b.size();
+    if (p != end && (*p == '-' || *p == '+')) {
+        n.minus = *p == '-';
+        ++p;
+    }
+    const char* const start = p;
+    const char* point = nullptr;
+    quint64 whole = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(uchar(*p)) - '0';
+        if (digit <= 9) {
+            whole = whole * 10 + digit;
+        } else if (*p == '.' && !point) {
+            point = p;
+        } else {
+            return n;
+        }
+    }
+    n.digits = int(end - start) - (point ? 1 : 0);
+    if (point) {
+        const char* last = end;
+        while (last > point + 1 && last[-1] == '0')
+            --last;
+        n.point = point - b.data();
+        n.after = int(end - point - 1);
+        n.significant = int(last - point - 1);
+    }
+    n.whole = whole;
+    n.valid = n.digits > 0;
+    return n;
 }
 
-// The digits after a number's point (where it has its first '.', -1 without one) that carry a
-// value: zeros at the end change nothing.
-qsizetype significantDecimals(QByteArrayView number, qsizetype point)
+// Whether a number field keeps a double (else a whole number).
+bool holdsDouble(const Field& field)
 {
-    if (point < 0)
-        return 0;
-    QByteArrayView fraction = number.sliced(point + 1);
-    while (!fraction.isEmpty() && fraction.back() == '0')
-        fraction.chop(1);
-    return fraction.size();
+    return field.type == 'F' || field.decimals > 0 || field.length > 19;
 }
 
-// The value of a dBASE number (isNumber holds). One of at most 15 digits is its digits as a whole
-// number divided by a power of ten, both exact in a double, so that the division's one rounding
-// gives the nearest double, as the full conversion does; longer ones take that conversion.
-double numberValue(QByteArrayView b, bool* ok)
+// The value of a dBASE number of at most 15 digits: its digits as a whole number divided by a
+// power of ten, both exact in a double, so that the division's one rounding gives the nearest
+// double, as the full conversion does.
+double shortNumberValue(const Number& n)
 {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool minus = b.front() == '-';
-    const QByteArrayView digits = b.front() == '-' || b.front() == '+' ? b.sliced(1) : b;
-    quint64 whole = 0;
-    int count = 0, after = -1;
-    for (char c : digits) {
-        if (c == '.') {
-            after = 0;
-            continue;
-        }
-        whole = whole * 10 + quint64(c - '0');
-        ++count;
-        if (after >= 0)
-            ++after;
-    }
-    if (count > 15)
-        return b.toDouble(ok);
-    *ok = true;
-    const double value = double(whole) / kPowers[after < 0 ? 0 : after];
-    return minus ? -value : value;
+    const double value = double(n.whole) / kPowers[n.after];
+    return n.minus ? -value : value;
+}
+
+// Whether a number field's trimmed text decodes as a value for certain, without the conversions:
+// blanks, and a number within the field's decimals short enough to take the quick way.
+bool surelyDecodes(const Field& field, QByteArrayView t)
+{
+    if (t.isEmpty())
+        return true;
+    const Number n = readNumber(t);
+    if (!n.valid || n.significant > field.decimals)
+        return false;
+    return holdsDouble(field) ? n.digits <= 15 : n.point < 0 && n.digits <= 18;
 }
 
 // Code pages of the language bytes other than Windows-1250 (which 0xC8 and 0 give).
@@ -132,15 +159,6 @@ char asciiLower(char c)
 // The order of the reader's folded names, and their equality.
 constexpr auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
 constexpr auto sameName = [](const auto& a, const auto& b) { return a.name == b.name; };
-
-// The bytes of an open file: mapped, or read into `copy` where it cannot be mapped.
-QByteArrayView wholeFile(QFile& file, QByteArray& copy)
-{
-    if (uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr)
-        return QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
-    copy = file.readAll();
-    return copy;
-}
 
 // The names a listing of the folder gives (hidden and system ones included, links followed, so
 // that a link to a folder counts as a folder): `found` is called with each name whose bytes `wanted`
@@ -309,11 +327,12 @@ QString memoFileName(const QString& tablePath)
     return info.completeBaseName() + (lower ? QStringLiteral(".dbt") : QStringLiteral(".DBT"));
 }
 
-Reader::Reader(const QString& path, Check check) : m_path(path), m_file(path)
+Reader::Reader(const QString& path, Check check) : m_path(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Nie można otworzyć tabeli \"%1\": %2").arg(path, m_file.errorString()));
-    m_data = wholeFile(m_file, m_dataCopy);
+    QString error;
+    if (!m_dataFile.load(path, &error))
+        throw Error(QStringLiteral("Nie można otworzyć tabeli \"%1\": %2").arg(path, error));
+    m_data = m_dataFile.bytes();
     readHeader();
     if (check == Check::Structure)
         return;
@@ -362,6 +381,9 @@ void Reader::readHeader()
     const size_t descriptors = size_t(m_headerLength - 32) / 32;
     m_fields.reserve(descriptors);
     m_byFoldedName.reserve(descriptors);
+    // At most eleven characters and the NUL a name.
+    m_fieldNames.resize(qsizetype(descriptors) * 12);
+    char* names = m_fieldNames.data();
     for (int at = 32; at < m_headerLength; at += 32) {
         if (m_data[at] == '\x0D') {
             terminated = true;
@@ -377,6 +399,9 @@ void Reader::readHeader()
                 fail(badHeader);
         Field f;
         f.name = QString::fromLatin1(name);
+        std::memcpy(names, name.data(), size_t(name.size()));
+        names += name.size();
+        *names++ = '\0';
         f.type = d[11];
         f.length = quint8(d[16]);
         f.decimals = quint8(d[17]);
@@ -400,6 +425,7 @@ void Reader::readHeader()
     }
     if (!terminated || m_fields.empty())
         fail(badHeader);
+    m_fieldNames.truncate(names - m_fieldNames.constData());
     // A name given twice, in whatever case, is as wrong as any other descriptor.
     std::sort(m_byFoldedName.begin(), m_byFoldedName.end(), byName);
     if (std::adjacent_find(m_byFoldedName.begin(), m_byFoldedName.end(), sameName) != m_byFoldedName.end())
@@ -464,10 +490,10 @@ void Reader::openMemo()
     m_memoPath = findFileAnyCase(QFileInfo(m_path).path(), name);
     if (m_memoPath.isEmpty())
         fail(QStringLiteral("brak pliku notatek \"%1\"").arg(name));
-    m_memoFile.setFileName(m_memoPath);
-    if (!m_memoFile.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Nie można otworzyć pliku notatek \"%1\": %2").arg(m_memoPath, m_memoFile.errorString()));
-    m_memo = wholeFile(m_memoFile, m_memoCopy);
+    QString error;
+    if (!m_memoFile.load(m_memoPath, &error))
+        throw Error(QStringLiteral("Nie można otworzyć pliku notatek \"%1\": %2").arg(m_memoPath, error));
+    m_memo = m_memoFile.bytes();
     // dBASE IV keeps its block size in the memo header; dBASE III blocks are always 512 bytes.
     if (m_version == 0x8B && m_memo.size() >= 22) {
         const int size = int(le16(m_memo, 20));
@@ -500,6 +526,9 @@ void Reader::checkRecord(int physical, int previous)
             const qint64 block = ok ? t.toLongLong() : 0;
             if (ok && block != 0 && !m_memoPath.isEmpty())
                 memoAt(block, &ok);
+        } else if ((type == 'N' || type == 'F') && surelyDecodes(field, trimmed(bytes(physical, field), true))) {
+            // The usual amount passes without being converted: reading the value converts it.
+            continue;
         } else {
             decode(physical, int(f), &ok);
         }
@@ -564,25 +593,30 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
         return decodeText(t);
     case 'N':
     case 'F': {
-        const qsizetype point = t.indexOf('.');
-        if (!isNumber(t, point))
+        const Number n = readNumber(t);
+        if (!n.valid)
             return refuse();
         // A value finer than its field would be stored as sent, not as the field holds it.
-        if (significantDecimals(t, point) > field.decimals)
+        if (n.significant > field.decimals)
             fail(QStringLiteral("liczba \"%1\" w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4)")
                      .arg(text::briefQuote(QString::fromLatin1(t)), field.name)
                      .arg(physical + 1)
                      .arg(field.decimals));
-        if (field.type == 'F' || field.decimals > 0 || field.length > 19)
-            return numberValue(t, ok);
-        qlonglong n = t.toLongLong(ok);
-        if (!*ok) {
-            // "12." or "12.0" in a field without decimals.
-            const double d = t.toDouble(ok);
-            *ok = *ok && std::fabs(d) < 9.2e18 && d == std::trunc(d);
-            n = *ok ? qlonglong(d) : 0;
+        if (holdsDouble(field))
+            return n.digits <= 15 ? shortNumberValue(n) : t.toDouble(ok);
+        qlonglong whole = 0;
+        if (n.point < 0 && n.digits <= 18) {
+            whole = n.minus ? -qlonglong(n.whole) : qlonglong(n.whole);
+        } else {
+            whole = t.toLongLong(ok);
+            if (!*ok) {
+                // "12." or "12.0" in a field without decimals, or too many digits for a whole number.
+                const double d = t.toDouble(ok);
+                *ok = *ok && std::fabs(d) < 9.2e18 && d == std::trunc(d);
+                whole = *ok ? qlonglong(d) : 0;
+            }
         }
-        return field.length <= 9 ? QVariant(int(n)) : QVariant(n);
+        return field.length <= 9 ? QVariant(int(whole)) : QVariant(whole);
     }
     case 'D': {
         if (t == QByteArrayView("00000000"))

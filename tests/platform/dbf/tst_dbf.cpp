@@ -521,6 +521,82 @@ private slots:
         QCOMPARE(std::bit_cast<quint64>(read.toDouble()), std::bit_cast<quint64>(text.toDouble()));
     }
 
+    // A number reads by its field's shape: whole numbers as int up to nine digits and qlonglong
+    // beyond, with a point and zeros after it or a sign allowed; amounts and wider fields as
+    // double. A text that is no number, too many decimals or a whole number past 64 bits refuses
+    // the member.
+    void numbersReadByTheirField_data()
+    {
+        QTest::addColumn<char>("type");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString bad = tableError("niepoprawna wartość w polu X (rekord 1)");
+        const auto row = [](const char* name, char type, int length, int decimals, const char* text, QVariant value,
+                            QString refusal = QString()) {
+            QTest::newRow(name) << type << length << decimals << QByteArray(text) << value << refusal;
+        };
+        row("whole", 'N', 5, 0, "12", QVariant(12));
+        row("whole with a plus", 'N', 5, 0, "+12", QVariant(12));
+        row("minus zero", 'N', 5, 0, "-0", QVariant(0));
+        row("leading zeros", 'N', 5, 0, "007", QVariant(7));
+        row("a point at the end", 'N', 5, 0, "12.", QVariant(12));
+        row("a zero after the point", 'N', 5, 0, "12.0", QVariant(12));
+        row("nine digits", 'N', 9, 0, "-99999999", QVariant(-99999999));
+        row("ten digits", 'N', 10, 0, "1234567890", QVariant(qlonglong(1234567890)));
+        row("eighteen digits", 'N', 19, 0, "-123456789012345678", QVariant(qlonglong(-123456789012345678)));
+        row("the largest whole number", 'N', 19, 0, "9223372036854775807", QVariant(std::numeric_limits<qlonglong>::max()));
+        row("past 64 bits", 'N', 19, 0, "9999999999999999999", QVariant(), bad);
+        row("a field of twenty", 'N', 20, 0, "12345678901234567890", QVariant(12345678901234567890.0));
+        row("an amount", 'N', 17, 2, "-1234.5", QVariant(-1234.5));
+        row("fifteen digits", 'N', 17, 2, "1234567890123.45", QVariant(1234567890123.45));
+        row("sixteen digits", 'N', 17, 2, "12345678901234.56", QVariant(12345678901234.56));
+        row("a float", 'F', 10, 3, "2.125", QVariant(2.125));
+        row("two points", 'N', 17, 2, "1.2.3", QVariant(), bad);
+        row("a letter", 'N', 17, 2, "1e5", QVariant(), bad);
+        row("a point alone", 'N', 17, 2, ".", QVariant(), bad);
+        row("a sign inside", 'N', 17, 2, "1-2", QVariant(), bad);
+        row("decimals in a whole field", 'N', 5, 0, "1.5", QVariant(),
+            tableError("liczba \"1.5\" w polu X (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (0)"));
+        row("three decimals of two", 'N', 17, 2, "1.234", QVariant(),
+            tableError("liczba \"1.234\" w polu X (rekord 1) ma więcej cyfr po przecinku, niż mieści pole (2)"));
+    }
+
+    void numbersReadByTheirField()
+    {
+        QFETCH(char, type);
+        QFETCH(int, length);
+        QFETCH(int, decimals);
+        QFETCH(QByteArray, text);
+        QFETCH(QVariant, value);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("D4256101QV.DBF"));
+        // The value twice: the second record's bytes repeat the first's.
+        const QByteArray record = ' ' + text.rightJustified(length, ' ');
+        putBytes(path, header(0x03, 0xC8, 2, {{"X", type, length, decimals}}) + record + record + '\x1A');
+        if (!refusal.isEmpty()) {
+            try {
+                dbf::Reader reader(path);
+                QFAIL("the member was read");
+            } catch (const dbf::Error& e) {
+                QCOMPARE(e.message(), refusal);
+            }
+            return;
+        }
+        const dbf::Reader reader(path);
+        for (int r = 0; r < 2; ++r) {
+            const QVariant read = reader.value(r, 0);
+            QCOMPARE(read.metaType(), value.metaType());
+            if (value.typeId() == QMetaType::Double)
+                QCOMPARE(std::bit_cast<quint64>(read.toDouble()), std::bit_cast<quint64>(text.toDouble()));
+            else
+                QCOMPARE(read, value);
+        }
+    }
+
     // Members are found and asked for their fields whatever the case of the letters: files of a
     // folder (one name given in two cases, a folder bearing a member's name), and field names,
     // letters outside ASCII that fold to ASCII ones included ("ſ" to "s", the Kelvin sign to "k").

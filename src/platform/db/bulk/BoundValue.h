@@ -9,22 +9,30 @@
 
 namespace db {
 
+// Two values of the type T compared as they are stored, with no call of QVariant's.
+template <class T>
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    return *static_cast<const T*>(a.constData()) == *static_cast<const T*>(b.constData());
+}
+
 // True when binding `value` would give the statement exactly what it holds: the same type and the
 // same value (numbers bit for bit). Types compared loosely (date-times by instant) count as changed.
 inline bool sameBoundValue(const QVariant& held, const QVariant& value)
 {
-    if (held.metaType() != value.metaType())
+    const QMetaType type = value.metaType();
+    if (held.metaType() != type)
         return false;
-    switch (value.metaType().id()) {
+    switch (type.id()) {
     case QMetaType::UnknownType: return true;   // both NULL
     case QMetaType::Double: {
         const double a = *static_cast<const double*>(held.constData());
         const double b = *static_cast<const double*>(value.constData());
         return std::memcmp(&a, &b, sizeof a) == 0;
     }
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool: return held == value;
+    case QMetaType::Int: return sameStored<int>(held, value);
+    case QMetaType::LongLong: return sameStored<qlonglong>(held, value);
+    case QMetaType::Bool: return sameStored<bool>(held, value);
     case QMetaType::QString: {
         const QString* a = static_cast<const QString*>(held.constData());
         const QString* b = static_cast<const QString*>(value.constData());
