@@ -108,7 +108,12 @@ bool TdtmUnArchQV::JestJednostkaZDanymi(const QString& rok, const QString& okres
     const int idQv = q.value(0).toInt();
     q.finish();
     qryQVDop->Close();
-    qryQVDop->SetSQL(QStringLiteral("SELECT * FROM QVDOP WHERE ID_QV = :ID_QV AND DPOCZ <= :DATA AND DKON >= :DATA"));
+    // One row tells, and its ID_QV is what the caller reads.
+    const QString sql = Baza()->isServer()
+                            ? QStringLiteral("SELECT FIRST 1 ID_QV FROM QVDOP WHERE ID_QV = :ID_QV AND DPOCZ <= :DATA AND DKON >= :DATA")
+                            : QStringLiteral("SELECT ID_QV FROM QVDOP WHERE ID_QV = :ID_QV AND DPOCZ <= :DATA AND DKON >= :DATA LIMIT 1");
+    if (qryQVDop->SQL() != sql)
+        qryQVDop->SetSQL(sql);
     qryQVDop->ParamByName(QStringLiteral("ID_QV")).SetAsInteger(idQv);
     qryQVDop->ParamByName(QStringLiteral("DATA")).SetAsDate(KoniecOkresu(rok, okres));
     qryQVDop->Open();
