@@ -21,6 +21,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/import/RozpoznaniePliku.h"
 #include "intake/import/dtmUnArchQV.h"
+#include "intake/import/dtmUnArchTestQV.h"
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/sqlite/SqlitePolish.h"
@@ -88,6 +89,8 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
     qint64 fazy[4] = {0, 0, 0, 0};
     {
         ScriptedResponder odpowiedzi({}, mrTak);
+        // One automatic pass over the folder: one intake run.
+        const PrzebiegImportu przebieg;
         TdtmUnArchQV modul;
         QElapsedTimer zegar, zegarLadowania;
         for (const fixtury::Wynik& a : archiwa) {

@@ -502,6 +502,43 @@ private slots:
         QCOMPARE(b.Szczegoly(0, {"PAR"}), paragrafy.isEmpty() ? rozdzialy : paragrafy);
     }
 
+    // In an intake run each dictionary is read once, by table and day at its first use: an edit made
+    // during the run is seen by the next run (a run begun inside it is part of it), and a day first
+    // asked after the edit reads the dictionary as it is then.
+    void dictionaryReadOncePerIntakeRun_data() { testdb::addEngineRows(); }
+    void dictionaryReadOncePerIntakeRun()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Bufor b(engine);
+        b.Paragraf("S_PARD", "P1", 1, "G");
+        b.Rozdzial("756", "75601");
+        b.Naglowek(1, QStringLiteral("D"));
+        b.Pozycja(QStringLiteral("BUF_QVD2"), 1, "756", "75601", "P1", "0");
+        const QList<Wydarzenie> oba{{"D", kKlas + "Sprawozdanie o dochodach - błędne paragrafy." + kJakoOtwarte},
+                                    {"D", kKlas + "Sprawozdanie o dochodach - błędne rozdziały." + kJakoOtwarte}};
+        const auto testuj = [&b](const char* okres) {
+            b.modul.TestujBufor(QStringLiteral("D"), QStringLiteral("11"), QString::fromLatin1(okres));
+            return b.Zdarzenia();
+        };
+        {
+            const PrzebiegImportu przebieg;
+            QCOMPARE(testuj("1"), QList<Wydarzenie>{});
+            b.s.Baza()->exec(QStringLiteral("UPDATE S_PARD SET GPW = 'M' WHERE PAR = 'P1'"));
+            b.s.Baza()->exec(QStringLiteral("UPDATE S_ROZDZ SET ROZDZIAL = '75609' WHERE ROZDZIAL = '75601'"));
+            QCOMPARE(testuj("1"), QList<Wydarzenie>{});
+            {
+                const PrzebiegImportu wewnetrzny;
+                QCOMPARE(testuj("1"), QList<Wydarzenie>{});
+            }
+            QCOMPARE(testuj("1"), QList<Wydarzenie>{});
+            QCOMPARE(testuj("2"), oba);
+        }
+        QCOMPARE(testuj("1"), oba);
+        const PrzebiegImportu nastepny;
+        QCOMPARE(testuj("1"), oba);
+    }
+
     // Two reports of one unit and period with the same Rb-27S rows: each shared row is a group
     // naming the larger report, which alone is marked; codes differing only by trailing blanks are
     // the same code. Rb-3x rows repeat only within a report.

@@ -327,8 +327,8 @@ private slots:
         QVERIFY(buffered && !buffered->indeksy.isEmpty());
     }
 
-    // A database made before the IDSPRAW indexes and the rozdział's index of S_ROZDZ gains them at
-    // the next start, one whose earlier start gave a table its index on IDSPRAW alone has it replaced by the
+    // A database made before the IDSPRAW indexes, the rozdział's index of S_ROZDZ and the look-up
+    // indexes of S_VEKWYK and QVOBS gains them at the next start, one whose earlier start gave a table its index on IDSPRAW alone has it replaced by the
     // one on IDSPRAW and IDD, tables it lacks are passed over, and a second start changes nothing.
     void idsprawIndexesAddedToAnOlderDatabaseOnce_data() { testdb::addEngineRows(); }
     void idsprawIndexesAddedToAnOlderDatabaseOnce()
@@ -346,7 +346,7 @@ private slots:
             }
         };
         db::Connection* c = open(engine, {});
-        makeOlder(c, {"QVF2", "BUF_QVF2", "QVUWAGI", "QVSPRAWOZD", "S_ROZDZ"}, {"QVF2"});
+        makeOlder(c, {"QVF2", "BUF_QVF2", "QVUWAGI", "QVSPRAWOZD", "S_ROZDZ", "S_VEKWYK", "QVOBS"}, {"QVF2"});
         // The embedded mode's workstation buffer is a file of its own.
         QTemporaryDir bufferFolder;
         const QString bufferFile = bufferFolder.filePath(TdtmMainQV::NazwaPlikuBufora());
@@ -364,13 +364,17 @@ private slots:
                                     : QStringLiteral("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND "
                                                      "name LIKE '%IDSPRAW%' ORDER BY 1");
         QCOMPARE(testdb::rows(c, indexes), QStringList{"QVF2.QVF2_IDSPRAW"});
-        // The rozdział's index, by the name each mode gives it.
-        const QString lookUp = (c->isServer() ? QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
-                                              : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'"))
-                                   .arg(schema::NazwaIndeksuWTrybie(QString::fromLatin1(schema::kIndeksRozdzialu), c->engine()));
+        // The rozdział's index and the registers' look-up indexes, by the names each mode gives them.
+        QStringList lookUpNames;
+        for (const char* n : {schema::kIndeksRozdzialu, schema::kIndeksKodowVek, schema::kIndeksRegonuJednostki, schema::kIndeksNazwyJednostki})
+            lookUpNames << QStringLiteral("'%1'").arg(schema::NazwaIndeksuWTrybie(QString::fromLatin1(n), c->engine()));
+        const QString lookUp =
+            (c->isServer() ? QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN (%1)")
+                           : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN (%1)"))
+                .arg(lookUpNames.join(QLatin1Char(',')));
         QCOMPARE(testdb::count(c, lookUp), 0);
         DodajIndeksyIdSpraw(m_k);
-        QCOMPARE(testdb::count(c, lookUp), 1);
+        QCOMPARE(testdb::count(c, lookUp), 4);
         const QStringList expected{"BUF_QVF2.BUF_QVF2_IDSPRAW_IDD", "QVF2.QVF2_IDSPRAW_IDD", "QVUWAGI.QVUWAGI_IDSPRAW_IDD"};
         QCOMPARE(testdb::rows(c, indexes), expected);
         QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVF2 WHERE IDSPRAW = 7"), 1);

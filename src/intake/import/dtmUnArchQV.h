@@ -183,7 +183,7 @@ public:
     // a REGON) is served in the period.
     bool JestVEKWRejestrze(const QString& rok, const QString& okres, const QString& kod, KodyJednostkiRejestru* znaleziona = nullptr);
     // Whether QVOBS of the period has the unit and it has details valid on the period's last day;
-    // qryQVDop then stays open on them.
+    // qryQVDop then stays open on the first such row (its ID_QV).
     bool JestJednostkaZDanymi(const QString& rok, const QString& okres, const QString& regon, const QString& regon2);
     bool JestJednostka(const QString& rok, const QString& okres, const QString& wk, const QString& pk, const QString& gk,
                        KodyJednostkiRejestru* znaleziona = nullptr);

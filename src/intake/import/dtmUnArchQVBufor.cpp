@@ -236,29 +236,50 @@ std::shared_ptr<db::RowInserter> TdtmUnArchQV::PolecenieBufora(const QString& sq
     return polecenie;
 }
 
+namespace {
+
+// The statements that clear a buffer table's slice, made once per table name.
+struct TekstyWycinka {
+    QString moje, inne, wszystkie, usun;
+};
+
+const TekstyWycinka& TekstyCzyszczenia(const QString& tabela)
+{
+    static QHash<QString, TekstyWycinka> teksty;
+    auto it = teksty.constFind(tabela);
+    if (it == teksty.cend()) {
+        const QString nazwa = db::Connection::sqlTableName(tabela);
+        it = teksty.insert(tabela, {QStringLiteral("SELECT 1 FROM %1 WHERE BUF_ID = :BUF_ID").arg(nazwa),
+                                    QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM %1 WHERE BUF_ID < :BUF_ID) "
+                                                   "OR EXISTS (SELECT 1 FROM %1 WHERE BUF_ID > :BUF_ID) "
+                                                   "OR EXISTS (SELECT 1 FROM %1 WHERE BUF_ID IS NULL)")
+                                        .arg(nazwa),
+                                    QStringLiteral("DELETE FROM %1").arg(nazwa), QStringLiteral("DELETE FROM %1 WHERE BUF_ID = :BUF_ID").arg(nazwa)});
+    }
+    return *it;
+}
+
+} // namespace
+
 void TdtmUnArchQV::UsunWycinek(const QString& tabela, bool calaTabela)
 {
-    const QString nazwa = db::Connection::sqlTableName(tabela);
+    const TekstyWycinka& teksty = TekstyCzyszczenia(tabela);
     // A table of the embedded buffer that holds no row outside the slice is emptied whole: the
     // engine lets its pages go instead of deleting each row from the table and from every index.
     // One without rows of the slice is left alone: emptying it would still rewrite its pages.
     if (calaTabela && m_dbi->engine() == db::Engine::Sqlite) {
-        const std::shared_ptr<db::RowInserter> moje = PolecenieBufora(QStringLiteral("SELECT 1 FROM %1 WHERE BUF_ID = :BUF_ID").arg(nazwa));
+        const std::shared_ptr<db::RowInserter> moje = PolecenieBufora(teksty.moje);
         moje->setValue(0, m_bufId);
         if (!moje->execFindsRow())
             return;
-        const std::shared_ptr<db::RowInserter> inne =
-            PolecenieBufora(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM %1 WHERE BUF_ID < :BUF_ID) "
-                                           "OR EXISTS (SELECT 1 FROM %1 WHERE BUF_ID > :BUF_ID) "
-                                           "OR EXISTS (SELECT 1 FROM %1 WHERE BUF_ID IS NULL)")
-                                .arg(nazwa));
+        const std::shared_ptr<db::RowInserter> inne = PolecenieBufora(teksty.inne);
         inne->setValue(0, m_bufId);
         if (!inne->execFindsRow()) {
-            PolecenieBufora(QStringLiteral("DELETE FROM %1").arg(nazwa))->exec();
+            PolecenieBufora(teksty.wszystkie)->exec();
             return;
         }
     }
-    const std::shared_ptr<db::RowInserter> usun = PolecenieBufora(QStringLiteral("DELETE FROM %1 WHERE BUF_ID = :BUF_ID").arg(nazwa));
+    const std::shared_ptr<db::RowInserter> usun = PolecenieBufora(teksty.usun);
     usun->setValue(0, m_bufId);
     usun->exec();
 }

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -96,7 +97,10 @@ QList<JednostkaRejestru> KandydaciZRejestru(ladowanie::PoleceniaLadowania& polec
     QStringList regony = regonyJednostek, nazwy = nazwyJednostek;
     regony.removeDuplicates();
     nazwy.removeDuplicates();
-    QString warunek;
+    // Each alternative names the period itself, so that the engine finds its rows by the register's
+    // index of the period and the REGON, or of the period and the name.
+    const QString wOkresie = QStringLiteral("ROK = ? AND OKRES = ?");
+    QString warunek = wOkresie;
     QVariantList wartosci{rok, okres};
     const qsizetype ile = std::max(regony.size(), nazwy.size());
     if (ile > 0 && ile <= kNajdluzszaLista) {
@@ -104,25 +108,29 @@ QList<JednostkaRejestru> KandydaciZRejestru(ladowanie::PoleceniaLadowania& polec
         while (dlugosc < ile)
             dlugosc *= 2;
         const QString znaki = QStringLiteral("?, ").repeated(dlugosc - 1) + QLatin1Char('?');
-        warunek = QStringLiteral(" AND (REGON IN (%1) OR NAZWA IN (%1)").arg(znaki);
-        // An empty text of the slice finds the register's empty ones through the list, its
-        // missing ones here.
-        if (regony.contains(QString()))
-            warunek += QStringLiteral(" OR REGON IS NULL");
-        if (nazwy.contains(QString()))
-            warunek += QStringLiteral(" OR NAZWA IS NULL");
-        warunek += QLatin1Char(')');
+        QStringList alternatywy;
+        wartosci.clear();
         for (QStringList* lista : {&regony, &nazwy}) {
+            alternatywy << QStringLiteral("(%1 AND %2 IN (%3))").arg(wOkresie, lista == &regony ? QStringLiteral("REGON") : QStringLiteral("NAZWA"), znaki);
+            wartosci << rok << okres;
             while (lista->size() < dlugosc)
                 lista->append(lista->last());
             for (const QString& w : std::as_const(*lista))
                 wartosci << (w.isNull() ? QStringLiteral("") : w);
         }
+        // An empty text of the slice finds the register's empty ones through the list, its
+        // missing ones here.
+        for (const auto& [lista, kolumna] : {std::pair{&regony, "REGON"}, std::pair{&nazwy, "NAZWA"}})
+            if (lista->contains(QString())) {
+                alternatywy << QStringLiteral("(%1 AND %2 IS NULL)").arg(wOkresie, QLatin1String(kolumna));
+                wartosci << rok << okres;
+            }
+        warunek = alternatywy.join(QStringLiteral(" OR "));
     }
     QList<JednostkaRejestru> lista;
     db::Connection* baza = dtmMainQV->DB_QV();
     QSqlQuery& q = polecenia.Wykonaj(
-        baza, QStringLiteral("SELECT ID_QV, REGON, REGON_2, NAZWA FROM QVOBS WHERE ROK = ? AND OKRES = ?%1 ORDER BY ID_QV, OKRES2").arg(warunek),
+        baza, QStringLiteral("SELECT ID_QV, REGON, REGON_2, NAZWA FROM QVOBS WHERE %1 ORDER BY ID_QV, OKRES2").arg(warunek),
         wartosci);
     while (q.next())
         lista.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});

@@ -12,7 +12,11 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
 
+#include "PoleceniaLadowania.h"
+
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -27,16 +31,40 @@ db::Connection* Baza()
     return dtmMainQV->DB_QV();
 }
 
-bool JestWiersz(const QString& sql, const QVariantList& wartosci)
+// A look-up's rows, finished when it ends. On the embedded database the statement is the one the
+// import module keeps for its text, prepared once for every file it recognises; on the server it
+// is prepared for the look-up, as any statement outside a transaction.
+class Wyszukanie {
+public:
+    Wyszukanie(TdtmUnArchQV& modul, const QString& sql, const QVariantList& wartosci)
+    {
+        if (Baza()->isServer())
+            m_wlasne.emplace(Baza()->exec(sql, wartosci));
+        else
+            m_kept = &modul.PoleceniaWczytania().Wykonaj(Baza(), sql, wartosci);
+    }
+    ~Wyszukanie() { q().finish(); }
+    Wyszukanie(const Wyszukanie&) = delete;
+    Wyszukanie& operator=(const Wyszukanie&) = delete;
+
+    QSqlQuery& q() { return m_kept ? *m_kept : *m_wlasne; }
+
+private:
+    QSqlQuery* m_kept = nullptr;
+    std::optional<QSqlQuery> m_wlasne;
+};
+
+bool JestWiersz(TdtmUnArchQV& modul, const QString& sql, const QVariantList& wartosci)
 {
-    QSqlQuery q = Baza()->exec(sql, wartosci);
-    return q.next();
+    Wyszukanie w(modul, sql, wartosci);
+    return w.q().next();
 }
 
 // A unit row of QVOBS selected as ID_VEK, PK, GK, GT; its values into *znaleziona when given.
-bool JestJednostkaRejestru(const QString& warunek, const QVariantList& wartosci, KodyJednostkiRejestru* znaleziona)
+bool JestJednostkaRejestru(TdtmUnArchQV& modul, const QString& warunek, const QVariantList& wartosci, KodyJednostkiRejestru* znaleziona)
 {
-    QSqlQuery q = Baza()->exec(QStringLiteral("SELECT ID_VEK, PK, GK, GT FROM QVOBS WHERE ") + warunek, wartosci);
+    Wyszukanie w(modul, QStringLiteral("SELECT ID_VEK, PK, GK, GT FROM QVOBS WHERE ") + warunek, wartosci);
+    QSqlQuery& q = w.q();
     if (!q.next())
         return false;
     if (znaleziona) {
@@ -73,7 +101,8 @@ QString TdtmUnArchQV::NazwaJednostkiVEK(const QString& wk, const QString& pk, co
             sql += QStringLiteral(" AND %1 = ?").arg(QString::fromLatin1(kolumna));
             wartosci << *wartosc;
         }
-    QSqlQuery q = Baza()->exec(sql, wartosci);
+    Wyszukanie w(*this, sql, wartosci);
+    QSqlQuery& q = w.q();
     if (!q.next())
         return {};
     const QString nazwa = q.value(0).toString().trimmed() + SufiksTypuVEK(q.value(1).toString());
@@ -84,15 +113,18 @@ bool TdtmUnArchQV::JestVEKWRejestrze(const QString& rok, const QString& okres, c
 {
     if (kod.size() != 9)
         return false;
-    QSqlQuery q = kod.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)
-                      ? Baza()->exec(QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE WK = ? AND PK = ? AND GK = ? AND GT = ?"),
-                                     {kod.mid(2, 2), kod.mid(4, 2), kod.mid(6, 2), kod.mid(8, 1)})
-                      : Baza()->exec(QStringLiteral("SELECT ID_VEK FROM VEKDOP WHERE REGON = ?"), {kod});
-    if (!q.next())
-        return false;
-    const QVariant idVek = q.value(0);
-    q.finish();
-    if (!JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND ID_VEK = ?"), {rok, okres, idVek}))
+    QVariant idVek;
+    {
+        const bool gmina = kod.startsWith(QLatin1Char('G'), Qt::CaseInsensitive);
+        Wyszukanie w(*this,
+                     gmina ? QStringLiteral("SELECT ID_VEK FROM VEKOBS WHERE WK = ? AND PK = ? AND GK = ? AND GT = ?")
+                           : QStringLiteral("SELECT ID_VEK FROM VEKDOP WHERE REGON = ?"),
+                     gmina ? QVariantList{kod.mid(2, 2), kod.mid(4, 2), kod.mid(6, 2), kod.mid(8, 1)} : QVariantList{kod});
+        if (!w.q().next())
+            return false;
+        idVek = w.q().value(0);
+    }
+    if (!JestWiersz(*this, QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND ID_VEK = ?"), {rok, okres, idVek}))
         return false;
     if (znaleziona)
         znaleziona->idVek = idVek.toInt();
@@ -101,14 +133,21 @@ bool TdtmUnArchQV::JestVEKWRejestrze(const QString& rok, const QString& okres, c
 
 bool TdtmUnArchQV::JestJednostkaZDanymi(const QString& rok, const QString& okres, const QString& regon, const QString& regon2)
 {
-    QSqlQuery q = Baza()->exec(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND REGON = ? AND REGON_2 = ?"),
-                               {rok, okres, regon, regon2});
-    if (!q.next())
-        return false;
-    const int idQv = q.value(0).toInt();
-    q.finish();
+    int idQv = 0;
+    {
+        Wyszukanie w(*this, QStringLiteral("SELECT ID_QV FROM QVOBS WHERE ROK = ? AND OKRES = ? AND REGON = ? AND REGON_2 = ?"),
+                     {rok, okres, regon, regon2});
+        if (!w.q().next())
+            return false;
+        idQv = w.q().value(0).toInt();
+    }
     qryQVDop->Close();
-    qryQVDop->SetSQL(QStringLiteral("SELECT * FROM QVDOP WHERE ID_QV = :ID_QV AND DPOCZ <= :DATA AND DKON >= :DATA"));
+    // One row tells, and its ID_QV is what the caller reads.
+    const QString sql = Baza()->isServer()
+                            ? QStringLiteral("SELECT FIRST 1 ID_QV FROM QVDOP WHERE ID_QV = :ID_QV AND DPOCZ <= :DATA AND DKON >= :DATA")
+                            : QStringLiteral("SELECT ID_QV FROM QVDOP WHERE ID_QV = :ID_QV AND DPOCZ <= :DATA AND DKON >= :DATA LIMIT 1");
+    if (qryQVDop->SQL() != sql)
+        qryQVDop->SetSQL(sql);
     qryQVDop->ParamByName(QStringLiteral("ID_QV")).SetAsInteger(idQv);
     qryQVDop->ParamByName(QStringLiteral("DATA")).SetAsDate(KoniecOkresu(rok, okres));
     qryQVDop->Open();
@@ -118,20 +157,20 @@ bool TdtmUnArchQV::JestJednostkaZDanymi(const QString& rok, const QString& okres
 bool TdtmUnArchQV::JestJednostka(const QString& rok, const QString& okres, const QString& wk, const QString& pk, const QString& gk,
                                  KodyJednostkiRejestru* znaleziona)
 {
-    return JestJednostkaRejestru(QStringLiteral("ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ?"), {rok, okres, wk, pk, gk},
+    return JestJednostkaRejestru(*this, QStringLiteral("ROK = ? AND OKRES = ? AND WK = ? AND PK = ? AND GK = ?"), {rok, okres, wk, pk, gk},
                                  znaleziona);
 }
 
 bool TdtmUnArchQV::JestJednostkaZwiazku(const QString& rok, const QString& okres, const QString& wk, const QString& kodZwiazku,
                                         KodyJednostkiRejestru* znaleziona)
 {
-    return JestJednostkaRejestru(QStringLiteral("ROK = ? AND OKRES = ? AND WK = ? AND ZWK = ?"),
+    return JestJednostkaRejestru(*this, QStringLiteral("ROK = ? AND OKRES = ? AND WK = ? AND ZWK = ?"),
                                  {rok, okres, wk, QStringLiteral("0") + kodZwiazku}, znaleziona);
 }
 
 bool TdtmUnArchQV::JestJednostkaOKodach(const QString& wk, const QString& pk, const QString& gk)
 {
-    return JestWiersz(QStringLiteral("SELECT ID_QV FROM QVOBS WHERE WK = ? AND PK = ? AND GK = ?"), {wk, pk, gk});
+    return JestWiersz(*this, QStringLiteral("SELECT ID_QV FROM QVOBS WHERE WK = ? AND PK = ? AND GK = ?"), {wk, pk, gk});
 }
 
 bool TdtmUnArchQV::CzyOkresIstnieje(const QString& rok, const QString& kodOkresu)
@@ -141,9 +180,8 @@ bool TdtmUnArchQV::CzyOkresIstnieje(const QString& rok, const QString& kodOkresu
         int okres2 = 0;
         if (!RozbijKodOkresu(kodOkresu, kwartal, okres2))
             return false;
-        QSqlQuery q = Baza()->exec(QStringLiteral("SELECT COUNT(*) FROM OKRESD WHERE ROK = ? AND OKRES = ? AND OKRES2 = ?"),
-                                   {rok, kwartal, okres2});
-        return q.next() && q.value(0).toInt() > 0;
+        Wyszukanie w(*this, QStringLiteral("SELECT COUNT(*) FROM OKRESD WHERE ROK = ? AND OKRES = ? AND OKRES2 = ?"), {rok, kwartal, okres2});
+        return w.q().next() && w.q().value(0).toInt() > 0;
     } catch (...) {
         return false;
     }

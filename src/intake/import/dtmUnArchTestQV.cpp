@@ -24,6 +24,7 @@
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlTable.h"
 #include "platform/db/values/Values.h"
+#include "platform/text/Ascii.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -47,24 +48,28 @@ const QString kPodwojne = QStringLiteral(" - podwójne rekordy z tej samej podzi
 const QString kOtwarteDoEdycji = QStringLiteral("Sprawozdanie po zaczytaniu z bufora pozostanie otwarte do edycji.");
 const QString kNowaLinia = QStringLiteral("\r\n");
 
-// The column's text as value(kolumna).toString() gives it, trimmed when asked. A text of ASCII
-// alone, as the engine holds it, is made straight from its bytes: its blanks are those
-// QString::trimmed takes.
+// A text the engine holds as UTF-8 bytes (a null view: NULL), as value(kolumna).toString() gives
+// it, trimmed when asked. A text of ASCII alone is made straight from its bytes: its blanks are
+// those QString::trimmed takes.
+QString TekstBajtow(QByteArrayView bajty, bool przyciety)
+{
+    if (bajty.isNull())
+        return QString();
+    if (!text::isAscii(bajty)) {
+        const QString tekst = QString::fromUtf8(bajty);
+        return przyciety ? tekst.trimmed() : tekst;
+    }
+    return QString::fromLatin1(przyciety ? bajty.trimmed() : bajty);
+}
+
+// The column's text as value(kolumna).toString() gives it, trimmed when asked.
 QString TekstKolumny(const db::RowStream& wiersz, int kolumna, bool przyciety)
 {
     QByteArrayView bajty;
-    if (!wiersz.sqliteText(kolumna, &bajty)) {
-        const QString tekst = wiersz.value(kolumna).toString();
-        return przyciety ? tekst.trimmed() : tekst;
-    }
-    if (bajty.isNull())
-        return QString();
-    for (const char c : bajty)
-        if (uchar(c) >= 0x80) {
-            const QString tekst = QString::fromUtf8(bajty);
-            return przyciety ? tekst.trimmed() : tekst;
-        }
-    return QString::fromLatin1(przyciety ? bajty.trimmed() : bajty);
+    if (wiersz.sqliteText(kolumna, &bajty))
+        return TekstBajtow(bajty, przyciety);
+    const QString tekst = wiersz.value(kolumna).toString();
+    return przyciety ? tekst.trimmed() : tekst;
 }
 
 // The dictionary rows valid on :DZIEN: an empty DPOCZ is the earliest date (valid from always);
@@ -157,6 +162,12 @@ QList<QList<int>> ZleWiersze(ladowanie::PoleceniaLadowania& polecenia, db::Conne
     return zle;
 }
 
+// One character's step in a text's part of a row's hash.
+constexpr size_t SkrotZnaku(char32_t znak, size_t skrot)
+{
+    return (skrot ^ znak) * size_t(1099511628211ULL);
+}
+
 // A text's part of a row's hash: without blanks at either end, each character case-folded (as
 // QString::toCaseFolded folds it), read in place.
 size_t SkrotTekstu(QStringView tekst, size_t skrot)
@@ -166,9 +177,17 @@ size_t SkrotTekstu(QStringView tekst, size_t skrot)
         char32_t znak = t[i].unicode();
         if (QChar::isHighSurrogate(znak) && i + 1 < t.size() && t[i + 1].isLowSurrogate())
             znak = QChar::surrogateToUcs4(char16_t(znak), t[++i].unicode());
-        skrot = qHash(uint(QChar::toCaseFolded(znak)), skrot);
+        skrot = SkrotZnaku(QChar::toCaseFolded(znak), skrot);
     }
     return qHash(t.size(), skrot);
+}
+
+// A number's part of a row's hash: by its value, a whole number alike whether whole or floating.
+size_t SkrotLiczby(double d, size_t skrot)
+{
+    if (std::fabs(d) < 9.0e18 && d == std::trunc(d))
+        return qHash(qint64(d), skrot);
+    return qHash(d, skrot);
 }
 
 // A value added to a row's hash so that rows the engine groups together always hash alike: a text
@@ -184,34 +203,32 @@ size_t SkrotPodobienstwa(const QVariant& v, size_t skrot)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong: return qHash(v.toLongLong(), skrot);
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (std::fabs(d) < 9.0e18 && d == std::trunc(d))
-            return qHash(qint64(d), skrot);
-        return qHash(d, skrot);
-    }
+    case QMetaType::Double: return SkrotLiczby(v.toDouble(), skrot);
     case QMetaType::QString: return SkrotTekstu(*static_cast<const QString*>(v.constData()), skrot);
     default: return SkrotTekstu(v.toString(), skrot);
     }
 }
 
-// SkrotPodobienstwa of the column of the current row. A text of ASCII alone, as the engine holds
-// it, is hashed from its bytes: the same characters, blanks and case folding as SkrotTekstu, without
-// making a value of it first.
-size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot)
+// SkrotPodobienstwa of the column of the current row, v its sqliteValue. A text of ASCII alone, as
+// the engine holds it, is hashed from its bytes: the same characters, blanks and case folding as
+// SkrotTekstu, without making a value of it first; a number as the value it would make.
+size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, const db::RowStream::SqliteValue& v, size_t skrot)
 {
-    QByteArrayView bajty;
-    if (!wiersz.sqliteText(kolumna, &bajty))
-        return SkrotPodobienstwa(wiersz.value(kolumna), skrot);
-    if (bajty.isNull())
-        return qHash(QStringView(), skrot);
-    for (const char c : bajty)
-        if (uchar(c) >= 0x80)
-            return SkrotTekstu(QString::fromUtf8(bajty), skrot);
+    using Rodzaj = db::RowStream::SqliteValue::Kind;
+    switch (v.kind) {
+    case Rodzaj::Null: return qHash(QStringView(), skrot);
+    case Rodzaj::Integer: return qHash(qlonglong(v.integer), skrot);
+    case Rodzaj::Float: return SkrotLiczby(v.real, skrot);
+    case Rodzaj::Text: break;
+    case Rodzaj::Blob:
+    case Rodzaj::Other: return SkrotPodobienstwa(wiersz.value(kolumna), skrot);
+    }
+    if (!text::isAscii(v.bytes))
+        return SkrotTekstu(QString::fromUtf8(v.bytes), skrot);
     // An ASCII text's blanks are those QString::trimmed takes.
-    const QByteArrayView tekst = bajty.trimmed();
+    const QByteArrayView tekst = v.bytes.trimmed();
     for (const char c : tekst)
-        skrot = qHash(uint(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c), skrot);
+        skrot = SkrotZnaku(char32_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c), skrot);
     return qHash(tekst.size(), skrot);
 }
 
@@ -220,14 +237,15 @@ size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, size_t skrot)
 // hash count as alike, which at worst runs the query for nothing.
 class Podobienstwa {
 public:
-    // The row's first `ile` columns; true once two rows have hashed alike.
-    bool Dodaj(const db::RowStream& wiersz, int ile)
+    // The row's first `ile` columns, their sqliteValue in `wartosci`; true once two rows have
+    // hashed alike.
+    bool Dodaj(const db::RowStream& wiersz, const db::RowStream::SqliteValue* wartosci, int ile)
     {
         if (m_podobne)
             return true;
         size_t skrot = 0;
         for (int i = 0; i < ile; ++i)
-            skrot = SkrotKolumny(wiersz, i, skrot);
+            skrot = SkrotKolumny(wiersz, i, wartosci[i], skrot);
         if (m_skroty.contains(skrot))
             m_podobne = true;
         else
@@ -248,36 +266,47 @@ bool MogaBycPowtorzenia(ladowanie::PoleceniaLadowania& polecenia, db::Connection
     db::RowStream wiersze(baza, polecenia.Odczyt(baza, sql), sql, {{QStringLiteral("BUF_ID"), bufId}});
     const int ile = int(wiersze.columnNames().size());
     Podobienstwa podobienstwa;
-    while (wiersze.next())
-        if (podobienstwa.Dodaj(wiersze, ile))
+    std::vector<db::RowStream::SqliteValue> wartosci(static_cast<size_t>(ile));
+    while (wiersze.next()) {
+        for (int i = 0; i < ile; ++i)
+            wartosci[size_t(i)] = wiersze.sqliteValue(i);
+        if (podobienstwa.Dodaj(wiersze, wartosci.data(), ile))
             return true;
+    }
     return false;
 }
 
 // A code column read row after row, trimmed as the checks compare it (TekstKolumny). A row whose
 // code has the bytes of the row before, as the engine holds them, has the same text: it is not
-// made again.
+// made again. An ASCII code is written into the room the text before took.
 class KodWiersza {
 public:
-    // Reads the column of the stream's current row: whether its text differs from the previous
-    // row's (always at the first row).
-    bool Czytaj(const db::RowStream& wiersz, int kolumna)
+    // Reads the column of the stream's current row, v its sqliteValue: whether its text differs
+    // from the previous row's (always at the first row).
+    bool Czytaj(const db::RowStream& wiersz, int kolumna, const db::RowStream::SqliteValue& v)
     {
-        QByteArrayView bajty;
-        const bool wMiejscu = wiersz.sqliteText(kolumna, &bajty);
-        if (wMiejscu && m_bajtyPoprzednie && bajty.isNull() == m_pustePoprzednie && bajty == m_bajty)
+        using Rodzaj = db::RowStream::SqliteValue::Kind;
+        const bool wMiejscu = v.kind == Rodzaj::Text || v.kind == Rodzaj::Null;
+        if (wMiejscu && m_bajtyPoprzednie && v.bytes.isNull() == m_pustePoprzednie && v.bytes == m_bajty)
             return false;
         m_bajtyPoprzednie = wMiejscu;
         if (wMiejscu) {
-            m_pustePoprzednie = bajty.isNull();
+            m_pustePoprzednie = v.bytes.isNull();
             // In the room the bytes before took.
-            m_bajty.resize(bajty.size());
-            std::copy(bajty.begin(), bajty.end(), m_bajty.begin());
+            m_bajty.resize(v.bytes.size());
+            std::copy(v.bytes.begin(), v.bytes.end(), m_bajty.begin());
         }
-        QString tekst = TekstKolumny(wiersz, kolumna, true);
-        const bool inny = m_pierwszy || tekst != m_tekst;
+        const bool pierwszy = std::exchange(m_pierwszy, false);
+        if (wMiejscu && !v.bytes.isNull() && text::isAscii(v.bytes)) {
+            const QLatin1StringView tekst(v.bytes.trimmed());
+            if (!pierwszy && tekst == m_tekst)
+                return false;
+            m_tekst = tekst;
+            return true;
+        }
+        QString tekst = wMiejscu ? TekstBajtow(v.bytes, true) : TekstKolumny(wiersz, kolumna, true);
+        const bool inny = pierwszy || tekst != m_tekst;
         m_tekst = std::move(tekst);
-        m_pierwszy = false;
         return inny;
     }
     const QString& Tekst() const { return m_tekst; }
@@ -308,14 +337,18 @@ QList<QList<int>> PrzejdzWierszeDW(ladowanie::PoleceniaLadowania& polecenia, db:
     Podobienstwa podobienstwa;
     KodWiersza kodParagrafu, kodDzialu, kodRozdzialu;
     bool paragrafZly = false, rozdzialZly = false;
+    // Each column of a row looked up once, for both the hash and the codes.
+    db::RowStream::SqliteValue wartosci[ileKolumn];
     for (int pozycja = 0; wiersze.next();) {
-        podobienstwa.Dodaj(wiersze, ileKolumn);
+        for (int i = 0; i < ileKolumn; ++i)
+            wartosci[i] = wiersze.sqliteValue(i);
+        podobienstwa.Dodaj(wiersze, wartosci, ileKolumn);
         if (wiersze.isNull(pozycjaWiersza))
             continue;
-        if (kodParagrafu.Czytaj(wiersze, par))
+        if (kodParagrafu.Czytaj(wiersze, par, wartosci[par]))
             paragrafZly = zlyParagraf(kodParagrafu.Tekst());
-        const bool innyDzial = kodDzialu.Czytaj(wiersze, dzial);
-        if (kodRozdzialu.Czytaj(wiersze, rozdzial) || innyDzial)
+        const bool innyDzial = kodDzialu.Czytaj(wiersze, dzial, wartosci[dzial]);
+        if (kodRozdzialu.Czytaj(wiersze, rozdzial, wartosci[rozdzial]) || innyDzial)
             rozdzialZly = zlyRozdzial(kodDzialu.Tekst(), kodRozdzialu.Tekst());
         if (paragrafZly)
             zle[0] << pozycja;
@@ -498,21 +531,65 @@ std::shared_ptr<const TdtmUnArchTestQV::SlownikRozdzialow> TdtmUnArchTestQV::Wcz
     return slownik;
 }
 
+void TdtmUnArchTestQV::NowyPrzebieg()
+{
+    m_oznaczone.clear();
+    m_slowniki = PrzebiegImportu::Slowniki();
+    if (!m_slowniki)
+        m_slowniki = std::make_shared<Slowniki>();
+}
+
+TdtmUnArchTestQV::Slowniki& TdtmUnArchTestQV::SlownikiBazy(const db::Connection* baza)
+{
+    if (m_slowniki->baza != baza) {
+        *m_slowniki = {};
+        m_slowniki->baza = baza;
+    }
+    return *m_slowniki;
+}
+
 std::shared_ptr<const TdtmUnArchTestQV::Slownik> TdtmUnArchTestQV::Paragrafy(const QString& tabela, const QDate& dzien)
 {
+    auto& paragrafy = SlownikiBazy(dtmMainQV->DB_QV()).paragrafy;
     const QString klucz = tabela + u'|' + dzien.toString(Qt::ISODate);
-    auto it = m_slowniki.find(klucz);
-    if (it == m_slowniki.end())
-        it = m_slowniki.insert(klucz, WczytajParagrafy(tabela, dzien));
+    auto it = paragrafy.find(klucz);
+    if (it == paragrafy.end())
+        it = paragrafy.insert(klucz, WczytajParagrafy(tabela, dzien));
     return it.value();
 }
 
 std::shared_ptr<const TdtmUnArchTestQV::SlownikRozdzialow> TdtmUnArchTestQV::Rozdzialy(const QDate& dzien)
 {
-    auto it = m_rozdzialy.find(dzien);
-    if (it == m_rozdzialy.end())
-        it = m_rozdzialy.insert(dzien, WczytajRozdzialy(dzien));
+    auto& rozdzialy = SlownikiBazy(dtmMainQV->DB_QV()).rozdzialy;
+    auto it = rozdzialy.find(dzien);
+    if (it == rozdzialy.end())
+        it = rozdzialy.insert(dzien, WczytajRozdzialy(dzien));
     return it.value();
+}
+
+namespace {
+
+// The intake runs under way (one begun inside another counts with it) and their dictionaries.
+int g_przebiegi = 0;
+std::shared_ptr<TdtmUnArchTestQV::Slowniki> g_slownikiPrzebiegu;
+
+} // namespace
+
+PrzebiegImportu::PrzebiegImportu()
+{
+    if (g_przebiegi++ == 0)
+        g_slownikiPrzebiegu = std::make_shared<TdtmUnArchTestQV::Slowniki>();
+}
+
+PrzebiegImportu::~PrzebiegImportu()
+{
+    if (--g_przebiegi == 0)
+        g_slownikiPrzebiegu.reset();
+}
+
+std::shared_ptr<TdtmUnArchTestQV::Slowniki> PrzebiegImportu::Slowniki()
+{
+    return g_slownikiPrzebiegu;
 }
 
 void TdtmUnArchTestQV::ZapiszZdarzenie(const QString& typSpr, const QString& opis)

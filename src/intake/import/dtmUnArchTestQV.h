@@ -64,14 +64,9 @@ public:
     // The opening words of a repeated-rows event of a single-row type; empty for other types.
     static QString PrefiksBledu(const QString& typ);
 
-    // Forgets the reports marked so far and the dictionaries read: a new test run marks afresh
-    // against the dictionaries as they are now.
-    void NowyPrzebieg()
-    {
-        m_oznaczone.clear();
-        m_slowniki.clear();
-        m_rozdzialy.clear();
-    }
+    // Forgets the reports marked so far: a new test run marks afresh. Its dictionaries are those
+    // of the intake run under way (PrzebiegImportu), else read anew.
+    void NowyPrzebieg();
 
 private:
     // A dictionary's codes valid on a date: the first valid row of each code in HIST order, with
@@ -118,8 +113,34 @@ private:
 
     QSet<int> m_oznaczone;
     bool m_oznaczonoOdOdswiezenia = false;
-    QHash<QString, std::shared_ptr<const Slownik>> m_slowniki;  // by table and day
-    QHash<QDate, std::shared_ptr<const SlownikRozdzialow>> m_rozdzialy;
+
+public:
+    // The dictionaries read for a test run, or for a whole intake run, from one database.
+    struct Slowniki {
+        QHash<QString, std::shared_ptr<const Slownik>> paragrafy;  // by table and day
+        QHash<QDate, std::shared_ptr<const SlownikRozdzialow>> rozdzialy;
+        const db::Connection* baza = nullptr;
+    };
+
+private:
+    std::shared_ptr<Slowniki> m_slowniki = std::make_shared<Slowniki>();
+    // Those of m_slowniki read from the database the tests now read (another one forgets them).
+    Slowniki& SlownikiBazy(const db::Connection* baza);
+};
+
+// An intake run: the batch of files that one wizard or one automatic pass takes in. While one
+// lasts, the buffer tests read each dictionary (by table and day) once, at its first use, and keep
+// it to the run's end, so an edit made during a run is seen by the next one. Outside a run every
+// test run reads them anew. A run begun inside another one belongs to it.
+class PrzebiegImportu {
+public:
+    PrzebiegImportu();
+    ~PrzebiegImportu();
+    PrzebiegImportu(const PrzebiegImportu&) = delete;
+    PrzebiegImportu& operator=(const PrzebiegImportu&) = delete;
+
+    // The dictionaries of the run under way; null outside a run.
+    static std::shared_ptr<TdtmUnArchTestQV::Slowniki> Slowniki();
 };
 
 // The single test module while a test run holds it.

@@ -6,6 +6,7 @@
 // control data) into the database. The import module lives exactly as long as the wizard.
 
 #include "intake/import/WczytywanyPlik.h"
+#include "intake/import/dtmUnArchTestQV.h"
 
 #include "platform/ui/Dialog.h"
 #include <QList>
@@ -155,6 +156,8 @@ private:
     // An own XML package into the buffer, then the buffer tests as after an archive.
     void WczytajPaczkeWlasna();
 
+    // One intake run for the wizard's whole life, whatever files the clerk reads in it.
+    PrzebiegImportu m_przebieg;
     std::unique_ptr<TdtmUnArchQV> m_modul;
     // The coded import's buffer access and importer, made on first use.
     std::unique_ptr<TdtmUnARchSr> m_dostepBufora;

@@ -134,7 +134,8 @@ void DodajTabeleRdzen(Katalog& k)
                                             V("Gmina", 40), I("KodWoj"), I("IdPow"), V("GminaG", 1), V("WykTmp", 2),
                                             I("LiczbaB"), I("LiczbaO"), I("LiczbaI"), I("NieZamk"), I("LiczbaBrak"),
                                             I("TypInit"), V("TYP_QV", 1)},
-                         {"ROK", "OKRES", "OKRES2", "ID_QV"});
+                         {"ROK", "OKRES", "OKRES2", "ID_QV"},
+                         {Idx(kIndeksRegonuJednostki, {"ROK", "OKRES", "REGON"}), Idx(kIndeksNazwyJednostki, {"ROK", "OKRES", "NAZWA"})});
     k.Dodaj(obs);
     k.Dodaj(Blizniak(obs, {}, {Idx("BUF_QVOBS_BUF_ID_PRIMARY", {"ROK", "OKRES", "OKRES2", "ID_QV", "ID_VEK", "BUF_ID"}, true)}));
     const Tabela dop = T("QVDOP", TeravoZBuforem,
@@ -166,7 +167,8 @@ void DodajTabeleRdzen(Katalog& k)
     k.Dodaj(T("S_VEKWYK", Kalmeno,
               QList<Kolumna>{I("ID_VEK"), V("TYPVEK", 1)} + Kody() +
                   QList<Kolumna>{V("ZWK", 4), V("NAZWA", 252), V("REGON", 9), D("DATA_ROZ"), D("DATA_ZAK"), V("GMINAG", 1),
-                                 I("PARENT")}));
+                                 I("PARENT")},
+              {}, {Idx(kIndeksKodowVek, {"WK", "PK", "GK", "GT"})}));
 
     // Event log of shipments and imports, with the reports of each shipment.
     k.Dodaj(T("ZDARZEN", Teravo,

@@ -115,7 +115,10 @@ bool JestIndeksemIdSpraw(const Tabela& t, const Indeks& i)
 
 bool JestIndeksemDodawanymPrzyStarcie(const Tabela& t, const Indeks& i)
 {
-    return JestIndeksemIdSpraw(t, i) || i.nazwa == QLatin1String(kIndeksRozdzialu);
+    for (const char* nazwa : {kIndeksRozdzialu, kIndeksKodowVek, kIndeksRegonuJednostki, kIndeksNazwyJednostki})
+        if (i.nazwa == QLatin1String(nazwa))
+            return true;
+    return JestIndeksemIdSpraw(t, i);
 }
 
 QString PorzadekIdd(const QString& tabela)

@@ -81,8 +81,14 @@ bool JestIndeksemIdSpraw(const Tabela& tabela, const Indeks& indeks);
 // The index of S_ROZDZ by ROZDZIAL (its key leads with DZIAL): the classification check of a
 // carried-over report finds a row's rozdział by it.
 inline constexpr char kIndeksRozdzialu[] = "S_ROZDZ_ROZDZIAL";
+// The look-up indexes of the unit registers. S_VEKWYK by its codes (WK, PK, GK, GT): the name of a
+// file's sending unit is found by them. QVOBS by the period and the REGON, and by the period and
+// the name: the recognition and the matching of an incoming unit find its register rows by them.
+inline constexpr char kIndeksKodowVek[] = "S_VEKWYK_KODY";
+inline constexpr char kIndeksRegonuJednostki[] = "QVOBS_OKRES_REGON";
+inline constexpr char kIndeksNazwyJednostki[] = "QVOBS_OKRES_NAZWA";
 // Whether a database made before the index stood in the catalogue gets it at every start: the
-// IDSPRAW indexes and the rozdział's.
+// IDSPRAW indexes, the rozdział's and the look-up indexes of the unit registers.
 bool JestIndeksemDodawanymPrzyStarcie(const Tabela& tabela, const Indeks& indeks);
 // What a read of one version's rows of the table (its buffer twin alike) orders by to have them in
 // IDD order: "IDD" where an index leads with IDSPRAW and IDD, else "IDD + 0".
