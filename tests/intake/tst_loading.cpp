@@ -274,6 +274,22 @@ void Dzial801Podzielony(Ladowanie& t, const QString& dzialWyzej, const QString& 
     t.modul.DBi_QV()->exec(sekcja.arg(QStringLiteral("<")), {dzialNizej, rozdzialNizej, t.modul.BufId()});
 }
 
+// The archive read into the buffer with an Rb-27S of at least n + 1 position rows; the IDD of its
+// buffered position rows in their order.
+QVariantList WczytajPozycje(Ladowanie& t, qsizetype n)
+{
+    fixtury::Opis o = Archiwum();
+    QList<QVariantMap>& d = o.jednostki[0].sprawozdania[0].wiersze;
+    while (d.size() < n + 1)
+        d << WierszeD().first();
+    t.Wczytaj(o);
+    QSqlQuery q = t.modul.DBi_QV()->exec(QStringLiteral("SELECT IDD FROM BUF_QVD2 WHERE BUF_ID = ? ORDER BY IDD"), {t.modul.BufId()});
+    QVariantList idd;
+    while (q.next())
+        idd << q.value(0);
+    return idd;
+}
+
 } // namespace ladowanie_testy
 
 using namespace ladowanie_testy;
@@ -902,17 +918,8 @@ private slots:
         };
         const auto zaladuj = [&](bool zLitera) {
             Ladowanie t(QStringLiteral("sqlite"));
-            fixtury::Opis o = Archiwum();
-            QList<QVariantMap>& d = o.jednostki[0].sprawozdania[0].wiersze;
-            while (d.size() < wiersze.size() + 1)
-                d << WierszeD().first();
-            t.Wczytaj(o);
+            const QVariantList idd = WczytajPozycje(t, wiersze.size());
             db::Connection* b = t.modul.DBi_QV();
-            QSqlQuery q = b->exec(QStringLiteral("SELECT IDD FROM BUF_QVD2 WHERE BUF_ID = ? ORDER BY IDD"), {t.modul.BufId()});
-            QVariantList idd;
-            while (q.next())
-                idd << q.value(0);
-            q.finish();
             for (qsizetype i = 0; i < idd.size(); ++i) {
                 QVariantList w = i < wiersze.size() ? wiersze[i] : QVariantList{zLitera ? "80a" : "900", "90001", "001", "0", 1, 1};
                 w << idd[i];
@@ -926,6 +933,36 @@ private slots:
         const QStringList zKodow = zaladuj(false);
         QCOMPARE(zKodow.size(), 7);
         QCOMPARE(zKodow, zaladuj(true));
+    }
+    // A chapter's sum row takes its lead columns from the chapter's own rows, type and all, also
+    // where they change between chapters only from NULL to an empty text or by a trailing blank;
+    // by either reading (codes alone, or one code with a letter).
+    void chapterSumsKeepEachChaptersLeadValues()
+    {
+        const QVariant brak;
+        // DZIAL, ROZDZIAL, ROK, KWARTAL, ID_QV: one row a chapter.
+        const QList<QVariantList> wiersze{
+            {"600", brak, "24", "4", 7},  {"601", "", brak, brak, brak}, {"602", brak, "", "", 7},
+            {"603", "60301", "24 ", "4", 7}, {"604", "60301", "24", brak, 7}, {"605", "", "24", "4", 7},
+        };
+        for (const bool zLitera : {false, true}) {
+            Ladowanie t(QStringLiteral("sqlite"));
+            const QVariantList idd = WczytajPozycje(t, wiersze.size());
+            db::Connection* b = t.modul.DBi_QV();
+            for (qsizetype i = 0; i < idd.size(); ++i) {
+                QVariantList w = i < wiersze.size() ? wiersze[i] : QVariantList{zLitera ? "80a" : "900", "90001", "24", "4", 7};
+                w << idd[i];
+                b->exec(QStringLiteral("UPDATE BUF_QVD2 SET DZIAL = ?, ROZDZIAL = ?, ROK = ?, KWARTAL = ?, ID_QV = ?, PAR = '001', "
+                                       "PAR4 = '0', STATUS = '0' WHERE IDD = ?"),
+                        w);
+            }
+            QVERIFY(t.modul.WczytajWszystkieDoBazy());
+            const QString kolumny = QStringLiteral("DZIAL, ROZDZIAL, ROK, KWARTAL, ID_QV, ID_VEK");
+            const QStringList wierszeRozdzialow =
+                WierszeDokladnie(t.Baza(), QStringLiteral("SELECT %1 FROM QVD2 WHERE STATUS = '0' ORDER BY DZIAL").arg(kolumny));
+            QCOMPARE(wierszeRozdzialow.size(), wiersze.size() + 1);
+            QCOMPARE(WierszeDokladnie(t.Baza(), QStringLiteral("SELECT %1 FROM QVD2SUM ORDER BY IDD").arg(kolumny)), wierszeRozdzialow);
+        }
     }
     // The sender's own position under a dictionary position that takes sub-positions: listed as
     // new, created under the database's counterpart on loading, the rows stored under this

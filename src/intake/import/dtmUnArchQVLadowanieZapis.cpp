@@ -27,6 +27,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -468,6 +469,53 @@ bool KodBezLiter(QByteArrayView utf8)
     return std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) <= uchar('@'); });
 }
 
+// A column's value as db::RowStream::value makes it, made again only when the engine's value
+// differs from the one it was made of: a report's rows repeat their unit, year and quarter, and a
+// chapter's rows its code, and a text made anew for every group was most of a new group's cost.
+// On SQLite value() is made of the engine's value alone; on the server it is made every time.
+class WartoscKolumny {
+public:
+    const QVariant& Z(const db::RowStream& q, int kolumna)
+    {
+        using Rodzaj = db::RowStream::SqliteValue::Kind;
+        const db::RowStream::SqliteValue v = q.sqliteValue(kolumna);
+        if (v.kind != Rodzaj::Other && m_jest && v.kind == m_rodzaj && TakaSama(v))
+            return m_wartosc;
+        m_wartosc = q.value(kolumna);
+        m_jest = v.kind != Rodzaj::Other;
+        m_rodzaj = v.kind;
+        m_liczba = v.integer;
+        std::memcpy(&m_bity, &v.real, sizeof m_bity);
+        if (v.kind == Rodzaj::Text || v.kind == Rodzaj::Blob) {
+            m_bajty.resize(0);
+            m_bajty.append(v.bytes);
+        }
+        return m_wartosc;
+    }
+
+private:
+    bool TakaSama(const db::RowStream::SqliteValue& v) const
+    {
+        using Rodzaj = db::RowStream::SqliteValue::Kind;
+        switch (v.kind) {
+        case Rodzaj::Null: return true;
+        case Rodzaj::Integer: return v.integer == m_liczba;
+        case Rodzaj::Float: return std::memcmp(&v.real, &m_bity, sizeof m_bity) == 0;
+        case Rodzaj::Text:
+        case Rodzaj::Blob: return v.bytes == QByteArrayView(m_bajty);
+        case Rodzaj::Other: return false;
+        }
+        return false;
+    }
+
+    QVariant m_wartosc;
+    bool m_jest = false;
+    db::RowStream::SqliteValue::Kind m_rodzaj = db::RowStream::SqliteValue::Kind::Other;
+    qint64 m_liczba = 0;
+    quint64 m_bity = 0;
+    QByteArray m_bajty;
+};
+
 // The sum rows of the version are deleted before.
 void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
 {
@@ -489,22 +537,22 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
 
     // One chapter and section of the position rows: its lead columns (one report's rows share
     // them), the control number and the sums; an amount column without a value stays empty, as
-    // SUM leaves it.
+    // SUM leaves it. The sums of group g are sumy[g * ileSum ...], of all groups in one array.
     struct Grupa {
         QVariant idQv, idVek, rok, kwartal, dzial, rozdzial;
         qint64 apar = 0;
-        std::vector<double> suma;
-        std::vector<bool> jest;
     };
     const qsizetype ileSum = zrodla.size();
+    std::vector<double> sumaGrup;
+    std::vector<char> jestGrup;
     const QVariant idWersji(idSpraw), status(QStringLiteral("1")), brak;
     // A group's row in the insert's parameters from od on, in the order of nazwy.
-    const auto wiersz = [&](const Grupa& g, db::RowInserter& zapis, int od) {
-        for (const QVariant* v : {&idWersji, &g.idQv, &g.idVek, &g.rok, &g.kwartal, &g.dzial, &g.rozdzial, &status})
+    const auto wiersz = [&](qsizetype g, const Grupa& grupa, db::RowInserter& zapis, int od) {
+        for (const QVariant* v : {&idWersji, &grupa.idQv, &grupa.idVek, &grupa.rok, &grupa.kwartal, &grupa.dzial, &grupa.rozdzial, &status})
             zapis.setValue(od++, *v);
-        zapis.setValue(od++, QString::number(g.apar));
-        for (qsizetype i = 0; i < ileSum; ++i)
-            zapis.setValue(od++, g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : brak);
+        zapis.setValue(od++, QString::number(grupa.apar));
+        for (size_t i = size_t(g * ileSum), koniec = i + size_t(ileSum); i < koniec; ++i)
+            zapis.setValue(od++, jestGrup[i] ? QVariant(sumaGrup[i]) : brak);
     };
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
@@ -513,8 +561,12 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
     // are kept until the last row: with tylkoKody a row whose chapter, section or paragraph is
     // not a code (KodBezLiter) ends the reading, false, and nothing is written.
     std::vector<Grupa> grupy;
+    // The lead columns' values (ID_QV ... ROZDZIAL), each made again only when it changes.
+    WartoscKolumny prowadzace[6];
     const auto czytaj = [&](const QString& porzadek, bool tylkoKody) {
         grupy.clear();
+        sumaGrup.clear();
+        jestGrup.clear();
         const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
                                            "AND STATUS = '0' ORDER BY %3")
                                 .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela, porzadek);
@@ -528,6 +580,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
         while (q.next()) {
             bool nowa = false;
             int liczba = 0;
+            // The control number of a new group's chapter and section.
+            qint64 liczbaGrupy = 0;
             if (tylkoKody) {
                 QByteArrayView kody[4];
                 for (int k = 0; k < 4; ++k)
@@ -540,6 +594,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                     bajtyDzialu.append(kody[0]);
                     bajtyRozdzialu.resize(0);
                     bajtyRozdzialu.append(kody[1]);
+                    // Liczba of the chapter's and the section's text, read from their bytes.
+                    liczbaGrupy = qint64(LiczbaKodow(kody[0], {})) + LiczbaKodow(kody[1], {});
                 }
                 liczba = LiczbaKodow(kody[2], zPar4 ? kody[3] : QByteArrayView());
             } else {
@@ -549,17 +605,20 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                 if (nowa) {
                     dzialGrupy = kodDzialu;
                     rozdzialGrupy = kodRozdzialu;
+                    liczbaGrupy = qint64(Liczba(dzial)) + Liczba(rozdzial);
                 }
                 liczba = LiczbaTekstu(par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString()));
             }
             if (nowa) {
-                const QVariant dzial = q.value(4), rozdzial = q.value(5);
-                grupy.push_back(Grupa{q.value(0), q.value(1), q.value(2), q.value(3), dzial, rozdzial,
-                                      qint64(Liczba(dzial)) + Liczba(rozdzial), std::vector<double>(size_t(ileSum), 0.0),
-                                      std::vector<bool>(size_t(ileSum), false)});
+                grupy.push_back(Grupa{prowadzace[0].Z(q, 0), prowadzace[1].Z(q, 1), prowadzace[2].Z(q, 2), prowadzace[3].Z(q, 3),
+                                      prowadzace[4].Z(q, 4), prowadzace[5].Z(q, 5), liczbaGrupy});
+                sumaGrup.resize(sumaGrup.size() + size_t(ileSum), 0.0);
+                jestGrup.resize(jestGrup.size() + size_t(ileSum), 0);
             }
             Grupa& grupa = grupy.back();
             grupa.apar += liczba;
+            double* suma = sumaGrup.data() + (grupy.size() - 1) * size_t(ileSum);
+            char* jest = jestGrup.data() + (grupy.size() - 1) * size_t(ileSum);
             // Most amount columns of a row are empty, and the rest numbers: a value is made only
             // for a text.
             for (qsizetype i = 0; i < ileSum; ++i) {
@@ -573,8 +632,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                         continue;
                     kwota = q.value(kolumna).toDouble();
                 }
-                grupa.suma[size_t(i)] += kwota;
-                grupa.jest[size_t(i)] = true;
+                suma[i] += kwota;
+                jest[i] = 1;
             }
         }
         return true;
@@ -589,7 +648,7 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
     if (baza->isServer() || !czytaj(porzadekIndeksu, true))
         czytaj(porzadekPolski, false);
     WstawWiersze(polecenia, baza, tabelaSum, nazwy, qsizetype(grupy.size()),
-                 [&](qsizetype i, db::RowInserter& zapis, int od) { wiersz(grupy[size_t(i)], zapis, od); });
+                 [&](qsizetype i, db::RowInserter& zapis, int od) { wiersz(i, grupy[size_t(i)], zapis, od); });
 }
 
 } // namespace
