@@ -223,48 +223,80 @@ QString ZnakWartosci(const QVariant& v)
     }
 }
 
+// How a buffer table's rows go into its database table: the inserted columns, each read from the
+// buffer column of its name (czytane) or given (nadpisane), and the one statement that moves them
+// where the database reaches the buffer. Made once per engines, tables, given columns and their
+// types (every report of a type copies the same way), of the columns as Kolumny gives them.
+struct PlanKopii {
+    QStringList nazwy;
+    QStringList czytane;
+    // Per inserted column: the index of its read column, or -1 for a value of nadpisane.
+    QList<int> zrodla;
+    QString klucz;
+    // INSERT ... SELECT from buforWBazie; empty without it.
+    QString sql;
+};
+
+PlanKopii Plan(db::Connection* baza, db::Connection* bufor, const QString& tabelaBufora, const QString& tabela, const QVariantMap& nadpisane,
+               const QString& buforWBazie)
+{
+    static QHash<QString, PlanKopii> plany;
+    QString opis = QString::number(int(baza->engine())) + u'|' + QString::number(int(bufor->engine())) + u'|' + tabela + u'|' + tabelaBufora +
+                   u'|' + buforWBazie;
+    for (auto it = nadpisane.cbegin(); it != nadpisane.cend(); ++it)
+        opis += u'|' + it.key() + u':' + QString::number(it.value().typeId());
+    if (const auto it = plany.constFind(opis); it != plany.cend())
+        return it.value();
+
+    PlanKopii plan;
+    const QStringList kolumnyBufora = Kolumny(bufor, tabelaBufora);
+    const QStringList kolumny = Kolumny(baza, tabela);
+    plan.klucz = kolumnyBufora.value(0);
+    for (qsizetype i = 1; i < kolumny.size(); ++i) {
+        const QString& k = kolumny[i];
+        if (nadpisane.contains(k)) {
+            plan.zrodla << -1;
+        } else if (kolumnyBufora.contains(k)) {
+            plan.zrodla << int(plan.czytane.size());
+            plan.czytane << k;
+        } else {
+            continue;
+        }
+        plan.nazwy << k;
+    }
+    if (!buforWBazie.isEmpty()) {
+        QStringList wybor;
+        for (qsizetype i = 0; i < plan.zrodla.size(); ++i)
+            wybor << (plan.zrodla[i] < 0 ? ZnakWartosci(nadpisane.value(plan.nazwy[i])) : plan.czytane[plan.zrodla[i]]);
+        plan.sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BUF_ID = ? AND IDSPRAW = ? ORDER BY %5")
+                       .arg(tabela, plan.nazwy.join(QStringLiteral(", ")), wybor.join(QStringLiteral(", ")), buforWBazie, plan.klucz);
+    }
+    plany.insert(opis, plan);
+    return plan;
+}
+
 } // namespace
 
 int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
                   int idSprawBufora, const QVariantMap& nadpisane, const QString& buforWBazie)
 {
-    const QStringList kolumnyBufora = Kolumny(bufor, tabelaBufora);
-    const QStringList kolumny = Kolumny(baza, tabela);
-    const QString klucz = kolumnyBufora.value(0);
-    QStringList nazwy, czytane;
-    // Per inserted column: the index of the read column, or -1 for a value of nadpisane.
-    QList<int> zrodla;
+    const PlanKopii plan = Plan(baza, bufor, tabelaBufora, tabela, nadpisane, buforWBazie);
+    const QStringList& nazwy = plan.nazwy;
+    const QList<int>& zrodla = plan.zrodla;
+    const QString& klucz = plan.klucz;
+    QStringList czytane = plan.czytane;
+    // The given values, in the inserted columns' order.
     QVariantList stale;
-    for (qsizetype i = 1; i < kolumny.size(); ++i) {
-        const QString& k = kolumny[i];
-        if (nadpisane.contains(k)) {
-            zrodla << -1;
-            stale << baza->toEngineValue(nadpisane.value(k));
-        } else if (kolumnyBufora.contains(k)) {
-            zrodla << int(czytane.size());
-            stale << QVariant();
-            czytane << k;
-        } else {
-            continue;
-        }
-        nazwy << k;
-    }
+    for (qsizetype i = 0; i < zrodla.size(); ++i)
+        stale << (zrodla[i] < 0 ? baza->toEngineValue(nadpisane.value(nazwy[i])) : QVariant());
 
     // The load's connection reaches the buffer: one statement moves the rows.
     if (!buforWBazie.isEmpty()) {
-        QStringList wybor;
         QVariantList wartosci;
-        for (qsizetype i = 0; i < zrodla.size(); ++i) {
-            if (zrodla[i] < 0) {
-                wybor << ZnakWartosci(nadpisane.value(nazwy[i]));
+        for (qsizetype i = 0; i < zrodla.size(); ++i)
+            if (zrodla[i] < 0)
                 wartosci << stale[i];
-            } else {
-                wybor << czytane[zrodla[i]];
-            }
-        }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BUF_ID = ? AND IDSPRAW = ? ORDER BY %5")
-                                .arg(tabela, nazwy.join(QStringLiteral(", ")), wybor.join(QStringLiteral(", ")), buforWBazie, klucz);
-        return polecenia.Wykonaj(baza, sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
+        return polecenia.Wykonaj(baza, plan.sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
     }
 
     QStringList znaki;
@@ -316,10 +348,18 @@ void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                   const WartosciWiersza& wiersz)
 {
     const qsizetype ileKolumn = kolumny.size();
-    const QString lista = kolumny.join(QStringLiteral(", "));
+    const QString lista = u'|' + tabela + u'|' + kolumny.join(QStringLiteral(", "));
+    // The inserts of this call by their number of rows, each looked up by its name once: the
+    // name of a sum table's insert is some 250 characters, made and compared at every statement.
+    std::vector<std::pair<qsizetype, db::RowInserter*>> znane;
     const auto wstawianie = [&](qsizetype ileWierszy) -> db::RowInserter& {
-        return polecenia.Wstawianie(baza, QString::number(ileWierszy) + u'|' + tabela + u'|' + lista,
-                                    [&] { return db::multiRowInsertSql(tabela, kolumny, ileWierszy); });
+        for (const auto& [ile, zapis] : znane)
+            if (ile == ileWierszy)
+                return *zapis;
+        db::RowInserter& zapis = polecenia.Wstawianie(baza, QString::number(ileWierszy) + lista,
+                                                      [&] { return db::multiRowInsertSql(tabela, kolumny, ileWierszy); });
+        znane.emplace_back(ileWierszy, &zapis);
+        return zapis;
     };
     // 32 rows a statement, fewer where their values would pass the engine's oldest limit of 999
     // (the sum tables take 704), the rest by halves of that: at most six texts a table. The
