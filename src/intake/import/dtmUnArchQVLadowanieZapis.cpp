@@ -348,18 +348,10 @@ void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                   const WartosciWiersza& wiersz)
 {
     const qsizetype ileKolumn = kolumny.size();
-    const QString lista = u'|' + tabela + u'|' + kolumny.join(QStringLiteral(", "));
-    // The inserts of this call by their number of rows, each looked up by its name once: the
-    // name of a sum table's insert is some 250 characters, made and compared at every statement.
-    std::vector<std::pair<qsizetype, db::RowInserter*>> znane;
+    const QString lista = kolumny.join(QStringLiteral(", "));
     const auto wstawianie = [&](qsizetype ileWierszy) -> db::RowInserter& {
-        for (const auto& [ile, zapis] : znane)
-            if (ile == ileWierszy)
-                return *zapis;
-        db::RowInserter& zapis = polecenia.Wstawianie(baza, QString::number(ileWierszy) + lista,
-                                                      [&] { return db::multiRowInsertSql(tabela, kolumny, ileWierszy); });
-        znane.emplace_back(ileWierszy, &zapis);
-        return zapis;
+        return polecenia.Wstawianie(baza, QString::number(ileWierszy) + u'|' + tabela + u'|' + lista,
+                                    [&] { return db::multiRowInsertSql(tabela, kolumny, ileWierszy); });
     };
     // 32 rows a statement, fewer where their values would pass the engine's oldest limit of 999
     // (the sum tables take 704), the rest by halves of that: at most six texts a table. The
