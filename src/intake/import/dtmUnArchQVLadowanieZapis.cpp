@@ -22,6 +22,7 @@
 #include "platform/db/sqlite/SqlitePolishOrder.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -126,33 +127,70 @@ QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 // way then) on the server; when the kept statement's columns are not the table's now (it names
 // those it was prepared with); and when a text of the rows is not valid UTF-8, which the engine's
 // own conversion and Qt's would read differently.
+// The select of a buffer read, its values named as RowStream takes them (":W0", ":W1" ...), and
+// what was found of the columns of its kept statement: whether they are the table's, in its order,
+// and their order by name. The text is made once; the columns are looked at again when the
+// statement's names, the buffer connection or its schema are others than they were made for.
+struct OdczytBufora {
+    QString sql;
+    QStringList parametry;
+    QPointer<db::Connection> bufor;
+    quint64 schemat = 0;
+    QStringList kolumnyOdczytu;
+    bool kolumnyTabeli = false;
+    NazwyKolumn nazwy;
+};
+
+OdczytBufora& Odczyt(const QString& tabela, const QString& zrodlo)
+{
+    // Of the program's own texts, a few dozen; the bound is a guard.
+    static QHash<QString, OdczytBufora> odczyty;
+    const QString klucz = tabela + u'|' + zrodlo;
+    if (const auto it = odczyty.find(klucz); it != odczyty.end())
+        return it.value();
+    if (odczyty.size() >= 256)
+        odczyty.clear();
+    OdczytBufora o;
+    o.sql = QStringLiteral("SELECT *");
+    for (const QChar c : zrodlo) {
+        if (c != u'?') {
+            o.sql += c;
+            continue;
+        }
+        o.parametry << QStringLiteral("W%1").arg(o.parametry.size());
+        o.sql += u':' + o.parametry.last();
+    }
+    return odczyty.insert(klucz, o).value();
+}
+
 std::optional<QList<QVariantMap>> WierszeSilnika(PoleceniaLadowania& polecenia, db::Connection* bufor, const QString& tabela,
                                                  const QString& zrodlo, const QVariantList& wartosci, int ile)
 {
     if (bufor->isServer())
         return std::nullopt;
-    QString sql = QStringLiteral("SELECT *");
+    OdczytBufora& o = Odczyt(tabela, zrodlo);
     QVariantMap parametry;
-    for (const QChar c : zrodlo) {
-        if (c != u'?') {
-            sql += c;
-            continue;
-        }
-        const QString nazwa = QStringLiteral("W%1").arg(parametry.size());
-        sql += u':' + nazwa;
-        parametry.insert(nazwa, wartosci.value(parametry.size()));
-    }
-    db::KeptStream* kept = polecenia.Odczyt(bufor, sql);
+    for (qsizetype i = 0; i < o.parametry.size(); ++i)
+        parametry.insert(o.parametry[i], wartosci.value(i));
+    db::KeptStream* kept = polecenia.Odczyt(bufor, o.sql);
     if (!kept)
         return std::nullopt;
-    db::RowStream q(bufor, kept, sql, parametry);
-    const QStringList kolumny = bufor->columns(tabela);
-    if (kolumny.size() != q.columnNames().size())
+    db::RowStream q(bufor, kept, o.sql, parametry);
+    const quint64 schemat = bufor->schemaStamp();
+    if (schemat == 0 || o.schemat != schemat || o.bufor != bufor || q.columnNames() != o.kolumnyOdczytu) {
+        const QStringList kolumny = bufor->columns(tabela);
+        bool tabeli = kolumny.size() == q.columnNames().size();
+        for (qsizetype i = 0; tabeli && i < kolumny.size(); ++i)
+            tabeli = kolumny[i].compare(q.columnNames()[i], Qt::CaseInsensitive) == 0;
+        o.bufor = bufor;
+        o.schemat = schemat;
+        o.kolumnyOdczytu = q.columnNames();
+        o.kolumnyTabeli = tabeli;
+        o.nazwy = tabeli ? WPorzadkuNazw(q.columnNames()) : NazwyKolumn();
+    }
+    if (!o.kolumnyTabeli)
         return std::nullopt;
-    for (qsizetype i = 0; i < kolumny.size(); ++i)
-        if (kolumny[i].compare(q.columnNames()[i], Qt::CaseInsensitive) != 0)
-            return std::nullopt;
-    const NazwyKolumn nazwy = WPorzadkuNazw(q.columnNames());
+    const NazwyKolumn& nazwy = o.nazwy;
     QList<QVariantMap> out;
     while ((ile <= 0 || out.size() < ile) && q.next()) {
         QVariantMap w;
