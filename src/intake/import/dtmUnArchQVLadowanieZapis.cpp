@@ -130,12 +130,14 @@ QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 // The select of a buffer read, its values named as RowStream takes them (":W0", ":W1" ...), and
 // what was found of the columns of its kept statement: whether they are the table's, in its order,
 // and their order by name. The text is made once; the columns are looked at again when the
-// statement's names, the buffer connection or its schema are others than they were made for.
+// statement's names or the buffer connection are others than they were found for. The kept
+// statement is prepared again whenever the schema moved (db::KeptStream), and its names, those of
+// "SELECT *", are then the table's as it stands: the same names are the same columns. Asking the
+// schema's version here as well cost the buffer file's lock taken and let go once more a read.
 struct OdczytBufora {
     QString sql;
     QStringList parametry;
     QPointer<db::Connection> bufor;
-    quint64 schemat = 0;
     QStringList kolumnyOdczytu;
     bool kolumnyTabeli = false;
     NazwyKolumn nazwy;
@@ -176,14 +178,12 @@ std::optional<QList<QVariantMap>> WierszeSilnika(PoleceniaLadowania& polecenia, 
     if (!kept)
         return std::nullopt;
     db::RowStream q(bufor, kept, o.sql, parametry);
-    const quint64 schemat = bufor->schemaStamp();
-    if (schemat == 0 || o.schemat != schemat || o.bufor != bufor || q.columnNames() != o.kolumnyOdczytu) {
+    if (o.bufor != bufor || q.columnNames() != o.kolumnyOdczytu) {
         const QStringList kolumny = bufor->columns(tabela);
         bool tabeli = kolumny.size() == q.columnNames().size();
         for (qsizetype i = 0; tabeli && i < kolumny.size(); ++i)
             tabeli = kolumny[i].compare(q.columnNames()[i], Qt::CaseInsensitive) == 0;
         o.bufor = bufor;
-        o.schemat = schemat;
         o.kolumnyOdczytu = q.columnNames();
         o.kolumnyTabeli = tabeli;
         o.nazwy = tabeli ? WPorzadkuNazw(q.columnNames()) : NazwyKolumn();
