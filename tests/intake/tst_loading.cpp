@@ -934,6 +934,45 @@ private slots:
         QCOMPARE(zKodow.size(), 7);
         QCOMPARE(zKodow, zaladuj(true));
     }
+    // The buffered rows against a stored version's: equal when every pair is equal (amounts within
+    // half a grosz, texts trimmed), not when a row differs anywhere or one side has a row more.
+    void dataComparedRowByRow_data() { testdb::addEngineRows(); }
+    void dataComparedRowByRow()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        db::Connection* baza = t.Baza();
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        const int idB = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId}).toInt();
+        const int idD = testdb::value(baza, QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE TYPSPR = 'D'")).toInt();
+        const QString ostatni = QStringLiteral("IDD = (SELECT MAX(IDD) FROM QVD2 WHERE IDSPRAW = %1)").arg(idD);
+        const QString pierwszy = QStringLiteral("IDD = (SELECT MIN(IDD) FROM QVD2 WHERE IDSPRAW = %1)").arg(idD);
+        // A change of the stored rows and whether the data are still equal.
+        const QList<std::pair<QString, bool>> przypadki{
+            {QString(), true},
+            {QStringLiteral("UPDATE QVD2 SET R1 = R1 + 0.004 WHERE ") + ostatni, true},
+            {QStringLiteral("UPDATE QVD2 SET PAR = '075 ' WHERE PAR = '075' AND ") + pierwszy, true},
+            {QStringLiteral("UPDATE QVD2 SET R1 = R1 + 0.01 WHERE ") + ostatni, false},
+            {QStringLiteral("UPDATE QVD2 SET PAR = '076' WHERE ") + pierwszy, false},
+            {QStringLiteral("DELETE FROM QVD2 WHERE ") + ostatni, false},
+            {QStringLiteral("INSERT INTO QVD2 (IDSPRAW, ID_QV, DZIAL, ROZDZIAL, PAR, PAR4, STATUS, R1) VALUES (%1, 7, '900', '90001', '001', '0', "
+                            "'0', 1)")
+                 .arg(idD),
+             false},
+        };
+        ladowanie::PoleceniaLadowania polecenia;
+        for (const auto& [zmiana, zgodne] : przypadki) {
+            db::Transaction transakcja(baza);
+            if (!zmiana.isEmpty())
+                baza->exec(zmiana);
+            QVERIFY2(ladowanie::DaneZgodne(polecenia, baza, b, bufId, QStringLiteral("D"), idB, idD) == zgodne, qPrintable(zmiana));
+            polecenia.Zakoncz();
+        }
+    }
     // A chapter's sum row takes its lead columns from the chapter's own rows, type and all, also
     // where they change between chapters only from NULL to an empty text or by a trailing blank;
     // by either reading (codes alone, or one code with a letter).

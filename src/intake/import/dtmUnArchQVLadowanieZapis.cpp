@@ -439,6 +439,10 @@ namespace {
 
 bool RowneWartosci(const QVariant& a, const QVariant& b)
 {
+    // Two values of one type that are equal read as the same text too: most pairs of a reload's
+    // rows, each turned into two texts and two numbers otherwise.
+    if (a.metaType() == b.metaType() && a == b)
+        return true;
     const QString ta = a.isNull() ? QString() : a.toString().trimmed();
     const QString tb = b.isNull() ? QString() : b.toString().trimmed();
     if (ta == tb)
@@ -465,15 +469,31 @@ bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connect
     // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
     const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
     QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek), {idSpraw});
-    const QList<QVariantMap> d = Wiersze(q);
+    // The stored rows are compared as they come and the reading ends at the first difference:
+    // read whole into maps first, a version of a thousand rows was read to its end also when its
+    // first row differed. Each compared column is the stored row's column of its name (upper-cased;
+    // of two alike the later, as a row's map holds it), none when the table has no such column.
+    const QSqlRecord r = q.record();
+    std::vector<int> zBazy;
+    for (qsizetype k = 2; k + 1 < kolumny.size(); ++k) {
+        int indeks = -1;
+        for (int i = 0; i < r.count(); ++i)
+            if (r.fieldName(i).toUpper() == kolumny[k])
+                indeks = i;
+        zBazy.push_back(indeks);
+    }
+    qsizetype wiersz = 0;
+    bool zgodne = true;
+    while (zgodne && q.next()) {
+        zgodne = wiersz < b.size();
+        for (qsizetype k = 2; zgodne && k + 1 < kolumny.size(); ++k) {
+            const int indeks = zBazy[size_t(k - 2)];
+            zgodne = RowneWartosci(b[wiersz].value(kolumny[k]), indeks < 0 ? QVariant() : q.value(indeks));
+        }
+        ++wiersz;
+    }
     q.finish();
-    if (b.size() != d.size())
-        return false;
-    for (qsizetype i = 0; i < b.size(); ++i)
-        for (qsizetype k = 2; k + 1 < kolumny.size(); ++k)
-            if (!RowneWartosci(b[i].value(kolumny[k]), d[i].value(kolumny[k])))
-                return false;
-    return true;
+    return zgodne && wiersz == b.size();
 }
 
 } // namespace ladowanie
