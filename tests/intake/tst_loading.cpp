@@ -274,6 +274,22 @@ void Dzial801Podzielony(Ladowanie& t, const QString& dzialWyzej, const QString& 
     t.modul.DBi_QV()->exec(sekcja.arg(QStringLiteral("<")), {dzialNizej, rozdzialNizej, t.modul.BufId()});
 }
 
+// The archive read into the buffer with an Rb-27S of at least n + 1 position rows; the IDD of its
+// buffered position rows in their order.
+QVariantList WczytajPozycje(Ladowanie& t, qsizetype n)
+{
+    fixtury::Opis o = Archiwum();
+    QList<QVariantMap>& d = o.jednostki[0].sprawozdania[0].wiersze;
+    while (d.size() < n + 1)
+        d << WierszeD().first();
+    t.Wczytaj(o);
+    QSqlQuery q = t.modul.DBi_QV()->exec(QStringLiteral("SELECT IDD FROM BUF_QVD2 WHERE BUF_ID = ? ORDER BY IDD"), {t.modul.BufId()});
+    QVariantList idd;
+    while (q.next())
+        idd << q.value(0);
+    return idd;
+}
+
 } // namespace ladowanie_testy
 
 using namespace ladowanie_testy;
@@ -902,17 +918,8 @@ private slots:
         };
         const auto zaladuj = [&](bool zLitera) {
             Ladowanie t(QStringLiteral("sqlite"));
-            fixtury::Opis o = Archiwum();
-            QList<QVariantMap>& d = o.jednostki[0].sprawozdania[0].wiersze;
-            while (d.size() < wiersze.size() + 1)
-                d << WierszeD().first();
-            t.Wczytaj(o);
+            const QVariantList idd = WczytajPozycje(t, wiersze.size());
             db::Connection* b = t.modul.DBi_QV();
-            QSqlQuery q = b->exec(QStringLiteral("SELECT IDD FROM BUF_QVD2 WHERE BUF_ID = ? ORDER BY IDD"), {t.modul.BufId()});
-            QVariantList idd;
-            while (q.next())
-                idd << q.value(0);
-            q.finish();
             for (qsizetype i = 0; i < idd.size(); ++i) {
                 QVariantList w = i < wiersze.size() ? wiersze[i] : QVariantList{zLitera ? "80a" : "900", "90001", "001", "0", 1, 1};
                 w << idd[i];
@@ -926,6 +933,75 @@ private slots:
         const QStringList zKodow = zaladuj(false);
         QCOMPARE(zKodow.size(), 7);
         QCOMPARE(zKodow, zaladuj(true));
+    }
+    // The buffered rows against a stored version's: equal when every pair is equal (amounts within
+    // half a grosz, texts trimmed), not when a row differs anywhere or one side has a row more.
+    void dataComparedRowByRow_data() { testdb::addEngineRows(); }
+    void dataComparedRowByRow()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Ladowanie t(engine);
+        t.Wczytaj(Archiwum());
+        QVERIFY(t.modul.WczytajWszystkieDoBazy());
+        db::Connection* baza = t.Baza();
+        db::Connection* b = t.modul.DBi_QV();
+        const int bufId = t.modul.BufId();
+        const int idB = testdb::value(b, QStringLiteral("SELECT IDSPRAW FROM BUF_QVSPRAWOZD WHERE TYPSPR = 'D' AND BUF_ID = ?"), {bufId}).toInt();
+        const int idD = testdb::value(baza, QStringLiteral("SELECT IDSPRAW FROM QVSPRAWOZD WHERE TYPSPR = 'D'")).toInt();
+        const QString ostatni = QStringLiteral("IDD = (SELECT MAX(IDD) FROM QVD2 WHERE IDSPRAW = %1)").arg(idD);
+        const QString pierwszy = QStringLiteral("IDD = (SELECT MIN(IDD) FROM QVD2 WHERE IDSPRAW = %1)").arg(idD);
+        // A change of the stored rows and whether the data are still equal.
+        const QList<std::pair<QString, bool>> przypadki{
+            {QString(), true},
+            {QStringLiteral("UPDATE QVD2 SET R1 = R1 + 0.004 WHERE ") + ostatni, true},
+            {QStringLiteral("UPDATE QVD2 SET PAR = '075 ' WHERE PAR = '075' AND ") + pierwszy, true},
+            {QStringLiteral("UPDATE QVD2 SET R1 = R1 + 0.01 WHERE ") + ostatni, false},
+            {QStringLiteral("UPDATE QVD2 SET PAR = '076' WHERE ") + pierwszy, false},
+            {QStringLiteral("DELETE FROM QVD2 WHERE ") + ostatni, false},
+            {QStringLiteral("INSERT INTO QVD2 (IDSPRAW, ID_QV, DZIAL, ROZDZIAL, PAR, PAR4, STATUS, R1) VALUES (%1, 7, '900', '90001', '001', '0', "
+                            "'0', 1)")
+                 .arg(idD),
+             false},
+        };
+        ladowanie::PoleceniaLadowania polecenia;
+        for (const auto& [zmiana, zgodne] : przypadki) {
+            db::Transaction transakcja(baza);
+            if (!zmiana.isEmpty())
+                baza->exec(zmiana);
+            QVERIFY2(ladowanie::DaneZgodne(polecenia, baza, b, bufId, QStringLiteral("D"), idB, idD) == zgodne, qPrintable(zmiana));
+            polecenia.Zakoncz();
+        }
+    }
+    // A chapter's sum row takes its lead columns from the chapter's own rows, type and all, also
+    // where they change between chapters only from NULL to an empty text or by a trailing blank;
+    // by either reading (codes alone, or one code with a letter).
+    void chapterSumsKeepEachChaptersLeadValues()
+    {
+        const QVariant brak;
+        // DZIAL, ROZDZIAL, ROK, KWARTAL, ID_QV: one row a chapter.
+        const QList<QVariantList> wiersze{
+            {"600", brak, "24", "4", 7},  {"601", "", brak, brak, brak}, {"602", brak, "", "", 7},
+            {"603", "60301", "24 ", "4", 7}, {"604", "60301", "24", brak, 7}, {"605", "", "24", "4", 7},
+        };
+        for (const bool zLitera : {false, true}) {
+            Ladowanie t(QStringLiteral("sqlite"));
+            const QVariantList idd = WczytajPozycje(t, wiersze.size());
+            db::Connection* b = t.modul.DBi_QV();
+            for (qsizetype i = 0; i < idd.size(); ++i) {
+                QVariantList w = i < wiersze.size() ? wiersze[i] : QVariantList{zLitera ? "80a" : "900", "90001", "24", "4", 7};
+                w << idd[i];
+                b->exec(QStringLiteral("UPDATE BUF_QVD2 SET DZIAL = ?, ROZDZIAL = ?, ROK = ?, KWARTAL = ?, ID_QV = ?, PAR = '001', "
+                                       "PAR4 = '0', STATUS = '0' WHERE IDD = ?"),
+                        w);
+            }
+            QVERIFY(t.modul.WczytajWszystkieDoBazy());
+            const QString kolumny = QStringLiteral("DZIAL, ROZDZIAL, ROK, KWARTAL, ID_QV, ID_VEK");
+            const QStringList wierszeRozdzialow =
+                WierszeDokladnie(t.Baza(), QStringLiteral("SELECT %1 FROM QVD2 WHERE STATUS = '0' ORDER BY DZIAL").arg(kolumny));
+            QCOMPARE(wierszeRozdzialow.size(), wiersze.size() + 1);
+            QCOMPARE(WierszeDokladnie(t.Baza(), QStringLiteral("SELECT %1 FROM QVD2SUM ORDER BY IDD").arg(kolumny)), wierszeRozdzialow);
+        }
     }
     // The sender's own position under a dictionary position that takes sub-positions: listed as
     // new, created under the database's counterpart on loading, the rows stored under this

@@ -670,7 +670,10 @@ bool TdtmUnArchQV::NowaWersja(const QString& typ, int podtyp, int czast)
 void TdtmUnArchQV::UstawSprawAkt()
 {
     // The current-version row is addressed by the report's key whenever it is written; a stored
-    // version without one gets it here, pointing at that version.
+    // version without one gets it here, pointing at that version. A version this load has just
+    // made has it: NowaWersja found or wrote it under the same key.
+    if (m_wersjaNowa != 0 && m_wersjaNowa == m_idWersji)
+        return;
     db::Connection* baza = dtmMainQV->DB_QV();
     QSqlQuery& v = Polecenia().Wykonaj(baza, QStringLiteral("SELECT TYPSPR, PODTYP, CZAST, WERSJA, DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {m_idWersji});
     if (!v.next())

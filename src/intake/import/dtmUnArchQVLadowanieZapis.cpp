@@ -22,11 +22,13 @@
 #include "platform/db/sqlite/SqlitePolishOrder.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -125,33 +127,70 @@ QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 // way then) on the server; when the kept statement's columns are not the table's now (it names
 // those it was prepared with); and when a text of the rows is not valid UTF-8, which the engine's
 // own conversion and Qt's would read differently.
+// The select of a buffer read, its values named as RowStream takes them (":W0", ":W1" ...), and
+// what was found of the columns of its kept statement: whether they are the table's, in its order,
+// and their order by name. The text is made once; the columns are looked at again when the
+// statement's names or the buffer connection are others than they were found for. The kept
+// statement is prepared again whenever the schema moved (db::KeptStream), and its names, those of
+// "SELECT *", are then the table's as it stands: the same names are the same columns. Asking the
+// schema's version here as well cost the buffer file's lock taken and let go once more a read.
+struct OdczytBufora {
+    QString sql;
+    QStringList parametry;
+    QPointer<db::Connection> bufor;
+    QStringList kolumnyOdczytu;
+    bool kolumnyTabeli = false;
+    NazwyKolumn nazwy;
+};
+
+OdczytBufora& Odczyt(const QString& tabela, const QString& zrodlo)
+{
+    // Of the program's own texts, a few dozen; the bound is a guard.
+    static QHash<QString, OdczytBufora> odczyty;
+    const QString klucz = tabela + u'|' + zrodlo;
+    if (const auto it = odczyty.find(klucz); it != odczyty.end())
+        return it.value();
+    if (odczyty.size() >= 256)
+        odczyty.clear();
+    OdczytBufora o;
+    o.sql = QStringLiteral("SELECT *");
+    for (const QChar c : zrodlo) {
+        if (c != u'?') {
+            o.sql += c;
+            continue;
+        }
+        o.parametry << QStringLiteral("W%1").arg(o.parametry.size());
+        o.sql += u':' + o.parametry.last();
+    }
+    return odczyty.insert(klucz, o).value();
+}
+
 std::optional<QList<QVariantMap>> WierszeSilnika(PoleceniaLadowania& polecenia, db::Connection* bufor, const QString& tabela,
                                                  const QString& zrodlo, const QVariantList& wartosci, int ile)
 {
     if (bufor->isServer())
         return std::nullopt;
-    QString sql = QStringLiteral("SELECT *");
+    OdczytBufora& o = Odczyt(tabela, zrodlo);
     QVariantMap parametry;
-    for (const QChar c : zrodlo) {
-        if (c != u'?') {
-            sql += c;
-            continue;
-        }
-        const QString nazwa = QStringLiteral("W%1").arg(parametry.size());
-        sql += u':' + nazwa;
-        parametry.insert(nazwa, wartosci.value(parametry.size()));
-    }
-    db::KeptStream* kept = polecenia.Odczyt(bufor, sql);
+    for (qsizetype i = 0; i < o.parametry.size(); ++i)
+        parametry.insert(o.parametry[i], wartosci.value(i));
+    db::KeptStream* kept = polecenia.Odczyt(bufor, o.sql);
     if (!kept)
         return std::nullopt;
-    db::RowStream q(bufor, kept, sql, parametry);
-    const QStringList kolumny = bufor->columns(tabela);
-    if (kolumny.size() != q.columnNames().size())
+    db::RowStream q(bufor, kept, o.sql, parametry);
+    if (o.bufor != bufor || q.columnNames() != o.kolumnyOdczytu) {
+        const QStringList kolumny = bufor->columns(tabela);
+        bool tabeli = kolumny.size() == q.columnNames().size();
+        for (qsizetype i = 0; tabeli && i < kolumny.size(); ++i)
+            tabeli = kolumny[i].compare(q.columnNames()[i], Qt::CaseInsensitive) == 0;
+        o.bufor = bufor;
+        o.kolumnyOdczytu = q.columnNames();
+        o.kolumnyTabeli = tabeli;
+        o.nazwy = tabeli ? WPorzadkuNazw(q.columnNames()) : NazwyKolumn();
+    }
+    if (!o.kolumnyTabeli)
         return std::nullopt;
-    for (qsizetype i = 0; i < kolumny.size(); ++i)
-        if (kolumny[i].compare(q.columnNames()[i], Qt::CaseInsensitive) != 0)
-            return std::nullopt;
-    const NazwyKolumn nazwy = WPorzadkuNazw(q.columnNames());
+    const NazwyKolumn& nazwy = o.nazwy;
     QList<QVariantMap> out;
     while ((ile <= 0 || out.size() < ile) && q.next()) {
         QVariantMap w;
@@ -222,48 +261,80 @@ QString ZnakWartosci(const QVariant& v)
     }
 }
 
+// How a buffer table's rows go into its database table: the inserted columns, each read from the
+// buffer column of its name (czytane) or given (nadpisane), and the one statement that moves them
+// where the database reaches the buffer. Made once per engines, tables, given columns and their
+// types (every report of a type copies the same way), of the columns as Kolumny gives them.
+struct PlanKopii {
+    QStringList nazwy;
+    QStringList czytane;
+    // Per inserted column: the index of its read column, or -1 for a value of nadpisane.
+    QList<int> zrodla;
+    QString klucz;
+    // INSERT ... SELECT from buforWBazie; empty without it.
+    QString sql;
+};
+
+PlanKopii Plan(db::Connection* baza, db::Connection* bufor, const QString& tabelaBufora, const QString& tabela, const QVariantMap& nadpisane,
+               const QString& buforWBazie)
+{
+    static QHash<QString, PlanKopii> plany;
+    QString opis = QString::number(int(baza->engine())) + u'|' + QString::number(int(bufor->engine())) + u'|' + tabela + u'|' + tabelaBufora +
+                   u'|' + buforWBazie;
+    for (auto it = nadpisane.cbegin(); it != nadpisane.cend(); ++it)
+        opis += u'|' + it.key() + u':' + QString::number(it.value().typeId());
+    if (const auto it = plany.constFind(opis); it != plany.cend())
+        return it.value();
+
+    PlanKopii plan;
+    const QStringList kolumnyBufora = Kolumny(bufor, tabelaBufora);
+    const QStringList kolumny = Kolumny(baza, tabela);
+    plan.klucz = kolumnyBufora.value(0);
+    for (qsizetype i = 1; i < kolumny.size(); ++i) {
+        const QString& k = kolumny[i];
+        if (nadpisane.contains(k)) {
+            plan.zrodla << -1;
+        } else if (kolumnyBufora.contains(k)) {
+            plan.zrodla << int(plan.czytane.size());
+            plan.czytane << k;
+        } else {
+            continue;
+        }
+        plan.nazwy << k;
+    }
+    if (!buforWBazie.isEmpty()) {
+        QStringList wybor;
+        for (qsizetype i = 0; i < plan.zrodla.size(); ++i)
+            wybor << (plan.zrodla[i] < 0 ? ZnakWartosci(nadpisane.value(plan.nazwy[i])) : plan.czytane[plan.zrodla[i]]);
+        plan.sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BUF_ID = ? AND IDSPRAW = ? ORDER BY %5")
+                       .arg(tabela, plan.nazwy.join(QStringLiteral(", ")), wybor.join(QStringLiteral(", ")), buforWBazie, plan.klucz);
+    }
+    plany.insert(opis, plan);
+    return plan;
+}
+
 } // namespace
 
 int KopiujWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& tabelaBufora, const QString& tabela,
                   int idSprawBufora, const QVariantMap& nadpisane, const QString& buforWBazie)
 {
-    const QStringList kolumnyBufora = Kolumny(bufor, tabelaBufora);
-    const QStringList kolumny = Kolumny(baza, tabela);
-    const QString klucz = kolumnyBufora.value(0);
-    QStringList nazwy, czytane;
-    // Per inserted column: the index of the read column, or -1 for a value of nadpisane.
-    QList<int> zrodla;
+    const PlanKopii plan = Plan(baza, bufor, tabelaBufora, tabela, nadpisane, buforWBazie);
+    const QStringList& nazwy = plan.nazwy;
+    const QList<int>& zrodla = plan.zrodla;
+    const QString& klucz = plan.klucz;
+    QStringList czytane = plan.czytane;
+    // The given values, in the inserted columns' order.
     QVariantList stale;
-    for (qsizetype i = 1; i < kolumny.size(); ++i) {
-        const QString& k = kolumny[i];
-        if (nadpisane.contains(k)) {
-            zrodla << -1;
-            stale << baza->toEngineValue(nadpisane.value(k));
-        } else if (kolumnyBufora.contains(k)) {
-            zrodla << int(czytane.size());
-            stale << QVariant();
-            czytane << k;
-        } else {
-            continue;
-        }
-        nazwy << k;
-    }
+    for (qsizetype i = 0; i < zrodla.size(); ++i)
+        stale << (zrodla[i] < 0 ? baza->toEngineValue(nadpisane.value(nazwy[i])) : QVariant());
 
     // The load's connection reaches the buffer: one statement moves the rows.
     if (!buforWBazie.isEmpty()) {
-        QStringList wybor;
         QVariantList wartosci;
-        for (qsizetype i = 0; i < zrodla.size(); ++i) {
-            if (zrodla[i] < 0) {
-                wybor << ZnakWartosci(nadpisane.value(nazwy[i]));
+        for (qsizetype i = 0; i < zrodla.size(); ++i)
+            if (zrodla[i] < 0)
                 wartosci << stale[i];
-            } else {
-                wybor << czytane[zrodla[i]];
-            }
-        }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BUF_ID = ? AND IDSPRAW = ? ORDER BY %5")
-                                .arg(tabela, nazwy.join(QStringLiteral(", ")), wybor.join(QStringLiteral(", ")), buforWBazie, klucz);
-        return polecenia.Wykonaj(baza, sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
+        return polecenia.Wykonaj(baza, plan.sql, wartosci + QVariantList{bufId, idSprawBufora}).numRowsAffected();
     }
 
     QStringList znaki;
@@ -368,6 +439,10 @@ namespace {
 
 bool RowneWartosci(const QVariant& a, const QVariant& b)
 {
+    // Two values of one type that are equal read as the same text too: most pairs of a reload's
+    // rows, each turned into two texts and two numbers otherwise.
+    if (a.metaType() == b.metaType() && a == b)
+        return true;
     const QString ta = a.isNull() ? QString() : a.toString().trimmed();
     const QString tb = b.isNull() ? QString() : b.toString().trimmed();
     if (ta == tb)
@@ -394,15 +469,31 @@ bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connect
     // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
     const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
     QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek), {idSpraw});
-    const QList<QVariantMap> d = Wiersze(q);
+    // The stored rows are compared as they come and the reading ends at the first difference:
+    // read whole into maps first, a version of a thousand rows was read to its end also when its
+    // first row differed. Each compared column is the stored row's column of its name (upper-cased;
+    // of two alike the later, as a row's map holds it), none when the table has no such column.
+    const QSqlRecord r = q.record();
+    std::vector<int> zBazy;
+    for (qsizetype k = 2; k + 1 < kolumny.size(); ++k) {
+        int indeks = -1;
+        for (int i = 0; i < r.count(); ++i)
+            if (r.fieldName(i).toUpper() == kolumny[k])
+                indeks = i;
+        zBazy.push_back(indeks);
+    }
+    qsizetype wiersz = 0;
+    bool zgodne = true;
+    while (zgodne && q.next()) {
+        zgodne = wiersz < b.size();
+        for (qsizetype k = 2; zgodne && k + 1 < kolumny.size(); ++k) {
+            const int indeks = zBazy[size_t(k - 2)];
+            zgodne = RowneWartosci(b[wiersz].value(kolumny[k]), indeks < 0 ? QVariant() : q.value(indeks));
+        }
+        ++wiersz;
+    }
     q.finish();
-    if (b.size() != d.size())
-        return false;
-    for (qsizetype i = 0; i < b.size(); ++i)
-        for (qsizetype k = 2; k + 1 < kolumny.size(); ++k)
-            if (!RowneWartosci(b[i].value(kolumny[k]), d[i].value(kolumny[k])))
-                return false;
-    return true;
+    return zgodne && wiersz == b.size();
 }
 
 } // namespace ladowanie
@@ -468,6 +559,53 @@ bool KodBezLiter(QByteArrayView utf8)
     return std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) <= uchar('@'); });
 }
 
+// A column's value as db::RowStream::value makes it, made again only when the engine's value
+// differs from the one it was made of: a report's rows repeat their unit, year and quarter, and a
+// chapter's rows its code, and a text made anew for every group was most of a new group's cost.
+// On SQLite value() is made of the engine's value alone; on the server it is made every time.
+class WartoscKolumny {
+public:
+    const QVariant& Z(const db::RowStream& q, int kolumna)
+    {
+        using Rodzaj = db::RowStream::SqliteValue::Kind;
+        const db::RowStream::SqliteValue v = q.sqliteValue(kolumna);
+        if (v.kind != Rodzaj::Other && m_jest && v.kind == m_rodzaj && TakaSama(v))
+            return m_wartosc;
+        m_wartosc = q.value(kolumna);
+        m_jest = v.kind != Rodzaj::Other;
+        m_rodzaj = v.kind;
+        m_liczba = v.integer;
+        std::memcpy(&m_bity, &v.real, sizeof m_bity);
+        if (v.kind == Rodzaj::Text || v.kind == Rodzaj::Blob) {
+            m_bajty.resize(0);
+            m_bajty.append(v.bytes);
+        }
+        return m_wartosc;
+    }
+
+private:
+    bool TakaSama(const db::RowStream::SqliteValue& v) const
+    {
+        using Rodzaj = db::RowStream::SqliteValue::Kind;
+        switch (v.kind) {
+        case Rodzaj::Null: return true;
+        case Rodzaj::Integer: return v.integer == m_liczba;
+        case Rodzaj::Float: return std::memcmp(&v.real, &m_bity, sizeof m_bity) == 0;
+        case Rodzaj::Text:
+        case Rodzaj::Blob: return v.bytes == QByteArrayView(m_bajty);
+        case Rodzaj::Other: return false;
+        }
+        return false;
+    }
+
+    QVariant m_wartosc;
+    bool m_jest = false;
+    db::RowStream::SqliteValue::Kind m_rodzaj = db::RowStream::SqliteValue::Kind::Other;
+    qint64 m_liczba = 0;
+    quint64 m_bity = 0;
+    QByteArray m_bajty;
+};
+
 // The sum rows of the version are deleted before.
 void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QString& kod, int idSpraw, bool zPar4)
 {
@@ -489,22 +627,22 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
 
     // One chapter and section of the position rows: its lead columns (one report's rows share
     // them), the control number and the sums; an amount column without a value stays empty, as
-    // SUM leaves it.
+    // SUM leaves it. The sums of group g are sumy[g * ileSum ...], of all groups in one array.
     struct Grupa {
         QVariant idQv, idVek, rok, kwartal, dzial, rozdzial;
         qint64 apar = 0;
-        std::vector<double> suma;
-        std::vector<bool> jest;
     };
     const qsizetype ileSum = zrodla.size();
+    std::vector<double> sumaGrup;
+    std::vector<char> jestGrup;
     const QVariant idWersji(idSpraw), status(QStringLiteral("1")), brak;
     // A group's row in the insert's parameters from od on, in the order of nazwy.
-    const auto wiersz = [&](const Grupa& g, db::RowInserter& zapis, int od) {
-        for (const QVariant* v : {&idWersji, &g.idQv, &g.idVek, &g.rok, &g.kwartal, &g.dzial, &g.rozdzial, &status})
+    const auto wiersz = [&](qsizetype g, const Grupa& grupa, db::RowInserter& zapis, int od) {
+        for (const QVariant* v : {&idWersji, &grupa.idQv, &grupa.idVek, &grupa.rok, &grupa.kwartal, &grupa.dzial, &grupa.rozdzial, &status})
             zapis.setValue(od++, *v);
-        zapis.setValue(od++, QString::number(g.apar));
-        for (qsizetype i = 0; i < ileSum; ++i)
-            zapis.setValue(od++, g.jest[size_t(i)] ? QVariant(g.suma[size_t(i)]) : brak);
+        zapis.setValue(od++, QString::number(grupa.apar));
+        for (size_t i = size_t(g * ileSum), koniec = i + size_t(ileSum); i < koniec; ++i)
+            zapis.setValue(od++, jestGrup[i] ? QVariant(sumaGrup[i]) : brak);
     };
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
@@ -513,8 +651,12 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
     // are kept until the last row: with tylkoKody a row whose chapter, section or paragraph is
     // not a code (KodBezLiter) ends the reading, false, and nothing is written.
     std::vector<Grupa> grupy;
+    // The lead columns' values (ID_QV ... ROZDZIAL), each made again only when it changes.
+    WartoscKolumny prowadzace[6];
     const auto czytaj = [&](const QString& porzadek, bool tylkoKody) {
         grupy.clear();
+        sumaGrup.clear();
+        jestGrup.clear();
         const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
                                            "AND STATUS = '0' ORDER BY %3")
                                 .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela, porzadek);
@@ -528,6 +670,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
         while (q.next()) {
             bool nowa = false;
             int liczba = 0;
+            // The control number of a new group's chapter and section.
+            qint64 liczbaGrupy = 0;
             if (tylkoKody) {
                 QByteArrayView kody[4];
                 for (int k = 0; k < 4; ++k)
@@ -540,6 +684,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                     bajtyDzialu.append(kody[0]);
                     bajtyRozdzialu.resize(0);
                     bajtyRozdzialu.append(kody[1]);
+                    // Liczba of the chapter's and the section's text, read from their bytes.
+                    liczbaGrupy = qint64(LiczbaKodow(kody[0], {})) + LiczbaKodow(kody[1], {});
                 }
                 liczba = LiczbaKodow(kody[2], zPar4 ? kody[3] : QByteArrayView());
             } else {
@@ -549,17 +695,20 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                 if (nowa) {
                     dzialGrupy = kodDzialu;
                     rozdzialGrupy = kodRozdzialu;
+                    liczbaGrupy = qint64(Liczba(dzial)) + Liczba(rozdzial);
                 }
                 liczba = LiczbaTekstu(par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString()));
             }
             if (nowa) {
-                const QVariant dzial = q.value(4), rozdzial = q.value(5);
-                grupy.push_back(Grupa{q.value(0), q.value(1), q.value(2), q.value(3), dzial, rozdzial,
-                                      qint64(Liczba(dzial)) + Liczba(rozdzial), std::vector<double>(size_t(ileSum), 0.0),
-                                      std::vector<bool>(size_t(ileSum), false)});
+                grupy.push_back(Grupa{prowadzace[0].Z(q, 0), prowadzace[1].Z(q, 1), prowadzace[2].Z(q, 2), prowadzace[3].Z(q, 3),
+                                      prowadzace[4].Z(q, 4), prowadzace[5].Z(q, 5), liczbaGrupy});
+                sumaGrup.resize(sumaGrup.size() + size_t(ileSum), 0.0);
+                jestGrup.resize(jestGrup.size() + size_t(ileSum), 0);
             }
             Grupa& grupa = grupy.back();
             grupa.apar += liczba;
+            double* suma = sumaGrup.data() + (grupy.size() - 1) * size_t(ileSum);
+            char* jest = jestGrup.data() + (grupy.size() - 1) * size_t(ileSum);
             // Most amount columns of a row are empty, and the rest numbers: a value is made only
             // for a text.
             for (qsizetype i = 0; i < ileSum; ++i) {
@@ -573,8 +722,8 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                         continue;
                     kwota = q.value(kolumna).toDouble();
                 }
-                grupa.suma[size_t(i)] += kwota;
-                grupa.jest[size_t(i)] = true;
+                suma[i] += kwota;
+                jest[i] = 1;
             }
         }
         return true;
@@ -589,7 +738,7 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
     if (baza->isServer() || !czytaj(porzadekIndeksu, true))
         czytaj(porzadekPolski, false);
     WstawWiersze(polecenia, baza, tabelaSum, nazwy, qsizetype(grupy.size()),
-                 [&](qsizetype i, db::RowInserter& zapis, int od) { wiersz(grupy[size_t(i)], zapis, od); });
+                 [&](qsizetype i, db::RowInserter& zapis, int od) { wiersz(i, grupy[size_t(i)], zapis, od); });
 }
 
 } // namespace
