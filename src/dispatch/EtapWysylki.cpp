@@ -14,6 +14,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -77,6 +81,59 @@ QVariant WartoscDoPola(const dbf::FieldLayout& pole, const QVariant& v)
 QString OpisBledu(const QString& plik, const QString& tekst)
 {
     return QStringLiteral("Nie można zapisać pliku \"%1\" przesyłki: %2").arg(plik, tekst);
+}
+
+// The most reports (or units) one statement reads on the server, where each statement waits for
+// its answers. On SQLite a statement costs no wait and reads one report's rows in the order of its
+// index, where one for many reports sorts them: there each reads one.
+constexpr size_t kPartia = 50;
+
+size_t RozmiarPartii(const db::Connection* baza)
+{
+    return baza && baza->engine() == db::Engine::Sqlite ? 1 : kPartia;
+}
+
+// The reports (or units) one statement reads, by the values of their key column: with one, the
+// column equal to it (a parameter of the column's name); with more, the column among kPartia
+// parameters (the last value repeated to fill them, so that the text stays the same) and the rows
+// in the order of the values.
+struct Partia {
+    QString warunek;
+    QString porzadek;
+    QVariantMap parametry;
+};
+
+Partia PartiaWartosci(const QString& kolumna, const std::vector<int>& wartosci, const QVariantMap& inne)
+{
+    Partia p;
+    p.parametry = inne;
+    if (wartosci.size() == 1) {
+        p.warunek = kolumna + QStringLiteral(" = :") + kolumna;
+        p.parametry.insert(kolumna, wartosci.front());
+        return p;
+    }
+    QStringList nazwy;
+    p.porzadek = QStringLiteral("CASE ") + kolumna;
+    for (size_t i = 0; i < kPartia; ++i) {
+        const QString nazwa = QStringLiteral("P%1").arg(i);
+        nazwy << QLatin1Char(':') + nazwa;
+        p.porzadek += QStringLiteral(" WHEN :%1 THEN %2").arg(nazwa).arg(i);
+        p.parametry.insert(nazwa, wartosci[std::min(i, wartosci.size() - 1)]);
+    }
+    p.porzadek += QStringLiteral(" END");
+    p.warunek = kolumna + QStringLiteral(" IN (") + nazwy.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return p;
+}
+
+// " ORDER BY" the run's order, then the statement's own (either may be empty).
+QString Porzadek(const Partia& p, const QString& wlasny)
+{
+    QStringList klucze;
+    if (!p.porzadek.isEmpty())
+        klucze << p.porzadek;
+    if (!wlasny.isEmpty())
+        klucze << wlasny;
+    return klucze.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + klucze.join(QStringLiteral(", "));
 }
 
 } // namespace etap_wysylki
@@ -184,6 +241,10 @@ struct TEtapWysylki::Impl {
             if (it != nadpisz.cend()) {
                 wartosci << *it;
                 pozycja += size_t(p.kolumny.size());
+            } else if (p.kolumny.size() == 1) {
+                // A field of one column is that column's value, as WartoscPolaCzlonu gives it.
+                const int i = indeks[pozycja++];
+                wartosci << WartoscDoPola(p.pole, i < 0 ? QVariant() : q.value(i));
             } else {
                 wartosci << WartoscDoPola(p.pole, WartoscPolaCzlonu(p, kolumna));
             }
@@ -191,39 +252,370 @@ struct TEtapWysylki::Impl {
         return wartosci;
     }
 
-    static void Zapisz(Czlon& c, const QVariantList& wartosci)
+    // A copy waiting for Wypisz.
+    struct Kopia {
+        enum class Rodzaj { Sprawozdanie, Jednostka, PozycjeBilansu };
+        Rodzaj rodzaj = Rodzaj::Sprawozdanie;
+        int id = 0; // IDSPRAW, or ID_QV
+        int idVek = 0;
+        QDateTime dataWyslania;
+    };
+    std::vector<Kopia> kolejka;
+    // The error counts of the reports of the last Wypisz, by their place in its queue.
+    std::vector<LicznikiBledow> liczniki;
+    int nieudana = -1;
+
+    // The first failure of a Wypisz in the order of the copies one by one: the copy's place in
+    // the queue, then the step within the copy, as the rows of a report go: its header (0 the
+    // header itself, 1 its member row), parameters, signatories, its tables, remarks, errors.
+    struct Niepowodzenie {
+        size_t kopia = SIZE_MAX;
+        int krok = 0;
+        QString tekst;
+    };
+    enum Krok { kNaglowek = 0, kWierszNaglowka = 1, kParametry = 2, kPodpisy = 3, kTabele = 4, kUwagi = 50, kBledy = 99 };
+    Niepowodzenie blad;
+    // The members a failed append stopped in this Wypisz: nothing more goes into them.
+    std::vector<const Czlon*> zepsute;
+
+    void Zglos(size_t kopia, int krok, const QString& tekst)
     {
+        if (std::pair(kopia, krok) < std::pair(blad.kopia, blad.krok))
+            blad = {kopia, krok, tekst};
+    }
+
+    void Zapisz(Czlon& c, const QVariantList& wartosci, size_t kopia, int krok)
+    {
+        if (std::find(zepsute.cbegin(), zepsute.cend(), &c) != zepsute.cend())
+            return;
         try {
             c.zapis->append(wartosci);
         } catch (const dbf::Error& e) {
-            throw BladEtapu(OpisBledu(c.plik, e.message()));
+            zepsute.push_back(&c);
+            Zglos(kopia, krok, OpisBledu(c.plik, e.message()));
         }
     }
 
-    // Appends the current row of the statement to the member.
-    void Dopisz(Czlon& c, Odczyt& o, const QHash<QString, QVariant>& nadpisz = {})
+    // A report or unit of a run, the step its rows are for.
+    struct Pozycja {
+        size_t kopia;
+        int klucz;
+        int krok;
+    };
+
+    static std::vector<Pozycja> zKrokiem(std::vector<Pozycja> run, int krok)
     {
-        Zapisz(c, Wartosci(c, *o.q, IndeksDla(o, c), nadpisz));
+        for (Pozycja& poz : run)
+            poz.krok = krok;
+        return run;
     }
 
-    // Appends every row of the statement to the member of the table (nothing when the kind has
-    // no such member); the number of rows.
-    int DopiszWszystkie(const QString& tabela, const QString& sql, const QVariantMap& parametry,
-                        const QHash<QString, QVariant>& nadpisz = {})
+    // The rows of the run's reports (or units) of one statement into the member of the table
+    // (nothing when the kind has no such member), each to its report by the key column, in the
+    // run's order; with tylkoPierwszy only the first row of each.
+    void DopiszPartie(const QString& tabela, const std::function<QString(const Partia&)>& sql, const QString& kolumna,
+                      const std::vector<Pozycja>& run, const QVariantMap& inne, bool tylkoPierwszy = false,
+                      const QHash<QString, QVariant>& nadpisz = {})
     {
         Czlon* c = CzlonTabeli(tabela);
+        if (!c || run.empty())
+            return;
+        std::vector<int> klucze;
+        QHash<qint64, size_t> gdzie;
+        for (size_t i = 0; i < run.size(); ++i) {
+            klucze.push_back(run[i].klucz);
+            gdzie.insert(run[i].klucz, i);
+        }
+        const Partia p = PartiaWartosci(kolumna, klucze, inne);
+        Odczyt& o = Zapytanie(sql(p), p.parametry);
+        const int k = Kolumna(*o.q, kolumna);
+        std::vector<bool> byl(run.size(), false);
+        while (o.q->next()) {
+            const auto it = gdzie.constFind(db::values::asLargeInt(o.q->value(k)));
+            if (it == gdzie.cend() || (tylkoPierwszy && byl[*it]))
+                continue;
+            byl[*it] = true;
+            Zapisz(*c, Wartosci(*c, *o.q, IndeksDla(o, *c), nadpisz), run[*it].kopia, run[*it].krok);
+        }
+    }
+
+    // A report of a run, as its header row found it.
+    struct Raport {
+        size_t kopia = 0;
+        int idSpraw = 0;
+        QDateTime dataWyslania;
+        bool jest = false;
+        QString typ;
+        bool bezDaty = false;
+        QVariantList naglowek;
+    };
+    static const QHash<QString, QVariant>& ZastepczeNaglowka(bool bezDaty)
+    {
+        static const QHash<QString, QVariant> liczniki{
+            {QStringLiteral("COUNTB"), QVariant()}, {QStringLiteral("COUNTO"), QVariant()}, {QStringLiteral("COUNTI"), QVariant()}};
+        static const QHash<QString, QVariant> zData = [] {
+            QHash<QString, QVariant> h = liczniki;
+            h.insert(QStringLiteral("DATAWYSLAN"), QVariant());
+            return h;
+        }();
+        return bezDaty ? zData : liczniki;
+    }
+    static void Zastap(const Czlon& c, QVariantList& wartosci, const QHash<QString, QVariant>& zmiany)
+    {
+        for (size_t i = 0; i < c.uklad.pola.size(); ++i) {
+            const auto it = zmiany.constFind(c.uklad.pola[i].pole.name.toUpper());
+            if (it != zmiany.cend())
+                wartosci[qsizetype(i)] = *it;
+        }
+    }
+
+    void WypiszSprawozdania(std::vector<Raport>& run)
+    {
+        std::vector<int> ids;
+        QHash<qint64, size_t> gdzie;
+        for (size_t i = 0; i < run.size(); ++i) {
+            ids.push_back(run[i].idSpraw);
+            gdzie.insert(run[i].idSpraw, i);
+        }
+        const Partia p = PartiaWartosci(QStringLiteral("IDSPRAW"), ids, {});
+        const auto raport = [&](db::ForwardQuery& q, int kolumna) -> Raport* {
+            const auto it = gdzie.constFind(db::values::asLargeInt(q.value(kolumna)));
+            return it == gdzie.cend() ? nullptr : &run[*it];
+        };
+        const bool prb = zakres.rodzaj == RodzajArchiwum::PRB;
+
+        Czlon* czlonNaglowka = CzlonTabeli(QStringLiteral("QVSPRAWOZD"));
+        {
+            Odczyt& o = Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE ") + p.warunek + Porzadek(p, {}), p.parametry);
+            const int kolumnaId = Kolumna(*o.q, QStringLiteral("IDSPRAW"));
+            const int kolumnaTypu = Kolumna(*o.q, QStringLiteral("TYPSPR"));
+            const int kolumnaDaty = Kolumna(*o.q, QStringLiteral("DATAWYSLANIA"));
+            while (o.q->next()) {
+                Raport* r = raport(*o.q, kolumnaId);
+                if (!r || r->jest)
+                    continue;
+                r->jest = true;
+                r->typ = db::values::asString(o.q->value(kolumnaTypu), o.q->type(kolumnaTypu)).trimmed();
+                r->bezDaty = o.q->isNull(kolumnaDaty);
+                if (czlonNaglowka)
+                    r->naglowek = Wartosci(*czlonNaglowka, *o.q, IndeksDla(o, *czlonNaglowka), ZastepczeNaglowka(r->bezDaty));
+            }
+        }
+        for (const Raport& r : run)
+            if (!r.jest)
+                Zglos(r.kopia, kNaglowek, QStringLiteral("Brak sprawozdania o identyfikatorze %1.").arg(r.idSpraw));
+
+        // The counts come from the errors that travel with the report; their member rows follow
+        // the rows of the reports before.
+        std::vector<LicznikiBledow> l(run.size());
+        {
+            Czlon* czlonBledow = CzlonTabeli(QStringLiteral("QVBLEDY"));
+            Odczyt& o = Zapytanie(QStringLiteral("SELECT * FROM QVBLEDY WHERE ") + p.warunek + QStringLiteral(" AND PRZEKAZ = '1'") +
+                                      Porzadek(p, QStringLiteral("IDBL")),
+                                  p.parametry);
+            const int kolumnaId = Kolumna(*o.q, QStringLiteral("IDSPRAW"));
+            const int kolumnaTypu = Kolumna(*o.q, QStringLiteral("TYP"));
+            while (o.q->next()) {
+                Raport* r = raport(*o.q, kolumnaId);
+                if (!r || !r->jest)
+                    continue;
+                LicznikiBledow& n = l[size_t(r - run.data())];
+                const QString t = db::values::asString(o.q->value(kolumnaTypu), o.q->type(kolumnaTypu)).trimmed().toUpper();
+                if (t == QLatin1String("B") || t == QLatin1String("K"))
+                    ++n.countB;
+                if (t == QLatin1String("O"))
+                    ++n.countO;
+                if (t == QLatin1String("K"))
+                    ++n.countI;
+                if (czlonBledow)
+                    Zapisz(*czlonBledow, Wartosci(*czlonBledow, *o.q, IndeksDla(o, *czlonBledow)), r->kopia, kBledy);
+            }
+        }
+
+        std::vector<Pozycja> znalezione;
+        for (size_t i = 0; i < run.size(); ++i) {
+            Raport& r = run[i];
+            liczniki[r.kopia] = l[i];
+            if (!r.jest)
+                continue;
+            znalezione.push_back({r.kopia, r.idSpraw, 0});
+            if (!czlonNaglowka)
+                continue;
+            QHash<QString, QVariant> zmiany{{QStringLiteral("COUNTB"), l[i].countB}, {QStringLiteral("COUNTO"), l[i].countO},
+                                            {QStringLiteral("COUNTI"), l[i].countI}};
+            if (r.bezDaty)
+                zmiany.insert(QStringLiteral("DATAWYSLAN"), r.dataWyslania);
+            Zastap(*czlonNaglowka, r.naglowek, zmiany);
+            Zapisz(*czlonNaglowka, r.naglowek, r.kopia, kWierszNaglowka);
+        }
+
+        if (!prb)
+            DopiszPartie(
+                QStringLiteral("QVSPRAWOZDPARAMS"),
+                [](const Partia& p) {
+                    return QStringLiteral("SELECT * FROM QVSPRAWOZDPARAMS WHERE ") + p.warunek + Porzadek(p, QStringLiteral("IDSPRAWOZDPARAMS"));
+                },
+                QStringLiteral("IDSPRAW"), zKrokiem(znalezione, kParametry), {});
+        DopiszPartie(
+            QStringLiteral("QVSPRAWOZDPODPISY"),
+            [](const Partia& p) { return QStringLiteral("SELECT * FROM QVSPRAWOZDPODPISY WHERE ") + p.warunek + Porzadek(p, QStringLiteral("ID")); },
+            QStringLiteral("IDSPRAW"), zKrokiem(znalezione, kPodpisy), {}, true);
+
+        // The position tables, each read for the reports of the run whose type copies from it.
+        std::vector<std::pair<QString, std::vector<Pozycja>>> tabel;
+        std::vector<Pozycja> zUwagami;
+        for (const Raport& r : run) {
+            if (!r.jest)
+                continue;
+            const QStringList tabele = TabeleTypu(r.typ, zakres);
+            for (int i = 0; i < tabele.size(); ++i) {
+                auto it = std::find_if(tabel.begin(), tabel.end(), [&](const auto& t) { return t.first == tabele[i]; });
+                if (it == tabel.end())
+                    it = tabel.insert(tabel.end(), {tabele[i], {}});
+                it->second.push_back({r.kopia, r.idSpraw, kTabele + i});
+            }
+            if (!prb && !tabele.isEmpty() && ZUwagami(r.typ))
+                zUwagami.push_back({r.kopia, r.idSpraw, kUwagi});
+        }
+        for (const auto& [tabela, pozycje] : tabel) {
+            const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(tabela);
+            if (!t || !CzlonTabeli(tabela))
+                continue;
+            const QString nazwa = t->nazwa.toUpper();
+            // Rb-34 sends its positions only; the rows of other statuses are the form's own.
+            const QString status = tabela == QLatin1String("QVRB34") ? QStringLiteral(" AND STATUS = '0'") : QString();
+            const QString porzadek = t->kolumna(QStringLiteral("IDD")) ? schema::PorzadekIdd(t->nazwa) : QString();
+            const auto sql = [&](const Partia& p) {
+                return QStringLiteral("SELECT * FROM %1 WHERE ").arg(nazwa) + p.warunek + status + Porzadek(p, porzadek);
+            };
+            if (!porzadek.isEmpty()) {
+                DopiszPartie(tabela, sql, QStringLiteral("IDSPRAW"), pozycje, {});
+                continue;
+            }
+            // Without an order of its own a report's rows come as the engine gives them: report by report.
+            for (const Pozycja& poz : pozycje)
+                DopiszPartie(tabela, sql, QStringLiteral("IDSPRAW"), {poz}, {});
+        }
+        DopiszPartie(
+            QStringLiteral("QVUWAGI"),
+            [](const Partia& p) { return QStringLiteral("SELECT * FROM QVUWAGI WHERE ") + p.warunek + Porzadek(p, QStringLiteral("IDU, IDD")); },
+            QStringLiteral("IDSPRAW"), zUwagami, {}, false, {{QStringLiteral("IDU"), 0}});
+    }
+
+    // The QVOBS row of the period, one row of the QVDOP details and the plan rows of the period
+    // whose IVAL4 is empty or not greater than 0, for units of one ID_VEK.
+    void WypiszJednostki(const std::vector<Pozycja>& run, int idVek)
+    {
+        const QVariantMap okres{{QStringLiteral("ROK"), zakres.rok}, {QStringLiteral("OKRES"), zakres.okres},
+                                {QStringLiteral("OKRES2"), zakres.okres2}, {QStringLiteral("ID_VEK"), idVek}};
+        DopiszPartie(
+            QStringLiteral("QVOBS"),
+            [](const Partia& p) {
+                return QStringLiteral("SELECT * FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND ") + p.warunek +
+                       QStringLiteral(" AND ID_VEK = :ID_VEK") + Porzadek(p, {});
+            },
+            QStringLiteral("ID_QV"), zKrokiem(run, 0), okres);
+        // The unit's current details (HISTORIA 0) are the row that goes.
+        DopiszPartie(
+            QStringLiteral("QVDOP"),
+            [](const Partia& p) {
+                return QStringLiteral("SELECT * FROM QVDOP WHERE ") + p.warunek + QStringLiteral(" AND ID_VEK = :ID_VEK") +
+                       Porzadek(p, QStringLiteral("HISTORIA"));
+            },
+            QStringLiteral("ID_QV"), zKrokiem(run, 1), {{QStringLiteral("ID_VEK"), idVek}}, true);
+        DopiszPartie(
+            QStringLiteral("QVSPRAWPLAN"),
+            [](const Partia& p) {
+                return QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ROK = :ROK AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 AND ") +
+                       p.warunek + QStringLiteral(" AND ID_VEK = :ID_VEK AND (IVAL4 IS NULL OR IVAL4 <= 0)") +
+                       Porzadek(p, schema::PorzadekPodtypu());
+            },
+            QStringLiteral("ID_QV"), zKrokiem(run, 2), okres);
+    }
+
+    // B archives: the balance positions of the unit's period (ID_QV 0 or the unit's) not staged
+    // yet (by ID_BILPOZ).
+    void WypiszPozycjeBilansu(size_t kopia, int idQv, int idVek)
+    {
+        Czlon* c = CzlonTabeli(QStringLiteral("QVBILPOZ"));
         if (!c)
-            return 0;
-        Odczyt& o = Zapytanie(sql, parametry);
-        int n = 0;
-        for (; o.q->next(); ++n)
-            Dopisz(*c, o, nadpisz);
-        return n;
+            return;
+        Odczyt& o = Zapytanie(QStringLiteral("SELECT * FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES "
+                                             "AND OKRES2 = :OKRES2 AND (ID_QV = 0 OR ID_QV = :ID_QV) ORDER BY ID_BILPOZ"),
+                              {{QStringLiteral("ROK"), zakres.rok},
+                               {QStringLiteral("OKRES"), zakres.okres},
+                               {QStringLiteral("OKRES2"), zakres.okres2},
+                               {QStringLiteral("ID_QV"), idQv},
+                               {QStringLiteral("ID_VEK"), idVek}});
+        const int kolumnaId = Kolumna(*o.q, QStringLiteral("ID_BILPOZ"));
+        while (o.q->next()) {
+            const qint64 id = db::values::asLargeInt(o.q->value(kolumnaId));
+            if (pozycjeBilansu.contains(id))
+                continue;
+            const size_t zepsutych = zepsute.size();
+            Zapisz(*c, Wartosci(*c, *o.q, IndeksDla(o, *c)), kopia, 0);
+            if (zepsute.size() == zepsutych)
+                pozycjeBilansu.insert(id);
+        }
+    }
+
+    // Makes the queued copies in runs: the reports of the queue in runs of at most RozmiarPartii, each
+    // report once in a run; the units likewise, of one ID_VEK a run; the balance positions unit by
+    // unit, in the order queued.
+    void Wypisz()
+    {
+        std::vector<Kopia> kopie;
+        kopie.swap(kolejka);
+        liczniki.assign(kopie.size(), {});
+        blad = {};
+        zepsute.clear();
+        nieudana = -1;
+
+        std::vector<Raport> raporty;
+        std::vector<Pozycja> jednostki;
+        int vekJednostek = 0;
+        const auto wRunie = [](const auto& run, int klucz, auto kluczPozycji) {
+            return std::any_of(run.cbegin(), run.cend(), [&](const auto& x) { return kluczPozycji(x) == klucz; });
+        };
+        for (size_t i = 0; i < kopie.size(); ++i) {
+            const Kopia& k = kopie[i];
+            if (k.rodzaj == Kopia::Rodzaj::Sprawozdanie) {
+                if (raporty.size() == RozmiarPartii(baza) || wRunie(raporty, k.id, [](const Raport& r) { return r.idSpraw; })) {
+                    WypiszSprawozdania(raporty);
+                    raporty.clear();
+                }
+                Raport r;
+                r.kopia = i;
+                r.idSpraw = k.id;
+                r.dataWyslania = k.dataWyslania;
+                raporty.push_back(std::move(r));
+            } else if (k.rodzaj == Kopia::Rodzaj::Jednostka) {
+                if (!jednostki.empty() && (jednostki.size() == RozmiarPartii(baza) || vekJednostek != k.idVek ||
+                                           wRunie(jednostki, k.id, [](const Pozycja& p) { return p.klucz; }))) {
+                    WypiszJednostki(jednostki, vekJednostek);
+                    jednostki.clear();
+                }
+                vekJednostek = k.idVek;
+                jednostki.push_back({i, k.id, 0});
+            } else {
+                WypiszPozycjeBilansu(i, k.id, k.idVek);
+            }
+        }
+        if (!raporty.empty())
+            WypiszSprawozdania(raporty);
+        if (!jednostki.empty())
+            WypiszJednostki(jednostki, vekJednostek);
+        zepsute.clear();
+        if (blad.kopia != SIZE_MAX) {
+            nieudana = int(blad.kopia);
+            throw BladEtapu(blad.tekst);
+        }
     }
 
     void Zamknij()
     {
         otwarty = false;
+        kolejka.clear();
         for (Czlon& c : czlony)
             c.zapis.reset();
         zapytania.clear();
@@ -308,134 +700,79 @@ void TEtapWysylki::Otworz()
 
 LicznikiBledow TEtapWysylki::KopiujSprawozdanie(int idSpraw, const QDateTime& dataWyslania)
 {
-    d->WymagajOtwarcia();
-    const QVariantMap id{{QStringLiteral("IDSPRAW"), idSpraw}};
-    Impl::Odczyt& naglowek = d->Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"), id);
-    if (!naglowek.q->next())
-        throw BladEtapu(QStringLiteral("Brak sprawozdania o identyfikatorze %1.").arg(idSpraw));
-    const int kolumnaTypu = Impl::Kolumna(*naglowek.q, QStringLiteral("TYPSPR"));
-    const QString typ = db::values::asString(naglowek.q->value(kolumnaTypu), naglowek.q->type(kolumnaTypu)).trimmed();
-    const bool prb = d->zakres.rodzaj == RodzajArchiwum::PRB;
-
-    // The counts come from the errors that travel with the report; their member rows follow the
-    // report's rows.
-    LicznikiBledow l;
-    Impl::Czlon* czlonBledow = d->CzlonTabeli(QStringLiteral("QVBLEDY"));
-    std::vector<QVariantList> wierszeBledow;
-    {
-        Impl::Odczyt& bledy =
-            d->Zapytanie(QStringLiteral("SELECT * FROM QVBLEDY WHERE IDSPRAW = :IDSPRAW AND PRZEKAZ = '1' ORDER BY IDBL"), id);
-        const int kolumnaTypuBledu = Impl::Kolumna(*bledy.q, QStringLiteral("TYP"));
-        while (bledy.q->next()) {
-            const QString t =
-                db::values::asString(bledy.q->value(kolumnaTypuBledu), bledy.q->type(kolumnaTypuBledu)).trimmed().toUpper();
-            if (t == QLatin1String("B") || t == QLatin1String("K"))
-                ++l.countB;
-            if (t == QLatin1String("O"))
-                ++l.countO;
-            if (t == QLatin1String("K"))
-                ++l.countI;
-            if (czlonBledow)
-                wierszeBledow.push_back(Impl::Wartosci(*czlonBledow, *bledy.q, d->IndeksDla(bledy, *czlonBledow)));
-        }
-    }
-
-    QHash<QString, QVariant> zmiany{{QStringLiteral("COUNTB"), l.countB}, {QStringLiteral("COUNTO"), l.countO},
-                                    {QStringLiteral("COUNTI"), l.countI}};
-    if (naglowek.q->isNull(Impl::Kolumna(*naglowek.q, QStringLiteral("DATAWYSLANIA"))))
-        zmiany.insert(QStringLiteral("DATAWYSLAN"), dataWyslania);
-    if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVSPRAWOZD")))
-        d->Dopisz(*c, naglowek, zmiany);
-    naglowek.q->close();
-
-    if (!prb)
-        d->DopiszWszystkie(QStringLiteral("QVSPRAWOZDPARAMS"),
-                           QStringLiteral("SELECT * FROM QVSPRAWOZDPARAMS WHERE IDSPRAW = :IDSPRAW ORDER BY IDSPRAWOZDPARAMS"), id);
-    if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVSPRAWOZDPODPISY"))) {
-        Impl::Odczyt& podpisy = d->Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZDPODPISY WHERE IDSPRAW = :IDSPRAW ORDER BY ID"), id);
-        if (podpisy.q->next())
-            d->Dopisz(*c, podpisy);
-        podpisy.q->close();
-    }
-
-    const QStringList tabele = TabeleTypu(typ, d->zakres);
-    for (const QString& tabela : tabele) {
-        const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(tabela);
-        if (!t || !d->CzlonTabeli(tabela))
-            continue;
-        QString sql = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(t->nazwa.toUpper());
-        // Rb-34 sends its positions only; the rows of other statuses are the form's own.
-        if (tabela == QLatin1String("QVRB34"))
-            sql += QStringLiteral(" AND STATUS = '0'");
-        if (t->kolumna(QStringLiteral("IDD")))
-            sql += QStringLiteral(" ORDER BY ") + schema::PorzadekIdd(t->nazwa);
-        d->DopiszWszystkie(tabela, sql, id);
-    }
-    if (!prb && !tabele.isEmpty() && ZUwagami(typ))
-        d->DopiszWszystkie(QStringLiteral("QVUWAGI"), QStringLiteral("SELECT * FROM QVUWAGI WHERE IDSPRAW = :IDSPRAW ORDER BY IDU, IDD"), id,
-                           {{QStringLiteral("IDU"), 0}});
-
-    for (const QVariantList& w : wierszeBledow)
-        Impl::Zapisz(*czlonBledow, w);
-    return l;
+    DodajSprawozdanie(idSpraw, dataWyslania);
+    Wypisz();
+    return d->liczniki.back();
 }
 
 void TEtapWysylki::KopiujJednostke(int idQv, int idVek)
 {
-    d->WymagajOtwarcia();
-    const QVariantMap okres{{QStringLiteral("ROK"), d->zakres.rok},      {QStringLiteral("OKRES"), d->zakres.okres},
-                            {QStringLiteral("OKRES2"), d->zakres.okres2}, {QStringLiteral("ID_QV"), idQv},
-                            {QStringLiteral("ID_VEK"), idVek}};
-    d->DopiszWszystkie(QStringLiteral("QVOBS"),
-                       QStringLiteral("SELECT * FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 "
-                                      "AND ID_QV = :ID_QV AND ID_VEK = :ID_VEK"),
-                       okres);
-    if (Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVDOP"))) {
-        // The unit's current details (HISTORIA 0) are the row that goes.
-        Impl::Odczyt& dop = d->Zapytanie(QStringLiteral("SELECT * FROM QVDOP WHERE ID_QV = :ID_QV AND ID_VEK = :ID_VEK ORDER BY HISTORIA"),
-                                         {{QStringLiteral("ID_QV"), idQv}, {QStringLiteral("ID_VEK"), idVek}});
-        if (dop.q->next())
-            d->Dopisz(*c, dop);
-        dop.q->close();
-    }
-    d->DopiszWszystkie(QStringLiteral("QVSPRAWPLAN"),
-                       QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ROK = :ROK AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 "
-                                      "AND ID_QV = :ID_QV AND ID_VEK = :ID_VEK AND (IVAL4 IS NULL OR IVAL4 <= 0) ORDER BY ") +
-                           schema::PorzadekPodtypu(),
-                       okres);
+    DodajJednostke(idQv, idVek);
+    Wypisz();
 }
 
 void TEtapWysylki::KopiujPozycjeBilansu(int idQv, int idVek)
 {
-    d->WymagajOtwarcia();
-    Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("QVBILPOZ"));
-    if (!c)
-        return;
-    Impl::Odczyt& o = d->Zapytanie(QStringLiteral("SELECT * FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES "
-                                                  "AND OKRES2 = :OKRES2 AND (ID_QV = 0 OR ID_QV = :ID_QV) ORDER BY ID_BILPOZ"),
-                                   {{QStringLiteral("ROK"), d->zakres.rok},
-                                    {QStringLiteral("OKRES"), d->zakres.okres},
-                                    {QStringLiteral("OKRES2"), d->zakres.okres2},
-                                    {QStringLiteral("ID_QV"), idQv},
-                                    {QStringLiteral("ID_VEK"), idVek}});
-    const int kolumnaId = Impl::Kolumna(*o.q, QStringLiteral("ID_BILPOZ"));
-    while (o.q->next()) {
-        const qint64 id = db::values::asLargeInt(o.q->value(kolumnaId));
-        if (d->pozycjeBilansu.contains(id))
-            continue;
-        d->Dopisz(*c, o);
-        d->pozycjeBilansu.insert(id);
-    }
+    DodajPozycjeBilansu(idQv, idVek);
+    Wypisz();
 }
+
+void TEtapWysylki::DodajSprawozdanie(int idSpraw, const QDateTime& dataWyslania)
+{
+    d->WymagajOtwarcia();
+    d->kolejka.push_back({Impl::Kopia::Rodzaj::Sprawozdanie, idSpraw, 0, dataWyslania});
+}
+
+void TEtapWysylki::DodajJednostke(int idQv, int idVek)
+{
+    d->WymagajOtwarcia();
+    d->kolejka.push_back({Impl::Kopia::Rodzaj::Jednostka, idQv, idVek, {}});
+}
+
+void TEtapWysylki::DodajPozycjeBilansu(int idQv, int idVek)
+{
+    d->WymagajOtwarcia();
+    d->kolejka.push_back({Impl::Kopia::Rodzaj::PozycjeBilansu, idQv, idVek, {}});
+}
+
+bool TEtapWysylki::KolejkaPelna() const
+{
+    size_t raportow = 0, jednostek = 0;
+    for (const Impl::Kopia& k : d->kolejka) {
+        raportow += k.rodzaj == Impl::Kopia::Rodzaj::Sprawozdanie;
+        jednostek += k.rodzaj == Impl::Kopia::Rodzaj::Jednostka;
+    }
+    return raportow >= RozmiarPartii(d->baza) || jednostek >= RozmiarPartii(d->baza);
+}
+
+void TEtapWysylki::Wypisz()
+{
+    d->WymagajOtwarcia();
+    d->Wypisz();
+}
+
+int TEtapWysylki::NieudanaKopia() const { return d->nieudana; }
 
 void TEtapWysylki::KopiujKonfiguracje()
 {
     d->WymagajOtwarcia();
-    d->DopiszWszystkie(QStringLiteral("CONF"), QStringLiteral("SELECT * FROM CONF ORDER BY IDPAR"), {});
+    Impl::Czlon* c = d->CzlonTabeli(QStringLiteral("CONF"));
+    if (!c)
+        return;
+    Impl::Odczyt& o = d->Zapytanie(QStringLiteral("SELECT * FROM CONF ORDER BY IDPAR"), {});
+    while (o.q->next()) {
+        try {
+            c->zapis->append(Impl::Wartosci(*c, *o.q, d->IndeksDla(o, *c)));
+        } catch (const dbf::Error& e) {
+            throw BladEtapu(OpisBledu(c->plik, e.message()));
+        }
+    }
 }
 
 void TEtapWysylki::Zamknij()
 {
+    if (d->otwarty && !d->kolejka.empty())
+        d->Wypisz();
     d->otwarty = false;
     for (Impl::Czlon& c : d->czlony) {
         if (!c.zapis)

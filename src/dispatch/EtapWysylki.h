@@ -78,6 +78,19 @@ public:
     // (by ID_BILPOZ).
     void KopiujPozycjeBilansu(int idQv, int idVek);
 
+    // The same copies queued, made together by Wypisz: the rows of a member for many reports (or
+    // units) are read in one statement, and each member receives them in the order queued.
+    void DodajSprawozdanie(int idSpraw, const QDateTime& dataWyslania);
+    void DodajJednostke(int idQv, int idVek);
+    void DodajPozycjeBilansu(int idQv, int idVek);
+    // Whether the queue holds a run of reports or of units that one statement reads.
+    bool KolejkaPelna() const;
+    // Makes the queued copies and empties the queue: the members receive what the Kopiuj calls
+    // one by one in the order queued would have written. When copies fail, BladEtapu of the one
+    // that came first in that order; NieudanaKopia then gives its place in the queue (from 0).
+    void Wypisz();
+    int NieudanaKopia() const;
+
     // Every CONF row into "conf.dbf".
     void KopiujKonfiguracje();
 

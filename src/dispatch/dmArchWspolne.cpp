@@ -425,12 +425,15 @@ bool TdtmArchWspolny::Eksportuj(int rodzajEksportu, int rodzajSprawozdan)
     try {
         m_etap->Otworz();
         m_biezaca = &w;
+        m_stanyKopii.clear();
         if (rodzajEksportu == 2) {
             KopiujSprawozdania();
+            WypiszEtap();
         } else {
             const db::Bookmark b = rxqrVekObsEksp->GetBookmark();
             for (rxqrVekObsEksp->First(); !rxqrVekObsEksp->Eof(); rxqrVekObsEksp->Next())
                 KopiujSprawozdania();
+            WypiszEtap();
             if (rxqrVekObsEksp->BookmarkValid(b))
                 rxqrVekObsEksp->GotoBookmark(b);
         }
@@ -487,7 +490,8 @@ void TdtmArchWspolny::KopiujSprawozdania()
                 }
             }
         }
-        m_etap->KopiujSprawozdanie(idSpraw, w.znacznik);
+        m_stanyKopii.push_back({m_wyslane, m_niezatwierdzone, rxqrVekObsEksp->GetBookmark(), rxqrSprawozdEksp->RecNo()});
+        m_etap->DodajSprawozdanie(idSpraw, w.znacznik);
         w.sprawozdania << idSpraw;
         ++m_wyslane;
         wyslanoJednostki = true;
@@ -496,10 +500,42 @@ void TdtmArchWspolny::KopiujSprawozdania()
         return;
     const int idQv = rxqrVekObsEksp->FieldByName(QStringLiteral("ID_QV")).AsInteger();
     const int idVek = rxqrVekObsEksp->FieldByName(QStringLiteral("ID_VEK")).AsInteger();
-    m_etap->KopiujJednostke(idQv, idVek);
-    if (Rodzaj(m_rodzajSprawozdan) == RodzajArchiwum::B)
-        m_etap->KopiujPozycjeBilansu(idQv, idVek);
+    const StanKopii stan{m_wyslane, m_niezatwierdzone, rxqrVekObsEksp->GetBookmark(), 0};
+    m_stanyKopii.push_back(stan);
+    m_etap->DodajJednostke(idQv, idVek);
+    if (Rodzaj(m_rodzajSprawozdan) == RodzajArchiwum::B) {
+        m_stanyKopii.push_back(stan);
+        m_etap->DodajPozycjeBilansu(idQv, idVek);
+    }
     w.jednostki << qMakePair(idQv, idVek);
+    if (m_etap->KolejkaPelna())
+        WypiszEtap();
+}
+
+void TdtmArchWspolny::WypiszEtap()
+{
+    try {
+        m_etap->Wypisz();
+    } catch (const BladEtapu&) {
+        const int k = m_etap->NieudanaKopia();
+        if (k >= 0 && size_t(k) < m_stanyKopii.size()) {
+            const StanKopii& s = m_stanyKopii[size_t(k)];
+            m_wyslane = s.wyslane;
+            m_niezatwierdzone = s.niezatwierdzone;
+            if (rxqrVekObsEksp->BookmarkValid(s.jednostka) && rxqrVekObsEksp->GetBookmark() != s.jednostka)
+                rxqrVekObsEksp->GotoBookmark(s.jednostka);
+            if (s.sprawozdanie > 0) {
+                rxqrSprawozdEksp->SetRecNo(s.sprawozdanie);
+            } else {
+                // A unit's copies come after the walk over its reports.
+                rxqrSprawozdEksp->Last();
+                rxqrSprawozdEksp->Next();
+            }
+        }
+        m_stanyKopii.clear();
+        throw;
+    }
+    m_stanyKopii.clear();
 }
 
 bool TdtmArchWspolny::ZapiszWysylke()

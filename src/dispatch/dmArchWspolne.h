@@ -7,6 +7,7 @@
 
 #include "dispatch/EtapWysylki.h"
 #include "dispatch/FormatArchiwum.h"
+#include "platform/db/datasets/DataSet.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -177,4 +179,18 @@ private:
     bool PrawoDoJednostki(int idQv);
     // The shipment Eksportuj is building.
     TWysylkaOczekujaca* m_biezaca = nullptr;
+    // Where the walk over the units stood when it queued each copy the staging has not made yet:
+    // the counters before the copy, the unit, and the report (its record number; 0 for a unit's
+    // own copies, made after its reports).
+    struct StanKopii {
+        int wyslane = 0;
+        int niezatwierdzone = 0;
+        db::Bookmark jednostka;
+        int sprawozdanie = 0;
+    };
+    std::vector<StanKopii> m_stanyKopii;
+    // Makes the staging's queued copies; when one fails, the walk stands again where that copy
+    // was queued (its counters and current rows), as it stopped there when copies were made one
+    // by one.
+    void WypiszEtap();
 };

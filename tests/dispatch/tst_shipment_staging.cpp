@@ -744,6 +744,81 @@ private slots:
         QCOMPARE(wFolderze, oczekiwane);
     }
 
+    // Copies queued and made together write the members the copies one by one write, byte for
+    // byte: reports out of the order of their identifiers, one of them twice, units the same. When
+    // several queued copies fail, the message is that of the first in the queue.
+    void queuedCopiesAsOneByOne_data() { testdb::addEngineRows(); }
+    void queuedCopiesAsOneByOne()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Baza b(engine);
+        const Rwysylka r = WypelnijR(b);
+        QTemporaryDir dir;
+        const ZakresWysylki z = Zakres(RodzajArchiwum::R);
+        const QList<int> raporty{r.ws, r.d, r.rb34, r.st, r.d};
+        const QString pojedynczo = TEtapWysylki::FolderEtapu(dir.filePath(QStringLiteral("a")));
+        const QString razem = TEtapWysylki::FolderEtapu(dir.filePath(QStringLiteral("b")));
+        {
+            TEtapWysylki etap(b.Polaczenie(), z, pojedynczo);
+            etap.Otworz();
+            for (int id : raporty)
+                etap.KopiujSprawozdanie(id, kWyslano);
+            etap.KopiujJednostke(8, 1);
+            etap.KopiujJednostke(7, 1);
+            etap.Zamknij();
+        }
+        {
+            TEtapWysylki etap(b.Polaczenie(), z, razem);
+            etap.Otworz();
+            for (int id : raporty)
+                etap.DodajSprawozdanie(id, kWyslano);
+            etap.DodajJednostke(8, 1);
+            etap.DodajJednostke(7, 1);
+            etap.Wypisz();
+            etap.Zamknij();
+        }
+        QCOMPARE(Pole(QDir(razem).filePath(QStringLiteral("QVSPRAWOZD.dbf")), "TYPSPR"), (QStringList{"WS", "D", "RB34", "ST", "D"}));
+        QCOMPARE(Pole(QDir(razem).filePath(QStringLiteral("QVBLEDY.dbf")), "TYP").size(), 8);
+        QCOMPARE(Pole(QDir(razem).filePath(QStringLiteral("QVOBS.dbf")), "ID_QV"), (QStringList{"8", "7"}));
+        const QStringList pliki = QDir(pojedynczo).entryList({"*.dbf", "*.dbt"}, QDir::Files, QDir::Name);
+        QVERIFY(pliki.contains(QStringLiteral("QVRB34.dbf")));
+        QCOMPARE(QDir(razem).entryList({"*.dbf", "*.dbt"}, QDir::Files, QDir::Name), pliki);
+        for (const QString& plik : pliki) {
+            QFile a(QDir(pojedynczo).filePath(plik)), c(QDir(razem).filePath(plik));
+            QVERIFY(a.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+            QByteArray x = a.readAll(), y = c.readAll();
+            // The day a member was written.
+            if (plik.endsWith(QLatin1String(".dbf")) && x.size() > 4 && y.size() > 4) {
+                x.replace(1, 3, QByteArray(3, '\0'));
+                y.replace(1, 3, QByteArray(3, '\0'));
+            }
+            QVERIFY2(x == y, qPrintable(plik));
+        }
+
+        const int zly = b.Raport(7, QStringLiteral("W"));
+        b.Wstaw(QStringLiteral("QVBLEDY"), {{"IDSPRAW", zly}, {"POLE", "A"}, {"OPIS", QString(300, u'x')}, {"TYP", "B"}, {"PRZEKAZ", "1"}});
+        const int brak = zly + 1000;
+        const struct {
+            QList<int> raporty;
+            QString tekst;
+        } bledy[] = {{{r.ws, zly, brak}, QStringLiteral("QVBLEDY.dbf")},
+                     {{r.ws, brak, zly}, QStringLiteral("Brak sprawozdania o identyfikatorze %1.").arg(brak)}};
+        for (const auto& przypadek : bledy) {
+            TEtapWysylki etap(b.Polaczenie(), z, razem);
+            etap.Otworz();
+            for (int id : przypadek.raporty)
+                etap.DodajSprawozdanie(id, kWyslano);
+            try {
+                etap.Wypisz();
+                QFAIL("no error");
+            } catch (const BladEtapu& e) {
+                QVERIFY2(e.Tekst().contains(przypadek.tekst), qPrintable(e.Tekst()));
+            }
+            QCOMPARE(etap.NieudanaKopia(), 1);
+        }
+    }
+
     // Folders that cannot be made or written, a file in the way, a value a member cannot hold, a
     // copy that fails: the Polish message and nothing staged.
     void failures_data() { testdb::addEngineRows(); }
