@@ -23,8 +23,10 @@ void utworzTabele(db::Connection& baza, const QDir& seed)
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QStringList kolumny = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char(';'));
-        baza.exec(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(600))")
-                      .arg(plik.completeBaseName(), kolumny.join(QStringLiteral(" VARCHAR(600), "))));
+        // Named as the loader names it: the file name up to its first dot, since several files may
+        // fill one table ("S_BILANSPOZ.BILJ.csv").
+        baza.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 VARCHAR(600))")
+                      .arg(plik.fileName().section(QLatin1Char('.'), 0, 0), kolumny.join(QStringLiteral(" VARCHAR(600), "))));
     }
 }
 
