@@ -135,22 +135,6 @@ QByteArray codecOf(quint8 language)
     }
 }
 
-// A file name case-folded as QString::toCaseFolded folds it. Member names are ASCII nearly always,
-// whose folding is their lower case: those fold here without the general tables; any other name
-// folds the general way and can still meet an ASCII name ("ſ" folds to "s").
-QString foldedName(const QString& name)
-{
-    QString folded = name;
-    for (QChar& c : folded) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return name.toCaseFolded();
-        if (u >= 'A' && u <= 'Z')
-            c = QChar(char16_t(u + ('a' - 'A')));
-    }
-    return folded;
-}
-
 char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
@@ -241,12 +225,12 @@ QString findFileAnyCase(const QString& folder, const QString& fileName)
     if (dir.exists(fileName))
         return dir.filePath(fileName);
     // One name: nothing of the folder is kept but the entries of that name.
-    const QString wanted = foldedName(fileName);
+    const QString wanted = text::caseFolded(fileName);
     QString kept;
     eachEntry(
         dir, [&](QByteArrayView name) { return mayFoldTo(name, wanted); },
         [&](const QString& name, bool isFolder) {
-            if (!isFolder && foldedName(name) == wanted)
+            if (!isFolder && text::caseFolded(name) == wanted)
                 keepFirst(kept, name);
         });
     return kept.isNull() ? QString() : dir.filePath(kept);
@@ -272,7 +256,7 @@ void FolderFiles::list() const
             m_names.insert(name);
             m_asciiNames = m_asciiNames && text::isAscii(name);
             if (!isFolder)
-                keepFirst(m_byFoldedName[foldedName(name)], name);
+                keepFirst(m_byFoldedName[text::caseFolded(name)], name);
         });
     m_asciiNames = m_asciiNames && listed;
     m_listed = true;
@@ -308,7 +292,7 @@ QString FolderFiles::lookUp(const QString& fileName) const
     // A name listed as written is there as written, a file or a folder.
     if (m_names.contains(fileName))
         return m_dir.filePath(fileName);
-    const auto found = m_byFoldedName.constFind(foldedName(fileName));
+    const auto found = m_byFoldedName.constFind(text::caseFolded(fileName));
     // The listing tells of a plain name in a folder of ASCII names what the file system would;
     // of any other name the file system is asked.
     const bool listingTells = m_asciiNames && plainName(fileName);

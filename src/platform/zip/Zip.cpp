@@ -1,6 +1,7 @@
 #include "platform/zip/Zip.h"
 
 #include "platform/zip/EntryNames.h"
+#include "platform/text/Ascii.h"
 #include "platform/text/Quote.h"
 
 #include <QDir>
@@ -420,20 +421,6 @@ std::optional<Refusal> checkPlace(const QDir& target, const QString& relative, b
     return std::nullopt;
 }
 
-// The name case-folded as QString::toCaseFolded folds it; a name of ASCII alone by its letters.
-QString foldedName(QStringView name)
-{
-    QString folded(name.size(), Qt::Uninitialized);
-    QChar* out = folded.data();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (c >= 0x80)
-            return name.toString().toCaseFolded();
-        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
-    }
-    return folded;
-}
-
 // The names of everything directly inside the folder (links, hidden and special files included),
 // case-folded, so that a file system that ignores letter case finds no name missed; read by name
 // alone, without a look at each file. nullopt when the folder cannot be read whole.
@@ -443,9 +430,9 @@ std::optional<QSet<QString>> foldedNamesIn(const QString& folder)
     std::error_code error;
     for (std::filesystem::directory_iterator it(fsPath(folder), error), end; !error && it != end; it.increment(error)) {
 #ifdef Q_OS_WIN
-        names.insert(foldedName(QString::fromStdWString(it->path().filename().wstring())));
+        names.insert(text::caseFolded(QString::fromStdWString(it->path().filename().wstring())));
 #else
-        names.insert(foldedName(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()))));
+        names.insert(text::caseFolded(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()))));
 #endif
     }
     if (error)
@@ -541,8 +528,11 @@ bool writeNewFile(const QString& path, const QByteArray& data)
 #endif
 }
 
+} // namespace
+
 // What an extraction checks of an entry that depends on the archive alone, worked out once for an
-// archive opened, however many extractions (one password after another) follow.
+// archive opened, however many extractions (one password after another) follow. Outside the
+// unnamed namespace: the reader keeps them.
 struct EntryFacts {
     bool safe = false;
     bool symlink = false;
@@ -551,6 +541,8 @@ struct EntryFacts {
     qint64 size = -1;
     QString relative;
 };
+
+namespace {
 
 std::vector<EntryFacts> entryFacts(zip_t* archive, const QStringList& entryNames)
 {
@@ -627,7 +619,7 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
         result.entry = entryNames.at(i);
         const QString& relative = relatives.at(i);
         const qsizetype slash = relative.indexOf(QLatin1Char('/'));
-        if (present && !present->contains(foldedName(slash < 0 ? QStringView(relative) : QStringView(relative).first(slash))))
+        if (present && !present->contains(text::caseFolded(slash < 0 ? QStringView(relative) : QStringView(relative).first(slash))))
             continue;
         if (const auto refusal = checkPlace(target, relatives.at(i), folders.at(i), entryNames.at(i), archivePath))
             return refuse(refusal->status, refusal->message);
