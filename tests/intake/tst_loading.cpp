@@ -965,13 +965,17 @@ private slots:
              false},
         };
         ladowanie::PoleceniaLadowania polecenia;
-        for (const auto& [zmiana, zgodne] : przypadki) {
-            db::Transaction transakcja(baza);
-            if (!zmiana.isEmpty())
-                baza->exec(zmiana);
-            QVERIFY2(ladowanie::DaneZgodne(polecenia, baza, b, bufId, QStringLiteral("D"), idB, idD) == zgodne, qPrintable(zmiana));
-            polecenia.Zakoncz();
-        }
+        // Each comparison reading the buffered rows, and all of them comparing the rows the first read.
+        ladowanie::WierszeDoPorownania porownywane;
+        for (ladowanie::WierszeDoPorownania* wspolne : {static_cast<ladowanie::WierszeDoPorownania*>(nullptr), &porownywane})
+            for (const auto& [zmiana, zgodne] : przypadki) {
+                db::Transaction transakcja(baza);
+                if (!zmiana.isEmpty())
+                    baza->exec(zmiana);
+                QVERIFY2(ladowanie::DaneZgodne(polecenia, baza, b, bufId, QStringLiteral("D"), idB, idD, wspolne) == zgodne, qPrintable(zmiana));
+                polecenia.Zakoncz();
+            }
+        QVERIFY(porownywane.wczytane);
     }
     // A statement the loads do not keep (the server, outside a transaction) goes when it is read or
     // its text runs again, and its transaction of its own with it: they used to pile up until the

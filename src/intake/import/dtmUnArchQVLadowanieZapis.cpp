@@ -457,7 +457,8 @@ bool RowneWartosci(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw)
+bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw,
+                WierszeDoPorownania* porownywane)
 {
     const QString tabelaBufora = TabelaBuforaLadowania(typ);
     const QString tabelaBazy = TabelaBazyLadowania(typ);
@@ -465,7 +466,20 @@ bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connect
         return true;
     const QStringList kolumny = Kolumny(bufor, tabelaBufora);
     const QString klucz = kolumny.value(0);
-    const QList<QVariantMap> b = WierszeBufora(polecenia, bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
+    WierszeDoPorownania tylkoTu;
+    WierszeDoPorownania& b = porownywane ? *porownywane : tylkoTu;
+    if (!b.wczytane) {
+        b.wiersze.clear();
+        for (const QVariantMap& w : WierszeBufora(polecenia, bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz)) {
+            QVariantList wartosci;
+            wartosci.reserve(std::max<qsizetype>(0, kolumny.size() - 3));
+            for (qsizetype k = 2; k + 1 < kolumny.size(); ++k)
+                wartosci << w.value(kolumny[k]);
+            b.wiersze.push_back(std::move(wartosci));
+        }
+        b.wczytane = true;
+    }
+    const qsizetype ileBufora = qsizetype(b.wiersze.size());
     // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
     const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
     QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek), {idSpraw});
@@ -485,15 +499,15 @@ bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connect
     qsizetype wiersz = 0;
     bool zgodne = true;
     while (zgodne && q.next()) {
-        zgodne = wiersz < b.size();
-        for (qsizetype k = 2; zgodne && k + 1 < kolumny.size(); ++k) {
-            const int indeks = zBazy[size_t(k - 2)];
-            zgodne = RowneWartosci(b[wiersz].value(kolumny[k]), indeks < 0 ? QVariant() : q.value(indeks));
+        zgodne = wiersz < ileBufora;
+        for (size_t k = 0; zgodne && k < zBazy.size(); ++k) {
+            const int indeks = zBazy[k];
+            zgodne = RowneWartosci(b.wiersze[size_t(wiersz)][qsizetype(k)], indeks < 0 ? QVariant() : q.value(indeks));
         }
         ++wiersz;
     }
     q.finish();
-    return zgodne && wiersz == b.size();
+    return zgodne && wiersz == ileBufora;
 }
 
 } // namespace ladowanie
