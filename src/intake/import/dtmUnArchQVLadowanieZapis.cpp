@@ -480,34 +480,48 @@ bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connect
         b.wczytane = true;
     }
     const qsizetype ileBufora = qsizetype(b.wiersze.size());
-    // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
-    const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
-    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek), {idSpraw});
     // The stored rows are compared as they come and the reading ends at the first difference:
     // read whole into maps first, a version of a thousand rows was read to its end also when its
     // first row differed. Each compared column is the stored row's column of its name (upper-cased;
     // of two alike the later, as a row's map holds it), none when the table has no such column.
-    const QSqlRecord r = q.record();
-    std::vector<int> zBazy;
-    for (qsizetype k = 2; k + 1 < kolumny.size(); ++k) {
-        int indeks = -1;
-        for (int i = 0; i < r.count(); ++i)
-            if (r.fieldName(i).toUpper() == kolumny[k])
-                indeks = i;
-        zBazy.push_back(indeks);
-    }
-    qsizetype wiersz = 0;
-    bool zgodne = true;
-    while (zgodne && q.next()) {
-        zgodne = wiersz < ileBufora;
-        for (size_t k = 0; zgodne && k < zBazy.size(); ++k) {
-            const int indeks = zBazy[k];
-            zgodne = RowneWartosci(b.wiersze[size_t(wiersz)][qsizetype(k)], indeks < 0 ? QVariant() : q.value(indeks));
+    const auto porownaj = [&](const QStringList& nazwyBazy, const auto& nastepny, const auto& wartosc) {
+        std::vector<int> zBazy;
+        for (qsizetype k = 2; k + 1 < kolumny.size(); ++k) {
+            int indeks = -1;
+            for (int i = 0; i < int(nazwyBazy.size()); ++i)
+                if (nazwyBazy[i].toUpper() == kolumny[k])
+                    indeks = i;
+            zBazy.push_back(indeks);
         }
-        ++wiersz;
+        qsizetype wiersz = 0;
+        bool zgodne = true;
+        while (zgodne && nastepny()) {
+            zgodne = wiersz < ileBufora;
+            for (size_t k = 0; zgodne && k < zBazy.size(); ++k) {
+                const int indeks = zBazy[k];
+                zgodne = RowneWartosci(b.wiersze[size_t(wiersz)][qsizetype(k)], indeks < 0 ? QVariant() : wartosc(indeks));
+            }
+            ++wiersz;
+        }
+        return zgodne && wiersz == ileBufora;
+    };
+    // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
+    const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek);
+    // In the embedded file by the engine's own reading, each value as the SQL driver makes it: the
+    // driver's copy of every row was most of the comparison.
+    if (db::KeptStream* kept = polecenia.Odczyt(baza, sql)) {
+        db::RowStream q(baza, kept, sql, {idSpraw}, db::RowStream::Placeholders::Positional);
+        return porownaj(q.columnNames(), [&] { return q.next(); }, [&](int i) { return q.driverValue(i); });
     }
+    QSqlQuery& q = polecenia.Wykonaj(baza, sql, {idSpraw});
+    const QSqlRecord r = q.record();
+    QStringList nazwy;
+    for (int i = 0; i < r.count(); ++i)
+        nazwy << r.fieldName(i);
+    const bool zgodne = porownaj(nazwy, [&] { return q.next(); }, [&](int i) { return q.value(i); });
     q.finish();
-    return zgodne && wiersz == ileBufora;
+    return zgodne;
 }
 
 } // namespace ladowanie
