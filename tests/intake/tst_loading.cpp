@@ -965,13 +965,40 @@ private slots:
              false},
         };
         ladowanie::PoleceniaLadowania polecenia;
-        for (const auto& [zmiana, zgodne] : przypadki) {
-            db::Transaction transakcja(baza);
-            if (!zmiana.isEmpty())
-                baza->exec(zmiana);
-            QVERIFY2(ladowanie::DaneZgodne(polecenia, baza, b, bufId, QStringLiteral("D"), idB, idD) == zgodne, qPrintable(zmiana));
-            polecenia.Zakoncz();
+        // Each comparison reading the buffered rows, and all of them comparing the rows the first read.
+        ladowanie::WierszeDoPorownania porownywane;
+        for (ladowanie::WierszeDoPorownania* wspolne : {static_cast<ladowanie::WierszeDoPorownania*>(nullptr), &porownywane})
+            for (const auto& [zmiana, zgodne] : przypadki) {
+                db::Transaction transakcja(baza);
+                if (!zmiana.isEmpty())
+                    baza->exec(zmiana);
+                QVERIFY2(ladowanie::DaneZgodne(polecenia, baza, b, bufId, QStringLiteral("D"), idB, idD, wspolne) == zgodne, qPrintable(zmiana));
+                polecenia.Zakoncz();
+            }
+        QVERIFY(porownywane.wczytane);
+    }
+    // A statement the loads do not keep (the server, outside a transaction) goes when it is read or
+    // its text runs again, and its transaction of its own with it: they used to pile up until the
+    // load's end, and the recognition's look-ups, which run outside any load, until the module's.
+    void unkeptStatementsLetGo()
+    {
+        TESTDB_SKIP_UNAVAILABLE(QStringLiteral("firebird"));
+        std::unique_ptr<db::Connection> baza = testdb::open(QStringLiteral("firebird"));
+        const QString transakcje = QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+        const int przed = testdb::count(baza.get(), transakcje);
+        const QString sql = QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1 = ?");
+        ladowanie::PoleceniaLadowania polecenia;
+        for (int i = 0; i < 3; ++i) {
+            QSqlQuery& q = polecenia.Wykonaj(baza.get(), sql, {1});
+            QVERIFY(q.next());
+            polecenia.Przeczytane(baza.get(), sql);
         }
+        QCOMPARE(testdb::count(baza.get(), transakcje), przed);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(polecenia.Wykonaj(baza.get(), sql, {1}).next());
+        QVERIFY(testdb::count(baza.get(), transakcje) <= przed + 1);
+        polecenia.Zakoncz();
+        QCOMPARE(testdb::count(baza.get(), transakcje), przed);
     }
     // A chapter's sum row takes its lead columns from the chapter's own rows, type and all, also
     // where they change between chapters only from NULL to an empty text or by a trailing blank;

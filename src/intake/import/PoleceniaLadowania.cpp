@@ -19,13 +19,30 @@ PoleceniaLadowania::~PoleceniaLadowania()
 QSqlQuery& PoleceniaLadowania::Wykonaj(db::Connection* baza, const QString& sql, const QVariantList& wartosci)
 {
     if (baza->isServer() && !baza->inTransaction() && !baza->keepsServerTransaction()) {
-        m_jednorazowe.push_back(std::make_unique<QSqlQuery>(baza->exec(sql, wartosci)));
-        return *m_jednorazowe.back();
+        // The earlier run of the text goes first, and its transaction with it.
+        std::unique_ptr<QSqlQuery>& jednorazowe = m_jednorazowe[{quintptr(baza), sql}];
+        jednorazowe.reset();
+        try {
+            jednorazowe = std::make_unique<QSqlQuery>(baza->exec(sql, wartosci));
+        } catch (...) {
+            m_jednorazowe.erase({quintptr(baza), sql});
+            throw;
+        }
+        return *jednorazowe;
     }
     db::KeptQuery& w = m_wpisy[{quintptr(baza), sql}];
     if (!w.serves(baza, sql))
         w.prepare(baza, sql, baza->engineSql(sql), sql, true);
     return w.run(wartosci, sql);
+}
+
+void PoleceniaLadowania::Przeczytane(db::Connection* baza, const QString& sql)
+{
+    const Klucz klucz{quintptr(baza), sql};
+    if (m_jednorazowe.erase(klucz) > 0)
+        return;
+    if (const auto it = m_wpisy.find(klucz); it != m_wpisy.end() && it->second.connection())
+        it->second.query().finish();
 }
 
 QVariant PoleceniaLadowania::WstawZKluczem(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz)

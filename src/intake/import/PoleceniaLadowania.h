@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/bulk/RowInserter.h"
@@ -33,8 +32,12 @@ public:
     // The statement kept for the text serves while it was prepared on this opening of the
     // connection and, on the server, in the server's transaction now running; else it is prepared
     // anew. On the server a statement outside a transaction is not kept: the driver gives it a
-    // transaction of its own. Throws db::Error on failure.
+    // transaction of its own, and such a statement goes when its text runs again, when it is read
+    // (Przeczytane) or when the load ends. Throws db::Error on failure.
     QSqlQuery& Wykonaj(db::Connection* baza, const QString& sql, const QVariantList& wartosci = {});
+    // The reading of the statement Wykonaj gave for this text is over: a kept one ends its reading
+    // and stays prepared, one not kept goes with the server's transaction of its own.
+    void Przeczytane(db::Connection* baza, const QString& sql);
     // An insert that gives back the key generated for its row, as ::WstawZKluczem does; in the
     // embedded file by the statement kept for its text.
     QVariant WstawZKluczem(db::Connection* baza, const QString& sql, const QVariantList& wartosci, const QString& klucz);
@@ -64,8 +67,9 @@ private:
     std::map<Klucz, db::KeptQuery> m_wpisy;
     std::map<Klucz, WpisWstawiania> m_wstawiania;
     db::KeptStreams m_odczyty;
-    // The statements that are not kept, until the load ends.
-    std::vector<std::unique_ptr<QSqlQuery>> m_jednorazowe;
+    // The statements that are not kept, by the connection and the text: each until its text runs
+    // again, it is read or the load ends.
+    std::map<Klucz, std::unique_ptr<QSqlQuery>> m_jednorazowe;
 };
 
 } // namespace ladowanie

@@ -33,6 +33,7 @@ class KopiaWiersza;
 
 namespace ladowanie {
 class PoleceniaLadowania;
+struct WierszeDoPorownania;
 }
 
 namespace db {
@@ -426,7 +427,9 @@ public:
     // to write and QVSPRAWAKT holds its current-version row.
     bool SprawdzZBaza();
     // Compares the buffered report with the stored version idSpraw; true means stop loading.
-    bool SprawdzWersje(int idSpraw, bool najnowsza);
+    // porownywane: the buffered rows as the check's comparisons read them (kept for the next
+    // version); otwarta set when the version was opened again for this load.
+    bool SprawdzWersje(int idSpraw, bool najnowsza, ladowanie::WierszeDoPorownania& porownywane, bool& otwarta);
     // The next stored version of the buffered report; m_idWersji becomes its IDSPRAW.
     bool NowaWersja(const QString& typ, int podtyp, int czast);
     // Makes QVSPRAWAKT of the buffered report's key point at the version m_idWersji.
@@ -535,7 +538,8 @@ private:
     void PoprawPozycje2010(const QString& tabela, int od, int doNumeru);
 
     // Loading.
-    bool WczytajJedno(int idSprawBufora, bool cichy);
+    // naglowekWczytany: m_buforowany already holds the report's buffered header.
+    bool WczytajJedno(int idSprawBufora, bool cichy, bool naglowekWczytany = false);
     bool WczytajWPetli(const QList<int>& idSpraw, bool wszystkie);
     QVariant PoleBufora(const char* nazwa) const;
     const QVariantMap& Buforowany() const;

@@ -205,7 +205,7 @@ bool TdtmUnArchQV::WczytajWPetli(const QList<int>& idSpraw, bool wszystkie)
                     PrzepiszPlan(PoleBufora("TYPSPR").toString().trimmed(), id);
             }
             db::Savepoint punkt(baza);
-            if (WczytajJedno(id, true))
+            if (WczytajJedno(id, true, !wszystkie))
                 punkt.release();
             else {
                 punkt.rollback();
@@ -280,9 +280,10 @@ bool TdtmUnArchQV::WczytajWybraneDoBazy(const QList<int>& wybrane)
     return WczytajWPetli(wybrane, false);
 }
 
-bool TdtmUnArchQV::WczytajJedno(int idSprawBufora, bool cichy)
+bool TdtmUnArchQV::WczytajJedno(int idSprawBufora, bool cichy, bool naglowekWczytany)
 {
-    m_buforowany = std::make_shared<QVariantMap>(WierszBufora(Polecenia(), m_dbi, m_bufId, idSprawBufora));
+    if (!naglowekWczytany)
+        m_buforowany = std::make_shared<QVariantMap>(WierszBufora(Polecenia(), m_dbi, m_bufId, idSprawBufora));
     if (Buforowany().isEmpty())
         return false;
     const QString typ = PoleBufora("TYPSPR").toString().trimmed();
@@ -504,11 +505,15 @@ bool TdtmUnArchQV::SprawdzZBaza()
         UstawSprawAkt();
         return true;
     }
+    // The buffered rows are read once for all the versions compared.
+    WierszeDoPorownania porownywane;
+    bool otwarta = false;
     for (qsizetype i = wersje.size() - 1; i >= 0; --i)
-        if (SprawdzWersje(wersje[i].idSpraw, i == wersje.size() - 1))
+        if (SprawdzWersje(wersje[i].idSpraw, i == wersje.size() - 1, porownywane, otwarta))
             return false;
     // A reopening changed the newest version's approval.
-    wersje = WersjeBazy(Polecenia(), baza, Buforowany(), podtyp);
+    if (otwarta)
+        wersje = WersjeBazy(Polecenia(), baza, Buforowany(), podtyp);
 
     const QDateTime datSkw = Data(PoleBufora("DAT_SKW"));
     const int wersjaB = PoleBufora("WERSJA").toInt();
@@ -550,7 +555,7 @@ bool TdtmUnArchQV::SprawdzZBaza()
     return true;
 }
 
-bool TdtmUnArchQV::SprawdzWersje(int idSpraw, bool najnowsza)
+bool TdtmUnArchQV::SprawdzWersje(int idSpraw, bool najnowsza, WierszeDoPorownania& porownywane, bool& otwarta)
 {
     db::Connection* baza = dtmMainQV->DB_QV();
     const QString typ = PoleBufora("TYPSPR").toString().trimmed();
@@ -559,6 +564,7 @@ bool TdtmUnArchQV::SprawdzWersje(int idSpraw, bool najnowsza)
     const QString kodV = q.next() ? q.value(0).toString().trimmed() : QString();
     const auto otworzPonownie = [&] {
         Polecenia().Wykonaj(baza, QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = NULL, NODATA = 'T' WHERE IDSPRAW = ?"), {idSpraw});
+        otwarta = true;
     };
     if (kod != kRobocza && kod == kodV) {
         const QString tekst = QStringLiteral("Sprawozdanie \"%1\" ze znacznikiem %2 jest już wczytane.").arg(typ, kod);
@@ -580,7 +586,7 @@ bool TdtmUnArchQV::SprawdzWersje(int idSpraw, bool najnowsza)
         otworzPonownie();
         return false;
     }
-    if (!DaneZgodne(Polecenia(), baza, m_dbi, m_bufId, typ, PoleBufora("IDSPRAW").toInt(), idSpraw))
+    if (!DaneZgodne(Polecenia(), baza, m_dbi, m_bufId, typ, PoleBufora("IDSPRAW").toInt(), idSpraw, &porownywane))
         return false;
     if (kod != kodV) {
         const QString pytanie =

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -65,9 +66,18 @@ bool JestLiczbowaWPlanie(const QString& kolumna);
 // The look-up of the lowest PODTYP of the list rows whose columns hold the bound values, in the
 // columns' order.
 QString ZapytaniePodtypuWPlanie(const QStringList& kolumny);
+// The buffered rows of one report as DaneZgodne compares them (the compared columns of each, in
+// the key's order): read at the check's first comparison and kept for the next stored version the
+// same check compares, the buffer unchanged meanwhile.
+struct WierszeDoPorownania {
+    bool wczytane = false;
+    std::vector<QVariantList> wiersze;
+};
 // Whether the buffered rows of the report and the stored rows of the version are equal in the
 // type's main table: the same number of rows, pair by pair every column from the third to the
-// last but one of the buffer twin. No table pair: equal.
-bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw);
+// last but one of the buffer twin. No table pair: equal. porownywane: the buffered rows, read
+// into it when not yet read; none: read for this call alone.
+bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw,
+                WierszeDoPorownania* porownywane = nullptr);
 
 } // namespace ladowanie

@@ -457,7 +457,8 @@ bool RowneWartosci(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw)
+bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connection* bufor, int bufId, const QString& typ, int idSprawBufora, int idSpraw,
+                WierszeDoPorownania* porownywane)
 {
     const QString tabelaBufora = TabelaBuforaLadowania(typ);
     const QString tabelaBazy = TabelaBazyLadowania(typ);
@@ -465,35 +466,62 @@ bool DaneZgodne(PoleceniaLadowania& polecenia, db::Connection* baza, db::Connect
         return true;
     const QStringList kolumny = Kolumny(bufor, tabelaBufora);
     const QString klucz = kolumny.value(0);
-    const QList<QVariantMap> b = WierszeBufora(polecenia, bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz);
-    // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
-    const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
-    QSqlQuery& q = polecenia.Wykonaj(baza, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek), {idSpraw});
+    WierszeDoPorownania tylkoTu;
+    WierszeDoPorownania& b = porownywane ? *porownywane : tylkoTu;
+    if (!b.wczytane) {
+        b.wiersze.clear();
+        for (const QVariantMap& w : WierszeBufora(polecenia, bufor, tabelaBufora, bufId, QStringLiteral("IDSPRAW = ?"), {idSprawBufora}, klucz)) {
+            QVariantList wartosci;
+            wartosci.reserve(std::max<qsizetype>(0, kolumny.size() - 3));
+            for (qsizetype k = 2; k + 1 < kolumny.size(); ++k)
+                wartosci << w.value(kolumny[k]);
+            b.wiersze.push_back(std::move(wartosci));
+        }
+        b.wczytane = true;
+    }
+    const qsizetype ileBufora = qsizetype(b.wiersze.size());
     // The stored rows are compared as they come and the reading ends at the first difference:
     // read whole into maps first, a version of a thousand rows was read to its end also when its
     // first row differed. Each compared column is the stored row's column of its name (upper-cased;
     // of two alike the later, as a row's map holds it), none when the table has no such column.
-    const QSqlRecord r = q.record();
-    std::vector<int> zBazy;
-    for (qsizetype k = 2; k + 1 < kolumny.size(); ++k) {
-        int indeks = -1;
-        for (int i = 0; i < r.count(); ++i)
-            if (r.fieldName(i).toUpper() == kolumny[k])
-                indeks = i;
-        zBazy.push_back(indeks);
-    }
-    qsizetype wiersz = 0;
-    bool zgodne = true;
-    while (zgodne && q.next()) {
-        zgodne = wiersz < b.size();
-        for (qsizetype k = 2; zgodne && k + 1 < kolumny.size(); ++k) {
-            const int indeks = zBazy[size_t(k - 2)];
-            zgodne = RowneWartosci(b[wiersz].value(kolumny[k]), indeks < 0 ? QVariant() : q.value(indeks));
+    const auto porownaj = [&](const QStringList& nazwyBazy, const auto& nastepny, const auto& wartosc) {
+        std::vector<int> zBazy;
+        for (qsizetype k = 2; k + 1 < kolumny.size(); ++k) {
+            int indeks = -1;
+            for (int i = 0; i < int(nazwyBazy.size()); ++i)
+                if (nazwyBazy[i].toUpper() == kolumny[k])
+                    indeks = i;
+            zBazy.push_back(indeks);
         }
-        ++wiersz;
+        qsizetype wiersz = 0;
+        bool zgodne = true;
+        while (zgodne && nastepny()) {
+            zgodne = wiersz < ileBufora;
+            for (size_t k = 0; zgodne && k < zBazy.size(); ++k) {
+                const int indeks = zBazy[k];
+                zgodne = RowneWartosci(b.wiersze[size_t(wiersz)][qsizetype(k)], indeks < 0 ? QVariant() : wartosc(indeks));
+            }
+            ++wiersz;
+        }
+        return zgodne && wiersz == ileBufora;
+    };
+    // By the version's index where the key is IDD: ordered by the key itself, the server walks it whole.
+    const QString porzadek = klucz.compare(QLatin1String("IDD"), Qt::CaseInsensitive) == 0 ? schema::PorzadekIdd(tabelaBazy) : klucz;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ? ORDER BY %2").arg(tabelaBazy, porzadek);
+    // In the embedded file by the engine's own reading, each value as the SQL driver makes it: the
+    // driver's copy of every row was most of the comparison.
+    if (db::KeptStream* kept = polecenia.Odczyt(baza, sql)) {
+        db::RowStream q(baza, kept, sql, {idSpraw}, db::RowStream::Placeholders::Positional);
+        return porownaj(q.columnNames(), [&] { return q.next(); }, [&](int i) { return q.driverValue(i); });
     }
+    QSqlQuery& q = polecenia.Wykonaj(baza, sql, {idSpraw});
+    const QSqlRecord r = q.record();
+    QStringList nazwy;
+    for (int i = 0; i < r.count(); ++i)
+        nazwy << r.fieldName(i);
+    const bool zgodne = porownaj(nazwy, [&] { return q.next(); }, [&](int i) { return q.value(i); });
     q.finish();
-    return zgodne && wiersz == b.size();
+    return zgodne;
 }
 
 } // namespace ladowanie

@@ -16,8 +16,6 @@
 
 #include <QSqlQuery>
 
-#include <optional>
-
 namespace {
 
 TdtmUnArchQV::ReakcjaNaOkres& Reakcja()
@@ -31,27 +29,25 @@ db::Connection* Baza()
     return dtmMainQV->DB_QV();
 }
 
-// A look-up's rows, finished when it ends. On the embedded database the statement is the one the
-// import module keeps for its text, prepared once for every file it recognises; on the server it
-// is prepared for the look-up, as any statement outside a transaction.
+// A look-up's rows, by the import module's statement for its text, read to its end when the
+// look-up ends: on the embedded database kept prepared for every file the module recognises; on
+// the server outside a transaction prepared for the look-up and let go with it.
 class Wyszukanie {
 public:
     Wyszukanie(TdtmUnArchQV& modul, const QString& sql, const QVariantList& wartosci)
+        : m_polecenia(modul.PoleceniaWczytania()), m_sql(sql), m_q(m_polecenia.Wykonaj(Baza(), sql, wartosci))
     {
-        if (Baza()->isServer())
-            m_wlasne.emplace(Baza()->exec(sql, wartosci));
-        else
-            m_kept = &modul.PoleceniaWczytania().Wykonaj(Baza(), sql, wartosci);
     }
-    ~Wyszukanie() { q().finish(); }
+    ~Wyszukanie() { m_polecenia.Przeczytane(Baza(), m_sql); }
     Wyszukanie(const Wyszukanie&) = delete;
     Wyszukanie& operator=(const Wyszukanie&) = delete;
 
-    QSqlQuery& q() { return m_kept ? *m_kept : *m_wlasne; }
+    QSqlQuery& q() { return m_q; }
 
 private:
-    QSqlQuery* m_kept = nullptr;
-    std::optional<QSqlQuery> m_wlasne;
+    ladowanie::PoleceniaLadowania& m_polecenia;
+    const QString m_sql;
+    QSqlQuery& m_q;
 };
 
 bool JestWiersz(TdtmUnArchQV& modul, const QString& sql, const QVariantList& wartosci)
