@@ -610,6 +610,10 @@ void DataGrid::onDataSetChanged()
     // The record was posted, cancelled or left by someone else: the editor's cell is gone.
     if (isEditing() && (!editing(dataSet()) || d->editorIndex.row() != currentRow()))
         dropEditor();
+    // While the data set's controls are disabled the grid still shows the rows of before: it
+    // follows the record when they are enabled again, which tells of every state change meanwhile.
+    if (dataSet() && dataSet()->ControlsDisabled())
+        return;
     placeCursor(false);
 }
 

@@ -10,6 +10,8 @@
 
 #include "framework/store/dmSprawQV.h"
 
+#include "platform/db/bulk/KeptStream.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -144,6 +146,8 @@ private:
     // The version whose last load failed: its rows in memory are not the stored ones, and a save
     // would wipe them.
     int m_nieudaneWczytanie = 0;
+    // The statements a version's load reads its rows with, kept from report to report.
+    db::KeptStreams m_odczyty;
 };
 
 // The chooser's list of partial reports (memCzastki): its fields and unique index on CZAST, then its

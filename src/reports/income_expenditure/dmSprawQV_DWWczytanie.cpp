@@ -76,7 +76,7 @@ bool TdtmSprawQV_DW::Wczytaj(const QString& typ, int idSpraw)
         // Position rows; a doubled classification gets its suffix in the post (TrybPowtorzen 2).
         {
             parametry.insert(QStringLiteral("STATUS"), QStringLiteral("0"));
-            db::RowStream wiersze(baza, pozycjeSql, parametry);
+            db::RowStream wiersze(baza, m_odczyty.of(baza, pozycjeSql), pozycjeSql, parametry);
             const Kopia kopia(wiersze, *pozycje);
             db::Field& uwagi = pozycje->FieldByName(QStringLiteral("UWAGI"));
             db::Field& jestU = pozycje->FieldByName(QStringLiteral("JESTU"));
@@ -95,10 +95,9 @@ bool TdtmSprawQV_DW::Wczytaj(const QString& typ, int idSpraw)
             QVariantMap p{{"IDSPRAW", idSpraw}};
             if (TrybBufora)
                 p.insert(QStringLiteral("BUF_ID"), IdBufora);
-            db::RowStream wiersze(baza,
-                                  QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW= :IDSPRAW").arg(TabelaOdczytu(tabela + QStringLiteral("SUM"))) +
-                                      WarunekBufora() + QStringLiteral(" ORDER BY ") + schema::PorzadekIdd(tabela + QStringLiteral("SUM")),
-                                  p);
+            const QString sumySql = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW= :IDSPRAW").arg(TabelaOdczytu(tabela + QStringLiteral("SUM"))) +
+                                    WarunekBufora() + QStringLiteral(" ORDER BY ") + schema::PorzadekIdd(tabela + QStringLiteral("SUM"));
+            db::RowStream wiersze(baza, m_odczyty.of(baza, sumySql), sumySql, p);
             QStringList kolumny{"IDD", "IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "STATUS", "APAR"};
             for (const QString& k : kwoty)
                 kolumny << QStringLiteral("A") + k;
@@ -112,7 +111,7 @@ bool TdtmSprawQV_DW::Wczytaj(const QString& typ, int idSpraw)
         // Total rows: PAR (the stated control number) and the R columns of their chapter.
         {
             parametry.insert(QStringLiteral("STATUS"), QStringLiteral("1"));
-            db::RowStream wiersze(baza, pozycjeSql, parametry);
+            db::RowStream wiersze(baza, m_odczyty.of(baza, pozycjeSql), pozycjeSql, parametry);
             const Kopia prowadzace(wiersze, *rozdzialy,
                                    {"IDD", "IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "STATUS"});
             const Kopia sumy(wiersze, *rozdzialy, QStringList{"PAR"} + kwoty);

@@ -4,9 +4,12 @@
 #include "TestMain.h"
 #include "platform/db/forms/DataSetModel.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/db/values/Values.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace db;
 
@@ -150,6 +153,95 @@ private slots:
         QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"100", "200", "300", "150"}));
         t.SortOn(QStringLiteral("DZIAL;PAR"));
         QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"100", "150", "200", "300"}));
+    }
+
+    // Whatever order the records are posted in, an index orders them as the values' comparison
+    // does (nulls first, numbers by value, texts by the Polish collation without trailing blanks,
+    // case-blind when asked), records of equal keys in the order of their posts; a table already
+    // in its order keeps it when the index is chosen again.
+    void indexOrderIsTheValuesComparison_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariantList>("posted");
+        QTest::addColumn<bool>("caseBlind");
+        QTest::newRow("texts") << int(FieldType::String)
+                               << QVariantList{QStringLiteral("m"), QStringLiteral("ł"), QStringLiteral("l"), QVariant(), QStringLiteral("Ł"),
+                                               QStringLiteral("l  "), QString(), QStringLiteral("b"), QString(QLatin1String(""))}
+                               << false;
+        QTest::newRow("texts case-blind") << int(FieldType::String)
+                                          << QVariantList{QStringLiteral("m"), QStringLiteral("ł"), QStringLiteral("Ł"), QStringLiteral("L"),
+                                                          QStringLiteral("l")}
+                                          << true;
+        QTest::newRow("amounts") << int(FieldType::Float) << QVariantList{2.5, -1.0, QVariant(), 0.0, -1.0, 1e9, 2} << false;
+        QTest::newRow("whole numbers") << int(FieldType::Integer) << QVariantList{10, 9, -3, 10, QVariant(), 7.0} << false;
+        QTest::newRow("in order already") << int(FieldType::String)
+                                          << QVariantList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ą"), QStringLiteral("b")}
+                                          << false;
+    }
+    void indexOrderIsTheValuesComparison()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariantList, posted);
+        QFETCH(bool, caseBlind);
+        MemTable t;
+        t.AddField(QStringLiteral("NR"), FieldType::Integer);
+        t.AddField(QStringLiteral("K"), FieldType(type), 10);
+        t.AddIndex(QStringLiteral("wgK"), QStringLiteral("K"), caseBlind ? CaseInsensitiveIndex : NoIndexOptions);
+        t.CreateTable();
+        t.SetIndexName(QStringLiteral("wgK"));
+        for (int i = 0; i < posted.size(); ++i) {
+            t.Append();
+            t.FieldByName(QStringLiteral("NR")).SetAsInteger(i);
+            t.FieldByName(QStringLiteral("K")).SetValue(posted[i]);
+            t.Post();
+        }
+        QList<int> order;
+        for (int i = 0; i < posted.size(); ++i)
+            order << i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return values::compare(values::toFieldType(posted[a], FieldType(type)), values::toFieldType(posted[b], FieldType(type)),
+                                   caseBlind) < 0;
+        });
+        const auto numbers = [&t] {
+            QList<int> out;
+            for (t.First(); !t.Eof(); t.Next())
+                out << t.FieldByName(QStringLiteral("NR")).AsInteger();
+            return out;
+        };
+        QCOMPARE(numbers(), order);
+        t.SetIndexName(QStringLiteral("wgK"));
+        QCOMPARE(numbers(), order);
+        t.SetIndexName(QString());
+        t.SetIndexName(QStringLiteral("wgK"));
+        QCOMPARE(numbers(), order);
+    }
+
+    // A record's keys follow it through an edit and through a post its error handler renamed: its
+    // old key is free again, its new one taken.
+    void uniqueKeysFollowEditsAndRenamedPosts()
+    {
+        MemTable t;
+        defineRows(t);
+        t.AddIndex(QStringLiteral("klucz"), QStringLiteral("DZIAL;PAR"), UniqueIndex);
+        t.CreateTable();
+        t.OnPostError = [](DataSet& d, const Error&) {
+            d.FieldByName(QStringLiteral("PAR")).SetAsString(d.FieldByName(QStringLiteral("PAR")).AsString() + u'a');
+            return PostErrorAction::Retry;
+        };
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("001"), 1);
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("001"), 2);
+        QCOMPARE(column(t, QStringLiteral("PAR")), QStringList({"001", "001a"}));
+        t.OnPostError = nullptr;
+        QVERIFY_THROWS_EXCEPTION(KeyViolation, addRow(t, 1, QStringLiteral("750"), QStringLiteral("001a"), 3));
+        t.Cancel();
+        QVERIFY(t.Locate(QStringLiteral("PAR"), QStringLiteral("001")));
+        t.Edit();
+        t.FieldByName(QStringLiteral("PAR")).SetAsString(QStringLiteral("002"));
+        t.Post();
+        addRow(t, 1, QStringLiteral("750"), QStringLiteral("001"), 4);
+        QVERIFY_THROWS_EXCEPTION(KeyViolation, addRow(t, 1, QStringLiteral("750"), QStringLiteral("002"), 5));
+        t.Cancel();
+        QCOMPARE(t.RecordCount(), 3);
     }
 
     void navigationAndStates()

@@ -287,6 +287,28 @@ private slots:
             QCOMPARE(f.field("DZIAL").AsString(), QStringLiteral("7"));
         });
 
+        QTest::newRow("rows loaded with the controls disabled: the grid waits, then follows") << 200 << Scenario([](Form& f) {
+            QCOMPARE(f.grid->currentRow(), 0);
+            const int scroll = f.grid->verticalScrollBar()->value();
+            f.table.DisableControls();
+            f.table.SetRecNo(150);
+            for (int i = 0; i < 5; ++i) {
+                f.table.Append();
+                f.field("DZIAL").SetAsString(QStringLiteral("801"));
+                f.table.Post();
+            }
+            f.table.Edit();
+            f.field("R1").SetAsFloat(1);
+            f.table.Post();
+            QCOMPARE(f.grid->currentIndex().row(), 0);
+            QCOMPARE(f.grid->verticalScrollBar()->value(), scroll);
+            f.table.EnableControls();
+            QCOMPARE(f.rows(), 205);
+            QCOMPARE(f.grid->currentIndex().row(), 204);
+            QCOMPARE(f.table.RecNo(), 205);
+            QVERIFY(f.grid->rect().contains(f.grid->cellRect(f.grid->selectedIndex(), 204).center()));
+        });
+
         QTest::newRow("a post in row 4,000 of 5,000 keeps the scroll and the cell") << 5000 << Scenario([](Form& f) {
             f.table.SetRecNo(4000);   // the grid follows the data set
             QCOMPARE(f.grid->currentRow(), 3999);

@@ -740,6 +740,9 @@ bool DataSet::passes(const Record& record) const
 
 int DataSet::positionFor(const Record& record) const
 {
+    // Records mostly arrive in the order's own order: one look at the last one places them there.
+    if (m_view.empty() || compareRecords(record, *m_view.back()) >= 0)
+        return int(m_view.size());
     auto it = std::upper_bound(m_view.begin(), m_view.end(), &record,
                                [this](const Record* a, const Record* b) { return compareRecords(*a, *b) < 0; });
     return int(it - m_view.begin());
@@ -769,9 +772,10 @@ void DataSet::rebuildView()
             if (passes(*r))
                 m_view.push_back(r.get());
     }
-    if (hasOrder())
-        std::stable_sort(m_view.begin(), m_view.end(),
-                         [this](const Record* a, const Record* b) { return compareRecords(*a, *b) < 0; });
+    // Records kept in the order already (loaded in it, or placed by their posts) keep their places.
+    const auto before = [this](const Record* a, const Record* b) { return compareRecords(*a, *b) < 0; };
+    if (hasOrder() && !std::is_sorted(m_view.begin(), m_view.end(), before))
+        std::stable_sort(m_view.begin(), m_view.end(), before);
     const int at = currentId ? indexOfRecord(currentId) : -1;
     resetCursorTo(at >= 0 ? at : 0);
 }

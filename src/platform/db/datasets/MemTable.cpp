@@ -128,12 +128,55 @@ void MemTable::applyOrder()
     notifyReset();
 }
 
+namespace {
+
+const QVariant kNoValue;
+
+const QVariant& storedValue(const Record& record, int field)
+{
+    return field >= 0 && field < record.values.size() ? record.values[field] : kNoValue;
+}
+
+// Two stored values of a field compared as values::compare compares them once converted, for the
+// common pairs without converting them: texts of a text field and numbers of a number field (a
+// post stores them so); -2 for any other pair.
+int compareStored(FieldType type, const QVariant& x, const QVariant& y, bool caseInsensitive)
+{
+    const int tx = x.metaType().id(), ty = y.metaType().id();
+    if (tx != ty)
+        return -2;
+    if (tx == QMetaType::QString && (type == FieldType::String || type == FieldType::Memo)) {
+        const QString& a = *static_cast<const QString*>(x.constData());
+        const QString& b = *static_cast<const QString*>(y.constData());
+        if (a.isNull() || b.isNull() || x.isNull() || y.isNull())
+            return -2;
+        return caseInsensitive ? text::compareCollated(text::upper(a), text::upper(b)) : text::compareCollated(a, b);
+    }
+    double a = 0, b = 0;
+    if (tx == QMetaType::Double && type == FieldType::Float) {
+        a = *static_cast<const double*>(x.constData());
+        b = *static_cast<const double*>(y.constData());
+    } else if (tx == QMetaType::Int && (type == FieldType::Integer || type == FieldType::AutoInc)) {
+        a = *static_cast<const int*>(x.constData());
+        b = *static_cast<const int*>(y.constData());
+    } else {
+        return -2;
+    }
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+} // namespace
+
 int MemTable::compareOn(const Index& index, const Record& a, const Record& b) const
 {
     const bool ci = index.options.testFlag(CaseInsensitiveIndex);
     for (int f : index.fields) {
         const Field& field = Fields(f);
-        int c = values::compare(field.convert(a.values.value(f)), field.convert(b.values.value(f)), ci);
+        const QVariant& x = storedValue(a, f);
+        const QVariant& y = storedValue(b, f);
+        int c = compareStored(field.DataType(), x, y, ci);
+        if (c == -2)
+            c = values::compare(field.convert(x), field.convert(y), ci);
         if (c != 0)
             return index.options.testFlag(DescendingIndex) ? -c : c;
     }
@@ -153,8 +196,24 @@ QString MemTable::keyOf(const KeyHash& hash, const Record& record) const
 {
     QString key;
     key.reserve(qsizetype(hash.fields.size()) * 16);
+    const auto appendText = [&key, &hash](QStringView kept) {
+        while (kept.endsWith(u' '))
+            kept.chop(1);
+        if (hash.caseInsensitive)
+            text::appendKeyPart(key, u's', text::upper(kept));
+        else
+            text::appendKeyPart(key, u's', kept);
+    };
     for (int f : hash.fields) {
-        const QVariant value = Fields(f).convert(record.values.value(f));
+        const Field& field = Fields(f);
+        const QVariant& stored = storedValue(record, f);
+        // A text of a text field, the common part of a key, is taken as it is stored.
+        if (stored.metaType().id() == QMetaType::QString && (field.DataType() == FieldType::String || field.DataType() == FieldType::Memo) &&
+            !values::isNull(stored)) {
+            appendText(*static_cast<const QString*>(stored.constData()));
+            continue;
+        }
+        const QVariant value = field.convert(stored);
         const int type = value.metaType().id();
         if (values::isNull(value)) {
             text::appendKeyPart(key, u'0', {});
@@ -164,14 +223,7 @@ QString MemTable::keyOf(const KeyHash& hash, const Record& record) const
         } else if (type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime) {
             text::appendKeyPart(key, u't', QString::number(values::asDateTime(value).toMSecsSinceEpoch()));
         } else {
-            const QString textValue = value.toString();
-            QStringView kept(textValue);
-            while (kept.endsWith(u' '))
-                kept.chop(1);
-            if (hash.caseInsensitive)
-                text::appendKeyPart(key, u's', text::upper(kept));
-            else
-                text::appendKeyPart(key, u's', kept);
+            appendText(value.toString());
         }
     }
     return key;
@@ -204,31 +256,58 @@ void MemTable::ensureKeyHashes() const
 
 void MemTable::checkRecord(const Record& record, const Record* replaced) const
 {
+    m_checked = CheckedKeys();
     ensureKeyHashes();
+    std::vector<QString> keys;
+    keys.reserve(m_keyHashes.size());
     for (const KeyHash& hash : m_keyHashes) {
-        const auto it = hash.ids.constFind(keyOf(hash, record));
+        keys.push_back(keyOf(hash, record));
+        const auto it = hash.ids.constFind(keys.back());
         if (it != hash.ids.constEnd() && (!replaced || it.value() != replaced->id))
             throw KeyViolation();
     }
+    m_checked = CheckedKeys{&record, record.values, std::move(keys)};
+}
+
+std::vector<QString> MemTable::keysOf(const Record& record) const
+{
+    // The keys the check has just made serve while the record's values are the ones it read: the
+    // values it holds a share of, so any change since made the record a copy of its own.
+    CheckedKeys checked = std::exchange(m_checked, CheckedKeys());
+    if (checked.record == &record && checked.values.constData() == record.values.constData() &&
+        checked.keys.size() == m_keyHashes.size())
+        return std::move(checked.keys);
+    std::vector<QString> keys;
+    keys.reserve(m_keyHashes.size());
+    for (const KeyHash& hash : m_keyHashes)
+        keys.push_back(keyOf(hash, record));
+    return keys;
 }
 
 void MemTable::insertRecord(Record& record)
 {
-    if (!m_keyHashesValid)
+    if (!m_keyHashesValid) {
+        m_checked = CheckedKeys();
         return;
-    for (KeyHash& hash : m_keyHashes)
-        hash.ids.insert(keyOf(hash, record), record.id);
+    }
+    const std::vector<QString> keys = keysOf(record);
+    for (size_t i = 0; i < m_keyHashes.size(); ++i)
+        m_keyHashes[i].ids.insert(keys[i], record.id);
 }
 
 void MemTable::updateRecord(const Record& before, Record& after)
 {
-    if (!m_keyHashesValid)
+    if (!m_keyHashesValid) {
+        m_checked = CheckedKeys();
         return;
-    for (KeyHash& hash : m_keyHashes) {
+    }
+    const std::vector<QString> keys = keysOf(after);
+    for (size_t i = 0; i < m_keyHashes.size(); ++i) {
+        KeyHash& hash = m_keyHashes[i];
         const QString oldKey = keyOf(hash, before);
         if (hash.ids.value(oldKey) == before.id)
             hash.ids.remove(oldKey);
-        hash.ids.insert(keyOf(hash, after), after.id);
+        hash.ids.insert(keys[i], after.id);
     }
 }
 

@@ -79,7 +79,9 @@ private:
     // Builds the key hashes when a bulk change dropped them; throws KeyViolation when the records
     // already break a unique index.
     void ensureKeyHashes() const;
-    void dropKeyHashes() { m_keyHashesValid = false; m_keyHashes.clear(); }
+    void dropKeyHashes() { m_keyHashesValid = false; m_keyHashes.clear(); m_checked = CheckedKeys(); }
+    // The record's keys of the unique indexes, those the last check made when they still hold.
+    std::vector<QString> keysOf(const Record& record) const;
     int compareOn(const Index& index, const Record& a, const Record& b) const;
     // A loaded record checked against the unique indexes, its keys and calculated fields kept, added.
     void addLoadedRecord(RecordPtr record);
@@ -91,6 +93,13 @@ private:
     QString m_indexName;
     mutable std::vector<KeyHash> m_keyHashes;
     mutable bool m_keyHashesValid = false;
+    // The keys the last check of a record made, with a share of the values it made them of.
+    struct CheckedKeys {
+        const Record* record = nullptr;
+        QVector<QVariant> values;
+        std::vector<QString> keys;
+    };
+    mutable CheckedKeys m_checked;
 };
 
 } // namespace db
