@@ -174,6 +174,13 @@ private slots:
                                           << true;
         QTest::newRow("amounts") << int(FieldType::Float) << QVariantList{2.5, -1.0, QVariant(), 0.0, -1.0, 1e9, 2} << false;
         QTest::newRow("whole numbers") << int(FieldType::Integer) << QVariantList{10, 9, -3, 10, QVariant(), 7.0} << false;
+        // A NULL read from a table comes typed, holding its type's zero: still a NULL, first.
+        QTest::newRow("amounts, typed nulls") << int(FieldType::Float)
+                                              << QVariantList{2.5, QVariant(QMetaType::fromType<double>()), -1.0, 0.0,
+                                                              QVariant(QMetaType::fromType<double>())}
+                                              << false;
+        QTest::newRow("whole numbers, typed nulls") << int(FieldType::Integer)
+                                                    << QVariantList{3, QVariant(QMetaType::fromType<int>()), -3, 0} << false;
         QTest::newRow("in order already") << int(FieldType::String)
                                           << QVariantList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ą"), QStringLiteral("b")}
                                           << false;
