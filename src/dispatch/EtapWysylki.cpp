@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -157,6 +158,8 @@ struct TEtapWysylki::Impl {
     // The same statements run for every report while no table changes shape: the server describes
     // each once for the staging.
     std::unique_ptr<db::StableColumnsScope> staleKolumny;
+    // The select list of each table's reads, by table name (upper case), found once per staging.
+    QHash<QString, QString> listyKolumn;
     bool otwarty = false;
 
     // Copies go only into members Otworz opened: after a failed opening or after Zamknij there
@@ -171,6 +174,42 @@ struct TEtapWysylki::Impl {
     {
         const auto it = poTabeli.constFind(tabela.toUpper());
         return it == poTabeli.cend() ? nullptr : &czlony[size_t(*it)];
+    }
+
+    // What a read of the table selects: on the server the table's columns that the member's fields
+    // (c, when the kind has the member) and the copy itself (wlasne) take, as the engine names them,
+    // so that the server sorts and sends, and the driver decodes, no others; each is described as
+    // in a read of every column. SQLite makes a value only when it is asked for: there, and where a
+    // name would need quoting, every column.
+    QString Kolumny(const Czlon* c, const QString& tabela, const QStringList& wlasne)
+    {
+        if (RozmiarPartii(baza) == 1)
+            return QStringLiteral("*");
+        const QString klucz = tabela.toUpper();
+        const auto znana = listyKolumn.constFind(klucz);
+        if (znana != listyKolumn.cend())
+            return *znana;
+        QSet<QString> potrzebne;
+        if (c)
+            for (const PoleCzlonu& p : c->uklad.pola)
+                for (const QString& k : p.kolumny)
+                    potrzebne.insert(k.toUpper());
+        for (const QString& k : wlasne)
+            potrzebne.insert(k.toUpper());
+        static const QRegularExpression zwykla(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
+        QStringList lista;
+        for (const QString& k : baza->columns(tabela)) {
+            if (!potrzebne.contains(k.toUpper()))
+                continue;
+            if (!zwykla.match(k).hasMatch()) {
+                lista.clear();
+                break;
+            }
+            lista << k;
+        }
+        const QString wynik = lista.isEmpty() ? QStringLiteral("*") : lista.join(QStringLiteral(", "));
+        listyKolumn.insert(klucz, wynik);
+        return wynik;
     }
 
     // Where each column the member's fields take stands in the statement's result, in the order
@@ -312,8 +351,10 @@ struct TEtapWysylki::Impl {
 
     // The rows of the run's reports (or units) of one statement into the member of the table
     // (nothing when the kind has no such member), each to its report by the key column, in the
-    // run's order; with tylkoPierwszy only the first row of each.
-    void DopiszPartie(const QString& tabela, const std::function<QString(const Partia&)>& sql, const QString& kolumna,
+    // run's order; with tylkoPierwszy only the first row of each. sql makes the statement's text
+    // from its select list and the run.
+    using TekstOdczytu = std::function<QString(const QString& kolumny, const Partia&)>;
+    void DopiszPartie(const QString& tabela, const TekstOdczytu& sql, const QString& kolumna,
                       const std::vector<Pozycja>& run, const QVariantMap& inne, bool tylkoPierwszy = false,
                       const QHash<QString, QVariant>& nadpisz = {})
     {
@@ -327,7 +368,7 @@ struct TEtapWysylki::Impl {
             gdzie.insert(run[i].klucz, i);
         }
         const Partia p = PartiaWartosci(kolumna, klucze, inne);
-        Odczyt& o = Zapytanie(sql(p), p.parametry);
+        Odczyt& o = Zapytanie(sql(Kolumny(c, tabela, {kolumna}), p), p.parametry);
         const int k = Kolumna(*o.q, kolumna);
         std::vector<bool> byl(run.size(), false);
         while (o.q->next()) {
@@ -386,7 +427,10 @@ struct TEtapWysylki::Impl {
 
         Czlon* czlonNaglowka = CzlonTabeli(QStringLiteral("QVSPRAWOZD"));
         {
-            Odczyt& o = Zapytanie(QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE ") + p.warunek + Porzadek(p, {}), p.parametry);
+            const QString kolumny = Kolumny(czlonNaglowka, QStringLiteral("QVSPRAWOZD"),
+                                            {QStringLiteral("IDSPRAW"), QStringLiteral("TYPSPR"), QStringLiteral("DATAWYSLANIA")});
+            Odczyt& o = Zapytanie(QStringLiteral("SELECT ") + kolumny + QStringLiteral(" FROM QVSPRAWOZD WHERE ") + p.warunek + Porzadek(p, {}),
+                                  p.parametry);
             const int kolumnaId = Kolumna(*o.q, QStringLiteral("IDSPRAW"));
             const int kolumnaTypu = Kolumna(*o.q, QStringLiteral("TYPSPR"));
             const int kolumnaDaty = Kolumna(*o.q, QStringLiteral("DATAWYSLANIA"));
@@ -410,7 +454,8 @@ struct TEtapWysylki::Impl {
         std::vector<LicznikiBledow> l(run.size());
         {
             Czlon* czlonBledow = CzlonTabeli(QStringLiteral("QVBLEDY"));
-            Odczyt& o = Zapytanie(QStringLiteral("SELECT * FROM QVBLEDY WHERE ") + p.warunek + QStringLiteral(" AND PRZEKAZ = '1'") +
+            const QString kolumny = Kolumny(czlonBledow, QStringLiteral("QVBLEDY"), {QStringLiteral("IDSPRAW"), QStringLiteral("TYP")});
+            Odczyt& o = Zapytanie(QStringLiteral("SELECT ") + kolumny + QStringLiteral(" FROM QVBLEDY WHERE ") + p.warunek + QStringLiteral(" AND PRZEKAZ = '1'") +
                                       Porzadek(p, QStringLiteral("IDBL")),
                                   p.parametry);
             const int kolumnaId = Kolumna(*o.q, QStringLiteral("IDSPRAW"));
@@ -452,13 +497,15 @@ struct TEtapWysylki::Impl {
         if (!prb)
             DopiszPartie(
                 QStringLiteral("QVSPRAWOZDPARAMS"),
-                [](const Partia& p) {
-                    return QStringLiteral("SELECT * FROM QVSPRAWOZDPARAMS WHERE ") + p.warunek + Porzadek(p, QStringLiteral("IDSPRAWOZDPARAMS"));
+                [](const QString& k, const Partia& p) {
+                    return QStringLiteral("SELECT ") + k + QStringLiteral(" FROM QVSPRAWOZDPARAMS WHERE ") + p.warunek + Porzadek(p, QStringLiteral("IDSPRAWOZDPARAMS"));
                 },
                 QStringLiteral("IDSPRAW"), zKrokiem(znalezione, kParametry), {});
         DopiszPartie(
             QStringLiteral("QVSPRAWOZDPODPISY"),
-            [](const Partia& p) { return QStringLiteral("SELECT * FROM QVSPRAWOZDPODPISY WHERE ") + p.warunek + Porzadek(p, QStringLiteral("ID")); },
+            [](const QString& k, const Partia& p) {
+                return QStringLiteral("SELECT ") + k + QStringLiteral(" FROM QVSPRAWOZDPODPISY WHERE ") + p.warunek + Porzadek(p, QStringLiteral("ID"));
+            },
             QStringLiteral("IDSPRAW"), zKrokiem(znalezione, kPodpisy), {}, true);
 
         // The position tables, each read for the reports of the run whose type copies from it.
@@ -485,8 +532,9 @@ struct TEtapWysylki::Impl {
             // Rb-34 sends its positions only; the rows of other statuses are the form's own.
             const QString status = tabela == QLatin1String("QVRB34") ? QStringLiteral(" AND STATUS = '0'") : QString();
             const QString porzadek = t->kolumna(QStringLiteral("IDD")) ? schema::PorzadekIdd(t->nazwa) : QString();
-            const auto sql = [&](const Partia& p) {
-                return QStringLiteral("SELECT * FROM %1 WHERE ").arg(nazwa) + p.warunek + status + Porzadek(p, porzadek);
+            const auto sql = [&](const QString& k, const Partia& p) {
+                return QStringLiteral("SELECT ") + k + QStringLiteral(" FROM ") + nazwa + QStringLiteral(" WHERE ") + p.warunek + status +
+                       Porzadek(p, porzadek);
             };
             if (!porzadek.isEmpty()) {
                 DopiszPartie(tabela, sql, QStringLiteral("IDSPRAW"), pozycje, {});
@@ -498,7 +546,9 @@ struct TEtapWysylki::Impl {
         }
         DopiszPartie(
             QStringLiteral("QVUWAGI"),
-            [](const Partia& p) { return QStringLiteral("SELECT * FROM QVUWAGI WHERE ") + p.warunek + Porzadek(p, QStringLiteral("IDU, IDD")); },
+            [](const QString& k, const Partia& p) {
+                return QStringLiteral("SELECT ") + k + QStringLiteral(" FROM QVUWAGI WHERE ") + p.warunek + Porzadek(p, QStringLiteral("IDU, IDD"));
+            },
             QStringLiteral("IDSPRAW"), zUwagami, {}, false, {{QStringLiteral("IDU"), 0}});
     }
 
@@ -510,23 +560,23 @@ struct TEtapWysylki::Impl {
                                 {QStringLiteral("OKRES2"), zakres.okres2}, {QStringLiteral("ID_VEK"), idVek}};
         DopiszPartie(
             QStringLiteral("QVOBS"),
-            [](const Partia& p) {
-                return QStringLiteral("SELECT * FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND ") + p.warunek +
+            [](const QString& k, const Partia& p) {
+                return QStringLiteral("SELECT ") + k + QStringLiteral(" FROM QVOBS WHERE ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND ") + p.warunek +
                        QStringLiteral(" AND ID_VEK = :ID_VEK") + Porzadek(p, {});
             },
             QStringLiteral("ID_QV"), zKrokiem(run, 0), okres);
         // The unit's current details (HISTORIA 0) are the row that goes.
         DopiszPartie(
             QStringLiteral("QVDOP"),
-            [](const Partia& p) {
-                return QStringLiteral("SELECT * FROM QVDOP WHERE ") + p.warunek + QStringLiteral(" AND ID_VEK = :ID_VEK") +
+            [](const QString& k, const Partia& p) {
+                return QStringLiteral("SELECT ") + k + QStringLiteral(" FROM QVDOP WHERE ") + p.warunek + QStringLiteral(" AND ID_VEK = :ID_VEK") +
                        Porzadek(p, QStringLiteral("HISTORIA"));
             },
             QStringLiteral("ID_QV"), zKrokiem(run, 1), {{QStringLiteral("ID_VEK"), idVek}}, true);
         DopiszPartie(
             QStringLiteral("QVSPRAWPLAN"),
-            [](const Partia& p) {
-                return QStringLiteral("SELECT * FROM QVSPRAWPLAN WHERE ROK = :ROK AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 AND ") +
+            [](const QString& k, const Partia& p) {
+                return QStringLiteral("SELECT ") + k + QStringLiteral(" FROM QVSPRAWPLAN WHERE ROK = :ROK AND KWARTAL = :OKRES AND OKRES2 = :OKRES2 AND ") +
                        p.warunek + QStringLiteral(" AND ID_VEK = :ID_VEK AND (IVAL4 IS NULL OR IVAL4 <= 0)") +
                        Porzadek(p, schema::PorzadekPodtypu());
             },
@@ -540,8 +590,9 @@ struct TEtapWysylki::Impl {
         Czlon* c = CzlonTabeli(QStringLiteral("QVBILPOZ"));
         if (!c)
             return;
-        Odczyt& o = Zapytanie(QStringLiteral("SELECT * FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES "
-                                             "AND OKRES2 = :OKRES2 AND (ID_QV = 0 OR ID_QV = :ID_QV) ORDER BY ID_BILPOZ"),
+        Odczyt& o = Zapytanie(QStringLiteral("SELECT ") + Kolumny(c, QStringLiteral("QVBILPOZ"), {QStringLiteral("ID_BILPOZ")}) +
+                                  QStringLiteral(" FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES "
+                                                 "AND OKRES2 = :OKRES2 AND (ID_QV = 0 OR ID_QV = :ID_QV) ORDER BY ID_BILPOZ"),
                               {{QStringLiteral("ROK"), zakres.rok},
                                {QStringLiteral("OKRES"), zakres.okres},
                                {QStringLiteral("OKRES2"), zakres.okres2},
@@ -619,6 +670,7 @@ struct TEtapWysylki::Impl {
         for (Czlon& c : czlony)
             c.zapis.reset();
         zapytania.clear();
+        listyKolumn.clear();
         staleKolumny.reset();
     }
 };

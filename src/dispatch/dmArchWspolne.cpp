@@ -186,8 +186,12 @@ ZakresWysylki TdtmArchWspolny::ZakresBiezacy(int rodzajSprawozdan) const
 bool TdtmArchWspolny::PrawoDoJednostki(int idQv)
 {
     auto it = m_prawaJednostek.constFind(idQv);
-    if (it == m_prawaJednostek.constEnd())
-        it = m_prawaJednostek.insert(idQv, HasUnitRight(idQv));
+    if (it == m_prawaJednostek.constEnd()) {
+        // The right to every unit, asked for first for every unit, is one row of the user's.
+        if (!m_wszystkieJednostki)
+            m_wszystkieJednostki = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Wszystkie QV"));
+        it = m_prawaJednostek.insert(idQv, *m_wszystkieJednostki || HasUnitRight(idQv));
+    }
     return it.value();
 }
 
@@ -204,6 +208,7 @@ void TdtmArchWspolny::WybierzJednostki(int rodzajEksportu)
 {
     // The rights of the signed-in user are read afresh for every selection.
     m_prawaJednostek.clear();
+    m_wszystkieJednostki.reset();
     m_rodzajEksportu = rodzajEksportu;
     m_jednaJednostka = rodzajEksportu == 2;
     rxqrVekObsEksp->Close();

@@ -174,6 +174,8 @@ private:
 
     QHash<int, std::optional<TPlanPodtypu>> m_planyPodtypow;
     QHash<int, bool> m_prawaJednostek;
+    // Whether the user holds every unit, read once per selection as the units' own rights are.
+    std::optional<bool> m_wszystkieJednostki;
     QHash<QString, QString> m_nazwyTypow;
     QHash<int, QString> m_nazwyJednostek;
     bool PrawoDoJednostki(int idQv);

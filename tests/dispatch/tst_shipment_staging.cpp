@@ -714,6 +714,27 @@ private slots:
         QCOMPARE(Pole(p.Czlon(CzlonNazwany(z, "D")), "R4"), QStringList{"5"});
     }
 
+    // A table older than its member (a column the member takes is not there) leaves that field
+    // empty and the rest as stored: the server reads only the columns the table has.
+    void columnTheTableLacks_data() { testdb::addEngineRows(); }
+    void columnTheTableLacks()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Baza b(engine);
+        const int d = b.Raport(7, QStringLiteral("D"));
+        b.Wiersz(QStringLiteral("QVD2"), d, 7,
+                 {{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"STATUS", "0"}, {"PAR", "075"}, {"PAR4", "0"}, {"R1", 12.5}, {"R10", 3}});
+        b.Polaczenie()->exec(engine == QLatin1String("sqlite") ? QStringLiteral("ALTER TABLE QVD2 DROP COLUMN R10")
+                                                               : QStringLiteral("ALTER TABLE QVD2 DROP R10"));
+        QTemporaryDir dir;
+        const ZakresWysylki z = Zakres(RodzajArchiwum::R);
+        const Przesylka p = Wyslij(b.Polaczenie(), z, {{d, 7}}, dir.path(), NazwaOgolna("R"));
+        QCOMPARE(Pole(p.Czlon(CzlonNazwany(z, "D")), "R10"), QStringList{""});
+        QCOMPARE(Pole(p.Czlon(CzlonNazwany(z, "D")), "R1"), QStringList{"12.5"});
+        QCOMPARE(Pole(p.Czlon(CzlonNazwany(z, "D")), "PAR"), QStringList{"0750"});
+    }
+
     // The public-debt rows alone, as the loose-file delivery takes them: five tables with their
     // memo files, nothing else.
     void debtRowMembersAlone_data() { testdb::addEngineRows(); }
