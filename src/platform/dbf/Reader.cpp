@@ -107,6 +107,16 @@ double shortNumberValue(const Number& n)
     return n.minus ? -value : value;
 }
 
+// The value of a number the field keeps as a double: the quick way for at most 15 digits.
+double realOf(const Number& n, QByteArrayView t, bool* ok)
+{
+    if (n.digits <= 15) {
+        *ok = true;
+        return shortNumberValue(n);
+    }
+    return t.toDouble(ok);
+}
+
 // Whether a number field's trimmed text decodes as a value for certain, without the conversions:
 // blanks, and a number within the field's decimals short enough to take the quick way.
 bool surelyDecodes(const Field& field, QByteArrayView t)
@@ -580,14 +590,9 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
         const Number n = readNumber(t);
         if (!n.valid)
             return refuse();
-        // A value finer than its field would be stored as sent, not as the field holds it.
-        if (n.significant > field.decimals)
-            fail(QStringLiteral("liczba \"%1\" w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4)")
-                     .arg(text::briefQuote(QString::fromLatin1(t)), field.name)
-                     .arg(physical + 1)
-                     .arg(field.decimals));
+        checkDecimals(physical, field, t, n.significant);
         if (holdsDouble(field))
-            return n.digits <= 15 ? shortNumberValue(n) : t.toDouble(ok);
+            return realOf(n, t, ok);
         qlonglong whole = 0;
         if (n.point < 0 && n.digits <= 18) {
             whole = n.minus ? -qlonglong(n.whole) : qlonglong(n.whole);
@@ -627,6 +632,41 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
     }
     }
     return {};
+}
+
+void Reader::checkDecimals(int physical, const Field& field, QByteArrayView t, int significant) const
+{
+    // A value finer than its field would be stored as sent, not as the field holds it.
+    if (significant > field.decimals)
+        fail(QStringLiteral("liczba \"%1\" w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4)")
+                 .arg(text::briefQuote(QString::fromLatin1(t)), field.name)
+                 .arg(physical + 1)
+                 .arg(field.decimals));
+}
+
+bool Reader::holdsReal(int field) const
+{
+    const Field& f = m_fields[size_t(field)];
+    return (f.type == 'N' || f.type == 'F') && holdsDouble(f);
+}
+
+std::optional<double> Reader::realValue(int record, int field) const
+{
+    const int physical = m_live[size_t(record)];
+    const Field& f = m_fields[size_t(field)];
+    const QByteArrayView t = trimmed(bytes(physical, f), true);
+    if (t.isEmpty())
+        return std::nullopt;
+    const Number n = readNumber(t);
+    bool ok = n.valid;
+    double real = 0;
+    if (ok) {
+        checkDecimals(physical, f, t, n.significant);
+        real = realOf(n, t, &ok);
+    }
+    if (!ok)
+        fail(QStringLiteral("niepoprawna wartość w polu %1 (rekord %2)").arg(f.name).arg(recordNumber(record)));
+    return real;
 }
 
 QVariant Reader::value(int record, int field) const
