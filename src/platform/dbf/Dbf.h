@@ -128,6 +128,8 @@ public:
 private:
     [[noreturn]] void fail(const QString& reason) const;
     void readHeader();
+    // Gives every field its name, from the names' text.
+    void nameFields();
     void openMemo();
     // previous: the live record checked before it, -1 for the first.
     void checkRecord(int physical, int previous);

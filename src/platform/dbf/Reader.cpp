@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -392,7 +393,6 @@ void Reader::readHeader()
             if (quint8(c) <= 0x20 || quint8(c) >= 0x7F)
                 fail(badHeader);
         Field f;
-        f.name = QString::fromLatin1(name);
         std::memcpy(names, name.data(), size_t(name.size()));
         names += name.size();
         *names++ = '\0';
@@ -403,7 +403,7 @@ void Reader::readHeader()
         // The name is printable ASCII: folded, it is its lower case.
         FoldedName& folded = m_byFoldedName.emplace_back(FoldedName{{}, int(m_fields.size())});
         std::transform(name.begin(), name.end(), folded.name.begin(), asciiLower);
-        bool valid = !f.name.isEmpty();
+        bool valid = !name.isEmpty();
         switch (f.type) {
         case 'C': valid = valid && f.length >= 1; break;
         case 'N': case 'F': valid = valid && f.length >= 1 && f.length <= 20 && f.decimals < f.length; break;
@@ -415,11 +415,12 @@ void Reader::readHeader()
         if (!valid)
             fail(badHeader);
         offset += f.length;
-        m_fields.push_back(f);
+        m_fields.push_back(std::move(f));
     }
     if (!terminated || m_fields.empty())
         fail(badHeader);
     m_fieldNames.truncate(names - m_fieldNames.constData());
+    nameFields();
     // A name given twice, in whatever case, is as wrong as any other descriptor.
     std::sort(m_byFoldedName.begin(), m_byFoldedName.end(), byName);
     if (std::adjacent_find(m_byFoldedName.begin(), m_byFoldedName.end(), sameName) != m_byFoldedName.end())
@@ -447,6 +448,27 @@ void Reader::readHeader()
             // Records out of step with the descriptors: a flag byte is not where one should be.
             fail(QStringLiteral("długość rekordu niezgodna z opisem pól"));
     }
+}
+
+void Reader::nameFields()
+{
+    // The members of every archive have the layouts of those before: the names of a layout are
+    // made once, and a table of it shares them.
+    static QMutex guard;
+    static QHash<QByteArray, QStringList> layouts;
+    const QMutexLocker lock(&guard);
+    auto known = layouts.constFind(m_fieldNames);
+    if (known == layouts.cend()) {
+        // Past 256 layouts (archives of many writers) the names are made anew.
+        if (layouts.size() >= 256)
+            layouts.clear();
+        QStringList made;
+        for (const char* name = m_fieldNames.constData(); name != m_fieldNames.constEnd(); name += std::strlen(name) + 1)
+            made << QString::fromLatin1(name);
+        known = layouts.insert(m_fieldNames, made);
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i].name = known->at(qsizetype(i));
 }
 
 bool Reader::hasMemo() const
