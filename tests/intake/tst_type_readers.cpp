@@ -369,6 +369,72 @@ private slots:
         QCOMPARE(odpowiedzi.count(), 0);
     }
 
+    // The kind of every value the insert path stores, as the member holds it: a whole amount, a
+    // blank one, a zero, a negative, fifteen digits, a value that turns blank and back at the same
+    // place of a statement and on the one-by-one rest, the report date and the texts; on SQLite the
+    // engine's own type of each, on the server the value as read back.
+    void valuesKeepTheirKinds_data() { testdb::addEngineRows(); }
+    void valuesKeepTheirKinds()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        fixtury::Opis o = DwieJednostki();
+        o.jednostki.removeLast();
+        QList<QVariantMap> wiersze;
+        for (int i = 0; i < 18; ++i) {
+            QVariantMap w{{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"STATUS", "0"}, {"PAR", QStringLiteral("%1").arg(401 + i)},
+                          {"PAR4", "0"}, {"R1", 1000.0}, {"R3", -0.5}, {"R4", 0.0}, {"R9", 1234567890123.45}, {"R11Z", 2.0}};
+            if (i % 2)
+                w.insert("R2", 7.25);   // blank in every other row
+            if (i == 16)
+                w.remove("R1");   // blank in the rest written one by one, then back
+            wiersze << w;
+        }
+        Dodaj(o, 1, "D", wiersze);
+        Stanowisko st(engine, o);
+        ScriptedResponder odpowiedzi;
+        st.Zapisz(o);
+        st.Wczytaj({"D"});
+        const QStringList kolumny{"R1", "R2", "R3", "R4", "R9", "R11Z", "R11R", "DAT_SKW", "DZIAL", "PAR", "PAR4", "KWARTAL"};
+        const bool serwer = st.Bufor()->isServer();
+        QStringList wybor;
+        for (const QString& k : kolumny)
+            wybor << (serwer ? k : QStringLiteral("typeof(%1) || ' ' || quote(%1)").arg(k));
+        QSqlQuery q = st.Bufor()->exec(QStringLiteral("SELECT %1 FROM BUF_QVD2 WHERE BUF_ID = ? ORDER BY IDD").arg(wybor.join(u',')),
+                                       {st.Moj()});
+        const auto wartosc = [&](int i) {
+            const QVariant v = q.value(i);
+            if (!serwer)
+                return v.toString();
+            return v.isNull() ? QStringLiteral("null") : QStringLiteral("%1 %2").arg(QLatin1String(v.metaType().name()), v.toString());
+        };
+        QStringList odczytane;
+        while (q.next()) {
+            QStringList w;
+            for (int i = 0; i < kolumny.size(); ++i)
+                w << wartosc(i);
+            odczytane << w.join(u'|');
+        }
+        // What each column holds ("~" NULL): on SQLite a whole amount is stored as an integer.
+        QStringList oczekiwane;
+        for (int i = 0; i < 18; ++i) {
+            const auto liczba = [serwer](const QString& calkowita, const QString& wartosc) {
+                return wartosc == u'~' ? (serwer ? QStringLiteral("null") : QStringLiteral("null NULL"))
+                       : serwer       ? QStringLiteral("double ") + wartosc
+                                      : (calkowita == u'1' ? QStringLiteral("integer ") : QStringLiteral("real ")) + wartosc;
+            };
+            const auto tekst = [serwer](const QString& t) {
+                return serwer ? QStringLiteral("QString ") + t : QStringLiteral("text '%1'").arg(t);
+            };
+            oczekiwane << QStringList{liczba("1", i == 16 ? "~" : "1000"), liczba("0", i % 2 ? "7.25" : "~"), liczba("0", "-0.5"),
+                                      liczba("1", "0"), liczba("0", "1234567890123.45"), liczba("1", "2"), liczba("1", "~"),
+                                      serwer ? QStringLiteral("QDate 2024-06-30") : QStringLiteral("text '2024-06-30'"),
+                                      tekst("801"), tekst(QString::number(401 + i)), tekst("0"), tekst("2")}
+                              .join(u'|');
+        }
+        QCOMPARE(odczytane, oczekiwane);
+    }
+
     // A member of two units gives each its unit row and header, and every part row goes under the
     // header of its own unit: Rb-Z with its parts, Rb-N with part B, profit and loss with its
     // remarks, Rb-27ZZ with its supplementary data under the Rb-27ZZ header of the same budget part,

@@ -143,44 +143,51 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     // A member repeats most of its values row after row (the unit's columns, the zero amounts): a
     // cell of the bytes the column had in the row before written at the same place of the same
     // statement is that value again, already bound, which the statement keeps; a value of the bytes
-    // the column had in the row just before is the value decoded then. The views point into the
-    // member, open for the whole read. Places 0 .. naraz - 1: the runs; naraz: one by one.
+    // the column had in the row just before is the value decoded then. The bytes are pointers into
+    // the member, open for the whole read. Places 0 .. naraz - 1: the runs; naraz: one by one.
     const size_t ileKolumn = kolumnyDW.size();
-    // Each column once for the member: a field of the member, a value the member lacks (the same in
-    // every row), or one of the read's own.
-    enum class Komorka { Pole, Stala, Wlasna };
-    std::vector<Komorka> komorki(ileKolumn, Komorka::Wlasna);
-    std::vector<QVariant> stale(ileKolumn);
+    const size_t ileMiejsc = size_t(naraz + 1);
+    // The columns by where their values come from: a field of the member (where its bytes stand in
+    // the row; amounts go to the statement as doubles, with no QVariant between), a value the member
+    // lacks (the same in every row), or one of the read's own.
+    struct KolumnaCzlonu {
+        int parametr;   // in the first place
+        int pole;
+        qsizetype od;
+        size_t dlugosc;
+        bool kwota;
+    };
+    std::vector<KolumnaCzlonu> zCzlonu;
+    std::vector<std::pair<int, QVariant>> stale;
+    std::vector<std::pair<int, ZrodloDW>> wlasneKolumny;
     for (size_t i = 0; i < ileKolumn; ++i) {
         const ZrodloDW zrodlo = kolumnyDW[i].zrodlo;
-        if (zrodlo != ZrodloDW::Czlon && zrodlo != ZrodloDW::Pusta && zrodlo != ZrodloDW::Zero)
-            continue;
-        komorki[i] = pola[i] >= 0 ? Komorka::Pole : Komorka::Stala;
-        if (zrodlo == ZrodloDW::Zero)
-            stale[i] = 0.0;
-    }
-    const auto rowne = [](QByteArrayView a, QByteArrayView b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
-    };
-    // Where each member column's bytes stand in the row.
-    std::vector<std::pair<qsizetype, qsizetype>> miejscaPol(ileKolumn);
-    for (size_t i = 0; i < ileKolumn; ++i)
-        if (komorki[i] == Komorka::Pole) {
+        if (zrodlo != ZrodloDW::Czlon && zrodlo != ZrodloDW::Pusta && zrodlo != ZrodloDW::Zero) {
+            wlasneKolumny.emplace_back(int(i), zrodlo);
+        } else if (pola[i] >= 0) {
             const dbf::Field& f = czlon.PolaCzlonu()[size_t(pola[i])];
-            miejscaPol[i] = {f.offset, f.length};
+            zCzlonu.push_back({int(i), pola[i], f.offset, size_t(f.length), czlon.PoleKwoty(pola[i])});
+        } else {
+            stale.emplace_back(int(i), zrodlo == ZrodloDW::Zero ? QVariant(0.0) : QVariant());
         }
-    std::vector<QByteArrayView> bajty(ileKolumn * size_t(naraz + 1));
-    std::vector<char> zWierszaPrzed(bajty.size(), 0);
-    std::vector<QByteArrayView> bajtyOstatnie(ileKolumn);
-    std::vector<QVariant> ostatnie(ileKolumn);
-    std::vector<char> ostatnieZnane(ileKolumn, 0);
+    }
+    const size_t ilePol = zCzlonu.size();
+    // By place and member column: the bytes bound there (nullptr before the first); by member
+    // column: the bytes last decoded and their value.
+    std::vector<const char*> bajty(ilePol * ileMiejsc, nullptr);
+    std::vector<const char*> bajtyOstatnie(ilePol, nullptr);
+    std::vector<QVariant> ostatnie(ilePol);
+    std::vector<std::optional<double>> ostatnieKwoty(ilePol);
     // The read's own values each place holds: the unit's keys and header, and which PAR and PAR4.
     struct WlasneMiejsca {
         bool znane = false;
         int idQv = 0, idSpraw = 0, teksty = 0;
         QVariant idVek;
     };
-    std::vector<WlasneMiejsca> wlasne(size_t(naraz + 1));
+    std::vector<WlasneMiejsca> wlasne(ileMiejsc);
+    const auto rowne = [](QByteArrayView a, QByteArrayView b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    };
     QByteArrayView bajtyStatusu, bajtyPar;
     int teksty = 0;   // how many times PAR and PAR4 were made
     QVariant wartoscPar, wartoscPar4;
@@ -204,56 +211,71 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
                                wartoscPar4 = pozycja && par.size() > 3 ? par.mid(3, 4) : QStringLiteral("");
                                ++teksty;
                            }
+                           const char* const rekord = czlon.BajtyWiersza(wiersz).data();
+                           const char** const bajtyMiejsca = bajty.data() + miejsce * ilePol;
+                           for (size_t c = 0; c < ilePol; ++c) {
+                               const KolumnaCzlonu& kolumna = zCzlonu[c];
+                               const char* const b = rekord + kolumna.od;
+                               if (bajtyMiejsca[c] && std::memcmp(b, bajtyMiejsca[c], kolumna.dlugosc) == 0)
+                                   continue;
+                               bajtyMiejsca[c] = b;
+                               const bool nowe = !bajtyOstatnie[c] || std::memcmp(b, bajtyOstatnie[c], kolumna.dlugosc) != 0;
+                               const int parametr = przesuniecie + kolumna.parametr;
+                               if (kolumna.kwota) {
+                                   if (nowe)
+                                       ostatnieKwoty[c] = czlon.Kwota(wiersz, kolumna.pole);
+                                   if (ostatnieKwoty[c])
+                                       wstaw.setDouble(parametr, *ostatnieKwoty[c]);
+                                   else
+                                       wstaw.setValue(parametr, QVariant());
+                               } else {
+                                   if (nowe)
+                                       ostatnie[c] = czlon.Wartosc(wiersz, kolumna.pole);
+                                   wstaw.setValue(parametr, ostatnie[c]);
+                               }
+                               bajtyOstatnie[c] = b;
+                           }
                            WlasneMiejsca& swoje = wlasne[miejsce];
                            const bool noweSwoje = !swoje.znane;
                            const bool nowaJednostka = noweSwoje || swoje.idQv != j.idQv || !db::sameBoundValue(swoje.idVek, j.idVek);
                            const bool nowyNaglowek = noweSwoje || swoje.idSpraw != odczyt.IdSpraw();
                            const bool noweTeksty = noweSwoje || swoje.teksty != teksty;
-                           swoje = {true, j.idQv, odczyt.IdSpraw(), teksty, j.idVek};
-                           const QByteArrayView rekord = czlon.BajtyWiersza(wiersz);
-                           for (size_t i = 0; i < ileKolumn; ++i) {
-                               const size_t k = miejsce * ileKolumn + i;
-                               const int parametr = przesuniecie + int(i);
-                               switch (komorki[i]) {
-                               case Komorka::Pole: {
-                                   const QByteArrayView b = rekord.sliced(miejscaPol[i].first, miejscaPol[i].second);
-                                   if (zWierszaPrzed[k] && rowne(b, bajty[k]))
-                                       continue;
-                                   bajty[k] = b;
-                                   zWierszaPrzed[k] = 1;
-                                   if (!ostatnieZnane[i] || !rowne(b, bajtyOstatnie[i])) {
-                                       ostatnie[i] = czlon.Wartosc(wiersz, pola[i]);
-                                       bajtyOstatnie[i] = b;
-                                       ostatnieZnane[i] = 1;
-                                   }
-                                   wstaw.setValue(parametr, ostatnie[i]);
-                                   continue;
-                               }
-                               case Komorka::Stala:
-                                   if (!zWierszaPrzed[k]) {
-                                       zWierszaPrzed[k] = 1;
-                                       wstaw.setValue(parametr, stale[i]);
-                                   }
-                                   continue;
-                               case Komorka::Wlasna:
-                                   break;
-                               }
+                           if (nowaJednostka || nowyNaglowek || noweTeksty) {
+                               swoje = {true, j.idQv, odczyt.IdSpraw(), teksty, j.idVek};
+                               // The values the member lacks, once at each place.
+                               if (noweSwoje)
+                                   for (const auto& [kolumna, wartosc] : stale)
+                                       wstaw.setValue(przesuniecie + kolumna, wartosc);
                                // Bound again only when the place's value changed.
-                               const ZrodloDW zrodlo = kolumnyDW[i].zrodlo;
-                               const bool zmiana = zrodlo == ZrodloDW::BufId ? noweSwoje
-                                                   : zrodlo == ZrodloDW::Jednostka || zrodlo == ZrodloDW::Vek ? nowaJednostka
-                                                   : zrodlo == ZrodloDW::Naglowek ? nowyNaglowek
-                                                                                  : noweTeksty;
-                               if (!zmiana)
-                                   continue;
-                               switch (zrodlo) {
-                               case ZrodloDW::BufId: wstaw.setValue(parametr, m_bufId); break;
-                               case ZrodloDW::Jednostka: wstaw.setValue(parametr, j.idQv); break;
-                               case ZrodloDW::Vek: wstaw.setValue(parametr, j.idVek); break;
-                               case ZrodloDW::Naglowek: wstaw.setValue(parametr, odczyt.IdSpraw()); break;
-                               case ZrodloDW::Par: wstaw.setValue(parametr, wartoscPar); break;
-                               case ZrodloDW::Par4: wstaw.setValue(parametr, wartoscPar4); break;
-                               default: break;
+                               for (const auto& [kolumna, zrodlo] : wlasneKolumny) {
+                                   const int parametr = przesuniecie + kolumna;
+                                   switch (zrodlo) {
+                                   case ZrodloDW::BufId:
+                                       if (noweSwoje)
+                                           wstaw.setValue(parametr, m_bufId);
+                                       break;
+                                   case ZrodloDW::Jednostka:
+                                       if (nowaJednostka)
+                                           wstaw.setValue(parametr, j.idQv);
+                                       break;
+                                   case ZrodloDW::Vek:
+                                       if (nowaJednostka)
+                                           wstaw.setValue(parametr, j.idVek);
+                                       break;
+                                   case ZrodloDW::Naglowek:
+                                       if (nowyNaglowek)
+                                           wstaw.setValue(parametr, odczyt.IdSpraw());
+                                       break;
+                                   case ZrodloDW::Par:
+                                       if (noweTeksty)
+                                           wstaw.setValue(parametr, wartoscPar);
+                                       break;
+                                   case ZrodloDW::Par4:
+                                       if (noweTeksty)
+                                           wstaw.setValue(parametr, wartoscPar4);
+                                       break;
+                                   default: break;
+                                   }
                                }
                            }
                            if (!wRunie || int(miejsce) == naraz - 1)

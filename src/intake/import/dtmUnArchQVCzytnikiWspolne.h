@@ -80,6 +80,10 @@ public:
     int Pole(const QString& kolumna) const;
     QVariant Wartosc(int wiersz, int pole) const { return pole < 0 ? QVariant() : m_czytnik->value(wiersz, pole); }
     QString Tekst(int wiersz, int pole) const;
+    // Whether the field holds doubles, and such a value with no QVariant of it: what Wartosc gives,
+    // nothing for a null.
+    bool PoleKwoty(int pole) const { return pole >= 0 && m_czytnik->holdsReal(pole); }
+    std::optional<double> Kwota(int wiersz, int pole) const { return m_czytnik->realValue(wiersz, pole); }
     // The value's bytes as the member holds them: rows of equal bytes have equal values.
     QByteArrayView Bajty(int wiersz, int pole) const { return m_czytnik->rawBytes(wiersz, pole); }
     // The row's bytes, of every field at its place (Pola()).

@@ -110,6 +110,11 @@ public:
     int recordCount() const { return int(m_live.size()); }
     int recordNumber(int record) const { return m_live[size_t(record)] + 1; }
     QVariant value(int record, int field) const;
+    // Whether the field's values are doubles (F, and N with decimals or wider than 19 digits).
+    bool holdsReal(int field) const;
+    // The value of such a field as value() gives it, with its refusals, held by no QVariant;
+    // nothing for blanks.
+    std::optional<double> realValue(int record, int field) const;
     // The value as the file holds it, decoded but not trimmed (index expressions join these).
     QString rawText(int record, int field) const;
     // The value's bytes in the record, undecoded: equal bytes give an equal value.
@@ -123,6 +128,8 @@ public:
 private:
     [[noreturn]] void fail(const QString& reason) const;
     void readHeader();
+    // Gives every field its name, from the names' text.
+    void nameFields();
     void openMemo();
     // previous: the live record checked before it, -1 for the first.
     void checkRecord(int physical, int previous);
@@ -133,6 +140,8 @@ private:
         return m_data.sliced(recordStart(physical) + 1 + field.offset, field.length);
     }
     QVariant decode(int physical, int fieldIndex, bool* ok) const;
+    // Refuses a number of more decimals than the field holds.
+    void checkDecimals(int physical, const Field& field, QByteArrayView text, int significant) const;
     QString decodeText(QByteArrayView bytes) const;
     // The memo text at a block; ok false when the block is not in the memo file.
     QByteArrayView memoAt(qint64 block, bool* ok) const;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -105,6 +106,16 @@ double shortNumberValue(const Number& n)
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double value = double(n.whole) / kPowers[n.after];
     return n.minus ? -value : value;
+}
+
+// The value of a number the field keeps as a double: the quick way for at most 15 digits.
+double realOf(const Number& n, QByteArrayView t, bool* ok)
+{
+    if (n.digits <= 15) {
+        *ok = true;
+        return shortNumberValue(n);
+    }
+    return t.toDouble(ok);
 }
 
 // Whether a number field's trimmed text decodes as a value for certain, without the conversions:
@@ -382,7 +393,6 @@ void Reader::readHeader()
             if (quint8(c) <= 0x20 || quint8(c) >= 0x7F)
                 fail(badHeader);
         Field f;
-        f.name = QString::fromLatin1(name);
         std::memcpy(names, name.data(), size_t(name.size()));
         names += name.size();
         *names++ = '\0';
@@ -393,7 +403,7 @@ void Reader::readHeader()
         // The name is printable ASCII: folded, it is its lower case.
         FoldedName& folded = m_byFoldedName.emplace_back(FoldedName{{}, int(m_fields.size())});
         std::transform(name.begin(), name.end(), folded.name.begin(), asciiLower);
-        bool valid = !f.name.isEmpty();
+        bool valid = !name.isEmpty();
         switch (f.type) {
         case 'C': valid = valid && f.length >= 1; break;
         case 'N': case 'F': valid = valid && f.length >= 1 && f.length <= 20 && f.decimals < f.length; break;
@@ -405,11 +415,12 @@ void Reader::readHeader()
         if (!valid)
             fail(badHeader);
         offset += f.length;
-        m_fields.push_back(f);
+        m_fields.push_back(std::move(f));
     }
     if (!terminated || m_fields.empty())
         fail(badHeader);
     m_fieldNames.truncate(names - m_fieldNames.constData());
+    nameFields();
     // A name given twice, in whatever case, is as wrong as any other descriptor.
     std::sort(m_byFoldedName.begin(), m_byFoldedName.end(), byName);
     if (std::adjacent_find(m_byFoldedName.begin(), m_byFoldedName.end(), sameName) != m_byFoldedName.end())
@@ -437,6 +448,27 @@ void Reader::readHeader()
             // Records out of step with the descriptors: a flag byte is not where one should be.
             fail(QStringLiteral("długość rekordu niezgodna z opisem pól"));
     }
+}
+
+void Reader::nameFields()
+{
+    // The members of every archive have the layouts of those before: the names of a layout are
+    // made once, and a table of it shares them.
+    static QMutex guard;
+    static QHash<QByteArray, QStringList> layouts;
+    const QMutexLocker lock(&guard);
+    auto known = layouts.constFind(m_fieldNames);
+    if (known == layouts.cend()) {
+        // Past 256 layouts (archives of many writers) the names are made anew.
+        if (layouts.size() >= 256)
+            layouts.clear();
+        QStringList made;
+        for (const char* name = m_fieldNames.constData(); name != m_fieldNames.constEnd(); name += std::strlen(name) + 1)
+            made << QString::fromLatin1(name);
+        known = layouts.insert(m_fieldNames, made);
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i].name = known->at(qsizetype(i));
 }
 
 bool Reader::hasMemo() const
@@ -580,14 +612,9 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
         const Number n = readNumber(t);
         if (!n.valid)
             return refuse();
-        // A value finer than its field would be stored as sent, not as the field holds it.
-        if (n.significant > field.decimals)
-            fail(QStringLiteral("liczba \"%1\" w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4)")
-                     .arg(text::briefQuote(QString::fromLatin1(t)), field.name)
-                     .arg(physical + 1)
-                     .arg(field.decimals));
+        checkDecimals(physical, field, t, n.significant);
         if (holdsDouble(field))
-            return n.digits <= 15 ? shortNumberValue(n) : t.toDouble(ok);
+            return realOf(n, t, ok);
         qlonglong whole = 0;
         if (n.point < 0 && n.digits <= 18) {
             whole = n.minus ? -qlonglong(n.whole) : qlonglong(n.whole);
@@ -627,6 +654,41 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
     }
     }
     return {};
+}
+
+void Reader::checkDecimals(int physical, const Field& field, QByteArrayView t, int significant) const
+{
+    // A value finer than its field would be stored as sent, not as the field holds it.
+    if (significant > field.decimals)
+        fail(QStringLiteral("liczba \"%1\" w polu %2 (rekord %3) ma więcej cyfr po przecinku, niż mieści pole (%4)")
+                 .arg(text::briefQuote(QString::fromLatin1(t)), field.name)
+                 .arg(physical + 1)
+                 .arg(field.decimals));
+}
+
+bool Reader::holdsReal(int field) const
+{
+    const Field& f = m_fields[size_t(field)];
+    return (f.type == 'N' || f.type == 'F') && holdsDouble(f);
+}
+
+std::optional<double> Reader::realValue(int record, int field) const
+{
+    const int physical = m_live[size_t(record)];
+    const Field& f = m_fields[size_t(field)];
+    const QByteArrayView t = trimmed(bytes(physical, f), true);
+    if (t.isEmpty())
+        return std::nullopt;
+    const Number n = readNumber(t);
+    bool ok = n.valid;
+    double real = 0;
+    if (ok) {
+        checkDecimals(physical, f, t, n.significant);
+        real = realOf(n, t, &ok);
+    }
+    if (!ok)
+        fail(QStringLiteral("niepoprawna wartość w polu %1 (rekord %2)").arg(f.name).arg(recordNumber(record)));
+    return real;
 }
 
 QVariant Reader::value(int record, int field) const

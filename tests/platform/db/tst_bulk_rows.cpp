@@ -382,8 +382,9 @@ private slots:
     }
 
     // The statement keeps its values between executions and only changed ones are bound again:
-    // a value that returns, turns NULL, turns empty or changes only its type must still be stored,
-    // by a query run again and by the row inserter alike; a refused row leaves the next one stored.
+    // a value that returns, turns NULL (typed or not), turns empty or changes only its type must
+    // still be stored, by a query run again and by the row inserter alike; a refused row leaves the
+    // next one stored.
     void preparedInsertStoresEveryRowAsGiven_data()
     {
         QTest::addColumn<QString>("engine");
@@ -407,6 +408,10 @@ private slots:
             {QStringLiteral(""), -0.0, 11},
             {QStringLiteral("x"), 1.5, qlonglong(11)},
             {QStringLiteral("y"), 2.0, 11},
+            // A NULL read from a table comes typed, holding its type's zero: it is NULL, not 0.
+            {QStringLiteral("y"), 0.0, 0},
+            {QStringLiteral("y"), QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<int>())},
+            {QStringLiteral("y"), 0.0, 0},
         };
         const QString sql =
             QStringLiteral("INSERT INTO WIERSZE (IDD, IDSPRAW, UWAGI, KWOTA) VALUES (:IDD, :IDSPRAW, :UWAGI, :KWOTA)");

@@ -16,12 +16,23 @@ bool sameStored(const QVariant& a, const QVariant& b)
     return *static_cast<const T*>(a.constData()) == *static_cast<const T*>(b.constData());
 }
 
+// Whether a value of a plain type (a number, a flag) is a NULL: a NULL read from a table comes
+// typed, holding its type's zero.
+inline bool typedNull(const QVariant& value)
+{
+    return value.data_ptr().is_null;
+}
+
 // True when binding `value` would give the statement exactly what it holds: the same type and the
-// same value (numbers bit for bit). Types compared loosely (date-times by instant) count as changed.
+// same value (numbers bit for bit), a NULL of a type only by another. Types compared loosely
+// (date-times by instant) count as changed.
 inline bool sameBoundValue(const QVariant& held, const QVariant& value)
 {
     const QMetaType type = value.metaType();
     if (held.metaType() != type)
+        return false;
+    // A text NULL either way is a null text, compared below.
+    if (typedNull(held) != typedNull(value) && type.id() != QMetaType::QString)
         return false;
     switch (type.id()) {
     case QMetaType::UnknownType: return true;   // both NULL

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace db {
 
 RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connection(connection), m_sql(sql)
@@ -47,6 +49,26 @@ void RowInserter::setValue(int parameter, const QVariant& value)
     if (m_given[p] && sameBoundValue(m_values[parameter], value))
         return;
     m_values[parameter] = value;
+    m_given[p] = true;
+    m_changed[p] = true;
+}
+
+void RowInserter::setDouble(int parameter, double value)
+{
+    if (parameter < 0 || parameter >= m_values.size())
+        throw Error(QStringLiteral("Parameter index out of range"));
+    const size_t p = size_t(parameter);
+    QVariant& held = m_values[parameter];
+    QVariant::Private& d = held.data_ptr();
+    if (d.type() == QMetaType::fromType<double>() && !d.is_null) {
+        // A double is held in the value itself: written over in place.
+        const double before = d.get<double>();
+        if (m_given[p] && std::memcmp(&before, &value, sizeof value) == 0)
+            return;
+        d.set(value);
+    } else {
+        held = QVariant(value);
+    }
     m_given[p] = true;
     m_changed[p] = true;
 }
@@ -151,12 +173,21 @@ int RowInserter::bindSqlite(int placeholder, const QVariant& value)
     // toEngineValue gives for them (a NULL one binds NULL either way): bound as they stand, with no
     // copy of each value.
     QByteArray* text = &m_texts[size_t(placeholder - 1)];
+    // Numbers, the most of what rows hold, bound straight from the value: as bindSqliteValue binds
+    // them, NULL for a typed NULL.
+    sqlite3_stmt* statement = m_statement.get();
     switch (value.metaType().id()) {
     case QMetaType::Double:
+        return typedNull(value) ? sqlite3_bind_null(statement, placeholder)
+                                : sqlite3_bind_double(statement, placeholder, *static_cast<const double*>(value.constData()));
     case QMetaType::Int:
+        return typedNull(value) ? sqlite3_bind_null(statement, placeholder)
+                                : sqlite3_bind_int(statement, placeholder, *static_cast<const int*>(value.constData()));
     case QMetaType::LongLong:
-    case QMetaType::QString: return bindSqliteValue(m_statement.get(), placeholder, value, text);
-    default: return bindSqliteValue(m_statement.get(), placeholder, m_connection->toEngineValue(value), text);
+        return typedNull(value) ? sqlite3_bind_null(statement, placeholder)
+                                : sqlite3_bind_int64(statement, placeholder, *static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::QString: return bindSqliteValue(statement, placeholder, value, text);
+    default: return bindSqliteValue(statement, placeholder, m_connection->toEngineValue(value), text);
     }
 }
 

@@ -32,6 +32,9 @@ public:
     // The index of a parameter (names compared case-insensitively); -1 when the text has none.
     int indexOf(const QString& name) const;
     void setValue(int parameter, const QVariant& value);
+    // The same as setValue with a QVariant of the double, for a reader that has the number and no
+    // QVariant of it.
+    void setDouble(int parameter, double value);
     // Runs the statement; a failure, or a parameter never given a value, throws db::Error
     // (db::KeyViolation when a primary key or unique index refused the row).
     void exec() { run(); }
