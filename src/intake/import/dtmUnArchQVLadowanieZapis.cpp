@@ -123,10 +123,9 @@ QList<QVariantMap> Wiersze(QSqlQuery& q, int ile = 0)
 // A buffer table's rows read in the embedded file by the module's kept statement (db::RowStream):
 // the SQL driver described every column of the table anew on each run, most of the cost of a
 // header's read. zrodlo is the text from " FROM" on, its values marked "?" (the program's own
-// texts: no "?" stands in a literal). Values come as the driver gives them. Nothing (the driver's
-// way then) on the server; when the kept statement's columns are not the table's now (it names
-// those it was prepared with); and when a text of the rows is not valid UTF-8, which the engine's
-// own conversion and Qt's would read differently.
+// texts: no "?" stands in a literal). Values come as the driver gives them (RowStream::driverValue,
+// a text not valid UTF-8 too). Nothing (the driver's way then) on the server, and when the kept
+// statement's columns are not the table's now (it names those it was prepared with).
 // The select of a buffer read, its values named as RowStream takes them (":W0", ":W1" ...), and
 // what was found of the columns of its kept statement: whether they are the table's, in its order,
 // and their order by name. The text is made once; the columns are looked at again when the
@@ -194,12 +193,8 @@ std::optional<QList<QVariantMap>> WierszeSilnika(PoleceniaLadowania& polecenia, 
     QList<QVariantMap> out;
     while ((ile <= 0 || out.size() < ile) && q.next()) {
         QVariantMap w;
-        for (const auto& [nazwa, i] : nazwy) {
-            QByteArrayView tekst;
-            if (q.sqliteText(i, &tekst) && !tekst.isValidUtf8())
-                return std::nullopt;
-            w.insert(w.cend(), nazwa, q.value(i));
-        }
+        for (const auto& [nazwa, i] : nazwy)
+            w.insert(w.cend(), nazwa, q.driverValue(i));
         out << w;
     }
     return out;
