@@ -104,6 +104,7 @@ private slots:
     void treesAddedAtStart()
     {
         QFETCH_GLOBAL(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
         magazyn::Stanowisko& s = Baza(engine);
         Wyczysc(s);
         const auto ile = [&s](const char* typ) {
