@@ -165,8 +165,8 @@ void PrzepiszVekDoOkresu(db::Connection* baza, const QString& rok, const QString
 namespace {
 
 // On SQLite the units of a carry-over share one commit, each unit's change kept whole by a
-// savepoint of its own: a commit a unit waits for the disk each time. What was carried over
-// before a failure or a stop on the way is kept, as it was with a commit a unit.
+// savepoint of its own: a commit for each unit waited for the disk each time. What was carried
+// over before a failure or a stop on the way is kept, as it was with a commit for each unit.
 template <typename Praca>
 void WJednymZapisie(db::Connection* baza, Praca&& praca)
 {
