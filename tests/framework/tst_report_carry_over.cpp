@@ -22,6 +22,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <optional>
+
 using magazyn::kIdQv;
 using magazyn::kIdVek;
 
@@ -139,10 +141,20 @@ private slots:
         QCOMPARE(sumy.value(2).toString(), QStringLiteral("2"));
     }
 
-    void failedCarryOverLeavesTheTarget_data() { testdb::addEngineRows(); }
+    // Alone, or with the other carry-overs of a period sharing one transaction (a period being
+    // opened on SQLite): the refused one is undone whole either way.
+    void failedCarryOverLeavesTheTarget_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("wspolna");
+        for (const char* e : {"sqlite", "firebird"})
+            for (bool wspolna : {false, true})
+                QTest::addRow("%s, %s", e, wspolna ? "shared transaction" : "its own") << QString::fromLatin1(e) << wspolna;
+    }
     void failedCarryOverLeavesTheTarget()
     {
         QFETCH(QString, engine);
+        QFETCH(bool, wspolna);
         TESTDB_SKIP_UNAVAILABLE(engine);
         LogCapture log;
         magazyn::Stanowisko s(engine);
@@ -162,8 +174,14 @@ private slots:
         }
         const int q2 = Wersja(m, QStringLiteral("D"), QStringLiteral("2"), false);
         // In a run of carry-overs (a period being opened) the statements outlive the undone one.
+        std::optional<db::Transaction> transakcja;
+        if (wspolna)
+            transakcja.emplace(s.Baza());
         TdtmSprawQV::SeriaPrzepisan seria(&m);
         QVERIFY(!m.PrzepiszZPoprzedniego(kIdVek, kIdQv, QStringLiteral("11"), QStringLiteral("2"), 0, QStringLiteral("D"), 0, 0));
+        QCOMPARE(s.Baza()->inTransaction(), wspolna);
+        if (transakcja)
+            transakcja->commit();
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {q2}), 0);
         QCOMPARE(s.Ile(QStringLiteral("SELECT WERSJA FROM QVSPRAWAKT WHERE IDSPRAW = ?"), {q2}), -1);
         QVERIFY(log.log().contains(QStringLiteral("TdtmSprawQV.PrzepiszZPoprzedniego")));
@@ -176,6 +194,47 @@ private slots:
                  QStringLiteral("123456782"));
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVD2SUM WHERE IDSPRAW = ?"), {q2}), 1);
         QCOMPARE(s.Ile(QStringLiteral("SELECT WERSJA FROM QVSPRAWAKT WHERE IDSPRAW = ?"), {q2}), 0);
+    }
+
+    // The Rb-3x placeholders of a period's list made inside one transaction: one the database
+    // refuses leaves nothing of itself (no header without its pointer), the others are kept.
+    void refusedListPlaceholderLeavesNothing_data() { testdb::addEngineRows(); }
+    void refusedListPlaceholderLeavesNothing()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        LogCapture log;
+        magazyn::Stanowisko s(engine);
+        s.DodajJednostke(kIdQv, QStringLiteral("11"), QStringLiteral("2"));
+        db::Connection* c = s.Baza();
+        TdtmSprawQV m;
+        TdtmSprawQV* poprzedni = dtmSprawQV;
+        dtmSprawQV = &m;
+        const int przyjety = Plan(c, QStringLiteral("RB30"), QStringLiteral("2"), QStringLiteral("S"), QStringLiteral("A"), 0);
+        const int odmowiony = Plan(c, QStringLiteral("RB30"), QStringLiteral("2"), QStringLiteral("S"), QStringLiteral("B"), 0);
+        const QString warunek = QStringLiteral("NEW.PODTYP = %1").arg(odmowiony);
+        if (s.serwer) {
+            c->exec(QStringLiteral("CREATE EXCEPTION E_AKT 'odmowa'"));
+            c->exec(QStringLiteral("CREATE TRIGGER T_AKT FOR QVSPRAWAKT BEFORE INSERT AS BEGIN IF (%1) THEN EXCEPTION E_AKT; END")
+                        .arg(warunek));
+        } else {
+            c->exec(QStringLiteral("CREATE TRIGGER T_AKT BEFORE INSERT ON QVSPRAWAKT WHEN %1 BEGIN SELECT RAISE(ABORT, 'odmowa'); END")
+                        .arg(warunek));
+        }
+        int zrobione = 0;
+        {
+            db::Transaction t(c);
+            zrobione = UtworzListeSprawozdanRb3x(c, QStringLiteral("11"), QStringLiteral("2"));
+            QVERIFY(c->inTransaction());
+            t.commit();
+        }
+        dtmSprawQV = poprzedni;
+        QCOMPARE(zrobione, 1);
+        QVERIFY(log.log().contains(QStringLiteral("odmowa")));
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT WHERE PODTYP = ? AND WERSJA = -1"), {przyjety}), 1);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE PODTYP = ?"), {przyjety}), 1);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT WHERE PODTYP = ?"), {odmowiony}), 0);
+        QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE PODTYP = ?"), {odmowiony}), 0);
     }
 
     // A period being opened reads the sources of all its units at once: the same as one by one,

@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 // A report of a unit in the period, by its unit and type.
@@ -34,14 +36,21 @@ size_t qHash(const RaportJednostki& r, size_t seed = 0)
 enum class Niepowodzenie { Przerywa, Zglaszane };
 
 // The report module makes the placeholder (version -1) of a report still missing; its own
-// transaction joins the caller's on the same connection.
+// transaction joins the caller's on the same connection. One reported and passed over is undone
+// whole there by a savepoint, as its own transaction undoes it outside one.
 bool UtworzZaslepke(const SprawozdanieNalezne& s, const QString& rok, const QString& kod, Niepowodzenie niepowodzenie)
 {
     if (!dtmSprawQV)
         return false;
-    const int id = niepowodzenie == Niepowodzenie::Przerywa
-                       ? dtmSprawQV->UtworzWersjeRzucajac(s.Typ, s.IdVek, s.IdQv, rok, kod, 0, s.Podtyp, true, 0)
-                       : dtmSprawQV->UtworzWersje(s.Typ, s.IdVek, s.IdQv, rok, kod, 0, s.Podtyp, true, 0);
+    if (niepowodzenie == Niepowodzenie::Przerywa)
+        return dtmSprawQV->UtworzWersjeRzucajac(s.Typ, s.IdVek, s.IdQv, rok, kod, 0, s.Podtyp, true, 0) > 0;
+    db::Connection* baza = dtmSprawQV->BazaSprawozdan();
+    std::optional<db::Savepoint> punkt;
+    if (baza->inTransaction())
+        punkt.emplace(baza);
+    const int id = dtmSprawQV->UtworzWersje(s.Typ, s.IdVek, s.IdQv, rok, kod, 0, s.Podtyp, true, 0);
+    if (id > 0 && punkt)
+        punkt->release();
     return id > 0;
 }
 

@@ -164,6 +164,31 @@ void PrzepiszVekDoOkresu(db::Connection* baza, const QString& rok, const QString
 
 namespace {
 
+// On SQLite the units of a carry-over share one commit, each unit's change kept whole by a
+// savepoint of its own: a commit for each unit waited for the disk each time. What was carried
+// over before a failure or a stop on the way is kept, as it was with a commit for each unit.
+template <typename Praca>
+void WJednymZapisie(db::Connection* baza, Praca&& praca)
+{
+    if (baza->isServer() || baza->inTransaction()) {
+        praca();
+        return;
+    }
+    db::Transaction t(baza);
+    try {
+        praca();
+    } catch (...) {
+        try {
+            if (baza->inTransaction())
+                t.commit();
+        } catch (...) {
+            // The engine ended the transaction itself: the failure below is the one to report.
+        }
+        throw;
+    }
+    t.commit();
+}
+
 // The carry-over from earlier periods, by the report module: the lists of Rb-3x and other reports
 // of every unit of the period with their placeholders, and the financial plans of every report
 // of the period (a unit without reports once, with no type).
@@ -178,13 +203,15 @@ void PrzepiszZPoprzednichOkresow(db::Connection* baza, const QString& rok, const
     if (przepiszWykaz) {
         {
             TPostepRejestrow postep(QStringLiteral("Przepisuję wykaz sprawozdań Rb3x do nowego okresu."), int(jednostki.size()));
-            for (const QVariantMap& j : jednostki) {
-                dtmSprawQV->PrzepiszWykazSprawozdan(j.value(QStringLiteral("ID_VEK")).toInt(), j.value(QStringLiteral("ID_QV")).toInt(),
-                                                    rok, kod, 0);
-                postep.Krok();
-            }
+            WJednymZapisie(baza, [&] {
+                for (const QVariantMap& j : jednostki) {
+                    dtmSprawQV->PrzepiszWykazSprawozdan(j.value(QStringLiteral("ID_VEK")).toInt(),
+                                                        j.value(QStringLiteral("ID_QV")).toInt(), rok, kod, 0);
+                    postep.Krok();
+                }
+            });
         }
-        UtworzListeSprawozdanRb3x(baza, rok, kod);
+        WJednymZapisie(baza, [&] { UtworzListeSprawozdanRb3x(baza, rok, kod); });
     }
     if (!przepiszPlany)
         return;
@@ -201,16 +228,18 @@ void PrzepiszZPoprzednichOkresow(db::Connection* baza, const QString& rok, const
             raportyJednostek[qMakePair(q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(), q.FieldByName(QStringLiteral("ID_QV")).AsInteger())]
                 << qMakePair(q.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed(), q.FieldByName(QStringLiteral("PODTYP")).AsInteger());
     }
-    for (const QVariantMap& j : jednostki) {
-        const int idVek = j.value(QStringLiteral("ID_VEK")).toInt();
-        const int idQv = j.value(QStringLiteral("ID_QV")).toInt();
-        QList<QPair<QString, int>> raporty = raportyJednostek.value(qMakePair(idVek, idQv));
-        if (raporty.isEmpty())
-            raporty << qMakePair(QString(), 0);
-        for (const auto& [typ, podtyp] : raporty)
-            dtmSprawQV->PrzepiszZPoprzedniego(idVek, idQv, rok, kod, 0, typ, podtyp, 0);
-        postep.Krok();
-    }
+    WJednymZapisie(baza, [&] {
+        for (const QVariantMap& j : jednostki) {
+            const int idVek = j.value(QStringLiteral("ID_VEK")).toInt();
+            const int idQv = j.value(QStringLiteral("ID_QV")).toInt();
+            QList<QPair<QString, int>> raporty = raportyJednostek.value(qMakePair(idVek, idQv));
+            if (raporty.isEmpty())
+                raporty << qMakePair(QString(), 0);
+            for (const auto& [typ, podtyp] : raporty)
+                dtmSprawQV->PrzepiszZPoprzedniego(idVek, idQv, rok, kod, 0, typ, podtyp, 0);
+            postep.Krok();
+        }
+    });
 }
 
 } // namespace
