@@ -380,6 +380,11 @@ private slots:
         TESTDB_SKIP_UNAVAILABLE(engine);
         fixtury::Opis o = DwieJednostki();
         o.jednostki.removeLast();
+        // Texts of plain ASCII (leading blanks kept), of Polish letters, and blanks, in turn.
+        const auto uwagi = [](int i) {
+            return QStringList{QStringLiteral("uwagi %1").arg(i), QStringLiteral("Zażółć %1").arg(i), QString(),
+                               QStringLiteral("  wciete")}[i % 4];
+        };
         QList<QVariantMap> wiersze;
         for (int i = 0; i < 18; ++i) {
             QVariantMap w{{"DZIAL", "801"}, {"ROZDZIAL", "80101"}, {"STATUS", "0"}, {"PAR", QStringLiteral("%1").arg(401 + i)},
@@ -388,6 +393,8 @@ private slots:
                 w.insert("R2", 7.25);   // blank in every other row
             if (i == 16)
                 w.remove("R1");   // blank in the rest written one by one, then back
+            if (!uwagi(i).isNull())
+                w.insert("UWAGI", uwagi(i));
             wiersze << w;
         }
         Dodaj(o, 1, "D", wiersze);
@@ -395,7 +402,7 @@ private slots:
         ScriptedResponder odpowiedzi;
         st.Zapisz(o);
         st.Wczytaj({"D"});
-        const QStringList kolumny{"R1", "R2", "R3", "R4", "R9", "R11Z", "R11R", "DAT_SKW", "DZIAL", "PAR", "PAR4", "KWARTAL"};
+        const QStringList kolumny{"R1", "R2", "R3", "R4", "R9", "R11Z", "R11R", "DAT_SKW", "DZIAL", "PAR", "PAR4", "KWARTAL", "UWAGI"};
         const bool serwer = st.Bufor()->isServer();
         QStringList wybor;
         for (const QString& k : kolumny)
@@ -423,13 +430,16 @@ private slots:
                        : serwer       ? QStringLiteral("double ") + wartosc
                                       : (calkowita == u'1' ? QStringLiteral("integer ") : QStringLiteral("real ")) + wartosc;
             };
-            const auto tekst = [serwer](const QString& t) {
-                return serwer ? QStringLiteral("QString ") + t : QStringLiteral("text '%1'").arg(t);
+            // The server gives the remarks (a text blob) as bytes.
+            const auto tekst = [serwer](const QString& t, const char* typSerwera = "QString") {
+                if (t.isNull())
+                    return serwer ? QStringLiteral("null") : QStringLiteral("null NULL");
+                return serwer ? QLatin1String(typSerwera) + u' ' + t : QStringLiteral("text '%1'").arg(t);
             };
             oczekiwane << QStringList{liczba("1", i == 16 ? "~" : "1000"), liczba("0", i % 2 ? "7.25" : "~"), liczba("0", "-0.5"),
                                       liczba("1", "0"), liczba("0", "1234567890123.45"), liczba("1", "2"), liczba("1", "~"),
                                       serwer ? QStringLiteral("QDate 2024-06-30") : QStringLiteral("text '2024-06-30'"),
-                                      tekst("801"), tekst(QString::number(401 + i)), tekst("0"), tekst("2")}
+                                      tekst("801"), tekst(QString::number(401 + i)), tekst("0"), tekst("2"), tekst(uwagi(i), "QByteArray")}
                               .join(u'|');
         }
         QCOMPARE(odczytane, oczekiwane);

@@ -148,14 +148,16 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     const size_t ileKolumn = kolumnyDW.size();
     const size_t ileMiejsc = size_t(naraz + 1);
     // The columns by where their values come from: a field of the member (where its bytes stand in
-    // the row; amounts go to the statement as doubles, with no QVariant between), a value the member
-    // lacks (the same in every row), or one of the read's own.
+    // the row; amounts go to the statement as doubles and texts of plain ASCII as their bytes, with
+    // no QVariant between), a value the member lacks (the same in every row), or one of the read's
+    // own.
     struct KolumnaCzlonu {
         int parametr;   // in the first place
         int pole;
         qsizetype od;
         size_t dlugosc;
         bool kwota;
+        bool tekst;
     };
     std::vector<KolumnaCzlonu> zCzlonu;
     std::vector<std::pair<int, QVariant>> stale;
@@ -166,18 +168,20 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
             wlasneKolumny.emplace_back(int(i), zrodlo);
         } else if (pola[i] >= 0) {
             const dbf::Field& f = czlon.PolaCzlonu()[size_t(pola[i])];
-            zCzlonu.push_back({int(i), pola[i], f.offset, size_t(f.length), czlon.PoleKwoty(pola[i])});
+            zCzlonu.push_back({int(i), pola[i], f.offset, size_t(f.length), czlon.PoleKwoty(pola[i]), f.type == 'C'});
         } else {
             stale.emplace_back(int(i), zrodlo == ZrodloDW::Zero ? QVariant(0.0) : QVariant());
         }
     }
     const size_t ilePol = zCzlonu.size();
     // By place and member column: the bytes bound there (nullptr before the first); by member
-    // column: the bytes last decoded and their value.
+    // column: the bytes last decoded and their value (a text as its UTF-8 where that is its bytes,
+    // else decoded).
     std::vector<const char*> bajty(ilePol * ileMiejsc, nullptr);
     std::vector<const char*> bajtyOstatnie(ilePol, nullptr);
     std::vector<QVariant> ostatnie(ilePol);
     std::vector<std::optional<double>> ostatnieKwoty(ilePol);
+    std::vector<std::optional<QByteArrayView>> ostatnieTeksty(ilePol);
     // The read's own values each place holds: the unit's keys and header, and which PAR and PAR4.
     struct WlasneMiejsca {
         bool znane = false;
@@ -229,9 +233,17 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
                                    else
                                        wstaw.setValue(parametr, QVariant());
                                } else {
-                                   if (nowe)
-                                       ostatnie[c] = czlon.Wartosc(wiersz, kolumna.pole);
-                                   wstaw.setValue(parametr, ostatnie[c]);
+                                   if (nowe) {
+                                       ostatnieTeksty[c] = kolumna.tekst ? czlon.TekstUtf8(wiersz, kolumna.pole) : std::nullopt;
+                                       if (!ostatnieTeksty[c])
+                                           ostatnie[c] = czlon.Wartosc(wiersz, kolumna.pole);
+                                   }
+                                   if (!ostatnieTeksty[c])
+                                       wstaw.setValue(parametr, ostatnie[c]);
+                                   else if (ostatnieTeksty[c]->isEmpty())
+                                       wstaw.setValue(parametr, QVariant());
+                                   else
+                                       wstaw.setUtf8Text(parametr, *ostatnieTeksty[c]);
                                }
                                bajtyOstatnie[c] = b;
                            }

@@ -84,6 +84,9 @@ public:
     // nothing for a null.
     bool PoleKwoty(int pole) const { return pole >= 0 && m_czytnik->holdsReal(pole); }
     std::optional<double> Kwota(int wiersz, int pole) const { return m_czytnik->realValue(wiersz, pole); }
+    // A text field's value as its UTF-8, where that is the member's own bytes (empty for a null):
+    // what Wartosc gives; nothing where the text must be decoded (Wartosc).
+    std::optional<QByteArrayView> TekstUtf8(int wiersz, int pole) const { return m_czytnik->plainText(wiersz, pole); }
     // The value's bytes as the member holds them: rows of equal bytes have equal values.
     QByteArrayView Bajty(int wiersz, int pole) const { return m_czytnik->rawBytes(wiersz, pole); }
     // The row's bytes, of every field at its place (Pola()).

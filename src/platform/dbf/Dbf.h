@@ -115,6 +115,10 @@ public:
     // The value of such a field as value() gives it, with its refusals, held by no QVariant;
     // nothing for blanks.
     std::optional<double> realValue(int record, int field) const;
+    // The value of a text field as value() gives it, where its UTF-8 is the record's own bytes
+    // (every byte printable ASCII, in a code page that keeps those): the bytes, trimmed as value()
+    // trims them, empty for its null. Nothing for another field, or a text that must be decoded.
+    std::optional<QByteArrayView> plainText(int record, int field) const;
     // The value as the file holds it, decoded but not trimmed (index expressions join these).
     QString rawText(int record, int field) const;
     // The value's bytes in the record, undecoded: equal bytes give an equal value.
@@ -154,6 +158,7 @@ private:
     quint8 m_version = 0;
     quint8 m_language = 0;
     QByteArray m_codec;   // empty: Windows-1250
+    bool m_keepsAscii = false;   // the code page decodes each printable ASCII byte to itself
     int m_headerLength = 0;
     int m_recordLength = 0;
     qint64 m_storedCount = 0;

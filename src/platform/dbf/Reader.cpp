@@ -146,6 +146,28 @@ QByteArray codecOf(quint8 language)
     }
 }
 
+bool printableAscii(char c)
+{
+    return quint8(c) >= 0x20 && quint8(c) < 0x7F;
+}
+
+// Whether a code page (empty: Windows-1250) decodes each printable ASCII byte to that character:
+// a text of such bytes is then its own UTF-8. Asked of the code page once.
+bool keepsPrintableAscii(const QByteArray& codec)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, bool> known;
+    const QMutexLocker lock(&mutex);
+    const auto it = known.constFind(codec);
+    if (it != known.constEnd())
+        return it.value();
+    QByteArray ascii;
+    for (char c = 0x20; c < 0x7F; ++c)
+        ascii.append(c);
+    const QString decoded = codec.isEmpty() ? text::fromCp1250(ascii) : QStringDecoder(codec.constData()).decode(ascii);
+    return known[codec] = decoded == QLatin1StringView(ascii);
+}
+
 char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
@@ -366,6 +388,7 @@ void Reader::readHeader()
     m_codec = codecOf(m_language);
     if (!m_codec.isEmpty() && !QStringDecoder(m_codec.constData()).isValid())
         m_codec.clear();
+    m_keepsAscii = keepsPrintableAscii(m_codec);
     if (m_headerLength < 32 + 32 + 1)
         fail(badHeader);
     if (m_headerLength > size)
@@ -698,6 +721,19 @@ QVariant Reader::value(int record, int field) const
     if (!ok)
         fail(QStringLiteral("niepoprawna wartość w polu %1 (rekord %2)").arg(m_fields[size_t(field)].name).arg(recordNumber(record)));
     return v;
+}
+
+std::optional<QByteArrayView> Reader::plainText(int record, int field) const
+{
+    const Field& f = m_fields[size_t(field)];
+    if (f.type != 'C' || !m_keepsAscii)
+        return std::nullopt;
+    // As decode() trims a text: its trailing blanks.
+    const QByteArrayView t = trimmed(bytes(m_live[size_t(record)], f), false);
+    for (const char c : t)
+        if (!printableAscii(c))
+            return std::nullopt;
+    return t;
 }
 
 QString Reader::rawText(int record, int field) const

@@ -383,21 +383,24 @@ private slots:
 
     // The statement keeps its values between executions and only changed ones are bound again:
     // a value that returns, turns NULL (typed or not), turns empty or changes only its type must
-    // still be stored, by a query run again and by the row inserter alike; a refused row leaves the
-    // next one stored.
+    // still be stored, by a query run again and by the row inserter alike (its texts given as
+    // values, or in the marked rows as UTF-8 bytes); a refused row leaves the next one stored.
     void preparedInsertStoresEveryRowAsGiven_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("inserter");
+        QTest::addColumn<bool>("utf8");
         for (const char* e : {"sqlite", "firebird"}) {
-            QTest::addRow("%s query", e) << QString::fromLatin1(e) << false;
-            QTest::addRow("%s inserter", e) << QString::fromLatin1(e) << true;
+            QTest::addRow("%s query", e) << QString::fromLatin1(e) << false << false;
+            QTest::addRow("%s inserter", e) << QString::fromLatin1(e) << true << false;
+            QTest::addRow("%s inserter, texts as UTF-8", e) << QString::fromLatin1(e) << true << true;
         }
     }
     void preparedInsertStoresEveryRowAsGiven()
     {
         QFETCH(QString, engine);
         QFETCH(bool, inserter);
+        QFETCH(bool, utf8);
         TESTDB_SKIP_UNAVAILABLE(engine);
         otworz(engine);
         const QList<QVariantList> wiersze{
@@ -412,27 +415,42 @@ private slots:
             {QStringLiteral("y"), 0.0, 0},
             {QStringLiteral("y"), QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<int>())},
             {QStringLiteral("y"), 0.0, 0},
+            {QStringLiteral("z"), 1.0, 1},
+            {QVariant(), 1.0, 1},
+            {QStringLiteral("z"), 1.0, 1},
+            {QStringLiteral("z"), 1.0, 1},
+            {QStringLiteral("w"), 1.0, 1},
+            {QStringLiteral(""), 1.0, 1},
+            {QStringLiteral("w"), 1.0, 1},
         };
+        // With utf8: the rows whose text goes as its bytes (the others as a value), so that a text
+        // follows each kind of value both ways, and itself.
+        const QList<bool> bajtami{true, false, true, false, true, false, true, false, true, false,
+                                  true, false, true, true, true, true, false};
+        QCOMPARE(bajtami.size(), wiersze.size());
         const QString sql =
             QStringLiteral("INSERT INTO WIERSZE (IDD, IDSPRAW, UWAGI, KWOTA) VALUES (:IDD, :IDSPRAW, :UWAGI, :KWOTA)");
         SqlQuery q(m_db.get());
         q.SetSQL(sql);
         RowInserter wstawianie(m_db.get(), sql);
         QCOMPARE(wstawianie.parameterNames(), (QStringList{"IDD", "IDSPRAW", "UWAGI", "KWOTA"}));
-        auto wstaw = [&](int idd, const QVariantList& wiersz) {
+        auto wstaw = [&](int idd, const QVariantList& wiersz, bool tekstBajtami) {
             const QVariantList wartosci{idd, wiersz[2], wiersz[0], wiersz[1]};
             for (int i = 0; i < wartosci.size(); ++i) {
-                if (inserter)
-                    wstawianie.setValue(wstawianie.indexOf(wstawianie.parameterNames()[i].toLower()), wartosci[i]);
+                const int p = wstawianie.indexOf(wstawianie.parameterNames()[i].toLower());
+                if (inserter && tekstBajtami && i == 2 && !values::isNull(wartosci[i]))
+                    wstawianie.setUtf8Text(p, wartosci[i].toString().toUtf8());
+                else if (inserter)
+                    wstawianie.setValue(p, wartosci[i]);
                 else
                     q.Params(i).SetValue(wartosci[i]);
             }
             inserter ? wstawianie.exec() : q.ExecSQL();
         };
         for (int i = 0; i < wiersze.size(); ++i) {
-            wstaw(i + 1, wiersze[i]);
+            wstaw(i + 1, wiersze[i], utf8 && bajtami[i]);
             if (i == 2)   // the same key again: refused, and the statement goes on
-                QVERIFY_THROWS_EXCEPTION(Error, wstaw(i + 1, wiersze[0]));
+                QVERIFY_THROWS_EXCEPTION(Error, wstaw(i + 1, wiersze[0], utf8));
         }
         SqlQuery s(m_db.get());
         s.SetSQL(QStringLiteral("SELECT UWAGI, KWOTA, IDSPRAW FROM WIERSZE ORDER BY IDD"));
@@ -458,6 +476,7 @@ private slots:
     // run, as the driver binds, and through one row inserter, in the same order (so a value that
     // repeats, returns or changes only its type is seen by the inserter's binding of only what
     // changed), into an untyped, a text and a numeric column at once (one name in three places).
+    // A second inserter is given every text UTF-8 can hold as its UTF-8 bytes.
     void inserterStoresWhatTheDriverStores()
     {
         otworz(QStringLiteral("sqlite"));
@@ -468,32 +487,44 @@ private slots:
         QSqlQuery sterownik(m_db->database());
         QVERIFY(sterownik.prepare(QStringLiteral("INSERT INTO V (ID, A, T, N) VALUES (?, ?, ?, ?)")));
         RowInserter wstaw(m_db.get(), tekstWstawienia);
+        RowInserter wstawBajty(m_db.get(), tekstWstawienia);
+        const int zBajtow = 2000;
         for (int i = 0; i < wartosci.size(); ++i) {
-            const QVariant w = m_db->toEngineValue(wartosci[i].second);
+            const QVariant& wartosc = wartosci[i].second;
+            const QVariant w = m_db->toEngineValue(wartosc);
             sterownik.bindValue(0, i);
             for (int k = 1; k <= 3; ++k)
                 sterownik.bindValue(k, w);
             QVERIFY2(sterownik.exec(), qPrintable(sterownik.lastError().text()));
             wstaw.setValue(0, odInsertera + i);
-            wstaw.setValue(1, wartosci[i].second);
+            wstaw.setValue(1, wartosc);
             wstaw.exec();
+            wstawBajty.setValue(0, zBajtow + i);
+            const QString* tekst = wartosc.typeId() == QMetaType::QString ? static_cast<const QString*>(wartosc.constData()) : nullptr;
+            if (tekst && !tekst->isNull() && QString::fromUtf8(tekst->toUtf8()) == *tekst)
+                wstawBajty.setUtf8Text(1, tekst->toUtf8());
+            else
+                wstawBajty.setValue(1, wartosc);
+            wstawBajty.exec();
         }
-        QSqlQuery porownanie = m_db->exec(QStringLiteral(
-            "SELECT a.ID, typeof(a.A) || ' ' || quote(a.A) || ' ' || hex(a.A) || ' | ' || typeof(a.T) || ' ' || hex(a.T) "
-            "|| ' | ' || typeof(a.N) || ' ' || quote(a.N), "
-            "typeof(b.A) || ' ' || quote(b.A) || ' ' || hex(b.A) || ' | ' || typeof(b.T) || ' ' || hex(b.T) "
-            "|| ' | ' || typeof(b.N) || ' ' || quote(b.N), (a.A IS b.A) AND (a.N IS b.N) "
-            "FROM V a JOIN V b ON b.ID = a.ID + 1000 ORDER BY a.ID"));
-        int n = 0;
-        while (porownanie.next()) {
-            const int i = porownanie.value(0).toInt();
-            const QString gdzie = QString::fromLatin1(wartosci[i].first);
-            QVERIFY2(porownanie.value(2).toString() == porownanie.value(1).toString() && porownanie.value(3).toInt() == 1,
-                     qPrintable(gdzie + QStringLiteral(": ") + porownanie.value(1).toString() + QStringLiteral(" / ") +
-                                porownanie.value(2).toString()));
-            ++n;
+        for (const int od : {odInsertera, zBajtow}) {
+            QSqlQuery porownanie = m_db->exec(QStringLiteral(
+                "SELECT a.ID, typeof(a.A) || ' ' || quote(a.A) || ' ' || hex(a.A) || ' | ' || typeof(a.T) || ' ' || hex(a.T) "
+                "|| ' | ' || typeof(a.N) || ' ' || quote(a.N), "
+                "typeof(b.A) || ' ' || quote(b.A) || ' ' || hex(b.A) || ' | ' || typeof(b.T) || ' ' || hex(b.T) "
+                "|| ' | ' || typeof(b.N) || ' ' || quote(b.N), (a.A IS b.A) AND (a.N IS b.N) "
+                "FROM V a JOIN V b ON b.ID = a.ID + %1 WHERE a.ID < 1000 ORDER BY a.ID").arg(od));
+            int n = 0;
+            while (porownanie.next()) {
+                const int i = porownanie.value(0).toInt();
+                const QString gdzie = QStringLiteral("%1 (from %2)").arg(QString::fromLatin1(wartosci[i].first)).arg(od);
+                QVERIFY2(porownanie.value(2).toString() == porownanie.value(1).toString() && porownanie.value(3).toInt() == 1,
+                         qPrintable(gdzie + QStringLiteral(": ") + porownanie.value(1).toString() + QStringLiteral(" / ") +
+                                    porownanie.value(2).toString()));
+                ++n;
+            }
+            QCOMPARE(n, wartosci.size());
         }
-        QCOMPARE(n, wartosci.size());
     }
 
     // A stream's parameters reach the engine as the driver's: for every kind of value the engine

@@ -597,6 +597,48 @@ private slots:
         }
     }
 
+    // A text read as its own bytes is the text value() reads, its blanks trimmed as there and
+    // blanks alone its null, in each code page a table may name; a byte outside printable ASCII
+    // leaves the text to be decoded, and so does a field of another type.
+    void textsAsTheirOwnBytes_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<bool>("asBytes");
+        QTest::newRow("plain") << QByteArray("AB 12   ") << true;
+        QTest::newRow("leading blanks") << QByteArray("  AB    ") << true;
+        QTest::newRow("full") << QByteArray("!~}{AZaz") << true;
+        QTest::newRow("trailing NULs") << QByteArray("AB\0\0\0\0\0\0", 8) << true;
+        QTest::newRow("blanks") << QByteArray("        ") << true;
+        QTest::newRow("a NUL inside") << QByteArray("A\0B     ", 8) << false;
+        QTest::newRow("a tab") << QByteArray("A\tB     ") << false;
+        QTest::newRow("DEL") << QByteArray("A\x7F      ") << false;
+        QTest::newRow("upper half") << QByteArray("Gmina \xA3\xB9") << false;
+    }
+
+    void textsAsTheirOwnBytes()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(bool, asBytes);
+        QCOMPARE(field.size(), 8);
+        QTemporaryDir dir;
+        for (const quint8 language : {quint8(0x00), quint8(0xC8), quint8(0x01), quint8(0x02), quint8(0x03), quint8(0x64), quint8(0x65),
+                                      quint8(0xC9), quint8(0xCA), quint8(0xCB)}) {
+            const QString path = dir.filePath(QStringLiteral("T%1.DBF").arg(language));
+            putBytes(path, header(0x03, language, 1, {{"T", 'C', 8}, {"N", 'N', 5}}) + ' ' + field + "   12" + '\x1A');
+            const dbf::Reader reader(path);
+            const QString where = QStringLiteral("language byte 0x%1").arg(language, 2, 16, QLatin1Char('0'));
+            const std::optional<QByteArrayView> bytes = reader.plainText(0, 0);
+            QVERIFY2(bytes.has_value() == asBytes, qPrintable(where));
+            QVERIFY2(!reader.plainText(0, 1), qPrintable(where));
+            if (!bytes)
+                continue;
+            const QVariant value = reader.value(0, 0);
+            QVERIFY2(bytes->isEmpty() == value.isNull(), qPrintable(where));
+            if (!value.isNull())
+                QCOMPARE(QString::fromUtf8(*bytes), value.toString());
+        }
+    }
+
     // Members are found and asked for their fields whatever the case of the letters: files of a
     // folder (one name given in two cases, a folder bearing a member's name), and field names,
     // letters outside ASCII that fold to ASCII ones included ("ſ" to "s", the Kelvin sign to "k").

@@ -30,9 +30,23 @@ RowInserter::RowInserter(Connection* connection, const QString& sql) : m_connect
         }
         m_parameterOf.push_back(it.value());
     }
+    const size_t parameters = size_t(m_names.size());
+    m_firstPlaceholder.assign(parameters, -1);
+    m_nextPlaceholder.assign(m_parameterOf.size(), -1);
+    std::vector<int> last(parameters, -1);
+    for (size_t i = 0; i < m_parameterOf.size(); ++i) {
+        const size_t p = size_t(m_parameterOf[i]);
+        if (last[p] < 0)
+            m_firstPlaceholder[p] = int(i);
+        else
+            m_nextPlaceholder[size_t(last[p])] = int(i);
+        last[p] = int(i);
+    }
     m_values.resize(m_names.size());
-    m_given.assign(size_t(m_names.size()), false);
-    m_changed.assign(size_t(m_names.size()), true);
+    m_given.assign(parameters, false);
+    m_changed.assign(parameters, true);
+    m_isUtf8.assign(parameters, false);
+    m_utf8.resize(parameters);
     m_texts.resize(m_parameterOf.size());
 }
 
@@ -46,11 +60,13 @@ void RowInserter::setValue(int parameter, const QVariant& value)
     if (parameter < 0 || parameter >= m_values.size())
         throw Error(QStringLiteral("Parameter index out of range"));
     const size_t p = size_t(parameter);
-    if (m_given[p] && sameBoundValue(m_values[parameter], value))
+    if (m_isUtf8[p]) {
+        m_isUtf8[p] = false;
+    } else if (m_given[p] && sameBoundValue(m_values[parameter], value)) {
         return;
+    }
     m_values[parameter] = value;
-    m_given[p] = true;
-    m_changed[p] = true;
+    changed(p);
 }
 
 void RowInserter::setDouble(int parameter, double value)
@@ -68,9 +84,40 @@ void RowInserter::setDouble(int parameter, double value)
         d.set(value);
     } else {
         held = QVariant(value);
+        m_isUtf8[p] = false;
     }
-    m_given[p] = true;
-    m_changed[p] = true;
+    changed(p);
+}
+
+void RowInserter::setUtf8Text(int parameter, QByteArrayView utf8)
+{
+    if (parameter < 0 || parameter >= m_values.size())
+        throw Error(QStringLiteral("Parameter index out of range"));
+    // An empty text is bound as the driver binds one.
+    if (utf8.isEmpty()) {
+        setValue(parameter, QVariant(QStringLiteral("")));
+        return;
+    }
+    const size_t p = size_t(parameter);
+    QByteArray& held = m_utf8[p];
+    if (m_isUtf8[p]) {
+        if (held.size() == utf8.size() && std::memcmp(held.constData(), utf8.data(), size_t(utf8.size())) == 0)
+            return;
+    } else {
+        m_isUtf8[p] = true;
+        m_values[parameter] = QVariant();
+    }
+    // The statement may still point at the bytes held before: it is bound again before it runs.
+    held.resize(utf8.size());
+    std::memcpy(held.data(), utf8.data(), size_t(utf8.size()));
+    changed(p);
+}
+
+QVariant RowInserter::driverValue(int parameter) const
+{
+    if (m_isUtf8[size_t(parameter)])
+        return m_connection->toEngineValue(QString::fromUtf8(m_utf8[size_t(parameter)]));
+    return m_connection->toEngineValue(m_values[parameter]);
 }
 
 void RowInserter::prepare()
@@ -96,6 +143,9 @@ void RowInserter::prepare()
     }
     // A new statement holds no value yet.
     m_changed.assign(m_changed.size(), true);
+    m_pending.resize(m_changed.size());
+    for (size_t p = 0; p < m_pending.size(); ++p)
+        m_pending[p] = int(p);
     m_prepared = true;
     m_preparedOn = m_connection->preparedStamp();
 }
@@ -107,9 +157,10 @@ bool RowInserter::run()
     const bool fresh = !m_prepared || m_preparedOn != m_connection->preparedStamp();
     if (fresh)
         prepare();
-    for (const int p : m_parameterOf)
-        if (!m_given[size_t(p)])
-            throw Error(QStringLiteral("No value for parameter '%1'").arg(m_names[p]));
+    if (m_givenCount < int(m_names.size()))
+        for (const int p : m_parameterOf)
+            if (!m_given[size_t(p)])
+                throw Error(QStringLiteral("No value for parameter '%1'").arg(m_names[p]));
     const bool row = m_statement.get() ? execSqlite() : execQuery();
     m_connection->statementRanOutsideTransaction();
     return row;
@@ -124,14 +175,13 @@ void RowInserter::fail(const QSqlError& error)
 
 bool RowInserter::execQuery()
 {
-    for (int i = 0; i < int(m_parameterOf.size()); ++i) {
-        const int p = m_parameterOf[size_t(i)];
-        if (m_changed[size_t(p)])
-            m_query.bindValue(i, m_connection->toEngineValue(m_values[p]));
-    }
-    // Only now: a parameter named twice is bound at each of its places.
-    for (const int p : m_parameterOf)
+    for (const int p : m_pending) {
+        const QVariant value = driverValue(p);
+        for (int i = m_firstPlaceholder[size_t(p)]; i >= 0; i = m_nextPlaceholder[size_t(i)])
+            m_query.bindValue(i, value);
         m_changed[size_t(p)] = false;
+    }
+    m_pending.clear();
     if (!m_query.exec())
         fail(m_query.lastError());
     if (!m_query.isSelect())
@@ -144,19 +194,17 @@ bool RowInserter::execQuery()
 bool RowInserter::execSqlite()
 {
     sqlite3_stmt* statement = m_statement.get();
-    for (int i = 0; i < int(m_parameterOf.size()); ++i) {
-        const int p = m_parameterOf[size_t(i)];
-        if (!m_changed[size_t(p)])
-            continue;
-        const int rc = bindSqlite(i + 1, m_values[p]);
-        if (rc != SQLITE_OK) {
-            m_statement.setEngineError(QStringLiteral("Unable to bind parameters"), rc, QSqlError::StatementError);
-            fail(m_statement.lastError());
+    for (const int p : m_pending) {
+        for (int i = m_firstPlaceholder[size_t(p)]; i >= 0; i = m_nextPlaceholder[size_t(i)]) {
+            const int rc = m_isUtf8[size_t(p)] ? bindSqliteUtf8(statement, i + 1, m_utf8[size_t(p)]) : bindSqlite(i + 1, m_values[p]);
+            if (rc != SQLITE_OK) {
+                m_statement.setEngineError(QStringLiteral("Unable to bind parameters"), rc, QSqlError::StatementError);
+                fail(m_statement.lastError());
+            }
         }
-    }
-    // Only now: a parameter named twice is bound at each of its places.
-    for (const int p : m_parameterOf)
         m_changed[size_t(p)] = false;
+    }
+    m_pending.clear();
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         m_statement.setEngineError(QStringLiteral("Unable to fetch row"), rc, QSqlError::ConnectionError);

@@ -35,6 +35,9 @@ public:
     // The same as setValue with a QVariant of the double, for a reader that has the number and no
     // QVariant of it.
     void setDouble(int parameter, double value);
+    // The same as setValue with a QVariant of the (not null) QString these UTF-8 bytes make, for a
+    // reader that has the text's UTF-8 (valid) and no QString of it. The bytes are copied.
+    void setUtf8Text(int parameter, QByteArrayView utf8);
     // Runs the statement; a failure, or a parameter never given a value, throws db::Error
     // (db::KeyViolation when a primary key or unique index refused the row).
     void exec() { run(); }
@@ -45,6 +48,20 @@ public:
 private:
     bool run();
     void prepare();
+    // Marks a parameter as given a value the statement does not hold yet.
+    void changed(size_t parameter)
+    {
+        if (!m_given[parameter]) {
+            m_given[parameter] = true;
+            ++m_givenCount;
+        }
+        if (!m_changed[parameter]) {
+            m_changed[parameter] = true;
+            m_pending.push_back(int(parameter));
+        }
+    }
+    // The value to bind on the server (through the SQL driver).
+    QVariant driverValue(int parameter) const;
     bool execQuery();
     bool execSqlite();
     // Binds a value to the "?" numbered placeholder (from 1) as the SQL driver binds what
@@ -58,10 +75,21 @@ private:
     QStringList m_names;
     QHash<QString, int> m_indexOf;    // by the case-folded name
     std::vector<int> m_parameterOf;   // the parameter bound to each "?"
+    // Each parameter's first "?" (0-based), and the next "?" of the same parameter after each
+    // (-1 after its last): a run binds a changed value at its places without walking all of them.
+    std::vector<int> m_firstPlaceholder;
+    std::vector<int> m_nextPlaceholder;
     QVariantList m_values;
-    std::vector<bool> m_given;
-    // The parameters whose value the statement does not hold yet.
-    std::vector<bool> m_changed;
+    // Flags by parameter, one byte each.
+    std::vector<char> m_given;
+    int m_givenCount = 0;
+    // The parameters whose value the statement does not hold yet: flagged, and listed in the order
+    // they changed.
+    std::vector<char> m_changed;
+    std::vector<int> m_pending;
+    // A text given by setUtf8Text: its bytes, held in place of m_values' (a null QVariant there).
+    std::vector<char> m_isUtf8;
+    std::vector<QByteArray> m_utf8;
     QSqlQuery m_query;
     // SQLite: each "?"'s text as UTF-8, as the statement holds it (the statement ends first).
     std::vector<QByteArray> m_texts;

@@ -19,6 +19,14 @@ namespace db {
 // engine's UTF-16 reading and the UTF-8 encoder take otherwise), the engine copies its UTF-16.
 int bindSqliteText(sqlite3_stmt* statement, int placeholder, const QString& text, QByteArray* buffer);
 
+// Binds a text given as its UTF-8 bytes (not empty) as bindSqliteText binds it: the engine reads the
+// bytes themselves, which must stay as they are until the placeholder is bound again or the
+// statement ends.
+inline int bindSqliteUtf8(sqlite3_stmt* statement, int placeholder, const QByteArray& utf8)
+{
+    return sqlite3_bind_text(statement, placeholder, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+}
+
 // Binds a value as Connection::toEngineValue gives it to the "?" numbered placeholder (from 1), by
 // the driver's rules type by type: NULL for a null value and a null identifier, a blob for bytes, a
 // whole or floating-point number for one, and any other value as its text (bindSqliteText). The
