@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -277,8 +278,9 @@ void NaOknie(std::function<void(QWidget*)> akcja)
 }
 
 // Where the action's time goes: its steps taken one by one through the window's public parts in the
-// state the action sets (change handling and amount check off, the rows writable), each summed over
-// the units; then, on the last unit loaded, 300 times each: the rows alone loaded again
+// state the action sets (change handling and amount check off, the rows writable, the units read in
+// one read transaction), each summed over the units; then, on the last unit loaded, 300 times each
+// (in one read transaction too): the rows alone loaded again
 // (WczytajPozycje), the walk over them as a sheet reads them (First/Next and the fields) beside a
 // read by row that does not move the table, the METRYKA block, and on the server the column
 // description of the position statement (QSqlQuery::record()) that every load asks for.
@@ -306,6 +308,8 @@ void Rozklad(TfrmInpW2QV* f, db::Connection* c, const QString& plik)
         TEksportXlsx zeszyt;
         zeszyt.RozpakujSzablon(SzablonZeszytu(), QStringLiteral("W11"));
         QList<int> jednostki;
+        // The steps read in one read transaction, as the action reads.
+        std::optional<OdczytJednostekZeszytu> odczyt(std::in_place, f->Modul->BazaSprawozdan());
         mierz(tJednostki, [&] { jednostki = JednostkiOkresuZeszytu(); });
         for (int id : jednostki) {
             bool jest = false;
@@ -316,12 +320,15 @@ void Rozklad(TfrmInpW2QV* f, db::Connection* c, const QString& plik)
             mierz(tNazwa, [&] { f->Modul->NazwaJednostki(id, nazwa); });
             mierz(tArkusz, [&] { f->DodajArkusz(zeszyt, nazwa); });
         }
+        odczyt->Zakoncz();
+        odczyt.reset();
         mierz(tZapisz, [&] { zeszyt.Zapisz(f); });
         const int idSpraw = f->Modul->MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
 
         qint64 tPozycje = 0, tSpacer = 0, tWiersze = 0, tMetryka = 0;
         const QStringList pola = QStringList{"DZIAL", "ROZDZIAL", "PAR", "PAR4"} + kKwoty;
         double suma = 0;
+        odczyt.emplace(f->Modul->BazaSprawozdan());
         for (int i = 0; i < kJednostek; ++i) {
             mierz(tPozycje, [&] { f->Modul->WczytajPozycje(QStringLiteral("W"), idSpraw); });
             mierz(tSpacer, [&] {
@@ -343,6 +350,8 @@ void Rozklad(TfrmInpW2QV* f, db::Connection* c, const QString& plik)
                         suma += w.valueAt(r, k).toString().size();
             });
         }
+        odczyt->Zakoncz();
+        odczyt.reset();
         {
             TEksportXlsx brudnopis;
             brudnopis.RozpakujSzablon(SzablonZeszytu(), QStringLiteral("W11m"));

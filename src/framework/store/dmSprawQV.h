@@ -341,6 +341,8 @@ private:
     PoleceniaWersji* m_seria = nullptr;
     // The statements of the carry-over run on this module (owned by its SeriaPrzepisan).
     sprawqv::PoleceniaSerii* m_przepisania = nullptr;
+    // NazwaJednostki's query, made at its first use.
+    db::SqlQuery* m_nazwaJednostki = nullptr;
 };
 
 // The plain instance and the report module in use.

@@ -118,9 +118,16 @@ void TdtmSprawQV::WlaczNazwyCzesci()
 
 void TdtmSprawQV::NazwaJednostki(int idQv, QString& tekst)
 {
-    db::SqlQuery q(BazaSprawozdan());
+    // One query kept for the module: an export of every unit asks for each unit's name in one read
+    // transaction, where its statement stays prepared.
+    if (!m_nazwaJednostki)
+        m_nazwaJednostki = new db::SqlQuery(BazaSprawozdan(), this);
+    else
+        m_nazwaJednostki->SetConnection(BazaSprawozdan());
+    db::SqlQuery& q = *m_nazwaJednostki;
     Otworz(q, QStringLiteral("SELECT NAZWA_S FROM QVOBS WHERE ID_QV = :ID_QV ORDER BY ROK DESC"), {{"ID_QV", idQv}});
     tekst = q.IsEmpty() ? QString() : QString::number(idQv) + u' ' + q.FieldByName(QStringLiteral("NAZWA_S")).AsString().trimmed();
+    q.Close();
 }
 
 void TdtmSprawQV::PodajNazweCzastkowego(int czast, QString& tekst)

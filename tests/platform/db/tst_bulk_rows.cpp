@@ -240,6 +240,68 @@ private slots:
         QCOMPARE(potem.columnNames().last(), QStringLiteral("NOWA"));
     }
 
+    // In a read transaction that declares its columns stable (where the server keeps a kept
+    // stream's statement prepared), each read is a fresh one's: new values, a read left half-way,
+    // a second stream of the text while the first still reads, a run the server refuses, another
+    // transaction begun within the scope; after the scope a change committed meanwhile is seen.
+    void keptStreamInAStableScopeReadsAsAFreshOne_data() { testdb::addEngineRows(); }
+    void keptStreamInAStableScopeReadsAsAFreshOne()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        otworz(engine);
+        wstawWiersze(m_db.get());
+        const QString sql = QStringLiteral("SELECT IDD, ZNAK, KWOTA, NAZWA FROM WIERSZE WHERE IDSPRAW = :IDSPRAW ORDER BY IDD");
+        const auto wiersz = [](const RowStream& w) {
+            QStringList v;
+            for (int i = 0; i < w.columnNames().size(); ++i)
+                v << w.columnNames()[i] + u'=' + (w.value(i).isNull() ? QStringLiteral("NULL") : w.value(i).toString());
+            return v.join(u'|');
+        };
+        const auto czytaj = [&](KeptStream* kept, const QVariant& idSpraw, int ile = -1) {
+            RowStream w(m_db.get(), kept, sql, {{QStringLiteral("IDSPRAW"), idSpraw}});
+            QStringList odczyt;
+            while ((ile < 0 || odczyt.size() < ile) && w.next())
+                odczyt << wiersz(w);
+            return odczyt;
+        };
+        const QStringList bez7 = czytaj(nullptr, 7), bez8 = czytaj(nullptr, 8);
+        QCOMPARE(bez7.size(), 3);
+        KeptStream kept;
+        {
+            Transaction odczyt(m_db.get(), Transaction::JoinRunning);
+            StableColumnsScope stale(m_db.get());
+            QCOMPARE(czytaj(&kept, 7, 1), bez7.mid(0, 1));
+            QCOMPARE(czytaj(&kept, 8), bez8);
+            QCOMPARE(czytaj(&kept, 7), bez7);
+            {
+                RowStream pierwszy(m_db.get(), &kept, sql, {{QStringLiteral("IDSPRAW"), 7}});
+                QVERIFY(pierwszy.next());
+                QCOMPARE(czytaj(&kept, 8), bez8);
+                QStringList reszta{wiersz(pierwszy)};
+                while (pierwszy.next())
+                    reszta << wiersz(pierwszy);
+                QCOMPARE(reszta, bez7);
+            }
+            if (m_db->isServer()) {
+                KeptStream dzielenie;
+                const auto iloraz = [&](int d) {
+                    RowStream w(m_db.get(), &dzielenie, QStringLiteral("SELECT IDD * 10 / CAST(:D AS INTEGER) FROM WIERSZE WHERE IDD = 1"), {{QStringLiteral("D"), d}});
+                    return w.next() ? w.value(0).toInt() : -1;
+                };
+                QVERIFY_THROWS_EXCEPTION(Error, iloraz(0));
+                QCOMPARE(iloraz(2), 5);
+            }
+            QCOMPARE(czytaj(&kept, 8), bez8);
+            odczyt.commit();
+            Transaction druga(m_db.get());
+            QCOMPARE(czytaj(&kept, 7), bez7);
+            druga.commit();
+        }
+        m_db->exec(QStringLiteral("UPDATE WIERSZE SET ZNAK = 'Z' WHERE IDD = 4"));
+        QCOMPARE(czytaj(&kept, 8), QStringList{QString(bez8.value(0)).replace(QStringLiteral("ZNAK=B"), QStringLiteral("ZNAK=Z"))});
+    }
+
     // A statement kept from one stream to the next reads each time as a fresh one: from the first
     // row with the new values after a read left half-way, after its connection reopened, on
     // another connection it is given, after a column was added (its "*" names it), and while

@@ -2,8 +2,10 @@
 // A row stream's statement kept for one of the program's own texts, read again and again: the text
 // is made positional once, and on SQLite the engine's text is made and the statement prepared once
 // while the connection, its opening and its schema stand (Connection::schemaStamp); a schema that
-// moved, another connection or a reopened one prepare it again. On the server only the positional
-// text is kept: each stream prepares its statement in the transaction it reads in.
+// moved, another connection or a reopened one prepare it again. On the server the positional text
+// is kept, and the statement stays prepared only while a StableColumnsScope lives on the
+// connection within one transaction (keptServerStatement); otherwise each stream prepares its
+// statement in the transaction it reads in.
 
 #include "platform/db/datasets/SqlText.h"
 #include "platform/db/sqlite/SqliteStatement.h"

@@ -52,13 +52,15 @@ RowStream::~RowStream()
     // The server keeps a select's own transaction open while its statement is active.
     if (m_query && m_query->isActive())
         m_query->finish();
+    if (m_serverKept)
+        m_serverKept->inUse = false;
 }
 
 void RowStream::start(Connection* connection, KeptStream* kept, const QString& sql, const QVariantList& values)
 {
     sqlite3* handle = connection->engine() == Engine::Sqlite ? sqliteHandle(connection->database()) : nullptr;
     if (!handle) {
-        prepareQuery(connection, sql, values);
+        prepareQuery(connection, sql, values, kept != nullptr);
         return;
     }
     try {
@@ -86,19 +88,59 @@ void RowStream::releaseStatement()
     m_statement = nullptr;
 }
 
-void RowStream::prepareQuery(Connection* connection, const QString& sql, const QVariantList& values)
+void RowStream::prepareQuery(Connection* connection, const QString& sql, const QVariantList& values, bool keep)
 {
-    QSqlQuery& query = m_query.emplace(connection->database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        Connection::throwError(query.lastError(), m_sql, m_subject);
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values[i]);
-    if (!query.exec())
-        Connection::throwError(query.lastError(), m_sql, m_subject);
+    if (keep)
+        m_serverKept = keptServerStatement(connection, sql);
+    if (!m_serverKept) {
+        m_query = &m_ownQuery.emplace(connection->database());
+        m_query->setForwardOnly(true);
+        if (!m_query->prepare(sql))
+            Connection::throwError(m_query->lastError(), m_sql, m_subject);
+    } else {
+        m_query = &m_serverKept->query;
+        m_serverKept->inUse = true;
+    }
+    QSqlQuery& query = *m_query;
+    try {
+        if (m_serverKept && !m_serverKept->prepared) {
+            query = QSqlQuery(connection->database());
+            query.setForwardOnly(true);
+            if (!query.prepare(sql))
+                Connection::throwError(query.lastError(), m_sql, m_subject);
+            m_serverKept->on = connection->preparedStamp();
+            m_serverKept->prepared = true;
+        }
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values[i]);
+        if (!query.exec())
+            Connection::throwError(query.lastError(), m_sql, m_subject);
+    } catch (...) {
+        // The destructor does not run for a stream that failed to start; a failed run may leave
+        // the kept statement unusable: the next stream prepares it again.
+        if (m_serverKept) {
+            m_serverKept->prepared = false;
+            m_serverKept->names.clear();
+            m_serverKept->query = QSqlQuery();
+            m_serverKept->inUse = false;
+            m_serverKept.reset();
+            m_query = nullptr;
+        }
+        throw;
+    }
+    // The kept statement is described once: the same prepared statement has the same columns.
+    if (m_serverKept && !m_serverKept->names.isEmpty()) {
+        m_names = m_serverKept->names;
+        m_padded = m_serverKept->padded;
+        return;
+    }
     for (const FieldDef& def : describeColumns(query, connection, sql)) {
         m_names << def.name;
         m_padded.push_back(def.padded);
+    }
+    if (m_serverKept) {
+        m_serverKept->names = m_names;
+        m_serverKept->padded = m_padded;
     }
 }
 

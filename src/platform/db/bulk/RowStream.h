@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace db {
 
 class Connection;
 class KeptStream;
+struct KeptServerStatement;
 
 class RowStream {
 public:
@@ -31,7 +33,8 @@ public:
     // first use and again once its connection, its opening or its schema moved on; reset, not
     // finalized, when the stream ends). For the program's own texts read many times over; a text
     // that comes from outside the program is prepared on every use, under its guard. kept may be
-    // null, and one another stream reads with serves only its text.
+    // null, and one another stream reads with serves only its text. On the server the statement
+    // stays prepared only while a StableColumnsScope lives (keptServerStatement).
     RowStream(Connection* connection, KeptStream* kept, const QString& sql, const QVariantMap& parameters);
     // The same for a text whose parameters are "?" placeholders, given their values in order.
     enum class Placeholders { Positional };
@@ -80,7 +83,8 @@ private:
     // Runs the positional text with values as the engine takes them.
     void start(Connection* connection, KeptStream* kept, const QString& sql, const QVariantList& values);
     void prepareSqlite(Connection* connection, sqlite3* handle, const QString& sql, const QVariantList& values, KeptStream* kept);
-    void prepareQuery(Connection* connection, const QString& sql, const QVariantList& values);
+    // keep: the program's own text, run with the server's kept statement where one may be kept.
+    void prepareQuery(Connection* connection, const QString& sql, const QVariantList& values, bool keep);
     // Lets the SQLite statement go: the caller's kept one reset and free for another stream.
     void releaseStatement();
     Error sqliteError(int code, const QString& what) const;
@@ -93,8 +97,11 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     // The caller's kept statement m_statement is, while this stream reads with it.
     KeptStream* m_kept = nullptr;
-    // The server's (and a driver's other than SQLite's) statement; none on SQLite.
-    std::optional<QSqlQuery> m_query;
+    // The server's (and a driver's other than SQLite's) statement, the stream's own or the one kept
+    // (m_serverKept); none on SQLite.
+    QSqlQuery* m_query = nullptr;
+    std::optional<QSqlQuery> m_ownQuery;
+    std::shared_ptr<KeptServerStatement> m_serverKept;
     std::vector<bool> m_padded;
 };
 

@@ -23,6 +23,7 @@ namespace {
 struct StableColumns {
     int depth = 0;
     QHash<QString, std::vector<FieldDef>> bySql;
+    QHash<QString, std::shared_ptr<KeptServerStatement>> statements;
 };
 std::map<const Connection*, StableColumns>& stableColumns()
 {
@@ -132,6 +133,22 @@ StableColumnsScope::~StableColumnsScope()
     auto it = stableColumns().find(m_connection);
     if (it != stableColumns().end() && --it->second.depth <= 0)
         stableColumns().erase(it);
+}
+
+std::shared_ptr<KeptServerStatement> keptServerStatement(Connection* connection, const QString& sql)
+{
+    if (connection->engine() != Engine::Firebird || !(connection->inTransaction() || connection->keepsServerTransaction()))
+        return nullptr;
+    auto it = stableColumns().find(connection);
+    if (it == stableColumns().end())
+        return nullptr;
+    std::shared_ptr<KeptServerStatement>& kept = it->second.statements[sql];
+    if (kept && kept->inUse)
+        return nullptr;
+    // One prepared under another transaction or opening is bound to a handle that is gone.
+    if (!kept || kept->on != connection->preparedStamp())
+        kept = std::make_shared<KeptServerStatement>();
+    return kept;
 }
 
 std::vector<FieldDef> describeColumns(const QSqlQuery& query, Connection* connection, const QString& sql)

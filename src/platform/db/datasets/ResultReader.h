@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <memory>
 
 namespace db {
 
@@ -35,7 +36,9 @@ void readRecords(RowStream& rows, const std::vector<FieldDef>& described, std::v
 // The server's driver describes a result's columns with a catalogue query for every numeric
 // column: most of the cost of a short read. A caller that runs the same statements many times
 // over, while no table changes shape (a read of every unit's report in one read transaction),
-// lets each statement text be described once for as long as this scope lives.
+// lets each statement text be described once for as long as this scope lives; within a
+// transaction, the kept row streams' statements (KeptStream) also stay prepared on the server
+// until the scope ends (keptServerStatement).
 class StableColumnsScope {
 public:
     explicit StableColumnsScope(Connection* connection);
@@ -46,5 +49,21 @@ public:
 private:
     Connection* m_connection;
 };
+
+// A server statement of the program's own text kept prepared while a StableColumnsScope lives on
+// its connection: prepared in the transaction `on` names, with its columns as a stream names them.
+struct KeptServerStatement {
+    QSqlQuery query;
+    Connection::PreparedStamp on;
+    bool prepared = false;
+    QStringList names;
+    std::vector<bool> padded;
+    bool inUse = false;
+};
+// The statement kept for the engine's text `sql` on a server connection; not yet prepared
+// (`prepared` false) when none served in the transaction now running. Null outside a
+// StableColumnsScope, outside a transaction (a select's own transaction would stay open with it),
+// and while another stream reads with the one kept.
+std::shared_ptr<KeptServerStatement> keptServerStatement(Connection* connection, const QString& sql);
 
 } // namespace db
