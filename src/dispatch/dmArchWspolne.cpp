@@ -238,6 +238,7 @@ void TdtmArchWspolny::WybierzSprawozdania(int rodzajEksportu, int rodzajSprawozd
     rxqrSprawozdEksp->Close();
     rxqrSprawozdEksp->SetMasterSource(nullptr, QString(), QString());
     rxqrSprawozdEksp->SetSQL(TekstSprawozdan(rodzajEksportu, ZakresListy::Jednostka));
+    m_rodzajListy = rodzajEksportu;
     UstawParametryOkresu(rxqrSprawozdEksp);
     UstawParam(rxqrSprawozdEksp, "ID_ZD", IdZdPowtorki());
     const bool jest = rxqrVekObsEksp->Active() && !rxqrVekObsEksp->IsEmpty();
@@ -496,11 +497,13 @@ std::optional<QPair<qint64, qint64>> KluczJednostki(const QVariant& idVek, const
 void TdtmArchWspolny::OtworzSprawozdaniaJednostek()
 {
     m_zakresyJednostek.clear();
+    // The list's own statement as it was selected, without its unit condition, and its values.
     db::SqlQuery& q = *m_sprawozdaniaJednostek;
     q.Close();
-    q.SetSQL(TekstSprawozdan(m_rodzajEksportu, ZakresListy::OkresWedlugJednostek));
-    UstawParametryOkresu(&q);
-    UstawParam(&q, "ID_ZD", IdZdPowtorki());
+    q.SetSQL(TekstSprawozdan(m_rodzajListy, ZakresListy::OkresWedlugJednostek));
+    for (int i = 0; i < q.ParamCount(); ++i)
+        if (const db::Param* p = rxqrSprawozdEksp->FindParam(q.Params(i).Name()))
+            q.Params(i).SetValue(p->Value());
     q.Open();
     const int vek = q.fieldIndex(QStringLiteral("JEDN_VEK"));
     const int qv = q.fieldIndex(QStringLiteral("JEDN_QV"));

@@ -201,6 +201,8 @@ private:
     // follows it again where the walk ends or stops. The records of each unit (ID_VEK, ID_QV) in
     // it: from the first to the last, 1-based.
     db::SqlQuery* m_sprawozdaniaJednostek;
+    // The kind of export the unit's report list was selected for.
+    int m_rodzajListy = 1;
     QHash<QPair<qint64, qint64>, QPair<int, int>> m_zakresyJednostek;
     void OtworzSprawozdaniaJednostek();
     void ZamknijSprawozdaniaJednostek();
