@@ -7,7 +7,8 @@
 // SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.5.
 // TERAVO_BENCH_UNITS sets another number of units (the goal is set at 500); TERAVO_BENCH_KEEP names
 // a folder the program's last archive (the archives folder's copy, which opens without a password)
-// is copied to ("SQLite-R1156101QV.ZIP"), to compare the archives of two builds.
+// is copied to ("SQLite-R1156101QV.ZIP"), to compare the archives of two builds;
+// TERAVO_BENCH_FIREBIRD_FILE another database file on the server (for two runs at once).
 
 #include "BenchFirebird.h"
 #include "BenchPomiar.h"
@@ -283,5 +284,6 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsEmpty("TERAVO_BENCH_UNITS"))
         bench_archive_export::g_jednostek = qEnvironmentVariableIntValue("TERAVO_BENCH_UNITS");
-    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, QStringLiteral("bench_archive_export.fdb"), bench_archive_export::Pomiar);
+    const QString plik = qEnvironmentVariable("TERAVO_BENCH_FIREBIRD_FILE", QStringLiteral("bench_archive_export.fdb"));
+    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, plik, bench_archive_export::Pomiar);
 }

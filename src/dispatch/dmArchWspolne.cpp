@@ -60,24 +60,30 @@ QString TekstJednostek(int rodzajEksportu)
            istnieje + QStringLiteral(") ORDER BY o.NAZWA, o.ID_QV");
 }
 
-// The reports of one unit (jednostki true: the parameters ID_VEK and ID_QV) or of the period.
-QString TekstSprawozdan(int rodzajEksportu, bool jednostki)
+// Which reports a report list holds: those of the unit of the parameters ID_VEK and ID_QV, those
+// of the period, or those of the period unit by unit (the unit's key first, as JEDN_VEK and
+// JEDN_QV, then each unit's reports in the order of the unit's own list).
+enum class ZakresListy { Jednostka, Okres, OkresWedlugJednostek };
+
+QString TekstSprawozdan(int rodzajEksportu, ZakresListy zakres)
 {
-    QString sql;
-    if (rodzajEksportu == 0) {
-        sql = QStringLiteral("SELECT ") + kKolumnyNaglowka +
-              QStringLiteral(" FROM QVSPRAWOZD s WHERE s.IDSPRAW IN (SELECT z.IDSPRAWOZD FROM ZDARZSPR z WHERE z.ID_ZD = :ID_ZD) "
-                             "AND s.ROK = :ROK AND s.OKRES = :OKRES AND s.OKRES2 = :OKRES2 AND s.CZAST = 0");
-        if (jednostki)
-            sql += QStringLiteral(" AND s.ID_VEK = :ID_VEK AND s.ID_QV = :ID_QV");
-    } else {
-        sql = QStringLiteral("SELECT ") + kKolumnyNaglowka +
-              QStringLiteral(" FROM QVSPRAWOZD s JOIN QVSPRAWAKT a ON a.IDSPRAW = s.IDSPRAW WHERE ") +
-              WarunekAktualnych(rodzajEksportu);
-        if (jednostki)
-            sql += QStringLiteral(" AND a.ID_VEK = :ID_VEK AND a.ID_QV = :ID_QV");
-    }
-    return sql + QStringLiteral(" ORDER BY s.ID_QV, s.TYPSPR, s.PODTYP, s.IDSPRAW");
+    // The unit's key: the report's own in a repeat, else its current version's.
+    const QString jednostka = rodzajEksportu == 0 ? QStringLiteral("s.") : QStringLiteral("a.");
+    QString sql = QStringLiteral("SELECT ") + kKolumnyNaglowka;
+    if (zakres == ZakresListy::OkresWedlugJednostek)
+        sql += QStringLiteral(", %1ID_VEK AS JEDN_VEK, %1ID_QV AS JEDN_QV").arg(jednostka);
+    if (rodzajEksportu == 0)
+        sql += QStringLiteral(" FROM QVSPRAWOZD s WHERE s.IDSPRAW IN (SELECT z.IDSPRAWOZD FROM ZDARZSPR z WHERE z.ID_ZD = :ID_ZD) "
+                              "AND s.ROK = :ROK AND s.OKRES = :OKRES AND s.OKRES2 = :OKRES2 AND s.CZAST = 0");
+    else
+        sql += QStringLiteral(" FROM QVSPRAWOZD s JOIN QVSPRAWAKT a ON a.IDSPRAW = s.IDSPRAW WHERE ") +
+               WarunekAktualnych(rodzajEksportu);
+    if (zakres == ZakresListy::Jednostka)
+        sql += QStringLiteral(" AND %1ID_VEK = :ID_VEK AND %1ID_QV = :ID_QV").arg(jednostka);
+    sql += QStringLiteral(" ORDER BY ");
+    if (zakres == ZakresListy::OkresWedlugJednostek)
+        sql += QStringLiteral("%1ID_VEK, %1ID_QV, ").arg(jednostka);
+    return sql + QStringLiteral("s.ID_QV, s.TYPSPR, s.PODTYP, s.IDSPRAW");
 }
 
 void UstawParam(db::SqlQuery* q, const char* nazwa, const QVariant& wartosc)
@@ -116,6 +122,12 @@ TdtmArchWspolny::TdtmArchWspolny(QObject* parent) : QObject(parent)
     rxqrSprawozdEksp->AddCalculatedField(QStringLiteral("Nazwa_QV"), db::FieldType::String, 50);
     rxqrSprawozdEksp->OnCalcFields = [this](db::DataSet& ds) { rxqrSprawozdEkspCalcFields(ds); };
     rxqrSprawozdEksp->SetOnFilterRecord([this](db::DataSet& ds) { return rxqrSprawozdEkspFilterRecord(ds); });
+
+    // Under the report list's name: its errors read as the list's.
+    m_sprawozdaniaJednostek = new db::SqlQuery(baza, this);
+    m_sprawozdaniaJednostek->SetName(QStringLiteral("rxqrSprawozdEksp"));
+    m_sprawozdaniaJednostek->SetOnFilterRecord([this](db::DataSet& ds) { return rxqrSprawozdEkspFilterRecord(ds); });
+    m_sprawozdaniaJednostek->SetFiltered(true);
 
     rxqrZdarzenEksp = new db::SqlQuery(baza, this);
     rxqrZdarzenEksp->SetName(QStringLiteral("rxqrZdarzenEksp"));
@@ -225,7 +237,8 @@ void TdtmArchWspolny::WybierzSprawozdania(int rodzajEksportu, int rodzajSprawozd
     m_planyPodtypow.clear();
     rxqrSprawozdEksp->Close();
     rxqrSprawozdEksp->SetMasterSource(nullptr, QString(), QString());
-    rxqrSprawozdEksp->SetSQL(TekstSprawozdan(rodzajEksportu, true));
+    rxqrSprawozdEksp->SetSQL(TekstSprawozdan(rodzajEksportu, ZakresListy::Jednostka));
+    m_rodzajListy = rodzajEksportu;
     UstawParametryOkresu(rxqrSprawozdEksp);
     UstawParam(rxqrSprawozdEksp, "ID_ZD", IdZdPowtorki());
     const bool jest = rxqrVekObsEksp->Active() && !rxqrVekObsEksp->IsEmpty();
@@ -245,7 +258,7 @@ void TdtmArchWspolny::WybierzSprawozdaniaOkresu(int rodzajEksportu, int rodzajSp
     rxqrSprawozdEksp->SetMasterSource(nullptr, QString(), QString());
     // The kind 2 lists the reports of the unit chosen in the unit list.
     const bool jednaJednostka = rodzajEksportu == 2;
-    rxqrSprawozdEksp->SetSQL(TekstSprawozdan(rodzajEksportu, jednaJednostka));
+    rxqrSprawozdEksp->SetSQL(TekstSprawozdan(rodzajEksportu, jednaJednostka ? ZakresListy::Jednostka : ZakresListy::Okres));
     UstawParametryOkresu(rxqrSprawozdEksp);
     UstawParam(rxqrSprawozdEksp, "ID_ZD", IdZdPowtorki());
     if (jednaJednostka) {
@@ -436,22 +449,26 @@ bool TdtmArchWspolny::Eksportuj(int rodzajEksportu, int rodzajSprawozdan)
             WypiszEtap();
         } else {
             const db::Bookmark b = rxqrVekObsEksp->GetBookmark();
+            OtworzSprawozdaniaJednostek();
             for (rxqrVekObsEksp->First(); !rxqrVekObsEksp->Eof(); rxqrVekObsEksp->Next())
                 KopiujSprawozdania();
             WypiszEtap();
             if (rxqrVekObsEksp->BookmarkValid(b))
                 rxqrVekObsEksp->GotoBookmark(b);
+            ZamknijSprawozdaniaJednostek();
         }
         m_etap->KopiujKonfiguracje();
         m_etap->Zamknij();
         zakonczTransakcje();
     } catch (const BladEtapu& e) {
+        ZamknijSprawozdaniaPoBledzie();
         zakonczTransakcje();
         zakoncz();
         m_etap.reset();
         PokazKomunikat(e.Tekst(), 2);
         return false;
     } catch (...) {
+        ZamknijSprawozdaniaPoBledzie();
         zakonczTransakcje();
         zakoncz();
         m_etap.reset();
@@ -464,22 +481,96 @@ bool TdtmArchWspolny::Eksportuj(int rodzajEksportu, int rodzajSprawozdan)
     return true;
 }
 
+namespace dmArchWspolne {
+
+// A unit's key as the report list's parameters take it; none when a part is empty (no report
+// matches it).
+std::optional<QPair<qint64, qint64>> KluczJednostki(const QVariant& idVek, const QVariant& idQv)
+{
+    if (idVek.isNull() || idQv.isNull())
+        return std::nullopt;
+    return qMakePair(idVek.toLongLong(), idQv.toLongLong());
+}
+
+} // namespace dmArchWspolne
+
+void TdtmArchWspolny::OtworzSprawozdaniaJednostek()
+{
+    m_zakresyJednostek.clear();
+    // The list's own statement as it was selected, without its unit condition, and its values.
+    db::SqlQuery& q = *m_sprawozdaniaJednostek;
+    q.Close();
+    q.SetSQL(TekstSprawozdan(m_rodzajListy, ZakresListy::OkresWedlugJednostek));
+    for (int i = 0; i < q.ParamCount(); ++i)
+        if (const db::Param* p = rxqrSprawozdEksp->FindParam(q.Params(i).Name()))
+            q.Params(i).SetValue(p->Value());
+    q.Open();
+    const int vek = q.fieldIndex(QStringLiteral("JEDN_VEK"));
+    const int qv = q.fieldIndex(QStringLiteral("JEDN_QV"));
+    for (int i = 0; i < q.RecordCount(); ++i)
+        if (const auto klucz = KluczJednostki(q.valueAt(i, vek), q.valueAt(i, qv))) {
+            auto it = m_zakresyJednostek.find(*klucz);
+            if (it == m_zakresyJednostek.end())
+                m_zakresyJednostek.insert(*klucz, qMakePair(i + 1, i + 1));
+            else
+                it->second = i + 1;
+        }
+    // The master's moves no longer reopen the list.
+    rxqrSprawozdEksp->SetMasterSource(nullptr, QString(), QString());
+}
+
+void TdtmArchWspolny::ZamknijSprawozdaniaJednostek()
+{
+    if (!m_sprawozdaniaJednostek->Active())
+        return;
+    m_sprawozdaniaJednostek->Close();
+    m_zakresyJednostek.clear();
+    // The list follows the unit list again, opened for its current unit.
+    rxqrSprawozdEksp->SetMasterSource(rxqrVekObsEksp, QStringLiteral("ID_VEK;ID_QV"), QStringLiteral("ID_VEK;ID_QV"));
+}
+
+void TdtmArchWspolny::ZamknijSprawozdaniaPoBledzie()
+{
+    // The error that stopped the walk is the one that travels on.
+    try {
+        ZamknijSprawozdaniaJednostek();
+    } catch (...) {
+    }
+}
+
 void TdtmArchWspolny::KopiujSprawozdania()
 {
     if (!m_biezaca || !m_etap || rxqrVekObsEksp->IsEmpty())
         return;
+    if (!m_sprawozdaniaJednostek->Active()) {
+        KopiujSprawozdaniaZ(*rxqrSprawozdEksp, 1, rxqrSprawozdEksp->RecordCount());
+        return;
+    }
+    QPair<int, int> zakres(1, 0);
+    if (const auto klucz = KluczJednostki(rxqrVekObsEksp->FieldByName(QStringLiteral("ID_VEK")).Value(),
+                                          rxqrVekObsEksp->FieldByName(QStringLiteral("ID_QV")).Value()))
+        zakres = m_zakresyJednostek.value(*klucz, zakres);
+    KopiujSprawozdaniaZ(*m_sprawozdaniaJednostek, zakres.first, zakres.second);
+}
+
+void TdtmArchWspolny::KopiujSprawozdaniaZ(db::DataSet& lista, int od, int doRekordu)
+{
     TWysylkaOczekujaca& w = *m_biezaca;
     bool wyslanoJednostki = false;
-    for (rxqrSprawozdEksp->First(); !rxqrSprawozdEksp->Eof(); rxqrSprawozdEksp->Next()) {
-        if (rxqrSprawozdEksp->FieldByName(QStringLiteral("DATAZAK")).IsNull()) {
+    if (od == 1)
+        lista.First();
+    else
+        lista.SetRecNo(od);
+    for (; !lista.Eof() && lista.RecNo() <= doRekordu; lista.Next()) {
+        if (lista.FieldByName(QStringLiteral("DATAZAK")).IsNull()) {
             ++m_niezatwierdzone;
             continue;
         }
-        const int idSpraw = rxqrSprawozdEksp->FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
-        if (w.doZapisu && rxqrSprawozdEksp->FieldByName(QStringLiteral("DATAWYSLANIA")).IsNull()) {
+        const int idSpraw = lista.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
+        if (w.doZapisu && lista.FieldByName(QStringLiteral("DATAWYSLANIA")).IsNull()) {
             w.bezDatyWyslania << idSpraw;
-            const QString typ = rxqrSprawozdEksp->FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed().toUpper();
-            const int podtyp = rxqrSprawozdEksp->FieldByName(QStringLiteral("PODTYP")).AsInteger();
+            const QString typ = lista.FieldByName(QStringLiteral("TYPSPR")).AsString().trimmed().toUpper();
+            const int podtyp = lista.FieldByName(QStringLiteral("PODTYP")).AsInteger();
             // A summary Rb-3x (its plan row's IVAL4 -1) takes its components with it.
             if (KaskadaPlanu() && CzyRB3x(typ)) {
                 const std::optional<TPlanPodtypu> plan = PlanPodtypu(podtyp);
@@ -495,7 +586,8 @@ void TdtmArchWspolny::KopiujSprawozdania()
                 }
             }
         }
-        m_stanyKopii.push_back({m_wyslane, m_niezatwierdzone, rxqrVekObsEksp->GetBookmark(), rxqrSprawozdEksp->RecNo()});
+        // The record's number in the unit's own list.
+        m_stanyKopii.push_back({m_wyslane, m_niezatwierdzone, rxqrVekObsEksp->GetBookmark(), lista.RecNo() - od + 1});
         m_etap->DodajSprawozdanie(idSpraw, w.znacznik);
         w.sprawozdania << idSpraw;
         ++m_wyslane;
@@ -529,6 +621,7 @@ void TdtmArchWspolny::WypiszEtap()
             m_niezatwierdzone = s.niezatwierdzone;
             if (rxqrVekObsEksp->BookmarkValid(s.jednostka) && rxqrVekObsEksp->GetBookmark() != s.jednostka)
                 rxqrVekObsEksp->GotoBookmark(s.jednostka);
+            ZamknijSprawozdaniaJednostek();
             if (s.sprawozdanie > 0) {
                 rxqrSprawozdEksp->SetRecNo(s.sprawozdanie);
             } else {

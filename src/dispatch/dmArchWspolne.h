@@ -195,4 +195,19 @@ private:
     // was queued (its counters and current rows), as it stopped there when copies were made one
     // by one.
     void WypiszEtap();
+
+    // The walk over every unit reads the period's reports in one statement, unit by unit, instead
+    // of the report list's statement for each unit: the list leaves the unit list meanwhile and
+    // follows it again where the walk ends or stops. The records of each unit (ID_VEK, ID_QV) in
+    // it: from the first to the last, 1-based.
+    db::SqlQuery* m_sprawozdaniaJednostek;
+    // The kind of export the unit's report list was selected for.
+    int m_rodzajListy = 1;
+    QHash<QPair<qint64, qint64>, QPair<int, int>> m_zakresyJednostek;
+    void OtworzSprawozdaniaJednostek();
+    void ZamknijSprawozdaniaJednostek();
+    // The same on the way out of a failed export, where the failure is what travels on.
+    void ZamknijSprawozdaniaPoBledzie();
+    // The reports of the current unit from `lista`, records od to doRekordu.
+    void KopiujSprawozdaniaZ(db::DataSet& lista, int od, int doRekordu);
 };

@@ -357,6 +357,80 @@ private slots:
         QCOMPARE(st.Wyslane(), (QList<int>{101, 102, 111, 201}));
     }
 
+    // After an export the lists stand where the clerk left them. A copy that fails stops the
+    // export where that copy was queued, as if the copies were made one by one: its message, no
+    // shipment pending, the counters before it, the unit list on its unit and the report list,
+    // following the unit list, on its report (after the unit's reports for the unit's own copy).
+    void failedCopyStopsTheWalkThere_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("kopia");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("wyslane");
+        QTest::addColumn<int>("sprawozdanie");
+        for (const char* e : {"sqlite", "firebird"})
+            QTest::newRow(qPrintable(QStringLiteral("%1/report").arg(QLatin1String(e))))
+                << QString::fromLatin1(e) << QStringLiteral("sprawozdanie") << QStringLiteral("QVBLEDY.dbf") << 2 << 203;
+        // Only SQLite keeps a text wider than its column, which the unit's member cannot hold.
+        QTest::newRow("sqlite/unit") << QStringLiteral("sqlite") << QStringLiteral("jednostka") << QStringLiteral("QVOBS.dbf") << 3
+                                     << 0;
+    }
+    void failedCopyStopsTheWalkThere()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, kopia);
+        QFETCH(QString, tabela);
+        QFETCH(int, wyslane);
+        QFETCH(int, sprawozdanie);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        tst_archive_writer::Stanowisko st(engine);
+        st.Jednostka(1, QStringLiteral("Apteka Gminna"), QStringLiteral("00001"));
+        st.Jednostka(2, QStringLiteral("Biblioteka Publiczna"), QStringLiteral("00002"));
+        st.Jednostka(3, QStringLiteral("Cmentarz Komunalny"), QStringLiteral("00003"));
+        st.Sprawozdanie(101, 1, QStringLiteral("D"), 0, true);
+        st.Sprawozdanie(102, 1, QStringLiteral("W"), 0, false);
+        st.Sprawozdanie(201, 2, QStringLiteral("D"), 0, true);
+        st.Sprawozdanie(202, 2, QStringLiteral("N"), 0, false);
+        st.Sprawozdanie(203, 2, QStringLiteral("W"), 0, true);
+        st.Sprawozdanie(301, 3, QStringLiteral("D"), 0, true);
+        ScriptedResponder odpowiedzi;
+        TdtmArchQV m;
+        m.WybierzJednostki(1);
+        m.WybierzSprawozdania(1, 0);
+        m.rxqrVekObsEksp->SetRecNo(2);
+        m.rxqrSprawozdEksp->SetRecNo(2);
+        QVERIFY(m.Eksportuj(1, 0));
+        QCOMPARE(m.Wysylka()->sprawozdania, (QList<int>{101, 201, 203, 301}));
+        QCOMPARE(m.rxqrVekObsEksp->FieldByName(QStringLiteral("ID_QV")).AsInteger(), 2);
+        QCOMPARE(m.rxqrSprawozdEksp->RecNo(), 1);
+        QCOMPARE(Identyfikatory(m.rxqrSprawozdEksp), (QList<int>{201, 202, 203}));
+
+        if (kopia == QLatin1String("sprawozdanie"))
+            testdb::insertRow(st.Baza(), QStringLiteral("QVBLEDY"), {"IDSPRAW", "POLE", "OPIS", "TYP", "PRZEKAZ"},
+                              {203, "A", QString(300, u'x'), "B", "1"});
+        else
+            st.Baza()->exec(QStringLiteral("UPDATE QVOBS SET NAZWA_S = ? WHERE ID_QV = 2"), {QString(300, u'x')});
+        m.rxqrVekObsEksp->Last();
+        QVERIFY(!m.Eksportuj(1, 0));
+        QVERIFY(!m.Wysylka());
+        QCOMPARE(odpowiedzi.texts().size(), 1);
+        QVERIFY2(odpowiedzi.texts().constFirst().contains(tabela), qPrintable(odpowiedzi.texts().constFirst()));
+        QCOMPARE(m.LiczbaWyslanych(), wyslane);
+        QCOMPARE(m.LiczbaNiezatwierdzonych(), 2);
+        QCOMPARE(m.rxqrVekObsEksp->FieldByName(QStringLiteral("ID_QV")).AsInteger(), 2);
+        QCOMPARE(m.rxqrSprawozdEksp->MasterSource(), m.rxqrVekObsEksp);
+        if (sprawozdanie > 0) {
+            QVERIFY(!m.rxqrSprawozdEksp->Eof());
+            QCOMPARE(m.rxqrSprawozdEksp->FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), sprawozdanie);
+        } else {
+            QVERIFY(m.rxqrSprawozdEksp->Eof());
+            QCOMPARE(m.rxqrSprawozdEksp->RecNo(), 3);
+        }
+        QCOMPARE(Identyfikatory(m.rxqrSprawozdEksp), (QList<int>{201, 202, 203}));
+        m.rxqrVekObsEksp->First();
+        QCOMPARE(Identyfikatory(m.rxqrSprawozdEksp), (QList<int>{101, 102}));
+    }
+
     void rb34RuleAndRb30Cascade_data() { testdb::addEngineRows(); }
     void rb34RuleAndRb30Cascade()
     {
