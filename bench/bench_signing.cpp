@@ -6,10 +6,11 @@
 // The first run also builds and stores each report's XML, a part then timed alone; the later runs
 // sign over the stored XML (the signatures deleted between runs). Best of five rounds, the sides
 // alternating (a shared machine's load moves single runs by a third); SQLite, and Firebird when
-// TERAVO_TEST_FIREBIRD names a server. Goal: at most 1.3 times the like-for-like loop, which signs,
-// verifies and stores each signature as the program does (its row and the report's flag, one
-// committed transaction a report); the loops that only sign, and sign and verify without storing,
-// are shown beside it.
+// TERAVO_TEST_FIREBIRD names a server. Goal: at most 1.3 times the like-for-like loop, which reads
+// each report's stored XML from the database (the program signs over what is stored, never over a
+// copy of its own), signs, verifies and stores each signature as the program does (its row and the
+// report's flag, one committed transaction a report); the same loop over the documents held in
+// memory, and the loops that only sign, and sign and verify without storing, are shown beside it.
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -129,16 +130,20 @@ xmlDocPtr Dokument(const QByteArray& tekst)
 
 // Stores the signature of a signed document bare: its row and the report's flag, one transaction.
 using Zapis = std::function<void(qsizetype dokument, QByteArrayView podpisany)>;
+// A document and its element's reference.
+using Dokumenty = QList<std::pair<QByteArray, QByteArray>>;
+// Reads the i-th document bare from the database, as it is stored.
+using Odczyt = std::function<std::pair<QByteArray, QByteArray>(qsizetype dokument)>;
 
-// The bare loop: each stored document with the template, Ids registered, signed, written out; with
-// sprawdz, the written document is read again and its signature verified with the same key; with
-// zapisz, the signature is then stored.
-qint64 Surowo(const QList<std::pair<QByteArray, QByteArray>>& dokumenty, const QByteArray& szablon, const QByteArray& wzorOdwolania,
-              xmlSecKeyPtr klucz, bool sprawdz, const Zapis& zapisz = {})
+// The bare loop: each stored document (held in memory, or read from the database by czytaj) with
+// the template, Ids registered, signed, written out; with sprawdz, the written document is read
+// again and its signature verified with the same key; with zapisz, the signature is then stored.
+qint64 Surowo(const Dokumenty& dokumenty, const QByteArray& szablon, const QByteArray& wzorOdwolania, xmlSecKeyPtr klucz,
+              bool sprawdz, const Zapis& zapisz = {}, const Odczyt& czytaj = {})
 {
     qint64 bajty = 0;
     for (qsizetype i = 0; i < dokumenty.size(); ++i) {
-        const auto& [xml, odwolanie] = dokumenty.at(i);
+        const auto [xml, odwolanie] = czytaj ? czytaj(i) : dokumenty.at(i);
         QByteArray t = szablon;
         t.replace(wzorOdwolania, "URI=\"" + odwolanie + "\"");
         xmlDocPtr doc = Dokument("<PaczkaSprawozdan>" + xml + "<Podpisz>" + t + "</Podpisz></PaczkaSprawozdan>");
@@ -236,7 +241,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     const double samEksport = t.nsecsElapsed() / 1e9;
 
     // The stored documents and the template, for the bare loop.
-    QList<std::pair<QByteArray, QByteArray>> dokumenty;
+    Dokumenty dokumenty;
     QList<std::pair<int, int>> raporty;   // IDSPRAW, ID_SPRAWXML
     QSqlQuery q = c->exec(QStringLiteral("SELECT WYEKSPORTOWANY_XML, XMLELEMENTID, IDSPRAW, ID_SPRAWXML FROM QVSPRAWOZDXML ORDER BY IDSPRAW"));
     while (q.next()) {
@@ -262,6 +267,16 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         if (!wstaw.exec() || !oznacz.exec() || !baza.commit())
             std::printf("bare store: %s %s\n", qPrintable(wstaw.lastError().text()), qPrintable(oznacz.lastError().text()));
     };
+    // The report's own XML row read bare, one statement outside a transaction, as the program reads
+    // it before signing.
+    const Odczyt czytaj = [&](qsizetype i) {
+        QSqlQuery x(baza);
+        x.prepare(QStringLiteral("SELECT WYEKSPORTOWANY_XML, XMLELEMENTID, ID_SPRAWXML FROM QVSPRAWOZDXML WHERE IDSPRAW = ?"));
+        x.addBindValue(raporty.at(i).first);
+        if (!x.exec() || !x.next())
+            std::printf("bare read: %s\n", qPrintable(x.lastError().text()));
+        return std::pair{x.value(0).toString().toUtf8(), x.value(1).toString().trimmed().toUtf8()};
+    };
     sign::xmlsig::initialise();
     sign::SigningKey kluczProgramu;
     kluczProgramu.load(p12, CertyfikatyPodpisu::haslo());
@@ -278,13 +293,15 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         return;
     }
 
-    double program = 1e9, surowo = 1e9, zeSprawdzeniem = 1e9, zZapisem = 1e9;
+    double program = 1e9, surowo = 1e9, zeSprawdzeniem = 1e9, zZapisem = 1e9, zOdczytem = 1e9;
     qint64 bajty = 0;
     for (int runda = 0; runda < 5; ++runda) {
         c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS"));
         bench_pomiar::Najlepszy([&] { Surowo(dokumenty, szablon, wzorOdwolania, klucz, true, zapisz); }, &zZapisem);
         c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS"));
         bench_pomiar::Najlepszy(podpiszWszystkie, &program);
+        c->exec(QStringLiteral("DELETE FROM QVSPRAWOZDEPODPIS"));
+        bench_pomiar::Najlepszy([&] { Surowo(dokumenty, szablon, wzorOdwolania, klucz, true, zapisz, czytaj); }, &zOdczytem);
         bench_pomiar::Najlepszy([&] { bajty = Surowo(dokumenty, szablon, wzorOdwolania, klucz, false); }, &surowo);
         bench_pomiar::Najlepszy([&] { Surowo(dokumenty, szablon, wzorOdwolania, klucz, true); }, &zeSprawdzeniem);
     }
@@ -303,10 +320,13 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     // Verifying before storing repeats the canonicalisation and digests of the whole document.
     std::printf("%s: bare xmlsec loop signing and verifying %.3f s, ratio %.2f (no goal: without storing)\n", qPrintable(nazwa),
                 zeSprawdzeniem, program / zeSprawdzeniem);
-    // The like-for-like yardstick: the same loop storing each signature with a commit of its own,
-    // as the program keeps every signed report at once.
-    std::printf("%s: bare loop signing, verifying and storing each signature %.3f s, ratio %.2f (goal <= 1.3)\n", qPrintable(nazwa),
-                zZapisem, program / zZapisem);
+    // The same loop storing each signature with a commit of its own, as the program keeps every
+    // signed report at once, over the documents held in memory.
+    std::printf("%s: bare loop signing, verifying and storing each signature %.3f s, ratio %.2f (no goal: the XML not read)\n",
+                qPrintable(nazwa), zZapisem, program / zZapisem);
+    // The like-for-like yardstick: the same loop reading each report's XML from the database first.
+    std::printf("%s: bare loop reading each stored XML, signing, verifying and storing %.3f s, ratio %.2f (goal <= 1.3)\n",
+                qPrintable(nazwa), zOdczytem, program / zOdczytem);
 
     ZwolnijModulPodpis();
     UstawAppException(nullptr);

@@ -271,6 +271,19 @@ struct Stanowisko {
                                                    "DATA_WAZNOSCI FROM QVSPRAWOZDEPODPIS WHERE IDSPRAW = ? ORDER BY ID_EPODPIS"),
                             {id});
     }
+    // A Rb-27S report refused for the reason named: "open" (not approved), "user" (no user signed
+    // in), "unit" (the user holds the right to unit 2 alone); any other: a report that signs.
+    int DodajOdmowiony(const QString& przypadek)
+    {
+        const int id = Dodaj(QStringLiteral("D"), przypadek != QLatin1String("open"));
+        if (przypadek == QLatin1String("user"))
+            UstawBiezacegoUzytkownika({}, {});
+        if (przypadek == QLatin1String("unit")) {
+            Baza()->exec(QStringLiteral("DELETE FROM RIGHTS"));
+            Baza()->exec(QStringLiteral("INSERT INTO RIGHTQV (ID_QV, USERID) VALUES (2, 'U1')"));
+        }
+        return id;
+    }
     int Ile(const QString& tabela, int id) const
     {
         return testdb::count(Baza(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDSPRAW = ?").arg(tabela), {id});
@@ -410,13 +423,7 @@ private slots:
         QFETCH(QString, przypadek);
         QFETCH(QString, komunikat);
         Stanowisko st(QStringLiteral("sqlite"));
-        const int id = st.Dodaj(QStringLiteral("D"), przypadek != QLatin1String("open"));
-        if (przypadek == QLatin1String("user"))
-            UstawBiezacegoUzytkownika({}, {});
-        if (przypadek == QLatin1String("unit")) {
-            st.Baza()->exec(QStringLiteral("DELETE FROM RIGHTS"));
-            st.Baza()->exec(QStringLiteral("INSERT INTO RIGHTQV (ID_QV, USERID) VALUES (2, 'U1')"));
-        }
+        const int id = st.DodajOdmowiony(przypadek);
         QVERIFY(UtworzModulPodpis());
         Skrypt skrypt;
         skrypt.anuluj = przypadek == QLatin1String("cancel");
@@ -424,6 +431,52 @@ private slots:
         QCOMPARE(st.log.boxes().texts(), komunikat.isEmpty() ? QStringList() : QStringList{komunikat});
         QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDEPODPIS"), id), 0);
         QCOMPARE(skrypt.pytaniaPIN, przypadek == QLatin1String("cancel") ? 1 : 0);
+    }
+
+    // The batch refuses the same versions in the same words, stores nothing and leaves no entry
+    // of the report's type; once the cause is gone, the same report signs in the same batch (the
+    // refused report's reads ended with the refusal).
+    void batchRefused_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("przypadek");
+        QTest::addColumn<QString>("komunikat");
+        for (const char* e : {"sqlite", "firebird"}) {
+            const QString n = QString::fromLatin1(e);
+            QTest::newRow(qPrintable(n + "/open")) << n << "open" << "Podpisać można tylko zatwierdzone sprawozdanie.";
+            QTest::newRow(qPrintable(n + "/no user")) << n << "user" << "Podpisywanie sprawozdań wymaga zalogowanego użytkownika.";
+            QTest::newRow(qPrintable(n + "/unit")) << n << "unit" << "Brak uprawnień do jednostki tego sprawozdania.";
+            QTest::newRow(qPrintable(n + "/missing")) << n << "missing" << "Nie znaleziono sprawozdania do podpisu.";
+        }
+    }
+    void batchRefused()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, przypadek);
+        QFETCH(QString, komunikat);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        const int id = st.DodajOdmowiony(przypadek);
+        const int proszony = przypadek == QLatin1String("missing") ? id + 100 : id;
+        QVERIFY(UtworzModulPodpis());
+        Skrypt skrypt;
+        st.log.boxes().queue(mrNie);
+        TfrmPodpisPIN* d = dtmPodpis->PodajPIN();
+        QVERIFY(d);
+        QVERIFY(dtmPodpis->RozpocznijPodpisywanie(d));
+        QVERIFY(!dtmPodpis->PodpiszSprawozdanie(proszony, d, QStringLiteral("D")));
+        QCOMPARE(st.log.boxes().texts(), (QStringList{QStringLiteral("Czy sprawdzić kartę?"), komunikat}));
+        QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDXML"), id), 0);
+        QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDEPODPIS"), id), 0);
+        QVERIFY(!st.log.log().contains(QStringLiteral("Function: \"D\"")));
+
+        UstawBiezacegoUzytkownika(QStringLiteral("U1"), QStringLiteral("u1"));
+        st.Baza()->exec(QStringLiteral("INSERT INTO RIGHTQV (ID_QV, USERID) VALUES (1, 'U1')"));
+        st.Baza()->exec(QStringLiteral("UPDATE QVSPRAWOZD SET DATAZAK = ? WHERE IDSPRAW = ?"), {QDate(2024, 7, 10), id});
+        QVERIFY(dtmPodpis->PodpiszSprawozdanie(id, d, QStringLiteral("D")));
+        dtmPodpis->ZwolnijPIN();
+        QCOMPARE(st.Ile(QStringLiteral("QVSPRAWOZDEPODPIS"), id), 1);
+        QCOMPARE(st.log.boxes().count(), 2);
     }
 
     // The qualified flag follows the signer's certificate: one of the test CA with the

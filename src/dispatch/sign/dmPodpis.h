@@ -64,6 +64,8 @@ public:
     // True when the version may be signed: a user is signed in, its DATAZAK is a day after
     // 1999-01-01 and its unit is one of the user's; otherwise the reason is shown and false.
     bool SprawozdanieDoPodpisu(int idSpraw);
+    // The same test without a box: empty when the version may be signed, else the reason.
+    QString PowodOdmowyPodpisu(int idSpraw);
 
     // The signing library's path (from podpis.ini) and the chosen profile.
     QString Biblioteka;
@@ -94,6 +96,9 @@ private:
     // tylkoXml (batch signing, which reads nothing else of the report): only QueryXML is opened,
     // QueryPodpisy and QuerySprawozd stay as they were.
     bool PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci, bool tylkoXml = false);
+    // The stored own XML of each part, read alone (QueryXML opened for each part, nothing exported
+    // and nothing shown); false, with czesci empty, when a part has none.
+    bool ZnajdzZapisaneCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci);
     // Opens QueryXML alone, as OtworzPodpisy opens it.
     void OtworzXml(int idSpraw, const QString& czesc);
     bool ZnajdzXml(CzescDoPodpisu& czesc) const;

@@ -97,30 +97,29 @@ private:
 
 } // namespace dm_podpis_podpisywanie
 
-bool TdtmPodpis::SprawozdanieDoPodpisu(int idSpraw)
+QString TdtmPodpis::PowodOdmowyPodpisu(int idSpraw)
 {
-    using dm_podpis_podpisywanie::Blad;
-    if (CurrentUserID().isEmpty()) {
-        Blad(QStringLiteral("Podpisywanie sprawozdań wymaga zalogowanego użytkownika."));
-        return false;
-    }
+    if (CurrentUserID().isEmpty())
+        return QStringLiteral("Podpisywanie sprawozdań wymaga zalogowanego użytkownika.");
     db::SqlQuery q(Baza());
     q.SetSQL(QStringLiteral("SELECT ID_QV, DATAZAK FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW"));
     q.ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(idSpraw);
     q.Open();
-    if (q.IsEmpty()) {
-        Blad(QStringLiteral("Nie znaleziono sprawozdania do podpisu."));
-        return false;
-    }
-    if (!sprawqv::DataZatwierdzenia(q.FieldByName(QStringLiteral("DATAZAK")).Value())) {
-        Blad(QStringLiteral("Podpisać można tylko zatwierdzone sprawozdanie."));
-        return false;
-    }
-    if (!HasUnitRight(q.FieldByName(QStringLiteral("ID_QV")).AsInteger())) {
-        Blad(QStringLiteral("Brak uprawnień do jednostki tego sprawozdania."));
-        return false;
-    }
-    return true;
+    if (q.IsEmpty())
+        return QStringLiteral("Nie znaleziono sprawozdania do podpisu.");
+    if (!sprawqv::DataZatwierdzenia(q.FieldByName(QStringLiteral("DATAZAK")).Value()))
+        return QStringLiteral("Podpisać można tylko zatwierdzone sprawozdanie.");
+    if (!HasUnitRight(q.FieldByName(QStringLiteral("ID_QV")).AsInteger()))
+        return QStringLiteral("Brak uprawnień do jednostki tego sprawozdania.");
+    return QString();
+}
+
+bool TdtmPodpis::SprawozdanieDoPodpisu(int idSpraw)
+{
+    const QString powod = PowodOdmowyPodpisu(idSpraw);
+    if (!powod.isEmpty())
+        dm_podpis_podpisywanie::Blad(powod);
+    return powod.isEmpty();
 }
 
 bool TdtmPodpis::ZnajdzXml(CzescDoPodpisu& czesc) const
@@ -139,6 +138,23 @@ bool TdtmPodpis::ZnajdzXml(CzescDoPodpisu& czesc) const
         return true;
     }
     return false;
+}
+
+bool TdtmPodpis::ZnajdzZapisaneCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci)
+{
+    czesci.clear();
+    const QStringList litery = wCzesciach ? QStringList{QStringLiteral("D"), QStringLiteral("W")} : QStringList{QString()};
+    for (const QString& litera : litery) {
+        CzescDoPodpisu c;
+        c.Czesc = litera;
+        OtworzXml(idSpraw, litera);
+        if (!ZnajdzXml(c)) {
+            czesci.clear();
+            return false;
+        }
+        czesci.append(c);
+    }
+    return true;
 }
 
 bool TdtmPodpis::PrzygotujCzesci(int idSpraw, bool wCzesciach, QList<CzescDoPodpisu>& czesci, bool tylkoXml)
@@ -256,12 +272,27 @@ bool TdtmPodpis::PodpiszSprawozdanie(int idSpraw, TfrmPodpisPIN* dialog, const Q
         return false;
     try {
         dm_podpis_podpisywanie::DialogWywolania wywolanie(frmPodpisPIN, dialog);
-        if (!SprawozdanieDoPodpisu(idSpraw))
-            return false;
         const bool wCzesciach = typSpr.trimmed() == QLatin1String("RB50");
-        ZapiszSlad(QLatin1Char('"') + typSpr + QLatin1Char('"'));
+        // On the server a statement outside a transaction starts and commits one of its own, each
+        // commit a forced write: the checks and the report's stored XML are read in one, ended
+        // before anything is shown, exported or signed.
+        QString powod;
         QList<CzescDoPodpisu> czesci;
-        if (!PrzygotujCzesci(idSpraw, wCzesciach, czesci, true))
+        bool zapisane = false;
+        {
+            db::Transaction odczyt(Baza());
+            powod = PowodOdmowyPodpisu(idSpraw);
+            if (powod.isEmpty())
+                zapisane = ZnajdzZapisaneCzesci(idSpraw, wCzesciach, czesci);
+            odczyt.commit();
+        }
+        if (!powod.isEmpty()) {
+            dm_podpis_podpisywanie::Blad(powod);
+            return false;
+        }
+        ZapiszSlad(QLatin1Char('"') + typSpr + QLatin1Char('"'));
+        // A part without its stored XML is exported first, as in the interactive signing.
+        if (!zapisane && !PrzygotujCzesci(idSpraw, wCzesciach, czesci, true))
             return false;
         if (wCzesciach)
             for (const CzescDoPodpisu& c : czesci)
