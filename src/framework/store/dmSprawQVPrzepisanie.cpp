@@ -142,30 +142,13 @@ QString TekstOstrzezenia(const QString& typ)
                                      "aktualnego okresu");
 }
 
-// The change of one carry-over call, kept or undone whole: its own transaction, or inside a
+// The change of one carry-over call is kept or undone whole: its own transaction, or inside a
 // transaction already running in a run of carry-overs (a period's units sharing one commit) a
 // savepoint of its own, so that a failed call undoes its own work and the others' stays.
-class ZmianaPrzepisania {
-public:
-    ZmianaPrzepisania(db::Connection* baza, const sprawqv::PoleceniaSerii* seria)
-    {
-        if (seria && seria->Baza() == baza && baza->inTransaction())
-            m_punkt.emplace(baza);
-        else
-            m_transakcja.emplace(baza, db::Transaction::JoinRunning);
-    }
-    void commit()
-    {
-        if (m_punkt)
-            m_punkt->release();
-        else
-            m_transakcja->commit();
-    }
-
-private:
-    std::optional<db::Transaction> m_transakcja;
-    std::optional<db::Savepoint> m_punkt;
-};
+db::Transaction::Mode TrybZmianyPrzepisania(db::Connection* baza, const sprawqv::PoleceniaSerii* seria)
+{
+    return seria && seria->Baza() == baza ? db::Transaction::Nested : db::Transaction::JoinRunning;
+}
 
 } // namespace
 
@@ -353,7 +336,7 @@ bool TdtmSprawQV::PrzepiszZPoprzedniego(int idVek, int idQv, const QString& rok,
         const int zrodlo = zListy ? SzukajZrodlaWgListy(cel, &okresZrodla, &zbiorcze) : SzukajZrodla(cel, &okresZrodla);
         if (zrodlo <= 0)
             return false;
-        ZmianaPrzepisania transakcja(BazaSprawozdan(), m_przepisania);
+        db::Transaction transakcja(BazaSprawozdan(), TrybZmianyPrzepisania(BazaSprawozdan(), m_przepisania));
         int idCelu = 0;
         bool zaslepka = false;
         {
@@ -523,7 +506,7 @@ void TdtmSprawQV::SprawdzKlasyfikacje(const QString& typ, int idCelu)
 bool TdtmSprawQV::PrzepiszWykazSprawozdan(int idVek, int idQv, const QString& rok, const QString& okres, int okres2)
 {
     try {
-        ZmianaPrzepisania transakcja(BazaSprawozdan(), m_przepisania);
+        db::Transaction transakcja(BazaSprawozdan(), TrybZmianyPrzepisania(BazaSprawozdan(), m_przepisania));
         sprawqv::Polecenie(m_przepisania, BazaSprawozdan(),
                            QStringLiteral("DELETE FROM QVSPRAWPLAN WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND ROK = :ROK "
                                           "AND KWARTAL = :KWARTAL AND OKRES2 = :OKRES2"))

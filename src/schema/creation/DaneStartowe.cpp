@@ -13,7 +13,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -127,11 +126,8 @@ int ZapiszPlik(db::Connection* baza, const PlikDanych& p)
     for (const QString& k : p.kolumny)
         wartosci.push_back(&wstaw.ParamByName(k));
 
-    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
     // Inside the caller's transaction a faulty file undoes only its own rows.
-    std::optional<db::Savepoint> punktZapisu;
-    if (!transakcja.owns())
-        punktZapisu.emplace(baza);
+    db::Transaction transakcja(baza, db::Transaction::Nested);
     int linia = 0;
     try {
         for (const WierszDanych& w : p.wiersze) {
@@ -141,8 +137,6 @@ int ZapiszPlik(db::Connection* baza, const PlikDanych& p)
             wstaw.ExecSQL();
         }
         linia = 0;
-        if (punktZapisu)
-            punktZapisu->release();
         transakcja.commit();
     } catch (const db::Error& e) {
         Blad(p.nazwa, linia, e.message());

@@ -727,8 +727,11 @@ TransactionRun::~TransactionRun()
 
 Transaction::Transaction(Connection* connection, Mode mode) : m_connection(connection)
 {
-    if (mode == JoinRunning && connection->inTransaction())
+    if ((mode == JoinRunning || mode == Nested) && connection->inTransaction()) {
+        if (mode == Nested)
+            m_savepoint.emplace(connection);
         return;
+    }
     if (mode == Exclusive)
         connection->startExclusiveTransaction();
     else
@@ -749,6 +752,10 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    if (m_savepoint) {
+        m_savepoint->release();
+        m_savepoint.reset();
+    }
     if (m_owns)
         m_connection->commit();
     m_owns = false;

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -235,25 +236,6 @@ private:
     std::unique_ptr<ServerStatementWatch> m_watch;
 };
 
-// A piece of work in one transaction. With JoinRunning a transaction already running is the
-// caller's: the guard neither commits nor rolls it back. A transaction the guard started and that
-// was not committed is rolled back when the guard ends, so a failure leaves nothing half-written.
-class Transaction {
-public:
-    enum Mode { Own, JoinRunning, Exclusive };
-    explicit Transaction(Connection* connection, Mode mode = Own);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    void commit();
-    bool owns() const { return m_owns; }
-
-private:
-    Connection* m_connection;
-    bool m_owns = false;
-};
-
 // A point inside the running transaction back to which its work can be undone while the
 // transaction goes on: made when a transaction runs (else db::Error), kept by release(), undone by
 // rollback() or when it ends unreleased. Savepoints nest; ending an outer one ends those made after
@@ -278,6 +260,28 @@ private:
     QString m_name;
     quint64 m_generation = 0;
     bool m_active = false;
+};
+
+// A piece of work in one transaction. With JoinRunning a transaction already running is the
+// caller's: the guard neither commits nor rolls it back. Nested joins one the same way, inside a
+// savepoint of its own: commit() keeps the piece's work in the caller's transaction, an end without
+// it undoes only that work. A transaction the guard started and that was not committed is rolled
+// back when the guard ends, so a failure leaves nothing half-written.
+class Transaction {
+public:
+    enum Mode { Own, JoinRunning, Exclusive, Nested };
+    explicit Transaction(Connection* connection, Mode mode = Own);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    bool owns() const { return m_owns; }
+
+private:
+    Connection* m_connection;
+    bool m_owns = false;
+    std::optional<Savepoint> m_savepoint;
 };
 
 } // namespace db
