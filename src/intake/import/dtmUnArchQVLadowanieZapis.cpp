@@ -383,17 +383,9 @@ void WstawWiersze(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
 {
     const qsizetype ileKolumn = kolumny.size();
     const QString lista = kolumny.join(QStringLiteral(", "));
-    // Each size's insert looked up once a call: its name, with every column, is long, and was
-    // made and looked up again for every statement.
-    std::vector<std::pair<qsizetype, db::RowInserter*>> znane;
     const auto wstawianie = [&](qsizetype ileWierszy) -> db::RowInserter& {
-        for (const auto& [ile, zapis] : znane)
-            if (ile == ileWierszy)
-                return *zapis;
-        db::RowInserter& zapis = polecenia.Wstawianie(baza, QString::number(ileWierszy) + u'|' + tabela + u'|' + lista,
-                                                      [&] { return db::multiRowInsertSql(tabela, kolumny, ileWierszy); });
-        znane.emplace_back(ileWierszy, &zapis);
-        return zapis;
+        return polecenia.Wstawianie(baza, QString::number(ileWierszy) + u'|' + tabela + u'|' + lista,
+                                    [&] { return db::multiRowInsertSql(tabela, kolumny, ileWierszy); });
     };
     // 32 rows a statement, fewer where their values would pass the engine's oldest limit of 999
     // (the sum tables take 704), the rest by halves of that: at most six texts a table. The
