@@ -28,6 +28,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -651,21 +652,44 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
     // One chapter and section of the position rows: its lead columns (one report's rows share
     // them), the control number and the sums; an amount column without a value stays empty, as
     // SUM leaves it. The sums of group g are sumy[g * ileSum ...], of all groups in one array.
+    // A chapter and section read as the engine's bytes (non-empty ASCII codes, see KodBezLiter)
+    // are kept as those bytes in kodyGrup from kodyOd on and given to the insert as they are, as
+    // their texts would be bound; otherwise (kodyOd < 0) dzial and rozdzial hold their values.
     struct Grupa {
         QVariant idQv, idVek, rok, kwartal, dzial, rozdzial;
         qint64 apar = 0;
+        qsizetype kodyOd = -1;
+        int dlugoscDzialu = 0, dlugoscRozdzialu = 0;
     };
     const qsizetype ileSum = zrodla.size();
     std::vector<double> sumaGrup;
     std::vector<char> jestGrup;
-    const QVariant idWersji(idSpraw), status(QStringLiteral("1")), brak;
-    // A group's row in the insert's parameters from od on, in the order of nazwy.
+    QByteArray kodyGrup;
+    const QVariant idWersji(idSpraw), status(QStringLiteral("1"));
+    // A group's row in the insert's parameters from od on, in the order of nazwy. Each value as
+    // setValue would take the QVariant made of it.
     const auto wiersz = [&](qsizetype g, const Grupa& grupa, db::RowInserter& zapis, int od) {
-        for (const QVariant* v : {&idWersji, &grupa.idQv, &grupa.idVek, &grupa.rok, &grupa.kwartal, &grupa.dzial, &grupa.rozdzial, &status})
+        for (const QVariant* v : {&idWersji, &grupa.idQv, &grupa.idVek, &grupa.rok, &grupa.kwartal})
             zapis.setValue(od++, *v);
-        zapis.setValue(od++, QString::number(grupa.apar));
-        for (size_t i = size_t(g * ileSum), koniec = i + size_t(ileSum); i < koniec; ++i)
-            zapis.setValue(od++, jestGrup[i] ? QVariant(sumaGrup[i]) : brak);
+        if (grupa.kodyOd >= 0) {
+            const char* kody = kodyGrup.constData() + grupa.kodyOd;
+            zapis.setUtf8Text(od++, QByteArrayView(kody, grupa.dlugoscDzialu));
+            zapis.setUtf8Text(od++, QByteArrayView(kody + grupa.dlugoscDzialu, grupa.dlugoscRozdzialu));
+        } else {
+            zapis.setValue(od++, grupa.dzial);
+            zapis.setValue(od++, grupa.rozdzial);
+        }
+        zapis.setValue(od++, status);
+        // The digits QString::number gives.
+        char cyfry[24];
+        const std::to_chars_result apar = std::to_chars(cyfry, cyfry + sizeof cyfry, grupa.apar);
+        zapis.setUtf8Text(od++, QByteArrayView(cyfry, apar.ptr - cyfry));
+        for (size_t i = size_t(g * ileSum), koniec = i + size_t(ileSum); i < koniec; ++i) {
+            if (jestGrup[i])
+                zapis.setDouble(od++, sumaGrup[i]);
+            else
+                zapis.setNull(od++);
+        }
     };
 
     // The rows in the order of the table's index, so that the amounts add up in the order SUM
@@ -680,6 +704,7 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
         grupy.clear();
         sumaGrup.clear();
         jestGrup.clear();
+        kodyGrup.clear();
         const QString sql = QStringLiteral("SELECT ID_QV, ID_VEK, ROK, KWARTAL, DZIAL, ROZDZIAL, PAR, PAR4%1 FROM %2 WHERE IDSPRAW = :IDSPRAW "
                                            "AND STATUS = '0' ORDER BY %3")
                                 .arg(zrodla.isEmpty() ? QString() : QStringLiteral(", ") + zrodla.join(QStringLiteral(", ")), tabela, porzadek);
@@ -723,8 +748,19 @@ void PrzeliczSumy(PoleceniaLadowania& polecenia, db::Connection* baza, const QSt
                 liczba = LiczbaTekstu(par.toString().trimmed() + (zPar4 ? par4.toString().trimmed() : QString()));
             }
             if (nowa) {
-                grupy.push_back(Grupa{prowadzace[0].Z(q, 0), prowadzace[1].Z(q, 1), prowadzace[2].Z(q, 2), prowadzace[3].Z(q, 3),
-                                      prowadzace[4].Z(q, 4), prowadzace[5].Z(q, 5), liczbaGrupy});
+                Grupa nowaGrupa{prowadzace[0].Z(q, 0), prowadzace[1].Z(q, 1), prowadzace[2].Z(q, 2), prowadzace[3].Z(q, 3), {}, {},
+                                liczbaGrupy};
+                // An empty code may be a NULL: its value is made.
+                if (tylkoKody && !bajtyDzialu.isEmpty() && !bajtyRozdzialu.isEmpty()) {
+                    nowaGrupa.kodyOd = kodyGrup.size();
+                    nowaGrupa.dlugoscDzialu = int(bajtyDzialu.size());
+                    nowaGrupa.dlugoscRozdzialu = int(bajtyRozdzialu.size());
+                    kodyGrup.append(bajtyDzialu).append(bajtyRozdzialu);
+                } else {
+                    nowaGrupa.dzial = prowadzace[4].Z(q, 4);
+                    nowaGrupa.rozdzial = prowadzace[5].Z(q, 5);
+                }
+                grupy.push_back(std::move(nowaGrupa));
                 sumaGrup.resize(sumaGrup.size() + size_t(ileSum), 0.0);
                 jestGrup.resize(jestGrup.size() + size_t(ileSum), 0);
             }

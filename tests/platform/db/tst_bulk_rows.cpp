@@ -446,16 +446,19 @@ private slots:
     // The statement keeps its values between executions and only changed ones are bound again:
     // a value that returns, turns NULL (typed or not), turns empty or changes only its type must
     // still be stored, by a query run again and by the row inserter alike (its texts given as
-    // values, or in the marked rows as UTF-8 bytes); a refused row leaves the next one stored.
+    // values, or in the marked rows as UTF-8 bytes, and with typed the doubles and untyped NULLs of
+    // other marked rows by setDouble and setNull); a refused row leaves the next one stored.
     void preparedInsertStoresEveryRowAsGiven_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("inserter");
         QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("typed");
         for (const char* e : {"sqlite", "firebird"}) {
-            QTest::addRow("%s query", e) << QString::fromLatin1(e) << false << false;
-            QTest::addRow("%s inserter", e) << QString::fromLatin1(e) << true << false;
-            QTest::addRow("%s inserter, texts as UTF-8", e) << QString::fromLatin1(e) << true << true;
+            QTest::addRow("%s query", e) << QString::fromLatin1(e) << false << false << false;
+            QTest::addRow("%s inserter", e) << QString::fromLatin1(e) << true << false << false;
+            QTest::addRow("%s inserter, texts as UTF-8", e) << QString::fromLatin1(e) << true << true << false;
+            QTest::addRow("%s inserter, texts as UTF-8, numbers and NULLs typed", e) << QString::fromLatin1(e) << true << true << true;
         }
     }
     void preparedInsertStoresEveryRowAsGiven()
@@ -463,6 +466,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(bool, inserter);
         QFETCH(bool, utf8);
+        QFETCH(bool, typed);
         TESTDB_SKIP_UNAVAILABLE(engine);
         otworz(engine);
         const QList<QVariantList> wiersze{
@@ -490,18 +494,28 @@ private slots:
         const QList<bool> bajtami{true, false, true, false, true, false, true, false, true, false,
                                   true, false, true, true, true, true, false};
         QCOMPARE(bajtami.size(), wiersze.size());
+        // With typed: the rows whose doubles and untyped NULLs go by setDouble and setNull, so that
+        // each follows a value given by setValue, by itself and by the other.
+        const QList<bool> typami{true, true, false, true, true, false, true, true, false, true,
+                                 false, true, true, false, true, false, true};
+        QCOMPARE(typami.size(), wiersze.size());
         const QString sql =
             QStringLiteral("INSERT INTO WIERSZE (IDD, IDSPRAW, UWAGI, KWOTA) VALUES (:IDD, :IDSPRAW, :UWAGI, :KWOTA)");
         SqlQuery q(m_db.get());
         q.SetSQL(sql);
         RowInserter wstawianie(m_db.get(), sql);
         QCOMPARE(wstawianie.parameterNames(), (QStringList{"IDD", "IDSPRAW", "UWAGI", "KWOTA"}));
-        auto wstaw = [&](int idd, const QVariantList& wiersz, bool tekstBajtami) {
+        auto wstaw = [&](int idd, const QVariantList& wiersz, bool tekstBajtami, bool typowo) {
             const QVariantList wartosci{idd, wiersz[2], wiersz[0], wiersz[1]};
             for (int i = 0; i < wartosci.size(); ++i) {
                 const int p = wstawianie.indexOf(wstawianie.parameterNames()[i].toLower());
-                if (inserter && tekstBajtami && i == 2 && !values::isNull(wartosci[i]))
-                    wstawianie.setUtf8Text(p, wartosci[i].toString().toUtf8());
+                const QVariant& v = wartosci[i];
+                if (inserter && tekstBajtami && i == 2 && !values::isNull(v))
+                    wstawianie.setUtf8Text(p, v.toString().toUtf8());
+                else if (inserter && typowo && !v.isValid())
+                    wstawianie.setNull(p);
+                else if (inserter && typowo && v.typeId() == QMetaType::Double && !v.isNull())
+                    wstawianie.setDouble(p, v.toDouble());
                 else if (inserter)
                     wstawianie.setValue(p, wartosci[i]);
                 else
@@ -510,9 +524,9 @@ private slots:
             inserter ? wstawianie.exec() : q.ExecSQL();
         };
         for (int i = 0; i < wiersze.size(); ++i) {
-            wstaw(i + 1, wiersze[i], utf8 && bajtami[i]);
+            wstaw(i + 1, wiersze[i], utf8 && bajtami[i], typed && typami[i]);
             if (i == 2)   // the same key again: refused, and the statement goes on
-                QVERIFY_THROWS_EXCEPTION(Error, wstaw(i + 1, wiersze[0], utf8));
+                QVERIFY_THROWS_EXCEPTION(Error, wstaw(i + 1, wiersze[0], utf8, typed));
         }
         SqlQuery s(m_db.get());
         s.SetSQL(QStringLiteral("SELECT UWAGI, KWOTA, IDSPRAW FROM WIERSZE ORDER BY IDD"));

@@ -113,6 +113,21 @@ void RowInserter::setUtf8Text(int parameter, QByteArrayView utf8)
     changed(p);
 }
 
+void RowInserter::setNull(int parameter)
+{
+    if (parameter < 0 || parameter >= m_values.size())
+        throw Error(QStringLiteral("Parameter index out of range"));
+    const size_t p = size_t(parameter);
+    QVariant& held = m_values[parameter];
+    // A text given as bytes holds a null QVariant() too, but the statement its bytes.
+    if (m_isUtf8[p])
+        m_isUtf8[p] = false;
+    else if (m_given[p] && !held.isValid())
+        return;
+    held = QVariant();
+    changed(p);
+}
+
 QVariant RowInserter::driverValue(int parameter) const
 {
     if (m_isUtf8[size_t(parameter)])

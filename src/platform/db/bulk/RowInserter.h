@@ -38,6 +38,8 @@ public:
     // The same as setValue with a QVariant of the (not null) QString these UTF-8 bytes make, for a
     // reader that has the text's UTF-8 (valid) and no QString of it. The bytes are copied.
     void setUtf8Text(int parameter, QByteArrayView utf8);
+    // The same as setValue with a null QVariant() (no type), for a reader whose value is missing.
+    void setNull(int parameter);
     // Runs the statement; a failure, or a parameter never given a value, throws db::Error
     // (db::KeyViolation when a primary key or unique index refused the row).
     void exec() { run(); }
@@ -48,8 +50,9 @@ public:
 private:
     bool run();
     void prepare();
-    // Marks a parameter as given a value the statement does not hold yet.
-    void changed(size_t parameter)
+    // Marks a parameter as given a value the statement does not hold yet. Inlined into every
+    // setter: it runs for most values of a row.
+    [[gnu::always_inline]] void changed(size_t parameter)
     {
         if (!m_given[parameter]) {
             m_given[parameter] = true;

@@ -316,13 +316,15 @@ RowStream::Number RowStream::sqliteNumber(int column, double* number) const
 {
     if (!m_statement)
         return Number::Other;
-    switch (sqlite3_column_type(m_statement, column)) {
+    // Looked up once, as sqliteValue does.
+    sqlite3_value* cell = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL: return Number::Null;
     case SQLITE_INTEGER:
         // value(column) gives a qlonglong, whose toDouble() is this cast.
-        *number = double(sqlite3_column_int64(m_statement, column));
+        *number = double(sqlite3_value_int64(cell));
         return Number::Number;
-    case SQLITE_FLOAT: *number = sqlite3_column_double(m_statement, column); return Number::Number;
+    case SQLITE_FLOAT: *number = sqlite3_value_double(cell); return Number::Number;
     default: return Number::Other;
     }
 }
