@@ -69,10 +69,6 @@ inline Number readNumber(QByteArrayView b)
     Number n;
     const char* p = b.data();
     const char* end = p + b.size();
-    // Amounts stand to the right of their field: its blanks are passed over a word at a time.
-    static constexpr quint64 kBlanks = 0x2020202020202020ull;
-    for (quint64 word; end - p >= 8 && (std::memcpy(&word, p, 8), word == kBlanks);)
-        p += 8;
     while (p != end && blankByte(*p))
         ++p;
     while (end != p && blankByte(end[-1]))
