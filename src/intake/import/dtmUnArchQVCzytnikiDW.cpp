@@ -16,7 +16,6 @@
 
 #include <QHash>
 
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -190,7 +189,7 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
     };
     std::vector<WlasneMiejsca> wlasne(ileMiejsc);
     const auto rowne = [](QByteArrayView a, QByteArrayView b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+        return a.size() == b.size() && dbf::sameBytes(a.data(), b.data(), size_t(a.size()));
     };
     QByteArrayView bajtyStatusu, bajtyPar;
     int teksty = 0;   // how many times PAR and PAR4 were made
@@ -220,10 +219,10 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
                            for (size_t c = 0; c < ilePol; ++c) {
                                const KolumnaCzlonu& kolumna = zCzlonu[c];
                                const char* const b = rekord + kolumna.od;
-                               if (bajtyMiejsca[c] && std::memcmp(b, bajtyMiejsca[c], kolumna.dlugosc) == 0)
+                               if (bajtyMiejsca[c] && dbf::sameBytes(b, bajtyMiejsca[c], kolumna.dlugosc))
                                    continue;
                                bajtyMiejsca[c] = b;
-                               const bool nowe = !bajtyOstatnie[c] || std::memcmp(b, bajtyOstatnie[c], kolumna.dlugosc) != 0;
+                               const bool nowe = !bajtyOstatnie[c] || !dbf::sameBytes(b, bajtyOstatnie[c], kolumna.dlugosc);
                                const int parametr = przesuniecie + kolumna.parametr;
                                if (kolumna.kwota) {
                                    if (nowe)

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,23 @@ struct Field {
     int decimals = 0;
     int offset = 0;   // of the value in the record, after the deletion flag (the reader's)
 };
+
+// Whether n bytes at a and at b are the same, compared a word at a time: readers of records compare
+// most values with the same field's in the record before.
+inline bool sameBytes(const char* a, const char* b, size_t n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        quint64 x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b)
+            return false;
+    return true;
+}
 
 // The file of that name in the folder, whatever the case of its letters; empty when missing.
 QString findFileAnyCase(const QString& folder, const QString& fileName);
@@ -135,8 +153,9 @@ private:
     // Gives every field its name, from the names' text.
     void nameFields();
     void openMemo();
-    // previous: the live record checked before it, -1 for the first.
-    void checkRecord(int physical, int previous);
+    // previous: the live record checked before it, -1 for the first; checked: the fields whose
+    // values can be wrong, in their order.
+    void checkRecord(int physical, int previous, const std::vector<int>& checked);
     // Where a record starts in the file: its deletion flag.
     qsizetype recordStart(int physical) const { return m_headerLength + qsizetype(physical) * m_recordLength; }
     QByteArrayView bytes(int physical, const Field& field) const

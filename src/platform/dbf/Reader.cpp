@@ -43,52 +43,65 @@ bool allDigits(QByteArrayView b)
     return !b.isEmpty();
 }
 
-// A dBASE number's text, blanks trimmed, read in one pass: whether it is a number (an optional
-// sign, digits, an optional point and more digits, at least one digit in all), where its point is,
-// and its digits as one whole number (exact up to 19 digits).
+// A dBASE number's text read in one pass: whether it is a number (blanks or NULs around it, an
+// optional sign, digits, an optional point and more digits, at least one digit in all), whether it
+// has a point, and its digits as one whole number (exact up to 19 digits); blank when it holds
+// nothing but blanks. The bytes may come trimmed or as the field holds them.
 struct Number {
+    bool blank = false;
     bool valid = false;
     bool minus = false;
-    qsizetype point = -1;   // where the text has its '.', -1 without one
+    bool point = false;
     int digits = 0;
     int after = 0;          // digits after the point
     int significant = 0;    // of those, up to the last that is not zero: zeros at the end change nothing
     quint64 whole = 0;
+    QByteArrayView text;    // the bytes less the blanks around them
 };
 
-Number readNumber(QByteArrayView b)
+inline bool blankByte(char c)
+{
+    return c == ' ' || c == '\0';
+}
+
+inline Number readNumber(QByteArrayView b)
 {
     Number n;
     const char* p = b.data();
-    const char* const end = p + b.size();
-    if (p != end && (*p == '-' || *p == '+')) {
+    const char* end = p + b.size();
+    while (p != end && blankByte(*p))
+        ++p;
+    while (end != p && blankByte(end[-1]))
+        --end;
+    n.text = QByteArrayView(p, end - p);
+    if (p == end) {
+        n.blank = true;
+        return n;
+    }
+    if (*p == '-' || *p == '+') {
         n.minus = *p == '-';
         ++p;
     }
-    const char* const start = p;
-    const char* point = nullptr;
     quint64 whole = 0;
-    for (; p != end; ++p) {
-        const unsigned digit = unsigned(uchar(*p)) - '0';
-        if (digit <= 9) {
+    const char* const start = p;
+    for (unsigned digit; p != end && (digit = unsigned(uchar(*p)) - '0') <= 9; ++p)
+        whole = whole * 10 + digit;
+    n.digits = int(p - start);
+    if (p != end && *p == '.') {
+        n.point = true;
+        const char* const fraction = ++p;
+        const char* last = p;   // past the last digit after the point that is not zero
+        for (unsigned digit; p != end && (digit = unsigned(uchar(*p)) - '0') <= 9; ++p) {
             whole = whole * 10 + digit;
-        } else if (*p == '.' && !point) {
-            point = p;
-        } else {
-            return n;
+            if (digit != 0)
+                last = p + 1;
         }
-    }
-    n.digits = int(end - start) - (point ? 1 : 0);
-    if (point) {
-        const char* last = end;
-        while (last > point + 1 && last[-1] == '0')
-            --last;
-        n.point = point - b.data();
-        n.after = int(end - point - 1);
-        n.significant = int(last - point - 1);
+        n.after = int(p - fraction);
+        n.significant = int(last - fraction);
+        n.digits += n.after;
     }
     n.whole = whole;
-    n.valid = n.digits > 0;
+    n.valid = p == end && n.digits > 0;
     return n;
 }
 
@@ -118,16 +131,15 @@ double realOf(const Number& n, QByteArrayView t, bool* ok)
     return t.toDouble(ok);
 }
 
-// Whether a number field's trimmed text decodes as a value for certain, without the conversions:
-// blanks, and a number within the field's decimals short enough to take the quick way.
-bool surelyDecodes(const Field& field, QByteArrayView t)
+// Whether a number field's bytes decode as a value for certain, without the conversions: blanks,
+// and a number within the field's decimals short enough to take the quick way.
+inline bool surelyDecodes(const Field& field, const Number& n)
 {
-    if (t.isEmpty())
+    if (n.blank)
         return true;
-    const Number n = readNumber(t);
     if (!n.valid || n.significant > field.decimals)
         return false;
-    return holdsDouble(field) ? n.digits <= 15 : n.point < 0 && n.digits <= 18;
+    return holdsDouble(field) ? n.digits <= 15 : !n.point && n.digits <= 18;
 }
 
 // Code pages of the language bytes other than Windows-1250 (which 0xC8 and 0 give).
@@ -355,9 +367,17 @@ Reader::Reader(const QString& path, Check check) : m_path(path)
         return;
     if (hasMemo())
         openMemo();
+    // Texts cannot be wrong, and a memo is checked by its block alone: neither is decoded here, so
+    // that opening a large member does not decode every text twice.
+    std::vector<int> checked;
+    for (size_t f = 0; f < m_fields.size(); ++f)
+        if (m_fields[f].type != 'C')
+            checked.push_back(int(f));
+    if (checked.empty())
+        return;
     int previous = -1;
     for (int p : m_live) {
-        checkRecord(p, previous);
+        checkRecord(p, previous, checked);
         previous = p;
     }
 }
@@ -410,11 +430,12 @@ void Reader::readHeader()
         if (at + 32 > m_headerLength)
             break;
         const QByteArrayView d = m_data.sliced(at, 32);
-        const qsizetype end = d.first(11).indexOf('\0');
-        const QByteArrayView name = d.first(end < 0 ? 11 : end);
-        for (char c : name)
-            if (quint8(c) <= 0x20 || quint8(c) >= 0x7F)
+        // The name: up to eleven bytes, ended by a NUL where shorter.
+        qsizetype length = 0;
+        for (; length < 11 && d[length] != '\0'; ++length)
+            if (quint8(d[length]) <= 0x20 || quint8(d[length]) >= 0x7F)
                 fail(badHeader);
+        const QByteArrayView name = d.first(length);
         Field f;
         std::memcpy(names, name.data(), size_t(name.size()));
         names += name.size();
@@ -541,42 +562,40 @@ void Reader::openMemo()
     }
 }
 
-void Reader::checkRecord(int physical, int previous)
+void Reader::checkRecord(int physical, int previous, const std::vector<int>& checked)
 {
     const auto record = [this](int p) { return m_data.data() + recordStart(p) + 1; };
     const char* const here = record(physical);
     const char* const before = previous >= 0 ? record(previous) : nullptr;
-    for (size_t f = 0; f < m_fields.size(); ++f) {
-        // Texts cannot be wrong, and a memo is checked by its block alone: neither is decoded here,
-        // so that opening a large member does not decode every text twice.
+    for (const int f : checked) {
         bool ok = true;
-        const Field& field = m_fields[f];
-        const char type = field.type;
-        if (type == 'C')
-            continue;
+        const Field& field = m_fields[size_t(f)];
+        const char* const value = here + field.offset;
         // A value decodes from its bytes alone: the bytes the live record before passed with pass.
-        if (before && std::memcmp(here + field.offset, before + field.offset, size_t(field.length)) == 0)
+        if (before && sameBytes(value, before + field.offset, size_t(field.length)))
             continue;
+        const char type = field.type;
+        const QByteArrayView raw(value, field.length);
         if (type == 'M') {
-            const QByteArrayView t = trimmed(bytes(physical, m_fields[f]), true);
+            const QByteArrayView t = trimmed(raw, true);
             if (t.isEmpty())
                 continue;
             ok = allDigits(t);
             const qint64 block = ok ? t.toLongLong() : 0;
             if (ok && block != 0 && !m_memoPath.isEmpty())
                 memoAt(block, &ok);
-        } else if ((type == 'N' || type == 'F') && surelyDecodes(field, trimmed(bytes(physical, field), true))) {
+        } else if ((type == 'N' || type == 'F') && surelyDecodes(field, readNumber(raw))) {
             // The usual amount passes without being converted: reading the value converts it.
             continue;
         } else {
-            decode(physical, int(f), &ok);
+            decode(physical, f, &ok);
         }
         if (ok)
             continue;
         // A memo pointer of digits that failed names a block the memo file does not have.
-        if (m_fields[f].type == 'M' && allDigits(trimmed(bytes(physical, m_fields[f]), true)))
+        if (type == 'M' && allDigits(trimmed(raw, true)))
             fail(QStringLiteral("odwołanie do nieistniejącego bloku notatek"));
-        fail(QStringLiteral("niepoprawna wartość w polu %1 (rekord %2)").arg(m_fields[f].name).arg(physical + 1));
+        fail(QStringLiteral("niepoprawna wartość w polu %1 (rekord %2)").arg(field.name).arg(physical + 1));
     }
 }
 
@@ -639,7 +658,7 @@ QVariant Reader::decode(int physical, int fieldIndex, bool* ok) const
         if (holdsDouble(field))
             return realOf(n, t, ok);
         qlonglong whole = 0;
-        if (n.point < 0 && n.digits <= 18) {
+        if (!n.point && n.digits <= 18) {
             whole = n.minus ? -qlonglong(n.whole) : qlonglong(n.whole);
         } else {
             whole = t.toLongLong(ok);
@@ -699,15 +718,14 @@ std::optional<double> Reader::realValue(int record, int field) const
 {
     const int physical = m_live[size_t(record)];
     const Field& f = m_fields[size_t(field)];
-    const QByteArrayView t = trimmed(bytes(physical, f), true);
-    if (t.isEmpty())
+    const Number n = readNumber(bytes(physical, f));
+    if (n.blank)
         return std::nullopt;
-    const Number n = readNumber(t);
     bool ok = n.valid;
     double real = 0;
     if (ok) {
-        checkDecimals(physical, f, t, n.significant);
-        real = realOf(n, t, &ok);
+        checkDecimals(physical, f, n.text, n.significant);
+        real = realOf(n, n.text, &ok);
     }
     if (!ok)
         fail(QStringLiteral("niepoprawna wartość w polu %1 (rekord %2)").arg(f.name).arg(recordNumber(record)));

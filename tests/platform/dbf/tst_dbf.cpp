@@ -554,6 +554,12 @@ private slots:
         row("fifteen digits", 'N', 17, 2, "1234567890123.45", QVariant(1234567890123.45));
         row("sixteen digits", 'N', 17, 2, "12345678901234.56", QVariant(12345678901234.56));
         row("a float", 'F', 10, 3, "2.125", QVariant(2.125));
+        row("blanks after the amount", 'N', 17, 2, "12.5    ", QVariant(12.5));
+        row("zeros past the decimals", 'N', 17, 2, "-3.000", QVariant(-3.0));
+        row("no amount", 'N', 17, 2, "", QVariant());
+        row("a blank inside", 'N', 17, 2, "1 2", QVariant(), bad);
+        row("a blank after the sign", 'N', 17, 2, "- 12", QVariant(), bad);
+        row("a sign alone", 'N', 17, 2, "+", QVariant(), bad);
         row("two points", 'N', 17, 2, "1.2.3", QVariant(), bad);
         row("a letter", 'N', 17, 2, "1e5", QVariant(), bad);
         row("a point alone", 'N', 17, 2, ".", QVariant(), bad);
@@ -591,9 +597,16 @@ private slots:
             const QVariant read = reader.value(r, 0);
             QCOMPARE(read.metaType(), value.metaType());
             if (value.typeId() == QMetaType::Double)
-                QCOMPARE(std::bit_cast<quint64>(read.toDouble()), std::bit_cast<quint64>(text.toDouble()));
+                QCOMPARE(std::bit_cast<quint64>(read.toDouble()), std::bit_cast<quint64>(text.trimmed().toDouble()));
             else
                 QCOMPARE(read, value);
+            // The amount held by no QVariant is the same double, or nothing for blanks.
+            if (reader.holdsReal(0)) {
+                const std::optional<double> real = reader.realValue(r, 0);
+                QCOMPARE(real.has_value(), !read.isNull());
+                if (real)
+                    QCOMPARE(std::bit_cast<quint64>(*real), std::bit_cast<quint64>(read.toDouble()));
+            }
         }
     }
 
