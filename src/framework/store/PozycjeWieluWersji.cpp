@@ -16,10 +16,11 @@ const PozycjeWieluWersji::Wiersze* PozycjeWieluWersji::Odczytaj(const QString& s
     const auto miejsce = m_miejsca.constFind(idSpraw);
     if (miejsce == m_miejsca.cend())
         return nullptr;
-    // A pack serves the statement with the values it was read with.
+    // A pack serves the statement with the values it was read with (those its text names).
     QString klucz = sql;
     for (auto w = parametry.cbegin(); w != parametry.cend(); ++w)
-        klucz += u'\x1f' + w.key() + u'=' + QString::fromLatin1(w.value().typeName()) + u':' + w.value().toString();
+        if (sql.contains(u':' + w.key(), Qt::CaseInsensitive))
+            klucz += u'\x1f' + w.key() + u'=' + QString::fromLatin1(w.value().typeName()) + u':' + w.value().toString();
     Paczka& p = m_paczki[klucz];
     if (p.poczatek < 0 || *miejsce < p.poczatek || *miejsce >= p.poczatek + m_paczka)
         CzytajPaczke(p, sql, parametry, *miejsce);
