@@ -23,6 +23,7 @@
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/forms/uInpWspolneQVNazwy.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
+#include "framework/store/SeriaOstatnichWersji.h"
 #include "framework/store/dmSprawQV.h"
 
 #include "core/data/MemMain.h"
@@ -279,7 +280,8 @@ void NaOknie(std::function<void(QWidget*)> akcja)
 
 // Where the action's time goes: its steps taken one by one through the window's public parts in the
 // state the action sets (change handling and amount check off, the rows writable, the units read in
-// one read transaction), each summed over the units; then, on the last unit loaded, 300 times each
+// one read transaction, their headers and names at once and their rows a pack at a time), each
+// summed over the units; then, on the last unit loaded, 300 times each
 // (in one read transaction too): the rows alone loaded again
 // (WczytajPozycje), the walk over them as a sheet reads them (First/Next and the fields) beside a
 // read by row that does not move the table, the METRYKA block, and on the server the column
@@ -304,21 +306,27 @@ void Rozklad(TfrmInpW2QV* f, db::Connection* c, const QString& plik)
         Wybor wybor(plik);
         QElapsedTimer calosc;
         calosc.start();
-        qint64 tJednostki = 0, tOtworz = 0, tNazwa = 0, tArkusz = 0, tZapisz = 0, tPowrot = 0;
+        qint64 tJednostki = 0, tSeria = 0, tOtworz = 0, tNazwa = 0, tArkusz = 0, tZapisz = 0, tPowrot = 0;
         TEksportXlsx zeszyt;
         zeszyt.RozpakujSzablon(SzablonZeszytu(), QStringLiteral("W11"));
         QList<int> jednostki;
         // The steps read in one read transaction, as the action reads.
         std::optional<OdczytJednostekZeszytu> odczyt(std::in_place, f->Modul->BazaSprawozdan());
         mierz(tJednostki, [&] { jednostki = JednostkiOkresuZeszytu(); });
-        for (int id : jednostki) {
-            bool jest = false;
-            mierz(tOtworz, [&] { jest = f->Modul->OtworzOstatniaWersje(id, QStringLiteral("W"), 0, 0); });
-            if (!jest)
-                continue;
-            QString nazwa;
-            mierz(tNazwa, [&] { f->Modul->NazwaJednostki(id, nazwa); });
-            mierz(tArkusz, [&] { f->DodajArkusz(zeszyt, nazwa); });
+        {
+            // The headers and names read for every unit at once, and the rows a pack at a time,
+            // as the action reads them.
+            std::optional<TdtmSprawQV::SeriaOstatnichWersji> seria;
+            mierz(tSeria, [&] { seria.emplace(f->Modul, QStringLiteral("W"), jednostki); });
+            for (int id : jednostki) {
+                bool jest = false;
+                mierz(tOtworz, [&] { jest = f->Modul->OtworzOstatniaWersje(id, QStringLiteral("W"), 0, 0); });
+                if (!jest)
+                    continue;
+                QString nazwa;
+                mierz(tNazwa, [&] { f->Modul->NazwaJednostki(id, nazwa); });
+                mierz(tArkusz, [&] { f->DodajArkusz(zeszyt, nazwa); });
+            }
         }
         odczyt->Zakoncz();
         odczyt.reset();
@@ -366,9 +374,10 @@ void Rozklad(TfrmInpW2QV* f, db::Connection* c, const QString& plik)
             f->OdswiezWidok();
             f->PrzeladujWiersze(true);
         });
-        std::printf("  the steps (%.0f ms in all): unit list %.0f ms, OtworzOstatniaWersje %.0f ms, NazwaJednostki %.0f ms, "
+        std::printf("  the steps (%.0f ms in all): unit list %.0f ms, headers and names of all units %.0f ms, OtworzOstatniaWersje %.0f ms, "
+                    "NazwaJednostki %.0f ms, "
                     "DodajArkusz %.0f ms, Zapisz %.0f ms, own report reloaded %.0f ms\n",
-                    ms(calosc.nsecsElapsed() - tPozycje - tSpacer - tWiersze - tMetryka), ms(tJednostki), ms(tOtworz), ms(tNazwa),
+                    ms(calosc.nsecsElapsed() - tPozycje - tSpacer - tWiersze - tMetryka), ms(tJednostki), ms(tSeria), ms(tOtworz), ms(tNazwa),
                     ms(tArkusz), ms(tZapisz), ms(tPowrot));
         std::printf("  x%d: WczytajPozycje %.0f ms; the rows walked with First/Next %.0f ms, read by row in place %.0f ms; "
                     "METRYKA %.0f ms (%.0f)\n",

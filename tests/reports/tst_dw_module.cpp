@@ -11,6 +11,8 @@
 #include "core/services/Okresy.h"
 #include "reports/income_expenditure/RejestracjaDochodowWydatkow.h"
 #include "reports/income_expenditure/dmSprawQV_DW.h"
+#include "framework/export/uXlsxSprawozdania.h"
+#include "framework/store/SeriaOstatnichWersji.h"
 
 #include "platform/db/datasets/SqlQuery.h"
 
@@ -120,6 +122,34 @@ void PrzypiszCzastkowe(magazyn::Stanowisko& s, int idQv, const QList<int>& czast
     }
 }
 
+
+// What a load of a unit's current version left: the result, the header's current record, the
+// rows and chapters in their order and as stored, each value with its type, and the unit's name.
+QString StanPoWczytaniu(TdtmSprawQV_DW* m, int idQv, bool wynik)
+{
+    QStringList out{QStringLiteral("%1 %2").arg(idQv).arg(wynik)};
+    const auto rekord = [&out](const db::DataSet& t, int r) {
+        QStringList w;
+        for (int k = 0; k < t.FieldCount(); ++k) {
+            const QVariant v = t.valueAt(r, k);
+            w << t.Fields(k).FieldName() + u'=' + QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "-") + u':' +
+                     (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        out << w.join(u'|');
+    };
+    if (wynik) {
+        rekord(*m->MemSprawozd, m->MemSprawozd->RecNo() - 1);
+        for (db::MemTable* t : {m->MemW2, m->MemW2Sum}) {
+            for (int r = 0; r < t->RecordCount(); ++r)
+                rekord(*t, r);
+            out << QStringLiteral("--");
+        }
+    }
+    QString nazwa;
+    m->NazwaJednostki(idQv, nazwa);
+    out << nazwa;
+    return out.join(u'\n');
+}
 } // namespace
 
 class TestDwModule : public QObject {
@@ -523,6 +553,114 @@ private slots:
         QCOMPARE(grupy(), QStringList({"G1=2.5", "G2=2.5"}));
         m->SumujCzastkowe(QStringLiteral("W"), kIdVek, 1001, kRok, kOkres, 0);
         QCOMPARE(grupy(), QStringList({"G1=1.25", "G2=1.25"}));
+    }
+
+    // A walk over many units' current versions (the export of every unit's report) loads each unit
+    // exactly as its own reads do: the highest version, its rows in their stored order (a doubled
+    // classification is suffixed by that order), remarks, NULL amounts, chapter totals and control
+    // rows, a version without rows, a placeholder, a unit without a report, the latest year's name;
+    // two versions of one number, names that differ within a year and a unit outside the walk are
+    // read alone. Enough units for several packs of rows and of names.
+    void walkOverUnitsLoadsEachAsAlone_data() { testdb::addEngineRows(); }
+    void walkOverUnitsLoadsEachAsAlone()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        ScriptedResponder odp;
+        const QString w = QStringLiteral("W");
+        QList<int> jednostki;
+        for (int i = 0; i < 130; ++i) {
+            const int idQv = 2000 + i;
+            jednostki << idQv;
+            s.DodajJednostke(idQv, kRok, kOkres);
+            if (i % 9 == 0)
+                continue;
+            if (i % 9 == 1) {
+                Wersja(s, idQv, w, 0, -1);
+                continue;
+            }
+            const int id = Wersja(s, idQv, w, 0, 0, i % 9 == 2);
+            if (i % 9 == 2) {
+                const int korekta = Wersja(s, idQv, w, 0, 1, false, false);
+                Wiersz k;
+                k.r1 = 1000 + i;
+                Zapisz(s, QStringLiteral("QVW2"), id, idQv, k);
+                Zapisz(s, QStringLiteral("QVW2"), korekta, idQv, k);
+                continue;
+            }
+            if (i % 9 == 3)
+                continue;
+            // Rows stored out of their classification's order, one doubled, one with a remark,
+            // one without amounts, a chapter total and a control row.
+            for (const char* dzial : {"801", "750", "600"}) {
+                Wiersz r;
+                r.dzial = QString::fromLatin1(dzial);
+                r.rozdzial = r.dzial + QStringLiteral("01");
+                r.par = QStringLiteral("401");
+                r.r1 = i + 0.25;
+                if (r.dzial == QLatin1String("600"))
+                    r.kodGrpar = QStringLiteral("G1");
+                Zapisz(s, QStringLiteral("QVW2"), id, idQv, r);
+            }
+            Wiersz podwojny;
+            podwojny.dzial = QStringLiteral("801");
+            podwojny.rozdzial = QStringLiteral("80101");
+            podwojny.par = QStringLiteral("401");
+            podwojny.r1 = i + 0.5;
+            podwojny.uwagi = QStringLiteral("uwaga %1").arg(i);
+            Zapisz(s, QStringLiteral("QVW2"), id, idQv, podwojny);
+            testdb::insertRow(s.Baza(), QStringLiteral("QVW2"),
+                              {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "STATUS", "PAR", "PAR4"},
+                              {id, idQv, kIdVek, kRok, kOkres, QStringLiteral("750"), QStringLiteral("75001"), QStringLiteral("0"),
+                               QStringLiteral("430"), QStringLiteral("0")});
+            Wiersz suma;
+            suma.dzial = QStringLiteral("750");
+            suma.rozdzial = QStringLiteral("75001");
+            suma.par = QString::number(750 + 75001 + 401);
+            suma.status = QStringLiteral("1");
+            suma.r1 = i;
+            Zapisz(s, QStringLiteral("QVW2"), id, idQv, suma);
+            testdb::insertRow(s.Baza(), QStringLiteral("QVW2SUM"),
+                              {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "STATUS", "APAR", "AR1"},
+                              {id, idQv, kIdVek, kRok, kOkres, QStringLiteral("600"), QStringLiteral("60001"), QStringLiteral("1"),
+                               QStringLiteral("61002"), 2.5 * i});
+        }
+        // Two versions numbered 0 of different subtypes; a name of an earlier year; two names in
+        // the latest year; a unit with a version but outside the walk.
+        testdb::insertRow(s.Baza(), QStringLiteral("QVSPRAWOZD"), {"ID_QV", "ID_VEK", "ROK", "OKRES", "OKRES2", "TYPSPR", "PODTYP", "WERSJA", "CZAST"},
+                          {2003 + 9, kIdVek, kRok, kOkres, 0, w, 1, 0, 0});
+        s.DodajJednostke(2004, QStringLiteral("10"), kOkres);
+        s.Baza()->exec(QStringLiteral("UPDATE QVOBS SET NAZWA_S = 'Dawna nazwa' WHERE ID_QV = 2004 AND ROK = '10'"));
+        s.DodajJednostke(2005, kRok, QStringLiteral("2"));
+        s.Baza()->exec(QStringLiteral("UPDATE QVOBS SET NAZWA_S = 'Inna nazwa' WHERE ID_QV = 2005 AND OKRES = '2'"));
+        const int poza = 2005 + 9;
+        jednostki.removeAll(poza);
+
+        QVERIFY(UtworzModulDW());
+        TdtmSprawQV_DW* m = dtmSprawQV_DW;
+        QVERIFY(m->WczytajWersjeJednostki(w, kIdVek, kIdQv, kRok, kOkres, 0, 0) >= 0);
+        QStringList same;
+        for (int id : jednostki + QList<int>{poza})
+            same << StanPoWczytaniu(m, id, m->OtworzOstatniaWersje(id, w, 0, 0));
+        QStringList wSerii;
+        {
+            OdczytJednostekZeszytu odczyt(m->BazaSprawozdan());
+            TdtmSprawQV::SeriaOstatnichWersji seria(m, w, jednostki);
+            for (int id : jednostki + QList<int>{poza})
+                wSerii << StanPoWczytaniu(m, id, m->OtworzOstatniaWersje(id, w, 0, 0));
+            odczyt.Zakoncz();
+        }
+        QCOMPARE(wSerii.size(), same.size());
+        for (int i = 0; i < same.size(); ++i)
+            QCOMPARE(wSerii[i].split(u'\n'), same[i].split(u'\n'));
+        // The fixture holds what it claims.
+        QVERIFY(same[2].contains(QStringLiteral("R1=double:1002")));
+        QVERIFY(same[4].endsWith(QStringLiteral("2004 Szkoła 2004")));
+        QVERIFY(same[4].contains(QStringLiteral("PAR=QString:401_1")));
+        QVERIFY(same[4].contains(QStringLiteral("JESTU=QString:U")));
+        QVERIFY(same[12].startsWith(QStringLiteral("2012 1")));
+        QVERIFY(same[0].startsWith(QStringLiteral("2000 0")) && same[1].startsWith(QStringLiteral("2001 0")));
     }
 
     // Members come from QVGRUPS of this period; each member's current main report is summed exactly.

@@ -185,6 +185,9 @@ public:
         std::unique_ptr<sprawqv::PoleceniaSerii> m_polecenia;
     };
 
+    // The reads of a walk over many units' current versions (SeriaOstatnichWersji.h).
+    class SeriaOstatnichWersji;
+
     // ---- life cycle --------------------------------------------------------------------------
     // Approves a version: DATAZAK today, Stamp the control code of the header's values and
     // SumaKontrolna, the pointer takes the version's DAT_SKW. The type takes no part.
@@ -278,6 +281,10 @@ public:
     void UstawParametrBufora(db::SqlQuery* q) const;
 
 protected:
+    // A walk over many units' current versions starts, with the keys of the versions it will load
+    // in its order, or ends (null): a family that reads its rows by statements of its own may read
+    // them for many versions at a time meanwhile.
+    virtual void UstawWersjeSerii(const QList<int>* wersje) { (void)wersje; }
     // Adds the amounts of the memory table's current row (its floating fields of these indexes:
     // the table's own columns after UWAGI) into the control sum, each to the grosz.
     void DodajDoSumyKontrolnej(const db::DataSet& pamiec, const QList<int>& pola);
@@ -341,6 +348,8 @@ private:
     PoleceniaWersji* m_seria = nullptr;
     // The statements of the carry-over run on this module (owned by its SeriaPrzepisan).
     sprawqv::PoleceniaSerii* m_przepisania = nullptr;
+    // The walk over many units' current versions running on this module (SeriaOstatnichWersji).
+    SeriaOstatnichWersji* m_ostatnie = nullptr;
     // NazwaJednostki's query, made at its first use.
     db::SqlQuery* m_nazwaJednostki = nullptr;
 };

@@ -2,6 +2,7 @@
 // data source of a type, and the classification dictionaries valid at the end of the period.
 
 #include "framework/store/dmSprawQV.h"
+#include "framework/store/SeriaOstatnichWersji.h"
 
 #include "framework/store/dmSprawQVPomocnicze.h"
 
@@ -118,6 +119,12 @@ void TdtmSprawQV::WlaczNazwyCzesci()
 
 void TdtmSprawQV::NazwaJednostki(int idQv, QString& tekst)
 {
+    if (m_ostatnie) {
+        if (const std::optional<QString> nazwa = m_ostatnie->Nazwa(idQv)) {
+            tekst = *nazwa;
+            return;
+        }
+    }
     // One query kept for the module: an export of every unit asks for each unit's name in one read
     // transaction, where its statement stays prepared.
     if (!m_nazwaJednostki)

@@ -3,6 +3,7 @@
 // transaction, so a failure half-way leaves the target as it was.
 
 #include "framework/store/dmSprawQV.h"
+#include "framework/store/SeriaOstatnichWersji.h"
 
 #include "framework/store/PoleceniaSerii.h"
 #include "framework/store/TabelePamieci.h"
@@ -642,23 +643,31 @@ bool TdtmSprawQV::OtworzOstatniaWersje(int idQv, const QString& typ, int podtyp,
 {
     const IdentyfikacjaSprawozdania& o = m_ostatnieWersje;
     const QString t = typ == QLatin1String("BILJ") && idQv >= 90000 ? QStringLiteral("BILL") : typ;
-    QVariantMap p{{"ID_VEK", o.IdVek}, {"ID_QV", idQv}, {"CZAST", czast}, {"ROK", o.Rok},
-                  {"OKRES", o.Okres},  {"OKRES2", o.Okres2}, {"TYPSPR", t}};
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND CZAST = :CZAST AND ROK = :ROK "
-                                 "AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR")
-                      .arg(TabelaOdczytu(QStringLiteral("QVSPRAWOZD"))) +
-                  WarunekBufora();
-    if (TrybBufora)
-        p.insert(QStringLiteral("BUF_ID"), IdBufora);
-    if (podtyp != 0) {
-        sql += QStringLiteral(" AND PODTYP = :PODTYP");
-        p.insert(QStringLiteral("PODTYP"), podtyp);
+    db::DataSet* naglowek = rxqrSpraw;
+    if (const std::optional<int> wiersz = m_ostatnie ? m_ostatnie->Naglowek(idQv, t, podtyp, czast) : std::nullopt) {
+        if (*wiersz == 0)
+            return false;
+        naglowek = m_ostatnie->m_naglowki.get();
+        naglowek->SetRecNo(*wiersz);
+    } else {
+        QVariantMap p{{"ID_VEK", o.IdVek}, {"ID_QV", idQv}, {"CZAST", czast}, {"ROK", o.Rok},
+                      {"OKRES", o.Okres},  {"OKRES2", o.Okres2}, {"TYPSPR", t}};
+        QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID_VEK = :ID_VEK AND ID_QV = :ID_QV AND CZAST = :CZAST AND ROK = :ROK "
+                                     "AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR")
+                          .arg(TabelaOdczytu(QStringLiteral("QVSPRAWOZD"))) +
+                      WarunekBufora();
+        if (TrybBufora)
+            p.insert(QStringLiteral("BUF_ID"), IdBufora);
+        if (podtyp != 0) {
+            sql += QStringLiteral(" AND PODTYP = :PODTYP");
+            p.insert(QStringLiteral("PODTYP"), podtyp);
+        }
+        Otworz(*rxqrSpraw, sql + QStringLiteral(" ORDER BY WERSJA"), p);
+        if (rxqrSpraw->IsEmpty())
+            return false;
+        rxqrSpraw->Last();
     }
-    Otworz(*rxqrSpraw, sql + QStringLiteral(" ORDER BY WERSJA"), p);
-    if (rxqrSpraw->IsEmpty())
-        return false;
-    rxqrSpraw->Last();
-    if (rxqrSpraw->FieldByName(QStringLiteral("WERSJA")).AsInteger() < 0)
+    if (naglowek->FieldByName(QStringLiteral("WERSJA")).AsInteger() < 0)
         return false;
     db::Field& klucz = MemSprawozd->FieldByName(QStringLiteral("IDSPRAW"));
     klucz.SetReadOnly(false);
@@ -666,7 +675,7 @@ bool TdtmSprawQV::OtworzOstatniaWersje(int idQv, const QString& typ, int podtyp,
         MemSprawozd->Append();
     else
         MemSprawozd->Edit();
-    KopiujNaglowek(*rxqrSpraw);
+    KopiujNaglowek(*naglowek);
     MemSprawozd->Post();
     klucz.SetReadOnly(true);
     return WczytajPozycje(t, MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger());

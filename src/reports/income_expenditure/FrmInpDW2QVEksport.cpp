@@ -12,6 +12,7 @@
 #include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
+#include "framework/store/SeriaOstatnichWersji.h"
 
 #include "core/data/DoSchowka.h"
 #include "core/data/MemMain.h"
@@ -44,6 +45,26 @@ QString TytulKolumnyDW(const ui::DataGrid* grid, const QString& pole)
     const QString tytul = grid->column(k).title;
     return tytul.isEmpty() ? pole : tytul;
 }
+
+// The controls of the tables told nothing while it lives, then once of what changed meanwhile.
+struct BezKontrolek {
+    db::MemTable* pozycje;
+    db::MemTable* rozdzialy;
+    BezKontrolek(db::MemTable* p, db::MemTable* r) : pozycje(p), rozdzialy(r)
+    {
+        for (db::MemTable* t : {pozycje, rozdzialy})
+            if (t)
+                t->DisableControls();
+    }
+    ~BezKontrolek()
+    {
+        for (db::MemTable* t : {rozdzialy, pozycje})
+            if (t)
+                t->EnableControls();
+    }
+    BezKontrolek(const BezKontrolek&) = delete;
+    BezKontrolek& operator=(const BezKontrolek&) = delete;
+};
 
 } // namespace
 
@@ -154,14 +175,21 @@ void TfrmInpDW2QV::Eksportwszystkichsprawozda1Click()
         if (dtmInpQV)
             dtmInpQV->SprawdzajKwoty = false;
         wiersze->SetReadOnly(false);
+        // The grid and the form learn of the rows once, when the walk is over (before the own
+        // report returns); the tables' own events stay as they are at every unit.
+        BezKontrolek bezKontrolek{wiersze, Modul->TabelaRozdzialow(m_ustawienia.Typ)};
         OdczytJednostekZeszytu odczyt(Modul->BazaSprawozdan());
-        for (int id : JednostkiOkresuZeszytu()) {
-            // Each unit's main report: its partial reports are in it already.
-            if (!Modul->OtworzOstatniaWersje(id, m_ustawienia.Typ, 0, 0))
-                continue;
-            QString nazwa;
-            Modul->NazwaJednostki(id, nazwa);
-            DodajArkusz(zeszyt, nazwa);
+        const QList<int> jednostki = JednostkiOkresuZeszytu();
+        {
+            TdtmSprawQV::SeriaOstatnichWersji seria(Modul, m_ustawienia.Typ, jednostki);
+            for (int id : jednostki) {
+                // Each unit's main report: its partial reports are in it already.
+                if (!Modul->OtworzOstatniaWersje(id, m_ustawienia.Typ, 0, 0))
+                    continue;
+                QString nazwa;
+                Modul->NazwaJednostki(id, nazwa);
+                DodajArkusz(zeszyt, nazwa);
+            }
         }
         odczyt.Zakoncz();
     }

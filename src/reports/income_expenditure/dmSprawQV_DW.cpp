@@ -5,6 +5,7 @@
 #include "reports/income_expenditure/dmSprawQV_DWPomocnicze.h"
 
 #include "framework/store/ModulySprawozdan.h"
+#include "framework/store/PozycjeWieluWersji.h"
 #include "framework/store/TabelePamieci.h"
 
 #include "core/errors/Wyjatki.h"

@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace db {
 class DataSet;
 class Error;
@@ -55,6 +57,8 @@ public:
     qint64 R[8] = {};
     qint64 R14 = 0;
 };
+
+class PozycjeWieluWersji;
 
 class TdtmSprawQV_DW : public TdtmSprawQV {
     Q_OBJECT
@@ -135,6 +139,9 @@ public:
     db::MemTable* TabelaPozycji(const QString& typ) const;
     db::MemTable* TabelaRozdzialow(const QString& typ) const;
 
+protected:
+    void UstawWersjeSerii(const QList<int>* wersje) override;
+
 private:
     bool Wczytaj(const QString& typ, int idSpraw);
     bool ZapiszWiersze(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres,
@@ -148,6 +155,11 @@ private:
     int m_nieudaneWczytanie = 0;
     // The statements a version's load reads its rows with, kept from report to report.
     db::KeptStreams m_odczyty;
+    // While a walk over many units' versions runs: their rows, read a pack of versions at a time,
+    // with the slice the walk began in.
+    std::unique_ptr<PozycjeWieluWersji> m_pozycjeSerii;
+    bool m_buforSerii = false;
+    int m_idBuforaSerii = 0;
 };
 
 // The chooser's list of partial reports (memCzastki): its fields and unique index on CZAST, then its

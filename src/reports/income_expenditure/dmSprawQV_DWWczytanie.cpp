@@ -4,6 +4,8 @@
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 #include "reports/income_expenditure/dmSprawQV_DWPomocnicze.h"
 
+#include "framework/store/PozycjeWieluWersji.h"
+
 #include "core/errors/ZglosBlad.h"
 
 #include "schema/catalogue/Katalog.h"
@@ -12,13 +14,41 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/bulk/RowStream.h"
 
+#include <optional>
+
 namespace {
+
+// The rows of one statement of a load: read by a stream of their own, or those a walk over many
+// versions read for this one with its pack.
+class WierszeWczytania {
+public:
+    WierszeWczytania(db::Connection* baza, db::KeptStream* kept, const QString& sql, const QVariantMap& parametry,
+                     const PozycjeWieluWersji::Wiersze* zPaczki)
+        : m_zPaczki(zPaczki)
+    {
+        if (!m_zPaczki)
+            m_strumien.emplace(baza, kept, sql, parametry);
+    }
+    const QStringList& columnNames() const { return m_zPaczki ? m_zPaczki->kolumny : m_strumien->columnNames(); }
+    bool next()
+    {
+        if (!m_zPaczki)
+            return m_strumien->next();
+        return ++m_wiersz < int(m_zPaczki->wiersze.size());
+    }
+    QVariant value(int kolumna) const { return m_zPaczki ? m_zPaczki->wiersze[m_wiersz].at(kolumna) : m_strumien->value(kolumna); }
+
+private:
+    const PozycjeWieluWersji::Wiersze* m_zPaczki;
+    std::optional<db::RowStream> m_strumien;
+    int m_wiersz = -1;
+};
 
 // Copies the stream's columns of the same names into the current (edited) record.
 struct Kopia {
     QList<QPair<int, int>> pary;
 
-    Kopia(const db::RowStream& wiersze, const db::DataSet& cel, const QStringList& tylko = {})
+    Kopia(const WierszeWczytania& wiersze, const db::DataSet& cel, const QStringList& tylko = {})
     {
         for (int i = 0; i < wiersze.columnNames().size(); ++i) {
             const QString& nazwa = wiersze.columnNames()[i];
@@ -30,7 +60,7 @@ struct Kopia {
                 pary.append({i, f->Index()});
         }
     }
-    void Przepisz(const db::RowStream& wiersze, db::DataSet& cel) const
+    void Przepisz(const WierszeWczytania& wiersze, db::DataSet& cel) const
     {
         for (const auto& [z, c] : pary)
             cel.setFieldValue(c, wiersze.value(z));
@@ -38,6 +68,16 @@ struct Kopia {
 };
 
 } // namespace
+
+void TdtmSprawQV_DW::UstawWersjeSerii(const QList<int>* wersje)
+{
+    m_pozycjeSerii.reset();
+    if (!wersje)
+        return;
+    m_pozycjeSerii = std::make_unique<PozycjeWieluWersji>(BazaSprawozdan(), *wersje);
+    m_buforSerii = TrybBufora;
+    m_idBuforaSerii = IdBufora;
+}
 
 bool TdtmSprawQV_DW::WczytajPozycje(const QString& typ, int idSpraw)
 {
@@ -72,11 +112,23 @@ bool TdtmSprawQV_DW::Wczytaj(const QString& typ, int idSpraw)
             parametry.insert(QStringLiteral("BUF_ID"), IdBufora);
         const QString pozycjeSql = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW= :IDSPRAW AND STATUS=:STATUS").arg(TabelaOdczytu(tabela)) +
                                    WarunekBufora() + QStringLiteral(" ORDER BY ") + schema::PorzadekIdd(tabela);
+        // Within a walk over many versions, the same rows read with the version's pack: by the
+        // IDSPRAW index, sorted (IDD is the tables' key, so each version's order is the same).
+        PozycjeWieluWersji* paczki =
+            m_pozycjeSerii && m_buforSerii == TrybBufora && (!TrybBufora || m_idBuforaSerii == IdBufora) ? m_pozycjeSerii.get() : nullptr;
+        const auto czytaj = [&](const QString& sql, const QString& sqlPaczki, const QVariantMap& p) {
+            const PozycjeWieluWersji::Wiersze* z = paczki ? paczki->Odczytaj(sqlPaczki, p, idSpraw) : nullptr;
+            return std::make_unique<WierszeWczytania>(baza, z ? nullptr : m_odczyty.of(baza, sql), sql, p, z);
+        };
+        const QString pozycjePaczki = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW IN (").arg(TabelaOdczytu(tabela)) +
+                                      PozycjeWieluWersji::kListaWersji + QStringLiteral(") AND STATUS=:STATUS") + WarunekBufora() +
+                                      QStringLiteral(" ORDER BY IDD + 0");
 
         // Position rows; a doubled classification gets its suffix in the post (TrybPowtorzen 2).
         {
             parametry.insert(QStringLiteral("STATUS"), QStringLiteral("0"));
-            db::RowStream wiersze(baza, m_odczyty.of(baza, pozycjeSql), pozycjeSql, parametry);
+            const auto strumien = czytaj(pozycjeSql, pozycjePaczki, parametry);
+            WierszeWczytania& wiersze = *strumien;
             const Kopia kopia(wiersze, *pozycje);
             db::Field& uwagi = pozycje->FieldByName(QStringLiteral("UWAGI"));
             db::Field& jestU = pozycje->FieldByName(QStringLiteral("JESTU"));
@@ -97,7 +149,11 @@ bool TdtmSprawQV_DW::Wczytaj(const QString& typ, int idSpraw)
                 p.insert(QStringLiteral("BUF_ID"), IdBufora);
             const QString sumySql = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW= :IDSPRAW").arg(TabelaOdczytu(tabela + QStringLiteral("SUM"))) +
                                     WarunekBufora() + QStringLiteral(" ORDER BY ") + schema::PorzadekIdd(tabela + QStringLiteral("SUM"));
-            db::RowStream wiersze(baza, m_odczyty.of(baza, sumySql), sumySql, p);
+            const QString sumyPaczki = QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW IN (").arg(TabelaOdczytu(tabela + QStringLiteral("SUM"))) +
+                                       PozycjeWieluWersji::kListaWersji + QStringLiteral(")") + WarunekBufora() +
+                                       QStringLiteral(" ORDER BY IDD + 0");
+            const auto strumien = czytaj(sumySql, sumyPaczki, p);
+            WierszeWczytania& wiersze = *strumien;
             QStringList kolumny{"IDD", "IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "STATUS", "APAR"};
             for (const QString& k : kwoty)
                 kolumny << QStringLiteral("A") + k;
@@ -111,7 +167,8 @@ bool TdtmSprawQV_DW::Wczytaj(const QString& typ, int idSpraw)
         // Total rows: PAR (the stated control number) and the R columns of their chapter.
         {
             parametry.insert(QStringLiteral("STATUS"), QStringLiteral("1"));
-            db::RowStream wiersze(baza, m_odczyty.of(baza, pozycjeSql), pozycjeSql, parametry);
+            const auto strumien = czytaj(pozycjeSql, pozycjePaczki, parametry);
+            WierszeWczytania& wiersze = *strumien;
             const Kopia prowadzace(wiersze, *rozdzialy,
                                    {"IDD", "IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "STATUS"});
             const Kopia sumy(wiersze, *rozdzialy, QStringList{"PAR"} + kwoty);
