@@ -2,6 +2,8 @@
 
 #include "platform/db/bulk/RowStream.h"
 
+#include <algorithm>
+
 const QString PozycjeWieluWersji::kListaWersji = QStringLiteral("<IDSPRAW>");
 
 PozycjeWieluWersji::PozycjeWieluWersji(db::Connection* baza, const QList<int>& wersje, int paczka)
@@ -17,11 +19,19 @@ const PozycjeWieluWersji::Wiersze* PozycjeWieluWersji::Odczytaj(const QString& s
     if (miejsce == m_miejsca.cend())
         return nullptr;
     // A pack serves the statement with the values it was read with (those its text names).
-    QString klucz = sql;
+    QVariantMap uzyte;
     for (auto w = parametry.cbegin(); w != parametry.cend(); ++w)
         if (sql.contains(u':' + w.key(), Qt::CaseInsensitive))
-            klucz += u'\x1f' + w.key() + u'=' + QString::fromLatin1(w.value().typeName()) + u':' + w.value().toString();
-    Paczka& p = m_paczki[klucz];
+            uzyte.insert(w.key(), w.value());
+    auto odczyt = std::find_if(m_paczki.begin(), m_paczki.end(), [&](const Odczyt& o) {
+        return o.sql == sql && o.wartosci.keys() == uzyte.keys() &&
+               std::equal(o.wartosci.cbegin(), o.wartosci.cend(), uzyte.cbegin(), [](const QVariant& x, const QVariant& y) {
+                   return x.metaType() == y.metaType() && x == y;
+               });
+    });
+    if (odczyt == m_paczki.end())
+        odczyt = m_paczki.insert(m_paczki.end(), Odczyt{sql, uzyte, {}});
+    Paczka& p = odczyt->paczka;
     if (p.poczatek < 0 || *miejsce < p.poczatek || *miejsce >= p.poczatek + m_paczka)
         CzytajPaczke(p, sql, parametry, *miejsce);
     return &p.wersje[idSpraw];

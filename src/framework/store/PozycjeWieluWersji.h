@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <list>
 #include <vector>
 
 namespace db {
@@ -48,12 +49,19 @@ private:
         QStringList kolumny;
         QHash<int, Wiersze> wersje;
     };
+    // A statement's text and the values of the parameters it names, with its pack.
+    struct Odczyt {
+        QString sql;
+        QVariantMap wartosci;
+        Paczka paczka;
+    };
     void CzytajPaczke(Paczka& p, const QString& sql, const QVariantMap& parametry, int poczatek);
 
     db::Connection* m_baza;
     QList<int> m_wersje;
     QHash<int, int> m_miejsca;
     int m_paczka;
-    QHash<QString, Paczka> m_paczki;
+    // A few statements a walk: sought one by one. A list keeps its packs in place.
+    std::list<Odczyt> m_paczki;
     db::KeptStreams m_odczyty;
 };
