@@ -8,7 +8,8 @@
 // TERAVO_BENCH_UNITS sets another number of units (the goal is set at 500); TERAVO_BENCH_KEEP names
 // a folder the program's last archive (the archives folder's copy, which opens without a password)
 // is copied to ("SQLite-R1156101QV.ZIP"), to compare the archives of two builds;
-// TERAVO_BENCH_FIREBIRD_FILE another database file on the server (for two runs at once).
+// TERAVO_BENCH_FIREBIRD_FILE another database file on the server (for two runs at once);
+// "--tryb firebird" (or "sqlite") runs one engine only, to shorten pairs on a loaded host.
 
 #include "BenchFirebird.h"
 #include "BenchPomiar.h"
@@ -284,6 +285,12 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsEmpty("TERAVO_BENCH_UNITS"))
         bench_archive_export::g_jednostek = qEnvironmentVariableIntValue("TERAVO_BENCH_UNITS");
+    bool sqlite = true, firebird = true;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--tryb") {
+            sqlite = QByteArray(argv[i + 1]) == "sqlite";
+            firebird = QByteArray(argv[i + 1]) == "firebird";
+        }
     const QString plik = qEnvironmentVariable("TERAVO_BENCH_FIREBIRD_FILE", QStringLiteral("bench_archive_export.fdb"));
-    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, plik, bench_archive_export::Pomiar);
+    return bench_uruchomienie::UruchomWTrybach(argc, argv, plik, sqlite, firebird, bench_archive_export::Pomiar);
 }

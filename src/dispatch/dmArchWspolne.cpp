@@ -60,18 +60,25 @@ QString TekstJednostek(int rodzajEksportu)
            istnieje + QStringLiteral(") ORDER BY o.NAZWA, o.ID_QV");
 }
 
+// The columns the export's walk and the report list's filter read: the walk's own read of the
+// period takes no others (on the server each report's remarks would be one more blob to fetch).
+const QString kKolumnyWedrowki = QStringLiteral("s.IDSPRAW, s.ID_QV, s.TYPSPR, s.PODTYP, s.DATAZAK, s.DATAWYSLANIA");
+
 // Which reports a report list holds: those of the unit of the parameters ID_VEK and ID_QV, those
 // of the period, or those of the period unit by unit (the unit's key first, as JEDN_VEK and
-// JEDN_QV, then each unit's reports in the order of the unit's own list).
+// JEDN_QV, then each unit's reports in the order of the unit's own list, with the walk's columns
+// only).
 enum class ZakresListy { Jednostka, Okres, OkresWedlugJednostek };
 
 QString TekstSprawozdan(int rodzajEksportu, ZakresListy zakres)
 {
     // The unit's key: the report's own in a repeat, else its current version's.
     const QString jednostka = rodzajEksportu == 0 ? QStringLiteral("s.") : QStringLiteral("a.");
-    QString sql = QStringLiteral("SELECT ") + kKolumnyNaglowka;
+    QString sql = QStringLiteral("SELECT ");
     if (zakres == ZakresListy::OkresWedlugJednostek)
-        sql += QStringLiteral(", %1ID_VEK AS JEDN_VEK, %1ID_QV AS JEDN_QV").arg(jednostka);
+        sql += kKolumnyWedrowki + QStringLiteral(", %1ID_VEK AS JEDN_VEK, %1ID_QV AS JEDN_QV").arg(jednostka);
+    else
+        sql += kKolumnyNaglowka;
     if (rodzajEksportu == 0)
         sql += QStringLiteral(" FROM QVSPRAWOZD s WHERE s.IDSPRAW IN (SELECT z.IDSPRAWOZD FROM ZDARZSPR z WHERE z.ID_ZD = :ID_ZD) "
                               "AND s.ROK = :ROK AND s.OKRES = :OKRES AND s.OKRES2 = :OKRES2 AND s.CZAST = 0");
@@ -199,10 +206,11 @@ bool TdtmArchWspolny::PrawoDoJednostki(int idQv)
 {
     auto it = m_prawaJednostek.constFind(idQv);
     if (it == m_prawaJednostek.constEnd()) {
-        // The right to every unit, asked for first for every unit, is one row of the user's.
+        // The right to every unit is read once per selection; without it each unit is sought
+        // among the user's own.
         if (!m_wszystkieJednostki)
             m_wszystkieJednostki = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Wszystkie QV"));
-        it = m_prawaJednostek.insert(idQv, *m_wszystkieJednostki || HasUnitRight(idQv));
+        it = m_prawaJednostek.insert(idQv, *m_wszystkieJednostki || HasListedUnitRight(idQv));
     }
     return it.value();
 }

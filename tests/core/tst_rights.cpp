@@ -119,18 +119,20 @@ private slots:
         QTest::addColumn<QString>("wszystkieQV");
         QTest::addColumn<int>("idQV");
         QTest::addColumn<bool>("wynik");
+        QTest::addColumn<bool>("naLiscie");
         for (const QString engine : {"sqlite", "firebird"}) {
-            auto row = [&](const char* nazwa, const char* wszystkie, int id, bool wynik) {
-                QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QString::fromLatin1(nazwa))) << engine << wszystkie << id << wynik;
+            auto row = [&](const char* nazwa, const char* wszystkie, int id, bool wynik, bool naLiscie) {
+                QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QString::fromLatin1(nazwa)))
+                    << engine << wszystkie << id << wynik << naLiscie;
             };
-            row("all units: listed", "Tak", 5, true);
-            row("all units: unlisted", "Tak", 6, true);
-            row("all units: -2", "Tak", -2, true);
-            row("listed unit", "Nie", 5, true);
-            row("unit listed for another user", "Nie", 6, false);
-            row("-2 without all units", "Nie", -2, false);
-            row("no row of all units", "", 5, true);
-            row("no row of all units, unlisted", "", 7, false);
+            row("all units: listed", "Tak", 5, true, true);
+            row("all units: unlisted", "Tak", 6, true, false);
+            row("all units: -2", "Tak", -2, true, false);
+            row("listed unit", "Nie", 5, true, true);
+            row("unit listed for another user", "Nie", 6, false, false);
+            row("-2 without all units", "Nie", -2, false, false);
+            row("no row of all units", "", 5, true, true);
+            row("no row of all units, unlisted", "", 7, false, false);
         }
     }
     void unitRight()
@@ -139,6 +141,7 @@ private slots:
         QFETCH(QString, wszystkieQV);
         QFETCH(int, idQV);
         QFETCH(bool, wynik);
+        QFETCH(bool, naLiscie);
         TESTDB_SKIP_UNAVAILABLE(engine);
         db::Connection* c = Przygotuj(engine);
         if (!wszystkieQV.isEmpty())
@@ -147,6 +150,8 @@ private slots:
         c->exec(QStringLiteral("INSERT INTO RIGHTQV (USERID, ID_QV) VALUES ('U2', 6)"));
         c->exec(QStringLiteral("INSERT INTO RIGHTQV (USERID, ID_QV) VALUES ('U1', -2)"));
         QCOMPARE(HasUnitRight(idQV), wynik);
+        // The user's own rows alone, whatever "Wszystkie QV" says.
+        QCOMPARE(HasListedUnitRight(idQV), naLiscie);
     }
 };
 

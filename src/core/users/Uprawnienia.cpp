@@ -87,8 +87,11 @@ bool HasRight(const QString& grupa, const QString& opcja, const QString& typ)
 
 bool HasUnitRight(int idQV)
 {
-    if (HasRight(kUprawnienia, QStringLiteral("Wszystkie QV")))
-        return true;
+    return HasRight(kUprawnienia, QStringLiteral("Wszystkie QV")) || HasListedUnitRight(idQV);
+}
+
+bool HasListedUnitRight(int idQV)
+{
     if (idQV == -2)
         return false;
     db::Connection* baza = BazaUprawnien();

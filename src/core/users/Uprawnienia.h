@@ -29,6 +29,9 @@ bool HasRight(const QString& grupa, const QString& opcja, const QString& typ = Q
 // A unit the signed-in user may work on: every unit with "Wszystkie QV", else the units of his
 // RIGHTQV rows; never -2 without "Wszystkie QV".
 bool HasUnitRight(int idQV);
+// The unit among the signed-in user's RIGHTQV rows (never -2), "Wszystkie QV" not asked: for a
+// caller that has read that right once for many units.
+bool HasListedUnitRight(int idQV);
 
 // Hands the signed-in user and the rights check to the unit lists (their unit restriction).
 void PrzekazUzytkownikaListom(TListyJednostek* listy);
