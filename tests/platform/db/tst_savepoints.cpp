@@ -110,6 +110,48 @@ private slots:
         QCOMPARE(ids(), QStringLiteral("1 2 4 7"));
     }
 
+    // An inner savepoint ended in the engine by the release of its outer one still undoes nothing
+    // when it ends later, not even a savepoint made after the outer one ended; and savepoints work
+    // as before on the same connection closed and opened again.
+    void savepointEndedWithItsOuterOne_data() { testdb::addEngineRows(); }
+    void savepointEndedWithItsOuterOne()
+    {
+        {
+            Transaction tr(m_db.get());
+            insert(1);
+            std::optional<Savepoint> outer(std::in_place, m_db.get());
+            insert(2);
+            std::optional<Savepoint> inner(std::in_place, m_db.get());
+            insert(3);
+            outer->release();
+            outer.reset();
+            Savepoint later(m_db.get());
+            insert(4);
+            inner.reset();
+            QCOMPARE(ids(), QStringLiteral("1 2 3 4"));
+            {
+                Savepoint nested(m_db.get());
+                insert(5);
+            }
+            later.release();
+            tr.commit();
+        }
+        QCOMPARE(ids(), QStringLiteral("1 2 3 4"));
+        const QString file = m_db->filePath();
+        m_db->close();
+        if (m_db->engine() == Engine::Firebird)
+            m_db->openFirebird(testdb::firebirdSettings(file));
+        else
+            m_db->openSqlite(file);
+        Transaction tr(m_db.get());
+        Savepoint undone(m_db.get());
+        insert(6);
+        undone.rollback();
+        insert(7);
+        tr.commit();
+        QCOMPARE(ids(), QStringLiteral("1 2 3 4 7"));
+    }
+
     // A statement refused inside a savepoint undoes the savepoint's work only: the rows before it
     // and after it are committed.
     void failureInsideSavepoint_data() { testdb::addEngineRows(); }

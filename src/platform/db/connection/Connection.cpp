@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -38,6 +40,11 @@ QString isoDateText(const QDate& date)
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 }
+
+// SQLite: one savepoint number's statements, by SavepointStep.
+struct Connection::SavepointStatements {
+    SqliteStatement steps[3];
+};
 
 Connection::Connection(QString alias, QObject* parent) : QObject(parent), m_alias(std::move(alias))
 {
@@ -761,30 +768,78 @@ void Transaction::commit()
     m_owns = false;
 }
 
-namespace {
-QAtomicInt g_savepointCounter;
+int Connection::holdSavepointNumber()
+{
+    const auto free = std::find(m_savepointNumbersHeld.begin(), m_savepointNumbersHeld.end(), false);
+    if (free != m_savepointNumbersHeld.end()) {
+        *free = true;
+        return int(free - m_savepointNumbersHeld.begin()) + 1;
+    }
+    m_savepointNumbersHeld.push_back(true);
+    return int(m_savepointNumbersHeld.size());
+}
+
+void Connection::letGoSavepointNumber(int number)
+{
+    if (number >= 1 && size_t(number) <= m_savepointNumbersHeld.size())
+        m_savepointNumbersHeld[size_t(number) - 1] = false;
+}
+
+void Connection::runSavepoint(int number, SavepointStep step)
+{
+    // One text for both engines: SQLite takes the optional SAVEPOINT word after TO and RELEASE.
+    static const char* const kSteps[] = {"SAVEPOINT ", "RELEASE SAVEPOINT ", "ROLLBACK TO SAVEPOINT "};
+    const QByteArray sql = QByteArray(kSteps[int(step)]) + "TERAVO_SP" + QByteArray::number(number);
+    sqlite3* handle = m_engine == Engine::Sqlite ? sqliteHandle(database()) : nullptr;
+    if (!handle) {
+        exec(QString::fromLatin1(sql));
+        return;
+    }
+    if (step == SavepointStep::RollBackTo)
+        forgetSchema();
+    if (m_savepointStatements.size() < size_t(number))
+        m_savepointStatements.resize(size_t(number));
+    std::unique_ptr<SavepointStatements>& kept = m_savepointStatements[size_t(number) - 1];
+    if (!kept)
+        kept = std::make_unique<SavepointStatements>();
+    // Finalized when the connection closed: prepared again on the handle of this opening.
+    SqliteStatement& statement = kept->steps[int(step)];
+    if (!statement.get() && !statement.prepare(this, handle, sql))
+        throwError(statement.lastError(), QString::fromLatin1(sql), subject());
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        statement.setEngineError(QStringLiteral("Unable to fetch row"), rc, QSqlError::ConnectionError);
+        sqlite3_reset(statement.get());
+        throwError(statement.lastError(), QString::fromLatin1(sql), subject());
+    }
+    sqlite3_reset(statement.get());
 }
 
 Savepoint::Savepoint(Connection* connection) : m_connection(connection)
 {
     if (!connection->inTransaction())
         throw Error(QStringLiteral("%1: a savepoint needs a running transaction").arg(connection->alias()));
-    m_name = QStringLiteral("TERAVO_SP%1").arg(g_savepointCounter.fetchAndAddRelaxed(1) + 1);
-    // One text for both engines: SQLite takes the optional SAVEPOINT word after TO and RELEASE.
-    connection->exec(QStringLiteral("SAVEPOINT ") + m_name);
+    m_number = connection->holdSavepointNumber();
+    try {
+        connection->runSavepoint(m_number, Connection::SavepointStep::Make);
+    } catch (...) {
+        connection->letGoSavepointNumber(m_number);
+        throw;
+    }
     m_generation = connection->transactionGeneration();
     m_active = true;
 }
 
 Savepoint::~Savepoint()
 {
-    if (!active())
-        return;
-    try {
-        rollback();
-    } catch (...) {
-        // The connection is gone, or the engine ended the transaction itself.
+    if (active()) {
+        try {
+            rollback();
+        } catch (...) {
+            // The connection is gone, or the engine ended the transaction itself.
+        }
     }
+    m_connection->letGoSavepointNumber(m_number);
 }
 
 bool Savepoint::active() const
@@ -797,7 +852,7 @@ void Savepoint::release()
     if (!active())
         throw Error(QStringLiteral("%1: the savepoint has ended").arg(m_connection->alias()));
     m_active = false;
-    m_connection->exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    m_connection->runSavepoint(m_number, Connection::SavepointStep::Release);
 }
 
 void Savepoint::rollback()
@@ -806,8 +861,8 @@ void Savepoint::rollback()
         throw Error(QStringLiteral("%1: the savepoint has ended").arg(m_connection->alias()));
     m_active = false;
     // Rolling back keeps the savepoint itself on both engines: it is released afterwards.
-    m_connection->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
-    m_connection->exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    m_connection->runSavepoint(m_number, Connection::SavepointStep::RollBackTo);
+    m_connection->runSavepoint(m_number, Connection::SavepointStep::Release);
 }
 
 } // namespace db

@@ -135,6 +135,7 @@ public:
 private:
     friend class TransactionRun;
     friend class SqliteStatement;
+    friend class Savepoint;
     void configureSqlite();
     // The server's commit or rollback retaining (COMMIT RETAIN / ROLLBACK RETAIN): the work is
     // kept or undone, the server's transaction and its prepared statements live on.
@@ -173,6 +174,16 @@ private:
     bool m_serverTransactionKept = false;
     // SQLite: the statements kept on the handle outside the SQL driver, finalized at the close.
     std::vector<SqliteStatement*> m_sqliteStatements;
+    // Savepoints are numbered per connection: a new one takes the lowest number no living
+    // Savepoint holds, so one nested in another never shares its name, and one made after another
+    // ended reuses its name and, on SQLite, its statements (each number's three prepared once).
+    enum class SavepointStep { Make, Release, RollBackTo };
+    int holdSavepointNumber();
+    void letGoSavepointNumber(int number);
+    void runSavepoint(int number, SavepointStep step);
+    std::vector<bool> m_savepointNumbersHeld;
+    struct SavepointStatements;
+    std::vector<std::unique_ptr<SavepointStatements>> m_savepointStatements;
 };
 
 // A run of transactions on one connection (the carry-over into a new period: one transaction per
@@ -239,8 +250,8 @@ private:
 // A point inside the running transaction back to which its work can be undone while the
 // transaction goes on: made when a transaction runs (else db::Error), kept by release(), undone by
 // rollback() or when it ends unreleased. Savepoints nest; ending an outer one ends those made after
-// it. Names are the program's own, numbered per run. A savepoint whose transaction has ended does
-// nothing more.
+// it. Names are the program's own, numbered per connection (see Connection). A savepoint whose
+// transaction has ended does nothing more.
 class Savepoint {
 public:
     explicit Savepoint(Connection* connection);
@@ -257,7 +268,7 @@ public:
 
 private:
     Connection* m_connection;
-    QString m_name;
+    int m_number = 0;
     quint64 m_generation = 0;
     bool m_active = false;
 };
