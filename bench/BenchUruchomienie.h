@@ -42,6 +42,17 @@ inline void TylkoBledyPlatformy()
 
 using Pomiar = std::function<void(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)>;
 
+// The modes the command line names by "--tryb sqlite" or "--tryb firebird"; both unless told.
+inline void TrybyZWiersza(int argc, char** argv, bool& sqlite, bool& firebird)
+{
+    sqlite = firebird = true;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--tryb") {
+            sqlite = QByteArray(argv[i + 1]) == "sqlite";
+            firebird = QByteArray(argv[i + 1]) == "firebird";
+        }
+}
+
 // The benchmark's main in the chosen modes: SQLite in a temporary folder, then Firebird in
 // plikFirebird when a server is named.
 inline int UruchomWTrybach(int argc, char** argv, const QString& plikFirebird, bool sqlite, bool firebird, const Pomiar& pomiar,

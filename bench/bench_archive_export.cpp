@@ -286,11 +286,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsEmpty("TERAVO_BENCH_UNITS"))
         bench_archive_export::g_jednostek = qEnvironmentVariableIntValue("TERAVO_BENCH_UNITS");
     bool sqlite = true, firebird = true;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--tryb") {
-            sqlite = QByteArray(argv[i + 1]) == "sqlite";
-            firebird = QByteArray(argv[i + 1]) == "firebird";
-        }
+    bench_uruchomienie::TrybyZWiersza(argc, argv, sqlite, firebird);
     const QString plik = qEnvironmentVariable("TERAVO_BENCH_FIREBIRD_FILE", QStringLiteral("bench_archive_export.fdb"));
     return bench_uruchomienie::UruchomWTrybach(argc, argv, plik, sqlite, firebird, bench_archive_export::Pomiar);
 }

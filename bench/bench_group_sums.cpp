@@ -276,6 +276,7 @@ int main(int argc, char** argv)
     QList<int> rozmiary{100, 3000};
     bool sqlite = true;
     bool firebird = true;
+    bench_uruchomienie::TrybyZWiersza(argc, argv, sqlite, firebird);
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray opcja(argv[i]);
         const QByteArray wartosc(argv[i + 1]);
@@ -284,9 +285,6 @@ int main(int argc, char** argv)
             for (const QByteArray& r : wartosc.split(','))
                 if (r.toInt() > 0)
                     rozmiary << r.toInt();
-        } else if (opcja == "--tryb") {
-            sqlite = wartosc == "sqlite";
-            firebird = wartosc == "firebird";
         }
     }
     return bench_uruchomienie::UruchomWTrybach(
