@@ -19,6 +19,7 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 
+#include "platform/db/datasets/DisabledControls.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/values/Values.h"
 #include "platform/ui/DataGrid.h"
@@ -46,24 +47,12 @@ QString TytulKolumnyDW(const ui::DataGrid* grid, const QString& pole)
     return tytul.isEmpty() ? pole : tytul;
 }
 
-// The controls of the tables told nothing while it lives, then once of what changed meanwhile.
+// The controls of the tables told nothing while it lives, then once of what changed meanwhile (the
+// chapters' first, then the rows').
 struct BezKontrolek {
-    db::MemTable* pozycje;
-    db::MemTable* rozdzialy;
-    BezKontrolek(db::MemTable* p, db::MemTable* r) : pozycje(p), rozdzialy(r)
-    {
-        for (db::MemTable* t : {pozycje, rozdzialy})
-            if (t)
-                t->DisableControls();
-    }
-    ~BezKontrolek()
-    {
-        for (db::MemTable* t : {rozdzialy, pozycje})
-            if (t)
-                t->EnableControls();
-    }
-    BezKontrolek(const BezKontrolek&) = delete;
-    BezKontrolek& operator=(const BezKontrolek&) = delete;
+    db::DisabledControls pozycje;
+    db::DisabledControls rozdzialy;
+    BezKontrolek(db::MemTable* p, db::MemTable* r) : pozycje(p), rozdzialy(r) {}
 };
 
 } // namespace

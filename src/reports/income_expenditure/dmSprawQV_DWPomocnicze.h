@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/db/datasets/DisabledControls.h"
 #include "platform/db/datasets/MemTable.h"
 
 #include <cmath>
@@ -49,22 +50,18 @@ inline QString ParZPrzyrostkiem(const QString& par)
 }
 
 // Detaches the chapters from the position rows for the length of a whole-table operation, so that
-// every chapter is seen, and attaches them again after.
+// every chapter is seen, and attaches them again after, the controls of both off meanwhile: the
+// rows' controls go off first and come back last, the chapters attached before theirs come back.
 struct OdpietaTabela {
     db::MemTable* pozycje;
     db::MemTable* rozdzialy;
-    OdpietaTabela(db::MemTable* p, db::MemTable* r) : pozycje(p), rozdzialy(r)
+    db::DisabledControls bezKontrolekPozycji;
+    db::DisabledControls bezKontrolekRozdzialow;
+    OdpietaTabela(db::MemTable* p, db::MemTable* r) : pozycje(p), rozdzialy(r), bezKontrolekPozycji(p), bezKontrolekRozdzialow(r)
     {
-        pozycje->DisableControls();
-        rozdzialy->DisableControls();
         rozdzialy->SetMasterSource(nullptr, QString(), QString());
     }
-    ~OdpietaTabela()
-    {
-        rozdzialy->SetMasterSource(pozycje, QStringLiteral("DZIAL;ROZDZIAL"), QStringLiteral("DZIAL;ROZDZIAL"));
-        rozdzialy->EnableControls();
-        pozycje->EnableControls();
-    }
+    ~OdpietaTabela() { rozdzialy->SetMasterSource(pozycje, QStringLiteral("DZIAL;ROZDZIAL"), QStringLiteral("DZIAL;ROZDZIAL")); }
 };
 
 // The group report's template: lines marked {D} or {W} belong to that type only.

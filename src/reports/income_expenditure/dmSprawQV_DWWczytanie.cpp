@@ -37,6 +37,8 @@ public:
         return ++m_wiersz < int(m_zPaczki->wiersze.size());
     }
     QVariant value(int kolumna) const { return m_zPaczki ? m_zPaczki->wiersze[m_wiersz].at(kolumna) : m_strumien->value(kolumna); }
+    // The current row as the pack holds it; nullptr when the rows come from a stream.
+    const QVariantList* wierszPaczki() const { return m_zPaczki ? &m_zPaczki->wiersze[m_wiersz] : nullptr; }
 
 private:
     const PozycjeWieluWersji::Wiersze* m_zPaczki;
@@ -62,6 +64,12 @@ struct Kopia {
     }
     void Przepisz(const WierszeWczytania& wiersze, db::DataSet& cel) const
     {
+        // A pack's values are handed over where they stand, not copied first.
+        if (const QVariantList* wiersz = wiersze.wierszPaczki()) {
+            for (const auto& [z, c] : pary)
+                cel.setFieldValue(c, wiersz->at(z));
+            return;
+        }
         for (const auto& [z, c] : pary)
             cel.setFieldValue(c, wiersze.value(z));
     }

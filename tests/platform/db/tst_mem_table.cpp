@@ -223,6 +223,68 @@ private slots:
         QCOMPARE(numbers(), order);
     }
 
+    // Two unique indexes of one table each refuse what they refuse, whether they name the same
+    // fields (in another order, or one of them case-blind) or share only some; a key an edit or a
+    // delete gave up is free again for both.
+    void twoUniqueIndexes_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("secondCaseBlind");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<bool>>("refused");
+        QTest::newRow("same fields, other order")
+            << "A;B;C" << "C;A;B" << false << QStringList{"a|b|c", "a|b|c", "a|b|x", "A|b|c"} << QList<bool>{false, true, false, false};
+        QTest::newRow("same fields, second case-blind")
+            << "A;B;C" << "B;C;A" << true << QStringList{"a|b|c", "A|b|c", "a|b|c ", "x|b|c"} << QList<bool>{false, true, true, false};
+        QTest::newRow("fields shared in part")
+            << "A;B" << "B;C" << false << QStringList{"a|b|c", "a|b|x", "y|b|c", "y|b|x"} << QList<bool>{false, true, true, false};
+    }
+    void twoUniqueIndexes()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, secondCaseBlind);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<bool>, refused);
+        MemTable t;
+        for (const char* f : {"A", "B", "C"})
+            t.AddField(QString::fromLatin1(f), FieldType::String, 5);
+        t.AddIndex(QStringLiteral("pierwszy"), first, UniqueIndex);
+        t.AddIndex(QStringLiteral("drugi"), second, secondCaseBlind ? IndexOptions(UniqueIndex) | CaseInsensitiveIndex : IndexOptions(UniqueIndex));
+        t.CreateTable();
+        const auto set = [&t](const QString& row) {
+            const QStringList v = row.split(u'|');
+            for (int i = 0; i < 3; ++i)
+                t.Fields(i).SetAsString(v.at(i));
+        };
+        const auto add = [&](const QString& row) {
+            t.Append();
+            set(row);
+            try {
+                t.Post();
+                return false;
+            } catch (const KeyViolation&) {
+                t.Cancel();
+                return true;
+            }
+        };
+        for (int i = 0; i < rows.size(); ++i)
+            QVERIFY2(add(rows[i]) == refused[i], qPrintable(rows[i]));
+        // The first row moves to a key no index holds, then comes back; the last one is deleted:
+        // both keys they left are free, the first one's new key taken.
+        t.First();
+        t.Edit();
+        set(QStringLiteral("m|n|o"));
+        t.Post();
+        QVERIFY(add(QStringLiteral("m|n|o")));
+        QVERIFY(!add(rows[0]));
+        QVERIFY(t.Locate(QStringLiteral("A;B;C"), QVariantList{"m", "n", "o"}));
+        t.Delete();
+        QVERIFY(!add(QStringLiteral("m|n|o")));
+        QVERIFY(add(rows[0]));
+    }
+
     // A record's keys follow it through an edit and through a post its error handler renamed: its
     // old key is free again, its new one taken.
     void uniqueKeysFollowEditsAndRenamedPosts()

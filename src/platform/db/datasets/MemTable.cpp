@@ -5,6 +5,8 @@
 #include "platform/text/CompositeKey.h"
 #include "platform/text/PolishText.h"
 
+#include <algorithm>
+
 namespace db {
 
 MemTable::MemTable(QObject* parent) : DataSet(parent) {}
@@ -140,6 +142,7 @@ const QVariant& storedValue(const Record& record, int field)
 // Two stored values of a field compared as values::compare compares them once converted, for the
 // common pairs without converting them: texts of a text field and numbers of a number field (a
 // post stores them so); -2 for any other pair.
+// A text equal to the other code by code is equal in the collation, whatever its case.
 int compareStored(FieldType type, const QVariant& x, const QVariant& y, bool caseInsensitive)
 {
     const int tx = x.metaType().id(), ty = y.metaType().id();
@@ -150,6 +153,8 @@ int compareStored(FieldType type, const QVariant& x, const QVariant& y, bool cas
         const QString& b = *static_cast<const QString*>(y.constData());
         if (a.isNull() || b.isNull() || x.isNull() || y.isNull())
             return -2;
+        if (a == b)
+            return 0;
         return caseInsensitive ? text::compareCollated(text::upper(a), text::upper(b)) : text::compareCollated(a, b);
     }
     double a = 0, b = 0;
@@ -175,8 +180,9 @@ int MemTable::compareOn(const Index& index, const Record& a, const Record& b) co
         const QVariant& x = storedValue(a, f);
         const QVariant& y = storedValue(b, f);
         int c = compareStored(field.DataType(), x, y, ci);
+        // Two nulls (an empty code, the common other pair) are equal, as converted they compare.
         if (c == -2)
-            c = values::compare(field.convert(x), field.convert(y), ci);
+            c = values::isNull(x) && values::isNull(y) ? 0 : values::compare(field.convert(x), field.convert(y), ci);
         if (c != 0)
             return index.options.testFlag(DescendingIndex) ? -c : c;
     }
@@ -239,7 +245,17 @@ void MemTable::ensureKeyHashes() const
             continue;
         Index index = declared;
         resolve(index);
-        KeyHash hash{index.name, index.fields, index.options.testFlag(CaseInsensitiveIndex), {}};
+        const bool caseInsensitive = index.options.testFlag(CaseInsensitiveIndex);
+        // Unique indexes over the same fields, in whatever order, refuse the same records: one
+        // hash of their keys serves them all.
+        std::vector<int> sameFields = index.fields;
+        std::sort(sameFields.begin(), sameFields.end());
+        const auto shared = std::find_if(m_keyHashes.begin(), m_keyHashes.end(), [&](const KeyHash& h) {
+            return h.caseInsensitive == caseInsensitive && h.sortedFields == sameFields;
+        });
+        if (shared != m_keyHashes.end())
+            continue;
+        KeyHash hash{index.name, index.fields, std::move(sameFields), caseInsensitive, {}};
         hash.ids.reserve(qsizetype(allRecords().size()));
         for (const RecordPtr& r : allRecords()) {
             const QString key = keyOf(hash, *r);

@@ -25,7 +25,8 @@ public:
 
     // Indexes: fields ";"-separated. The current index orders the records; unique indexes are
     // checked on every post, whichever index is current, through a hash of their keys (built
-    // when first needed after bulk changes, then kept up to date by post and delete).
+    // when first needed after bulk changes, then kept up to date by post and delete; one hash
+    // serves the unique indexes over the same fields).
     void AddIndex(const QString& name, const QString& fields, IndexOptions options = NoIndexOptions);
     void DeleteIndex(const QString& name);
     void SetIndexName(const QString& name);
@@ -67,10 +68,12 @@ private:
         std::vector<int> fields;
         IndexOptions options;
     };
-    // The keys of one unique index: key text -> id of the record holding it.
+    // The keys of one unique index (and of any other over the same fields): key text -> id of the
+    // record holding it.
     struct KeyHash {
         QString indexName;
         std::vector<int> fields;
+        std::vector<int> sortedFields;
         bool caseInsensitive = false;
         QHash<QString, quint64> ids;
     };

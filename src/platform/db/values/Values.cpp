@@ -110,6 +110,14 @@ bool asBoolean(const QVariant& value)
 
 QVariant toFieldType(const QVariant& raw, FieldType type)
 {
+    // A field's own type, the common case of a loaded or assigned value, is taken as it is: the
+    // null checks isNull makes of it, without asking the value for its type again.
+    const int id = raw.metaType().id();
+    if (id == QMetaType::QString && (type == FieldType::String || type == FieldType::Memo))
+        return raw.isNull() || static_cast<const QString*>(raw.constData())->isNull() ? QVariant() : raw;
+    if ((id == QMetaType::Double && type == FieldType::Float) ||
+        (id == QMetaType::Int && (type == FieldType::Integer || type == FieldType::AutoInc)))
+        return raw.isNull() ? QVariant() : raw;
     if (isNull(raw))
         return {};
     switch (type) {
