@@ -4,8 +4,9 @@
 // timed beside the layout's own statements run bare (prepared, bound, every row and column read),
 // best of three rounds with the side that goes first alternating; each run prints its processor
 // time beside its wall time (both sides only read: a gap between the two is the host, not the
-// file). Goal: at most 2. TERAVO_BENCH_UNITS sets another number of units; the server mode runs when
-// TERAVO_TEST_FIREBIRD names the test server.
+// file). Goal: at most 2. TERAVO_BENCH_UNITS sets another number of units; TERAVO_BENCH_KEEP names a
+// folder the last copy's text is written to ("sqlite-schowek.txt", UTF-8), to compare two builds;
+// the server mode runs when TERAVO_TEST_FIREBIRD names the test server.
 
 #include "BenchPomiar.h"
 #include "ScriptedResponder.h"
@@ -25,6 +26,8 @@
 #include "platform/win/Clipboard.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -152,6 +155,11 @@ void Uruchom(const QString& engine, int jednostki)
             wprost();
             skopiuj();
         }
+    }
+    if (!qEnvironmentVariableIsEmpty("TERAVO_BENCH_KEEP")) {
+        QFile plik(QDir(qEnvironmentVariable("TERAVO_BENCH_KEEP")).filePath(engine + QStringLiteral("-schowek.txt")));
+        if (!plik.open(QIODevice::WriteOnly) || plik.write(win::Clipboard::text().toUtf8()) < 0)
+            std::printf("%s: cannot keep the copy as %s\n", qPrintable(engine), qPrintable(plik.fileName()));
     }
     std::printf("%s: %d units, copy %.3f s (%lld characters), bare statements %.3f s (%lld rows), ratio %.2f (goal <= 2)\n",
                 qPrintable(engine), jednostki, czasKopii, qlonglong(znaki), czasWprost, qlonglong(wiersze), czasKopii / czasWprost);
