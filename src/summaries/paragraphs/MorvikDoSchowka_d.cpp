@@ -118,9 +118,12 @@ bool TMorvikDoSchowka::OtworzQuery()
         P->Open();
         Ps->Open();
         m_paragrafy.clear();
+        m_kluczeParagrafow.clear();
         const int par = Pole(P, "PAR"), par4 = Pole(P, "PAR4");
-        for (int w = 0; w < P->RecordCount(); ++w)
+        for (int w = 0; w < P->RecordCount(); ++w) {
             m_paragrafy << QStringList{Tekst(P, w, par), Tekst(P, w, par4)};
+            m_kluczeParagrafow << KluczParagrafow(m_paragrafy.back());
+        }
         Indeksuj(Ps, m_indeksPs, {QStringLiteral("PAR"), QStringLiteral("PAR4")});
         return true;
     } catch (...) {
@@ -240,12 +243,15 @@ void TMorvikDoSchowka::DopiszKwoty(db::SqlQuery* q, const IndeksParagrafow& inde
     morvik_miejsca::Oznacz(kIdKwoty, [&] {
         const int r1 = Pole(q, "R1"), r4 = Pole(q, "R4");
         const QString przecinek = QLocale().decimalPoint();
-        QStringList klucz = kluczLinii;
-        klucz << QString() << QString();
-        for (const QStringList& p : m_paragrafy) {
-            klucz[klucz.size() - 2] = p.at(0);
-            klucz[klucz.size() - 1] = p.at(1);
-            const int w = indeks.Znajdz(KluczParagrafow(klucz));
+        // A key of parts is its parts' keys one after another: the line's part is made once and
+        // each paragraph's appended to it in one buffer.
+        const QString linia = KluczParagrafow(kluczLinii);
+        QString klucz = linia;
+        klucz.reserve(linia.size() + 32);
+        for (const QString& paragraf : m_kluczeParagrafow) {
+            klucz.truncate(linia.size());
+            klucz += paragraf;
+            const int w = indeks.Znajdz(klucz);
             if (w < 0) {
                 DopiszPusteKwoty();
                 continue;
