@@ -1,10 +1,14 @@
 // The clipboard copy of a paragraph summary in the layout "Jednostka - Dział - Rozdział" over 1,000
 // units of one group, each with a current Rb-27S of 200 rows (40 paragraphs in 5 sections of 2
 // chapters), written once and not timed. TMorvikDoSchowkaJDR.Skopiuj into the clipboard text is
-// timed beside the layout's own statements run bare (prepared, bound, every row and column read).
-// Goal: at most 2. TERAVO_BENCH_UNITS sets another number of units; the server mode runs when
-// TERAVO_TEST_FIREBIRD names the test server.
+// timed beside the layout's own statements run bare (prepared, bound, every row and column read),
+// best of three rounds with the side that goes first alternating; each run prints its processor
+// time beside its wall time (both sides only read: a gap between the two is the host, not the
+// file). Goal: at most 2. TERAVO_BENCH_UNITS sets another number of units; TERAVO_BENCH_KEEP names a
+// folder the last copy's text is written to ("sqlite-schowek.txt", UTF-8), to compare two builds;
+// the server mode runs when TERAVO_TEST_FIREBIRD names the test server.
 
+#include "BenchPomiar.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
 #include "TestDatabases.h"
@@ -22,12 +26,15 @@
 #include "platform/win/Clipboard.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cstdio>
+#include <ctime>
+#include <memory>
 
 namespace bench_paragraph_summaries {
 
@@ -74,10 +81,8 @@ void Wypelnij(db::Connection* c, int jednostki)
 }
 
 // The statements of the copier run bare: prepared, bound, every value of every row read.
-qint64 Wprost(db::Connection* c, const QList<db::SqlQuery*>& zapytania, qint64* wiersze)
+void Wprost(db::Connection* c, const QList<db::SqlQuery*>& zapytania, qint64* wiersze)
 {
-    QElapsedTimer zegar;
-    zegar.start();
     for (db::SqlQuery* q : zapytania) {
         const db::sqltext::Positional p = db::sqltext::toPositional(q->ExpandedSQL());
         QSqlQuery s(c->database());
@@ -95,7 +100,6 @@ qint64 Wprost(db::Connection* c, const QList<db::SqlQuery*>& zapytania, qint64* 
             ++*wiersze;
         }
     }
-    return zegar.nsecsElapsed();
 }
 
 void Uruchom(const QString& engine, int jednostki)
@@ -117,18 +121,49 @@ void Uruchom(const QString& engine, int jednostki)
     TMorvikDane dane;
     dane.Uklad = 0;
     dane.Wybor.JednostkiWybrane = true;
-    auto* kopia = new TMorvikDoSchowkaJDR(&dane);
-    QElapsedTimer zegar;
-    zegar.start();
-    kopia->Skopiuj();
-    const qint64 czasKopii = zegar.nsecsElapsed();
-    const qsizetype znaki = win::Clipboard::text().size();
+    // Best of three rounds, the side that goes first alternating (the first round's copy goes first:
+    // it sets the statements the bare side runs). Each copy is a new copier, as each command makes.
+    std::unique_ptr<TMorvikDoSchowkaJDR> kopia;
+    double czasKopii = 1e9, czasWprost = 1e9;
+    qsizetype znaki = -1;
     qint64 wiersze = 0;
-    const qint64 czasWprost = Wprost(modul->DB_QV(), kopia->findChildren<db::SqlQuery*>(), &wiersze);
+    const auto skopiuj = [&] {
+        const std::clock_t procesor = std::clock();
+        const double s = bench_pomiar::Najlepszy(
+            [&] {
+                kopia = std::make_unique<TMorvikDoSchowkaJDR>(&dane);
+                kopia->Skopiuj();
+            },
+            &czasKopii);
+        const qsizetype n = win::Clipboard::text().size();
+        if (znaki >= 0 && n != znaki)
+            std::printf("%s: the copy gave %lld characters, the one before %lld\n", qPrintable(engine), qlonglong(n), qlonglong(znaki));
+        znaki = n;
+        std::printf("%s: copy %.3f s (processor %.3f s)\n", qPrintable(engine), s, double(std::clock() - procesor) / CLOCKS_PER_SEC);
+    };
+    const auto wprost = [&] {
+        const std::clock_t procesor = std::clock();
+        wiersze = 0;
+        const double s = bench_pomiar::Najlepszy([&] { Wprost(modul->DB_QV(), kopia->findChildren<db::SqlQuery*>(), &wiersze); }, &czasWprost);
+        std::printf("%s: bare %.3f s (processor %.3f s)\n", qPrintable(engine), s, double(std::clock() - procesor) / CLOCKS_PER_SEC);
+    };
+    for (int runda = 0; runda < 3; ++runda) {
+        if (runda % 2 == 0) {
+            skopiuj();
+            wprost();
+        } else {
+            wprost();
+            skopiuj();
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("TERAVO_BENCH_KEEP")) {
+        QFile plik(QDir(qEnvironmentVariable("TERAVO_BENCH_KEEP")).filePath(engine + QStringLiteral("-schowek.txt")));
+        if (!plik.open(QIODevice::WriteOnly) || plik.write(win::Clipboard::text().toUtf8()) < 0)
+            std::printf("%s: cannot keep the copy as %s\n", qPrintable(engine), qPrintable(plik.fileName()));
+    }
     std::printf("%s: %d units, copy %.3f s (%lld characters), bare statements %.3f s (%lld rows), ratio %.2f (goal <= 2)\n",
-                qPrintable(engine), jednostki, czasKopii / 1e9, qlonglong(znaki), czasWprost / 1e9, qlonglong(wiersze),
-                double(czasKopii) / double(czasWprost));
-    delete kopia;
+                qPrintable(engine), jednostki, czasKopii, qlonglong(znaki), czasWprost, qlonglong(wiersze), czasKopii / czasWprost);
+    kopia.reset();
     UstawBiezacyMemMain(nullptr);
     dtmMainQV = nullptr;
     modul.reset();

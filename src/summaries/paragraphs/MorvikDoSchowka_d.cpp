@@ -11,6 +11,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/SqlQuery.h"
+#include "platform/text/GeneralNumber.h"
 #include "platform/win/Clipboard.h"
 
 #include <QApplication>
@@ -29,14 +30,15 @@ const char* const kIdRazem = "{9D41A6F2-7B3C-4E05-8C1A-5F2E7B9D3C17}";
 const char* const kIdSchowek = "{9D41A6F2-7B3C-4E05-8C1A-5F2E7B9D3C18}";
 const char* const kIdZamknij = "{9D41A6F2-7B3C-4E05-8C1A-5F2E7B9D3C19}";
 
-// The shortest general form of up to 15 significant digits, with the user's decimal separator and
-// no thousands separator.
-QString Liczba(double x)
+// The shortest general form of up to 15 significant digits, with the user's decimal separator
+// (read once a line) and no thousands separator.
+QString Liczba(double x, const QString& przecinek)
 {
     if (x == 0)
         return QStringLiteral("0");
-    QString t = QString::number(x, 'g', 15);
-    return t.replace(u'.', QLocale().decimalPoint());
+    if (przecinek.size() == 1)
+        return text::generalNumber15(x, przecinek.front());
+    return QString::number(x, 'g', 15).replace(u'.', przecinek);
 }
 
 } // namespace morvik_do_schowka
@@ -116,9 +118,12 @@ bool TMorvikDoSchowka::OtworzQuery()
         P->Open();
         Ps->Open();
         m_paragrafy.clear();
+        m_kluczeParagrafow.clear();
         const int par = Pole(P, "PAR"), par4 = Pole(P, "PAR4");
-        for (int w = 0; w < P->RecordCount(); ++w)
+        for (int w = 0; w < P->RecordCount(); ++w) {
             m_paragrafy << QStringList{Tekst(P, w, par), Tekst(P, w, par4)};
+            m_kluczeParagrafow << KluczParagrafow(m_paragrafy.back());
+        }
         Indeksuj(Ps, m_indeksPs, {QStringLiteral("PAR"), QStringLiteral("PAR4")});
         return true;
     } catch (...) {
@@ -171,7 +176,8 @@ int TMorvikDoSchowka::Pole(db::SqlQuery* q, const char* nazwa) const
 
 void TMorvikDoSchowka::Komorka(const QString& tekst)
 {
-    m_tekst += tekst + m_separator;
+    m_tekst += tekst;
+    m_tekst += m_separator;
 }
 
 void TMorvikDoSchowka::KoniecLinii()
@@ -236,21 +242,25 @@ void TMorvikDoSchowka::DopiszKwoty(db::SqlQuery* q, const IndeksParagrafow& inde
     using namespace morvik_do_schowka;
     morvik_miejsca::Oznacz(kIdKwoty, [&] {
         const int r1 = Pole(q, "R1"), r4 = Pole(q, "R4");
-        QStringList klucz = kluczLinii;
-        klucz << QString() << QString();
-        for (const QStringList& p : m_paragrafy) {
-            klucz[klucz.size() - 2] = p.at(0);
-            klucz[klucz.size() - 1] = p.at(1);
-            const int w = indeks.Znajdz(KluczParagrafow(klucz));
+        const QString przecinek = QLocale().decimalPoint();
+        // A key of parts is its parts' keys one after another: the line's part is made once and
+        // each paragraph's appended to it in one buffer.
+        const QString linia = KluczParagrafow(kluczLinii);
+        QString klucz = linia;
+        klucz.reserve(linia.size() + 32);
+        for (const QString& paragraf : m_kluczeParagrafow) {
+            klucz.truncate(linia.size());
+            klucz += paragraf;
+            const int w = indeks.Znajdz(klucz);
             if (w < 0) {
                 DopiszPusteKwoty();
                 continue;
             }
             const QVariant v1 = q->valueAt(w, r1), v4 = q->valueAt(w, r4);
             const double plan = v1.toDouble(), wykonanie = v4.toDouble();
-            Komorka(v1.isNull() ? QString() : Liczba(plan));
-            Komorka(v4.isNull() ? QString() : Liczba(wykonanie));
-            Komorka(plan == 0 ? QStringLiteral("0") : Liczba(RoundX(4, wykonanie / plan)));
+            Komorka(v1.isNull() ? QString() : Liczba(plan, przecinek));
+            Komorka(v4.isNull() ? QString() : Liczba(wykonanie, przecinek));
+            Komorka(plan == 0 ? QStringLiteral("0") : Liczba(RoundX(4, wykonanie / plan), przecinek));
         }
         KoniecLinii();
     });

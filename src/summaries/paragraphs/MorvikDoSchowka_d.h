@@ -84,6 +84,8 @@ protected:
     IndeksParagrafow m_indeksPs;
     // PAR, PAR4 of every paragraph of P, in order.
     QList<QStringList> m_paragrafy;
+    // The key part of each paragraph of m_paragrafy (KluczParagrafow of its two codes).
+    QStringList m_kluczeParagrafow;
 
 private:
     std::vector<db::SqlQuery*> m_zapytania;

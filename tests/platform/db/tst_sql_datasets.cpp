@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <cstring>
+
 #include <unistd.h>
 
 using namespace db;
@@ -178,6 +181,72 @@ private slots:
         }
         m_db->rollback();
         QVERIFY_THROWS_EXCEPTION(Error, f.open({{QStringLiteral("ROK"), QStringLiteral("10")}}));
+    }
+
+    // Each kind of value a forward read hands on keeps its type and its exact value, as a query's
+    // field gives it, and each kind's null stays a null: a whole number, a number with a scale (one
+    // whole, which SQLite keeps as an integer), a double, text with Polish letters, empty text,
+    // fixed-length text without its padding, bytes, a date and a moment.
+    void forwardQueryKeepsEachValueType_data() { testdb::addEngineRows(); }
+    void forwardQueryKeepsEachValueType()
+    {
+        const bool fb = m_db->isServer();
+        m_db->exec(fb ? QStringLiteral("CREATE TABLE TYPY (ID INTEGER NOT NULL PRIMARY KEY, CALK INTEGER, KWOTA NUMERIC(15,2), "
+                                       "ULAMEK DOUBLE PRECISION, TEKST VARCHAR(40), STALY CHAR(6), BAJTY BLOB SUB_TYPE 0, DZIEN DATE, "
+                                       "CHWILA TIMESTAMP)")
+                      : QStringLiteral("CREATE TABLE TYPY (ID INTEGER PRIMARY KEY, CALK INTEGER, KWOTA NUMERIC(15,2), ULAMEK DOUBLE, "
+                                       "TEKST VARCHAR(40), STALY CHAR(6), BAJTY BLOB, DZIEN DATE, CHWILA TIMESTAMP)"));
+        const QString tekst = QStringLiteral("Zażółć gęślą jaźń ĄĘŁŃÓŚŹŻ");
+        const QByteArray bajty("\x00\x01\xff\x80" "ab", 6);
+        const QDate dzien(2019, 12, 31);
+        const QDateTime chwila(dzien, QTime(23, 59, 58, 120));
+        const QString wstaw = QStringLiteral("INSERT INTO TYPY (ID, CALK, KWOTA, ULAMEK, TEKST, STALY, BAJTY, DZIEN, CHWILA) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        m_db->exec(wstaw, {1, -7, 1234567.89, 0.1 + 0.2, tekst, QStringLiteral("AB"), bajty, dzien, chwila});
+        m_db->exec(wstaw, {2, 2147483647, 5.0, 5.0, QStringLiteral(""), QStringLiteral("  C"), QByteArray("x"), QDate(1900, 1, 1),
+                           QDateTime(QDate(2000, 2, 29), QTime(0, 0))});
+        m_db->exec(QStringLiteral("INSERT INTO TYPY (ID) VALUES (3)"));
+
+        // The server's driver scales a NUMERIC's whole number by a power of ten.
+        const double kwota = fb ? 123456789 * std::pow(10.0, -2) : 1234567.89;
+        const std::vector<QVariantList> oczekiwane{
+            {1, -7, kwota, 0.1 + 0.2, tekst, QStringLiteral("AB"), bajty, dzien, chwila},
+            {2, 2147483647, 5.0, 5.0, QStringLiteral(""), QStringLiteral("  C"), QByteArray("x"), QDate(1900, 1, 1),
+             QDateTime(QDate(2000, 2, 29), QTime(0, 0))},
+            {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}};
+        const QString sql = QStringLiteral("SELECT ID, CALK, KWOTA, ULAMEK, TEKST, STALY, BAJTY, DZIEN, CHWILA FROM TYPY ORDER BY ID");
+        SqlQuery q(m_db.get());
+        q.SetSQL(sql);
+        q.Open();
+        QCOMPARE(q.RecordCount(), 3);
+        // Equal as values of one type, doubles to the bit.
+        const auto sama = [](const QVariant& a, const QVariant& b) {
+            return a.typeId() == b.typeId() && a == b &&
+                   (a.typeId() != QMetaType::Double || std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0);
+        };
+        ForwardQuery f(m_db.get(), sql);
+        for (int run = 0; run < 2; ++run) {
+            if (run == 1)
+                m_db->startTransaction();
+            f.open({});
+            q.First();
+            for (const QVariantList& wiersz : oczekiwane) {
+                QVERIFY(f.next());
+                for (int i = 0; i < int(wiersz.size()); ++i) {
+                    const Field& pole = q.Fields(i);
+                    const QVariant wartosc = f.value(i);
+                    const QString opis = QStringLiteral("row %1, %2: %3 (%4)")
+                                             .arg(wiersz.at(0).toInt())
+                                             .arg(pole.FieldName(), wartosc.toString(), QString::fromLatin1(wartosc.typeName()));
+                    QVERIFY2(sama(wartosc, wiersz.at(i)), qPrintable(opis));
+                    QVERIFY2(sama(wartosc, pole.IsNull() ? QVariant() : pole.Value()), qPrintable(opis));
+                    QCOMPARE(f.isNull(i), !wiersz.at(i).isValid());
+                }
+                q.Next();
+            }
+            QVERIFY(!f.next());
+        }
+        m_db->rollback();
     }
 
     // A query keeping its columns' description reuses it for its own text only.

@@ -1,10 +1,12 @@
 // Windows-1250 conversion and the Polish case mapping, ordering and LIKE of the text layer; the
-// brief quote of a refused value; the characters an XML document cannot hold; keys of several texts.
+// brief quote of a refused value; the characters an XML document cannot hold; keys of several texts;
+// the general form of a number.
 
 #include "TestMain.h"
 #include "PolishCases.h"
 
 #include "platform/text/CompositeKey.h"
+#include "platform/text/GeneralNumber.h"
 #include "platform/text/CodePoints.h"
 #include "platform/text/Cp1250.h"
 #include "platform/text/PolishText.h"
@@ -16,6 +18,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -56,6 +61,7 @@ private slots:
     void xmlChars_data();
     void xmlChars();
     void compositeKeys();
+    void generalNumbers();
 };
 
 void TestPolishText::comparison_data()
@@ -287,6 +293,32 @@ void TestPolishText::compositeKeys()
     QCOMPARE(keys[1].first, keys[2].first);
     QVERIFY(keys[1] != keys[2]);
     QCOMPARE(keys[2].second, compositeKey(ordered[2]));
+}
+
+// The general form of 15 digits is Qt's text to the character, the decimal point as given: at the
+// edges of the form without an exponent, numbers whose shortest digits are 15, 16 and 17, and
+// amounts, ratios and doubles drawn at random over every magnitude.
+void TestPolishText::generalNumbers()
+{
+    std::vector<double> liczby{1, -1, 0.1 + 0.2, 1234.56, -1234.56, 1000, 1e14, 99999999999999.9, 999999999999999,
+                               999999999999999.9, 1e15, 123456789012345, 1234567890123456, 0.0001, 0.00009999, 0.001234,
+                               1e-5, -0.00012345678901234, 123456.789012345, 0.30000000000000004, 5e-324, 1.7976931348623157e308,
+                               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(), 2.5, 0.9512, 1051.2, 12.5};
+    std::mt19937_64 los(20191231);
+    std::uniform_int_distribution<qint64> grosze(-100000000000, 100000000000);
+    std::uniform_real_distribution<double> wykladnik(-8, 17);
+    for (int i = 0; i < 200000; ++i) {
+        const double kwota = double(grosze(los)) / 100;
+        liczby.push_back(kwota);
+        liczby.push_back(std::round(kwota / 7.0 * 10000) / 10000);
+        liczby.push_back(std::pow(10.0, wykladnik(los)) * (i % 2 ? 1 : -1));
+    }
+    for (const double x : liczby) {
+        const QString qt = QString::number(x, 'g', 15);
+        if (text::generalNumber15(x) != qt || text::generalNumber15(x, u',') != QString(qt).replace(u'.', u','))
+            QFAIL(qPrintable(QStringLiteral("%1: %2 against Qt's %3").arg(x, 0, 'g', 17).arg(text::generalNumber15(x), qt)));
+    }
 }
 
 TERAVO_TEST_MAIN(TestPolishText, None);

@@ -122,11 +122,91 @@ bool ForwardQuery::isNull(int column) const
 
 QVariant ForwardQuery::value(int column)
 {
-    // Most columns of a copied row are empty: a null is told from the engine's cell alone.
-    if (m_rows && m_rows->sqliteValue(column).kind == RowStream::SqliteValue::Kind::Null)
-        return {};
     Column& c = m_columns[size_t(column)];
-    const QVariant raw = this->raw(column);
+    if (m_rows)
+        return sqliteValue(c, column);
+    // Most columns of a copied row are empty: a null is told from the driver's cell, not a copy.
+    const QSqlQuery& q = m_statement.query();
+    if (q.isNull(column))
+        return {};
+    return typed(c, q.value(column), c.def.padded);
+}
+
+QVariant ForwardQuery::sqliteValue(Column& c, int column)
+{
+    // The cell is looked up once, and its value made as the SQL driver makes it.
+    const RowStream::SqliteValue v = m_rows->sqliteValue(column);
+    switch (v.kind) {
+    case RowStream::SqliteValue::Kind::Null: return {};
+    case RowStream::SqliteValue::Kind::Integer:
+        if (c.type == FieldType::Integer || c.type == FieldType::AutoInc)
+            return QVariant(int(v.integer));
+        if (c.type == FieldType::Float)
+            return QVariant(double(v.integer));
+        return typed(c, QVariant(qlonglong(v.integer)), false);
+    case RowStream::SqliteValue::Kind::Float: return typed(c, QVariant(v.real), false);
+    case RowStream::SqliteValue::Kind::Blob: return typed(c, QVariant(QByteArray(v.bytes.data(), v.bytes.size())), false);
+    case RowStream::SqliteValue::Kind::Text:
+        if (v.bytes.isValidUtf8())
+            return typed(c, QVariant(QString::fromUtf8(v.bytes)), false);
+        break;
+    case RowStream::SqliteValue::Kind::Other: break;
+    }
+    return typed(c, m_rows->driverValue(column), false);
+}
+
+QVariant ForwardQuery::typed(Column& c, QVariant raw, bool padded)
+{
+    // A value of the very type the column's field takes is handed on as it is, told null by its
+    // type alone (as values::isNull tells it): what toFieldType would give back unchanged.
+    switch (raw.typeId()) {
+    case QMetaType::QString: {
+        const QString* text = static_cast<const QString*>(raw.constData());
+        if (text->isNull())
+            return {};
+        if (c.type == FieldType::String || c.type == FieldType::Memo) {
+            if (padded)
+                return QVariant(withoutPadding(*text));
+            return raw;
+        }
+        break;
+    }
+    case QMetaType::Int:
+        if (c.type == FieldType::Integer || c.type == FieldType::AutoInc)
+            return raw;
+        break;
+    case QMetaType::LongLong:
+        if (c.type == FieldType::LargeInt)
+            return raw;
+        break;
+    case QMetaType::Double:
+        if (c.type == FieldType::Float)
+            return raw;
+        break;
+    case QMetaType::QDate:
+        if (!static_cast<const QDate*>(raw.constData())->isValid())
+            return {};
+        if (c.type == FieldType::Date)
+            return raw;
+        break;
+    case QMetaType::QDateTime:
+        if (!static_cast<const QDateTime*>(raw.constData())->isValid())
+            return {};
+        if (c.type == FieldType::DateTime)
+            return raw;
+        break;
+    case QMetaType::QByteArray:
+        if (static_cast<const QByteArray*>(raw.constData())->isNull())
+            return {};
+        if (c.type == FieldType::Blob)
+            return raw;
+        break;
+    default: break;
+    }
+    // Any other pairing is converted as a field converts it; an undeclared column takes the type
+    // of its first value.
+    if (padded && !values::isNull(raw))
+        raw = withoutPadding(raw.toString());
     if (values::isNull(raw))
         return {};
     if (c.type == FieldType::Unknown)

@@ -60,6 +60,10 @@ private:
     };
     // The engine's value of the column, fixed-length text without its padding.
     QVariant raw(int column) const;
+    // value() on SQLite, from the engine's cell.
+    QVariant sqliteValue(Column& c, int column);
+    // The engine's value in the column's type (padded: fixed-length text, its padding dropped).
+    static QVariant typed(Column& c, QVariant raw, bool padded);
     // Takes the description of the run's columns, counting it when it differs from the last.
     void describe(std::vector<FieldDef> defs);
 
