@@ -154,10 +154,12 @@ inline qint64 WstawWprostPoZaladowaniu(db::Connection* zrodlo, db::Connection* c
         d.odczyt = QSqlQuery(zrodlo->database());
         d.odczyt.setForwardOnly(true);
         // Each load's rows in the order they were stored: by the generated key where there is one.
+        // IDSPRAW by its place, the last: a table may select it twice, which the server would
+        // not order by name.
         const QString& klucz = d.wstaw->Klucz();
-        const QString porzadek = klucz.isEmpty() || klucz.compare(QLatin1String("IDSPRAW"), Qt::CaseInsensitive) == 0
-                                     ? QStringLiteral("IDSPRAW")
-                                     : QStringLiteral("IDSPRAW, ") + klucz;
+        QString porzadek = QString::number(d.wstaw->Kolumny().size() + 1);
+        if (!klucz.isEmpty() && klucz.compare(QLatin1String("IDSPRAW"), Qt::CaseInsensitive) != 0)
+            porzadek += QStringLiteral(", ") + klucz;
         if (!d.odczyt.exec(QStringLiteral("SELECT %1, IDSPRAW FROM %2 ORDER BY %3").arg(d.wstaw->Kolumny().join(u','), tabele.at(t), porzadek))) {
             std::fprintf(stderr, "  %s not read: %s\n", qPrintable(tabele.at(t)), qPrintable(d.odczyt.lastError().text()));
             return -1;
