@@ -1,10 +1,10 @@
 #pragma once
 // The bare work the intake benchmarks set the program's reading against: every token of a file as a
-// bare stream reader gives them, and the bare insert of the rows a run stored in some tables (each
-// table read into memory untimed, then inserted into the same tables of an empty copy of the
-// database by one prepared statement per table, every column but a generated single-column key, in
-// one transaction; a row a statement, or on SQLite several rows a statement as the program's reading
-// and sums insert theirs).
+// bare stream reader gives them, and the bare insert of the rows a run stored in some tables (read
+// into memory untimed, then inserted into the same tables of an empty copy of the database by one
+// prepared statement per table, every column but a generated single-column key; in one transaction,
+// or one per load as the program's loads commit theirs; a row a statement, or on SQLite several rows
+// a statement as the program's reading and sums insert theirs).
 
 #include "TestDatabases.h"
 
@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -57,20 +58,63 @@ inline qint64 IleWWycinku(db::Connection* baza, const QString& tabela, int bufId
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-// The rows of the tables from zrodlo into cel; *wstawione counts them. Returns the nanoseconds of
-// the inserts and the commit. naRaz: rows a statement (halved while their values would pass 999;
-// the rows left over one by one).
+// One table's bare insert: every column but a generated single-column key, naRaz rows a
+// statement (halved while their values would pass 999; the rows left over one by one).
+class WstawianieTabeli {
+public:
+    WstawianieTabeli(db::Connection* cel, const QString& tabela, int naRaz)
+    {
+        const QStringList klucz = cel->primaryKey(tabela);
+        if (klucz.size() == 1)
+            m_klucz = klucz.first();
+        for (const QString& k : cel->columns(tabela))
+            if (m_klucz.compare(k, Qt::CaseInsensitive) != 0)
+                m_kolumny << k;
+        const qsizetype ileKolumn = m_kolumny.size();
+        m_wiele = db::rowsPerStatement(naRaz, ileKolumn);
+        m_poJednym = std::make_unique<db::RowInserter>(cel, db::multiRowInsertSql(tabela, m_kolumny, 1));
+        if (m_wiele > 1)
+            m_wieloma = std::make_unique<db::RowInserter>(cel, db::multiRowInsertSql(tabela, m_kolumny, m_wiele));
+    }
+
+    const QStringList& Kolumny() const { return m_kolumny; }
+    // The generated single-column key left out; empty when the key is of more columns or none.
+    const QString& Klucz() const { return m_klucz; }
+
+    // Inserts the rows; returns how many.
+    qsizetype Wstaw(const QList<QVariantList>& wiersze)
+    {
+        const qsizetype ileKolumn = m_kolumny.size();
+        for (qsizetype od = 0; od < wiersze.size();) {
+            const bool run = m_wieloma && wiersze.size() - od >= m_wiele;
+            db::RowInserter& wstaw = run ? *m_wieloma : *m_poJednym;
+            const qsizetype ile = run ? m_wiele : 1;
+            for (qsizetype r = 0; r < ile; ++r)
+                for (qsizetype i = 0; i < ileKolumn; ++i)
+                    wstaw.setValue(int(r * ileKolumn + i), wiersze[od + r][i]);
+            wstaw.exec();
+            od += ile;
+        }
+        return wiersze.size();
+    }
+
+private:
+    QStringList m_kolumny;
+    QString m_klucz;
+    qsizetype m_wiele = 1;
+    std::unique_ptr<db::RowInserter> m_poJednym, m_wieloma;
+};
+
+// The rows of the tables from zrodlo into cel, in one transaction; *wstawione counts them. Returns
+// the nanoseconds of the inserts and the commit.
 inline qint64 WstawWprost(db::Connection* zrodlo, db::Connection* cel, const QStringList& tabele, qint64* wstawione, int naRaz = 1)
 {
     QElapsedTimer zegar;
     qint64 czas = 0;
     db::Transaction transakcja(cel);
     for (const QString& tabela : tabele) {
-        const QStringList klucz = cel->primaryKey(tabela);
-        QStringList kolumny;
-        for (const QString& k : cel->columns(tabela))
-            if (!(klucz.size() == 1 && klucz.first().compare(k, Qt::CaseInsensitive) == 0))
-                kolumny << k;
+        WstawianieTabeli wstaw(cel, tabela, naRaz);
+        const QStringList& kolumny = wstaw.Kolumny();
         QList<QVariantList> wiersze;
         QSqlQuery q = zrodlo->exec(QStringLiteral("SELECT %1 FROM %2").arg(kolumny.join(u','), tabela));
         while (q.next()) {
@@ -80,28 +124,70 @@ inline qint64 WstawWprost(db::Connection* zrodlo, db::Connection* cel, const QSt
             wiersze << w;
         }
         q.finish();
-        const qsizetype ileKolumn = kolumny.size();
-        const qsizetype wiele = db::rowsPerStatement(naRaz, ileKolumn);
         zegar.start();
-        db::RowInserter poJednym(cel, db::multiRowInsertSql(tabela, kolumny, 1));
-        std::unique_ptr<db::RowInserter> wieloma =
-            wiele > 1 ? std::make_unique<db::RowInserter>(cel, db::multiRowInsertSql(tabela, kolumny, wiele)) : nullptr;
-        for (qsizetype od = 0; od < wiersze.size();) {
-            const bool run = wieloma && wiersze.size() - od >= wiele;
-            db::RowInserter& wstaw = run ? *wieloma : poJednym;
-            const qsizetype ile = run ? wiele : 1;
-            for (qsizetype r = 0; r < ile; ++r)
-                for (qsizetype i = 0; i < ileKolumn; ++i)
-                    wstaw.setValue(int(r * ileKolumn + i), wiersze[od + r][i]);
-            wstaw.exec();
-            od += ile;
-            *wstawione += ile;
-        }
+        *wstawione += wstaw.Wstaw(wiersze);
         czas += zegar.nsecsElapsed();
     }
     zegar.start();
     transakcja.commit();
     return czas + zegar.nsecsElapsed();
+}
+
+// The same rows as the program's loads stored them: one transaction and one commit per load.
+// granice holds, for each load in turn, the highest IDSPRAW it stored; a load's rows are those of
+// every table with an IDSPRAW above the load before's bound, up to its own (every table needs
+// IDSPRAW). Each load's rows are read (untimed) just before its inserts; the inserts and the
+// commits are timed.
+inline qint64 WstawWprostPoZaladowaniu(db::Connection* zrodlo, db::Connection* cel, const QStringList& tabele, const QList<qint64>& granice,
+                                       qint64* wstawione, int naRaz = 1)
+{
+    struct Tabela {
+        std::unique_ptr<WstawianieTabeli> wstaw;
+        QSqlQuery odczyt;
+        bool jest = false;   // odczyt stands on a row not inserted yet
+    };
+    std::vector<Tabela> dane(size_t(tabele.size()));
+    for (qsizetype t = 0; t < tabele.size(); ++t) {
+        Tabela& d = dane[size_t(t)];
+        d.wstaw = std::make_unique<WstawianieTabeli>(cel, tabele.at(t), naRaz);
+        // Forward only: a cached reading would end up holding every row of the run.
+        d.odczyt = QSqlQuery(zrodlo->database());
+        d.odczyt.setForwardOnly(true);
+        // Each load's rows in the order they were stored: by the generated key where there is one.
+        // IDSPRAW by its place, the last: a table may select it twice, which the server would
+        // not order by name.
+        const QString& klucz = d.wstaw->Klucz();
+        QString porzadek = QString::number(d.wstaw->Kolumny().size() + 1);
+        if (!klucz.isEmpty() && klucz.compare(QLatin1String("IDSPRAW"), Qt::CaseInsensitive) != 0)
+            porzadek += QStringLiteral(", ") + klucz;
+        if (!d.odczyt.exec(QStringLiteral("SELECT %1, IDSPRAW FROM %2 ORDER BY %3").arg(d.wstaw->Kolumny().join(u','), tabele.at(t), porzadek))) {
+            std::fprintf(stderr, "  %s not read: %s\n", qPrintable(tabele.at(t)), qPrintable(d.odczyt.lastError().text()));
+            return -1;
+        }
+        d.jest = d.odczyt.next();
+    }
+    QElapsedTimer zegar;
+    qint64 czas = 0;
+    for (const qint64 granica : granice) {
+        std::vector<QList<QVariantList>> wiersze(dane.size());
+        for (size_t t = 0; t < dane.size(); ++t) {
+            Tabela& d = dane[t];
+            const int ileKolumn = int(d.wstaw->Kolumny().size());
+            for (; d.jest && d.odczyt.value(ileKolumn).toLongLong() <= granica; d.jest = d.odczyt.next()) {
+                QVariantList w;
+                for (int i = 0; i < ileKolumn; ++i)
+                    w << d.odczyt.value(i);
+                wiersze[t] << w;
+            }
+        }
+        zegar.start();
+        db::Transaction transakcja(cel);
+        for (size_t t = 0; t < dane.size(); ++t)
+            *wstawione += dane[t].wstaw->Wstaw(wiersze[t]);
+        transakcja.commit();
+        czas += zegar.nsecsElapsed();
+    }
+    return czas;
 }
 
 } // namespace bench_wczytanie

@@ -3,10 +3,12 @@
 // all), written once and not timed, each recognised, unpacked, read into the buffer with the buffer
 // tests, matched and loaded through WczytajWszystkieDoBazy with scripted answers. Beside it the
 // rows the loads stored (headers, current-version rows, parameters, signatories, position rows and
-// chapter sums) go into an empty copy of the database by one bare prepared insert per table in one
-// transaction. Prints per storage mode the end-to-end time and the loading calls' time against the
-// bare inserts (goals on SQLite: at most 3 and at most 1.3; beside them, with no goal, the same
-// against bare inserts of 32 rows a statement, as the program's reading and sums write on SQLite), and the resident set every hundred
+// chapter sums) go into an empty copy of the database by one bare prepared insert per table, each
+// load's rows in a transaction of their own, committed as the program commits every load. Prints
+// per storage mode the end-to-end time and the loading calls' time against the bare inserts (goals
+// on SQLite: at most 3 and at most 1.3; beside them, with no goal, the same against the bare
+// inserts in one transaction and, on SQLite, against bare inserts of 32 rows a statement, as the
+// program's reading and sums write there), and the resident set every hundred
 // archives with its peak at the end against the peak after the first hundred (goal: at most 1.05,
 // the database's page cache filling up to its bound aside). TERAVO_BENCH_UNITS sets another
 // number of units; the server mode runs when TERAVO_TEST_FIREBIRD names the test server.
@@ -55,6 +57,12 @@ double StronyWPamieci(db::Connection* baza)
     return teraz / 1048576.0;
 }
 
+qint64 NajwyzszyIdSpraw(db::Connection* baza)
+{
+    QSqlQuery q = baza->exec(QStringLiteral("SELECT MAX(IDSPRAW) FROM QVSPRAWOZD"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 qint64 Ile(db::Connection* baza, const QString& tabela)
 {
     QSqlQuery q = baza->exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
@@ -79,6 +87,7 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
 
     int wynik = 0;
     qint64 calosc = 0, ladowanie = 0;
+    QList<qint64> granice;
     // The resident set every hundred archives: after the first hundred its peak must hold. The
     // database's page cache fills up to its cache_size (32 MB) as the loads write new pages and
     // holds there; it is shown apart, since a fresh database starts with it empty.
@@ -124,6 +133,8 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
                 wynik = 2;
                 break;
             }
+            // Untimed: where this load's rows end, for the bare side's commit per load.
+            granice << NajwyzszyIdSpraw(s.Baza());
             if (++zaladowane % 100 == 0) {
                 const bench_pomiar::PamiecProcesu p = bench_pomiar::Pamiec();
                 const double strony = StronyWPamieci(s.Baza());
@@ -146,28 +157,40 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
         std::printf("  %-20s %8lld rows\n", t, n);
         zapisane += n;
     }
-    std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA"));
-    qint64 wstawione = 0;
     QStringList tabele;
     for (const char* t : kTabele)
         tabele << QLatin1String(t);
-    const qint64 wprost = bench_wczytanie::WstawWprost(s.Baza(), kopia.get(), tabele, &wstawione);
+    // The program commits every archive's load, and the clerk is told it is loaded once that
+    // commit is on the disk: the bare side commits each load's rows as it did.
+    qint64 wstawione = 0, wstawioneRazem = 0;
+    qint64 wprost = 0, wprostRazem = 0;
+    {
+        std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA"));
+        wprost = bench_wczytanie::WstawWprostPoZaladowaniu(s.Baza(), kopia.get(), tabele, granice, &wstawione);
+    }
+    // Beside it, with no goal: every row in one transaction, as the bare side ran before.
+    {
+        std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA1"));
+        wprostRazem = bench_wczytanie::WstawWprost(s.Baza(), kopia.get(), tabele, &wstawioneRazem);
+    }
     const bool sqlite = engine == QLatin1String("sqlite");
     // The same rows 32 a statement, as the program's reading and sums now write theirs on SQLite.
     qint64 wprostWieloma = 0, wstawioneWieloma = 0;
     if (sqlite) {
-        kopia.reset();
         std::unique_ptr<db::Connection> kopiaWieloma = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA32"));
-        wprostWieloma = bench_wczytanie::WstawWprost(s.Baza(), kopiaWieloma.get(), tabele, &wstawioneWieloma, 32);
+        wprostWieloma = bench_wczytanie::WstawWprostPoZaladowaniu(s.Baza(), kopiaWieloma.get(), tabele, granice, &wstawioneWieloma, 32);
     }
     std::printf("  recognition %.3f s, unpacking %.3f s, reading %.3f s, matching %.3f s\n", fazy[0] / 1e9, (fazy[1] - fazy[0]) / 1e9,
                 (fazy[2] - fazy[1]) / 1e9, (fazy[3] - fazy[2]) / 1e9);
-    std::printf("  end to end:    %.3f s\n  loading calls: %.3f s\n  bare inserts:  %.3f s (%lld rows)\n"
+    std::printf("  end to end:    %.3f s\n  loading calls: %.3f s\n  bare inserts:  %.3f s (%lld rows, a commit per load)\n"
                 "  end to end / bare:    %.2f%s\n  loading calls / bare: %.2f%s\n",
                 calosc / 1e9, ladowanie / 1e9, wprost / 1e9, wstawione, double(calosc) / double(wprost), sqlite ? " (goal: at most 3)" : "",
                 double(ladowanie) / double(wprost), sqlite ? " (goal: at most 1.3)" : "");
+    std::printf("  bare inserts in one transaction: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
+                "(no goal: the goals stand on a commit per load)\n",
+                wprostRazem / 1e9, wstawioneRazem, double(calosc) / double(wprostRazem), double(ladowanie) / double(wprostRazem));
     if (wprostWieloma > 0)
-        std::printf("  bare inserts 32 rows a statement: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
+        std::printf("  bare inserts 32 rows a statement, a commit per load: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
                     "(no goal: the goals stand on a row a statement)\n",
                     wprostWieloma / 1e9, wstawioneWieloma, double(calosc) / double(wprostWieloma), double(ladowanie) / double(wprostWieloma));
     if (poStu.szczyt > 0 && zaladowane > 100)
@@ -175,7 +198,7 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
                     "  resident peak at the end / after 100, the page cache's filling aside: %.2f%s\n",
                     poStu.szczyt, naKoniec.szczyt, naKoniec.szczyt / poStu.szczyt, stronyPoStu, stronyNaKoniec,
                     (naKoniec.szczyt - std::max(0.0, stronyNaKoniec - stronyPoStu)) / poStu.szczyt, sqlite ? " (goal: at most 1.05)" : "");
-    return zapisane == wstawione ? wynik : 2;
+    return zapisane == wstawione && zapisane == wstawioneRazem && (!sqlite || zapisane == wstawioneWieloma) ? wynik : 2;
 }
 
 } // namespace
