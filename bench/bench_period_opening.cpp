@@ -15,6 +15,9 @@
 // SQLite also prints its processor time and the engine's page cache hits, misses and writes. Each
 // --pragma NAME=VALUE is set on every SQLite connection of the measurement as it opens (to weigh
 // other journal or sync settings than the program's own; the figures are then not the program's).
+// On the server the program opens and fills the four quarters of 2009 only; 2010 and 2011 are
+// written as copies of them (the same rows the program writes, years and numbers moved on); with
+// --kopie SQLite's fixture is made so too (to compare the two: only the opening times differ).
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -48,6 +51,7 @@ constexpr int kPowtorzen = 3;
 bool g_bezIndeksow = false;
 int g_tylko = -1; // the only database measured (0: none stored, 1: ten), or both
 bool g_strony = false;
+bool g_kopie = false; // the later years copied on SQLite too
 QStringList g_pragmy;
 
 QString Rok(int rok) { return QString::number(rok % 100).rightJustified(2, u'0'); }
@@ -187,6 +191,91 @@ void Przygotuj(db::Connection* c)
                 c->exec(QStringLiteral("DROP INDEX %1").arg(schema::NazwaIndeksuWTrybie(i.nazwa, c->engine())));
 }
 
+// The next number the engine gives a generated column.
+int NastepnyNumer(db::Connection* c, const QString& tabela, const QString& kolumna)
+{
+    if (!c->isServer())
+        return Liczba(c, QStringLiteral("SELECT COALESCE((SELECT seq FROM sqlite_sequence WHERE name = ?), 0) + 1"), {tabela});
+    const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(tabela);
+    return Liczba(c, QStringLiteral("SELECT GEN_ID(%1, 0) + 1 FROM RDB$DATABASE").arg(schema::NazwaGeneratora(*t, *t->kolumna(kolumna))), {});
+}
+
+bool Nazwa(const schema::Kolumna& k, const char* nazwa) { return k.nazwa.compare(QLatin1String(nazwa), Qt::CaseInsensitive) == 0; }
+
+// The quarters 1 to doKwartalu of year z, as the program opened and filled them, written once more
+// as the same quarters of year na, as the program would have written them: every row of the
+// period's tables with its year (and a period row's first and last day) moved, and the reports and
+// list rows numbered on from the last numbers given, in the order they were written. One
+// INSERT ... SELECT a table, in one transaction: on the server the program's own openings of ten
+// periods at 2,000 units take most of an hour, and the fixture is not what is measured.
+void KopiujRok(db::Connection* c, const QString& z, const QString& na, int doKwartalu)
+{
+    const int lat = na.toInt() - z.toInt();
+    QStringList kwartaly;
+    for (int kw = 1; kw <= doKwartalu; ++kw)
+        kwartaly << QStringLiteral("'%1'").arg(kw);
+    const QString wKwartalach = QStringLiteral(" IN (%1)").arg(kwartaly.join(u','));
+    db::Transaction t(c);
+    const int naglowki = NastepnyNumer(c, QStringLiteral("QVSPRAWOZD"), QStringLiteral("IDSPRAW")) -
+                         Liczba(c, QStringLiteral("SELECT MIN(IDSPRAW) FROM QVSPRAWOZD WHERE ROK = ? AND OKRES") + wKwartalach, {z});
+    // A list row's number is the subtype of the reports made for it.
+    const int podtypy = NastepnyNumer(c, QStringLiteral("QVSPRAWPLAN"), QStringLiteral("PODTYP")) -
+                        Liczba(c, QStringLiteral("SELECT MIN(PODTYP) FROM QVSPRAWPLAN WHERE ROK = ? AND KWARTAL") + wKwartalach, {z});
+    // The headers first: the other tables find the year's reports by them.
+    QList<const schema::Tabela*> tabele;
+    for (const schema::Tabela& tab : schema::Katalog::Biezacy().Tabele())
+        if (!tab.nazwa.startsWith(QLatin1String("BUF_")) && c->hasTable(tab.nazwa))
+            (tab.nazwa == QLatin1String("QVSPRAWOZD") ? tabele.prepend(&tab) : tabele.append(&tab));
+    for (const schema::Tabela* tab : tabele) {
+        const bool tabelaNaglowkow = tab->nazwa == QLatin1String("QVSPRAWOZD");
+        const bool raportu = tab->kolumna(QStringLiteral("IDSPRAW")) != nullptr;
+        const schema::Kolumna* okres = tab->kolumna(QStringLiteral("OKRES")) ? tab->kolumna(QStringLiteral("OKRES"))
+                                                                              : tab->kolumna(QStringLiteral("KWARTAL"));
+        if (!raportu && (!tab->kolumna(QStringLiteral("ROK")) || !okres))
+            continue;
+        const QString wiersze = raportu && !tabelaNaglowkow
+                                    ? QStringLiteral("IDSPRAW IN (SELECT IDSPRAW FROM QVSPRAWOZD WHERE ROK = '%1' AND OKRES%2)").arg(z, wKwartalach)
+                                    : QStringLiteral("ROK = '%1' AND %2%3").arg(z, okres->nazwa, wKwartalach);
+        if (Liczba(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tab->nazwa, wiersze), {}) == 0)
+            continue;
+        const QStringList istniejace = c->columns(tab->nazwa);
+        QStringList kolumny, wartosci;
+        QString kolejnosc = raportu ? QStringLiteral("IDSPRAW") : QString();
+        for (const schema::Kolumna& k : tab->kolumny) {
+            if (!istniejace.contains(k.nazwa, Qt::CaseInsensitive))
+                continue;
+            QString w = k.nazwa;
+            if (k.generowana && !Nazwa(k, "IDSPRAW")) {
+                // Numbered anew, in the order the rows were written.
+                kolejnosc = k.nazwa;
+                continue;
+            }
+            if (Nazwa(k, "ROK"))
+                w = QStringLiteral("'%1'").arg(na);
+            else if (Nazwa(k, "IDSPRAW"))
+                w = QStringLiteral("IDSPRAW + %1").arg(naglowki);
+            else if (Nazwa(k, "PODTYP") && raportu)
+                w = QStringLiteral("CASE WHEN PODTYP > 0 THEN PODTYP + %1 ELSE PODTYP END").arg(podtypy);
+            else if (!raportu && k.typ == schema::Typ::Date && (Nazwa(k, "DPOCZ") || Nazwa(k, "DKON")))
+                w = c->isServer() ? QStringLiteral("DATEADD(%1 YEAR TO %2)").arg(lat).arg(k.nazwa)
+                                  : QStringLiteral("date(%1, '+%2 years')").arg(k.nazwa).arg(lat);
+            kolumny << k.nazwa;
+            wartosci << w;
+        }
+        c->exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4%5")
+                    .arg(tab->nazwa, kolumny.join(u','), wartosci.join(u','), wiersze,
+                         kolejnosc.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + kolejnosc));
+    }
+    // The server's trigger numbers only a header given none.
+    if (c->isServer()) {
+        const schema::Tabela* h = schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("QVSPRAWOZD"));
+        c->exec(QStringLiteral("SET GENERATOR %1 TO %2")
+                    .arg(schema::NazwaGeneratora(*h, *h->kolumna(QStringLiteral("IDSPRAW"))))
+                    .arg(Liczba(c, QStringLiteral("SELECT MAX(IDSPRAW) FROM QVSPRAWOZD"), {})));
+    }
+    t.commit();
+}
+
 // The two databases of a mode, one with no period stored and one with ten; one workstation at a
 // time is open on either.
 struct Bazy {
@@ -243,14 +332,21 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     QElapsedTimer t;
     t.start();
     if (g_tylko != 0)
-        b.Na(1, false, [](db::Connection* c) {
-            for (int rok = 2009; rok <= 2011; ++rok)
+        b.Na(1, false, [&](db::Connection* c) {
+            // On the server only 2009 is opened by the program, the later years are its copies.
+            const bool kopie = serwer || g_kopie;
+            for (int rok = 2009; rok <= 2011; ++rok) {
+                if (kopie && rok > 2009) {
+                    KopiujRok(c, Rok(2009), Rok(rok), rok == 2011 ? 2 : 4);
+                    continue;
+                }
                 for (int kw = 1; kw <= (rok == 2011 ? 2 : 4); ++kw) {
                     OtworzOkres(Rok(rok), QString::number(kw), 0, true, true);
                     if (kw == 1)
                         WykazPierwszegoKwartalu(c, Rok(rok));
                     WypelnijOkres(c, Rok(rok), QString::number(kw));
                 }
+            }
         });
     std::printf("%s: ten periods stored in %.1f s\n", qPrintable(nazwa), t.nsecsElapsed() / 1e9);
     const QString rok[2] = {Rok(2009), Rok(2012)};
@@ -298,6 +394,8 @@ int main(int argc, char* argv[])
             g_tylko = 1;
         else if (std::strcmp(argv[i], "--strony") == 0)
             g_strony = true;
+        else if (std::strcmp(argv[i], "--kopie") == 0)
+            g_kopie = true;
         else if (std::strcmp(argv[i], "--pragma") == 0 && i + 1 < argc)
             g_pragmy << QString::fromLatin1(argv[++i]);
     for (const QString& p : g_pragmy)

@@ -237,6 +237,45 @@ private slots:
         QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWOZD WHERE PODTYP = ?"), {odmowiony}), 0);
     }
 
+    // A list row that is part of a combined Rb-3x (IVAL4 above 0) gets a placeholder not to be
+    // sent; the others take the type's own flag. Made inside one transaction, as a period's list
+    // is, and outside one.
+    void combinedListRowsPlaceholdersNotSent_data() { testdb::addEngineRows(); }
+    void combinedListRowsPlaceholdersNotSent()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        magazyn::Stanowisko s(engine);
+        s.DodajJednostke(kIdQv, QStringLiteral("11"), QStringLiteral("2"));
+        s.DodajJednostke(kIdQv, QStringLiteral("11"), QStringLiteral("3"));
+        db::Connection* c = s.Baza();
+        const QString przekazTypu =
+            testdb::value(c, QStringLiteral("SELECT PRZEKAZ FROM QVS_TYPOKR WHERE TYPSPR = 'RB30' AND OKRES = '2' AND OKRES2 = 0")).toString();
+        QVERIFY(przekazTypu != QLatin1String("0"));
+        TdtmSprawQV m;
+        TdtmSprawQV* poprzedni = dtmSprawQV;
+        dtmSprawQV = &m;
+        for (const bool wTransakcji : {true, false}) {
+            const QString kwartal = wTransakcji ? QStringLiteral("2") : QStringLiteral("3");
+            QList<QPair<int, QString>> oczekiwane;
+            const QVariantList ival4{5, 1, 0, -1, QVariant()};
+            for (int i = 0; i < ival4.size(); ++i) {
+                const int podtyp = Plan(c, QStringLiteral("RB30"), kwartal, QStringLiteral("S"), QString(QChar(u'A' + i)), 0);
+                c->exec(QStringLiteral("UPDATE QVSPRAWPLAN SET IVAL4 = ? WHERE PODTYP = ?"), {ival4[i], podtyp});
+                oczekiwane << qMakePair(podtyp, ival4[i].toInt() > 0 ? QStringLiteral("0") : przekazTypu);
+            }
+            std::optional<db::Transaction> t;
+            if (wTransakcji)
+                t.emplace(c);
+            QCOMPARE(UtworzListeSprawozdanRb3x(c, QStringLiteral("11"), kwartal), int(ival4.size()));
+            if (t)
+                t->commit();
+            for (const auto& [podtyp, przekaz] : oczekiwane)
+                QCOMPARE(testdb::value(c, QStringLiteral("SELECT PRZEKAZ FROM QVSPRAWAKT WHERE PODTYP = ?"), {podtyp}).toString(), przekaz);
+        }
+        dtmSprawQV = poprzedni;
+    }
+
     // A period being opened reads the sources of all its units at once: the same as one by one,
     // also for a unit the period lacks.
     void runFindsTheSourcesOneByOneWould_data() { testdb::addEngineRows(); }

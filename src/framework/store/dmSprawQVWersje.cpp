@@ -211,6 +211,19 @@ public:
         return j;
     }
 
+    // Whether a new report is one of its own, not a part of a combined Rb-3x (CzyNieSkladowa); a
+    // series asks with its statement kept prepared.
+    bool NieSkladowa(const QString& typ, int podtyp)
+    {
+        if (!m_seria || !typ.startsWith(QLatin1String("RB3"), Qt::CaseInsensitive))
+            return CzyNieSkladowa(m_baza, typ, podtyp);
+        const db::SqlQuery& q = Otworz(QStringLiteral("SELECT IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP"), {{"PODTYP", podtyp}});
+        if (q.IsEmpty())
+            return true;
+        const QVariant ival4 = q.FieldByName(QStringLiteral("IVAL4")).Value();
+        return ival4.isNull() || ival4.toInt() <= 0;
+    }
+
     // The present moment for the dates of a new version. Only its day counts, so a series looks
     // the time zone up again only once the local day it read has ended.
     QDateTime Teraz()
@@ -446,7 +459,7 @@ int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdan
         dataSkw = aktualna->DataSkw;
     } else {
         nowyWskaznik = {{"PRZEKAZ", typOkresu.Przekaz}, {"OBOW", typOkresu.Obow}, {"PRZEKPUSTE", typOkresu.PrzekPuste}};
-        if (!CzyNieSkladowa(p.Baza(), s.Typ, s.Podtyp))
+        if (!p.NieSkladowa(s.Typ, s.Podtyp))
             nowyWskaznik.insert(QStringLiteral("PRZEKAZ"), QStringLiteral("0"));
         dataSkw = DataSkwOkresu(s.Rok, s.Okres, teraz);
     }
