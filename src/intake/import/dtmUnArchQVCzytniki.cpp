@@ -13,6 +13,7 @@
 #include "core/services/TypySprawozdan.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/dbf/Dbf.h"
 #include "platform/dbf/Table.h"
 
 #include <QFileInfo>
@@ -73,7 +74,7 @@ bool CzlonMaInneWiersze(const QString& plik, const QString& katalog, const std::
         for (int w = 0; w < czlon.IleWierszy(); ++w)
             for (size_t i = 0; i < pola.size(); ++i) {
                 const QByteArrayView bajty = czlon.Bajty(w, pola[i]);
-                if (!zgodne[i].isNull() && bajty == zgodne[i])
+                if (!zgodne[i].isNull() && dbf::sameBytes(bajty, zgodne[i]))
                     continue;
                 const QString t = czlon.Tekst(w, pola[i]);
                 if (!t.isNull() && t != oczekiwane[i].second)

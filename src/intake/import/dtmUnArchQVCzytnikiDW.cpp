@@ -188,9 +188,6 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
         QVariant idVek;
     };
     std::vector<WlasneMiejsca> wlasne(ileMiejsc);
-    const auto rowne = [](QByteArrayView a, QByteArrayView b) {
-        return a.size() == b.size() && dbf::sameBytes(a.data(), b.data(), size_t(a.size()));
-    };
     QByteArrayView bajtyStatusu, bajtyPar;
     int teksty = 0;   // how many times PAR and PAR4 were made
     QVariant wartoscPar, wartoscPar4;
@@ -204,8 +201,8 @@ bool TdtmUnArchQV::WczytajWstawianiem(const QString& typ, int podtyp, const QStr
                            const size_t miejsce = wRunie ? size_t(wiersz % naraz) : size_t(naraz);
                            const int przesuniecie = wRunie ? int(miejsce * ileKolumn) : 0;
                            // PAR and PAR4 from STATUS and PAR, again only when their bytes changed.
-                           if (teksty == 0 || !rowne(czlon.Bajty(wiersz, poleStatus), bajtyStatusu)
-                               || (polePar >= 0 && !rowne(czlon.Bajty(wiersz, polePar), bajtyPar))) {
+                           if (teksty == 0 || !dbf::sameBytes(czlon.Bajty(wiersz, poleStatus), bajtyStatusu)
+                               || (polePar >= 0 && !dbf::sameBytes(czlon.Bajty(wiersz, polePar), bajtyPar))) {
                                bajtyStatusu = czlon.Bajty(wiersz, poleStatus);
                                bajtyPar = polePar >= 0 ? czlon.Bajty(wiersz, polePar) : QByteArrayView();
                                const bool pozycja = czlon.Tekst(wiersz, poleStatus) == QLatin1String("0");

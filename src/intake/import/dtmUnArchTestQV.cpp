@@ -223,13 +223,22 @@ size_t SkrotKolumny(const db::RowStream& wiersz, int kolumna, const db::RowStrea
     case Rodzaj::Blob:
     case Rodzaj::Other: return SkrotPodobienstwa(wiersz.value(kolumna), skrot);
     }
-    if (!text::isAscii(v.bytes))
-        return SkrotTekstu(QString::fromUtf8(v.bytes), skrot);
-    // An ASCII text's blanks are those QString::trimmed takes.
-    const QByteArrayView tekst = v.bytes.trimmed();
-    for (const char c : tekst)
-        skrot = SkrotZnaku(char32_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c), skrot);
-    return qHash(tekst.size(), skrot);
+    // An ASCII text's blanks are those QString::trimmed takes; a byte past ASCII (never a blank,
+    // so inside the trimmed bytes) sends the whole text the general way.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char* poczatek = v.bytes.data();
+    const char* koniec = poczatek + v.bytes.size();
+    while (poczatek < koniec && blank(*poczatek))
+        ++poczatek;
+    while (koniec > poczatek && blank(koniec[-1]))
+        --koniec;
+    size_t tekstu = skrot;
+    for (const char* c = poczatek; c < koniec; ++c) {
+        if (uchar(*c) >= 0x80)
+            return SkrotTekstu(QString::fromUtf8(v.bytes), skrot);
+        tekstu = SkrotZnaku(char32_t(*c >= 'A' && *c <= 'Z' ? *c + ('a' - 'A') : *c), tekstu);
+    }
+    return qHash(qsizetype(koniec - poczatek), tekstu);
 }
 
 // The hashes of the slice's rows seen so far, over some columns: without two rows of one hash the

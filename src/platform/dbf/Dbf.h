@@ -58,6 +58,12 @@ inline bool sameBytes(const char* a, const char* b, size_t n)
     return true;
 }
 
+// Whether two views hold the same bytes, as == tells, compared as above.
+inline bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), size_t(a.size()));
+}
+
 // The file of that name in the folder, whatever the case of its letters; empty when missing.
 QString findFileAnyCase(const QString& folder, const QString& fileName);
 // The same for many names in one folder that does not change meanwhile: the folder is listed once,

@@ -3,19 +3,15 @@
 #include <zlib.h>
 
 #include <ctime>
+#include <memory>
 #include <optional>
 
 namespace zip::detail {
 
-namespace {
-
-constexpr int HeaderLength = 12;
-constexpr qsizetype ChunkSize = 1 << 16;
-
 // The cipher's three keys, as the format defines them.
-class Keys {
+class TraditionalKeys {
 public:
-    explicit Keys(const QByteArray& password)
+    explicit TraditionalKeys(const QByteArray& password)
     {
         for (char c : password)
             update(quint8(c));
@@ -65,6 +61,11 @@ private:
     quint32 m_k2 = 0x34567890u;
 };
 
+namespace {
+
+constexpr int HeaderLength = 12;
+constexpr qsizetype ChunkSize = 1 << 16;
+
 // The high byte of the entry's DOS time, as libzip derives it from the time it reports.
 quint8 dosTimeHighByte(time_t mtime)
 {
@@ -106,7 +107,7 @@ qsizetype readRaw(zip_file_t* raw, quint8* data, qsizetype want, int* code)
 
 // Reads the cipher's header through the keys and checks its last byte against the password, as
 // libzip does; 0, or libzip's code of the failure.
-int readHeader(zip_file_t* raw, const zip_stat_t& st, Keys& keys)
+int readHeader(zip_file_t* raw, const zip_stat_t& st, TraditionalKeys& keys)
 {
     quint8 header[HeaderLength];
     int code = 0;
@@ -131,22 +132,34 @@ zip_file_t* openRaw(zip_t* archive, zip_uint64_t index, int* code)
     return raw;
 }
 
-struct Closer {
-    zip_file_t* file;
-    ~Closer() { zip_fclose(file); }
-};
-
 } // namespace
 
-int checkTraditionalPassword(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password)
+struct OpenedEntry::State {
+    State(zip_file_t* file, const QByteArray& password) : raw(file), keys(password) {}
+    ~State() { zip_fclose(raw); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    zip_file_t* raw;
+    TraditionalKeys keys;
+};
+
+OpenedEntry::OpenedEntry() = default;
+OpenedEntry::~OpenedEntry() = default;
+OpenedEntry::OpenedEntry(OpenedEntry&&) noexcept = default;
+OpenedEntry& OpenedEntry::operator=(OpenedEntry&&) noexcept = default;
+
+int checkTraditionalPassword(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password,
+                             OpenedEntry* opened)
 {
     int code = 0;
     zip_file_t* raw = openRaw(archive, index, &code);
     if (!raw)
         return code;
-    const Closer closer{raw};
-    Keys keys(password);
-    return readHeader(raw, st, keys);
+    auto state = std::make_unique<OpenedEntry::State>(raw, password);
+    code = readHeader(raw, st, state->keys);
+    if (code == 0 && opened)
+        opened->m_state = std::move(state);
+    return code;
 }
 
 bool isTraditionalEntry(const zip_stat_t& st)
@@ -158,21 +171,25 @@ bool isTraditionalEntry(const zip_stat_t& st)
 }
 
 ReadEnd readTraditionalEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password,
-                             qint64 allowed, const Sink& sink, int* code)
+                             qint64 allowed, const Sink& sink, int* code, OpenedEntry* opened)
 {
     *code = 0;
-    zip_file_t* raw = openRaw(archive, index, code);
-    if (!raw)
-        return ReadEnd::Failed;
-    const Closer closer{raw};
     const auto fail = [code](int libzipCode) {
         *code = libzipCode;
         return ReadEnd::Failed;
     };
-
-    Keys keys(password);
-    if (const int failure = readHeader(raw, st, keys))
-        return fail(failure);
+    // Checked and opened already, or opened and checked now.
+    std::unique_ptr<OpenedEntry::State> state = opened ? std::move(opened->m_state) : nullptr;
+    if (!state) {
+        zip_file_t* raw = openRaw(archive, index, code);
+        if (!raw)
+            return ReadEnd::Failed;
+        state = std::make_unique<OpenedEntry::State>(raw, password);
+        if (const int failure = readHeader(raw, st, state->keys))
+            return fail(failure);
+    }
+    zip_file_t* const raw = state->raw;
+    TraditionalKeys& keys = state->keys;
 
     QByteArray in(ChunkSize, Qt::Uninitialized);
     auto* const inBytes = reinterpret_cast<quint8*>(in.data());

@@ -11,6 +11,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 
 namespace zip::detail {
 
@@ -29,13 +30,35 @@ using Sink = std::function<bool(const char*, qint64)>;
 // encrypted bytes.)
 bool isTraditionalEntry(const zip_stat_t& st);
 
+// An entry the password check opened, its cipher's header read and checked: its reading goes on
+// from there instead of opening the entry and decrypting the header again. Closed when it goes
+// (before the archive is closed).
+class OpenedEntry {
+public:
+    OpenedEntry();
+    ~OpenedEntry();
+    OpenedEntry(OpenedEntry&&) noexcept;
+    OpenedEntry& operator=(OpenedEntry&&) noexcept;
+    explicit operator bool() const { return bool(m_state); }
+
+private:
+    friend int checkTraditionalPassword(zip_t*, zip_uint64_t, const zip_stat_t&, const QByteArray&, OpenedEntry*);
+    friend ReadEnd readTraditionalEntry(zip_t*, zip_uint64_t, const zip_stat_t&, const QByteArray&, qint64, const Sink&, int*,
+                                        OpenedEntry*);
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // Whether the password opens the entry, by its header's check byte as reading it checks: 0, or
-// libzip's code (a wrong password, or an entry that cannot be read).
-int checkTraditionalPassword(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password);
+// libzip's code (a wrong password, or an entry that cannot be read). With `opened`, an entry the
+// password opens stays open there for its reading.
+int checkTraditionalPassword(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password,
+                             OpenedEntry* opened = nullptr);
 
 // Streams the entry's bytes to sink; at most `allowed` bytes reach it (Overrun beyond). *code:
-// libzip's error code when Failed.
+// libzip's error code when Failed. An `opened` entry (of the same index and password) is read on
+// from its checked header, and is used up.
 ReadEnd readTraditionalEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QByteArray& password,
-                             qint64 allowed, const Sink& sink, int* code);
+                             qint64 allowed, const Sink& sink, int* code, OpenedEntry* opened = nullptr);
 
 } // namespace zip::detail

@@ -166,8 +166,9 @@ qint64 declaredSize(zip_t* archive, zip_uint64_t index)
 // checksum. libzip inflates as long as the data goes on, whatever the headers declare, so the
 // bytes are counted as they come: past the entry's declared size or past budget (negative: none)
 // the reading stops before the sink sees them. *code: libzip's error when Failed.
+// `opened`: the entry as the password check left it open, if it did.
 ReadEnd readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& password, qint64 budget,
-                    const std::function<bool(const char*, qint64)>& sink, int* code)
+                    const std::function<bool(const char*, qint64)>& sink, int* code, detail::OpenedEntry* opened = nullptr)
 {
     *code = 0;
     zip_stat_t st;
@@ -182,7 +183,7 @@ ReadEnd readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& passwo
     // The units' archives: decrypted and inflated here in one pass (libzip without a password
     // reports the missing password itself).
     if (known && !password.isEmpty() && detail::isTraditionalEntry(st))
-        return detail::readTraditionalEntry(archive, index, st, password, allowed, sink, code);
+        return detail::readTraditionalEntry(archive, index, st, password, allowed, sink, code, opened);
     zip_file_t* file = zip_fopen_index_encrypted(archive, index, 0, passwordOrNull(password));
     if (!file) {
         *code = zip_error_code_zip(zip_get_error(archive));
@@ -215,13 +216,14 @@ ReadEnd readEntryTo(zip_t* archive, zip_uint64_t index, const QByteArray& passwo
 }
 
 // Whether the password opens the entry: 0, or libzip's code. A traditional entry is checked by its
-// header's check byte, as readEntryTo reads it and as libzip checks it when it opens the entry.
-int passwordCheck(zip_t* archive, zip_uint64_t index, const QByteArray& password)
+// header's check byte, as readEntryTo reads it and as libzip checks it when it opens the entry;
+// with `opened` it is left open there for readEntryTo.
+int passwordCheck(zip_t* archive, zip_uint64_t index, const QByteArray& password, detail::OpenedEntry* opened = nullptr)
 {
     zip_stat_t st;
     zip_stat_init(&st);
     if (!password.isEmpty() && zip_stat_index(archive, index, 0, &st) == 0 && detail::isTraditionalEntry(st))
-        return detail::checkTraditionalPassword(archive, index, st, password);
+        return detail::checkTraditionalPassword(archive, index, st, password, opened);
     zip_file_t* file = zip_fopen_index_encrypted(archive, index, 0, passwordOrNull(password));
     if (!file)
         return zip_error_code_zip(zip_get_error(archive));
@@ -625,12 +627,16 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
             return refuse(refusal->status, refusal->message);
     }
     result.entry.clear();
-    // A missing or wrong password shows when an entry is opened (its header's check byte).
+    // A missing or wrong password shows when an entry is opened (its header's check byte). The
+    // first entries checked stay open for their reading below, so that their headers are read and
+    // decrypted once; past a bound the rest are opened again there, to hold few at a time.
+    constexpr zip_int64_t KeptOpen = 256;
+    std::vector<detail::OpenedEntry> opened(size_t(std::min(count, KeptOpen)));
     if (anyEncrypted) {
         for (zip_int64_t i = 0; i < count; ++i) {
             if (folders.at(qsizetype(i)) || !facts[size_t(i)].encrypted)
                 continue;
-            const int code = passwordCheck(archive, zip_uint64_t(i), password);
+            const int code = passwordCheck(archive, zip_uint64_t(i), password, i < KeptOpen ? &opened[size_t(i)] : nullptr);
             if (code == 0)
                 continue;
             const Status status = entryStatus(code, true, true);
@@ -705,7 +711,7 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
                                                     return true;
                                                 }
                                                 return file.write(data, n) == n;
-                                            }, &code);
+                                            }, &code, i < KeptOpen ? &opened[size_t(i)] : nullptr);
             if (end == ReadEnd::Refused)
                 return cannotWrite(relative);
             if (end == ReadEnd::Overrun)

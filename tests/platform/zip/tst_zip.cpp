@@ -208,6 +208,7 @@ private slots:
     void damaged_data();
     void damaged();
     void protectedEntriesReadAsLibzipReadsThem();
+    void manyProtectedEntries();
     void countsProgressAndSizeLimit();
     void bombs_data();
     void bombs();
@@ -583,6 +584,36 @@ void TestZip::damaged()
 // The units' archives are decrypted and inflated by the layer itself: an entry gives the bytes
 // libzip gives, and a damaged one is refused for the reason libzip names, wherever the damage lies
 // (the packed stream's codes, its stored blocks, its checksum).
+// More protected entries than are kept open from the password check to their reading: those past
+// the bound are opened again, and every entry, packed or stored, unpacks as it was written; broken
+// data in the last one still refuses the whole archive.
+void TestZip::manyProtectedEntries()
+{
+    QTemporaryDir temp;
+    const QByteArray haslo = "R42561";
+    QList<std::pair<QByteArray, bool>> pozycje;
+    for (int i = 1; i <= 300; ++i)
+        pozycje.append({QByteArray("wiersz ").repeated(i % 7 + 1) + QByteArray::number(i), i % 3 != 0});
+    pozycje.append({Losowe(9000), true});
+    const QString archiwum = temp.filePath(QStringLiteral("a.zip"));
+    ZapiszChronione(archiwum, haslo, pozycje);
+    zip::ExtractOptions opcje;
+    opcje.password = QString::fromLatin1(haslo);
+    const QString cel = temp.filePath(QStringLiteral("cel"));
+    const zip::ExtractResult wynik = zip::extract(archiwum, cel, opcje);
+    QVERIFY2(wynik.ok(), qPrintable(wynik.error));
+    QCOMPARE(wynik.written, int(pozycje.size()));
+    for (qsizetype i = 0; i < pozycje.size(); ++i)
+        QCOMPARE(Czytaj(QDir(cel).filePath(QStringLiteral("p%1.dbf").arg(i + 1))), pozycje.at(i).first);
+
+    Uszkodz(archiwum);
+    const QString drugi = temp.filePath(QStringLiteral("drugi"));
+    const zip::ExtractResult uszkodzone = zip::extract(archiwum, drugi, opcje);
+    QCOMPARE(uszkodzone.status, zip::Status::Damaged);
+    QVERIFY2(uszkodzone.error.contains(QStringLiteral("p301.dbf")), qPrintable(uszkodzone.error));
+    QVERIFY(!QFileInfo::exists(drugi));
+}
+
 void TestZip::protectedEntriesReadAsLibzipReadsThem()
 {
     QTemporaryDir temp;
