@@ -215,13 +215,10 @@ public:
     // series asks with its statement kept prepared.
     bool NieSkladowa(const QString& typ, int podtyp)
     {
-        if (!m_seria || !typ.startsWith(QLatin1String("RB3"), Qt::CaseInsensitive))
+        if (!m_seria || !MozeBycSkladowa(typ))
             return CzyNieSkladowa(m_baza, typ, podtyp);
         const db::SqlQuery& q = Otworz(QStringLiteral("SELECT IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP"), {{"PODTYP", podtyp}});
-        if (q.IsEmpty())
-            return true;
-        const QVariant ival4 = q.FieldByName(QStringLiteral("IVAL4")).Value();
-        return ival4.isNull() || ival4.toInt() <= 0;
+        return NieSkladowaWgIval4(q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("IVAL4")).Value());
     }
 
     // The present moment for the dates of a new version. Only its day counts, so a series looks
