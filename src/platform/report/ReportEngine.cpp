@@ -772,6 +772,10 @@ private:
                 }
                 lastSlice = m_slice == cs.slices() - 1;
             }
+            // Room for every object the band lays, so that none is moved while the band grows.
+            const size_t copies = cb->columns ? cb->columns->objects.size() * size_t(std::max(end - first, 0)) : 0;
+            laid.items.reserve(cb->objects.size() + copies);
+            laid.sources.reserve(cb->objects.size() + copies);
             for (size_t i = 0; i < cb->objects.size(); ++i) {
                 double dx = 0;
                 if (cb->columns && cb->rightOfColumns[i]) {
@@ -871,10 +875,15 @@ private:
                 if (p.font.size != o.font.size)
                     p.lineHeight = TextLayout::lineHeight(p.font);
             }
-            const QStringList lines = TextLayout::lines(p.font, text, room, wrap, breakWords);
-            p.text = lines.join(QLatin1Char('\n'));
+            // An empty text (an amount cell's zero) is one empty line in any box: nothing to measure.
+            qsizetype lineCount = 1;
+            if (!text.isEmpty()) {
+                const QStringList lines = TextLayout::lines(p.font, text, room, wrap, breakWords);
+                p.text = lines.size() == 1 && !lines.front().isEmpty() ? lines.front() : lines.join(QLatin1Char('\n'));
+                lineCount = lines.size();
+            }
             if (o.stretch) {
-                const double needed = lines.size() * p.lineHeight;
+                const double needed = lineCount * p.lineHeight;
                 if (needed > p.rect.height())
                     p.rect.setHeight(needed);
                 laid.height = std::max(laid.height, p.rect.bottom());
