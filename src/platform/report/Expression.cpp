@@ -346,7 +346,7 @@ QVariant evaluateNode(const ExprNode& node, ExpressionContext& ctx)
     case ExprNode::Constant:
         return node.value;
     case ExprNode::Field:
-        return ctx.field(node.name, node.member);
+        return ctx.field(node);
     case ExprNode::Variable:
         return ctx.variable(node.name);
     case ExprNode::Sum:

@@ -16,7 +16,8 @@ struct ExprNode;
 class ExpressionContext {
 public:
     virtual ~ExpressionContext() = default;
-    virtual QVariant field(const QString& dataSet, const QString& field) = 0;
+    // A field node: its data set is `name`, its field `member`.
+    virtual QVariant field(const ExprNode& node) = 0;
     virtual QVariant variable(const QString& name) = 0;
     virtual QVariant call(const QString& name, const QVariantList& args) = 0;
     virtual QVariant aggregate(const ExprNode& node) = 0;

@@ -1,6 +1,9 @@
 #include "Format.h"
 
 #include <QDateTime>
+#include <QHash>
+
+#include <vector>
 
 #include <cmath>
 
@@ -11,53 +14,59 @@ namespace {
 const QChar kDecimal = QLatin1Char(',');
 const QChar kThousands = QLatin1Char(' ');
 
-QString formatSection(double value, const QString& format)
+// One section of a number format, read once: the literal text around its digit placeholders and
+// what the placeholders ask for.
+struct FormatSection {
+    bool placeholders = false;   // without any the section prints as written
+    QString literal;             // the section itself, or the text before its placeholders
+    QString suffix;
+    bool grouped = false;
+    int minInt = 0, maxFrac = 0, minFrac = 0;
+    bool isEmpty() const { return !placeholders && literal.isEmpty(); }
+};
+
+FormatSection readSection(const QString& format)
 {
-    // Literal text around the digit placeholders stays as it is.
+    FormatSection s;
     int first = 0;
     while (first < format.size() && format[first] != QLatin1Char('0') && format[first] != QLatin1Char('#'))
         ++first;
-    if (first == format.size())
-        return format;
+    if (first == format.size()) {
+        s.literal = format;
+        return s;
+    }
     int last = first;
     for (int i = first; i < format.size(); ++i)
         if (QStringLiteral("0#,.").contains(format[i]))
             last = i;
         else
             break;
-    const QString prefix = format.left(first), suffix = format.mid(last + 1);
+    s.placeholders = true;
+    s.literal = format.left(first);
+    s.suffix = format.mid(last + 1);
     const QString digits = format.mid(first, last - first + 1);
     const int dot = int(digits.indexOf(QLatin1Char('.')));
     const QString intPart = dot < 0 ? digits : digits.left(dot);
     const QString fracPart = dot < 0 ? QString() : digits.mid(dot + 1);
-    const bool grouped = intPart.contains(QLatin1Char(','));
-    const int minInt = int(intPart.count(QLatin1Char('0')));
-    const int maxFrac = int(fracPart.size());
-    const int minFrac = int(fracPart.lastIndexOf(QLatin1Char('0')) + 1);
-
-    QString text = QString::number(std::fabs(value), 'f', maxFrac);
-    QString whole = text.section(QLatin1Char('.'), 0, 0);
-    QString frac = maxFrac > 0 ? text.section(QLatin1Char('.'), 1, 1) : QString();
-    while (frac.size() > minFrac && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (whole == QLatin1String("0") && minInt == 0)
-        whole.clear();
-    while (whole.size() < minInt)
-        whole.prepend(QLatin1Char('0'));
-    if (grouped)
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, kThousands);
-    QString out = whole;
-    if (!frac.isEmpty())
-        out += kDecimal + frac;
-    return prefix + out + suffix;
+    s.grouped = intPart.contains(QLatin1Char(','));
+    s.minInt = int(intPart.count(QLatin1Char('0')));
+    s.maxFrac = int(fracPart.size());
+    s.minFrac = int(fracPart.lastIndexOf(QLatin1Char('0')) + 1);
+    return s;
 }
 
-} // namespace
+// A format string read into its sections, and the decimals its first section rounds to.
+struct NumberFormat {
+    std::vector<FormatSection> sections;
+    double scale = 1;
+};
 
-QString formatNumber(double value, const QString& format)
+NumberFormat readFormat(const QString& format)
 {
+    NumberFormat f;
     const QStringList sections = format.split(QLatin1Char(';'));
+    for (const QString& s : sections)
+        f.sections.push_back(readSection(s));
     // Rounded as printed, so that a value printed as zero takes the zero section and no minus sign.
     const QString& first = sections.first();
     const int dot = int(first.indexOf(QLatin1Char('.')));
@@ -65,16 +74,73 @@ QString formatNumber(double value, const QString& format)
     if (dot >= 0)
         while (dot + 1 + decimals < first.size() && QStringLiteral("0#").contains(first[dot + 1 + decimals]))
             ++decimals;
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(value * scale) / scale;
-    if (rounded == 0 && sections.size() > 2)
-        return formatSection(0, sections[2]);
-    if (rounded < 0) {
-        if (sections.size() > 1 && !sections[1].isEmpty())
-            return formatSection(rounded, sections[1]);
-        return QLatin1Char('-') + formatSection(rounded, first);
+    f.scale = std::pow(10.0, decimals);
+    return f;
+}
+
+// Every amount cell of a printout names the same few formats: each is read once and kept (the
+// store is emptied should a program's formats ever outgrow it).
+const NumberFormat& knownFormat(const QString& format)
+{
+    static QHash<QString, NumberFormat> known;
+    static QString lastText;
+    static const NumberFormat* last = nullptr;
+    if (last && format == lastText)
+        return *last;
+    auto it = known.constFind(format);
+    if (it == known.constEnd()) {
+        if (known.size() >= 256)
+            known.clear();
+        it = known.insert(format, readFormat(format));
     }
-    return formatSection(rounded, first);
+    lastText = format;
+    last = &it.value();
+    return *last;
+}
+
+QString formatSection(double value, const FormatSection& s)
+{
+    if (!s.placeholders)
+        return s.literal;
+    const QString text = QString::number(std::fabs(value), 'f', s.maxFrac);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? text : text.left(dot);
+    QString frac = s.maxFrac > 0 && dot >= 0 ? text.mid(dot + 1) : QString();
+    while (frac.size() > s.minFrac && frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    if (whole == QLatin1String("0") && s.minInt == 0)
+        whole.clear();
+    while (whole.size() < s.minInt)
+        whole.prepend(QLatin1Char('0'));
+    if (s.grouped)
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, kThousands);
+    QString out;
+    out.reserve(s.literal.size() + whole.size() + 1 + frac.size() + s.suffix.size());
+    out += s.literal;
+    out += whole;
+    if (!frac.isEmpty()) {
+        out += kDecimal;
+        out += frac;
+    }
+    out += s.suffix;
+    return out;
+}
+
+} // namespace
+
+QString formatNumber(double value, const QString& format)
+{
+    const NumberFormat& f = knownFormat(format);
+    const double rounded = std::round(value * f.scale) / f.scale;
+    if (rounded == 0 && f.sections.size() > 2)
+        return formatSection(0, f.sections[2]);
+    if (rounded < 0) {
+        if (f.sections.size() > 1 && !f.sections[1].isEmpty())
+            return formatSection(rounded, f.sections[1]);
+        return QLatin1Char('-') + formatSection(rounded, f.sections[0]);
+    }
+    return formatSection(rounded, f.sections[0]);
 }
 
 QString formatDate(const QDateTime& value, const QString& format)

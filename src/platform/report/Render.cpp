@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <map>
 #include <memory>
 
 namespace report {
@@ -23,12 +24,35 @@ QPageLayout layoutFor(const PreparedPage& page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// The widths of the lines a drawing aligns right or centred, by font at the drawing's scale: the
+// column heads of every sheet and the repeated codes of a printout are measured once.
+class LineWidths {
+public:
+    // Stays where it is while further fonts are added.
+    QHash<QString, qreal>& of(const QString& fontKey) { return m_byFont[fontKey]; }
+
+private:
+    std::map<QString, QHash<QString, qreal>> m_byFont;
+};
+
 // Fonts of one page drawing at its scale, made once each.
 class FontCache {
 public:
-    FontCache(QPainter& painter, double k) : m_painter(painter), m_k(k)
+    FontCache(QPainter& painter, double k, LineWidths& widths) : m_painter(painter), m_k(k), m_widths(widths)
     {
         m_dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    }
+    // The width of a line in the font last used.
+    qreal width(const QString& line)
+    {
+        auto it = m_currentWidths->constFind(line);
+        if (it != m_currentWidths->constEnd())
+            return it.value();
+        const qreal w = m_currentMetrics->horizontalAdvance(line);
+        if (m_currentWidths->size() >= 20000)
+            m_currentWidths->clear();
+        m_currentWidths->insert(line, w);
+        return w;
     }
     const QFontMetricsF& use(const FontSpec& fontSpec)
     {
@@ -41,7 +65,10 @@ public:
             QFont font = toQFont(fontSpec);
             // Point sizes follow the device; the scale follows the zoom.
             font.setPointSizeF(fontSpec.size * m_k * 25.4 / m_dpi);
-            it = m_fonts.insert(key, {font, std::make_shared<QFontMetricsF>(font, m_painter.device())});
+            QString scaled = key;
+            appendExact(scaled, m_k);
+            appendExact(scaled, m_dpi);
+            it = m_fonts.insert(key, {font, std::make_shared<QFontMetricsF>(font, m_painter.device()), &m_widths.of(scaled)});
         }
         if (key != m_current) {
             m_painter.setFont(it->font);
@@ -49,6 +76,7 @@ public:
         }
         m_currentSpec = fontSpec;
         m_currentMetrics = it->metrics.get();
+        m_currentWidths = it->widths;
         return *m_currentMetrics;
     }
 
@@ -56,14 +84,17 @@ private:
     struct Entry {
         QFont font;
         std::shared_ptr<QFontMetricsF> metrics;
+        QHash<QString, qreal>* widths = nullptr;
     };
     QPainter& m_painter;
     double m_k;
+    LineWidths& m_widths;
     int m_dpi = 96;
     QHash<QString, Entry> m_fonts;
     QString m_current;
     FontSpec m_currentSpec;
     const QFontMetricsF* m_currentMetrics = nullptr;
+    QHash<QString, qreal>* m_currentWidths = nullptr;
 };
 
 void drawText(QPainter& painter, FontCache& fonts, const Primitive& p, const QRectF& rect, double k)
@@ -102,7 +133,7 @@ void drawText(QPainter& painter, FontCache& fonts, const Primitive& p, const QRe
             continue;
         }
         if (p.align == HAlign::Right || p.align == HAlign::Center) {
-            const double free = rect.width() - 2 * pad - fm.horizontalAdvance(line);
+            const double free = rect.width() - 2 * pad - fonts.width(line);
             x += p.align == HAlign::Right ? free : free / 2;
         }
         painter.drawText(QPointF(x, top + i * lh + ascent), line);
@@ -127,12 +158,10 @@ void drawFrame(QPainter& painter, const Primitive& p, const QRectF& r, double k)
     if (p.frame & FrameBottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-} // namespace
-
-void renderPage(QPainter& painter, const PreparedPage& page, double k)
+void renderPage(QPainter& painter, const PreparedPage& page, double k, LineWidths& widths)
 {
     painter.save();
-    FontCache fonts(painter, k);
+    FontCache fonts(painter, k, widths);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Primitive& p : page.items) {
@@ -160,6 +189,14 @@ void renderPage(QPainter& painter, const PreparedPage& page, double k)
         }
     }
     painter.restore();
+}
+
+} // namespace
+
+void renderPage(QPainter& painter, const PreparedPage& page, double k)
+{
+    LineWidths widths;
+    renderPage(painter, page, k, widths);
 }
 
 QImage renderPageImage(const PreparedReport& report, int index, double dpi)
@@ -191,6 +228,7 @@ bool paint(const PreparedReport& report, Device& device, int from, int to, QStri
     from = from <= 0 ? 1 : from;
     to = to <= 0 || to > report.pageCount() ? report.pageCount() : to;
     device.setPageLayout(layoutFor(report.page(from - 1)));
+    LineWidths widths;   // of all the pages: each sheet repeats its column heads
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)
@@ -205,7 +243,7 @@ bool paint(const PreparedReport& report, Device& device, int from, int to, QStri
         }
         // Full page: the origin is the paper's corner.
         const double k = device.logicalDpiX() / 25.4;
-        renderPage(painter, page, k);
+        renderPage(painter, page, k, widths);
     }
     return painter.end();
 }

@@ -160,18 +160,15 @@ public:
     }
 
     // ExpressionContext
-    QVariant field(const QString& dataSet, const QString& fieldName) override
+    QVariant field(const ExprNode& node) override
     {
-        Cursor& c = cursor(dataSet);
-        auto it = c.fields.find(fieldName);
-        if (it == c.fields.end()) {
-            const int index = c.dataSet->fieldIndex(fieldName);
-            if (index < 0)
-                throw ExpressionError{QStringLiteral("Nieznane pole %1.\"%2\"").arg(dataSet, fieldName), 0};
-            it = c.fields.insert(fieldName, index);
-        }
-        const int row = c.row >= 0 ? c.row : c.dataSet->RecNo() - 1;
-        return c.dataSet->valueAt(row, it.value());
+        // Each field of the template is looked up by its names once; every record after reads it by the node.
+        auto bound = m_boundFields.constFind(&node);
+        if (bound == m_boundFields.constEnd())
+            bound = m_boundFields.insert(&node, bindField(node.name, node.member));
+        const BoundField& f = bound.value();
+        const int row = f.cursor->row >= 0 ? f.cursor->row : f.cursor->dataSet->RecNo() - 1;
+        return f.cursor->dataSet->valueAt(row, f.index);
     }
     QVariant variable(const QString& name) override
     {
@@ -229,6 +226,23 @@ public:
     }
 
 private:
+    struct BoundField {
+        Cursor* cursor = nullptr;
+        int index = -1;
+    };
+    BoundField bindField(const QString& dataSet, const QString& fieldName)
+    {
+        Cursor& c = cursor(dataSet);
+        auto it = c.fields.find(fieldName);
+        if (it == c.fields.end()) {
+            const int index = c.dataSet->fieldIndex(fieldName);
+            if (index < 0)
+                throw ExpressionError{QStringLiteral("Nieznane pole %1.\"%2\"").arg(dataSet, fieldName), 0};
+            it = c.fields.insert(fieldName, index);
+        }
+        return {&c, it.value()};
+    }
+
     Cursor& cursor(const QString& name)
     {
         // Every field read names its data set: the name as written is found without upper-casing it.
@@ -772,6 +786,10 @@ private:
                 }
                 lastSlice = m_slice == cs.slices() - 1;
             }
+            // Room for every object the band lays, so that none is moved while the band grows.
+            const size_t copies = cb->columns ? cb->columns->objects.size() * size_t(std::max(end - first, 0)) : 0;
+            laid.items.reserve(cb->objects.size() + copies);
+            laid.sources.reserve(cb->objects.size() + copies);
             for (size_t i = 0; i < cb->objects.size(); ++i) {
                 double dx = 0;
                 if (cb->columns && cb->rightOfColumns[i]) {
@@ -871,10 +889,15 @@ private:
                 if (p.font.size != o.font.size)
                     p.lineHeight = TextLayout::lineHeight(p.font);
             }
-            const QStringList lines = TextLayout::lines(p.font, text, room, wrap, breakWords);
-            p.text = lines.join(QLatin1Char('\n'));
+            // An empty text (an amount cell's zero) is one empty line in any box: nothing to measure.
+            qsizetype lineCount = 1;
+            if (!text.isEmpty()) {
+                const QStringList lines = TextLayout::lines(p.font, text, room, wrap, breakWords);
+                p.text = lines.size() == 1 && !lines.front().isEmpty() ? lines.front() : lines.join(QLatin1Char('\n'));
+                lineCount = lines.size();
+            }
             if (o.stretch) {
-                const double needed = lines.size() * p.lineHeight;
+                const double needed = lineCount * p.lineHeight;
                 if (needed > p.rect.height())
                     p.rect.setHeight(needed);
                 laid.height = std::max(laid.height, p.rect.bottom());
@@ -1059,6 +1082,7 @@ private:
     QHash<DataNode*, QVector<int>> m_sumsOf;
     QHash<QString, std::shared_ptr<Cursor>> m_cursors;   // stable references
     QHash<QString, Cursor*> m_cursorsAsWritten;          // the same by the names as the template spells them
+    QHash<const ExprNode*, BoundField> m_boundFields;    // the fields the template's nodes name
     std::vector<Cursor*> m_standing;                     // printing records, outermost first
     QHash<QString, ColumnSlices> m_columnSlices;         // of the page being printed, by group key
     int m_slice = 0;                                     // which slice of its columns the page prints

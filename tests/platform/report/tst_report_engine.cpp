@@ -162,6 +162,16 @@ void TestReportEngine::expressions_data()
     QTest::newRow("small negative rounds to zero") << QStringLiteral("[-0.001]") << QStringLiteral("0.00") << QStringLiteral("0,00");
     QTest::newRow("zero section") << QStringLiteral("[0]") << QStringLiteral("#,##0.00;-#,##0.00;") << QString();
     QTest::newRow("optional decimals") << QStringLiteral("[FORMATFLOAT('0.##', 2.5)]") << QString() << QStringLiteral("2,5");
+    QTest::newRow("tiny negative takes the zero section") << QStringLiteral("[-0.004]") << QStringLiteral("#,##0.00;-#,##0.00;") << QString();
+    QTest::newRow("negative section") << QStringLiteral("[-5]") << QStringLiteral("#,##0.00;(#,##0.00)") << QStringLiteral("(5,00)");
+    QTest::newRow("zero section text") << QStringLiteral("[0]") << QStringLiteral("#,##0;;zero") << QStringLiteral("zero");
+    QTest::newRow("literal around digits") << QStringLiteral("[12.4]") << QStringLiteral("Kwota: 0 zł") << QStringLiteral("Kwota: 12 zł");
+    QTest::newRow("no placeholders") << QStringLiteral("[FORMATFLOAT('brak', 5)]") << QString() << QStringLiteral("brak");
+    QTest::newRow("leading zeros") << QStringLiteral("[7.25]") << QStringLiteral("000.0") << QStringLiteral("007,3");
+    QTest::newRow("rounding carries into a group") << QStringLiteral("[-999999999999.995]") << QStringLiteral("#,##0.00")
+                                                   << QStringLiteral("-1 000 000 000 000,00");
+    QTest::newRow("formats in turn") << QStringLiteral("[FORMATFLOAT('0.##', 2)] [FORMATFLOAT('0.00', 2)] [FORMATFLOAT('0.##', 2)]")
+                                     << QString() << QStringLiteral("2 2,00 2");
     QTest::newRow("variable") << QStringLiteral("Jednostka: [NAZWA]") << QString() << QStringLiteral("Jednostka: Gmina Łąck");
     QTest::newRow("unknown variable empty") << QStringLiteral("<[NIEZNANA]>") << QString() << QStringLiteral("<>");
     QTest::newRow("fixed variable wins") << QStringLiteral("[STALA]") << QString() << QStringLiteral("stała");
