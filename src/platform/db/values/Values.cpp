@@ -110,14 +110,47 @@ bool asBoolean(const QVariant& value)
 
 QVariant toFieldType(const QVariant& raw, FieldType type)
 {
-    // A field's own type, the common case of a loaded or assigned value, is taken as it is: the
-    // null checks isNull makes of it, without asking the value for its type again.
-    const int id = raw.metaType().id();
-    if (id == QMetaType::QString && (type == FieldType::String || type == FieldType::Memo))
-        return raw.isNull() || static_cast<const QString*>(raw.constData())->isNull() ? QVariant() : raw;
-    if ((id == QMetaType::Double && type == FieldType::Float) ||
-        (id == QMetaType::Int && (type == FieldType::Integer || type == FieldType::AutoInc)))
-        return raw.isNull() ? QVariant() : raw;
+    // A value of the field's own type, the common case of a loaded or assigned value, is taken as
+    // it is once told null the way isNull tells it, without asking the value for its type again.
+    switch (raw.metaType().id()) {
+    case QMetaType::QString:
+        if (static_cast<const QString*>(raw.constData())->isNull())
+            return {};
+        if (type == FieldType::String || type == FieldType::Memo)
+            return raw;
+        break;
+    case QMetaType::Int:
+        if (type == FieldType::Integer || type == FieldType::AutoInc)
+            return raw.isNull() ? QVariant() : raw;
+        break;
+    case QMetaType::LongLong:
+        if (type == FieldType::LargeInt)
+            return raw.isNull() ? QVariant() : raw;
+        break;
+    case QMetaType::Double:
+        if (type == FieldType::Float)
+            return raw.isNull() ? QVariant() : raw;
+        break;
+    case QMetaType::QDate:
+        if (!static_cast<const QDate*>(raw.constData())->isValid())
+            return {};
+        if (type == FieldType::Date)
+            return raw;
+        break;
+    case QMetaType::QDateTime:
+        if (!static_cast<const QDateTime*>(raw.constData())->isValid())
+            return {};
+        if (type == FieldType::DateTime)
+            return raw;
+        break;
+    case QMetaType::QByteArray:
+        if (static_cast<const QByteArray*>(raw.constData())->isNull())
+            return {};
+        if (type == FieldType::Blob)
+            return raw;
+        break;
+    default: break;
+    }
     if (isNull(raw))
         return {};
     switch (type) {
