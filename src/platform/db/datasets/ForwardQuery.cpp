@@ -167,7 +167,7 @@ QVariant ForwardQuery::typed(Column& c, QVariant raw, bool padded)
             return {};
         c.type = values::typeOfValue(raw);
     }
-    return values::toFieldType(raw, c.type);
+    return values::toFieldType(std::move(raw), c.type);
 }
 
 } // namespace db
