@@ -115,7 +115,7 @@ enum class OwnType { Taken, Null, Other };
 // A value of the field's own type, the common case of a loaded or assigned value, is taken as it
 // is once told null the way isNull tells it, without asking the value for its type again; a null
 // of any type is told here too where its type alone tells it.
-OwnType ownType(const QVariant& raw, FieldType type)
+Q_ALWAYS_INLINE OwnType ownType(const QVariant& raw, FieldType type)
 {
     const auto taken = [&raw] { return raw.isNull() ? OwnType::Null : OwnType::Taken; };
     switch (raw.metaType().id()) {
