@@ -7,9 +7,12 @@
 // METRYKA rows, titles, cells and style. Best of five alternating runs; SQLite, and Firebird when
 // TERAVO_TEST_FIREBIRD names a server. Prints both times, the ratio (goal: at most 2) and the
 // sheets, rows and cells of both files, then has openpyxl compare their values.
+//   bench_dw_xlsx --tryb sqlite|firebird   one mode only
+//   bench_dw_xlsx --proby N                N alternating runs (5 unless told)
 
 #include "BenchFirebird.h"
 #include "BenchStanowisko.h"
+#include "BenchUruchomienie.h"
 
 #include "reports/income_expenditure/FrmInpDW2QV.h"
 #include "reports/income_expenditure/FrmInpW2QV.h"
@@ -59,7 +62,7 @@ constexpr int kJednostek = 300;
 constexpr int kPierwsza = 1000;
 constexpr int kRozdzialow = 15;
 constexpr int kParagrafow = 10;
-constexpr int kProby = 5;
+int g_proby = 5;
 const char* const kParagrafyW[kParagrafow] = {"401", "404", "411", "412", "417", "421", "426", "430", "436", "444"};
 // The amounts the window writes, in its order, and the titles its grid shows over the cells.
 const QStringList kKwoty{"R1", "R10", "R4", "R11", "R12U", "R12B", "R14", "R9"};
@@ -469,7 +472,7 @@ void Pomiar(const QString& nazwa, const QString& plikBazy, bool serwer, const db
         }
         pokazane = true;
         try {
-            for (int proba = 0; proba < kProby; ++proba) {
+            for (int proba = 0; proba < g_proby; ++proba) {
                 const double g = Czas([&] { return Surowo(c, plikGoly, QStringLiteral("W11")); }, &tGole);
                 const double o = Czas([&] {
                     Wybor wybor(plikOkna);
@@ -507,6 +510,11 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bool sqlite = true, firebird = true;
+    bench_uruchomienie::TrybyZWiersza(argc, argv, sqlite, firebird);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--proby")
+            g_proby = std::max(1, QByteArray(argv[i + 1]).toInt());
     ZarejestrujDochodyWydatki();
     Cisza cisza;
     UstawResponderKomunikatow(&cisza);
@@ -515,9 +523,11 @@ int main(int argc, char** argv)
     konfiguracja.PlikIni = dir.filePath(QStringLiteral("teravo.ini"));
     konfiguracja.PathTemp = dir.path();
     UstawKonfiguracjeSzkieletu(&konfiguracja);
-    Pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {}, dir.path());
-    if (const auto fb = PustaBazaFirebird(QStringLiteral("bench_dw_xlsx.fdb")))
-        Pomiar(QStringLiteral("Firebird"), fb->path, true, *fb, dir.path());
+    if (sqlite)
+        Pomiar(QStringLiteral("SQLite"), dir.filePath(QStringLiteral("teravo.sqlite")), false, {}, dir.path());
+    if (firebird)
+        if (const auto fb = PustaBazaFirebird(QStringLiteral("bench_dw_xlsx.fdb")))
+            Pomiar(QStringLiteral("Firebird"), fb->path, true, *fb, dir.path());
     UstawKonfiguracjeSzkieletu(nullptr);
     UstawResponderKomunikatow(nullptr);
     return 0;

@@ -339,6 +339,10 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
             return true;
         }
         OtworzRegulyFormularza(Formularz, Sprawozdanie);
+        // One transaction: the old errors, the new ones and the counters, or nothing. The stored
+        // rows are read in it too, so that on the server the run is one transaction, not one more
+        // for each table of rows.
+        db::Transaction transakcja(dtmMainQV->DBi_QV(), db::Transaction::JoinRunning);
         db::DataSet* wiersze = nullptr;
         if (rodzaj == RodzajPrzebiegu::Wierszowy) {
             db::DataSource* zrodlo = Zrodlo(Formularz.size() == 1 ? Formularz + QLatin1Char('2') : Formularz);
@@ -352,8 +356,6 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
             if (!wiersze)
                 throw db::Error(QStringLiteral("Brak wierszy sprawozdania typu %1 do weryfikacji").arg(Formularz));
         }
-        // One transaction: the old errors, the new ones and the counters, or nothing.
-        db::Transaction transakcja(dtmMainQV->DBi_QV(), db::Transaction::JoinRunning);
         m_wstawienie.reset();
         if (rodzaj == RodzajPrzebiegu::Zbiorowy)
             ok = PoliczSpecjalnie(Formularz, Kto);

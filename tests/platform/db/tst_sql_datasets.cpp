@@ -186,35 +186,40 @@ private slots:
     // Each kind of value a forward read hands on keeps its type and its exact value, as a query's
     // field gives it, and each kind's null stays a null: a whole number, a number with a scale (one
     // whole, which SQLite keeps as an integer), a double, text with Polish letters, empty text,
-    // fixed-length text without its padding, bytes, a date and a moment.
+    // fixed-length text without its padding, bytes, a date, a moment, a time of day and a memo
+    // (on the server the driver hands a text blob over as its UTF-8 bytes).
     void forwardQueryKeepsEachValueType_data() { testdb::addEngineRows(); }
     void forwardQueryKeepsEachValueType()
     {
         const bool fb = m_db->isServer();
         m_db->exec(fb ? QStringLiteral("CREATE TABLE TYPY (ID INTEGER NOT NULL PRIMARY KEY, CALK INTEGER, KWOTA NUMERIC(15,2), "
                                        "ULAMEK DOUBLE PRECISION, TEKST VARCHAR(40), STALY CHAR(6), BAJTY BLOB SUB_TYPE 0, DZIEN DATE, "
-                                       "CHWILA TIMESTAMP)")
+                                       "CHWILA TIMESTAMP, CZAS TIME, NOTATKA BLOB SUB_TYPE TEXT)")
                       : QStringLiteral("CREATE TABLE TYPY (ID INTEGER PRIMARY KEY, CALK INTEGER, KWOTA NUMERIC(15,2), ULAMEK DOUBLE, "
-                                       "TEKST VARCHAR(40), STALY CHAR(6), BAJTY BLOB, DZIEN DATE, CHWILA TIMESTAMP)"));
+                                       "TEKST VARCHAR(40), STALY CHAR(6), BAJTY BLOB, DZIEN DATE, CHWILA TIMESTAMP, CZAS TIME, NOTATKA CLOB)"));
         const QString tekst = QStringLiteral("Zażółć gęślą jaźń ĄĘŁŃÓŚŹŻ");
         const QByteArray bajty("\x00\x01\xff\x80" "ab", 6);
         const QDate dzien(2019, 12, 31);
         const QDateTime chwila(dzien, QTime(23, 59, 58, 120));
-        const QString wstaw = QStringLiteral("INSERT INTO TYPY (ID, CALK, KWOTA, ULAMEK, TEKST, STALY, BAJTY, DZIEN, CHWILA) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        m_db->exec(wstaw, {1, -7, 1234567.89, 0.1 + 0.2, tekst, QStringLiteral("AB"), bajty, dzien, chwila});
+        const QTime czas(7, 5, 3);
+        const QString notatka = QStringLiteral("Uwaga: żółw\r\nw dwóch wierszach");
+        const QString wstaw = QStringLiteral("INSERT INTO TYPY (ID, CALK, KWOTA, ULAMEK, TEKST, STALY, BAJTY, DZIEN, CHWILA, CZAS, NOTATKA) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        m_db->exec(wstaw, {1, -7, 1234567.89, 0.1 + 0.2, tekst, QStringLiteral("AB"), bajty, dzien, chwila, czas, notatka});
         m_db->exec(wstaw, {2, 2147483647, 5.0, 5.0, QStringLiteral(""), QStringLiteral("  C"), QByteArray("x"), QDate(1900, 1, 1),
-                           QDateTime(QDate(2000, 2, 29), QTime(0, 0))});
+                           QDateTime(QDate(2000, 2, 29), QTime(0, 0)), QTime(0, 0), QStringLiteral("x")});
         m_db->exec(QStringLiteral("INSERT INTO TYPY (ID) VALUES (3)"));
 
         // The server's driver scales a NUMERIC's whole number by a power of ten.
         const double kwota = fb ? 123456789 * std::pow(10.0, -2) : 1234567.89;
         const std::vector<QVariantList> oczekiwane{
-            {1, -7, kwota, 0.1 + 0.2, tekst, QStringLiteral("AB"), bajty, dzien, chwila},
+            {1, -7, kwota, 0.1 + 0.2, tekst, QStringLiteral("AB"), bajty, dzien, chwila, czas,
+             fb ? QVariant(notatka.toUtf8()) : QVariant(notatka)},
             {2, 2147483647, 5.0, 5.0, QStringLiteral(""), QStringLiteral("  C"), QByteArray("x"), QDate(1900, 1, 1),
-             QDateTime(QDate(2000, 2, 29), QTime(0, 0))},
-            {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}};
-        const QString sql = QStringLiteral("SELECT ID, CALK, KWOTA, ULAMEK, TEKST, STALY, BAJTY, DZIEN, CHWILA FROM TYPY ORDER BY ID");
+             QDateTime(QDate(2000, 2, 29), QTime(0, 0)), QTime(0, 0), fb ? QVariant(QByteArray("x")) : QVariant(QStringLiteral("x"))},
+            {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}};
+        const QString sql =
+            QStringLiteral("SELECT ID, CALK, KWOTA, ULAMEK, TEKST, STALY, BAJTY, DZIEN, CHWILA, CZAS, NOTATKA FROM TYPY ORDER BY ID");
         SqlQuery q(m_db.get());
         q.SetSQL(sql);
         q.Open();

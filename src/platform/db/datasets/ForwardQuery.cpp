@@ -157,61 +157,17 @@ QVariant ForwardQuery::sqliteValue(Column& c, int column)
 
 QVariant ForwardQuery::typed(Column& c, QVariant raw, bool padded)
 {
-    // A value of the very type the column's field takes is handed on as it is, told null by its
-    // type alone (as values::isNull tells it): what toFieldType would give back unchanged.
-    switch (raw.typeId()) {
-    case QMetaType::QString: {
-        const QString* text = static_cast<const QString*>(raw.constData());
-        if (text->isNull())
-            return {};
-        if (c.type == FieldType::String || c.type == FieldType::Memo) {
-            if (padded)
-                return QVariant(withoutPadding(*text));
-            return raw;
-        }
-        break;
-    }
-    case QMetaType::Int:
-        if (c.type == FieldType::Integer || c.type == FieldType::AutoInc)
-            return raw;
-        break;
-    case QMetaType::LongLong:
-        if (c.type == FieldType::LargeInt)
-            return raw;
-        break;
-    case QMetaType::Double:
-        if (c.type == FieldType::Float)
-            return raw;
-        break;
-    case QMetaType::QDate:
-        if (!static_cast<const QDate*>(raw.constData())->isValid())
-            return {};
-        if (c.type == FieldType::Date)
-            return raw;
-        break;
-    case QMetaType::QDateTime:
-        if (!static_cast<const QDateTime*>(raw.constData())->isValid())
-            return {};
-        if (c.type == FieldType::DateTime)
-            return raw;
-        break;
-    case QMetaType::QByteArray:
-        if (static_cast<const QByteArray*>(raw.constData())->isNull())
-            return {};
-        if (c.type == FieldType::Blob)
-            return raw;
-        break;
-    default: break;
-    }
-    // Any other pairing is converted as a field converts it; an undeclared column takes the type
-    // of its first value.
+    // Fixed-length text loses its padding, and an undeclared column takes the type of its first
+    // value; the value is then converted as a field converts it (a value of the field's own type
+    // handed on as it is).
     if (padded && !values::isNull(raw))
         raw = withoutPadding(raw.toString());
-    if (values::isNull(raw))
-        return {};
-    if (c.type == FieldType::Unknown)
+    if (c.type == FieldType::Unknown) {
+        if (values::isNull(raw))
+            return {};
         c.type = values::typeOfValue(raw);
-    return values::toFieldType(raw, c.type);
+    }
+    return values::toFieldType(std::move(raw), c.type);
 }
 
 } // namespace db

@@ -108,16 +108,69 @@ bool asBoolean(const QVariant& value)
     }
 }
 
+namespace {
+
+enum class OwnType { Taken, Null, Other };
+
+// A value of the field's own type, the common case of a loaded or assigned value, is taken as it
+// is once told null the way isNull tells it, without asking the value for its type again; a null
+// of any type is told here too where its type alone tells it.
+Q_ALWAYS_INLINE OwnType ownType(const QVariant& raw, FieldType type)
+{
+    const auto taken = [&raw] { return raw.isNull() ? OwnType::Null : OwnType::Taken; };
+    switch (raw.metaType().id()) {
+    case QMetaType::QString:
+        if (static_cast<const QString*>(raw.constData())->isNull())
+            return OwnType::Null;
+        return type == FieldType::String || type == FieldType::Memo ? OwnType::Taken : OwnType::Other;
+    case QMetaType::Int:
+        return type == FieldType::Integer || type == FieldType::AutoInc ? taken() : OwnType::Other;
+    case QMetaType::LongLong: return type == FieldType::LargeInt ? taken() : OwnType::Other;
+    case QMetaType::Double: return type == FieldType::Float ? taken() : OwnType::Other;
+    case QMetaType::QDate:
+        if (!static_cast<const QDate*>(raw.constData())->isValid())
+            return OwnType::Null;
+        return type == FieldType::Date ? OwnType::Taken : OwnType::Other;
+    case QMetaType::QDateTime:
+        if (!static_cast<const QDateTime*>(raw.constData())->isValid())
+            return OwnType::Null;
+        return type == FieldType::DateTime ? OwnType::Taken : OwnType::Other;
+    case QMetaType::QByteArray:
+        if (static_cast<const QByteArray*>(raw.constData())->isNull())
+            return OwnType::Null;
+        return type == FieldType::Blob ? OwnType::Taken : OwnType::Other;
+    default: return OwnType::Other;
+    }
+}
+
+QVariant converted(const QVariant& raw, FieldType type);
+
+} // namespace
+
 QVariant toFieldType(const QVariant& raw, FieldType type)
 {
-    // A field's own type, the common case of a loaded or assigned value, is taken as it is: the
-    // null checks isNull makes of it, without asking the value for its type again.
-    const int id = raw.metaType().id();
-    if (id == QMetaType::QString && (type == FieldType::String || type == FieldType::Memo))
-        return raw.isNull() || static_cast<const QString*>(raw.constData())->isNull() ? QVariant() : raw;
-    if ((id == QMetaType::Double && type == FieldType::Float) ||
-        (id == QMetaType::Int && (type == FieldType::Integer || type == FieldType::AutoInc)))
-        return raw.isNull() ? QVariant() : raw;
+    switch (ownType(raw, type)) {
+    case OwnType::Taken: return raw;
+    case OwnType::Null: return {};
+    case OwnType::Other: break;
+    }
+    return converted(raw, type);
+}
+
+QVariant toFieldType(QVariant&& raw, FieldType type)
+{
+    switch (ownType(raw, type)) {
+    case OwnType::Taken: return std::move(raw);
+    case OwnType::Null: return {};
+    case OwnType::Other: break;
+    }
+    return converted(raw, type);
+}
+
+namespace {
+
+QVariant converted(const QVariant& raw, FieldType type)
+{
     if (isNull(raw))
         return {};
     switch (type) {
@@ -175,6 +228,8 @@ QVariant toFieldType(const QVariant& raw, FieldType type)
     }
     return raw;
 }
+
+} // namespace
 
 QVariant fromString(const QString& text, FieldType type, bool* ok)
 {

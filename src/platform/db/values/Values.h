@@ -9,6 +9,8 @@ namespace db::values {
 
 bool isNull(const QVariant& value);
 QVariant toFieldType(const QVariant& raw, FieldType type);
+// The same for a value given up: one of the field's own type is handed on without a copy.
+QVariant toFieldType(QVariant&& raw, FieldType type);
 QVariant fromString(const QString& text, FieldType type, bool* ok);
 QString asString(const QVariant& value, FieldType type);
 qint64 asLargeInt(const QVariant& value);
