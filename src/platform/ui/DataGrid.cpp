@@ -824,7 +824,12 @@ void DataGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option, 
     }
     const bool colLines = d->options.testFlag(GridOption::ColLines);
     const bool rowLines = d->options.testFlag(GridOption::RowLines);
-    if (colLines || rowLines) {
+    if (d->gatheringLines) {
+        if (colLines)
+            d->colLines.append(QLine(r.topRight(), r.bottomRight()));
+        if (rowLines)
+            d->rowLines.append(QLine(r.bottomLeft(), r.bottomRight()));
+    } else if (colLines || rowLines) {
         const QPen saved = painter->pen();
         painter->setPen(pal.color(QPalette::Mid));
         if (colLines)
@@ -833,6 +838,52 @@ void DataGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option, 
             painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->setPen(saved);
     }
+}
+
+namespace {
+
+// Lines of one direction joined where one goes on where another ends or overlaps it: a row's
+// bottom lines become one line across the row, a column's right lines one down the column. Each
+// runs from its lower to its higher end, as the cells' edges do.
+QList<QLine> joinedLines(QList<QLine> lines, bool horizontal)
+{
+    const auto along = [horizontal](const QPoint& p) { return horizontal ? p.x() : p.y(); };
+    const auto across = [horizontal](const QPoint& p) { return horizontal ? p.y() : p.x(); };
+    std::sort(lines.begin(), lines.end(), [&](const QLine& a, const QLine& b) {
+        return across(a.p1()) != across(b.p1()) ? across(a.p1()) < across(b.p1()) : along(a.p1()) < along(b.p1());
+    });
+    QList<QLine> joined;
+    for (const QLine& l : lines) {
+        if (!joined.isEmpty()) {
+            QLine& last = joined.last();
+            if (across(last.p1()) == across(l.p1()) && along(l.p1()) <= along(last.p2()) + 1) {
+                if (along(l.p2()) > along(last.p2()))
+                    last.setP2(l.p2());
+                continue;
+            }
+        }
+        joined.append(l);
+    }
+    return joined;
+}
+
+} // namespace
+
+void DataGrid::paintEvent(QPaintEvent* event)
+{
+    d->gatheringLines = true;
+    d->rowLines.clear();
+    d->colLines.clear();
+    QTableView::paintEvent(event);
+    d->gatheringLines = false;
+    if (d->rowLines.isEmpty() && d->colLines.isEmpty())
+        return;
+    // A line one pixel wide is the rectangle of its pixels; a fill is the cheap way to draw it.
+    QPainter painter(viewport());
+    const QColor colour = palette().color(QPalette::Mid);
+    for (const QList<QLine>* lines : {&d->colLines, &d->rowLines})
+        for (const QLine& l : joinedLines(*lines, lines == &d->rowLines))
+            painter.fillRect(QRect(l.p1(), l.p2()), colour);
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@
 #include "platform/db/datasets/DataSet.h"
 #include "platform/db/forms/DataSource.h"
 
+#include <QLine>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 
@@ -56,6 +57,11 @@ struct DataGrid::State {
     bool runningDeferred = false;
     std::optional<int> deferredColumn;
     QMetaObject::Connection focusConnection;
+
+    // While the grid paints, its cells hand their column and row lines here; they are drawn after
+    // the cells, joined where they touch, instead of one by one.
+    bool gatheringLines = false;
+    QList<QLine> rowLines, colLines;
 };
 
 // Held by every grid operation: a move asked for while one runs (by a handler, or by a data set

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -473,6 +474,51 @@ private slots:
         f.grid->setSelectedIndex(0);
         f.key(Qt::Key_F2);
         QCOMPARE(f.grid->editText(), QStringLiteral("1234567,50"));
+    }
+
+    // The column and row lines are the pixels of each painted cell's right and bottom edge, drawn
+    // after the cells: a grid scrolled sideways to mid-column, with a hidden column, the current
+    // cell and a coloured cell, is compared with the same grid painted without lines and its
+    // visible cells' edges drawn one by one.
+    void linesAreEachCellsEdges()
+    {
+        Form f(60);
+        f.grid->setColumnVisible(ROZDZIAL, false);
+        f.grid->setSelectedIndex(PAR);
+        f.grid->OnGetCellParams = [](ui::DataGrid&, db::Field*, int row, ui::CellParams& params, bool) {
+            if (row % 7 == 3)
+                params.background = QColor(128, 128, 0);
+        };
+        f.grid->scrollToPosition(17);
+        f.grid->verticalScrollBar()->setValue(5);
+        QCoreApplication::processEvents();
+        const ui::GridOptions all = f.grid->options();
+        for (const ui::GridOptions lines : {ui::GridOptions(ui::GridOption::ColLines) | ui::GridOption::RowLines,
+                                            ui::GridOptions(ui::GridOption::ColLines), ui::GridOptions(ui::GridOption::RowLines)}) {
+            f.grid->setOptions((all & ~(ui::GridOptions(ui::GridOption::ColLines) | ui::GridOption::RowLines)) | lines);
+            const QImage shot = f.grid->viewport()->grab().toImage();
+            f.grid->setOptions(all & ~(ui::GridOptions(ui::GridOption::ColLines) | ui::GridOption::RowLines));
+            QImage expected = f.grid->viewport()->grab().toImage();
+            QPainter painter(&expected);
+            painter.setPen(f.grid->palette().color(QPalette::Mid));
+            const QRect shown = f.grid->viewport()->rect();
+            int cells = 0;
+            for (int row = 0; row < f.rows(); ++row)
+                for (int col = 0; col < f.grid->columnCount(); ++col) {
+                    const QRect r = f.grid->visualRect(f.grid->dataModel()->index(row, col));
+                    if (f.grid->isColumnHidden(col) || !r.intersects(shown))
+                        continue;
+                    ++cells;
+                    if (lines.testFlag(ui::GridOption::ColLines))
+                        painter.drawLine(r.topRight(), r.bottomRight());
+                    if (lines.testFlag(ui::GridOption::RowLines))
+                        painter.drawLine(r.bottomLeft(), r.bottomRight());
+                }
+            painter.end();
+            QVERIFY(cells > 20);
+            QCOMPARE(shot, expected);
+        }
+        f.grid->setOptions(all);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/db/values/FloatFormat.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -59,83 +60,87 @@ NumberPattern parsePattern(const QString& format)
     return p;
 }
 
-// The magnitude as decimal digits rounded half away from zero to `decimals` places; works on the
-// 15 significant digits a double holds, so 1,005 rounds as it was typed.
-void roundedDigits(double magnitude, int decimals, QString& intPart, QString& fracPart)
+// The magnitude's decimal digits rounded half away from zero to `decimals` places, the point
+// after the first `pointAt`; works on the 15 significant digits a double holds, so 1,005 rounds
+// as it was typed.
+using Digits = QVarLengthArray<char16_t, 48>;
+
+void roundedDigits(double magnitude, int decimals, Digits& digits, int& pointAt)
 {
     const QString sci = QString::number(magnitude, 'e', 14);   // d.dddddddddddddde±XX
-    const int ePos = sci.indexOf(QLatin1Char('e'));
-    QString digits = sci.left(ePos);
-    digits.remove(QLatin1Char('.'));
-    const int exponent = sci.mid(ePos + 1).toInt();
-    int pointAt = exponent + 1;   // digits before the decimal point
+    const qsizetype ePos = sci.indexOf(QLatin1Char('e'));
+    digits.clear();
+    for (qsizetype i = 0; i < ePos; ++i)
+        if (sci[i] != QLatin1Char('.'))
+            digits.append(sci[i].unicode());
+    pointAt = QStringView(sci).mid(ePos + 1).toInt() + 1;   // digits before the decimal point
     if (magnitude == 0.0) {
-        digits = QStringLiteral("0");
+        digits = {u'0'};
         pointAt = 1;
     }
     // Pad so that every wanted digit exists: zeros before (small values) and after.
     if (pointAt <= 0) {
-        digits.prepend(QString(1 - pointAt, QLatin1Char('0')));
+        digits.insert(digits.cbegin(), qsizetype(1 - pointAt), u'0');
         pointAt = 1;
     }
     const int keep = pointAt + decimals;
     if (digits.size() < keep + 1)
-        digits.append(QString(keep + 1 - digits.size(), QLatin1Char('0')));
-    const bool up = digits[keep] >= QLatin1Char('5');
-    digits.truncate(keep);
+        digits.insert(digits.cend(), keep + 1 - digits.size(), u'0');
+    const bool up = digits[keep] >= u'5';
+    digits.resize(keep);
     if (up) {
         int i = keep - 1;
         for (; i >= 0; --i) {
-            if (digits[i] == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
+            if (digits[i] == u'9') {
+                digits[i] = u'0';
             } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
+                ++digits[i];
                 break;
             }
         }
         if (i < 0) {
-            digits.prepend(QLatin1Char('1'));
+            digits.insert(digits.cbegin(), u'1');
             ++pointAt;
         }
     }
-    intPart = digits.left(pointAt);
-    fracPart = digits.mid(pointAt);
-}
-
-QString grouped(const QString& digits)
-{
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(' ');
-        out += digits[i];
-    }
-    return out;
 }
 
 QString formatWith(const NumberPattern& p, double value)
 {
-    QString intPart, fracPart;
-    roundedDigits(std::fabs(value), p.maxDecimals, intPart, fracPart);
-    while (fracPart.size() > p.minDecimals && fracPart.endsWith(QLatin1Char('0')))
-        fracPart.chop(1);
-    while (intPart.size() > p.minIntDigits && intPart.startsWith(QLatin1Char('0')))
-        intPart.remove(0, 1);
-    while (intPart.size() < p.minIntDigits)
-        intPart.prepend(QLatin1Char('0'));
+    Digits digits;
+    int pointAt = 0;
+    roundedDigits(std::fabs(value), p.maxDecimals, digits, pointAt);
+    // The integer digits [from, pointAt), the decimals [pointAt, to).
+    qsizetype to = digits.size();
+    while (to - pointAt > p.minDecimals && digits[to - 1] == u'0')
+        --to;
+    qsizetype from = 0;
+    while (pointAt - from > p.minIntDigits && digits[from] == u'0')
+        ++from;
+    const qsizetype pad = std::max<qsizetype>(0, p.minIntDigits - (pointAt - from));
     bool zero = true;
-    for (const QString* part : {&intPart, &fracPart})
-        for (QChar c : *part)
-            zero = zero && c == QLatin1Char('0');
-    QString out = p.grouped ? grouped(intPart) : intPart;
-    if (!fracPart.isEmpty())
-        out += QLatin1Char(',') + fracPart;
-    if (out.isEmpty())
-        out = QStringLiteral("0");
+    for (qsizetype i = from; i < to; ++i)
+        zero = zero && digits[i] == u'0';
+    const qsizetype intDigits = pad + pointAt - from;
+
+    QString out;
+    out.reserve(p.prefix.size() + 2 + intDigits * 4 / 3 + (to - pointAt) + p.suffix.size());
+    out += p.prefix;
     if (value < 0 && !zero)
-        out.prepend(QLatin1Char('-'));
-    return p.prefix + out + p.suffix;
+        out += QLatin1Char('-');
+    if (intDigits == 0 && to == pointAt)
+        out += QLatin1Char('0');
+    for (qsizetype i = 0; i < intDigits; ++i) {
+        if (p.grouped && i > 0 && (intDigits - i) % 3 == 0)
+            out += QLatin1Char(' ');
+        out += i < pad ? QChar(u'0') : QChar(digits[from + i - pad]);
+    }
+    if (to > pointAt) {
+        out += QLatin1Char(',');
+        out += QStringView(digits.constData() + pointAt, to - pointAt);
+    }
+    out += p.suffix;
+    return out;
 }
 
 } // namespace
