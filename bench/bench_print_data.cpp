@@ -16,9 +16,7 @@
 #include "platform/report/Report.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -33,7 +31,7 @@ constexpr int kDrukowany = 11;
 // The example with one line per paragraph row (as the engine's own benchmark prints it).
 QString Przyklad()
 {
-    const QString readme = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../src/platform/report/README.md"));
+    const QString readme = QStringLiteral(TERAVO_SOURCE_DIR "/src/platform/report/README.md");
     QString t = exampleTemplate(readme);
     t.replace(QStringLiteral("height=\"5\" frame=\"all\" wrap=\"true\""), QStringLiteral("height=\"5\" frame=\"all\""));
     return t;

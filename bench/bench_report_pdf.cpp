@@ -7,9 +7,7 @@
 #include "platform/report/Report.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -18,7 +16,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString readme = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../src/platform/report/README.md"));
+    const QString readme = QStringLiteral(TERAVO_SOURCE_DIR "/src/platform/report/README.md");
     for (int rows : {20000, 5000}) {
         BudgetFixture f = makeBudgetFixture(rows, 100, 10);
         report::Report r;
