@@ -25,15 +25,9 @@ QPageLayout layoutFor(const PreparedPage& page)
 }
 
 // The widths of the lines a drawing aligns right or centred, by font at the drawing's scale: the
-// column heads of every sheet and the repeated codes of a printout are measured once.
-class LineWidths {
-public:
-    // Stays where it is while further fonts are added.
-    QHash<QString, qreal>& of(const QString& fontKey) { return m_byFont[fontKey]; }
-
-private:
-    std::map<QString, QHash<QString, qreal>> m_byFont;
-};
+// column heads of every sheet and the repeated codes of a printout are measured once. A map, so
+// that a font's widths stay where they are while further fonts are added.
+using LineWidths = std::map<QString, QHash<QString, qreal>>;
 
 // Fonts of one page drawing at its scale, made once each.
 class FontCache {
@@ -68,7 +62,7 @@ public:
             QString scaled = key;
             appendExact(scaled, m_k);
             appendExact(scaled, m_dpi);
-            it = m_fonts.insert(key, {font, std::make_shared<QFontMetricsF>(font, m_painter.device()), &m_widths.of(scaled)});
+            it = m_fonts.insert(key, {font, std::make_shared<QFontMetricsF>(font, m_painter.device()), &m_widths[scaled]});
         }
         if (key != m_current) {
             m_painter.setFont(it->font);

@@ -91,7 +91,6 @@ constexpr double kLeastCut = 1e-3;
 struct Cursor {
     db::DataSet* dataSet = nullptr;
     int row = -1;                // the record being printed (view row); -1: the data set's own current one
-    QHash<QString, int> fields;
 };
 
 // Bounds of a group of columns: the objects' horizontal extent.
@@ -233,14 +232,10 @@ private:
     BoundField bindField(const QString& dataSet, const QString& fieldName)
     {
         Cursor& c = cursor(dataSet);
-        auto it = c.fields.find(fieldName);
-        if (it == c.fields.end()) {
-            const int index = c.dataSet->fieldIndex(fieldName);
-            if (index < 0)
-                throw ExpressionError{QStringLiteral("Nieznane pole %1.\"%2\"").arg(dataSet, fieldName), 0};
-            it = c.fields.insert(fieldName, index);
-        }
-        return {&c, it.value()};
+        const int index = c.dataSet->fieldIndex(fieldName);
+        if (index < 0)
+            throw ExpressionError{QStringLiteral("Nieznane pole %1.\"%2\"").arg(dataSet, fieldName), 0};
+        return {&c, index};
     }
 
     Cursor& cursor(const QString& name)
