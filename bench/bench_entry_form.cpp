@@ -2,7 +2,9 @@
 // QVD2SUM) shown and scrolled two ways, each mode in turn (Firebird when TERAVO_TEST_FIREBIRD names
 // the test server's folder):
 // - bare: one plain query into an index-free memory table, behind a plain table view over the
-//   data-set model;
+//   data-set model showing the window's columns at the window's widths and row height, each text
+//   on one line and clipped as the grid draws it, so that a screenful paints the same cells (beside
+//   it, with no goal, the earlier baseline: every column of the table at the view's own widths);
 // - the entry form: the program's own Rb-27S window (TfrmInpD2QV) opened by its opener on the
 //   current unit's version, as the main window opens it: its data module, the classification grid
 //   with its formats and cell colours, the chapter sums following the current row.
@@ -68,6 +70,30 @@ public:
         return z.przyciski.isEmpty() ? mrOK : z.przyciski.value(z.domyslny, mrOK);
     }
 };
+
+// What the window's grid shows: its size, its shown columns with their widths, its row height and
+// whether it numbers its rows. The bare view takes all of it, so both paint the same cells a screenful.
+struct KsztaltSiatki {
+    QSize rozmiar;
+    QStringList pola;
+    QList<int> szerokosci;
+    int wysokoscWiersza = 0;
+    bool numeryWierszy = true;
+};
+
+KsztaltSiatki KsztaltOkna(ui::DataGrid& siatka)
+{
+    KsztaltSiatki k;
+    k.rozmiar = siatka.size();
+    for (int i = 0; i < siatka.columnCount(); ++i)
+        if (!siatka.isColumnHidden(i) && siatka.column(i).visible) {
+            k.pola << siatka.column(i).fieldName;
+            k.szerokosci << siatka.columnWidth(i);
+        }
+    k.wysokoscWiersza = siatka.verticalHeader()->defaultSectionSize();
+    k.numeryWierszy = siatka.verticalHeader()->isVisible();
+    return k;
+}
 
 // The fixture's writer of the stored version: the income family's MemD2 and MemD2Sum saved through
 // the report store, as the window saves them.
@@ -253,8 +279,10 @@ struct Pomiar {
     }
 };
 
-// (a) One plain query into an index-free memory table behind a plain table view.
-Pomiar Gole(db::Connection* baza, int idSpraw, const QSize& siatka)
+// (a) One plain query into an index-free memory table behind a plain table view: with the window's
+// columns, widths and rows when `jakOkno`, else every column of the table at the view's own widths
+// (the baseline of the earlier figures, which paints fewer, wider cells a screenful).
+Pomiar Gole(db::Connection* baza, int idSpraw, const KsztaltSiatki& siatka, bool jakOkno)
 {
     Pomiar p;
     QElapsedTimer t;
@@ -271,8 +299,18 @@ Pomiar Gole(db::Connection* baza, int idSpraw, const QSize& siatka)
     t.restart();
     QTableView widok;
     db::DataSetModel model(&pamiec);
+    if (jakOkno)
+        model.setColumnFields(siatka.pola);
     widok.setModel(&model);
-    widok.resize(siatka);
+    if (jakOkno) {
+        for (int k = 0; k < siatka.szerokosci.size(); ++k)
+            widok.setColumnWidth(k, siatka.szerokosci[k]);
+        widok.verticalHeader()->setDefaultSectionSize(siatka.wysokoscWiersza);
+        widok.verticalHeader()->setVisible(siatka.numeryWierszy);
+        widok.setWordWrap(false);
+        widok.setTextElideMode(Qt::ElideNone);
+    }
+    widok.resize(siatka.rozmiar);
     widok.show();
     QCoreApplication::processEvents();
     widok.viewport()->repaint();
@@ -297,7 +335,7 @@ void NaOknieModalnym(const std::function<void(QWidget*)>& akcja)
 // (b) The Rb-27S window opened by its opener on the current unit's version, scrolled as (a); `dalej`
 // runs in the window after that. The loading and the showing are one figure: the opener does both
 // before the window can be reached.
-Pomiar Formularz(QSize* siatka = nullptr, const std::function<void(TfrmInpD2QV&)>& dalej = {})
+Pomiar Formularz(KsztaltSiatki* siatka = nullptr, const std::function<void(TfrmInpD2QV&)>& dalej = {})
 {
     Pomiar p;
     QElapsedTimer t;
@@ -315,7 +353,7 @@ Pomiar Formularz(QSize* siatka = nullptr, const std::function<void(TfrmInpD2QV&)
         p.ekrany = Przewin(*f->GridD);
         p.przewiniecie = t.nsecsElapsed();
         if (siatka)
-            *siatka = f->GridD->size();
+            *siatka = KsztaltOkna(*f->GridD);
         if (dalej)
             dalej(*f);
         f->ZapiszPrzyZamknieciu = false;
@@ -417,20 +455,27 @@ void Wypisz(const char* nazwa, const Pomiar& p)
 // Both sides, alternating, then the splits of the window.
 void Porownaj(const QString& tryb, const StanowiskoPomiaru& stanowisko, int id)
 {
-    // A first opening warms the caches of both sides and gives the grid's size, which the bare view takes.
-    QSize siatka;
+    // A first opening warms the caches of both sides and gives the grid's shape, which the bare view takes.
+    KsztaltSiatki siatka;
     Formularz(&siatka);
-    Gole(stanowisko.Baza(), id, siatka);
-    Pomiar a, b;
+    Gole(stanowisko.Baza(), id, siatka, true);
+    Gole(stanowisko.Baza(), id, siatka, false);
+    Pomiar a, a0, b;
     for (int proba = 0; proba < kProby; ++proba) {
-        a.Najlepszy(Gole(stanowisko.Baza(), id, siatka));
+        a.Najlepszy(Gole(stanowisko.Baza(), id, siatka, true));
+        a0.Najlepszy(Gole(stanowisko.Baza(), id, siatka, false));
         b.Najlepszy(Formularz());
     }
-    std::printf("%s: Rb-27S window, %d rows, grid %dx%d px\n", qPrintable(tryb), g_rozdzialy * kPozycjeRozdzialu, siatka.width(),
-                siatka.height());
+    std::printf("%s: Rb-27S window, %d rows, grid %dx%d px, %d columns shown (%s), rows %d px\n", qPrintable(tryb),
+                g_rozdzialy * kPozycjeRozdzialu, siatka.rozmiar.width(), siatka.rozmiar.height(), int(siatka.pola.size()),
+                qPrintable(siatka.pola.join(QLatin1Char(','))), siatka.wysokoscWiersza);
     Wypisz("bare", a);
     Wypisz("window", b);
+    Wypisz("bare*", a0);
     const auto iloraz = [](qint64 x, qint64 y) { return double(x) / double(qMax<qint64>(1, y)); };
+    std::printf("  window/bare* ratio %.2f (no goal: bare* shows every column of the table at the view's widths, the "
+                "earlier baseline)\n",
+                iloraz(b.Razem(), a0.Razem()));
     std::printf("  window/bare (load and showing %.2f, scroll %.2f) ratio %.2f (goal: at most 1.5)\n",
                 iloraz(b.wczytanie + b.pokazanie, a.wczytanie + a.pokazanie), iloraz(b.przewiniecie, a.przewiniecie),
                 iloraz(b.Razem(), a.Razem()));
