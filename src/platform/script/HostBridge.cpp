@@ -6,6 +6,7 @@
 #include "platform/db/datasets/DataSet.h"
 #include "platform/db/datasets/SqlQuery.h"
 
+#include <array>
 #include <cstring>
 
 namespace script {
@@ -285,6 +286,35 @@ public:
         return cached;
     }
 
+    // FieldByName: a rule asks for its fields by the same texts on every row (a literal's text is
+    // the same text each time), so the last few asked are known again by their text, held here,
+    // without the name's look-up, for as long as the field found then is still where it was.
+    HostObjectPtr fieldNamed(db::DataSet& ds, const QString& name)
+    {
+        // A rule reads its fields in the same order on every row: the search starts after the last
+        // one found.
+        size_t place = (m_lastNamed + 1) % m_named.size();
+        for (size_t k = 1; k <= m_named.size(); ++k) {
+            const size_t i = (m_lastNamed + k) % m_named.size();
+            const NamedField& n = m_named[i];
+            if (n.asked.constData() != name.constData() || n.asked.size() != name.size()) continue;
+            if (n.index < ds.FieldCount()) {
+                db::Field& f = ds.Fields(n.index);
+                if (same(f.FieldName(), n.found)) {
+                    m_lastNamed = i;
+                    return field(f);
+                }
+            }
+            place = i; // the data set changed its fields: the name is looked up again, kept here
+            break;
+        }
+        db::Field* f = ds.FindField(name);
+        if (!f) databaseError(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), name));
+        m_named[place] = {name, f->Index(), f->FieldName()};
+        m_lastNamed = place;
+        return field(*f);
+    }
+
     bool getProperty(const QString& name, Value& out) override
     {
         db::DataSet& ds = alive(m_ds);
@@ -340,11 +370,7 @@ public:
         db::DataSet& ds = alive(m_ds);
         if (is(name, u"fieldbyname")) {
             expectArgs(QStringLiteral("FieldByName"), args, 1, 1);
-            QString converted;
-            const QString& fieldName = args[0].isString() ? args[0].stringValue() : (converted = args[0].toString());
-            db::Field* f = ds.FindField(fieldName);
-            if (!f) databaseError(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
-            out = Value(field(*f));
+            out = Value(args[0].isString() ? fieldNamed(ds, args[0].stringValue()) : fieldNamed(ds, args[0].toString()));
         } else if (is(name, u"findfield")) {
             expectArgs(QStringLiteral("FindField"), args, 1, 1);
             db::Field* f = ds.FindField(args[0].toString());
@@ -409,6 +435,14 @@ private:
     QPointer<db::SqlQuery> m_query;
     HostObjectPtr m_sql;
     std::vector<HostObjectPtr> m_fields;
+    // The texts FieldByName was last asked with and what they found.
+    struct NamedField {
+        QString asked;
+        int index = 0;
+        QString found;
+    };
+    std::array<NamedField, 8> m_named;
+    size_t m_lastNamed = 0;
 };
 
 } // namespace

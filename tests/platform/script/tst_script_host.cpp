@@ -417,6 +417,16 @@ void TestScriptHost::bridgeErrorsHaveTheirClass_data()
         << "Result := Test.FieldByName('A').AsString; Test.Close; Test.SQL.Text := 'SELECT 3 AS B, 4 AS A'; Test.Open; "
            "Result := Result + Test.FieldByName('A').AsString + Test.FindField('a').AsString"
         << "144";
+    // One call site asking again after the reopen: the field it found the first time is not taken
+    // for the one the name now finds.
+    QTest::newRow("field asked again by one text after the reopen")
+        << "for I := 1 to 2 do begin Result := Result + Test.FieldByName('A').AsString; Test.Close; "
+           "Test.SQL.Text := 'SELECT 3 AS B, 4 AS A'; Test.Open; end"
+        << "14";
+    QTest::newRow("field asked again by one text, gone after the reopen")
+        << "for I := 1 to 2 do begin Result := Result + Test.FieldByName('A').AsString; Test.Close; "
+           "Test.SQL.Text := 'SELECT 2 AS B'; Test.Open; end"
+        << "EDatabaseError:Test: Field 'A' not found";
     QTest::newRow("field values of the data layer") << "Result := Rows.FieldValues['NIEMA']" << "EDatabaseError:memZ2: Field 'NIEMA' not found";
     QTest::newRow("parameter of the data layer") << "Test.ParamByName('NIEMA').AsInteger := 1" << "EDatabaseError:Test: Parameter 'NIEMA' not found";
     QTest::newRow("freed data set") << "Gone.First" << "EDatabaseError:The data set no longer exists";
@@ -447,7 +457,7 @@ void TestScriptHost::bridgeErrorsHaveTheirClass()
     in.RegisterObject(QStringLiteral("Gone"), wrapDataSet(gone.get()));
     in.RegisterObject(QStringLiteral("Lista"), std::make_shared<StringListObject>());
     gone.reset();
-    compiled(in, QStringLiteral("function Sprawdz: String;\nvar F: Variant;\nbegin\n  try\n    %1;\n"
+    compiled(in, QStringLiteral("function Sprawdz: String;\nvar F: Variant;\n  I: Integer;\nbegin\n  try\n    %1;\n"
                                 "  except\n    on E: EMathError do Result := 'math';\n"
                                 "    on E: Exception do Result := E.ClassName + ':' + E.Message;\n  end;\nend;\n")
                      .arg(statement));
