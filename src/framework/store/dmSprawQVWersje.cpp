@@ -25,6 +25,8 @@
 
 using sprawqv::Otworz;
 using sprawqv::Wykonaj;
+// The names of the values bound are made once at compile time, not converted from bytes per call.
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,8 +36,8 @@ const QString kKluczAktualnej = QStringLiteral(
 
 QVariantMap KluczSprawozdania(const IdentyfikacjaSprawozdania& s)
 {
-    return {{"ID_QV", s.IdQv},   {"ID_VEK", s.IdVek},   {"ROK", s.Rok},       {"OKRES", s.Okres},
-            {"OKRES2", s.Okres2}, {"TYPSPR", s.Typ}, {"PODTYP", s.Podtyp}, {"CZAST", s.Czast}};
+    return {{u"ID_QV"_s, s.IdQv},   {u"ID_VEK"_s, s.IdVek},   {u"ROK"_s, s.Rok},       {u"OKRES"_s, s.Okres},
+            {u"OKRES2"_s, s.Okres2}, {u"TYPSPR"_s, s.Typ}, {u"PODTYP"_s, s.Podtyp}, {u"CZAST"_s, s.Czast}};
 }
 
 QDate DataSkwOkresu(const QString& rok, const QString& okres, const QDateTime& teraz = QDateTime::currentDateTime())
@@ -140,8 +142,8 @@ public:
         if (!m_wersje || !m_wersje->Dotyczy(s)) {
             m_wersje.emplace();
             m_wersje->Jednostka = s;
-            db::SqlQuery& q = Otworz(kWskaznikiJednostki, {{"ID_QV", s.IdQv}, {"ID_VEK", s.IdVek}, {"ROK", s.Rok},
-                                                           {"OKRES", s.Okres}, {"OKRES2", s.Okres2}});
+            db::SqlQuery& q = Otworz(kWskaznikiJednostki, {{u"ID_QV"_s, s.IdQv}, {u"ID_VEK"_s, s.IdVek}, {u"ROK"_s, s.Rok},
+                                                           {u"OKRES"_s, s.Okres}, {u"OKRES2"_s, s.Okres2}});
             for (q.First(); !q.Eof(); q.Next())
                 m_wersje->Raporty.emplace(KluczRaportu(q.FieldByName(QStringLiteral("TYPSPR")).AsString(),
                                                        q.FieldByName(QStringLiteral("PODTYP")).AsInteger(),
@@ -185,7 +187,7 @@ public:
             const QString klucz = rok + u'|' + okres + u'|' + QString::number(okres2);
             auto okresu = m_jednostki.find(klucz);
             if (okresu == m_jednostki.end()) {
-                db::SqlQuery& q = Otworz(kJednostkiOkresu, {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}});
+                db::SqlQuery& q = Otworz(kJednostkiOkresu, {{u"ROK"_s, rok}, {u"OKRES"_s, okres}, {u"OKRES2"_s, okres2}});
                 QHash<int, WierszJednostki> lista;
                 for (q.First(); !q.Eof(); q.Next())
                     lista.insert(q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), Wiersz(q));
@@ -195,7 +197,7 @@ public:
             if (it != okresu->second.constEnd())
                 w = it.value();
         } else {
-            db::SqlQuery& q = Otworz(kJednostkaOkresu, {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_QV", idQv}});
+            db::SqlQuery& q = Otworz(kJednostkaOkresu, {{u"ROK"_s, rok}, {u"OKRES"_s, okres}, {u"OKRES2"_s, okres2}, {u"ID_QV"_s, idQv}});
             if (!q.IsEmpty())
                 w = Wiersz(q);
         }
@@ -217,7 +219,7 @@ public:
     {
         if (!m_seria || !MozeBycSkladowa(typ))
             return CzyNieSkladowa(m_baza, typ, podtyp);
-        const db::SqlQuery& q = Otworz(QStringLiteral("SELECT IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP"), {{"PODTYP", podtyp}});
+        const db::SqlQuery& q = Otworz(QStringLiteral("SELECT IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP"), {{u"PODTYP"_s, podtyp}});
         return NieSkladowaWgIval4(q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("IVAL4")).Value());
     }
 
@@ -255,8 +257,8 @@ public:
         auto it = m_typy.find(klucz);
         if (it != m_typy.end())
             return it->second;
-        db::SqlQuery& q = Otworz(kTypWOkresie, {{"TYPSPR", typ}, {"OKRES", okres}, {"OKRES2", okres2},
-                                                {"RODZAJ", QString(u'%' + litera + u'%')}});
+        db::SqlQuery& q = Otworz(kTypWOkresie, {{u"TYPSPR"_s, typ}, {u"OKRES"_s, okres}, {u"OKRES2"_s, okres2},
+                                                {u"RODZAJ"_s, QString(u'%' + litera + u'%')}});
         TypWOkresie t;
         if (!q.IsEmpty()) {
             t.Wymagany = q.FieldByName(QStringLiteral("WYMAGANY")).AsInteger() > 0;
@@ -455,29 +457,29 @@ int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdan
         wersja = aktualna->Wersja + 1;
         dataSkw = aktualna->DataSkw;
     } else {
-        nowyWskaznik = {{"PRZEKAZ", typOkresu.Przekaz}, {"OBOW", typOkresu.Obow}, {"PRZEKPUSTE", typOkresu.PrzekPuste}};
+        nowyWskaznik = {{u"PRZEKAZ"_s, typOkresu.Przekaz}, {u"OBOW"_s, typOkresu.Obow}, {u"PRZEKPUSTE"_s, typOkresu.PrzekPuste}};
         if (!p.NieSkladowa(s.Typ, s.Podtyp))
             nowyWskaznik.insert(QStringLiteral("PRZEKAZ"), QStringLiteral("0"));
         dataSkw = DataSkwOkresu(s.Rok, s.Okres, teraz);
     }
 
     QVariantMap naglowek = klucz;
-    naglowek.insert({{"WERSJA", wersja},
-                     {"DATAROZP", teraz.date()},
-                     {"DAT_SKW", dataSkw},
-                     {"AUTOSUM", QStringLiteral("T")},
-                     {"NODATA", QStringLiteral("T")},
-                     {"STAMP", QStringLiteral("wersja robocza")},
-                     {"ZRODLODAN", QStringLiteral("M")},
-                     {"WERPROG", QStringLiteral("3.10.4")}});
+    naglowek.insert({{u"WERSJA"_s, wersja},
+                     {u"DATAROZP"_s, teraz.date()},
+                     {u"DAT_SKW"_s, dataSkw},
+                     {u"AUTOSUM"_s, QStringLiteral("T")},
+                     {u"NODATA"_s, QStringLiteral("T")},
+                     {u"STAMP"_s, QStringLiteral("wersja robocza")},
+                     {u"ZRODLODAN"_s, QStringLiteral("M")},
+                     {u"WERPROG"_s, QStringLiteral("3.10.4")}});
     const int idSpraw = p.WstawNaglowek(naglowek);
     if (idSpraw <= 0)
         throw db::Error(QStringLiteral("Nie odczytano klucza nowego nagłówka sprawozdania."));
 
     QVariantMap wskaznik = klucz;
-    wskaznik.insert({{"WERSJA", wersja},
-                     {"IDSPRAW", idSpraw},
-                     {"RODZSPR", jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J")}});
+    wskaznik.insert({{u"WERSJA"_s, wersja},
+                     {u"IDSPRAW"_s, idSpraw},
+                     {u"RODZSPR"_s, jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J")}});
     if (jest) {
         p.Wykonaj(kPrzesunWskaznik, wskaznik);
     } else {
@@ -584,7 +586,7 @@ bool TdtmSprawQV::ZapiszNaglowki()
             db::SqlQuery q(BazaSprawozdan());
             if (MemSprawozd->FieldByName(QStringLiteral("WERSJA")).AsInteger() == 0 && MemSprawozd->RecordCount() == 1)
                 Wykonaj(q, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"),
-                        {{"IDSPRAW", MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()}});
+                        {{u"IDSPRAW"_s, MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()}});
             q.SetSQL(QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = :WERSJA, DAT_SKW = :DAT_SKW, NoData = :NoData, "
                                     "AutoSum = :AutoSum, CountB = :CountB, CountO = :CountO, CountI = :CountI, Uwagi = :Uwagi, "
                                     "DOPOPR = :DOPOPR, KTOPOPR = :KTOPOPR, DOKIEDY = :DOKIEDY, Aktualne = :Aktualne "
@@ -631,8 +633,8 @@ bool TdtmSprawQV::InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s)
     int idSpraw = 0;
     {
         sprawqv::Polecenie wskaznik(m_przepisania, baza, sprawqv::kWskaznikSprawozdania);
-        const db::SqlQuery& q = wskaznik.Otworz({{"OKRES", s.Okres}, {"ROK", s.Rok}, {"CZAST", s.Czast}, {"TYPSPR", s.Typ},
-                                                 {"PODTYP", s.Podtyp}, {"ID_VEK", s.IdVek}, {"ID_QV", s.IdQv}});
+        const db::SqlQuery& q = wskaznik.Otworz({{u"OKRES"_s, s.Okres}, {u"ROK"_s, s.Rok}, {u"CZAST"_s, s.Czast}, {u"TYPSPR"_s, s.Typ},
+                                                 {u"PODTYP"_s, s.Podtyp}, {u"ID_VEK"_s, s.IdVek}, {u"ID_QV"_s, s.IdQv}});
         if (q.IsEmpty() || q.FieldByName(QStringLiteral("WERSJA")).AsInteger() != -1)
             return false;
         idSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
@@ -646,11 +648,11 @@ QDate TdtmSprawQV::InicjujZaslepke(const IdentyfikacjaSprawozdania& s, int idSpr
     db::Connection* baza = BazaSprawozdan();
     const QDate dataSkw = DataSkwOkresu(s.Rok, s.Okres);
     sprawqv::Polecenie(m_przepisania, baza, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"))
-        .Wykonaj({{"IDSPRAW", idSpraw}});
+        .Wykonaj({{u"IDSPRAW"_s, idSpraw}});
     sprawqv::Polecenie(m_przepisania, baza,
                        QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = 0, DAT_SKW = :DAT_SKW, NoData = 'T', AutoSum = 'T' "
                                       "WHERE IDSPRAW = :IDSPRAW"))
-        .Wykonaj({{"DAT_SKW", dataSkw}, {"IDSPRAW", idSpraw}});
+        .Wykonaj({{u"DAT_SKW"_s, dataSkw}, {u"IDSPRAW"_s, idSpraw}});
     return dataSkw;
 }
 
