@@ -34,10 +34,15 @@ const QString kKluczAktualnej = QStringLiteral(
     "ID_QV = :ID_QV AND ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR "
     "AND PODTYP = :PODTYP AND CZAST = :CZAST");
 
-QVariantMap KluczSprawozdania(const IdentyfikacjaSprawozdania& s)
+// The report's key, with the further values of a statement added one by one: a map merged in
+// would be copied whole first.
+QVariantMap KluczSprawozdania(const IdentyfikacjaSprawozdania& s, std::initializer_list<std::pair<QString, QVariant>> dalsze = {})
 {
-    return {{u"ID_QV"_s, s.IdQv},   {u"ID_VEK"_s, s.IdVek},   {u"ROK"_s, s.Rok},       {u"OKRES"_s, s.Okres},
-            {u"OKRES2"_s, s.Okres2}, {u"TYPSPR"_s, s.Typ}, {u"PODTYP"_s, s.Podtyp}, {u"CZAST"_s, s.Czast}};
+    QVariantMap m{{u"ID_QV"_s, s.IdQv},   {u"ID_VEK"_s, s.IdVek},   {u"ROK"_s, s.Rok},       {u"OKRES"_s, s.Okres},
+                  {u"OKRES2"_s, s.Okres2}, {u"TYPSPR"_s, s.Typ}, {u"PODTYP"_s, s.Podtyp}, {u"CZAST"_s, s.Czast}};
+    for (const auto& [nazwa, wartosc] : dalsze)
+        m.insert(nazwa, wartosc);
+    return m;
 }
 
 QDate DataSkwOkresu(const QString& rok, const QString& okres, const QDateTime& teraz = QDateTime::currentDateTime())
@@ -444,48 +449,51 @@ int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdan
     if (!typOkresu.Wymagany)
         return 0;
 
-    const QVariantMap klucz = KluczSprawozdania(s);
     const std::optional<PoleceniaWersji::Aktualna> aktualna = p.AktualnaWersja(s);
     const bool jest = aktualna.has_value();
     const QDateTime teraz = p.Teraz();
     int wersja = -1;
     QDate dataSkw;
-    QVariantMap nowyWskaznik;
+    // The new pointer's own values: sent on from the report type's row, none for a part of a
+    // combined report.
+    QVariant przekaz, obow, przekPuste;
     if (jest) {
         if (tylkoNowe)
             return 0;
         wersja = aktualna->Wersja + 1;
         dataSkw = aktualna->DataSkw;
     } else {
-        nowyWskaznik = {{u"PRZEKAZ"_s, typOkresu.Przekaz}, {u"OBOW"_s, typOkresu.Obow}, {u"PRZEKPUSTE"_s, typOkresu.PrzekPuste}};
+        przekaz = typOkresu.Przekaz;
+        obow = typOkresu.Obow;
+        przekPuste = typOkresu.PrzekPuste;
         if (!p.NieSkladowa(s.Typ, s.Podtyp))
-            nowyWskaznik.insert(QStringLiteral("PRZEKAZ"), QStringLiteral("0"));
+            przekaz = QStringLiteral("0");
         dataSkw = DataSkwOkresu(s.Rok, s.Okres, teraz);
     }
 
-    QVariantMap naglowek = klucz;
-    naglowek.insert({{u"WERSJA"_s, wersja},
-                     {u"DATAROZP"_s, teraz.date()},
-                     {u"DAT_SKW"_s, dataSkw},
-                     {u"AUTOSUM"_s, QStringLiteral("T")},
-                     {u"NODATA"_s, QStringLiteral("T")},
-                     {u"STAMP"_s, QStringLiteral("wersja robocza")},
-                     {u"ZRODLODAN"_s, QStringLiteral("M")},
-                     {u"WERPROG"_s, QStringLiteral("3.10.4")}});
+    const QVariantMap naglowek = KluczSprawozdania(s, {{u"WERSJA"_s, wersja},
+                                                       {u"DATAROZP"_s, teraz.date()},
+                                                       {u"DAT_SKW"_s, dataSkw},
+                                                       {u"AUTOSUM"_s, QStringLiteral("T")},
+                                                       {u"NODATA"_s, QStringLiteral("T")},
+                                                       {u"STAMP"_s, QStringLiteral("wersja robocza")},
+                                                       {u"ZRODLODAN"_s, QStringLiteral("M")},
+                                                       {u"WERPROG"_s, QStringLiteral("3.10.4")}});
     const int idSpraw = p.WstawNaglowek(naglowek);
     if (idSpraw <= 0)
         throw db::Error(QStringLiteral("Nie odczytano klucza nowego nagłówka sprawozdania."));
 
-    QVariantMap wskaznik = klucz;
-    wskaznik.insert({{u"WERSJA"_s, wersja},
-                     {u"IDSPRAW"_s, idSpraw},
-                     {u"RODZSPR"_s, jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J")}});
+    const QString rodzSpr = jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J");
     if (jest) {
-        p.Wykonaj(kPrzesunWskaznik, wskaznik);
+        p.Wykonaj(kPrzesunWskaznik, KluczSprawozdania(s, {{u"WERSJA"_s, wersja}, {u"IDSPRAW"_s, idSpraw}, {u"RODZSPR"_s, rodzSpr}}));
     } else {
-        wskaznik.insert(nowyWskaznik);
-        wskaznik.insert(QStringLiteral("DAT_SKW"), dataSkw);
-        p.Wykonaj(kWstawWskaznik, wskaznik);
+        p.Wykonaj(kWstawWskaznik, KluczSprawozdania(s, {{u"WERSJA"_s, wersja},
+                                                        {u"IDSPRAW"_s, idSpraw},
+                                                        {u"RODZSPR"_s, rodzSpr},
+                                                        {u"PRZEKAZ"_s, przekaz},
+                                                        {u"OBOW"_s, obow},
+                                                        {u"PRZEKPUSTE"_s, przekPuste},
+                                                        {u"DAT_SKW"_s, dataSkw}}));
     }
     p.Zanotuj(s, {wersja, dataSkw});
     return idSpraw;
