@@ -6,7 +6,8 @@
 //  (c) with one year's 16 periods opened instead, the placeholders for the 3,000 units with the
 //      seed's report types, beside set-based inserts of the same header and current-version rows;
 //  (c') (c) again with nothing missing.
-// Prints each pair's times and ratio and checks that both wrote the same rows.
+// Prints each pair's times and ratio and checks that both wrote the same rows. An optional first
+// argument sets the number of units (3,000 when none is given), for a shorter profile.
 
 #include "BenchUruchomienie.h"
 
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kJednostki = 3000;
+int g_jednostki = 3000;
 constexpr int kIdVek = 201011;
 
 qint64 Czas(const std::function<void()>& praca)
@@ -89,6 +90,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench_uruchomienie::TylkoBledyPlatformy();
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
+        g_jednostki = QByteArray(argv[1]).toInt();
     QTemporaryDir katalog;
     TdtmMainQV modul;
     UstawieniaBazy u;
@@ -103,7 +106,7 @@ int main(int argc, char* argv[])
     c->exec(QStringLiteral("INSERT INTO PARAMS (idvek, typvek, wk, pk, gk, gt, pt) VALUES (?, 'G', '02', '01', '01', '1', '1')"), {kIdVek});
     {
         db::Transaction t(c);
-        for (int id = 1; id <= kJednostki; ++id)
+        for (int id = 1; id <= g_jednostki; ++id)
             c->exec(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, NAZWA_S, REGON, TYP_QV, EDYCJA, DPOCZ, DKON, WK, PK, "
                                    "GK, GT, PT) VALUES (?, ?, 0, ?, ?, '123456785', 'J', 'T', ?, ?, '02', '01', '01', '1', '1')"),
                     {id, kIdVek, QStringLiteral("Jednostka budżetowa nr %1").arg(id), QStringLiteral("JB %1").arg(id), QDate(2003, 1, 1),

@@ -25,6 +25,8 @@
 
 using sprawqv::Otworz;
 using sprawqv::Wykonaj;
+// The names of the values bound are made once at compile time, not converted from bytes per call.
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -32,10 +34,15 @@ const QString kKluczAktualnej = QStringLiteral(
     "ID_QV = :ID_QV AND ID_VEK = :ID_VEK AND ROK = :ROK AND OKRES = :OKRES AND OKRES2 = :OKRES2 AND TYPSPR = :TYPSPR "
     "AND PODTYP = :PODTYP AND CZAST = :CZAST");
 
-QVariantMap KluczSprawozdania(const IdentyfikacjaSprawozdania& s)
+// The report's key, with the further values of a statement added one by one: a map merged in
+// would be copied whole first.
+QVariantMap KluczSprawozdania(const IdentyfikacjaSprawozdania& s, std::initializer_list<std::pair<QString, QVariant>> dalsze = {})
 {
-    return {{"ID_QV", s.IdQv},   {"ID_VEK", s.IdVek},   {"ROK", s.Rok},       {"OKRES", s.Okres},
-            {"OKRES2", s.Okres2}, {"TYPSPR", s.Typ}, {"PODTYP", s.Podtyp}, {"CZAST", s.Czast}};
+    QVariantMap m{{u"ID_QV"_s, s.IdQv},   {u"ID_VEK"_s, s.IdVek},   {u"ROK"_s, s.Rok},       {u"OKRES"_s, s.Okres},
+                  {u"OKRES2"_s, s.Okres2}, {u"TYPSPR"_s, s.Typ}, {u"PODTYP"_s, s.Podtyp}, {u"CZAST"_s, s.Czast}};
+    for (const auto& [nazwa, wartosc] : dalsze)
+        m.insert(nazwa, wartosc);
+    return m;
 }
 
 QDate DataSkwOkresu(const QString& rok, const QString& okres, const QDateTime& teraz = QDateTime::currentDateTime())
@@ -140,8 +147,8 @@ public:
         if (!m_wersje || !m_wersje->Dotyczy(s)) {
             m_wersje.emplace();
             m_wersje->Jednostka = s;
-            db::SqlQuery& q = Otworz(kWskaznikiJednostki, {{"ID_QV", s.IdQv}, {"ID_VEK", s.IdVek}, {"ROK", s.Rok},
-                                                           {"OKRES", s.Okres}, {"OKRES2", s.Okres2}});
+            db::SqlQuery& q = Otworz(kWskaznikiJednostki, {{u"ID_QV"_s, s.IdQv}, {u"ID_VEK"_s, s.IdVek}, {u"ROK"_s, s.Rok},
+                                                           {u"OKRES"_s, s.Okres}, {u"OKRES2"_s, s.Okres2}});
             for (q.First(); !q.Eof(); q.Next())
                 m_wersje->Raporty.emplace(KluczRaportu(q.FieldByName(QStringLiteral("TYPSPR")).AsString(),
                                                        q.FieldByName(QStringLiteral("PODTYP")).AsInteger(),
@@ -185,7 +192,7 @@ public:
             const QString klucz = rok + u'|' + okres + u'|' + QString::number(okres2);
             auto okresu = m_jednostki.find(klucz);
             if (okresu == m_jednostki.end()) {
-                db::SqlQuery& q = Otworz(kJednostkiOkresu, {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}});
+                db::SqlQuery& q = Otworz(kJednostkiOkresu, {{u"ROK"_s, rok}, {u"OKRES"_s, okres}, {u"OKRES2"_s, okres2}});
                 QHash<int, WierszJednostki> lista;
                 for (q.First(); !q.Eof(); q.Next())
                     lista.insert(q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), Wiersz(q));
@@ -195,7 +202,7 @@ public:
             if (it != okresu->second.constEnd())
                 w = it.value();
         } else {
-            db::SqlQuery& q = Otworz(kJednostkaOkresu, {{"ROK", rok}, {"OKRES", okres}, {"OKRES2", okres2}, {"ID_QV", idQv}});
+            db::SqlQuery& q = Otworz(kJednostkaOkresu, {{u"ROK"_s, rok}, {u"OKRES"_s, okres}, {u"OKRES2"_s, okres2}, {u"ID_QV"_s, idQv}});
             if (!q.IsEmpty())
                 w = Wiersz(q);
         }
@@ -217,7 +224,7 @@ public:
     {
         if (!m_seria || !MozeBycSkladowa(typ))
             return CzyNieSkladowa(m_baza, typ, podtyp);
-        const db::SqlQuery& q = Otworz(QStringLiteral("SELECT IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP"), {{"PODTYP", podtyp}});
+        const db::SqlQuery& q = Otworz(QStringLiteral("SELECT IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP"), {{u"PODTYP"_s, podtyp}});
         return NieSkladowaWgIval4(q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("IVAL4")).Value());
     }
 
@@ -255,8 +262,8 @@ public:
         auto it = m_typy.find(klucz);
         if (it != m_typy.end())
             return it->second;
-        db::SqlQuery& q = Otworz(kTypWOkresie, {{"TYPSPR", typ}, {"OKRES", okres}, {"OKRES2", okres2},
-                                                {"RODZAJ", QString(u'%' + litera + u'%')}});
+        db::SqlQuery& q = Otworz(kTypWOkresie, {{u"TYPSPR"_s, typ}, {u"OKRES"_s, okres}, {u"OKRES2"_s, okres2},
+                                                {u"RODZAJ"_s, QString(u'%' + litera + u'%')}});
         TypWOkresie t;
         if (!q.IsEmpty()) {
             t.Wymagany = q.FieldByName(QStringLiteral("WYMAGANY")).AsInteger() > 0;
@@ -442,48 +449,51 @@ int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdan
     if (!typOkresu.Wymagany)
         return 0;
 
-    const QVariantMap klucz = KluczSprawozdania(s);
     const std::optional<PoleceniaWersji::Aktualna> aktualna = p.AktualnaWersja(s);
     const bool jest = aktualna.has_value();
     const QDateTime teraz = p.Teraz();
     int wersja = -1;
     QDate dataSkw;
-    QVariantMap nowyWskaznik;
+    // The new pointer's own values: sent on from the report type's row, none for a part of a
+    // combined report.
+    QVariant przekaz, obow, przekPuste;
     if (jest) {
         if (tylkoNowe)
             return 0;
         wersja = aktualna->Wersja + 1;
         dataSkw = aktualna->DataSkw;
     } else {
-        nowyWskaznik = {{"PRZEKAZ", typOkresu.Przekaz}, {"OBOW", typOkresu.Obow}, {"PRZEKPUSTE", typOkresu.PrzekPuste}};
+        przekaz = typOkresu.Przekaz;
+        obow = typOkresu.Obow;
+        przekPuste = typOkresu.PrzekPuste;
         if (!p.NieSkladowa(s.Typ, s.Podtyp))
-            nowyWskaznik.insert(QStringLiteral("PRZEKAZ"), QStringLiteral("0"));
+            przekaz = QStringLiteral("0");
         dataSkw = DataSkwOkresu(s.Rok, s.Okres, teraz);
     }
 
-    QVariantMap naglowek = klucz;
-    naglowek.insert({{"WERSJA", wersja},
-                     {"DATAROZP", teraz.date()},
-                     {"DAT_SKW", dataSkw},
-                     {"AUTOSUM", QStringLiteral("T")},
-                     {"NODATA", QStringLiteral("T")},
-                     {"STAMP", QStringLiteral("wersja robocza")},
-                     {"ZRODLODAN", QStringLiteral("M")},
-                     {"WERPROG", QStringLiteral("3.10.4")}});
+    const QVariantMap naglowek = KluczSprawozdania(s, {{u"WERSJA"_s, wersja},
+                                                       {u"DATAROZP"_s, teraz.date()},
+                                                       {u"DAT_SKW"_s, dataSkw},
+                                                       {u"AUTOSUM"_s, QStringLiteral("T")},
+                                                       {u"NODATA"_s, QStringLiteral("T")},
+                                                       {u"STAMP"_s, QStringLiteral("wersja robocza")},
+                                                       {u"ZRODLODAN"_s, QStringLiteral("M")},
+                                                       {u"WERPROG"_s, QStringLiteral("3.10.4")}});
     const int idSpraw = p.WstawNaglowek(naglowek);
     if (idSpraw <= 0)
         throw db::Error(QStringLiteral("Nie odczytano klucza nowego nagłówka sprawozdania."));
 
-    QVariantMap wskaznik = klucz;
-    wskaznik.insert({{"WERSJA", wersja},
-                     {"IDSPRAW", idSpraw},
-                     {"RODZSPR", jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J")}});
+    const QString rodzSpr = jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J");
     if (jest) {
-        p.Wykonaj(kPrzesunWskaznik, wskaznik);
+        p.Wykonaj(kPrzesunWskaznik, KluczSprawozdania(s, {{u"WERSJA"_s, wersja}, {u"IDSPRAW"_s, idSpraw}, {u"RODZSPR"_s, rodzSpr}}));
     } else {
-        wskaznik.insert(nowyWskaznik);
-        wskaznik.insert(QStringLiteral("DAT_SKW"), dataSkw);
-        p.Wykonaj(kWstawWskaznik, wskaznik);
+        p.Wykonaj(kWstawWskaznik, KluczSprawozdania(s, {{u"WERSJA"_s, wersja},
+                                                        {u"IDSPRAW"_s, idSpraw},
+                                                        {u"RODZSPR"_s, rodzSpr},
+                                                        {u"PRZEKAZ"_s, przekaz},
+                                                        {u"OBOW"_s, obow},
+                                                        {u"PRZEKPUSTE"_s, przekPuste},
+                                                        {u"DAT_SKW"_s, dataSkw}}));
     }
     p.Zanotuj(s, {wersja, dataSkw});
     return idSpraw;
@@ -584,7 +594,7 @@ bool TdtmSprawQV::ZapiszNaglowki()
             db::SqlQuery q(BazaSprawozdan());
             if (MemSprawozd->FieldByName(QStringLiteral("WERSJA")).AsInteger() == 0 && MemSprawozd->RecordCount() == 1)
                 Wykonaj(q, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"),
-                        {{"IDSPRAW", MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()}});
+                        {{u"IDSPRAW"_s, MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger()}});
             q.SetSQL(QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = :WERSJA, DAT_SKW = :DAT_SKW, NoData = :NoData, "
                                     "AutoSum = :AutoSum, CountB = :CountB, CountO = :CountO, CountI = :CountI, Uwagi = :Uwagi, "
                                     "DOPOPR = :DOPOPR, KTOPOPR = :KTOPOPR, DOKIEDY = :DOKIEDY, Aktualne = :Aktualne "
@@ -631,8 +641,8 @@ bool TdtmSprawQV::InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s)
     int idSpraw = 0;
     {
         sprawqv::Polecenie wskaznik(m_przepisania, baza, sprawqv::kWskaznikSprawozdania);
-        const db::SqlQuery& q = wskaznik.Otworz({{"OKRES", s.Okres}, {"ROK", s.Rok}, {"CZAST", s.Czast}, {"TYPSPR", s.Typ},
-                                                 {"PODTYP", s.Podtyp}, {"ID_VEK", s.IdVek}, {"ID_QV", s.IdQv}});
+        const db::SqlQuery& q = wskaznik.Otworz({{u"OKRES"_s, s.Okres}, {u"ROK"_s, s.Rok}, {u"CZAST"_s, s.Czast}, {u"TYPSPR"_s, s.Typ},
+                                                 {u"PODTYP"_s, s.Podtyp}, {u"ID_VEK"_s, s.IdVek}, {u"ID_QV"_s, s.IdQv}});
         if (q.IsEmpty() || q.FieldByName(QStringLiteral("WERSJA")).AsInteger() != -1)
             return false;
         idSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
@@ -646,11 +656,11 @@ QDate TdtmSprawQV::InicjujZaslepke(const IdentyfikacjaSprawozdania& s, int idSpr
     db::Connection* baza = BazaSprawozdan();
     const QDate dataSkw = DataSkwOkresu(s.Rok, s.Okres);
     sprawqv::Polecenie(m_przepisania, baza, QStringLiteral("UPDATE QVSPRAWAKT SET WERSJA = 0 WHERE IDSPRAW = :IDSPRAW"))
-        .Wykonaj({{"IDSPRAW", idSpraw}});
+        .Wykonaj({{u"IDSPRAW"_s, idSpraw}});
     sprawqv::Polecenie(m_przepisania, baza,
                        QStringLiteral("UPDATE QVSPRAWOZD SET WERSJA = 0, DAT_SKW = :DAT_SKW, NoData = 'T', AutoSum = 'T' "
                                       "WHERE IDSPRAW = :IDSPRAW"))
-        .Wykonaj({{"DAT_SKW", dataSkw}, {"IDSPRAW", idSpraw}});
+        .Wykonaj({{u"DAT_SKW"_s, dataSkw}, {u"IDSPRAW"_s, idSpraw}});
     return dataSkw;
 }
 

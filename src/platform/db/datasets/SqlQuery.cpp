@@ -82,8 +82,13 @@ Param& SqlQuery::Params(int index)
 
 Param* SqlQuery::FindParam(const QString& name)
 {
+    // The names are unique regardless of case, so a name spelled as in the statement is the one
+    // match; the case-blind comparison is left for the rest, and only for names of the same length.
     for (Param& p : m_params)
-        if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (p.Name() == name)
+            return &p;
+    for (Param& p : m_params)
+        if (p.Name().size() == name.size() && p.Name().compare(name, Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
 }
