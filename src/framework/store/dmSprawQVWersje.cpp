@@ -202,7 +202,8 @@ public:
             if (it != okresu->second.constEnd())
                 w = it.value();
         } else {
-            db::SqlQuery& q = Otworz(kJednostkaOkresu, {{u"ROK"_s, rok}, {u"OKRES"_s, okres}, {u"OKRES2"_s, okres2}, {u"ID_QV"_s, idQv}});
+            db::SqlQuery& q =
+                Otworz(kJednostkaOkresu, {{u"ROK"_s, rok}, {u"OKRES"_s, okres}, {u"OKRES2"_s, okres2}, {u"ID_QV"_s, idQv}});
             if (!q.IsEmpty())
                 w = Wiersz(q);
         }
@@ -224,7 +225,8 @@ public:
     {
         if (!m_seria || !MozeBycSkladowa(typ))
             return CzyNieSkladowa(m_baza, typ, podtyp);
-        const db::SqlQuery& q = Otworz(QStringLiteral("SELECT IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP"), {{u"PODTYP"_s, podtyp}});
+        const db::SqlQuery& q =
+            Otworz(QStringLiteral("SELECT IVAL4 FROM QVSPRAWPLAN WHERE PODTYP = :PODTYP"), {{u"PODTYP"_s, podtyp}});
         return NieSkladowaWgIval4(q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("IVAL4")).Value());
     }
 
@@ -485,7 +487,8 @@ int TdtmSprawQV::UtworzWersjeZ(PoleceniaWersji& p, const IdentyfikacjaSprawozdan
 
     const QString rodzSpr = jednostka.TypQv == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("J");
     if (jest) {
-        p.Wykonaj(kPrzesunWskaznik, KluczSprawozdania(s, {{u"WERSJA"_s, wersja}, {u"IDSPRAW"_s, idSpraw}, {u"RODZSPR"_s, rodzSpr}}));
+        p.Wykonaj(kPrzesunWskaznik,
+                  KluczSprawozdania(s, {{u"WERSJA"_s, wersja}, {u"IDSPRAW"_s, idSpraw}, {u"RODZSPR"_s, rodzSpr}}));
     } else {
         p.Wykonaj(kWstawWskaznik, KluczSprawozdania(s, {{u"WERSJA"_s, wersja},
                                                         {u"IDSPRAW"_s, idSpraw},
@@ -641,8 +644,9 @@ bool TdtmSprawQV::InicjujWersjeWTabelach(const IdentyfikacjaSprawozdania& s)
     int idSpraw = 0;
     {
         sprawqv::Polecenie wskaznik(m_przepisania, baza, sprawqv::kWskaznikSprawozdania);
-        const db::SqlQuery& q = wskaznik.Otworz({{u"OKRES"_s, s.Okres}, {u"ROK"_s, s.Rok}, {u"CZAST"_s, s.Czast}, {u"TYPSPR"_s, s.Typ},
-                                                 {u"PODTYP"_s, s.Podtyp}, {u"ID_VEK"_s, s.IdVek}, {u"ID_QV"_s, s.IdQv}});
+        const db::SqlQuery& q = wskaznik.Otworz({{u"OKRES"_s, s.Okres}, {u"ROK"_s, s.Rok}, {u"CZAST"_s, s.Czast},
+                                                 {u"TYPSPR"_s, s.Typ}, {u"PODTYP"_s, s.Podtyp}, {u"ID_VEK"_s, s.IdVek},
+                                                 {u"ID_QV"_s, s.IdQv}});
         if (q.IsEmpty() || q.FieldByName(QStringLiteral("WERSJA")).AsInteger() != -1)
             return false;
         idSpraw = q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger();
