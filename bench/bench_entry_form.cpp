@@ -95,6 +95,19 @@ KsztaltSiatki KsztaltOkna(ui::DataGrid& siatka)
     return k;
 }
 
+// A plain view over `model` shaped as the window's grid: its shown columns at their widths, its row
+// height and row numbers, its size.
+void JakOkno(QTableView& widok, db::DataSetModel& model, const KsztaltSiatki& k)
+{
+    model.setColumnFields(k.pola);
+    widok.setModel(&model);
+    for (int i = 0; i < k.szerokosci.size(); ++i)
+        widok.setColumnWidth(i, k.szerokosci[i]);
+    widok.verticalHeader()->setDefaultSectionSize(k.wysokoscWiersza);
+    widok.verticalHeader()->setVisible(k.numeryWierszy);
+    widok.resize(k.rozmiar);
+}
+
 // The fixture's writer of the stored version: the income family's MemD2 and MemD2Sum saved through
 // the report store, as the window saves them.
 class TdtmSprawQV_Pomiar : public TdtmSprawQV {
@@ -299,18 +312,14 @@ Pomiar Gole(db::Connection* baza, int idSpraw, const KsztaltSiatki& siatka, bool
     t.restart();
     QTableView widok;
     db::DataSetModel model(&pamiec);
-    if (jakOkno)
-        model.setColumnFields(siatka.pola);
-    widok.setModel(&model);
     if (jakOkno) {
-        for (int k = 0; k < siatka.szerokosci.size(); ++k)
-            widok.setColumnWidth(k, siatka.szerokosci[k]);
-        widok.verticalHeader()->setDefaultSectionSize(siatka.wysokoscWiersza);
-        widok.verticalHeader()->setVisible(siatka.numeryWierszy);
+        JakOkno(widok, model, siatka);
         widok.setWordWrap(false);
         widok.setTextElideMode(Qt::ElideNone);
+    } else {
+        widok.setModel(&model);
+        widok.resize(siatka.rozmiar);
     }
-    widok.resize(siatka.rozmiar);
     widok.show();
     QCoreApplication::processEvents();
     widok.viewport()->repaint();
@@ -418,15 +427,7 @@ void Rozloz(TfrmInpD2QV& okno)
     // A plain view over the same table, columns and widths (formats on).
     QTableView widok;
     db::DataSetModel model(wiersze);
-    QStringList pola;
-    for (int k = 0; k < siatka.columnCount(); ++k)
-        pola << siatka.column(k).fieldName;
-    model.setColumnFields(pola);
-    widok.setModel(&model);
-    for (int k = 0; k < pola.size(); ++k)
-        widok.setColumnWidth(k, siatka.columnWidth(k));
-    widok.verticalHeader()->setDefaultSectionSize(siatka.verticalHeader()->defaultSectionSize());
-    widok.resize(siatka.size());
+    JakOkno(widok, model, KsztaltOkna(siatka));
     widok.show();
     QCoreApplication::processEvents();
     int ekranyZwyklego = 0;
