@@ -18,6 +18,7 @@
 // On the server the program opens and fills the four quarters of 2009 only; 2010 and 2011 are
 // written as copies of them (the same rows the program writes, years and numbers moved on); with
 // --kopie SQLite's fixture is made so too (to compare the two: only the opening times differ).
+// --pierwszy-kwartal runs the first quarter's pair only.
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -52,6 +53,7 @@ bool g_bezIndeksow = false;
 int g_tylko = -1; // the only database measured (0: none stored, 1: ten), or both
 bool g_strony = false;
 bool g_kopie = false; // the later years copied on SQLite too
+bool g_tylkoPierwszy = false; // the first quarter's pair only
 QStringList g_pragmy;
 
 QString Rok(int rok) { return QString::number(rok % 100).rightJustified(2, u'0'); }
@@ -130,11 +132,28 @@ QString Slad(db::Connection* c, const QString& rok, const QString& okres)
         .arg(Liczba(c, QStringLiteral("SELECT COUNT(*) FROM QVOBS WHERE ROK = ? AND OKRES = ?"), {rok, okres}));
 }
 
-// The engine's page cache counters of the connection (hits, misses, writes), reset as read.
+// The server's page counters of the whole database so far (reads, writes, fetches, marks).
+QString StronySerwera(db::Connection* c)
+{
+    QSqlQuery q = c->exec(QStringLiteral("SELECT MON$PAGE_READS, MON$PAGE_WRITES, MON$PAGE_FETCHES, MON$PAGE_MARKS FROM MON$IO_STATS "
+                                         "WHERE MON$STAT_GROUP = 0"));
+    if (!q.next())
+        return {};
+    return QStringLiteral("%1 reads, %2 writes, %3 fetches, %4 marks (the database's totals)")
+        .arg(q.value(0).toLongLong())
+        .arg(q.value(1).toLongLong())
+        .arg(q.value(2).toLongLong())
+        .arg(q.value(3).toLongLong());
+}
+
+// The engine's page cache counters of the connection (hits, misses, writes), reset as read; on
+// the server the database's totals so far.
 QString StronyPamieci(db::Connection* c)
 {
+    if (c->isServer())
+        return StronySerwera(c);
     const QVariant h = c->database().driver()->handle();
-    if (c->isServer() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
         return {};
     sqlite3* baza = *static_cast<sqlite3* const*>(h.constData());
     QStringList out;
@@ -150,8 +169,7 @@ QString StronyPamieci(db::Connection* c)
 // One opening of the period, undone after it: its time and what it wrote.
 double Otwarcie(db::Connection* c, const QString& rok, const QString& okres, QString* slad)
 {
-    if (g_strony)
-        StronyPamieci(c);
+    const QString przed = g_strony ? StronyPamieci(c) : QString();
     const std::clock_t procesor = std::clock();
     QElapsedTimer t;
     t.start();
@@ -159,8 +177,9 @@ double Otwarcie(db::Connection* c, const QString& rok, const QString& okres, QSt
         std::printf("OtworzOkres %s/%s failed\n", qPrintable(rok), qPrintable(okres));
     const double s = t.nsecsElapsed() / 1e9;
     if (g_strony)
-        std::printf("  %s/%s in %.3f s (processor %.3f s), pages: %s\n", qPrintable(rok), qPrintable(okres), s,
-                    double(std::clock() - procesor) / CLOCKS_PER_SEC, qPrintable(StronyPamieci(c)));
+        std::printf("  %s/%s in %.3f s (processor %.3f s), pages: %s%s\n", qPrintable(rok), qPrintable(okres), s,
+                    double(std::clock() - procesor) / CLOCKS_PER_SEC, qPrintable(StronyPamieci(c)),
+                    c->isServer() ? qPrintable(QStringLiteral("; before: ") + przed) : "");
     *slad = Slad(c, rok, okres);
     CofnijOkres(c, rok, okres);
     return s;
@@ -353,15 +372,17 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     double pierwszy[2], drugi[2];
     QString sladPierwszy[2], sladDrugi[2];
     NaPrzemian(b, rok, QStringLiteral("1"), pierwszy, sladPierwszy);
+    drugi[0] = drugi[1] = 0;
     // The second quarter carries the plans of a first quarter stored as the later ones are.
     for (int ktora : {0, 1})
-        if (g_tylko < 0 || ktora == g_tylko)
+        if ((g_tylko < 0 || ktora == g_tylko) && !g_tylkoPierwszy)
             b.Na(ktora, false, [&](db::Connection* c) {
                 OtworzOkres(rok[ktora], QStringLiteral("1"), 0, true, true);
                 WykazPierwszegoKwartalu(c, rok[ktora]);
                 WypelnijOkres(c, rok[ktora], QStringLiteral("1"));
             });
-    NaPrzemian(b, rok, QStringLiteral("2"), drugi, sladDrugi);
+    if (!g_tylkoPierwszy)
+        NaPrzemian(b, rok, QStringLiteral("2"), drugi, sladDrugi);
     const auto linia = [&](const char* co, const double (&czas)[2], const QString (&slad)[2]) {
         if (g_tylko >= 0) {
             std::printf("%s period opening, %s: %s stored %.3f s; %s\n", qPrintable(nazwa), co, g_tylko ? "ten" : "none",
@@ -374,7 +395,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     };
     std::printf("%s, %d units:\n", qPrintable(nazwa), g_jednostki);
     linia("first quarter", pierwszy, sladPierwszy);
-    linia("second quarter with its plans", drugi, sladDrugi);
+    if (!g_tylkoPierwszy)
+        linia("second quarter with its plans", drugi, sladDrugi);
 }
 
 } // namespace
@@ -394,6 +416,8 @@ int main(int argc, char* argv[])
             g_tylko = 1;
         else if (std::strcmp(argv[i], "--strony") == 0)
             g_strony = true;
+        else if (std::strcmp(argv[i], "--pierwszy-kwartal") == 0)
+            g_tylkoPierwszy = true;
         else if (std::strcmp(argv[i], "--kopie") == 0)
             g_kopie = true;
         else if (std::strcmp(argv[i], "--pragma") == 0 && i + 1 < argc)
