@@ -68,12 +68,14 @@ int main(int argc, char** argv)
     in.Compile();
     const script::Args args{script::Value(QStringLiteral(" "))};
 
-    // Both walk the rows the same way and must give the same answers; three alternating runs, the
-    // best of each side kept.
+    // Both walk the rows the same way and must give the same answers; seven alternating runs, the
+    // best of each side kept (a virtual machine's speed can change from one run to the next: with more
+    // runs both sides more likely meet its faster state).
     qint64 nativeErrors = 0, scriptErrors = 0;
     double nativeMs = 1e18, scriptMs = 1e18;
     QElapsedTimer t;
-    for (int run = 0; run < 3; ++run) {
+    constexpr int runs = 7;
+    for (int run = 0; run < runs; ++run) {
         nativeErrors = scriptErrors = 0;
         rows.First();
         t.start();
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
         scriptMs = std::min(scriptMs, double(t.nsecsElapsed()) / 1e6);
     }
 
-    std::printf("row function, %d calls over %d rows, best of 3\n", calls, rowCount);
+    std::printf("row function, %d calls over %d rows, best of %d\n", calls, rowCount, runs);
     std::printf("  C++:    %8.1f ms (%lld errors)\n", nativeMs, static_cast<long long>(nativeErrors));
     std::printf("  script: %8.1f ms (%lld errors)\n", scriptMs, static_cast<long long>(scriptErrors));
     std::printf("  script/C++ ratio %.2f (goal: at most 3)\n", scriptMs / nativeMs);

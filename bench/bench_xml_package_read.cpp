@@ -5,7 +5,7 @@
 // work bare: a QXmlStreamReader loop reads every token of both files, and the rows each read stored
 // (units, headers, positions) go into the same tables of an empty copy of the database by one
 // prepared insert per table. The read ends with the buffer tests, as in the wizard; they are timed
-// again on their own, and the read is given with and without them. On SQLite three alternating
+// again on their own, and the read is given with and without them. On SQLite five alternating
 // runs, the best of each side; then one run on the server when TERAVO_TEST_FIREBIRD names the test
 // server (its inserts take minutes). Goal on SQLite: the read at most 1.5 times the baseline.
 
@@ -44,7 +44,7 @@ using bench_paczka_xml::kOkres;
 using bench_paczka_xml::kRok;
 using bench_paczka_xml::kWierszy;
 
-int kProby = 3;
+int kProby = 5;
 
 struct Paczka {
     QString typ;
