@@ -369,10 +369,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         });
     std::printf("%s: ten periods stored in %.1f s\n", qPrintable(nazwa), t.nsecsElapsed() / 1e9);
     const QString rok[2] = {Rok(2009), Rok(2012)};
-    double pierwszy[2], drugi[2];
+    double pierwszy[2], drugi[2] = {0, 0};
     QString sladPierwszy[2], sladDrugi[2];
     NaPrzemian(b, rok, QStringLiteral("1"), pierwszy, sladPierwszy);
-    drugi[0] = drugi[1] = 0;
     // The second quarter carries the plans of a first quarter stored as the later ones are.
     for (int ktora : {0, 1})
         if ((g_tylko < 0 || ktora == g_tylko) && !g_tylkoPierwszy)
