@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "BazaRejestrowTestowa.h"
+#include "KolumnySiatek.h"
 #include "LogCapture.h"
 
 #include "core/ui/PokazKomunikat.h"
@@ -17,6 +18,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 using namespace rejestrytest;
 
@@ -200,6 +203,31 @@ private slots:
             m_modul->PrzepiszGrupyDoOkresu(QStringLiteral("11"), QStringLiteral("2"), -200);
         QCOMPARE(Wiersze(QStringLiteral("SELECT ID_GRUPY, ID_QV, OKRES2, ID_VEK FROM QVGRUPS WHERE OKRES = 'D' ORDER BY ID_GRUPY, ID_QV")),
                  (QStringList{QStringLiteral("90000|1|0|201011"), QStringLiteral("90000|2|0|201011")}));
+    }
+
+    // The member list takes each title whole ("Nazwa jednostki sprawozdawczej"), also once another
+    // group's members fill it.
+    void memberListTitlesWhole_data() { testdb::addEngineRows(); }
+    void memberListTitlesWhole()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Start(engine);
+        OkresBiezacy(QStringLiteral("11"), QStringLiteral("1"));
+        Wpis(90000, QStringLiteral("G0"), QDate(2003, 1, 1), kOtwarty, QString(), QStringLiteral("G"));
+        Wpis(90001, QStringLiteral("G1"), QDate(2003, 1, 1), kOtwarty, QString(), QStringLiteral("G"));
+        Wpis(1, QStringLiteral("J1"), QDate(2003, 1, 1), kOtwarty);
+        Czlonek(90000, 1, QStringLiteral("11"), QStringLiteral("1"));
+        Czlonek(90001, 1, QStringLiteral("11"), QStringLiteral("1"));
+        TfrmZarzGrpQV okno(m_modul.get());
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        for (int wiersz : {0, 1}) {
+            okno.Grupy()->selectRow(wiersz);
+            QCOMPARE(okno.Jednostki()->model()->rowCount(), 1);
+            QCOMPARE(kolumny_siatek::ZaWaskie(okno.Jednostki()), QStringList());
+        }
+        QCOMPARE(kolumny_siatek::Tytul(okno.Jednostki(), 1), QStringLiteral("Nazwa jednostki sprawozdawczej"));
     }
 
     // Without "Modyfikacja" the window only shows; closing after a change gives every period from

@@ -5,6 +5,7 @@
 #include "fmWizAddGrpQV.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "core/ui/SzerokosciKolumn.h"
 #include "core/users/Uprawnienia.h"
 
 #include "platform/db/forms/DataSetModel.h"
@@ -39,6 +40,8 @@ TfrmZarzGrpQV::TfrmZarzGrpQV(TdtmZarzGrpQV* modul, QWidget* parent) : ui::Dialog
     uklad->addWidget(m_grupy);
     uklad->addWidget(new QLabel(QStringLiteral("Jednostki w grupie"), this));
     m_jednostki = SiatkaRejestru(m_modelJednostek, this);
+    // The member list's titles are long ("Nazwa jednostki sprawozdawczej"): each column takes its title whole.
+    PilnujSzerokosciTytulow(m_jednostki);
     uklad->addWidget(m_jednostki);
     connect(m_grupy->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         db::SqlQuery* q = m_modul->tblQVDop();
