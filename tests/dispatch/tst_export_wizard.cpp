@@ -4,6 +4,7 @@
 // a shipment is recorded only after the file has left.
 
 #include "TestMain.h"
+#include "KolumnySiatek.h"
 #include "LogCapture.h"
 #include "MagazynPoswiadczen.h"
 #include "ScriptedResponder.h"
@@ -231,6 +232,16 @@ void DoPodsumowaniaPrzezKatalog(TfrmWizEksportQV& w, const QString& katalog)
     QCOMPARE(Strona(w), int(TfrmWizEksportQV::Przeglad));
     Dalej(w);
     QCOMPARE(Strona(w), int(TfrmWizEksportQV::Wysylka));
+}
+
+// All the basic reports sent to the folder "cel": the shipment a repeat finds.
+void WyslijWszystkieDoKatalogu(StanowiskoEksportu& st)
+{
+    TfrmWizEksportQV w;
+    w.cbBestia->setChecked(false);
+    Opcje(w, Podstawowe, Calosc, QStringLiteral("Dyskietka"));
+    DoPodsumowaniaPrzezKatalog(w, st.Sciezka("cel"));
+    Dalej(w);
 }
 
 QString Czlon(const QString& nazwaArchiwum, const QString& litera)
@@ -833,13 +844,7 @@ private slots:
         QVERIFY(st.moduly);
         st.TrzySprawozdania();
         ScriptedResponder odpowiedzi;
-        {
-            TfrmWizEksportQV w;
-            w.cbBestia->setChecked(false);
-            Opcje(w, Podstawowe, Calosc, QStringLiteral("Dyskietka"));
-            DoPodsumowaniaPrzezKatalog(w, st.Sciezka("cel"));
-            Dalej(w);
-        }
+        WyslijWszystkieDoKatalogu(st);
         const QStringList po = st.Stan();
         QCOMPARE(st.Zdarzenia(), 1);
         const QString nazwa = dtmArchQV->NazwaArchiwum(0);
@@ -867,6 +872,60 @@ private slots:
         QCOMPARE(odpowiedzi.texts().value(0).left(22), QStringLiteral("Wysyłka powiodła się.\n"));
         QVERIFY(QFileInfo::exists(QDir(st.Sciezka("cel")).filePath(nazwa)));
         QCOMPARE(st.Stan(), po);
+    }
+
+    // Every list of the wizard, on the page that shows it, is titled in words: no field name, no
+    // title in capitals as a column name is written ("KWARTAŁ", "DATA"), each wide enough for its
+    // title in the header's font.
+    void listsTitledInWords_data() { testdb::addEngineRows(); }
+    void listsTitledInWords()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        StanowiskoEksportu st(engine);
+        QVERIFY(st.moduly);
+        st.TrzySprawozdania();
+        ScriptedResponder odpowiedzi;
+        WyslijWszystkieDoKatalogu(st);
+        QStringList uwagi;
+        QStringList tytuly;
+        const auto sprawdz = [&](ui::DataGrid* g) {
+            QVERIFY2(g->isVisible() && g->dataSet() && g->dataSet()->RecordCount() > 0, qPrintable(g->objectName()));
+            for (const QString& u : kolumny_siatek::SurowePodpisy(g, g->dataSet(), g->objectName()))
+                if (!u.contains(QLatin1String("\"REGON\"")))
+                    uwagi << u;
+            for (const QString& u : kolumny_siatek::ZaWaskie(g))
+                uwagi << g->objectName() + QStringLiteral(": ") + u;
+            for (int k = 0; k < g->columnCount(); ++k) {
+                const QString t = kolumny_siatek::Tytul(g, k);
+                tytuly << t;
+                if (t == t.toUpper() && t != QLatin1String("REGON"))
+                    uwagi << g->objectName() + QStringLiteral(": tytuł \"%1\" wersalikami").arg(t);
+            }
+        };
+        TfrmWizEksportQV w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cbBestia->setChecked(false);
+        Opcje(w, Podstawowe, 0, QStringLiteral("Dyskietka"));
+        Dalej(w);
+        QCOMPARE(Strona(w), int(TfrmWizEksportQV::Powtorka));
+        sprawdz(w.GridWysylki);
+        sprawdz(w.GridSprWysylki);
+        w.wzrdEksport->KrokWstecz();
+        Opcje(w, Podstawowe, WybranaQV, QStringLiteral("Dyskietka"));
+        Dalej(w);
+        QCOMPARE(Strona(w), int(TfrmWizEksportQV::WyborQV));
+        sprawdz(w.GridQV);
+        sprawdz(w.GridSprQV);
+        Dalej(w);
+        w.UstawWybranyKatalog(st.Sciezka("cel"));
+        Dalej(w);
+        QCOMPARE(Strona(w), int(TfrmWizEksportQV::Przeglad));
+        sprawdz(w.GridPrzeglad);
+        QVERIFY2(uwagi.isEmpty(), qPrintable(uwagi.join(u'\n')));
+        for (const char* t : {"Kwartał", "Data sprawozdania", "Data zatwierdzenia", "Wersja", "Data rozpoczęcia", "Błędy", "Typ sprawozdania"})
+            QVERIFY2(tytuly.contains(QString::fromUtf8(t)), t);
     }
 
     // The PRB DBF kind to a folder: the loose files in the target, the PRB archive in PathArch,

@@ -76,15 +76,7 @@ QString TfrmWizEksportQV::PoleMemMain(const char* pole)
 TfrmWizEksportQV::TfrmWizEksportQV(QWidget* parent) : ui::Dialog(parent), m_sonda(&ZbadajNosnik)
 {
     UtworzStrony();
-    m_srcWysylki = new db::DataSource(nullptr, this);
-    m_srcSprWysylki = new db::DataSource(nullptr, this);
-    m_srcQV = new db::DataSource(nullptr, this);
-    m_srcSprQV = new db::DataSource(nullptr, this);
-    GridWysylki->setDataSource(m_srcWysylki);
-    GridSprWysylki->setDataSource(m_srcSprWysylki);
-    GridQV->setDataSource(m_srcQV);
-    GridSprQV->setDataSource(m_srcSprQV);
-    GridPrzeglad->setDataSource(m_srcSprQV);
+    PodlaczListy();
 
     connect(wzrdEksport, &QStackedWidget::currentChanged, this, [this](int strona) { wzrdEksportPageChanged(strona); });
     wzrdEksport->OnButtonBeforeNextClick = [this](QObject*, bool, int& nowa) { wzrdEksportButtonBeforeNextClick(nowa); };

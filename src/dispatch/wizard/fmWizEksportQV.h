@@ -114,6 +114,8 @@ public:
 
 private:
     void UtworzStrony();
+    // The lists' data sources, each list's columns kept as wide as their titles.
+    void PodlaczListy();
     QWidget* StronaOpcji();
     QWidget* StronaPowtorki();
     QWidget* StronaWyboruQV();

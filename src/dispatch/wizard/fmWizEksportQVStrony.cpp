@@ -4,6 +4,7 @@
 
 #include "intake/wizard/MiejscaPlikow.h"
 
+#include "core/ui/SzerokosciKolumn.h"
 #include "core/ui/WizardNotebook.h"
 
 #include "platform/db/forms/DataSource.h"
@@ -14,26 +15,77 @@
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace fmWizEksportQVStrony {
 
-ui::DataGrid* Siatka(QWidget* rodzic, const QString& nazwa, const QList<ui::GridColumn>& kolumny = {})
+// The wizard's lists title their columns in words, each field alike in every list that shows it.
+QString PodpisKolumny(const QString& pole)
+{
+    static const QHash<QString, QString> podpisy{
+        {QStringLiteral("DATA"), QStringLiteral("Data wysyłki")},
+        {QStringLiteral("KOMENTARZ"), QStringLiteral("Komentarz")},
+        {QStringLiteral("ID_QV"), QStringLiteral("Identyfikator")},
+        {QStringLiteral("NAZWA"), QStringLiteral("Nazwa jednostki")},
+        {QStringLiteral("Nazwa_QV"), QStringLiteral("Nazwa QV")},
+        {QStringLiteral("REGON"), QStringLiteral("REGON")},
+        {QStringLiteral("REGON_2"), QStringLiteral("REGON cd.")},
+        {QStringLiteral("Typ1"), QStringLiteral("Typ sprawozdania")},
+        {QStringLiteral("ROK"), QStringLiteral("Rok")},
+        {QStringLiteral("OKRES"), QStringLiteral("Kwartał")},
+        {QStringLiteral("WERSJA"), QStringLiteral("Wersja")},
+        {QStringLiteral("DAT_SKW"), QStringLiteral("Data sprawozdania")},
+        {QStringLiteral("DATAROZP"), QStringLiteral("Data rozpoczęcia")},
+        {QStringLiteral("DATAZAK"), QStringLiteral("Data zatwierdzenia")},
+        {QStringLiteral("DATAWYSLANIA"), QStringLiteral("Data wysłania")},
+        {QStringLiteral("CountB"), QStringLiteral("Błędy")},
+        {QStringLiteral("CountO"), QStringLiteral("Ostrz.")},
+        {QStringLiteral("CountI"), QStringLiteral("Kryt.")},
+        {QStringLiteral("Stamp"), QStringLiteral("Znacznik")}};
+    return podpisy.value(pole, pole);
+}
+
+// Read-only lists with a column per field, titled in words; a column is no narrower than its title
+// in the header's font.
+ui::DataGrid* Siatka(QWidget* rodzic, const QString& nazwa, const QList<std::pair<const char*, int>>& pola)
 {
     auto* g = new ui::DataGrid(rodzic);
     g->setObjectName(nazwa);
     g->setOptions(ui::GridOptions(ui::GridOption::Titles) | ui::GridOption::ColLines | ui::GridOption::RowLines |
                   ui::GridOption::RowSelect | ui::GridOption::AlwaysShowSelection);
-    if (!kolumny.isEmpty())
-        g->setColumns(kolumny);
+    QList<ui::GridColumn> kolumny;
+    for (const auto& [pole, szerokosc] : pola) {
+        const QString nazwaPola = QString::fromLatin1(pole);
+        kolumny << ui::GridColumn::of(nazwaPola, PodpisKolumny(nazwaPola), szerokosc, true);
+    }
+    g->setColumns(kolumny);
+    PilnujSzerokosciTytulow(g);
     return g;
+}
+
+// A list gets a new model each time its page gives it a data set, and the grid lays its columns out
+// anew at that and at every reopening: the titles' widths are taken again after each.
+void SzerokosciZaDanymi(ui::DataGrid* g)
+{
+    auto model = std::make_shared<QPointer<QAbstractItemModel>>();
+    QObject::connect(g->dataSource(), &db::DataSource::dataSetChanged, g, [g, model] {
+        if (g->model() && g->model() != *model) {
+            *model = g->model();
+            QObject::connect(g->model(), &QAbstractItemModel::modelReset, g->model(), [g] { PoszerzKolumnyDoTytulow(g); });
+        }
+        PoszerzKolumnyDoTytulow(g);
+    });
 }
 
 QGroupBox* GrupaRadiowa(QWidget* rodzic, const QString& nazwa, const QString& tytul, const QStringList& pozycje,
@@ -121,6 +173,21 @@ void TfrmWizEksportQV::UtworzStrony()
     wzrdEksport->setBtnBack(btnBack);
 }
 
+void TfrmWizEksportQV::PodlaczListy()
+{
+    m_srcWysylki = new db::DataSource(nullptr, this);
+    m_srcSprWysylki = new db::DataSource(nullptr, this);
+    m_srcQV = new db::DataSource(nullptr, this);
+    m_srcSprQV = new db::DataSource(nullptr, this);
+    GridWysylki->setDataSource(m_srcWysylki);
+    GridSprWysylki->setDataSource(m_srcSprWysylki);
+    GridQV->setDataSource(m_srcQV);
+    GridSprQV->setDataSource(m_srcSprQV);
+    GridPrzeglad->setDataSource(m_srcSprQV);
+    for (ui::DataGrid* g : {GridWysylki, GridSprWysylki, GridQV, GridSprQV, GridPrzeglad})
+        SzerokosciZaDanymi(g);
+}
+
 QWidget* TfrmWizEksportQV::StronaOpcji()
 {
     auto* s = new QWidget;
@@ -180,14 +247,8 @@ QWidget* TfrmWizEksportQV::StronaPowtorki()
 {
     auto* s = new QWidget;
     auto* u = new QVBoxLayout(s);
-    GridWysylki = Siatka(s, QStringLiteral("GridWysylki"),
-                         {ui::GridColumn::of(QStringLiteral("DATA"), QString(), 140, true),
-                          ui::GridColumn::of(QStringLiteral("KOMENTARZ"), QString(), 420, true)});
-    GridSprWysylki = Siatka(s, QStringLiteral("GridSprWysylki"),
-                            {ui::GridColumn::of(QStringLiteral("Nazwa_QV"), QString(), 240, true),
-                             ui::GridColumn::of(QStringLiteral("Typ1"), QStringLiteral("TYP SPRAWOZDANIA"), 200, true),
-                             ui::GridColumn::of(QStringLiteral("WERSJA"), QString(), 60, true),
-                             ui::GridColumn::of(QStringLiteral("DAT_SKW"), QStringLiteral("DATA"), 100, true)});
+    GridWysylki = Siatka(s, QStringLiteral("GridWysylki"), {{"DATA", 140}, {"KOMENTARZ", 420}});
+    GridSprWysylki = Siatka(s, QStringLiteral("GridSprWysylki"), {{"Nazwa_QV", 240}, {"Typ1", 200}, {"WERSJA", 60}, {"DAT_SKW", 100}});
     u->addWidget(ZTytulem(s, QStringLiteral("Lista poprzednich wysyłek"), GridWysylki), 1);
     u->addWidget(ZTytulem(s, QStringLiteral("Lista sprawozdań w poprzedniej wysyłce"), GridSprWysylki), 1);
     return s;
@@ -197,17 +258,9 @@ QWidget* TfrmWizEksportQV::StronaWyboruQV()
 {
     auto* s = new QWidget;
     auto* u = new QVBoxLayout(s);
-    GridQV = Siatka(s, QStringLiteral("GridQV"),
-                    {ui::GridColumn::of(QStringLiteral("ID_QV"), QString(), 60, true),
-                     ui::GridColumn::of(QStringLiteral("NAZWA"), QString(), 320, true),
-                     ui::GridColumn::of(QStringLiteral("REGON"), QString(), 100, true),
-                     ui::GridColumn::of(QStringLiteral("REGON_2"), QString(), 70, true)});
+    GridQV = Siatka(s, QStringLiteral("GridQV"), {{"ID_QV", 60}, {"NAZWA", 320}, {"REGON", 100}, {"REGON_2", 70}});
     GridSprQV = Siatka(s, QStringLiteral("GridSprQV"),
-                       {ui::GridColumn::of(QStringLiteral("Typ1"), QStringLiteral("Typ sprawozdania"), 240, true),
-                        ui::GridColumn::of(QStringLiteral("WERSJA"), QString(), 60, true),
-                        ui::GridColumn::of(QStringLiteral("DAT_SKW"), QStringLiteral("DATA"), 100, true),
-                        ui::GridColumn::of(QStringLiteral("DATAZAK"), QString(), 100, true),
-                        ui::GridColumn::of(QStringLiteral("DATAWYSLANIA"), QString(), 100, true)});
+                       {{"Typ1", 240}, {"WERSJA", 60}, {"DAT_SKW", 100}, {"DATAZAK", 100}, {"DATAWYSLANIA", 100}});
     u->addWidget(ZTytulem(s, QStringLiteral("Lista QV"), GridQV), 1);
     u->addWidget(ZTytulem(s, QStringLiteral("Lista sprawozdań dla QV"), GridSprQV), 1);
     return s;
@@ -268,19 +321,9 @@ QWidget* TfrmWizEksportQV::StronaPrzegladu()
     auto* s = new QWidget;
     auto* u = new QVBoxLayout(s);
     GridPrzeglad = Siatka(s, QStringLiteral("GridPrzeglad"),
-                          {ui::GridColumn::of(QStringLiteral("Typ1"), QStringLiteral("Typ sprawozdania"), 200, true),
-                           ui::GridColumn::of(QStringLiteral("ROK"), QString(), 40, true),
-                           ui::GridColumn::of(QStringLiteral("OKRES"), QStringLiteral("KWARTAŁ"), 60, true),
-                           ui::GridColumn::of(QStringLiteral("Nazwa_QV"), QStringLiteral("Nazwa QV"), 220, true),
-                           ui::GridColumn::of(QStringLiteral("WERSJA"), QString(), 60, true),
-                           ui::GridColumn::of(QStringLiteral("DAT_SKW"), QStringLiteral("DATA"), 90, true),
-                           ui::GridColumn::of(QStringLiteral("DATAZAK"), QString(), 90, true),
-                           ui::GridColumn::of(QStringLiteral("DATAROZP"), QString(), 90, true),
-                           ui::GridColumn::of(QStringLiteral("DATAWYSLANIA"), QString(), 90, true),
-                           ui::GridColumn::of(QStringLiteral("CountB"), QString(), 50, true),
-                           ui::GridColumn::of(QStringLiteral("CountO"), QString(), 50, true),
-                           ui::GridColumn::of(QStringLiteral("CountI"), QString(), 50, true),
-                           ui::GridColumn::of(QStringLiteral("Stamp"), QString(), 120, true)});
+                          {{"Typ1", 200}, {"ROK", 40}, {"OKRES", 60}, {"Nazwa_QV", 220}, {"WERSJA", 60}, {"DAT_SKW", 90},
+                           {"DATAZAK", 90}, {"DATAROZP", 90}, {"DATAWYSLANIA", 90}, {"CountB", 50}, {"CountO", 50},
+                           {"CountI", 50}, {"Stamp", 120}});
     u->addWidget(GridPrzeglad, 1);
     lblBrakSprawozdan = new QLabel(QStringLiteral("Brak sprawozdań do wysłania !"), s);
     lblBrakSprawozdan->setObjectName(QStringLiteral("lblBrakSprawozdan"));
