@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -489,8 +490,12 @@ private slots:
             const QString typ = QString::fromLatin1(p.typ);
             o.Wybierz(typ);
             o.f->LiczSumy();
+            o.odp.clear();
             const QJsonObject a = o.Zeszyt(typ);
             QCOMPARE(a.keys(), p.arkusze);
+            QCOMPARE(o.odp.texts(), QStringList{QStringLiteral("Raport zapisano w pliku:\r\n") +
+                                                QDir::toNativeSeparators(o.folder.filePath(typ + QStringLiteral(".xlsx")))});
+            QCOMPARE(o.odp.last().rodzaj, 0x4);
             const QJsonArray w = a.value(typ).toArray();
             auto komorka = [&](int r, int c) { return w.at(r).toArray().at(c).toArray().at(0).toVariant(); };
             QCOMPARE(komorka(0, 0).toString(), QStringLiteral("Rok"));
@@ -500,8 +505,25 @@ private slots:
             QCOMPARE(komorka(3, 0).toString(), QStringLiteral("Grupa jednostek"));
             QCOMPARE(komorka(3, 1).toString(), QStringLiteral("Szkoły gminy"));
             QCOMPARE(komorka(5, 0).toString(), QStringLiteral("ID QV"));
+            QCOMPARE(komorka(5, 1).toString(), QStringLiteral("Nazwa"));
             // N and UZ without reports have no sums: the headings only.
             QCOMPARE(komorka(6, 1).toString(), typ == QLatin1String("WS") || typ == QLatin1String("Z") ? QStringLiteral("SUMA") : QString());
+            // The heads in words, each on one line, the sheet of a second page with its own.
+            QStringList glowki;
+            for (int c = 2; c < w.at(5).toArray().size(); ++c)
+                glowki << komorka(5, c).toString();
+            const QHash<QString, QStringList> oczekiwane{
+                {QStringLiteral("WS"), {"Wyszczególnienie", "Pozycja", "Kwota wydatków"}},
+                {QStringLiteral("UZ"), {"Wyszczególnienie", "Kod", "papiery wartościowe"}},
+            };
+            if (oczekiwane.contains(typ))
+                QCOMPARE(glowki, oczekiwane.value(typ));
+            QVERIFY2(glowki.filter(QRegularExpression(QStringLiteral("^[A-Z0-9_]{2,}$|\\n"))).isEmpty(), qPrintable(glowki.join(u'|')));
+            if (typ == QLatin1String("Z")) {
+                QCOMPARE(glowki.mid(0, 3), QStringList({"Wyszczególnienie", "Wiersz", "kwota zadłużenia ogółem (kol. 3+15) 2"}));
+                const QJsonArray zb = a.value(QStringLiteral("ZB")).toArray();
+                QCOMPARE(zb.at(5).toArray().at(4).toArray().at(0).toString(), QStringLiteral("Ogółem (kol. 3+8) 2"));
+            }
             if (typ == QLatin1String("WS")) {
                 // SUMA, OPIS, ID_S_SPRPO, CURR; then the unit with an empty OPIS cell.
                 QCOMPARE(komorka(6, 2).toString(), QStringLiteral("Środki"));
@@ -514,6 +536,34 @@ private slots:
                 QCOMPARE(komorka(7, 4).toDouble(), 2.5);
             }
         }
+        // A cancelled save dialog writes nothing and confirms nothing.
+        o.odp.clear();
+        ScriptedFileChooser anulowany;
+        o.f->btnXlsxClick();
+        QCOMPARE(anulowany.count(), 1);
+        QCOMPARE(o.odp.count(), 0);
+    }
+
+    // Rb-27S's sheet heads its key and amount columns as the window's grid does.
+    void workbookHeadsRb27s_data() { testdb::addEngineRows(); }
+    void workbookHeadsRb27s()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        if (!openpyxl::available())
+            QSKIP("openpyxl not available");
+        Okno o(engine);
+        o.Dochody();
+        o.Wybierz(QStringLiteral("D"));
+        o.f->LiczSumy();
+        const QJsonArray w = o.Zeszyt(QStringLiteral("D")).value(QStringLiteral("D")).toArray();
+        QStringList glowki;
+        for (const QJsonValue& c : w.at(5).toArray())
+            glowki << c.toArray().at(0).toString();
+        QCOMPARE(glowki.mid(0, 8), QStringList({"ID QV", "Nazwa", "Dział", "Rozdział", "Paragraf", "Czwarta cyfra",
+                                                "Plan (po zmianach) 4 (R1)", "Należności 5 (R2)"}));
+        QCOMPARE(glowki.size(), 2 + 4 + 12);
+        QCOMPARE(glowki.last(), QStringLiteral("Skutki decyzji - Rozłożenie na raty, odroczenie terminu płatności 15 (R11R)"));
     }
 };
 

@@ -80,6 +80,8 @@ public:
     // when the user cancels (nothing written) or when packing fails (an existing file stays as it
     // was).
     bool Zapisz(QWidget* rodzic = nullptr);
+    // The file the last Zapisz packed the workbook into; empty when it wrote none.
+    QString PlikZapisany() const { return m_plikZapisany; }
 
     // Clears the counters and the lists (sheet names, number formats, shared strings).
     void Wyczysc();
@@ -105,6 +107,7 @@ private:
     QByteArray m_bufor;         // lines of the open part not yet in its file
     QString m_folder;
     QString m_nazwaFolderu;     // the caller's name for it, proposed for the output file
+    QString m_plikZapisany;
     int m_wiersz = 0;
     int m_kolumna = 0;
     int m_wierszy = 0;

@@ -163,6 +163,7 @@ void TEksportXlsx::usunFolderRoboczy()
 
 bool TEksportXlsx::Zapisz(QWidget* rodzic)
 {
+    m_plikZapisany.clear();
     if (m_plik.isOpen())
         ZakonczArkusz();
     if (m_arkuszy == 0) {
@@ -191,5 +192,6 @@ bool TEksportXlsx::Zapisz(QWidget* rodzic)
         ZglosBladKomunikat(QStringLiteral("TEksportXlsx.Zapisz"), blad);
         return false;
     }
+    m_plikZapisany = plik;
     return true;
 }

@@ -240,9 +240,11 @@ QString ZawinPodpis(const QString& podpis, int znakow)
     return linie.join(u'\n');
 }
 
-QString PodpisKolumnyGrup(const QString& typ, int strona, const QString& pole)
+namespace PodpisyKolumnGrupPomocnicze {
+
+// The title whole: group heading, caption and column number as separate lines.
+QString PelnyPodpis(const QString& typ, int strona, const QString& pole)
 {
-    using namespace PodpisyKolumnGrupPomocnicze;
     static const QHash<QString, Podpisy> kwoty = Kwoty();
     static const Podpisy stale{{"ROZWIN", QStringLiteral("ROZWIŃ")},
                                {"OPIS", QStringLiteral("Wyszczególnienie")},
@@ -253,6 +255,20 @@ QString PodpisKolumnyGrup(const QString& typ, int strona, const QString& pole)
     const QString klucz = Klucz(typ, pole);
     if (!klucz.isEmpty())
         return klucz;
-    const QString kwota = kwoty.value(typ + u'/' + QString::number(strona)).value(pole);
-    return kwota.isEmpty() ? QString() : ZawinPodpis(kwota, kZnakowWLinii);
+    return kwoty.value(typ + u'/' + QString::number(strona)).value(pole);
+}
+
+} // namespace PodpisyKolumnGrupPomocnicze
+
+QString PodpisKolumnyGrup(const QString& typ, int strona, const QString& pole)
+{
+    using namespace PodpisyKolumnGrupPomocnicze;
+    const QString podpis = PelnyPodpis(typ, strona, pole);
+    return podpis.isEmpty() ? QString() : ZawinPodpis(podpis, kZnakowWLinii);
+}
+
+QString PodpisKolumnyArkuszaGrup(const QString& typ, int strona, const QString& pole)
+{
+    const QString podpis = PodpisyKolumnGrupPomocnicze::PelnyPodpis(typ, strona, pole);
+    return podpis.isEmpty() ? pole : podpis.split(u'\n', Qt::SkipEmptyParts).join(u' ');
 }

@@ -10,5 +10,9 @@
 // the tables do not have.
 QString PodpisKolumnyGrup(const QString& typ, int strona, const QString& pole);
 
+// The same title on one line, as a workbook's head cell holds it; the column's name for a column
+// without a title.
+QString PodpisKolumnyArkuszaGrup(const QString& typ, int strona, const QString& pole);
+
 // A title broken at blanks into lines of at most `znakow` characters (a longer word keeps its line).
 QString ZawinPodpis(const QString& podpis, int znakow);

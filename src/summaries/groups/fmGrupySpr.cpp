@@ -314,6 +314,14 @@ bool TfrmGrupySpr::SprawdzWybor()
     return ok;
 }
 
+int TfrmGrupySpr::StronaSum(const db::MemTable* sumy) const
+{
+    for (int s = 0; s < 3; ++s)
+        if (m_strony[s]->Sumy() == sumy)
+            return s + 1;
+    return 1;
+}
+
 void TfrmGrupySpr::UstawWygladPol(db::MemTable* jednostki, db::MemTable* sumy)
 {
     try {
@@ -325,10 +333,7 @@ void TfrmGrupySpr::UstawWygladPol(db::MemTable* jednostki, db::MemTable* sumy)
             // Only the expand flag is typed in the sums.
             f.SetReadOnly(f.FieldName() != QLatin1String("ROZWIN"));
         }
-        int strona = 1;
-        for (int s = 0; s < 3; ++s)
-            if (m_strony[s]->Sumy() == sumy)
-                strona = s + 1;
+        const int strona = StronaSum(sumy);
         for (db::MemTable* t : {jednostki, sumy})
             for (int i = 0; i < t->FieldCount(); ++i) {
                 db::Field& f = t->Fields(i);

@@ -97,6 +97,8 @@ public:
 private:
     void FormCreate();
     void UstawWygladPol(db::MemTable* jednostki, db::MemTable* sumy);
+    // The page (1 to 3) whose sums the table holds.
+    int StronaSum(const db::MemTable* sumy) const;
     void PokazStrone(int strona);
     void UstawRozwin(bool wartosc);
     TTabelaJednostek* JednostkiNaEkranie() const;

@@ -1,7 +1,9 @@
 #include "fmGrupySpr.h"
 
+#include "summaries/groups/PodpisyKolumnGrup.h"
 #include "summaries/groups/TabelaJednostek.h"
 
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/SzablonyWydrukow.h"
@@ -86,7 +88,8 @@ void TfrmGrupySpr::btnXlsxClick()
             ZapiszArkusz(xlsx, QStringLiteral("ZB"), TblSprS1, TblSprJed1);
         else if (m_typPoliczony == QLatin1String("N"))
             ZapiszArkusz(xlsx, QStringLiteral("NB"), TblSprS1, TblSprJed1);
-        xlsx.Zapisz(this);
+        if (xlsx.Zapisz(this))
+            PotwierdzZapisRaportu(this, xlsx.PlikZapisany());
     } catch (...) {
         ZglosWyjatek(QStringLiteral("TfrmGrupySpr.btnXlsxClick"));
     }
@@ -145,10 +148,13 @@ void TfrmGrupySpr::ZapiszArkusz(TEksportXlsx& xlsx, const QString& arkusz, db::M
     const int poRozwin = sumy->fieldIndex(QStringLiteral("ROZWIN")) + 1;
     const bool maOpis = sumy->FindField(QStringLiteral("OPIS")) != nullptr;
     xlsx.NowyWiersz();
-    tekst(QStringLiteral("ID QV"));
-    tekst(QStringLiteral("NAZWA"));
+    // The heads in the grid's words, each on one line; the second column holds "SUMA" and the
+    // units' names alike.
+    const int strona = StronaSum(sumy);
+    tekst(PodpisKolumnyArkuszaGrup(m_typPoliczony, strona, QStringLiteral("ID_QV")));
+    tekst(QStringLiteral("Nazwa"));
     for (int i = poRozwin; i < sumy->FieldCount(); ++i)
-        tekst(sumy->Fields(i).FieldName());
+        tekst(PodpisKolumnyArkuszaGrup(m_typPoliczony, strona, sumy->Fields(i).FieldName()));
     xlsx.ZakonczWiersz();
     const int poNazwie = jednostki->fieldIndex(QStringLiteral("NAZWA")) + 1;
     const db::Bookmark miejsce = sumy->GetBookmark();
