@@ -270,6 +270,49 @@ private slots:
         }
     }
 
+    // A group with no members in the period (its members of another period do not count) is told
+    // so, and the computation ends there: the tables, the description line and the computed type
+    // stay those of the last computation.
+    void groupWithoutMembers_data() { testdb::addEngineRows(); }
+    void groupWithoutMembers()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Okno o(engine);
+        o.Dochody();
+        constexpr int kPusta = 90002;
+        o.s.DodajJednostke(kPusta, kRok, kOkres, QStringLiteral("G"));
+        o.s.Baza()->exec(QStringLiteral("UPDATE QVOBS SET NAZWA = ? WHERE ID_QV = ?"), {QStringLiteral("Grupa pusta"), kPusta});
+        o.s.Baza()->exec(QStringLiteral("INSERT INTO QVGRUPS (ID_GRUPY, ID_QV, ROK, OKRES, OKRES2, ID_VEK) VALUES (?, 301, ?, '2', 0, ?)"),
+                         {kPusta, kRok, kIdVek});
+        o.f->WypelnijListy();
+        const QStringList brak{QStringLiteral("Grupa jednostek \"Grupa pusta\" nie ma żadnej jednostki w okresie I kwartał 2011.")};
+        const auto liczPusta = [&] {
+            o.odp.clear();
+            o.Wybierz(QStringLiteral("W"));
+            o.f->cmbGrupy->setCurrentIndex(o.f->cmbGrupy->findData(kPusta));
+            o.f->btnPoliczSumeGropowegoClick();
+            QCOMPARE(o.odp.texts(), brak);
+        };
+        // Told before anything was computed: no printout and no workbook to make.
+        liczPusta();
+        QVERIFY(!o.f->BtnDruk->isEnabled());
+        QVERIFY(!o.f->btnXlsx->isEnabled());
+        QVERIFY(o.f->edOpis->text().isEmpty());
+
+        o.odp.clear();
+        o.Wybierz(QStringLiteral("D"));
+        o.f->btnPoliczSumeGropowegoClick();
+        QCOMPARE(o.odp.count(), 0);
+        const QString opis = o.f->edOpis->text();
+        liczPusta();
+        QCOMPARE(o.f->TypPoliczony(), QStringLiteral("D"));
+        QCOMPARE(o.f->edOpis->text(), opis);
+        QCOMPARE(o.f->tblSprS->RecordCount(), 1);
+        QCOMPARE(o.f->tblSprS->FieldByName(QStringLiteral("R1")).AsFloat(), 0.6);
+        QCOMPARE(o.Nazwy().size(), 3);
+    }
+
     // Every type's grids, on each of its pages, are titled in words (the amounts as the type's entry
     // form heads them), the expand flag reads "Tak" or "Nie", and no title is cut.
     void gridTitles_data() { testdb::addEngineRows(); }

@@ -179,6 +179,14 @@ QString WarunekGrupy()
                           ":GrupaOkres) G ON G.ID_QV = T.ID_QV");
 }
 
+bool GrupaMaCzlonkow(const TParametryGrup& p)
+{
+    db::RowStream q(p.Baza,
+                    QStringLiteral("SELECT COUNT(*) FROM QVGRUPS WHERE ID_GRUPY = :Grupa AND ROK = :GrupaRok AND OKRES = :GrupaOkres"),
+                    {{QStringLiteral("Grupa"), p.Grupa}, {QStringLiteral("GrupaRok"), p.Rok}, {QStringLiteral("GrupaOkres"), p.Okres}});
+    return q.next() && q.value(0).toLongLong() > 0;
+}
+
 bool KwotyWGroszach(const QString& typ, int strona, int krok, bool serwer)
 {
     const TOpisTypuGrup* o = OpisTypuGrup(typ);

@@ -25,6 +25,9 @@ struct TParametryGrup {
 // The join that keeps the rows of the group's members in the period (QVGRUPS).
 QString WarunekGrupy();
 
+// Whether the group has members in the period of the parameters (the rows WarunekGrupy keeps).
+bool GrupaMaCzlonkow(const TParametryGrup& parametry);
+
 // The query text of one step of a type (position table from the fixed list only). For the server,
 // a type whose amounts are kept there in grosze reads them as whole grosze (BIGINT).
 QString TekstZapytaniaGrup(const QString& typ, int strona, int krok, bool serwer = false);

@@ -358,11 +358,34 @@ void TfrmGrupySpr::LiczSumy()
     const QString typ = UstawTypSpr(QString());
     if (!SprawdzWybor())
         return;
+    TParametryGrup p;
+    p.Baza = dtmMainQV ? dtmMainQV->DBi_QV() : nullptr;
+    p.Rok = m_rok;
+    p.Okres = m_okres;
+    p.IdVek = BiezacyMemMain() ? BiezacyMemMain()->FieldByName(QStringLiteral("ID_VEK")).AsInteger() : 0;
+    p.Grupa = cmbGrupy->currentData().toInt();
+    p.Czast = cmbWybierzCzastkowe->currentIndex() >= 0 ? cmbWybierzCzastkowe->currentData().toInt() : 0;
+    p.Podtyp = cmbSPRPLAN->currentIndex() >= 0 ? cmbSPRPLAN->currentData().toInt() : 0;
+    // A group nobody belongs to in the period would sum to empty tables the clerk could take for
+    // units that reported nothing: it is told, and the last result stays.
+    try {
+        if (!GrupaMaCzlonkow(p)) {
+            const db::MemTable* memMain = BiezacyMemMain();
+            const QString okres = memMain ? memMain->FieldByName(QStringLiteral("OkresNazwa")).AsString().trimmed() : m_okres;
+            PokazKomunikat(QStringLiteral("Grupa jednostek \"%1\" nie ma żadnej jednostki w okresie %2 20%3.")
+                               .arg(cmbGrupy->currentText(), okres, m_rok),
+                           0x1);
+            return;
+        }
+    } catch (...) {
+        ZglosWyjatek(QStringLiteral("TfrmGrupySpr.LiczSumy"));
+        return;
+    }
     TblSprJed->SetMasterSource(nullptr, QString(), QString());
-    m_grupa = cmbGrupy->currentData().toInt();
+    m_grupa = p.Grupa;
     m_nazwaGrupy = cmbGrupy->currentText();
-    m_czast = cmbWybierzCzastkowe->currentIndex() >= 0 ? cmbWybierzCzastkowe->currentData().toInt() : 0;
-    m_podtyp = cmbSPRPLAN->currentIndex() >= 0 ? cmbSPRPLAN->currentData().toInt() : 0;
+    m_czast = p.Czast;
+    m_podtyp = p.Podtyp;
     m_typPoliczony = typ;
     BtnDruk->setEnabled(true);
     btnXlsx->setEnabled(true);
@@ -371,14 +394,6 @@ void TfrmGrupySpr::LiczSumy()
     for (db::MemTable* t : {tblSprS, TblSprS1, TblSprS2})
         t->DisableControls();
     try {
-        TParametryGrup p;
-        p.Baza = dtmMainQV ? dtmMainQV->DBi_QV() : nullptr;
-        p.Rok = m_rok;
-        p.Okres = m_okres;
-        p.IdVek = BiezacyMemMain() ? BiezacyMemMain()->FieldByName(QStringLiteral("ID_VEK")).AsInteger() : 0;
-        p.Grupa = m_grupa;
-        p.Czast = m_czast;
-        p.Podtyp = m_podtyp;
         const QStringList podpisy = LiczTypGrup(typ, p, {m_strony[0], m_strony[1], m_strony[2]});
         for (TStronaSum* s : m_strony)
             if (s->Sumy()->Active() && s->Sumy()->FieldCount() > 0)
