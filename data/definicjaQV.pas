@@ -342,7 +342,8 @@ end;
 // znakami ('BO+ZWI-ZMN'), 'SUMA(rola)' (wiersze pozycji, których rodzicem w słowniku jest pozycja
 // roli) albo 'R4' (suma kolumny wierszy pozycji, STATUS '0', Rb-27S lub Rb-28S). Strona istnieje,
 // gdy sprawozdanie ma wiersz każdego składnika; kwoty sumowane są w całych groszach.
-function StronaPorownania(typ, strona, kolumna: String; tylkoWlasne: Boolean): String;
+// warunekSprawozdania ogranicza T.IDSPRAW do sprawozdań, które porównanie złącza.
+function StronaPorownania(typ, strona, kolumna, warunekSprawozdania: String): String;
 var
   reszta, skladnik, warunek, suma, obecnosc, wszystkie: String;
   znak, n, k, kMinus: Integer;
@@ -350,10 +351,7 @@ begin
   if strona = 'R4' then
   begin
     Result := 'SELECT T.IDSPRAW AS IDSPRAW, SUM(' + GroszeSql('T.R4') + ') AS GROSZE FROM ' +
-      TabelaTypu(typ) + ' T WHERE T.STATUS = ''0''';
-    if tylkoWlasne then
-      Result := Result + ' AND T.IDSPRAW = :IDSPRAW';
-    Result := Result + ' GROUP BY T.IDSPRAW';
+      TabelaTypu(typ) + ' T WHERE T.STATUS = ''0'' AND ' + warunekSprawozdania + ' GROUP BY T.IDSPRAW';
     Exit;
   end;
   suma := '';
@@ -391,10 +389,7 @@ begin
     wszystkie := wszystkie + warunek;
   end;
   Result := 'SELECT T.IDSPRAW AS IDSPRAW, SUM(CASE' + suma + ' ELSE 0 END) AS GROSZE FROM ' +
-    TabelaTypu(typ) + ' T WHERE (' + wszystkie + ')';
-  if tylkoWlasne then
-    Result := Result + ' AND T.IDSPRAW = :IDSPRAW';
-  Result := Result + ' GROUP BY T.IDSPRAW HAVING COUNT(DISTINCT CASE' + obecnosc + ' END) = ' + IntToStr(n);
+    TabelaTypu(typ) + ' T WHERE (' + wszystkie + ') AND ' + warunekSprawozdania + ' GROUP BY T.IDSPRAW HAVING COUNT(DISTINCT CASE' + obecnosc + ' END) = ' + IntToStr(n);
 end;
 
 // Porównanie dwóch stron w groszach: lewa w sprawdzanym sprawozdaniu, prawa w bieżącej wersji
@@ -402,21 +397,28 @@ end;
 // sprawozdaniu). Bez drugiego sprawozdania, przy samym zarezerwowanym miejscu (WERSJA -1) i gdy
 // któraś strona nie ma swoich wierszy błędu nie ma.
 function PorownanieStron(typ, lewa, kolumnaL, typDrugi, prawa, kolumnaP: String): String;
-var drugie: String;
+var drugie, wlasne, zgodnaWersja: String;
 begin
+  wlasne := 'T.IDSPRAW = :IDSPRAW';
+  // Bieżąca wersja sprawozdania typDrugi tej samej jednostki, roku i okresu co sprawdzane.
+  zgodnaWersja := 'QVSPRAWAKT A ON A.ID_QV = H.ID_QV AND A.ID_VEK = H.ID_VEK AND A.ROK = H.ROK ' +
+    'AND A.OKRES = H.OKRES AND A.OKRES2 = H.OKRES2 AND A.TYPSPR = ''' + typDrugi + ''' AND A.WERSJA > -1';
   if typDrugi = '' then
-    drugie := 'INNER JOIN (' + StronaPorownania(typ, prawa, kolumnaP, True) + ') P ON P.IDSPRAW = H.IDSPRAW '
+    drugie := 'INNER JOIN (' + StronaPorownania(typ, prawa, kolumnaP, wlasne) + ') P ON P.IDSPRAW = H.IDSPRAW '
   else
-    drugie := 'INNER JOIN QVSPRAWAKT A ON A.ID_QV = H.ID_QV AND A.ID_VEK = H.ID_VEK AND A.ROK = H.ROK ' +
-      'AND A.OKRES = H.OKRES AND A.OKRES2 = H.OKRES2 AND A.TYPSPR = ''' + typDrugi + ''' AND A.WERSJA > -1 ' +
-      'INNER JOIN (' + StronaPorownania(typDrugi, prawa, kolumnaP, False) + ') P ON P.IDSPRAW = A.IDSPRAW ';
+    // Druga strona liczona tylko dla tej wersji: bez tego warunku zapytanie sumowałoby
+    // sprawozdania typDrugi wszystkich jednostek, by złączyć jeden ich wiersz.
+    drugie := 'INNER JOIN ' + zgodnaWersja + ' ' +
+      'INNER JOIN (' + StronaPorownania(typDrugi, prawa, kolumnaP,
+        'T.IDSPRAW IN (SELECT A.IDSPRAW FROM QVSPRAWOZD H INNER JOIN ' + zgodnaWersja +
+        ' WHERE H.IDSPRAW = :IDSPRAW)') + ') P ON P.IDSPRAW = A.IDSPRAW ';
   DataModule1QV.WstawBledy.SQL.Text :=
     'SELECT H.IDSPRAW AS IDSPRAW, ' +
     'CAST(L.GROSZE AS DOUBLE PRECISION) / 100 AS LEWA, ' +
     'CAST(P.GROSZE AS DOUBLE PRECISION) / 100 AS PRAWA, ' +
     '''='' AS OPERATOR, ''0'' AS STATUS, '''' AS DZIAL, '''' AS ROZDZIAL, '''' AS PAR ' +
     'FROM QVSPRAWOZD H ' +
-    'INNER JOIN (' + StronaPorownania(typ, lewa, kolumnaL, True) + ') L ON L.IDSPRAW = H.IDSPRAW ' +
+    'INNER JOIN (' + StronaPorownania(typ, lewa, kolumnaL, wlasne) + ') L ON L.IDSPRAW = H.IDSPRAW ' +
     drugie +
     'WHERE H.IDSPRAW = :IDSPRAW AND L.GROSZE <> P.GROSZE';
   Result := '';
