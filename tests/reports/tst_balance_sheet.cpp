@@ -58,6 +58,28 @@ bool NaWierszu(db::MemTable* t, int idBilPoz)
     return t->Locate(QStringLiteral("ID_BILPOZ"), idBilPoz);
 }
 
+// A grid table of the sheet's rows in KOLEJ order, as "Oblicz sumy" works on it, and one row of it.
+void TabelaSum(db::MemTable& t)
+{
+    UtworzTabelePamieci(t, QStringLiteral("QVBILJ"),
+                        {{QStringLiteral("KOLEJ"), db::FieldType::Integer, 0}, {QStringLiteral("PARENT"), db::FieldType::Integer, 0}});
+    t.AddIndex(QStringLiteral("KOLEJ"), QStringLiteral("KOLEJ"));
+    t.CreateTable();
+    t.SetIndexName(QStringLiteral("KOLEJ"));
+}
+
+void WierszSum(db::MemTable& t, int id, int idS, int kolej, int parent, double kwota)
+{
+    t.Append();
+    t.FieldByName(QStringLiteral("ID_BILPOZ")).SetAsInteger(id);
+    t.FieldByName(QStringLiteral("ID_S_BILPOZ")).SetAsInteger(idS);
+    t.FieldByName(QStringLiteral("KOLEJ")).SetAsInteger(kolej);
+    t.FieldByName(QStringLiteral("PARENT")).SetAsInteger(parent);
+    t.FieldByName(QStringLiteral("SPOCZ")).SetAsFloat(kwota);
+    t.FieldByName(QStringLiteral("SKON")).SetAsFloat(kwota);
+    t.Post();
+}
+
 // Gives back every taking of the module a test left, however the test ends.
 struct ZwolnienieModulu {
     ~ZwolnienieModulu()
@@ -355,20 +377,8 @@ private slots:
         QFETCH(qint64, rodzic);
         QFETCH(qint64, suma);
         db::MemTable t;
-        UtworzTabelePamieci(t, QStringLiteral("QVBILJ"),
-                            {{QStringLiteral("KOLEJ"), db::FieldType::Integer, 0}, {QStringLiteral("PARENT"), db::FieldType::Integer, 0}});
-        t.AddIndex(QStringLiteral("KOLEJ"), QStringLiteral("KOLEJ"));
-        t.CreateTable();
-        t.SetIndexName(QStringLiteral("KOLEJ"));
-        auto wiersz = [&](int id, int kolej, int parent, double kwota) {
-            t.Append();
-            t.FieldByName(QStringLiteral("ID_BILPOZ")).SetAsInteger(id);
-            t.FieldByName(QStringLiteral("KOLEJ")).SetAsInteger(kolej);
-            t.FieldByName(QStringLiteral("PARENT")).SetAsInteger(parent);
-            t.FieldByName(QStringLiteral("SPOCZ")).SetAsFloat(kwota);
-            t.FieldByName(QStringLiteral("SKON")).SetAsFloat(kwota);
-            t.Post();
-        };
+        TabelaSum(t);
+        auto wiersz = [&](int id, int kolej, int parent, double kwota) { WierszSum(t, id, id, kolej, parent, kwota); };
         wiersz(1, 100, 0, 99.99);   // the parent's old amount goes
         for (int i = 0; i < dzieci.size(); ++i)
             wiersz(10 + i, 110 + i, 1, dzieci[i]);
@@ -382,6 +392,45 @@ private slots:
         QCOMPARE(grosze(1), rodzic);
         QCOMPARE(grosze(3), suma);
         QCOMPARE(t.FieldByName(QStringLiteral("SKON")).AsFloat() * 100, double(suma));
+    }
+
+    // "1.1.1." (dictionary position 257) is only a part of "1.1. Grunty": the land keeps what was
+    // typed, or the sum of the users' sub-positions under it, and "1. Środki trwałe" adds it up
+    // with "1.2." to the grosz. Without sub-positions the old sums put 1.1.1 in place of 1.1.
+    void ofWhichLine_data()
+    {
+        QTest::addColumn<bool>("podpozycja");
+        QTest::addColumn<qint64>("grunty");
+        QTest::newRow("wpisane grunty") << false << qint64(55500);
+        QTest::newRow("podpozycja gruntów") << true << qint64(12345);
+    }
+    void ofWhichLine()
+    {
+        QFETCH(bool, podpozycja);
+        QFETCH(qint64, grunty);
+        db::MemTable t;
+        TabelaSum(t);
+        auto wiersz = [&](int id, int idS, int kolej, int parent, double kwota) { WierszSum(t, id, idS, kolej, parent, kwota); };
+        wiersz(3, 3, 300, 0, 0);                  // II. Rzeczowe aktywa trwałe
+        wiersz(4, 4, 400, 3, 0);                  // 1. Środki trwałe
+        wiersz(5, 5, 500, 4, 555);                // 1.1. Grunty
+        wiersz(257, 257, 510, 5, 200);            // 1.1.1. of which: land given in perpetual usufruct
+        if (podpozycja)
+            wiersz(900, 10900, 511, 5, 123.45);   // a user's sub-position of the land
+        wiersz(6, 6, 600, 4, 9999999999.99);      // 1.2. Budynki
+        wiersz(120, 120, 10000, 0, 0);            // Suma aktywów
+        TFrmInpBilJQV::ObliczSumy(t);
+        auto grosze = [&](int id) {
+            t.Locate(QStringLiteral("ID_BILPOZ"), id);
+            return std::pair{std::llround(t.FieldByName(QStringLiteral("SPOCZ")).AsFloat() * 100),
+                             std::llround(t.FieldByName(QStringLiteral("SKON")).AsFloat() * 100)};
+        };
+        const qint64 srodkiTrwale = grunty + 999999999999;
+        QCOMPARE(grosze(5), std::pair(grunty, grunty));
+        QCOMPARE(grosze(257), std::pair(qint64(20000), qint64(20000)));
+        QCOMPARE(grosze(4), std::pair(srodkiTrwale, srodkiTrwale));
+        QCOMPARE(grosze(3), std::pair(srodkiTrwale, srodkiTrwale));
+        QCOMPARE(grosze(120), std::pair(srodkiTrwale, srodkiTrwale));
     }
 
     // The 2024 sheet's closing liabilities line is A + B + C + D after "Oblicz sumy".

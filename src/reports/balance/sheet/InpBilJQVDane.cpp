@@ -57,6 +57,16 @@ void PrzepiszPola(const db::DataSet& zrodlo, db::DataSet& cel)
     }
 }
 
+// An "of which" line ("w tym") is a part of its parent, not its whole: on the official form it
+// stands as the parent's lone child, as "1.1.1." (land given in perpetual usufruct) under "1.1.
+// Grunty". It never counts into its parent, so the parent keeps what was typed or the sum of its
+// real components (its other positions and the users' sub-positions). The dictionary positions of
+// such lines:
+bool CzyLiniaWTym(int idSBilPoz)
+{
+    return idSBilPoz == 257;
+}
+
 } // namespace
 
 bool TFrmInpBilJQV::CzyBrakPozycjiBilansu()
@@ -431,6 +441,7 @@ void TFrmInpBilJQV::ObliczSumy(db::MemTable& tabela)
         int kolej;
         qint64 spocz;
         qint64 skon;
+        bool wTym;
         bool zmieniony = false;
     };
     tabela.DisableControls();
@@ -439,20 +450,22 @@ void TFrmInpBilJQV::ObliczSumy(db::MemTable& tabela)
     for (tabela.First(); !tabela.Eof(); tabela.Next())
         wiersze.push_back({tabela.FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger(), tabela.FieldByName(QStringLiteral("PARENT")).AsInteger(),
                            tabela.FieldByName(QStringLiteral("KOLEJ")).AsInteger(), Grosze(tabela.FieldByName(QStringLiteral("SPOCZ"))),
-                           Grosze(tabela.FieldByName(QStringLiteral("SKON")))});
+                           Grosze(tabela.FieldByName(QStringLiteral("SKON"))),
+                           CzyLiniaWTym(tabela.FieldByName(QStringLiteral("ID_S_BILPOZ")).AsInteger())});
     QHash<int, int> wgId;
     for (int i = 0; i < int(wiersze.size()); ++i)
         wgId.insert(wiersze[i].id, i);
-    // A parent holds the sum of its children, whatever it held before.
+    // A parent holds the sum of its children, whatever it held before; "of which" lines are no
+    // children of the sum (CzyLiniaWTym).
     for (int i = int(wiersze.size()) - 1; i >= 0; --i)
-        if (const auto it = wgId.constFind(wiersze[i].parent); it != wgId.cend()) {
+        if (const auto it = wgId.constFind(wiersze[i].parent); it != wgId.cend() && !wiersze[i].wTym) {
             wiersze[*it].spocz = wiersze[*it].skon = 0;
             wiersze[*it].zmieniony = true;
         }
     // Children follow their parents in KOLEJ: from the last row up, a parent is complete before it
     // is added to its own parent.
     for (int i = int(wiersze.size()) - 1; i >= 0; --i)
-        if (wiersze[i].parent != 0)
+        if (wiersze[i].parent != 0 && !wiersze[i].wTym)
             if (const auto it = wgId.constFind(wiersze[i].parent); it != wgId.cend()) {
                 wiersze[*it].spocz += wiersze[i].spocz;
                 wiersze[*it].skon += wiersze[i].skon;
