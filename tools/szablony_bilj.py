@@ -8,7 +8,8 @@ Page 1 "Bilans": the head (the unit, its REGON and place, the addressee, the bal
 per row of "frDBDataSet2" with the assets ("_A") on the left and the liabilities ("_P") on the right,
 each with "Stan na początek roku" and "Stan na koniec roku" (the program pairs them and puts both
 totals on the last line), the remarks of the year's layout ("frDBDataSetUwagiBil", one row; the
-variables UkladUwag "A", "B" or "C" and ZbioryBibl), the signatories and "stopka".
+variables UkladUwag "A", "B" or "C" and ZbioryBibl), the signatories and "stopka" (the footers name
+"Bilans łączny" for a combined sheet, "Bilans jednostki budżetowej" otherwise).
 Page 2 "Jednostki", printed for a combined sheet only: its members ("frDBDataSetJL").
 Run: python3 tools/szablony_bilj.py data/FRM
 """
@@ -22,7 +23,8 @@ H1 = 'frDBDataSet1'
 BIL = 'frDBDataSet2'
 UW = 'frDBDataSetUwagiBil'
 JL = 'frDBDataSetJL'
-FORM = 'Bilans jednostki budżetowej'
+# The footers name the sheet printed: the unit's or the combined one.
+FORM = "[IIF(%s.\"TYPSPR\" = 'BILL', 'Bilans łączny', 'Bilans jednostki budżetowej')]" % H1
 KW = 31.0                      # each amount column
 STRONA = W / 2                 # one side: its name and two amounts
 NAZWA = STRONA - 2 * KW

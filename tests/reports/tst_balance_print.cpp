@@ -312,7 +312,8 @@ private slots:
         QCOMPARE(dokladnosc, 0);
     }
 
-    // A combined sheet prints its members with their states on a page of its own.
+    // A combined sheet prints its members with their states on a page of its own, and its footers
+    // name the combined sheet.
     void combinedPrintout()
     {
         m_st->Wyczysc(kGrupa);
@@ -329,7 +330,9 @@ private slots:
             tekst = testpdf::TekstPdf(f->frReport1());
         }, QStringLiteral("BILL")));
         BilansLacznyDoPrzeliczenia = false;
-        wydruktest::SprawdzTekst(tekst, {"BILANS ŁĄCZNY", "Jednostki objęte bilansem łącznym", "Zatwierdzone", "Otwarte", "Brak"}, {});
+        wydruktest::SprawdzTekst(tekst, {"BILANS ŁĄCZNY", "Jednostki objęte bilansem łącznym", "Zatwierdzone", "Otwarte", "Brak"},
+                                 {"Bilans jednostki budżetowej"});
+        QCOMPARE(tekst.count(QStringLiteral("Bilans łączny")), 2);
     }
 
     // A sheet of the import buffer prints its rows from the buffer (not another slice's sheet), and
