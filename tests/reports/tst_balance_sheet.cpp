@@ -58,28 +58,6 @@ bool NaWierszu(db::MemTable* t, int idBilPoz)
     return t->Locate(QStringLiteral("ID_BILPOZ"), idBilPoz);
 }
 
-// A grid table of the sheet's rows in KOLEJ order, as "Oblicz sumy" works on it, and one row of it.
-void TabelaSum(db::MemTable& t)
-{
-    UtworzTabelePamieci(t, QStringLiteral("QVBILJ"),
-                        {{QStringLiteral("KOLEJ"), db::FieldType::Integer, 0}, {QStringLiteral("PARENT"), db::FieldType::Integer, 0}});
-    t.AddIndex(QStringLiteral("KOLEJ"), QStringLiteral("KOLEJ"));
-    t.CreateTable();
-    t.SetIndexName(QStringLiteral("KOLEJ"));
-}
-
-void WierszSum(db::MemTable& t, int id, int idS, int kolej, int parent, double kwota)
-{
-    t.Append();
-    t.FieldByName(QStringLiteral("ID_BILPOZ")).SetAsInteger(id);
-    t.FieldByName(QStringLiteral("ID_S_BILPOZ")).SetAsInteger(idS);
-    t.FieldByName(QStringLiteral("KOLEJ")).SetAsInteger(kolej);
-    t.FieldByName(QStringLiteral("PARENT")).SetAsInteger(parent);
-    t.FieldByName(QStringLiteral("SPOCZ")).SetAsFloat(kwota);
-    t.FieldByName(QStringLiteral("SKON")).SetAsFloat(kwota);
-    t.Post();
-}
-
 // Gives back every taking of the module a test left, however the test ends.
 struct ZwolnienieModulu {
     ~ZwolnienieModulu()
@@ -377,8 +355,20 @@ private slots:
         QFETCH(qint64, rodzic);
         QFETCH(qint64, suma);
         db::MemTable t;
-        TabelaSum(t);
-        auto wiersz = [&](int id, int kolej, int parent, double kwota) { WierszSum(t, id, id, kolej, parent, kwota); };
+        UtworzTabelePamieci(t, QStringLiteral("QVBILJ"),
+                            {{QStringLiteral("KOLEJ"), db::FieldType::Integer, 0}, {QStringLiteral("PARENT"), db::FieldType::Integer, 0}});
+        t.AddIndex(QStringLiteral("KOLEJ"), QStringLiteral("KOLEJ"));
+        t.CreateTable();
+        t.SetIndexName(QStringLiteral("KOLEJ"));
+        auto wiersz = [&](int id, int kolej, int parent, double kwota) {
+            t.Append();
+            t.FieldByName(QStringLiteral("ID_BILPOZ")).SetAsInteger(id);
+            t.FieldByName(QStringLiteral("KOLEJ")).SetAsInteger(kolej);
+            t.FieldByName(QStringLiteral("PARENT")).SetAsInteger(parent);
+            t.FieldByName(QStringLiteral("SPOCZ")).SetAsFloat(kwota);
+            t.FieldByName(QStringLiteral("SKON")).SetAsFloat(kwota);
+            t.Post();
+        };
         wiersz(1, 100, 0, 99.99);   // the parent's old amount goes
         for (int i = 0; i < dzieci.size(); ++i)
             wiersz(10 + i, 110 + i, 1, dzieci[i]);
@@ -394,9 +384,9 @@ private slots:
         QCOMPARE(t.FieldByName(QStringLiteral("SKON")).AsFloat() * 100, double(suma));
     }
 
-    // "1.1.1." (dictionary position 257) is only a part of "1.1. Grunty": the land keeps what was
-    // typed, or the sum of the users' sub-positions under it, and "1. Środki trwałe" adds it up
-    // with "1.2." to the grosz. Without sub-positions the old sums put 1.1.1 in place of 1.1.
+    // "Oblicz sumy" with "1.1.1." (dictionary position 257) under "1.1. Grunty": the of-which line
+    // is only a part of the land, which keeps what was typed, or the sum of the unit's own
+    // sub-position under it, and "1. Środki trwałe" adds the land to "1.2." to the grosz.
     void ofWhichLine_data()
     {
         QTest::addColumn<bool>("podpozycja");
@@ -408,29 +398,42 @@ private slots:
     {
         QFETCH(bool, podpozycja);
         QFETCH(qint64, grunty);
-        db::MemTable t;
-        TabelaSum(t);
-        auto wiersz = [&](int id, int idS, int kolej, int parent, double kwota) { WierszSum(t, id, idS, kolej, parent, kwota); };
-        wiersz(3, 3, 300, 0, 0);                  // II. Rzeczowe aktywa trwałe
-        wiersz(4, 4, 400, 3, 0);                  // 1. Środki trwałe
-        wiersz(5, 5, 500, 4, 555);                // 1.1. Grunty
-        wiersz(257, 257, 510, 5, 200);            // 1.1.1. of which: land given in perpetual usufruct
+        db::Connection* c = s().Baza();
+        struct Usun {
+            db::Connection* c;
+            QList<int> id;
+            ~Usun()
+            {
+                for (int i : id)
+                    c->exec(QStringLiteral("DELETE FROM QVBILPOZ WHERE ID_BILPOZ = ?"), {i});
+            }
+        } dodane{c, {}};
+        auto pozycja = [&](const Pozycja& p, int rodzic) { return dodane.id.emplaceBack(WstawPozycje(c, p, kRok, rodzic)); };
+        const int srodki = pozycja({"1", 4, "A", "1. Środki trwałe", 170, "A"}, Poz("A"));
+        const int gruntyId = pozycja({"1.1", 5, "A", "1.1. Grunty", 171, "1"}, srodki);
+        const int wTym = pozycja({"1.1.1", 257, "A", "1.1.1. Grunty przekazane w użytkowanie wieczyste", 172, "1.1"}, gruntyId);
+        const int budynki = pozycja({"1.2", 6, "A", "1.2. Budynki", 180, "1"}, srodki);
+        const int id = Arkusz(s(), kIdQv, kRok, 0);
+        Wiersz(s(), id, kIdQv, kRok, gruntyId, 555, 555);
+        Wiersz(s(), id, kIdQv, kRok, wTym, 200, 200);
+        Wiersz(s(), id, kIdQv, kRok, budynki, 9999999999.99, 9999999999.99);
         if (podpozycja)
-            wiersz(900, 10900, 511, 5, 123.45);   // a user's sub-position of the land
-        wiersz(6, 6, 600, 4, 9999999999.99);      // 1.2. Budynki
-        wiersz(120, 120, 10000, 0, 0);            // Suma aktywów
-        TFrmInpBilJQV::ObliczSumy(t);
-        auto grosze = [&](int id) {
-            t.Locate(QStringLiteral("ID_BILPOZ"), id);
-            return std::pair{std::llround(t.FieldByName(QStringLiteral("SPOCZ")).AsFloat() * 100),
-                             std::llround(t.FieldByName(QStringLiteral("SKON")).AsFloat() * 100)};
-        };
-        const qint64 srodkiTrwale = grunty + 999999999999;
-        QCOMPARE(grosze(5), std::pair(grunty, grunty));
-        QCOMPARE(grosze(257), std::pair(qint64(20000), qint64(20000)));
-        QCOMPARE(grosze(4), std::pair(srodkiTrwale, srodkiTrwale));
-        QCOMPARE(grosze(3), std::pair(srodkiTrwale, srodkiTrwale));
-        QCOMPARE(grosze(120), std::pair(srodkiTrwale, srodkiTrwale));
+            Wiersz(s(), id, kIdQv, kRok, pozycja({"1.1.Inne", 0, "A", "Inne", 173, "1.1", kIdQv, "T", "U"}, gruntyId), 123.45, 123.45);
+        const qint64 razem = grunty + 999999999999;
+        QVERIFY(WOknie([&](TFrmInpBilJQV* f) {
+            f->btnSumyClick();
+            auto grosze = [&](int idPoz) -> std::pair<qint64, qint64> {
+                if (!NaWierszu(f->mtbAktywa, idPoz))
+                    return {-1, -1};
+                return {std::llround(f->mtbAktywa->FieldByName(QStringLiteral("SPOCZ")).AsFloat() * 100),
+                        std::llround(f->mtbAktywa->FieldByName(QStringLiteral("SKON")).AsFloat() * 100)};
+            };
+            QCOMPARE(grosze(gruntyId), std::pair(grunty, grunty));
+            QCOMPARE(grosze(wTym), std::pair(qint64(20000), qint64(20000)));
+            QCOMPARE(grosze(srodki), std::pair(razem, razem));
+            QCOMPARE(grosze(Poz("A")).second, razem);
+            QCOMPARE(grosze(Poz("SumaA")).second, razem);
+        }));
     }
 
     // The 2024 sheet's closing liabilities line is A + B + C + D after "Oblicz sumy".
