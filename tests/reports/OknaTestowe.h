@@ -177,6 +177,18 @@ inline QStringList TekstyWiersza(const QJsonArray& wiersz)
     return t;
 }
 
+// A sheet's row cell by cell from column A to its last filled cell, an empty cell as "": where each
+// value stands.
+inline QStringList KomorkiWiersza(const QJsonArray& wiersz)
+{
+    QStringList t;
+    for (const QJsonValue& v : wiersz)
+        t << (v.isNull() ? QString() : v.isDouble() ? QString::number(v.toDouble()) : v.toString());
+    while (!t.isEmpty() && t.constLast().isEmpty())
+        t.removeLast();
+    return t;
+}
+
 // The sheets of a workbook as JSON: {name: [[cell, ...], ...]}, numbers as numbers.
 inline QJsonObject Arkusze(const QString& plik)
 {

@@ -425,6 +425,9 @@ private slots:
         const QJsonObject arkusze = oknatest::Arkusze(plik);
         QCOMPARE(arkusze.keys().size(), 1);
         const QStringList w = Wiersze(arkusze.begin().value().toArray());
+        // The head's values in column C, after one empty cell.
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(oknatest::KomorkiWiersza(arkusze.begin().value().toArray().at(i).toArray()).size(), 3);
         QCOMPARE(w.mid(0, 5), (QStringList{"Rok|2024", "Okres |IV kwartał", "Dokładność|w tysiącach złotych",
                                            "Wersja sprawozdania |0 - sprawozdanie pierwotne", "Data sprawozdania |2011-04-10"}));
         QCOMPARE(w.at(5), QStringLiteral("Aktywa|Stan na początek roku|Stan na koniec roku"));

@@ -738,6 +738,10 @@ private slots:
         QCOMPARE(w.mid(0, 6), (QStringList{"Rok|2024", "Okres |IV kwartał", "Dokładność|Zaokrąglenie do groszy",
                                            "Wersja sprawozdania |0 - sprawozdanie pierwotne", "Data sprawozdania |2011-04-10",
                                            "Pozycja|poprzedniego|bieżącego"}));
+        // A sheet of three columns still puts the head's values in C, not beside the label.
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(oknatest::KomorkiWiersza(a.at(i).toArray()).size(), 3);
+        QCOMPARE(oknatest::KomorkiWiersza(a.at(0).toArray()), (QStringList{QStringLiteral("Rok"), QString(), QStringLiteral("2024")}));
         QVERIFY(w.contains(QStringLiteral("1.1. Zysk bilansowy za rok ubiegły|0|1500")));
         QVERIFY(w.contains(QStringLiteral("szczegół 7|0|7")));
         QCOMPARE(kolumny, 3);

@@ -591,6 +591,9 @@ private slots:
         }
         const QJsonArray n = oknatest::Arkusze(plikN).value(QStringLiteral("5 Szkoła 5")).toArray();
         QCOMPARE(TekstyWiersza(n.at(7).toArray()).at(4), QStringLiteral("grupay I"));
+        // METRYKA: the value beside its label.
+        QCOMPARE(oknatest::KomorkiWiersza(n.at(4).toArray()),
+                 (QStringList{QStringLiteral("Wersja sprawozdania "), QStringLiteral("0 - sprawozdanie pierwotne")}));
         QCOMPARE(n.size(), 16);
         for (int w = 8; w < 16; ++w)
             QCOMPARE(TekstyWiersza(n.at(w).toArray()).size(), 13);

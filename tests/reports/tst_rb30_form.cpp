@@ -470,6 +470,11 @@ private slots:
             QVERIFY2(std::any_of(pierwsze.begin(), pierwsze.end(), [t](const QString& w) { return w.startsWith(QString::fromUtf8(t)); }),
                      qPrintable(QString::fromUtf8(t) + QStringLiteral(" in ") + pierwsze.join(u';')));
         QVERIFY(!QJsonDocument(arkusz).toJson().contains("(R5)"));
+        // METRYKA: the value beside its label.
+        const QJsonArray rb30 = arkusz.value(QStringLiteral("5 Szkoła 5")).toArray();
+        QCOMPARE(oknatest::KomorkiWiersza(rb30.at(2).toArray()), (QStringList{QStringLiteral("Rok"), QStringLiteral("11")}));
+        QCOMPARE(oknatest::KomorkiWiersza(rb30.at(4).toArray()),
+                 (QStringList{QStringLiteral("Wersja sprawozdania "), QStringLiteral("0 - sprawozdanie pierwotne")}));
         bool ok = false;
         const QString szerokosci = openpyxl::run(QStringLiteral("wb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
                                                                 "print(','.join('%g' % ws.column_dimensions[c].width for c in 'ABCDEF'))\n"),

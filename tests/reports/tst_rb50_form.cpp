@@ -737,6 +737,9 @@ private slots:
         for (const QJsonValue& w : wiersze)
             t << oknatest::TekstyWiersza(w.toArray()).join(u'|');
         const auto jest = [&t](const QString& w) { return t.contains(w); };
+        // METRYKA: one label and value pair per row, side by side.
+        QCOMPARE(oknatest::KomorkiWiersza(wiersze.at(4).toArray()),
+                 (QStringList{QStringLiteral("Wersja sprawozdania "), QStringLiteral("0 - sprawozdanie pierwotne")}));
         QVERIFY2(jest(QStringLiteral("3. Gmina - dochody")), qPrintable(t.join(u';')));
         QVERIFY2(jest(QStringLiteral("Kod|Dział|Rozdział|Par|Par4|Plan|Wykonanie")), qPrintable(t.join(u';')));
         QVERIFY(jest(QStringLiteral("Kod|Dział|Rozdział|Par|Par4|Wykonanie")));

@@ -116,6 +116,7 @@ void Klawisz(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     QCoreApplication::processEvents();
 }
 
+using oknatest::KomorkiWiersza;
 using oknatest::TekstyWiersza;
 
 } // namespace rbzformtest
@@ -514,10 +515,16 @@ void TestRbzForm::xlsx()
     QCOMPARE(pierwszy.keys(), QStringList{QStringLiteral("5 Szkoła 5")});
     const QJsonArray w = pierwszy.value(QStringLiteral("5 Szkoła 5")).toArray();
     QCOMPARE(w.size(), 42);
-    QCOMPARE(TekstyWiersza(w.at(0).toArray()), QStringList{QStringLiteral("METRYKA")});
-    QCOMPARE(TekstyWiersza(w.at(2).toArray()), (QStringList{QStringLiteral("Rok"), rok}));
-    QCOMPARE(TekstyWiersza(w.at(4).toArray()), (QStringList{QStringLiteral("Wersja sprawozdania "), QStringLiteral("0 - sprawozdanie pierwotne")}));
-    QCOMPARE(TekstyWiersza(w.at(5).toArray()).first(), QStringLiteral("Data sprawozdania "));
+    // METRYKA: each row a label in A and its value in B.
+    QCOMPARE(KomorkiWiersza(w.at(0).toArray()), QStringList{QStringLiteral("METRYKA")});
+    QCOMPARE(KomorkiWiersza(w.at(1).toArray()),
+             (QStringList{QStringLiteral("Sprawozdanie"), QStringLiteral("Sprawozdanie o stanie zobowiązań wg tytułów dłużnych oraz gwarancji i poręczeń")}));
+    QCOMPARE(KomorkiWiersza(w.at(2).toArray()), (QStringList{QStringLiteral("Rok"), rok}));
+    QCOMPARE(KomorkiWiersza(w.at(3).toArray()), (QStringList{QStringLiteral("Okres "), QStringLiteral("I kwartał")}));
+    QCOMPARE(KomorkiWiersza(w.at(4).toArray()), (QStringList{QStringLiteral("Wersja sprawozdania "), QStringLiteral("0 - sprawozdanie pierwotne")}));
+    QCOMPARE(KomorkiWiersza(w.at(5).toArray()).size(), 2);
+    QCOMPARE(KomorkiWiersza(w.at(5).toArray()).first(), QStringLiteral("Data sprawozdania "));
+    QVERIFY(KomorkiWiersza(w.at(6).toArray()).isEmpty());
     QCOMPARE(TekstyWiersza(w.at(7).toArray()), QStringList{QStringLiteral("A. Zobow. wg tytułów dłużnych")});
     QCOMPARE(TekstyWiersza(w.at(8).toArray()).size(), 17);
     QStringList e3{QStringLiteral("przyjęte depozyty")};
@@ -535,7 +542,7 @@ void TestRbzForm::xlsx()
     const QJsonArray piaty = arkusze.value(QStringLiteral("5 Szkoła 5")).toArray();
     QCOMPARE(TekstyWiersza(piaty.at(16).toArray()).value(8), QStringLiteral("13.75"));
     const QJsonArray siodmy = arkusze.value(QStringLiteral("7 Szkoła 7")).toArray();
-    QCOMPARE(TekstyWiersza(siodmy.at(4).toArray()), (QStringList{QStringLiteral("Wersja sprawozdania "), QStringLiteral("Korekta 1")}));
+    QCOMPARE(KomorkiWiersza(siodmy.at(4).toArray()), (QStringList{QStringLiteral("Wersja sprawozdania "), QStringLiteral("Korekta 1")}));
     QCOMPARE(TekstyWiersza(siodmy.at(16).toArray()).mid(1, 2), (QStringList{QStringLiteral("700.25"), QStringLiteral("700.25")}));
     QCOMPARE(s.Ile(QStringLiteral("SELECT COUNT(*) FROM QVZ2 WHERE ID_QV = ? AND ROK = ? AND KWARTAL = ? AND E3KC = 13.75"), {kIdQv, rok, okres}), 1);
 }

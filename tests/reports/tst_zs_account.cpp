@@ -483,6 +483,11 @@ private slots:
         QCOMPARE(w.mid(0, 6), (QStringList{"Rok|2024", "Okres |IV kwartał", "Dokładność|Zaokrąglenie do tysięcy złotych",
                                            "Wersja sprawozdania |0 - sprawozdanie pierwotne", "Data sprawozdania |2011-04-10",
                                            "Pozycja|poprzedniego|bieżącego"}));
+        // The head's values stand in one column, C, as in every position report's sheet.
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(oknatest::KomorkiWiersza(a.at(i).toArray()).size(), 3);
+        QCOMPARE(oknatest::KomorkiWiersza(a.at(2).toArray()),
+                 (QStringList{QStringLiteral("Dokładność"), QString(), QStringLiteral("Zaokrąglenie do tysięcy złotych")}));
         QCOMPARE(w.at(7), QStringLiteral("I. Przychody netto ze sprzedaży produktów|0|2000"));
         QCOMPARE(w.at(6 + 38), QStringLiteral("UWAGI"));
         QCOMPARE(w.at(7 + 38),

@@ -9,6 +9,7 @@
 // ZapiszTabeleDanych, read-only editors in OdswiezWidok, its grid's focus in UstawFokus).
 
 #include "framework/entry/RegulyPrzyciskow.h"
+#include "framework/export/uXlsxSprawozdania.h"
 
 #include "platform/ui/Dialog.h"
 #include <QList>
@@ -65,6 +66,9 @@ public:
     bool EdycjaJednostki = false;
     bool TrybBufora = false;
     QString TekstTytulu;
+    // How ZapiszMetryke lays out its rows: label, an empty cell and the value, unless the family's
+    // sheet puts the value beside its label.
+    UkladMetryki UkladMetrykiArkusza = UkladMetryki::ZPustaKomorka;
 
     // ---- virtual operations ----------------------------------------------------------------
     virtual void BtnTakClick();

@@ -97,7 +97,7 @@ void TFrmInpQV::DrukPodgladAkcja()
 
 int TFrmInpQV::ZapiszMetryke(TEksportXlsx* zeszyt)
 {
-    return zeszyt ? ZapiszMetrykeSprawozdania(*zeszyt, Modul, Wersje) : 0;
+    return zeszyt ? ZapiszMetrykeSprawozdania(*zeszyt, Modul, Wersje, UkladMetrykiArkusza) : 0;
 }
 
 void TFrmInpQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)

@@ -39,7 +39,7 @@ QList<int> JednostkiZapytania(const QString& sql)
 
 } // namespace
 
-int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::DataSet* wersje)
+int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::DataSet* wersje, UkladMetryki uklad)
 {
     QString tytul, wersja, data;
     if (modul)
@@ -50,12 +50,13 @@ int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::Data
         const QDate d = wersje->FieldByName(QStringLiteral("DAT_SKW")).AsDate();
         data = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     }
-    const auto wiersz = [&zeszyt](const QString& etykieta, const QString* wartosc) {
+    const auto wiersz = [&zeszyt, uklad](const QString& etykieta, const QString* wartosc) {
         zeszyt.NowyWiersz();
         zeszyt.DodajTekst(etykieta);
         if (wartosc) {
             zeszyt.PominKomorke();
-            zeszyt.PominKomorke();
+            if (uklad == UkladMetryki::ZPustaKomorka)
+                zeszyt.PominKomorke();
             zeszyt.DodajTekst(*wartosc);
         }
         zeszyt.ZakonczWiersz();
@@ -71,20 +72,15 @@ int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::Data
     return 6;
 }
 
-void ZapiszNaglowekArkuszaPozycji(TEksportXlsx& zeszyt, const db::DataSet* naglowek, const QString& dokladnosc, int kolumny)
+void ZapiszNaglowekArkuszaPozycji(TEksportXlsx& zeszyt, const db::DataSet* naglowek, const QString& dokladnosc)
 {
     const bool jest = naglowek && naglowek->Active() && !naglowek->IsEmpty();
-    const auto wiersz = [&zeszyt, kolumny](const QString& opis, const QString& wartosc) {
+    const auto wiersz = [&zeszyt](const QString& opis, const QString& wartosc) {
         zeszyt.NowyWiersz();
         zeszyt.DodajTekst(opis);
         zeszyt.PominKomorke();
-        if (kolumny >= 5) {
-            zeszyt.PominKomorke();
-            zeszyt.DodajTekst(wartosc);
-            zeszyt.PominKomorke();
-        } else {
-            zeszyt.DodajTekst(wartosc);
-        }
+        zeszyt.PominKomorke();
+        zeszyt.DodajTekst(wartosc);
         zeszyt.ZakonczWiersz();
     };
     const db::MemTable* m = BiezacyMemMain();

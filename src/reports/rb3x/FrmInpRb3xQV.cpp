@@ -62,6 +62,7 @@ TfrmInpRb3xQV::TfrmInpRb3xQV(const QString& typ, const QString& szablon, const Q
 {
     TypSpr = typ;
     Modul = dtmSprawAkt;
+    UkladMetrykiArkusza = UkladMetryki::DwieKomorki;
     ZapiszPrzyZamknieciu = true;
     UtworzPrzyciski();
     TekstTytulu = PodajNazweSprawozdania(typ, true);

@@ -171,7 +171,7 @@ void TFrmInpPozycjiQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArk
     zeszyt->UstawSzerokosciKolumn({60, 20, 20});
     zeszyt->ZacznijDane();
     const int styl = zeszyt->StylKsiegowy();
-    ZapiszNaglowekArkuszaPozycji(*zeszyt, Modul->MemSprawozd, RoundCombo->currentText(), kolumny);
+    ZapiszNaglowekArkuszaPozycji(*zeszyt, Modul->MemSprawozd, RoundCombo->currentText());
     zeszyt->ZapiszNaglowkiGrida(grid);
     zeszyt->ZapiszDaneGrida(grid, styl);
     if (ArkuszZUwagami()) {

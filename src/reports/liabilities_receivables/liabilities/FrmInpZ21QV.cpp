@@ -90,6 +90,7 @@ TFrmInpZ21QV::TFrmInpZ21QV(QWidget* parent) : TFrmInpQV(parent)
     setObjectName(QStringLiteral("FrmInpZ21QV"));
     TypSpr = QStringLiteral("Z");
     ZapiszPrzyZamknieciu = true;
+    UkladMetrykiArkusza = UkladMetryki::DwieKomorki;
     DoNumeracjiKZ = DoNumeracjiPW = DoNumeracjiKP = DoNumeracjiZB = true;
     Od2005 = CzyRokOd2005();
     setWindowTitle(PodajNazweSprawozdania(TypSpr, false));

@@ -39,6 +39,7 @@ TFrmInpPRBQV::TFrmInpPRBQV(const QString& typ, QWidget* parent) : TFrmInpQV(pare
     ModulPRB = dtmSprawQV_PRB;
     Modul = ModulPRB;
     TypSpr = typ;
+    UkladMetrykiArkusza = UkladMetryki::DwieKomorki;
     lblOpis = new QLabel(QStringLiteral("Grupa jednostek: "), PanelDanych);
     lblOpis->setObjectName(QStringLiteral("lblOpis"));
     lblOpis->setFrameShape(QFrame::Box);

@@ -47,6 +47,8 @@ TfrmUNZ::TfrmUNZ(const QString& typ, QWidget* parent)
 {
     ModulUNZ = dtmSprawQV_UNZ;
     Modul = ModulUNZ;
+    // Unlike the other Rb-3x windows, its METRYKA rows leave a cell between label and value.
+    UkladMetrykiArkusza = UkladMetryki::ZPustaKomorka;
     // The window keeps no modified mark and asks nothing of the group's sums on opening ("Sumuj QV"
     // takes them on request); "Xlsx" is always there; there is no 2009 print.
     UstawZmiany(false);
