@@ -112,10 +112,12 @@ WIERSZE_A = [
 ]
 
 def czesc_a():
-    # The total column is the widest: it holds the largest amounts.
-    t = Tabela('A', Z, 8.0, 38.0, [W - 46.0 - 15 * 14.0] + [14.0] * 15)
+    # The totals (columns 2 to 5) hold the largest amounts: each takes 9 999 999 999,99 at the
+    # amounts' own size; the other twelve share what is left.
+    symbol, opis, suma = 7.0, 33.0, 22.5
+    t = Tabela('A', Z, symbol, opis, [suma] * 4 + [(W - symbol - opis - 4 * suma) / 12] * 12)
     hg = 26.0
-    k = [(0, 0, 46.0, hg, 'Wyszczególnienie', dict(HEAD, bold='true')),
+    k = [(0, 0, symbol + opis, hg, 'Wyszczególnienie', dict(HEAD, bold='true')),
          kolumna(t, 2, 0, hg, 'Kwota zadłużenia ogółem (kol. 3+15)', bold='true'),
          naglowek_rozpiety(t, 3, 14, 0, 5, 'Zobowiązania wobec podmiotów krajowych'),
          kolumna(t, 3, 5, hg - 5, 'ogółem (kol. 4 + 9 + 10 + 11 + 12 + 13 + 14)'),

@@ -10,7 +10,8 @@ supplementary forms on receivables and on liabilities by debt title, A4 landscap
   "qv_UZ_epodpis.frf": the same with both currency columns, "KWOTA7" among them.
 Every row: Lp, the position, the amounts; bold where "JESTBOLD" says (the program answers it for
 the row being printed); whole złoty or thousands in the rounded views ("ZAOKRAGLENIE"); the view's
-text ("ZAOKRAGLENIE_TEKST") under the head. The remarks page: the report's remark ("frdsUwagi") and
+text ("ZAOKRAGLENIE_TEKST", "w groszach" ...) under the head; each section's title 3 mm below the
+rows before it. The remarks page: the report's remark ("frdsUwagi") and
 those of the rows; the program leaves the page out when there is none.
 Run: python3 tools/szablony_unz.py data/FRM
 """
@@ -27,6 +28,7 @@ HEAD = dict(frame='all', size=6.5, bold='true', align='center', valign='center',
 OPIS = dict(frame='all', size=7, valign='center', wrap='true', stretch='true')
 KWOTA = dict(frame='all', size=7, align='right', valign='center', shrink='true', stretch='true')
 GRUBY = 'JESTBOLD'
+ODSTEP = 3.0
 
 UN = dict(symbol='Rb-UN', tytul='ROCZNE SPRAWOZDANIE UZUPEŁNIAJĄCE O STANIE NALEŻNOŚCI')
 UZ = dict(symbol='Rb-UZ', tytul='ROCZNE SPRAWOZDANIE UZUPEŁNIAJĄCE O STANIE ZOBOWIĄZAŃ WEDŁUG TYTUŁÓW DŁUŻNYCH')
@@ -47,11 +49,13 @@ def sekcja(nazwa, ds, tytul_sekcji, opis, kolumny):
     (field, title, width) of the amounts; the position's text takes what is left."""
     szer = sum(k[2] for k in kolumny)
     wn = W - LP - szer
-    glowka = [text(0, 0, W, 5, tytul_sekcji, size=8, bold='true', wrap='true', stretch='true'),
-              text(0, 6, LP, 10, 'Lp.', **HEAD), text(LP, 6, wn, 10, opis, **HEAD)]
+    # The title stands ODSTEP mm below what precedes it (the last row of the section before).
+    y = ODSTEP
+    glowka = [text(0, y, W, 5, tytul_sekcji, size=8, bold='true', wrap='true', stretch='true'),
+              text(0, y + 6, LP, 10, 'Lp.', **HEAD), text(LP, y + 6, wn, 10, opis, **HEAD)]
     x = LP + wn
     for _, t, w in kolumny:
-        glowka.append(text(x, 6, w, 10, t, **HEAD))
+        glowka.append(text(x, y + 6, w, 10, t, **HEAD))
         x += w
     o = []
     for gruby, warunek in ((True, GRUBY), (False, 'not (%s)' % GRUBY)):
@@ -67,7 +71,7 @@ def sekcja(nazwa, ds, tytul_sekcji, opis, kolumny):
             o.append(text(x, 0, w, 5, '[%s."%s"]' % (ds, pole), format='#,##0',
                           printIf='(%s) and ZAOKRAGLENIE <> 0' % warunek, **kw))
             x += w
-    return [band('groupHeader', 'Glowka' + nazwa, 17, glowka, condition="'%s'" % nazwa),
+    return [band('groupHeader', 'Glowka' + nazwa, y + 17, glowka, condition="'%s'" % nazwa),
             band('masterData', 'Wiersze' + nazwa, 5, o, dataSet=ds)]
 
 def strona_uwag(form, zbiory):

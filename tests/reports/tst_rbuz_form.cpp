@@ -478,9 +478,45 @@ private slots:
             QVERIFY(WOknie<TfrmUN>(akcja));
         else
             QVERIFY(WOknie<TfrmUZ>(akcja));
-        wydruktest::SprawdzTekst(tekst, jest, brak);
-        wydruktest::SprawdzTekst(tysiace, {"sektor rządowy"}, {"1 234,56", "1,23"});
+        wydruktest::SprawdzTekst(tekst, jest + QStringList{"Kwoty: w groszach"}, brak + QStringList{"EDYCJA DANYCH"});
+        wydruktest::SprawdzTekst(tysiace, {"sektor rządowy", "Kwoty: zaokrąglone do tysięcy"}, {"1 234,56", "1,23", "TYLKO PODGLĄD"});
         QVERIFY(tysiace.contains(QStringLiteral(" 1\n")) || tysiace.contains(QStringLiteral("\n1\n")));
+    }
+
+    // On the first page of Rb-UZ section B's title stands clear below the last row of section A, and
+    // its column heads clear below the title, in both layouts.
+    void sectionsApart_data()
+    {
+        QTest::addColumn<QString>("rok");
+        QTest::newRow("to 2013-09-30") << "12";
+        QTest::newRow("from 2013-10-01") << "13";
+    }
+    void sectionsApart()
+    {
+        QFETCH(QString, rok);
+        Rok(rok);
+        std::vector<report::Primitive> strona;
+        QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* f) {
+            QString podglad;
+            oknatest::ZamknijNastepneOkno(f, &podglad);
+            f->Drukuj(false);
+            QVERIFY(!podglad.isEmpty());
+            strona = f->frReport1().prepared().page(0).items;
+        }));
+        const auto tytulB = std::find_if(strona.begin(), strona.end(),
+                                         [](const report::Primitive& p) { return p.text.startsWith(QStringLiteral("B. Struktura")); });
+        QVERIFY(tytulB != strona.end());
+        const QRectF b = tytulB->rect;
+        double dolA = 0, glowkiB = 1e9;
+        for (const report::Primitive& p : strona) {
+            if (p.dataLine && p.rect.top() < b.top())
+                dolA = std::max(dolA, p.rect.bottom());
+            if (p.text == QStringLiteral("Lp.") && p.rect.top() > b.top())
+                glowkiB = std::min(glowkiB, p.rect.top());
+        }
+        QVERIFY(dolA > 0);
+        QVERIFY2(b.top() - dolA >= 1.0, qPrintable(QStringLiteral("%1 / %2").arg(dolA).arg(b.top())));
+        QVERIFY2(glowkiB >= b.bottom(), qPrintable(QStringLiteral("%1 / %2").arg(b.bottom()).arg(glowkiB)));
     }
 
     // The remarks page prints when a row (a C4 one) has a remark and not when neither the rows nor
@@ -574,6 +610,9 @@ private slots:
         for (const QJsonValue& w : arkusze.begin().value().toArray())
             teksty << oknatest::TekstyWiersza(w.toArray()).join(u'|');
         QCOMPARE(teksty.first(), QStringLiteral("METRYKA"));
+        // Its METRYKA rows leave one cell between the label and the value.
+        QCOMPARE(oknatest::KomorkiWiersza(arkusze.begin().value().toArray().at(4).toArray()),
+                 (QStringList{QStringLiteral("Wersja sprawozdania "), QString(), QStringLiteral("0 - sprawozdanie pierwotne")}));
         int poprzedni = -1;
         for (const char* tytul : {" A. Zobowiązania", " B. Struktura walutowa", " C1 wg", " C2 wg", " C3 wg", " C4 wg"}) {
             int i = -1;

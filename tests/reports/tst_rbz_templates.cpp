@@ -182,6 +182,41 @@ private slots:
         wydruktest::SprawdzTekst(testpdf::TekstPdf(w.raport), jest, brak + QStringList{"niepotrzebne skreślić"});
     }
 
+    // The largest amount the form takes stands readable in the total columns 2 to 5 of part A (its
+    // font not shrunk below 6 points), and row E's caption keeps to three lines beside it.
+    void largeAmountsInPartA_data()
+    {
+        QTest::addColumn<QString>("szablon");
+        QTest::newRow("2008") << "qv_frSprZ_03.frf";
+        QTest::newRow("2010") << "qv_frSprZ.frf";
+        QTest::newRow("2013") << "qv_frSprZ2013.frf";
+    }
+    void largeAmountsInPartA()
+    {
+        QFETCH(QString, szablon);
+        wydruk_rbz::WydrukRbZ w(QStringLiteral("13"), QStringLiteral("4"));
+        w.kwoty.Edit();
+        for (const char* pole : {"E", "EKO", "EKF", "EKR"})
+            w.kwoty.FieldByName(QString::fromLatin1(pole)).SetAsFloat(9999999999.99);
+        w.kwoty.Post();
+        QVERIFY(w.Wczytaj(szablon));
+        QVERIFY2(w.raport.prepare(), qPrintable(w.raport.error()));
+        const QString kwota = QStringLiteral("9 999 999 999,99");
+        int kwot = 0;
+        const report::Primitive* opis = nullptr;
+        for (const report::Primitive& p : w.raport.prepared().page(0).items) {
+            if (p.text == kwota) {
+                ++kwot;
+                QVERIFY2(p.font.size >= 6.0, qPrintable(QStringLiteral("%1 pt").arg(p.font.size)));
+            } else if (p.text.simplified().startsWith(QStringLiteral("Zobowiązania według tytułów dłużnych"))) {
+                opis = &p;
+            }
+        }
+        QCOMPARE(kwot, 4);
+        QVERIFY(opis);
+        QVERIFY2(opis->text.count(u'\n') < 3, qPrintable(opis->text));
+    }
+
     // A report without a remark prints no remarks head, and an amount of 0 leaves its cell empty.
     void noRemarkAndZeroes()
     {

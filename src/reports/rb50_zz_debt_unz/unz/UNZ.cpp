@@ -182,6 +182,17 @@ int TfrmUNZ::Zaokraglenie() const
     return RoundCombo ? std::max(0, RoundCombo->currentIndex()) : 0;
 }
 
+QString TfrmUNZ::TekstZaokraglenia() const
+{
+    // The view's text without the screen's mode in brackets ("(EDYCJA DANYCH) w groszach" prints as
+    // "w groszach"): a printout is never being edited.
+    const QString t = RoundCombo ? RoundCombo->currentText().trimmed() : QString();
+    if (!t.startsWith(u'('))
+        return t;
+    const qsizetype koniec = t.indexOf(u')');
+    return koniec < 0 ? t : t.mid(koniec + 1).trimmed();
+}
+
 QString TfrmUNZ::KodWiersza(const ui::DataGrid& g, int wiersz)
 {
     db::DataSet* ds = g.dataSet();

@@ -62,6 +62,8 @@ public:
     bool Edytowalny() const { return m_edytowalny && Zaokraglenie() == 0; }
     // The current view: 0 grosze, 1 whole złoty, 2 thousands.
     int Zaokraglenie() const;
+    // The view's text as the printout names it: "w groszach", "zaokrąglone do złotych" ...
+    QString TekstZaokraglenia() const;
     const TSumyDrzewaUNZ& Drzewo() const { return m_drzewo; }
 
     // ---- the window's overridable operations, in their slot order ---------------------------

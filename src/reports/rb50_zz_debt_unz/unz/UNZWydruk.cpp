@@ -189,7 +189,7 @@ QVariant TfrmUNZ::frReport1GetValue(const QString& nazwa)
     if (n == QLatin1String("ZAOKRAGLENIE"))
         return Zaokraglenie();
     if (n == QLatin1String("ZAOKRAGLENIE_TEKST"))
-        return RoundCombo->currentText();
+        return TekstZaokraglenia();
     if (n == QLatin1String("CZYSAUWAGI"))
         return CzySaUwagi();
     if (n == QLatin1String("OKRES"))
