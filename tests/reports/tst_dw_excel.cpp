@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 namespace dwexceltest {
 
 // The amount fields of the position tables, from field 20 on.
@@ -45,7 +47,15 @@ const QStringList kKwotyW{QStringLiteral("R1"),  QStringLiteral("R10"), QStringL
                           QStringLiteral("R11"), QStringLiteral("R12"), QStringLiteral("R9"),
                           QStringLiteral("R12U"), QStringLiteral("R12B"), QStringLiteral("R14")};
 constexpr int kPierwszaKwota = 20;
-constexpr int kWierszDanych = 10; // the template's data line
+constexpr int kWierszDanych = 11; // the template's data line, under the line of column numbers
+// The single column of the layouts before 2006-06-01 (Rb-27S R11, Rb-28S R12), which the workbooks
+// leave out as the XLSX sheets do.
+QString PozaSkoroszytem(const QString& typ)
+{
+    return typ == QLatin1String("D") ? QStringLiteral("R11") : QStringLiteral("R12");
+}
+// The unit as the sheet names it after "Nazwa i adres jednostki sprawozdawczej:".
+const QString kNazwaIAdres = QStringLiteral("Szkoła Podstawowa nr 5 w Zielonej, ul. Lipowa 3, 00-950 Zielona");
 
 // One stored row: its codes, how the plain and the descriptive items write them.
 struct Wiersz {
@@ -103,6 +113,14 @@ struct Okno {
         c->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1, Operator) VALUES ('U1', 'Uprawnienia', 'Modyfikacja', "
                                "'Tak', 'ADM')"));
         UstawBiezacegoUzytkownika(QStringLiteral("U1"), QStringLiteral("u1"));
+        // The unit's name in the period and its register entries: the address of the one valid on
+        // the period's last day goes into the workbook.
+        c->exec(QStringLiteral("UPDATE QVOBS SET NAZWA = 'Szkoła Podstawowa nr 5 w Zielonej' WHERE ID_QV = ?"), {magazyn::kIdQv});
+        for (const auto& [historia, ulica, od, doDnia] :
+             {std::tuple{1, "ul. Stara 1", QDate(1999, 1, 1), QDate(2000, 12, 31)}, std::tuple{2, "ul. Lipowa 3", QDate(2001, 1, 1), QDate(2080, 12, 31)}})
+            c->exec(QStringLiteral("INSERT INTO QVDOP (ID_QV, ID_VEK, HISTORIA, URZAD, ULICA, KODPOCZ, MIEJSC, DPOCZ, DKON) VALUES "
+                                   "(?, ?, ?, 'SP 5', ?, '00-950', 'Zielona', ?, ?)"),
+                    {magazyn::kIdQv, magazyn::kIdVek, historia, QString::fromUtf8(ulica), od, doDnia});
         c->exec(QStringLiteral("UPDATE S_DZIAL SET DKON = ? WHERE DZIAL = '801'"), {QDate(2019, 12, 31)});
         c->exec(QStringLiteral("INSERT INTO S_DZIAL (DZIAL, HISTORIA, NAZWA, DPOCZ, DKON) VALUES ('801', 1, 'Oświata i wychowanie "
                                "(od 2020)', ?, ?)"),
@@ -306,7 +324,7 @@ void TestDwExcel::eksport()
         const int n = znacznik.captured(2).toInt();
         if (sekcja == 1) {
             ++naglowka;
-            QCOMPARE(Pokazana(po.value(adres).toArray()), n == 1 ? koniec : QStringLiteral("20") + rok);
+            QCOMPARE(Pokazana(po.value(adres).toArray()), n == 1 ? koniec : n == 2 ? QStringLiteral("20") + rok : kNazwaIAdres);
             continue;
         }
         QCOMPARE(sekcja, 6);
@@ -315,8 +333,10 @@ void TestDwExcel::eksport()
         for (int k = 0; k < o.wiersze.size(); ++k) {
             const QJsonArray komorka = po.value(Adres(adres, kWierszDanych + k)).toArray();
             if (n <= 3) {
+                // A code is a text, its leading zeros its own ("010", "0831").
                 const Wiersz& r = o.wiersze.at(k);
-                QCOMPARE(Pokazana(komorka), (opisowy ? r.opisowe : r.zwykle).at(n - 1));
+                QVERIFY2(komorka.at(0).isString(), qPrintable(adres));
+                QCOMPARE(komorka.at(0).toString(), (opisowy ? r.opisowe : r.zwykle).at(n - 1));
             } else {
                 QVERIFY2(komorka.at(0).isDouble(), qPrintable(adres));
                 QCOMPARE(komorka.at(0).toDouble(), Kwota(k, n - kPierwszaKwota));
@@ -324,8 +344,23 @@ void TestDwExcel::eksport()
         }
         QVERIFY2(!po.contains(Adres(adres, kWierszDanych + int(o.wiersze.size()))), "a data line too many");
     }
-    QCOMPARE(naglowka, 2);
-    QCOMPARE(wierszy, 3 + int(kwoty.size()));
+    QCOMPARE(naglowka, 3);
+    QStringList wSkoroszycie = kwoty;
+    wSkoroszycie.removeAll(PozaSkoroszytem(typ));
+    QCOMPARE(wierszy, 3 + int(wSkoroszycie.size()));
+    // The line of column numbers over the data line: each number once, rising from left to right.
+    QList<int> numery;
+    for (auto it = po.begin(); it != po.end(); ++it)
+        if (NumerWiersza(it.key()) == kWierszDanych - 1)
+            numery << it.value().toArray().at(0).toVariant().toInt();
+    QCOMPARE(numery.size(), 3 + int(wSkoroszycie.size()));
+    QStringList tekst;
+    bool rosna = !numery.isEmpty() && numery.first() == 1;
+    for (int i = 0; i < numery.size(); ++i) {
+        tekst << QString::number(numery.at(i));
+        rosna = rosna && (i == 0 || numery.at(i) > numery.at(i - 1));
+    }
+    QVERIFY2(rosna, qPrintable(tekst.join(u' ')));
 }
 
 void TestDwExcel::anulowanieIBlad_data()

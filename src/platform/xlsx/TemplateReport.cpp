@@ -17,8 +17,9 @@ struct Tag {
     QString text;
 };
 
-// An answer that reads as a number ("    1234.50", "-3", "1,5") becomes one.
-void writeAnswer(Sheet& sheet, int row, int col, const QString& answer)
+// An answer that reads as a number ("    1234.50", "-3", "1,5") becomes one, unless its cell has a
+// text format (a code such as "0970" keeps its leading zero).
+void writeAnswer(Sheet& sheet, int row, int col, const QString& answer, const QSet<int>& textStyles)
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
     const QString trimmed = answer.trimmed();
@@ -26,7 +27,7 @@ void writeAnswer(Sheet& sheet, int row, int col, const QString& answer)
         sheet.clearValue(row, col);
         return;
     }
-    if (number.match(trimmed).hasMatch()) {
+    if (!textStyles.contains(sheet.cell(row, col).style) && number.match(trimmed).hasMatch()) {
         bool ok = false;
         const double value = QString(trimmed).replace(u',', u'.').toDouble(&ok);
         if (ok) {
@@ -65,6 +66,7 @@ bool TemplateReport::run(const QString& outputPath, QString* error)
     if (input < 0)
         return fail(QStringLiteral("Brak arkusza \"%1\" w szablonie \"%2\".").arg(inputSheet, QFileInfo(templatePath).fileName()));
     Sheet& sheet = book.sheet(input);
+    const QSet<int> textStyles = book.textStyles();
 
     QList<Tag> tags;
     int blockFirst = 0;
@@ -87,7 +89,7 @@ bool TemplateReport::run(const QString& outputPath, QString* error)
     // Tags outside the data rows: answered once, before the walk.
     for (const Tag& t : tags)
         if (!inBlock(t.row))
-            writeAnswer(sheet, t.row, t.col, ask(t));
+            writeAnswer(sheet, t.row, t.col, ask(t), textStyles);
 
     if (blockFirst > 0) {
         QList<Tag> blockTags;
@@ -135,7 +137,7 @@ bool TemplateReport::run(const QString& outputPath, QString* error)
             }
             for (int k = 0; k < records.size(); ++k)
                 for (int i = 0; i < blockTags.size(); ++i)
-                    writeAnswer(sheet, blockTags.at(i).row + k * height, blockTags.at(i).col, records.at(k).at(i));
+                    writeAnswer(sheet, blockTags.at(i).row + k * height, blockTags.at(i).col, records.at(k).at(i), textStyles);
         }
     }
 

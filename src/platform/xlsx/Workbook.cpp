@@ -170,6 +170,7 @@ void Workbook::clear()
     m_partOrder.clear();
     m_workbookPart.clear();
     m_sharedStringsPart.clear();
+    m_stylesPart.clear();
     m_originalOrder.clear();
 }
 
@@ -212,6 +213,8 @@ bool Workbook::load(const QString& path, QString* error)
             worksheets.insert(r.id);
         if (r.type == kSharedStringsType)
             m_sharedStringsPart = resolve(base, r.target);
+        if (r.type == kStylesType)
+            m_stylesPart = resolve(base, r.target);
     }
     const QStringList shared = readSharedStrings(m_parts.value(m_sharedStringsPart));
 
@@ -244,6 +247,34 @@ bool Workbook::load(const QString& path, QString* error)
     if (wb.hasError())
         return fail(QStringLiteral("Plik \"%1\" nie jest poprawnym skoroszytem (%2).").arg(QFileInfo(path).fileName(), wb.errorString()));
     return true;
+}
+
+QSet<int> Workbook::textStyles() const
+{
+    // The built-in text format is 49; a format of the part's own may read "@" as well.
+    QSet<int> textFormats{49};
+    QSet<int> styles;
+    QXmlStreamReader r(m_parts.value(m_stylesPart));
+    bool inCellXfs = false;
+    int index = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const auto a = r.attributes();
+            if (r.name() == QLatin1String("numFmt") && a.value(QLatin1String("formatCode")) == QLatin1String("@"))
+                textFormats.insert(a.value(QLatin1String("numFmtId")).toInt());
+            else if (r.name() == QLatin1String("cellXfs"))
+                inCellXfs = true;
+            else if (inCellXfs && r.name() == QLatin1String("xf")) {
+                if (textFormats.contains(a.value(QLatin1String("numFmtId")).toInt()))
+                    styles.insert(index);
+                ++index;
+            }
+        } else if (r.isEndElement() && r.name() == QLatin1String("cellXfs")) {
+            inCellXfs = false;
+        }
+    }
+    return styles;
 }
 
 bool Workbook::save(const QString& path, QString* error) const

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +105,10 @@ public:
     // -1 for a sheet the model keeps unread (a chart sheet).
     int copySheet(int index, const QString& name);
 
+    // The cell styles (indexes of the styles part's cellXfs) whose number format is text ("@"): what
+    // is typed into such a cell stays a text, as a spreadsheet program keeps it.
+    QSet<int> textStyles() const;
+
 private:
     struct SheetEntry {
         Sheet sheet;
@@ -120,6 +125,7 @@ private:
     QStringList m_partOrder;            // package order of the parts as read
     QString m_workbookPart;             // "xl/workbook.xml" unless the package names another
     QString m_sharedStringsPart;        // as named by the workbook's relationships, if any
+    QString m_stylesPart;               // the same for the styles part
     QStringList m_originalOrder;        // relationship ids of the sheets in their order as read
 };
 

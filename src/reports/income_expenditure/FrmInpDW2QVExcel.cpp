@@ -18,6 +18,7 @@
 #include "core/ui/fqExcel.h"
 
 #include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/xlsx/Session.h"
 #include "platform/xlsx/TemplateReport.h"
 
@@ -29,6 +30,41 @@ namespace excel_dw {
 // The header's data and the template's two sections the form answers.
 constexpr int kSekcjaNaglowka = 1;
 constexpr int kSekcjaWierszy = 6;
+// The tags of the header's section: the period's last day, the year, the unit's name and address.
+constexpr int kKoniecOkresu = 1, kRok = 2, kNazwaIAdres = 3;
+
+// "Szkoła Podstawowa nr 5, ul. Lipowa 3, 00-950 Zielona": the report's unit as served in its period,
+// with the address of its register entry valid on the period's last day; what is missing is left out.
+QString NazwaIAdresJednostki(db::Connection* baza, const db::MemTable& naglowek)
+{
+    const auto pole = [&naglowek](const char* nazwa) {
+        const db::Field* f = naglowek.FindField(QLatin1String(nazwa));
+        return f ? f->Value() : QVariant();
+    };
+    const QString rok = pole("ROK").toString().trimmed(), okres = pole("OKRES").toString().trimmed();
+    db::SqlQuery q(baza);
+    q.SetSQL(QStringLiteral("SELECT O.NAZWA, D.URZAD, D.ULICA, D.KODPOCZ, D.MIEJSC FROM QVOBS O LEFT JOIN QVDOP D ON "
+                            "D.ID_QV = O.ID_QV AND D.ID_VEK = O.ID_VEK AND D.DPOCZ <= :DZIEN AND D.DKON >= :DZIEN "
+                            "WHERE O.ID_QV = :ID_QV AND O.ID_VEK = :ID_VEK AND O.ROK = :ROK AND O.OKRES = :OKRES "
+                            "AND O.OKRES2 = :OKRES2 ORDER BY D.HISTORIA"));
+    q.ParamByName(QStringLiteral("DZIEN")).SetAsDate(KoniecOkresu(rok, okres));
+    q.ParamByName(QStringLiteral("ID_QV")).SetAsInteger(pole("ID_QV").toInt());
+    q.ParamByName(QStringLiteral("ID_VEK")).SetAsInteger(pole("ID_VEK").toInt());
+    q.ParamByName(QStringLiteral("ROK")).SetAsString(rok);
+    q.ParamByName(QStringLiteral("OKRES")).SetAsString(okres);
+    q.ParamByName(QStringLiteral("OKRES2")).SetAsInteger(pole("OKRES2").toInt());
+    q.Open();
+    if (q.IsEmpty())
+        return {};
+    q.Last();
+    const auto tekst = [&q](const char* nazwa) { return q.FieldByName(QLatin1String(nazwa)).AsString().simplified(); };
+    QString nazwa = tekst("NAZWA");
+    if (nazwa.isEmpty())
+        nazwa = tekst("URZAD");
+    QStringList czesci{nazwa, tekst("ULICA"), (tekst("KODPOCZ") + u' ' + tekst("MIEJSC")).trimmed()};
+    czesci.removeAll(QString());
+    return czesci.join(QStringLiteral(", "));
+}
 
 // The number a tag asks for: its text up to the decimal separator, 0 when that is no number.
 int NumerZnacznika(const QString& znacznik)
@@ -55,20 +91,23 @@ QString ZNazwa(const QString& kod, const QString& nazwa)
 // What the form tells the template about the current row of the report and its header.
 class OdpowiedziExcel {
 public:
-    OdpowiedziExcel(const db::MemTable& naglowek, db::MemTable& wiersze, const UstawieniaSiatki& slowniki, bool opisowy)
-        : m_naglowek(naglowek), m_wiersze(wiersze), m_s(slowniki), m_opisowy(opisowy)
+    OdpowiedziExcel(const db::MemTable& naglowek, db::MemTable& wiersze, const UstawieniaSiatki& slowniki, bool opisowy,
+                    QString nazwaIAdres)
+        : m_naglowek(naglowek), m_wiersze(wiersze), m_s(slowniki), m_opisowy(opisowy), m_nazwaIAdres(std::move(nazwaIAdres))
     {
     }
 
     QString operator()(int sekcja, const QString& znacznik) const
     {
         const int n = NumerZnacznika(znacznik);
-        if (sekcja == kSekcjaNaglowka && (n == 1 || n == 2)) {
+        if (sekcja == kSekcjaNaglowka && (n == kKoniecOkresu || n == kRok)) {
             const QString rok = m_naglowek.FieldByName(QStringLiteral("ROK")).AsString().trimmed();
-            if (n == 1)
+            if (n == kKoniecOkresu)
                 return TekstKoncaOkresu(rok, m_naglowek.FieldByName(QStringLiteral("OKRES")).AsString().trimmed());
             return QStringLiteral("20") + rok;
         }
+        if (sekcja == kSekcjaNaglowka && n == kNazwaIAdres)
+            return m_nazwaIAdres;
         if (sekcja == kSekcjaWierszy)
             return Wiersz(n);
         // Any other tag is given back as it stands, so that its cell keeps what it had.
@@ -116,6 +155,7 @@ private:
     db::MemTable& m_wiersze;
     const UstawieniaSiatki& m_s;
     bool m_opisowy;
+    QString m_nazwaIAdres;
 };
 
 // The file name proposed for the workbook: the report's name and the unit's ("Rb-27S 5 Szkoła nr 5"),
@@ -210,8 +250,9 @@ void TfrmInpDW2QV::EksportDoExcela(bool Opisowy)
             postep->ProgressBar->setValue(postep->ProgressBar->value() + 1);
             return w.Eof();
         };
-        raport.answer = OdpowiedziExcel(*Modul->MemSprawozd, w, SiatkaWierszy()->Ustawienia(), Opisowy);
         try {
+            raport.answer = OdpowiedziExcel(*Modul->MemSprawozd, w, SiatkaWierszy()->Ustawienia(), Opisowy,
+                                            NazwaIAdresJednostki(Modul->BazaSlownikow(), *Modul->MemSprawozd));
             if (!raport.run(plik, &blad) && blad.isEmpty())
                 blad = QStringLiteral("Nie udało się zapisać pliku \"%1\".").arg(plik);
         } catch (const EAbort&) {
