@@ -37,6 +37,38 @@ QList<int> JednostkiZapytania(const QString& sql)
     return id;
 }
 
+// One row of a head block: the label, then its value beside it or after one empty cell.
+void WierszEtykiety(TEksportXlsx& zeszyt, const QString& etykieta, const QString* wartosc, UkladMetryki uklad)
+{
+    zeszyt.NowyWiersz();
+    zeszyt.DodajTekst(etykieta);
+    if (wartosc) {
+        zeszyt.PominKomorke();
+        if (uklad == UkladMetryki::ZPustaKomorka)
+            zeszyt.PominKomorke();
+        zeszyt.DodajTekst(*wartosc);
+    }
+    zeszyt.ZakonczWiersz();
+}
+
+// The version and the report date of the header's current row as the heads name them.
+QString TekstWersji(const db::DataSet* naglowek)
+{
+    const int nr = naglowek->FieldByName(QStringLiteral("WERSJA")).AsInteger();
+    return nr == 0 ? QStringLiteral("0 - sprawozdanie pierwotne") : QStringLiteral("Korekta ") + QString::number(nr);
+}
+
+QString TekstDaty(const db::DataSet* naglowek)
+{
+    const QDate d = naglowek->FieldByName(QStringLiteral("DAT_SKW")).AsDate();
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+bool JestWiersz(const db::DataSet* ds)
+{
+    return ds && ds->Active() && !ds->IsEmpty();
+}
+
 } // namespace
 
 int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::DataSet* wersje, UkladMetryki uklad)
@@ -44,55 +76,34 @@ int ZapiszMetrykeSprawozdania(TEksportXlsx& zeszyt, TdtmSprawQV* modul, db::Data
     QString tytul, wersja, data;
     if (modul)
         modul->PodajPelnaNazwe(tytul);
-    if (wersje && wersje->Active() && !wersje->IsEmpty()) {
-        const int nr = wersje->FieldByName(QStringLiteral("WERSJA")).AsInteger();
-        wersja = nr > 0 ? QStringLiteral("Korekta ") + QString::number(nr) : QStringLiteral("0 - sprawozdanie pierwotne");
-        const QDate d = wersje->FieldByName(QStringLiteral("DAT_SKW")).AsDate();
-        data = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    if (JestWiersz(wersje)) {
+        wersja = TekstWersji(wersje);
+        data = TekstDaty(wersje);
     }
-    const auto wiersz = [&zeszyt, uklad](const QString& etykieta, const QString* wartosc) {
-        zeszyt.NowyWiersz();
-        zeszyt.DodajTekst(etykieta);
-        if (wartosc) {
-            zeszyt.PominKomorke();
-            if (uklad == UkladMetryki::ZPustaKomorka)
-                zeszyt.PominKomorke();
-            zeszyt.DodajTekst(*wartosc);
-        }
-        zeszyt.ZakonczWiersz();
-    };
     const QString rok = PoleMemMainZeszytu("ROK"), okres = PoleMemMainZeszytu("OkresNazwa");
-    wiersz(QStringLiteral("METRYKA"), nullptr);
-    wiersz(QStringLiteral("Sprawozdanie"), &tytul);
-    wiersz(QStringLiteral("Rok"), &rok);
-    wiersz(QStringLiteral("Okres "), &okres);
-    wiersz(QStringLiteral("Wersja sprawozdania "), &wersja);
-    wiersz(QStringLiteral("Data sprawozdania "), &data);
+    WierszEtykiety(zeszyt, QStringLiteral("METRYKA"), nullptr, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Sprawozdanie"), &tytul, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Rok"), &rok, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Okres "), &okres, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Wersja sprawozdania "), &wersja, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Data sprawozdania "), &data, uklad);
     zeszyt.PominWiersze(1);
     return 6;
 }
 
 void ZapiszNaglowekArkuszaPozycji(TEksportXlsx& zeszyt, const db::DataSet* naglowek, const QString& dokladnosc)
 {
-    const bool jest = naglowek && naglowek->Active() && !naglowek->IsEmpty();
-    const auto wiersz = [&zeszyt](const QString& opis, const QString& wartosc) {
-        zeszyt.NowyWiersz();
-        zeszyt.DodajTekst(opis);
-        zeszyt.PominKomorke();
-        zeszyt.PominKomorke();
-        zeszyt.DodajTekst(wartosc);
-        zeszyt.ZakonczWiersz();
-    };
-    const db::MemTable* m = BiezacyMemMain();
-    const QString rok = jest ? naglowek->FieldByName(QStringLiteral("ROK")).AsString().trimmed() : QString();
-    wiersz(QStringLiteral("Rok"), QStringLiteral("20") + rok);
-    wiersz(QStringLiteral("Okres "), m && m->Active() && !m->IsEmpty() ? m->FieldByName(QStringLiteral("OkresNazwa")).AsString() : QString());
-    wiersz(QStringLiteral("Dokładność"), dokladnosc);
-    const int wersja = jest ? naglowek->FieldByName(QStringLiteral("WERSJA")).AsInteger() : 0;
-    wiersz(QStringLiteral("Wersja sprawozdania "),
-           wersja == 0 ? QStringLiteral("0 - sprawozdanie pierwotne") : QStringLiteral("Korekta ") + QString::number(wersja));
-    const QDate data = jest ? naglowek->FieldByName(QStringLiteral("DAT_SKW")).AsDate() : QDate();
-    wiersz(QStringLiteral("Data sprawozdania "), data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    const bool jest = JestWiersz(naglowek);
+    const QString rok = QStringLiteral("20") + (jest ? naglowek->FieldByName(QStringLiteral("ROK")).AsString().trimmed() : QString());
+    const QString okres = PoleMemMainZeszytu("OkresNazwa");
+    const QString wersja = jest ? TekstWersji(naglowek) : QStringLiteral("0 - sprawozdanie pierwotne");
+    const QString data = jest ? TekstDaty(naglowek) : QString();
+    const UkladMetryki uklad = UkladMetryki::ZPustaKomorka;
+    WierszEtykiety(zeszyt, QStringLiteral("Rok"), &rok, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Okres "), &okres, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Dokładność"), &dokladnosc, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Wersja sprawozdania "), &wersja, uklad);
+    WierszEtykiety(zeszyt, QStringLiteral("Data sprawozdania "), &data, uklad);
 }
 
 QList<int> JednostkiOkresuZeszytu()
