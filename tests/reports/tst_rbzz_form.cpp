@@ -26,6 +26,7 @@
 #include "schema/ladder/PrzebudowaTabeli.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
+#include "core/errors/Wyjatki.h"
 
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -368,7 +369,8 @@ private slots:
 
     // QVRBZZ: each chapter's control row once, before its rows, in chapter order whatever order is
     // shown; a failure injected after the deletes leaves both tables as stored and the window open
-    // with the save's message.
+    // with the save's message, named after the save itself, and after the closing when the window
+    // was being closed.
     void saving_data() { testdb::addEngineRows(); }
     void saving()
     {
@@ -393,12 +395,19 @@ private slots:
         odmowa::OdmowWstawiania(o.s.Baza(), QStringLiteral("QVRBZZDU"));
         o.odp.clear();
         bool otwarte = false, zmieniony = false;
+        QString opisZapisu;
         QVERIFY(o.ZamknijPo(
             [&](TfrmInpRBZZQV* f) {
                 f->InpRBZZ->First();
                 f->InpRBZZ->Edit();
                 f->InpRBZZ->FieldByName(QStringLiteral("R2")).SetAsFloat(77);
                 f->InpRBZZ->Post();
+                try {
+                    f->ZapiszRBZZ(false);
+                } catch (const EAbort&) {
+                }
+                opisZapisu = log.log();
+                log.clear();
                 f->accept();
                 zmieniony = f->Zmieniony;
             },
@@ -407,8 +416,11 @@ private slots:
         QVERIFY(zmieniony);
         QCOMPARE(o.Zapisane(), oczekiwane);
         QCOMPARE(o.ZapisaneDU(), du);
+        QVERIFY2(opisZapisu.contains(QStringLiteral("TfrmInpRBZZQV.ZapiszRBZZ")), qPrintable(opisZapisu));
+        QVERIFY2(!opisZapisu.contains(QStringLiteral("FormClose")), qPrintable(opisZapisu));
         const QString opis = log.log();
-        QVERIFY2(opis.contains(QStringLiteral("TfrmInpRBZZQV.ZapiszRBZZ")), qPrintable(opis));
+        QVERIFY2(opis.contains(QStringLiteral("TfrmInpRBZZ.FormClose")), qPrintable(opis));
+        QVERIFY2(!opis.contains(QStringLiteral("ZapiszRBZZ")), qPrintable(opis));
         QVERIFY(opis.contains(QStringLiteral("Rb-ZZ - ")));
         QVERIFY(opis.contains(QStringLiteral("Błąd w trakcie zapisu danych!")));
         o.s.Baza()->exec(QStringLiteral("DROP TRIGGER T_ODMOWA"));

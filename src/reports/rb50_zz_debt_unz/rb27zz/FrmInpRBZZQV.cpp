@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -709,9 +710,15 @@ void TfrmInpRBZZQV::ZapiszSprawozdanie(bool Sumuj)
         NaglowekZmieniony = false;
 }
 
+void TfrmInpRBZZQV::done(int result)
+{
+    const QScopedValueRollback<bool> zamykanie(m_zamykanie, true);
+    TfrmInpRb3xQV::done(result);
+}
+
 void TfrmInpRBZZQV::ZapisNieudany()
 {
-    ZglosBlad(QStringLiteral("TfrmInpRBZZQV.ZapiszRBZZ"),
+    ZglosBlad(m_zamykanie ? QStringLiteral("TfrmInpRBZZ.FormClose") : QStringLiteral("TfrmInpRBZZQV.ZapiszRBZZ"),
               QStringLiteral("Sprawozdanie: \r\n") + PodstawaTytulu + QStringLiteral("\r\n\r\nBłąd w trakcie zapisu danych!"), true, QString(),
               false);
     // The edits stay on screen and the window open.

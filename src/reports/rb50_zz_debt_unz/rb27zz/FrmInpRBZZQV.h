@@ -149,6 +149,7 @@ protected:
     bool SprawdzPrzedZapisem() override { return true; }
     [[noreturn]] void ZapisNieudany() override;
     QString EksportujWszystkie() override;
+    void done(int result) override;
 
 private:
     void UtworzTabele();
@@ -170,6 +171,8 @@ private:
     bool m_powtorzony = false;
     // The repeats last reported, so that a reload of the same report does not tell them again.
     QString m_zgloszonePowtorzenia;
+    // While the window closes: a failed save is then the closing's failure.
+    bool m_zamykanie = false;
 };
 
 extern QPointer<TfrmInpRBZZQV> frmInpRBZZQV;
