@@ -1,8 +1,8 @@
 // "Wykaz sprawozdań" offscreen over a real database in both storage modes, answered by script: the
 // negative and regular Rb-3x positions, the summary of Rb-30 to Rb-32, the removal of a position with
-// all its reports, the negative Rb-33 position, the pages of a period, the Rb-34 summary, "Generuj
-// zbiorcze", closing with the placeholders of new positions, the budget-part and group pages, and
-// the main window's opener.
+// all its reports, the negative Rb-33 position and a fund symbol too wide for its reports, the pages
+// of a period, the Rb-34 summary, "Generuj zbiorcze", closing with the placeholders of new
+// positions, the budget-part and group pages, and the main window's opener.
 
 #include "TestMain.h"
 #include "PlanFixture.h"
@@ -324,6 +324,37 @@ private slots:
         QCOMPARE(b.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWPLAN WHERE TYPSPR = 'RB33' AND VAL1 = '300' AND DZIAL = ''")), 1);
         QCOMPARE(b.WierszeWersji(23010, QStringLiteral("RB33")), 0);
         QCOMPARE(b.Ile(QStringLiteral("SELECT COUNT(*) FROM QVRB33")), 0);
+    }
+
+    // A fund symbol wider than the RODZ its reports' rows hold is refused with its message and the
+    // position left being inserted; one that fits is added.
+    void rb33SymbolWidth_data() { testdb::addEngineRows(); }
+    void rb33SymbolWidth()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        BazaPlanu b(engine);
+        for (const char* symbol : {"301", "3001"})
+            testdb::insertRow(b.Baza(), QStringLiteral("S_RB3XSYMB"), {"SYMBOL", "OPIS", "TYPSPR"}, {symbol, "fundusz", "RB33"});
+        OknoPlanu o(b);
+        QVERIFY(o->UstawStrone(3));
+        ScriptedResponder r({mrOK, mrTak});
+        o->BtnUtworz->click();
+        OknoPlanu::Wybierz(o->cbSymbolRb33, QStringLiteral("3001"));
+        OknoPlanu::Wybierz(o->cbDzial, QStringLiteral("801"));
+        OknoPlanu::Wybierz(o->cbRozdzial, QStringLiteral("80101"));
+        o->BtnPotwierdz->click();
+        QCOMPARE(Teksty(r), QStringList{QStringLiteral("Symbol \"3001\" jest za długi: sprawozdanie Rb-33 przechowuje symbol najwyżej 3-znakowy.")});
+        QCOMPARE(Pozycje(b, QStringLiteral("RB33")), 0);
+        QCOMPARE(o.Widok()->State(), db::DataSetState::Insert);
+
+        r.clear();
+        OknoPlanu::Wybierz(o->cbSymbolRb33, QStringLiteral("301"));
+        OknoPlanu::Wybierz(o->cbDzial, QStringLiteral("801"));
+        OknoPlanu::Wybierz(o->cbRozdzial, QStringLiteral("80101"));
+        o->BtnPotwierdz->click();
+        QCOMPARE(Teksty(r), QStringList{kCzyDodac});
+        QCOMPARE(b.Ile(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWPLAN WHERE TYPSPR = 'RB33' AND VAL1 = '301' AND ROZDZIAL = '80101'")), 1);
     }
 
     void pages_data()

@@ -1,7 +1,8 @@
 // The Rb-3x data module on real databases of both storage modes: the family and its counted module,
 // saving in one transaction (also for Rb-27ZZ's two tables and Rb-34's parameters), a version
-// approved elsewhere left alone, the repeated-classification rule by the module's state, and the
-// sums of a summary's components and of a group's members, exact to the grosz.
+// approved elsewhere left alone, a plan symbol wider than the rows' column refused alike, the
+// repeated-classification rule by the module's state, and the sums of a summary's components and
+// of a group's members, exact to the grosz.
 
 #include "TestMain.h"
 #include "Rb30Testowe.h"
@@ -194,6 +195,59 @@ private slots:
         QVERIFY(!Zapisz(m, kRB30, id));
         QCOMPARE(st.odp.count(), 0);
         QCOMPARE(rb30::Zawartosc(s, id), zapisane);
+    }
+
+    // The plan's symbol goes into every row (Rb-34's one-character SYMBOL, the three-character RODZ
+    // of Rb-30 to Rb-33): one that does not fit is refused alike in both modes, with its Polish
+    // message and every stored row left; one of the full width is stored whole.
+    void planSymbolWidth_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("miesci");
+        for (const char* e : {"sqlite", "firebird"}) {
+            const QString engine = QString::fromLatin1(e);
+            QTest::addRow("%s-rb34-two", e) << engine << QStringLiteral("RB34") << QStringLiteral("12") << false;
+            QTest::addRow("%s-rb34-one", e) << engine << QStringLiteral("RB34") << QStringLiteral("7") << true;
+            QTest::addRow("%s-rb33-four", e) << engine << QStringLiteral("RB33") << QStringLiteral("3001") << false;
+            QTest::addRow("%s-rb30-three", e) << engine << kRB30 << QStringLiteral("100") << true;
+        }
+    }
+    void planSymbolWidth()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, typ);
+        QFETCH(QString, symbol);
+        QFETCH(bool, miesci);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        rb30::Stan st(engine);
+        QVERIFY(st.modul.ok);
+        magazyn::Stanowisko& s = st.s;
+        TdtmSprawQV_RB* m = st.m();
+        const QString tabela = QStringLiteral("QV") + typ;
+        const QString kolumna = typ == QLatin1String("RB34") ? QStringLiteral("SYMBOL") : QStringLiteral("RODZ");
+        const int podtyp = rb30::Plan(s, kIdQv, kRok, kOkres, 0, symbol, QStringLiteral("750"), QStringLiteral("75023"), typ);
+        QVERIFY(m->OtworzPlanBiezacy(typ));
+        const int id = rb30::Wersja(s, kIdQv, kRok, kOkres, podtyp, true, 0, typ);
+        testdb::insertRow(s.Baza(), tabela, {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "DZIAL", "ROZDZIAL", "KOD", "PAR", "R1", "PAR4"},
+                          {id, kIdQv, kIdVek, kRok, kOkres, "750", "75023", "G", "083", 10.0, "0"});
+        const QString wiersze = QStringLiteral("SELECT KOD, PAR, R1, %1 FROM %2 WHERE IDSPRAW = ? ORDER BY PAR").arg(kolumna, tabela);
+        const QStringList zapisane = testdb::rows(s.Baza(), wiersze, {id});
+        QVERIFY(m->WczytajPozycje(typ, id));
+        db::MemTable* pamiec = typ == QLatin1String("RB34") ? m->MemRB34 : typ == QLatin1String("RB33") ? m->MemRB33 : m->MemRB30;
+        Dopisz(pamiec, {"KOD", "PAR", "PAR4", "R1"}, {"G", "092", "0", 2.5});
+        st.odp.clear();
+        QCOMPARE(Zapisz(m, typ, id), miesci);
+        if (miesci) {
+            QCOMPARE(st.odp.count(), 0);
+            QCOMPARE(testdb::rows(s.Baza(), wiersze, {id}), (QStringList{"G/083/10/" + symbol, "G/092/2.5/" + symbol}));
+        } else {
+            QCOMPARE(testdb::rows(s.Baza(), wiersze, {id}), zapisane);
+            const QString komunikat = QStringLiteral("Symbol \"%1\" jest za długi: sprawozdanie Rb-%2 przechowuje symbol najwyżej %3-znakowy.")
+                                          .arg(symbol, typ.mid(2), typ == QLatin1String("RB34") ? QStringLiteral("1") : QStringLiteral("3"));
+            QVERIFY2(st.odp.texts().join(u'|').contains(komunikat), qPrintable(st.odp.texts().join(u'|')));
+        }
     }
 
     // "Duplicate index value. Operation aborted." on MemRB50: dropped quietly while quiet, refused

@@ -6,6 +6,7 @@
 #include "framework/plan/frmSprawPlanQV.h"
 
 #include "framework/store/KonfiguracjaSzkieletu.h"
+#include "framework/store/SymbolPlanu.h"
 
 #include "core/errors/ZglosBlad.h"
 #include "core/services/BramkiOkresow.h"
@@ -260,6 +261,10 @@ bool TfrmSprawPlanQV::PotwierdzRb3x(db::SqlQuery* w)
     // "300" without section and chapter is the negative position of Rb-33: it replaces the others.
     const bool negatywneRb33 = n == 3 && Tekst(*w, "VAL1") == QLatin1String("300") && dzial.isEmpty() && rozdzial.isEmpty();
     const int pozycji = w->RecordCount();
+    if (const QString zaDlugi = KomunikatZaDlugiegoSymbolu(TypStrony(), Tekst(*w, "VAL1")); !zaDlugi.isEmpty()) {
+        PokazKomunikat(zaDlugi, 1);
+        return false;
+    }
     if (dzial.isEmpty() && rozdzial.isEmpty()) {
         if (pozycji > 0 && !negatywneRb33) {
             PokazKomunikat(kDzialRozdzial, 1);

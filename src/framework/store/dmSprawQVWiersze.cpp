@@ -4,6 +4,7 @@
 
 #include "framework/store/dmSprawQV.h"
 
+#include "framework/store/SymbolPlanu.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
@@ -325,6 +326,10 @@ bool TdtmSprawQV::ZapiszWierszeTabeli(bool publicznyDlug, bool wieleWierszy, con
         for (auto it = prowadzaceWartosci.cbegin(); it != prowadzaceWartosci.cend(); ++it)
             if (const int p = wstawienie.indexOf(it.key()); p >= 0)
                 wstawienie.setValue(p, it.value());
+        // A plan symbol the rows cannot hold is refused before anything is deleted, in both modes.
+        if (wieleWierszy && !publicznyDlug && planOtwarty)
+            if (const QString zaDlugi = KomunikatZaDlugiegoSymbolu(typ, TekstPlanu(rxqrQVSprawPlan, "VAL1")); !zaDlugi.isEmpty())
+                throw Exception(zaDlugi);
 
         sprawqv::Wykonaj(q, usun, {{"IDSPRAW", idSpraw}});
 
