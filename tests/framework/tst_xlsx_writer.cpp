@@ -456,6 +456,8 @@ void TestXlsxWriter::filesLeftOnDisk()
         ArkuszTekstowy(x, QStringLiteral("Nowa"), {QStringLiteral("nowe dane")});
         QVERIFY(x.Zapisz());
         QCOMPARE(wybor.asked().at(0).sciezka, QDir(KatalogDokumentow()).filePath(QStringLiteral("D1912345.xlsx")));
+        // The windows confirm the file the workbook went into, and only one that was written.
+        QCOMPARE(x.PlikZapisany(), nowy);
     }
     QCOMPARE(s.wTemp(), QStringList{QStringLiteral("D1912345")});  // deleted its own folder only
     QCOMPARE(UnzipL(nowy), (QStringList{"[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "docProps/core.xml",
@@ -478,6 +480,7 @@ void TestXlsxWriter::filesLeftOnDisk()
         const bool zapisany = x.Zapisz();
         wybor.zdejmijLimit();
         QVERIFY(!zapisany);
+        QVERIFY(x.PlikZapisany().isEmpty());
         QVERIFY(istniejacy.open(QIODevice::ReadOnly));
         QCOMPARE(istniejacy.readAll(), przed);
         QCOMPARE(s.komunikaty.count(), 1);

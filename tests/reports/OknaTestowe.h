@@ -3,7 +3,7 @@
 // report's buttons, the run of an action on the modal window once it is shown, an action run in a
 // report window (the Rb-27S or Rb-28S one by type), the closing of the next window shown over a
 // window, the move of the fixture's current state to another period with the unit in it, and the
-// sheets of an exported workbook.
+// sheets of an exported workbook and the confirmation of its file.
 
 #include "ScriptedResponder.h"
 #include "../framework/RodzinaTestowa.h"
@@ -22,6 +22,7 @@
 #include "platform/db/datasets/MemTable.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -165,6 +166,16 @@ inline void UstawOkres(magazyn::Stanowisko& s, const QString& rok, const QString
     m->FieldByName(QStringLiteral("DPOCZ")).SetAsDate(PoczatekOkresu(rok, okres));
     m->FieldByName(QStringLiteral("DKON")).SetAsDate(KoniecOkresu(rok, okres));
     m->Post();
+}
+
+// Whether the clerk was told that the report went to the file ("Raport zapisano w pliku:" and its path).
+inline bool PotwierdzonoZapis(const ScriptedResponder& odp, const QString& plik)
+{
+    const QString tekst = QStringLiteral("Raport zapisano w pliku:\r\n") + QDir::toNativeSeparators(plik);
+    for (const ZapytanieKomunikatu& z : odp.asked())
+        if (z.tekst == tekst && z.rodzaj == 0x4)
+            return true;
+    return false;
 }
 
 // The filled cells of a sheet's row as texts, numbers in their shortest form.

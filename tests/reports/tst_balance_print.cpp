@@ -420,6 +420,7 @@ private slots:
             f->Eksportdoxlsx1Click();
         }));
         QCOMPARE(pliki.count(), 1);
+        QVERIFY(oknatest::PotwierdzonoZapis(odp(), plik));
         QVERIFY2(pliki.asked().constFirst().sciezka.endsWith(QStringLiteral("BILJ24") + QString::number(kIdQv) + QStringLiteral(".xlsx")),
                  qPrintable(pliki.asked().constFirst().sciezka));
         const QJsonObject arkusze = oknatest::Arkusze(plik);
@@ -462,6 +463,7 @@ private slots:
         BilansLacznyDoPrzeliczenia = true;
         QVERIFY(WOknie([&](TFrmInpBilJQV* f) { f->Eksportwszystkichsprawozda1Click(); }, QStringLiteral("BILL")));
         BilansLacznyDoPrzeliczenia = false;
+        QVERIFY(oknatest::PotwierdzonoZapis(odp(), plik));
         const QJsonObject arkusze = oknatest::Arkusze(plik);
         QStringList nazwy = arkusze.keys();
         QCOMPARE(nazwy.size(), 3);

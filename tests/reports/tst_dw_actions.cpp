@@ -292,6 +292,7 @@ private slots:
             f->Eksportdoxlsx1Click();
         }));
         QCOMPARE(pliki.count(), 1);
+        QVERIFY(oknatest::PotwierdzonoZapis(o.odp, plik));
         const QJsonObject arkusze = Arkusze(plik);
         QCOMPARE(arkusze.keys(), QStringList{QStringLiteral("5 Szkoła 5")});
         const QJsonArray a = arkusze.value(QStringLiteral("5 Szkoła 5")).toArray();
@@ -367,6 +368,7 @@ private slots:
         QCOMPARE(wierszyPotem, 2);
         QCOMPARE(r4Potem, 4321.5);
         QVERIFY(!zmienionyPotem);
+        QVERIFY(oknatest::PotwierdzonoZapis(o.odp, plik));
         QCOMPARE(o.s.Ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDSPRAW = ? AND STATUS = '0' AND R4 = 4321.5").arg(o.Tabela()),
                          {o.idSpraw}),
                  1);

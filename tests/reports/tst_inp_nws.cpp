@@ -590,6 +590,7 @@ void TestInpNws::xlsxJednostki()
     ScriptedFileChooser pliki({plik});
     QVERIFY(o.WOknie([&](TfrmInpNWSQV* f) { f->Eksportdoxlsx1Click(); }));
     QCOMPARE(pliki.count(), 1);
+    QVERIFY(oknatest::PotwierdzonoZapis(o.odp, plik));
     const QJsonObject arkusze = oknatest::Arkusze(plik);
     QCOMPARE(arkusze.keys(), QStringList{QStringLiteral("5 Szkoła 5")});
     const QJsonArray a = arkusze.value(QStringLiteral("5 Szkoła 5")).toArray();

@@ -576,6 +576,7 @@ private slots:
         {
             ScriptedFileChooser pliki({plikN});
             QVERIFY(WOknieN([&](TfrmInpPRBNQV* f) { f->Eksportdoxlsx1Click(); }));
+            QVERIFY(oknatest::PotwierdzonoZapis(odp(), plikN));
         }
         {
             ScriptedFileChooser pliki({plikZ});

@@ -460,6 +460,8 @@ private slots:
         }));
         QCOMPARE(poEksporcie, QStringList{QStringLiteral("G083")});
         QCOMPARE(idQvPo, int(kIdQv));
+        QVERIFY(oknatest::PotwierdzonoZapis(o.odp, jeden));
+        QVERIFY(oknatest::PotwierdzonoZapis(o.odp, wszystkie));
         const QJsonObject arkusz = oknatest::Arkusze(jeden);
         QCOMPARE(arkusz.keys(), QStringList{QStringLiteral("5 Szkoła 5")});
         QStringList pierwsze;

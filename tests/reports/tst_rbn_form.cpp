@@ -350,6 +350,7 @@ private slots:
         const QString plik = o.folder.filePath(QStringLiteral("rbn.xlsx"));
         ScriptedFileChooser pliki({plik});
         QVERIFY(o.WOknie([&](TFrmInpN21QV* f) { f->Eksportdoxlsx1Click(); }));
+        QVERIFY(oknatest::PotwierdzonoZapis(o.odp, plik));
         const QJsonObject arkusze = oknatest::Arkusze(plik);
         QCOMPARE(arkusze.keys().size(), 1);
         QStringList pierwsze;

@@ -518,6 +518,7 @@ private slots:
             f->RoundComboChange();
             f->Eksportdoxlsx1Click();
         }));
+        QVERIFY(oknatest::PotwierdzonoZapis(odp(), plik));
         const QJsonObject arkusze = oknatest::Arkusze(plik);
         QCOMPARE(arkusze.keys(), QStringList{QStringLiteral("5 Szkoła 5")});
         const QJsonArray a = arkusze.value(QStringLiteral("5 Szkoła 5")).toArray();

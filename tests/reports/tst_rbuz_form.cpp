@@ -586,7 +586,7 @@ private slots:
     }
 
     // The workbook of the open Rb-UZ: 19 x 8, widths 80 and eight times 16, METRYKA, then the six
-    // sections in page order, each its title, the grid's titles and rows.
+    // sections in page order, each its title, the grid's titles and rows; the clerk told the file.
     void workbook()
     {
         Rok(QStringLiteral("13"));
@@ -595,7 +595,9 @@ private slots:
         QVERIFY(WOknie<TfrmUZ>([&](TfrmUNZ* f) {
             Wpisz(f, QStringLiteral("A05"), QStringLiteral("12,5"));
             ScriptedFileChooser wybor({plik});
+            odp().clear();
             f->Eksportdoxlsx1Click();
+            QVERIFY2(oknatest::PotwierdzonoZapis(odp(), plik), qPrintable(odp().texts().join(u'\n')));
         }));
         bool ok = false;
         const QString wymiary = openpyxl::run(QStringLiteral("wb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
@@ -627,7 +629,7 @@ private slots:
     }
 
     // The workbook of every unit: sheets only for the units of the period with a report; the
-    // window's own report is saved first and shown again afterwards.
+    // window's own report is saved first and shown again afterwards; the clerk told the file.
     void workbookOfEveryUnit()
     {
         const QString rok = QStringLiteral("19");
@@ -640,7 +642,9 @@ private slots:
         QVERIFY(WOknie<TfrmUN>([&](TfrmUNZ* f) {
             Wpisz(f, QStringLiteral("A05"), QStringLiteral("3,25"));
             ScriptedFileChooser wybor({plik});
+            odp().clear();
             f->Eksportwszystkichsprawozda1Click();
+            QVERIFY2(oknatest::PotwierdzonoZapis(odp(), plik), qPrintable(odp().texts().join(u'\n')));
             QCOMPARE(f->ModulUNZ->MemUNZ->FieldByName(QStringLiteral("ID_QV")).AsInteger(), kIdQv);
             QCOMPARE(Grosze(f->ModulUNZ->MemUNZ, QStringLiteral("A05")), 325);
             QCOMPARE(Kod(f), QStringLiteral("A05"));

@@ -447,6 +447,7 @@ private slots:
             ScriptedFileChooser wybor({plik});
             f->Eksportdoxlsx1Click();
         }));
+        QVERIFY(oknatest::PotwierdzonoZapis(odp(), plik));
         const QJsonObject arkusze = oknatest::Arkusze(plik);
         QCOMPARE(arkusze.keys().size(), 1);
         const QJsonArray wiersze = arkusze.begin().value().toArray();

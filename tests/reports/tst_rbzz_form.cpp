@@ -702,6 +702,8 @@ private slots:
             wierszPo = f->InpRBZZ->FieldByName(QStringLiteral("DZIAL")).AsString() + QString::number(f->InpRBZZ->RecordCount());
         }));
         QCOMPARE(wierszPo, QStringLiteral("0101"));
+        QVERIFY(oknatest::PotwierdzonoZapis(o.odp, jeden));
+        QVERIFY(oknatest::PotwierdzonoZapis(o.odp, wszystkie));
         QStringList t;
         for (const QJsonValue& w : oknatest::Arkusze(jeden).value(QStringLiteral("5 Szkoła 5")).toArray())
             t << oknatest::TekstyWiersza(w.toArray()).join(u'|');

@@ -467,6 +467,7 @@ private slots:
             f->Eksportdoxlsx1Click();
         }));
         QCOMPARE(pliki.count(), 1);
+        QVERIFY(oknatest::PotwierdzonoZapis(odp(), plik));
         QVERIFY2(pliki.asked().constFirst().sciezka.endsWith(QStringLiteral("ZS24") + QString::number(kIdQv) + QStringLiteral(".xlsx")),
                  qPrintable(pliki.asked().constFirst().sciezka));
         const QJsonObject arkusze = oknatest::Arkusze(plik);

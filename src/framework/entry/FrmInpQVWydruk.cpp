@@ -2,6 +2,7 @@
 
 #include "framework/entry/FrmInpQV.h"
 
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 #include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/dmInpQV.h"
@@ -139,7 +140,8 @@ void TFrmInpQV::EksportujPokazane()
     QString nazwa;
     Modul->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 QString TFrmInpQV::NazwaZeszytu() const
@@ -199,7 +201,8 @@ QString EksportujZeszyt(TFrmInpQV& okno, Jednostki&& dodajArkusze)
             odczyt->Zakoncz();
     }
     nazwa = zeszyt.FolderRoboczy();
-    zeszyt.Zapisz(&okno);
+    if (zeszyt.Zapisz(&okno))
+        PotwierdzZapisRaportu(&okno, zeszyt.PlikZapisany());
     return nazwa;
 }
 
@@ -226,7 +229,8 @@ void TFrmInpQV::EksportujSprawozdanie()
     QString nazwa;
     Modul->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 QList<int> TFrmInpQV::JednostkiWszystkichSprawozdan()

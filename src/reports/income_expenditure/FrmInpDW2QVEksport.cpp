@@ -8,6 +8,7 @@
 #include "SiatkaKlasyfikacji.h"
 #include "dmSprawQV_DW.h"
 
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 #include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/dmInpQV.h"
@@ -116,7 +117,8 @@ void TfrmInpDW2QV::Eksportdoxlsx1Click()
     QString nazwa;
     Modul->NazwaJednostki(idQv, nazwa);
     DodajArkusz(zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 void TfrmInpDW2QV::Eksportwszystkichsprawozda1Click()
@@ -182,7 +184,8 @@ void TfrmInpDW2QV::Eksportwszystkichsprawozda1Click()
         }
         odczyt.Zakoncz();
     }
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 // ---- the clipboard ---------------------------------------------------------------------------

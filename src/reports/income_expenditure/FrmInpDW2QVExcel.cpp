@@ -7,6 +7,7 @@
 #include "SiatkaKlasyfikacji.h"
 #include "dmSprawQV_DW.h"
 
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/printing/SzablonyWydrukow.h"
 
 #include "core/errors/Wyjatki.h"
@@ -267,6 +268,6 @@ void TfrmInpDW2QV::EksportDoExcela(bool Opisowy)
         PokazKomunikat(blad);
         return;
     }
-    PokazKomunikat(QStringLiteral("Raport zapisano w pliku:\r\n") + QDir::toNativeSeparators(plik), 0x4);
+    PotwierdzZapisRaportu(this, plik);
     PokazWArkuszu(plik);
 }

@@ -8,6 +8,7 @@
 #include "SiatkaKlasyfikacjiNWS.h"
 #include "dmSprawQV_NWS.h"
 
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 #include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/dmInpQV.h"
@@ -77,7 +78,8 @@ void TfrmInpNWSQV::Eksportdoxlsx1Click()
     QString nazwa;
     Modul->NazwaJednostki(LiczbaMemMain("ID_QV"), nazwa);
     DodajArkusz(zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 void TfrmInpNWSQV::Eksportwszystkichsprawozda1Click()
@@ -128,7 +130,8 @@ void TfrmInpNWSQV::Eksportwszystkichsprawozda1Click()
         }
         odczyt.Zakoncz();
     }
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 // ---- the clipboard ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/uKontrolaKlasyfikacji.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 #include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/dmInpQV.h"
@@ -563,7 +564,8 @@ QString TfrmInpRb3xQV::Eksportdoxlsx1Click()
         Modul->NazwaJednostki(idQv.toInt(), nazwa);
     DodajArkusz(&zeszyt, nazwa);
     const QString wynik = zeszyt.FolderRoboczy();
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
     return wynik;
 }
 
@@ -599,7 +601,8 @@ QString TfrmInpRb3xQV::EksportujZeszyt(const std::function<void(TEksportXlsx&)>&
         return {};
     arkusze(zeszyt);
     const QString nazwa = zeszyt.FolderRoboczy();
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
     return nazwa;
 }
 

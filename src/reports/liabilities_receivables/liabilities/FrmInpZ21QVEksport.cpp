@@ -7,6 +7,7 @@
 #include "reports/liabilities_receivables/liabilities/KomorkiRbZ.h"
 #include "reports/liabilities_receivables/liabilities/dmSprawQV_ZN.h"
 
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 
 #include "core/data/MemMain.h"
@@ -134,7 +135,8 @@ void TFrmInpZ21QV::Eksportdoxlsx1Click()
     QString nazwa;
     m->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 void TFrmInpZ21QV::Eksportwszystkichsprawozda1Click()

@@ -3,6 +3,7 @@
 #include "reports/liabilities_receivables/one_row/InpRbSTQV.h"
 #include "reports/liabilities_receivables/one_row/dmSprawQV_RbST.h"
 
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
@@ -172,7 +173,8 @@ void TFrmInpRbSTQV::Eksportdoxlsx1Click()
     QString nazwa;
     ModulST->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 void TFrmInpRbSTQV::Eksportwszystkichsprawozda1Click()

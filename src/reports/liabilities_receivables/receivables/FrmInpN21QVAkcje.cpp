@@ -6,6 +6,7 @@
 #include "reports/liabilities_receivables/receivables/dmSprawQV_N21.h"
 
 #include "framework/entry/FrmUwagiQV.h"
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 #include "framework/printing/dmDrukQV.h"
@@ -202,7 +203,8 @@ void TFrmInpN21QV::Eksportdoxlsx1Click()
     QString nazwa;
     Modul->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 void TFrmInpN21QV::Eksportwszystkichsprawozda1Click()

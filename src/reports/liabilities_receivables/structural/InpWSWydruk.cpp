@@ -7,6 +7,7 @@
 #include "reports/income_expenditure/ElementyOknaSprawozdania.h"
 #include "reports/income_expenditure/FrmInpD2QVPomocnicze.h"
 
+#include "framework/export/PotwierdzenieZapisu.h"
 #include "framework/export/uXlsx.h"
 #include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
@@ -189,7 +190,8 @@ void TfrmInpWS::Eksportdoxlsx1Click()
     Modul->NazwaJednostki(idQv, nazwa);
     // One sheet, named after the unit: a second copy of it would only puzzle the clerk.
     DodajArkusz(zeszyt, nazwa);
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
 
 bool TfrmInpWS::EksportujJednostke(TEksportXlsx& zeszyt, int idQv)
@@ -244,5 +246,6 @@ void TfrmInpWS::EksportujWszystkie()
             EksportujJednostke(zeszyt, id);
         odczyt.Zakoncz();
     }
-    zeszyt.Zapisz(this);
+    if (zeszyt.Zapisz(this))
+        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
 }
