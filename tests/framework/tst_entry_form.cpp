@@ -626,6 +626,9 @@ private slots:
         // The window shows its own report again.
         QCOMPARE(dtmSprawAkt->MemSprawozd->FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), o.id0);
         QCOMPARE(QFileInfo::exists(plik), zapisz);
+        // The clerk is told where the workbook went, and nothing when none was written.
+        QCOMPARE(log.boxes().texts(), zapisz ? QStringList{QStringLiteral("Raport zapisano w pliku:\r\n") + QDir::toNativeSeparators(plik)}
+                                             : QStringList());
         if (!zapisz)
             return;
         zip::Reader r;
@@ -647,7 +650,6 @@ private slots:
         for (const char* komorka : {"A1", "A2", "C2", "A3", "C3", "A6", "C6"})
             QVERIFY2(pierwszy.contains(QStringLiteral("r=\"%1\"").arg(QLatin1String(komorka))), komorka);
         QVERIFY(!pierwszy.contains(QLatin1String("r=\"B2\"")) && !pierwszy.contains(QLatin1String("r=\"A7\"")));
-        QCOMPARE(log.boxes().count(), 0);
         okno.ZapiszPrzyZamknieciu = false;
         okno.close();
         QVERIFY2(log.empty(), qPrintable(log.log()));
