@@ -140,8 +140,7 @@ void TFrmInpQV::EksportujPokazane()
     QString nazwa;
     Modul->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 QString TFrmInpQV::NazwaZeszytu() const
@@ -201,8 +200,7 @@ QString EksportujZeszyt(TFrmInpQV& okno, Jednostki&& dodajArkusze)
             odczyt->Zakoncz();
     }
     nazwa = zeszyt.FolderRoboczy();
-    if (zeszyt.Zapisz(&okno))
-        PotwierdzZapisRaportu(&okno, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, &okno);
     return nazwa;
 }
 
@@ -229,8 +227,7 @@ void TFrmInpQV::EksportujSprawozdanie()
     QString nazwa;
     Modul->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 QList<int> TFrmInpQV::JednostkiWszystkichSprawozdan()

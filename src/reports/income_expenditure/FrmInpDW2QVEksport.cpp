@@ -117,8 +117,7 @@ void TfrmInpDW2QV::Eksportdoxlsx1Click()
     QString nazwa;
     Modul->NazwaJednostki(idQv, nazwa);
     DodajArkusz(zeszyt, nazwa);
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 void TfrmInpDW2QV::Eksportwszystkichsprawozda1Click()
@@ -184,8 +183,7 @@ void TfrmInpDW2QV::Eksportwszystkichsprawozda1Click()
         }
         odczyt.Zakoncz();
     }
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 // ---- the clipboard ---------------------------------------------------------------------------

@@ -268,6 +268,6 @@ void TfrmInpDW2QV::EksportDoExcela(bool Opisowy)
         PokazKomunikat(blad);
         return;
     }
-    PotwierdzZapisRaportu(this, plik);
+    PotwierdzZapisRaportu(plik);
     PokazWArkuszu(plik);
 }

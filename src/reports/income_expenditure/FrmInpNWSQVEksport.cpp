@@ -78,8 +78,7 @@ void TfrmInpNWSQV::Eksportdoxlsx1Click()
     QString nazwa;
     Modul->NazwaJednostki(LiczbaMemMain("ID_QV"), nazwa);
     DodajArkusz(zeszyt, nazwa);
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 void TfrmInpNWSQV::Eksportwszystkichsprawozda1Click()
@@ -130,8 +129,7 @@ void TfrmInpNWSQV::Eksportwszystkichsprawozda1Click()
         }
         odczyt.Zakoncz();
     }
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 // ---- the clipboard ---------------------------------------------------------------------------

@@ -564,8 +564,7 @@ QString TfrmInpRb3xQV::Eksportdoxlsx1Click()
         Modul->NazwaJednostki(idQv.toInt(), nazwa);
     DodajArkusz(&zeszyt, nazwa);
     const QString wynik = zeszyt.FolderRoboczy();
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
     return wynik;
 }
 
@@ -601,8 +600,7 @@ QString TfrmInpRb3xQV::EksportujZeszyt(const std::function<void(TEksportXlsx&)>&
         return {};
     arkusze(zeszyt);
     const QString nazwa = zeszyt.FolderRoboczy();
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
     return nazwa;
 }
 

@@ -88,8 +88,7 @@ void TfrmGrupySpr::btnXlsxClick()
             ZapiszArkusz(xlsx, QStringLiteral("ZB"), TblSprS1, TblSprJed1);
         else if (m_typPoliczony == QLatin1String("N"))
             ZapiszArkusz(xlsx, QStringLiteral("NB"), TblSprS1, TblSprJed1);
-        if (xlsx.Zapisz(this))
-            PotwierdzZapisRaportu(this, xlsx.PlikZapisany());
+        ZapiszZPotwierdzeniem(xlsx, this);
     } catch (...) {
         ZglosWyjatek(QStringLiteral("TfrmGrupySpr.btnXlsxClick"));
     }

@@ -135,8 +135,7 @@ void TFrmInpZ21QV::Eksportdoxlsx1Click()
     QString nazwa;
     m->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 void TFrmInpZ21QV::Eksportwszystkichsprawozda1Click()

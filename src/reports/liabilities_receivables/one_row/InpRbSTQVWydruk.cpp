@@ -173,8 +173,7 @@ void TFrmInpRbSTQV::Eksportdoxlsx1Click()
     QString nazwa;
     ModulST->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 void TFrmInpRbSTQV::Eksportwszystkichsprawozda1Click()

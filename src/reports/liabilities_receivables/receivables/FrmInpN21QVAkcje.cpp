@@ -203,8 +203,7 @@ void TFrmInpN21QV::Eksportdoxlsx1Click()
     QString nazwa;
     Modul->NazwaJednostki(idQv, nazwa);
     DodajArkusz(&zeszyt, nazwa);
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 void TFrmInpN21QV::Eksportwszystkichsprawozda1Click()

@@ -190,8 +190,7 @@ void TfrmInpWS::Eksportdoxlsx1Click()
     Modul->NazwaJednostki(idQv, nazwa);
     // One sheet, named after the unit: a second copy of it would only puzzle the clerk.
     DodajArkusz(zeszyt, nazwa);
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
 
 bool TfrmInpWS::EksportujJednostke(TEksportXlsx& zeszyt, int idQv)
@@ -246,6 +245,5 @@ void TfrmInpWS::EksportujWszystkie()
             EksportujJednostke(zeszyt, id);
         odczyt.Zakoncz();
     }
-    if (zeszyt.Zapisz(this))
-        PotwierdzZapisRaportu(this, zeszyt.PlikZapisany());
+    ZapiszZPotwierdzeniem(zeszyt, this);
 }
