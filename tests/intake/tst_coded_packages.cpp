@@ -51,8 +51,8 @@ struct Stanowisko : stanowisko_paczek::Stanowisko {
                 out << q.value(i);
         return out;
     }
-    // Every row of every buffer table, of all workstations: what a refused package must leave as
-    // it found.
+    // Every row of every buffer table, of all workstations, and of the database's report headers,
+    // plans and units: what a refused package must leave as it found.
     QByteArray Odcisk() const
     {
         QCryptographicHash skrot(QCryptographicHash::Sha1);
@@ -62,6 +62,8 @@ struct Stanowisko : stanowisko_paczek::Stanowisko {
             skrot.addData(t.nazwa.toUtf8());
             skrot.addData(testdb::tableDigest(Bufor(), t.nazwa));
         }
+        for (const char* t : {"QVSPRAWOZD", "QVSPRAWPLAN", "SPRAWOZD", "SPRAWPLAN", "QVOBS"})
+            skrot.addData(testdb::tableDigest(Baza(), QLatin1String(t)));
         return skrot.result();
     }
 };
@@ -86,10 +88,24 @@ QByteArray ZWartoscia(const QString& element, const QString& wartosc, bool wNagl
                                                                                           Raport("Rb-28s", "W1", {pozycja}, naglowek)})}));
 }
 
-QString ZlaWartosc(const QString& element, const QString& cytat, const QString& jednostka = kJednostka)
+QString ZlaWartosc(const QString& element, const QString& cytat, const QString& jednostka = kJednostka, const QString& powod = QString())
 {
     return QStringLiteral("W pliku \"%1\" element ") + element + u' ' + (jednostka.isEmpty() ? QString() : jednostka + u' ') +
-           QStringLiteral("ma niepoprawną wartość \"") + cytat + QStringLiteral("\".");
+           QStringLiteral("ma niepoprawną wartość \"") + cytat + QStringLiteral("\".") + (powod.isEmpty() ? QString() : u' ' + powod);
+}
+
+const QString kCyfryDzialu = QStringLiteral("Kod działu musi składać się z samych cyfr.");
+const QString kCyfryRozdzialu = QStringLiteral("Kod rozdziału musi składać się z samych cyfr.");
+
+// A package whose second report, of the element, holds the position (in its section, Pozycje when
+// empty) or the header, after an Rb-27s that reads well.
+QByteArray ZRaportem(const QString& element, const fixtury::Pola& naglowek, const fixtury::Pola& pozycja, const QString& sekcja = QString())
+{
+    const QList<fixtury::SekcjaKodowana> sekcje = sekcja.isEmpty() ? QList<fixtury::SekcjaKodowana>{} : QList<fixtury::SekcjaKodowana>{{sekcja, {pozycja}}};
+    const QList<fixtury::Pola> pozycje = sekcja.isEmpty() ? QList<fixtury::Pola>{pozycja} : QList<fixtury::Pola>{};
+    return fixtury::TrescPaczkiKodowanej(Paczka({Jednostka(QStringLiteral("123456789"),
+                                                           {Raport("Rb-27s", "D1", {kDochod}),
+                                                            stanowisko_paczek::Raport(element, QStringLiteral("X1"), naglowek, sekcje, pozycje)})}));
 }
 
 const QList<Odmowa>& Odmowy()
@@ -118,6 +134,27 @@ const QList<Odmowa>& Odmowy()
          ZlaWartosc(QStringLiteral("WW"), QStringLiteral("12,345"))},
         {"an amount of 100 000 digits", [] { return ZWartoscia(QStringLiteral("PL"), dziewiatki); },
          ZlaWartosc(QStringLiteral("PL"), dziewiatki.left(60) + QChar(0x2026))},
+        // Texts no column of theirs holds, and classification codes that are not digits, in the
+        // streamed rows, the rows of a whole report, a plan row and a header.
+        {"an over-long section of an Rb-50 position",
+         [] { return ZRaportem(QStringLiteral("Rb-50"), {{"DysponentDotacji", "X77"}}, {{"Dzial", "8521"}, {"Rozdzial", "85214"}, {"W", "1"}}, "WydatkiA"); },
+         ZlaWartosc(QStringLiteral("Dzial"), QStringLiteral("8521"), kJednostka, QStringLiteral("Wartość może mieć najwyżej 3 znaki."))},
+        {"an over-long fourth digit of an Rb-28s position", [] { return ZWartoscia(QStringLiteral("P4"), QStringLiteral("12")); },
+         ZlaWartosc(QStringLiteral("P4"), QStringLiteral("12"), kJednostka, QStringLiteral("Wartość może mieć najwyżej 1 znak."))},
+        {"an over-long budget part of an Rb-27ZZ",
+         [] { return ZRaportem(QStringLiteral("Rb-27ZZ"), {{"DysponentDotacji", QString(17, u'7')}}, {{"Rozdzial", "85214"}, {"W", "1"}}); },
+         ZlaWartosc(QStringLiteral("DysponentDotacji"), QString(17, u'7'), kJednostka, QStringLiteral("Wartość może mieć najwyżej 16 znaków."))},
+        {"a chapter of letters in an Rb-28s position", [] { return ZRaportem(QStringLiteral("Rb-28s"), {}, {{"Dzial", "801"}, {"Rozdzial", "abc"}}); },
+         ZlaWartosc(QStringLiteral("Rozdzial"), QStringLiteral("abc"), kJednostka, kCyfryRozdzialu)},
+        {"a section with a blank in an Rb-50 position",
+         [] { return ZRaportem(QStringLiteral("Rb-50"), {{"DysponentDotacji", "X77"}}, {{"Dzial", "x y"}, {"Rozdzial", "85214"}, {"W", "1"}}, "WydatkiB"); },
+         ZlaWartosc(QStringLiteral("Dzial"), QStringLiteral("x y"), kJednostka, kCyfryDzialu)},
+        {"a section with a blank in an Rb-30 header",
+         [] { return ZRaportem(QStringLiteral("Rb-30"), {{"Dzial", "x y"}, {"Rozdzial", "80101"}}, {{"Paragraf", "401"}, {"P", "1"}}, "KosztyPozycje"); },
+         ZlaWartosc(QStringLiteral("Dzial"), QStringLiteral("x y"), kJednostka, kCyfryDzialu)},
+        {"a chapter of letters in an Rb-27ZZ position",
+         [] { return ZRaportem(QStringLiteral("Rb-27ZZ"), {{"DysponentDotacji", "X77"}}, {{"Rozdzial", "abc"}, {"W", "1"}}); },
+         ZlaWartosc(QStringLiteral("Rozdzial"), QStringLiteral("abc"), kJednostka, kCyfryRozdzialu)},
         {"the root alone", [] { return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PaczkaSprawozdan/>\n"); },
          QStringLiteral("Plik nie zawiera żadnego sprawozdania")},
         {"a period and no unit", [] { return fixtury::TrescPaczkiKodowanej(Paczka(QList<JednostkaKodowana>{})); },

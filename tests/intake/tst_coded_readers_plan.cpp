@@ -113,12 +113,12 @@ QList<Przypadek> Przypadki()
                        {"1"}},
                       {"SELECT XMLELEMENTID FROM BUF_QVSPRAWOZDXML WHERE BUF_ID = ? ORDER BY XMLELEMENTID", {"A", "B", "D", "E"}}}};
 
-    // The classification and symbol are compared part by part: a section holding "|" and a symbol
-    // holding the rest make another report, not a repeat.
-    out << Przypadek{"separator w klasyfikacji",
-                     Paczka({rb3x("Rb-31", "A", "801|0", "4", 1), rb3x("Rb-31", "B", "801", "0|4", 1)}),
+    // The classification and symbol are compared part by part (the codes are digits, a symbol may
+    // hold "|"): a symbol and its start make two reports, not a repeat.
+    out << Przypadek{"separator w symbolu",
+                     Paczka({rb3x("Rb-31", "A", "80104", "0|4", 1), rb3x("Rb-31", "B", "80104", "0", 1)}),
                      {},
-                     {{"SELECT ROZDZIAL, VAL1 FROM BUF_QVSPRAWPLAN WHERE BUF_ID = ? ORDER BY VAL1", {"801/0|4", "801|0/4"}},
+                     {{"SELECT ROZDZIAL, VAL1 FROM BUF_QVSPRAWPLAN WHERE BUF_ID = ? ORDER BY VAL1", {"80104/0", "80104/0|4"}},
                       {"SELECT XMLELEMENTID FROM BUF_QVSPRAWOZDXML WHERE BUF_ID = ? ORDER BY XMLELEMENTID", {"A", "B"}}}};
 
     // Rb-50 of a budget unit: the part and its CZB_ID in the plan, the section's letter as SYMBOL,

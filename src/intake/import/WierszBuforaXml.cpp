@@ -157,8 +157,9 @@ QDateTime ChwilaZTekstu(const QString& tekst)
 
 QString KomunikatWartosci(const QString& plik, const NiepoprawnaWartosc& wartosc, const QString& miejsce)
 {
-    return QStringLiteral("W pliku \"%1\" element %2%3 ma niepoprawną wartość \"%4\".")
-        .arg(plik, text::briefQuote(wartosc.element), miejsce.isEmpty() ? QString() : u' ' + miejsce, text::briefQuote(wartosc.tekst));
+    return QStringLiteral("W pliku \"%1\" element %2%3 ma niepoprawną wartość \"%4\".%5")
+        .arg(plik, text::briefQuote(wartosc.element), miejsce.isEmpty() ? QString() : u' ' + miejsce, text::briefQuote(wartosc.tekst),
+             wartosc.powod.isEmpty() ? QString() : u' ' + wartosc.powod);
 }
 
 std::optional<QVariant> WartoscKolumny(const schema::Kolumna& k, const QString& tekst)

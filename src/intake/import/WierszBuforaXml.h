@@ -168,14 +168,16 @@ void InstrukcjeWstawiania::Wstaw(const schema::Tabela& tabela, qsizetype kolumn,
     Wykonaj(tabela, m_wartosci);
 }
 
-// A text no column of its element takes: the package stops.
+// A text no column of its element takes: the package stops. The reason, when given, is a sentence
+// the box adds.
 struct NiepoprawnaWartosc {
     QString element;
     QString tekst;
+    QString powod = {};
 };
 
 // The box of such a value: the file, the element, where in the file it stands when that is told
-// (as "jednostki ..."), and the value, quoted briefly however long it is.
+// (as "jednostki ..."), the value, quoted briefly however long it is, and the reason.
 QString KomunikatWartosci(const QString& plik, const NiepoprawnaWartosc& wartosc, const QString& miejsce = QString());
 // The box after a package that passed report elements over: each named (by its Id or its name)
 // briefly.

@@ -530,13 +530,14 @@ void TdtmImport::DopiszWiersz(Wiersz& w)
     w.Wstaw();
 }
 
-QVariant TdtmImport::DodajPlan(const QString& typ, const QString& dzial, const QString& rozdzial, const QString& val1, const QVariant& val3)
+QVariant TdtmImport::DodajPlan(const QString& typ, const QString& dzial, const QString& rozdzial, const QString& val1, const QVariant& val3,
+                              const QString& elementVal1)
 {
     Wiersz w(Bufor(), Tabela(QStringLiteral("SPRAWPLAN")));
     w.Ustaw(QStringLiteral("TYPSPR"), typ);
-    w.UstawTekst(QStringLiteral("DZIAL"), dzial);
-    w.UstawTekst(QStringLiteral("ROZDZIAL"), rozdzial);
-    w.UstawTekst(QStringLiteral("VAL1"), val1);
+    w.UstawTekst(QStringLiteral("DZIAL"), dzial, QStringLiteral("Dzial"));
+    w.UstawTekst(QStringLiteral("ROZDZIAL"), rozdzial, QStringLiteral("Rozdzial"));
+    w.UstawTekst(QStringLiteral("VAL1"), val1, elementVal1);
     w.Ustaw(QStringLiteral("VAL3"), val3);
     // The loader finds a report's plan row with OKRES2 0, as the archive readers write it.
     w.Ustaw(QStringLiteral("OKRES2"), 0);

@@ -195,8 +195,10 @@ public:
     // (units of the buffer's register), ID_VEK only.
     QVariant DodajNaglowek(const xml::Element& naglowek, const QString& typ, int czast, bool jawny = false);
     // The plan row of the current report (TYPSPR, DZIAL, ROZDZIAL, VAL1, VAL3 and the unit's
-    // columns); its generated PODTYP is written into the header and returned.
-    QVariant DodajPlan(const QString& typ, const QString& dzial, const QString& rozdzial, const QString& val1, const QVariant& val3);
+    // columns); its generated PODTYP is written into the header and returned. elementVal1 names
+    // VAL1's element in a box about its value.
+    QVariant DodajPlan(const QString& typ, const QString& dzial, const QString& rozdzial, const QString& val1, const QVariant& val3,
+                       const QString& elementVal1);
     // A new position row of a table: BUF_ID, its amounts 0.
     paczka_kodowana::Wiersz NowyWiersz(const QString& tabela);
     // IDSPRAW := the current report, the common filling, insert.

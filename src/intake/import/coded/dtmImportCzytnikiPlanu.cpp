@@ -74,7 +74,7 @@ std::optional<QString> NaglowekCzesci(TdtmImport& imp, const xml::Element& rapor
     if (!imp.SprawdzRaport(raport, typ, 0, czesc))
         return std::nullopt;
     imp.DodajNaglowek(*naglowek, typ, 0, true);
-    imp.DodajPlan(typ, QString(), QString(), czesc, imp.IdCzesciBudzetu(czesc));
+    imp.DodajPlan(typ, QString(), QString(), czesc, imp.IdCzesciBudzetu(czesc), QStringLiteral("DysponentDotacji"));
     return czesc;
 }
 
@@ -108,7 +108,7 @@ void TdtmImport::CzytajRb3x(const xml::Element& raport)
     if (!SprawdzRaport(raport, typ, 0, text::compositeKey({dzial, rozdzial, symbol})))
         return;
     DodajNaglowek(*naglowek, typ, 0, true);
-    DodajPlan(typ, dzial, rozdzial, symbol, QVariant());
+    DodajPlan(typ, dzial, rozdzial, symbol, QVariant(), QStringLiteral("SymbolPozabudzetowy"));
 
     const QString tabela = Tabela(typ);
     for (const xml::Element& sekcja : raport.children()) {

@@ -253,7 +253,7 @@ void TdtmImport::CzytajRbZN(const xml::Element& raport)
     const QString czesc = dysponent ? paczka_kodowana::Na1250(dysponent->text().trimmed()) : QString();
     if (!cz::Naglowek(*this, raport, QStringLiteral("ZN"), czesc))
         return;
-    DodajPlan(QStringLiteral("ZN"), QString(), QString(), czesc, IdCzesciBudzetu(czesc));
+    DodajPlan(QStringLiteral("ZN"), QString(), QString(), czesc, IdCzesciBudzetu(czesc), QStringLiteral("DysponentDotacji"));
     const QString zn2 = Tabela(QStringLiteral("ZN2"));
     cz::Obecne obecne;
     for (const xml::Element& sekcja : raport.children()) {

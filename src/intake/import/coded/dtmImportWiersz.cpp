@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace paczka_kodowana {
@@ -141,16 +143,48 @@ const schema::Tabela& Wiersz::Definicja() const
 
 namespace {
 
-// The value of a text in a column; nullopt when a conversion leaves the column as it was.
+// "3 znaki", "5 znaków".
+QString Znaki(int n)
+{
+    const int jednosci = n % 10, dziesiatki = n % 100;
+    const char* slowo = n == 1 ? "znak" : jednosci >= 2 && jednosci <= 4 && (dziesiatki < 12 || dziesiatki > 14) ? "znaki" : "znaków";
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(slowo));
+}
+
+// The classification's section and chapter codes, which the loading and the sums compare as digits.
+const char* KodKlasyfikacji(const schema::Kolumna& k)
+{
+    if (k.nazwa.size() == 5 && k.nazwa.compare(QLatin1String("DZIAL"), Qt::CaseInsensitive) == 0)
+        return "działu";
+    if (k.nazwa.size() == 8 && k.nazwa.compare(QLatin1String("ROZDZIAL"), Qt::CaseInsensitive) == 0)
+        return "rozdziału";
+    return nullptr;
+}
+
+bool SameCyfry(const QString& tekst)
+{
+    const QString t = tekst.trimmed();
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The value of a text in a column; nullopt when a conversion leaves the column as it was. A date
+// or amount that cannot be read, a text longer than its column and a section or chapter code that
+// is not digits stop the package: a clerk would otherwise load a report with an empty or wrong
+// classification.
 std::optional<QVariant> WartoscTekstu(const schema::Kolumna& k, const QString& tekst, const QString& element)
 {
     using schema::Typ;
     if (k.typ == Typ::Blob)
         return std::nullopt;
+    const QString nazwa = element.isEmpty() ? k.nazwa : element;
     const bool tekstowa = k.typ == Typ::VarChar || k.typ == Typ::Memo || k.typ == Typ::TakNie;
+    if (const char* kod = tekstowa ? KodKlasyfikacji(k) : nullptr; kod && !SameCyfry(tekst))
+        throw NiepoprawnaWartosc{nazwa, tekst, QStringLiteral("Kod %1 musi składać się z samych cyfr.").arg(QString::fromUtf8(kod))};
     std::optional<QVariant> w = paczka_xml::WartoscKolumny(k, tekstowa ? Na1250(tekst) : tekst);
+    if (!w && k.typ == Typ::VarChar)
+        throw NiepoprawnaWartosc{nazwa, tekst, QStringLiteral("Wartość może mieć najwyżej %1.").arg(Znaki(k.rozmiar))};
     if (!w && (k.typ == Typ::Numeric || k.typ == Typ::Double || k.typ == Typ::Date || k.typ == Typ::Timestamp))
-        throw NiepoprawnaWartosc{element.isEmpty() ? k.nazwa : element, tekst};
+        throw NiepoprawnaWartosc{nazwa, tekst};
     return w;
 }
 

@@ -55,7 +55,8 @@ public:
     // Sets a column the table has; others are passed over.
     void Ustaw(const QString& kolumna, const QVariant& wartosc);
     // A text into a column as the program's own packages convert it (text cut to "?" outside the
-    // code page; amounts of two decimals at most). A date or amount it cannot read throws
+    // code page; amounts of two decimals at most). A date or amount it cannot read, a text longer
+    // than the column and a section (DZIAL) or chapter (ROZDZIAL) code that is not digits throw
     // NiepoprawnaWartosc naming the element; other texts the column cannot take leave it as it was.
     void UstawTekst(const QString& kolumna, const QString& tekst, const QString& element = QString());
     // The same into the column of that index (-1: none).
