@@ -7,8 +7,13 @@
 // the best of each side; then one run on the server when TERAVO_TEST_FIREBIRD names the test server
 // (its inserts take minutes). Prints the times and the ratio (goal on SQLite: at most 1.5), and the ratio to the
 // tokens alone. Arguments: the number of units, the number of runs.
+// With "unz" and numbers of positions (10000 100000 unless given): one unit's Rb-UN of that many
+// positions, each of every code, read on SQLite and on the server when TERAVO_TEST_FIREBIRD names
+// it; the time, the rows and the peak of the resident set, and per engine the time per position of
+// the largest against the smallest (goal: at most 1.5, a read that grows with the positions alone).
 
 #include "ArchiwaJednostek.h"
+#include "BenchPomiar.h"
 #include "BenchWczytanie.h"
 #include "PaczkiKodowane.h"
 #include "ScriptedResponder.h"
@@ -155,6 +160,49 @@ int Pomiar(const QString& engine, const QString& sciezka)
     return pelna && tokeny > 0 && wstawione == zapisane ? 0 : 2;
 }
 
+// One unit's Rb-UN of that many positions, each with the sixteen code elements.
+fixtury::PaczkaKodowana PaczkaUN(int pozycji)
+{
+    static const char* const elementy[] = {"N", "KO", "KFP", "KG1", "KG2", "KG3", "KG4", "KBC", "KBK", "KIF", "KPN", "KGD", "KIN", "ZO", "ZSE", "ZPZ"};
+    fixtury::Pola pozycja{{QStringLiteral("Symbol"), QStringLiteral("1")}};
+    int n = 0;
+    for (const char* e : elementy)
+        pozycja.append({QLatin1String(e), Kwota(++n * 10.5)});
+    fixtury::RaportKodowany un;
+    un.element = QStringLiteral("Rb-UN");
+    un.id = QStringLiteral("UN1");
+    un.naglowek = {{QStringLiteral("DataSprawozdania"), QStringLiteral("2011-04-10")}};
+    un.sekcje = {{QStringLiteral("Naleznosci"), QList<fixtury::Pola>(pozycji, pozycja)}};
+    fixtury::JednostkaKodowana j;
+    j.raporty = {un};
+    fixtury::PaczkaKodowana p;
+    p.jednostki << j;
+    return p;
+}
+
+// The seconds of the read; negative when it failed.
+double PomiarUN(const QString& engine, const QString& folder, int pozycji)
+{
+    const QString sciezka = fixtury::ZapiszPaczkeKodowana(PaczkaUN(pozycji), QDir(folder).filePath(QStringLiteral("UN%1.XML").arg(pozycji)));
+    std::printf("%s: Rb-UN of %d positions: %.1f MB\n", qPrintable(engine), pozycji, QFileInfo(sciezka).size() / 1e6);
+    StanowiskoImportu s(engine);
+    ScriptedResponder odpowiedzi;
+    TdtmUnARchSr sr;
+    TdtmImport imp(sr);
+    bench_pomiar::LiczSzczytOdNowa();
+    const double przed = bench_pomiar::Pamiec().teraz;
+    QElapsedTimer zegar;
+    zegar.start();
+    const bool wczytana = imp.ImportujPaczke(QFileInfo(sciezka).fileName(), QFileInfo(sciezka).path());
+    const double czas = zegar.nsecsElapsed() / 1e9;
+    const qint64 wiersze = bench_wczytanie::IleWWycinku(sr.DBi_QV(), QStringLiteral("BUF_QVUN"), sr.BufId());
+    std::printf("  ImportujPaczke: %.3f s, %lld rows, peak resident set %.0f MB above the %.0f MB before\n", czas, wiersze,
+                bench_pomiar::Pamiec().szczyt - przed, przed);
+    if (!odpowiedzi.asked().isEmpty())
+        std::printf("  the box: %s\n", qPrintable(odpowiedzi.last().tekst));
+    return wczytana && wiersze == 16LL * pozycji ? czas : -1;
+}
+
 } // namespace bench_coded_import
 
 int main(int argc, char* argv[])
@@ -163,6 +211,34 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "unz") {
+        QTemporaryDir folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("rejestr")));
+        QList<int> liczby;
+        for (int i = 2; i < argc; ++i)
+            liczby << qMax(1, QString::fromLocal8Bit(argv[i]).toInt());
+        if (liczby.isEmpty())
+            liczby = {10000, 100000};
+        std::sort(liczby.begin(), liczby.end());
+        int wynik = 0;
+        for (const char* engine : {"sqlite", "firebird"}) {
+            if (!bench_wczytanie::SilnikDostepny(QLatin1String(engine)))
+                continue;
+            QList<double> czasy;
+            for (const int n : liczby)
+                czasy << PomiarUN(QLatin1String(engine), folder.path(), n);
+            if (*std::min_element(czasy.begin(), czasy.end()) < 0) {
+                wynik = 2;
+                continue;
+            }
+            if (liczby.size() < 2)
+                continue;
+            const double najmniej = czasy.front() / liczby.front() * 1e3, najwiecej = czasy.back() / liczby.back() * 1e3;
+            std::printf("%s: %.3f ms per position at %d, %.3f at %d: ratio %.2f (goal: at most 1.5)\n", engine, najmniej, liczby.front(),
+                        najwiecej, liczby.back(), najwiecej / najmniej);
+        }
+        return wynik;
+    }
     if (argc > 1)
         kJednostki = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
     if (argc > 2)

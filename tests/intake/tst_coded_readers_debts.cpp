@@ -11,6 +11,7 @@
 
 #include "platform/db/connection/Connection.h"
 
+#include <QFile>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -378,6 +379,32 @@ private slots:
         QCOMPARE(st.Ile(tuz, " AND KOD = 'B05' AND ID_S_POZ = 803 AND UWAGI = 'depozyty'"), 1);
         QCOMPARE(st.Ile(tuz, " AND KOD = 'C203' AND ID_S_POZ = 804 AND NAZWA = 'C2 do roku'"), 1);
         QCOMPARE(st.Ile(tuz, " AND KOD IS NULL AND KWOTA1 = 2"), 1);
+    }
+
+    // A report of many positions is read whole however much white space the sender puts between
+    // them (here more, in all, than one text may hold) and whichever element of a code comes first.
+    void manyPositions_data() { testdb::addEngineRows(); }
+    void manyPositions()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Stanowisko st(engine);
+        const int pozycji = 25;
+        QList<Pola> pozycje;
+        for (int i = 1; i <= pozycji; ++i)
+            pozycje << Pola{{"N", QString::number(i)}, {"ZPZ", "2"}, {"N", "999"}};
+        QByteArray tresc = fixtury::TrescPaczkiKodowanej(Paczka({Raport("Rb-UN", "UN1", {{"Naleznosci", pozycje}})}));
+        tresc.replace("</Pozycja>", "</Pozycja>\n" + QByteArray(50000, ' '));
+        QFile plik(st.Sciezka(QStringLiteral("un.xml")));
+        QVERIFY(plik.open(QIODevice::WriteOnly));
+        plik.write(tresc);
+        plik.close();
+        QVERIFY(st.imp.ImportujPaczke(QStringLiteral("un.xml"), st.dir.path()));
+        QCOMPARE(st.odpowiedzi.texts(), QStringList());
+        QCOMPARE(st.Ile("BUF_QVUN"), 16 * pozycji);
+        QCOMPARE(st.Ile("BUF_QVUN", " AND KOD = 'A02' AND KWOTA1 BETWEEN 1 AND ?", {pozycji}), pozycji);
+        QCOMPARE(st.Ile("BUF_QVUN", " AND KOD = 'A17' AND KWOTA1 = 2"), pozycji);
+        QCOMPARE(st.Ile("BUF_QVSPRAWOZDXML"), 1);
     }
 
     // A term-structure symbol that is not a number refuses the package: its box, none of its rows.

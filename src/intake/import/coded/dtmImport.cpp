@@ -448,15 +448,15 @@ void TdtmImport::ImportujSprawozdania(xml::Reader& sprawozdania)
 
     using Czytnik = void (TdtmImport::*)(const xml::Element&);
     using CzytnikStrumienia = void (TdtmImport::*)(xml::Reader&);
-    static const QHash<QString, CzytnikStrumienia> strumieniowe{{QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s},
-                                                                {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s}};
+    static const QHash<QString, CzytnikStrumienia> strumieniowe{
+        {QStringLiteral("Rb-27s"), &TdtmImport::CzytajRb27s}, {QStringLiteral("Rb-28s"), &TdtmImport::CzytajRb28s},
+        {QStringLiteral("Rb-UN"), &TdtmImport::CzytajRbUN},   {QStringLiteral("Rb-UZ"), &TdtmImport::CzytajRbUZ}};
     static const QHash<QString, Czytnik> czytniki{
         {QStringLiteral("Rb-28nws"), &TdtmImport::CzytajRb28nws}, {QStringLiteral("Rb-NDS"), &TdtmImport::CzytajRbNDS},
         {QStringLiteral("Rb-PDP"), &TdtmImport::CzytajRbPDP},   {QStringLiteral("Rb-ST"), &TdtmImport::CzytajRbST},
         {QStringLiteral("Rb-WS"), &TdtmImport::CzytajRbWS},     {QStringLiteral("F-Zzf"), &TdtmImport::CzytajFZzf},
         {QStringLiteral("F-Rzs"), &TdtmImport::CzytajFRzs},     {QStringLiteral("Rb-Z"), &TdtmImport::CzytajRbZ},
         {QStringLiteral("Rb-N"), &TdtmImport::CzytajRbN},       {QStringLiteral("Rb-ZN"), &TdtmImport::CzytajRbZN},
-        {QStringLiteral("Rb-UN"), &TdtmImport::CzytajRbUN},     {QStringLiteral("Rb-UZ"), &TdtmImport::CzytajRbUZ},
         {QStringLiteral("Rb-27ZZ"), &TdtmImport::CzytajRb27ZZ}, {QStringLiteral("B-Jed"), &TdtmImport::CzytajBJed},
         {QStringLiteral("B-Skon"), &TdtmImport::CzytajBSkon},   {QStringLiteral("B-Wyk"), &TdtmImport::CzytajBWyk}};
     while (sprawozdania.readNextStartElement()) {

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class TdtmUnARchSr;
@@ -156,10 +158,12 @@ public:
     bool ZnajdzPozycjeFJ(const QString& symbol);
     bool ZnajdzPozycjeZS(const QString& symbol);
 
-    // The readers, each on its report element. The two of many rows read theirs from the stream,
-    // standing on the report's start tag and leaving the reader after its end.
+    // The readers, each on its report element. The four of many rows read theirs from the
+    // stream, standing on the report's start tag and leaving the reader after its end.
     void CzytajRb27s(xml::Reader& raport);
     void CzytajRb28s(xml::Reader& raport);
+    void CzytajRbUN(xml::Reader& raport);
+    void CzytajRbUZ(xml::Reader& raport);
     void CzytajRb28nws(const xml::Element& raport);
     void CzytajRbNDS(const xml::Element& raport);
     void CzytajRbPDP(const xml::Element& raport);
@@ -170,8 +174,6 @@ public:
     void CzytajRbZ(const xml::Element& raport);
     void CzytajRbN(const xml::Element& raport);
     void CzytajRbZN(const xml::Element& raport);
-    void CzytajRbUN(const xml::Element& raport);
-    void CzytajRbUZ(const xml::Element& raport);
     void CzytajRb3x(const xml::Element& raport);
     void CzytajRb50(const xml::Element& raport);
     void CzytajRb27ZZ(const xml::Element& raport);
@@ -235,7 +237,13 @@ private:
     // The columns and values of the common filling of the table's rows as the package's state
     // gives them.
     const std::vector<std::pair<int, QVariant>>& KolumnyMetryki(const paczka_kodowana::Wiersz& wiersz);
+    // The Naglowek a streamed report must begin with, and its part (a descendant CZAST when
+    // zCzescia, else 0), once the report is to be read; nothing when it is passed over, the reader
+    // then after the report's end tag.
+    std::optional<std::pair<xml::Element, int>> NaglowekStrumienia(xml::Reader& raport, const QString& typ, bool zCzescia);
     void CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, const QString& kod);
+    // Rb-UN and Rb-UZ from the stream: each position built alone, its rows written as it comes.
+    void CzytajKodyUNZ(xml::Reader& raport, const QString& typ);
     void ZapiszWierszeRaportu();
     QByteArray TrescPaczki();
     QVariant DodajPodpis(const QVariant& idSprawXml, const QVariant& idSpraw, const xml::Element& podpis, bool zweryfikowany,

@@ -24,26 +24,37 @@ void TdtmImport::CzytajRb28s(xml::Reader& raport)
     CzytajDochodyWydatki(raport, QStringLiteral("W"), QStringLiteral("W2"));
 }
 
-void TdtmImport::CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, const QString& kod)
+std::optional<std::pair<xml::Element, int>> TdtmImport::NaglowekStrumienia(xml::Reader& raport, const QString& typ, bool zCzescia)
 {
     const QString nazwa = raport.name();
     const QString id = raport.attributes().value(QStringLiteral("Id")).toString();
-    if (!raport.readNextStartElement())
-        return void(SprawdzRaport(nazwa, id, false, typ, 0));
+    if (!raport.readNextStartElement()) {
+        SprawdzRaport(nazwa, id, false, typ, 0);
+        return std::nullopt;
+    }
     if (raport.name() != kNaglowek) {
         SprawdzRaport(nazwa, id, false, typ, 0);
         raport.skipCurrentElement();
         raport.skipCurrentElement();
-        return;
+        return std::nullopt;
     }
-    const xml::Element naglowek = raport.readElement();
-    const xml::Element* czesc = naglowek.firstDescendant(u"CZAST");
+    xml::Element naglowek = raport.readElement();
+    const xml::Element* czesc = zCzescia ? naglowek.firstDescendant(u"CZAST") : nullptr;
     const int czast = czesc ? czesc->text().trimmed().toInt() : 0;
     if (!SprawdzRaport(nazwa, id, true, typ, czast)) {
         raport.skipCurrentElement();
-        return;
+        return std::nullopt;
     }
-    DodajNaglowek(naglowek, typ, czast);
+    return std::make_pair(std::move(naglowek), czast);
+}
+
+void TdtmImport::CzytajDochodyWydatki(xml::Reader& raport, const QString& typ, const QString& kod)
+{
+    const auto naglowek = NaglowekStrumienia(raport, typ, true);
+    if (!naglowek)
+        return;
+    const int czast = naglowek->second;
+    DodajNaglowek(naglowek->first, typ, czast);
     static const QString kStatus = QStringLiteral("STATUS"), kZero = QStringLiteral("0");
     const TTabelaXml& mapa = MapaElementow(typ);
     const QString tabela = Tabela(kod);

@@ -4,8 +4,11 @@
 #include "dtmImportWiersz.h"
 
 #include "platform/xml/Element.h"
+#include "platform/xml/Reader.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace czytniki_zobowiazan {
 
@@ -142,18 +145,6 @@ void CzytajSekcjeSlownika(TdtmImport& imp, const xml::Element& sekcja, const QSt
     }
 }
 
-// Sixteen rows of a position of Rb-UN or Rb-UZ: one per code, with the text of its element.
-void DopiszKodyUNZ(TdtmImport& imp, const xml::Element& pozycja, const QString& tabela)
-{
-    for (const auto& [kod, element] : paczka_kodowana::KodyUNZ()) {
-        Wiersz w = imp.NowyWiersz(tabela);
-        w.Ustaw(QStringLiteral("KOD"), kod);
-        imp.UstawPole(pozycja.firstChild(element), QStringLiteral("KWOTA1"), w);
-        imp.UzupelnijPozycjeUNZ(w);
-        imp.DopiszWiersz(w);
-    }
-}
-
 // One row of a structure section of Rb-UZ under its code.
 void DopiszStrukture(TdtmImport& imp, const xml::Element& pozycja, const QString& tabela, const QString& sekcja, const QString& kod)
 {
@@ -266,44 +257,89 @@ void TdtmImport::CzytajRbZN(const xml::Element& raport)
     }
 }
 
-void TdtmImport::CzytajRbUN(const xml::Element& raport)
+void TdtmImport::CzytajRbUN(xml::Reader& raport)
 {
-    namespace cz = czytniki_zobowiazan;
-    if (!cz::Naglowek(*this, raport, QStringLiteral("UN")))
-        return;
-    OtworzPozycjeUNZ(QStringLiteral("UN"));
-    const QString un = Tabela(QStringLiteral("UN"));
-    for (const xml::Element& sekcja : raport.children())
-        if (sekcja.name() == QLatin1String("Naleznosci"))
-            for (const xml::Element* p : cz::Pozycje(sekcja))
-                cz::DopiszKodyUNZ(*this, *p, un);
+    CzytajKodyUNZ(raport, QStringLiteral("UN"));
 }
 
-void TdtmImport::CzytajRbUZ(const xml::Element& raport)
+void TdtmImport::CzytajRbUZ(xml::Reader& raport)
+{
+    CzytajKodyUNZ(raport, QStringLiteral("UZ"));
+}
+
+void TdtmImport::CzytajKodyUNZ(xml::Reader& raport, const QString& typ)
 {
     namespace cz = czytniki_zobowiazan;
-    if (!cz::Naglowek(*this, raport, QStringLiteral("UZ")))
+    const auto naglowek = NaglowekStrumienia(raport, typ, false);
+    if (!naglowek)
         return;
-    OtworzPozycjeUNZ(QStringLiteral("UZ"));
-    const QString uz = Tabela(QStringLiteral("UZ"));
-    for (const xml::Element& sekcja : raport.children()) {
-        const QString nazwa = sekcja.name();
-        if (nazwa == QLatin1String("TytulyDluzne")) {
-            for (const xml::Element* p : cz::Pozycje(sekcja))
-                cz::DopiszKodyUNZ(*this, *p, uz);
-        } else if (nazwa == QLatin1String("StrukturaWalutowa")) {
-            for (const xml::Element* p : cz::Pozycje(sekcja)) {
-                const QString symbol = cz::Symbol(*p);
-                cz::DopiszStrukture(*this, *p, uz, nazwa, cz::KodyWalut().value(symbol, symbol));
+    DodajNaglowek(naglowek->first, typ, 0, true);
+    OtworzPozycjeUNZ(typ);
+    const QString tabela = Tabela(typ);
+    const QString sumy = typ == QLatin1String("UN") ? QStringLiteral("Naleznosci") : QStringLiteral("TytulyDluzne");
+    const bool uz = typ == QLatin1String("UZ");
+    // A position of totals gives one row per code, which differ from the next position's only in
+    // their amount: each code's row is made once for the report, with its dictionary data and the
+    // common filling, and the code found by the element's name.
+    const QList<QPair<QString, QString>>& kody = paczka_kodowana::KodyUNZ();
+    std::vector<paczka_kodowana::Wiersz> wzory;
+    QHash<QString, int> kodElementu;
+    for (const auto& [kod, element] : kody) {
+        paczka_kodowana::Wiersz w = NowyWiersz(tabela);
+        w.Ustaw(QStringLiteral("KOD"), kod);
+        UzupelnijPozycjeUNZ(w);
+        for (auto& [i, wartosc] : OgonWiersza(w))
+            w.UstawKolumne(i, wartosc);
+        kodElementu.insert(element, int(wzory.size()));
+        wzory.push_back(std::move(w));
+    }
+    const int kwota = wzory.empty() ? -1 : wzory.front().Kolumna(QStringLiteral("KWOTA1"));
+    std::vector<QString> teksty(wzory.size());
+    std::vector<bool> sa(wzory.size());
+    // A report may hold a great many positions: each is built alone and let go once its rows are
+    // written.
+    while (raport.readNextStartElement()) {
+        const QString sekcja = raport.name();
+        const bool walutowa = uz && sekcja == QLatin1String("StrukturaWalutowa");
+        const bool terminowa = uz && cz::SekcjeTerminowe().contains(sekcja);
+        if (sekcja != sumy && !walutowa && !terminowa) {
+            raport.skipCurrentElement();
+            continue;
+        }
+        while (raport.readNextStartElement()) {
+            if (raport.name() != cz::kPozycja) {
+                raport.skipCurrentElement();
+                continue;
             }
-        } else if (cz::SekcjeTerminowe().contains(nazwa)) {
-            for (const xml::Element* p : cz::Pozycje(sekcja)) {
-                const QString symbol = cz::Symbol(*p);
+            if (!walutowa && !terminowa) {
+                // The first element of each code's name counts.
+                std::fill(sa.begin(), sa.end(), false);
+                raport.readChildTexts([&](const QString& element, const QString& tekst) {
+                    const int i = kodElementu.value(element, -1);
+                    if (i >= 0 && !sa[size_t(i)]) {
+                        sa[size_t(i)] = true;
+                        teksty[size_t(i)] = tekst;
+                    }
+                });
+                for (size_t i = 0; i < wzory.size(); ++i) {
+                    paczka_kodowana::Wiersz w = wzory[i];
+                    if (sa[i])
+                        w.UstawTekst(kwota, teksty[i], kody.at(qsizetype(i)).second);
+                    w.Wstaw();
+                }
+                continue;
+            }
+            const xml::Element p = raport.readElement();
+            if (walutowa) {
+                const QString symbol = cz::Symbol(p);
+                cz::DopiszStrukture(*this, p, tabela, sekcja, cz::KodyWalut().value(symbol, symbol));
+            } else {
+                const QString symbol = cz::Symbol(p);
                 bool liczba = false;
                 const int numer = symbol.toInt(&liczba);
                 if (!liczba)
                     throw paczka_kodowana::NiepoprawnaWartosc{QStringLiteral("Symbol"), symbol};
-                cz::DopiszStrukture(*this, *p, uz, nazwa, nazwa.mid(18, 2) + QString::asprintf("%2.2d", numer));
+                cz::DopiszStrukture(*this, p, tabela, sekcja, sekcja.mid(18, 2) + QString::asprintf("%2.2d", numer));
             }
         }
     }
