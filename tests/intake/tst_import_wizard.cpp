@@ -299,6 +299,48 @@ private slots:
     }
 
     // A paragraph the dictionary lacks: page 2 with the event and its rows; the steps back.
+    // A file the wizard cannot take says why under its description, and "Dalej>>" stays off: a
+    // renamed archive, an XML file holding no package, a file of no known kind, a supervising
+    // unit's archive whose unit the register lacks. The archive as sent says nothing of the kind.
+    void refusedFiles()
+    {
+        Kreator k(QStringLiteral("sqlite"));
+        const QString archiwum = k.Poczta(Archiwum());
+        struct Przypadek {
+            const char* plik;
+            QByteArray tresc;  // empty: a copy of the archive
+            QString powod;
+        };
+        const QString zNazwy = QStringLiteral("Pliku nie można wczytać: program rozpoznaje pliki ze sprawozdaniami po nazwie nadanej przy "
+                                              "wysyłce, a nazwa \"%1\" nie odpowiada żadnemu z rodzajów plików, które wczytuje. Plik o "
+                                              "zmienionej nazwie trzeba zapisać pod nazwą, pod którą został wysłany.");
+        const QList<Przypadek> przypadki{
+            {"sprawozdania gminy.zip", {}, zNazwy.arg(QStringLiteral("SPRAWOZDANIA GMINY.ZIP"))},
+            {"notatka.txt", "tekst", zNazwy.arg(QStringLiteral("NOTATKA.TXT"))},
+            {"inny.xml", "<?xml version=\"1.0\"?>\n<Faktura/>\n",
+             QStringLiteral("Pliku nie można wczytać: nie jest to pakiet sprawozdań XML (na początku pliku brak elementu PaczkaSprawozdan) "
+                            "ani pakiet sprawozdań tego programu.")},
+            {"R4299991.ZIP", {}, QStringLiteral("Pliku nie można wczytać: w rejestrze nie ma jednostki, której dotyczy plik, w okresie pliku.")}};
+        for (const Przypadek& c : przypadki) {
+            const QString folder = k.dir.filePath(QStringLiteral("odrzucone/") + QString::fromUtf8(c.plik));
+            QDir().mkpath(folder);
+            const QString plik = QDir(folder).filePath(QString::fromUtf8(c.plik));
+            if (c.tresc.isEmpty()) {
+                QVERIFY(QFile::copy(archiwum, plik));
+            } else {
+                QFile f(plik);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(c.tresc);
+            }
+            k.Otworz(plik);
+            QVERIFY2(!k.forma->btnNext->isEnabled(), c.plik);
+            QVERIFY2(k.forma->MemoOpis->toPlainText().endsWith(c.powod), qPrintable(k.forma->MemoOpis->toPlainText()));
+        }
+        k.Otworz(archiwum);
+        QVERIFY(k.forma->btnNext->isEnabled());
+        QVERIFY2(!k.forma->MemoOpis->toPlainText().contains(QStringLiteral("nie można")), qPrintable(k.forma->MemoOpis->toPlainText()));
+    }
+
     void eventsAndBack_data() { testdb::addEngineRows(); }
     void eventsAndBack()
     {
@@ -449,6 +491,8 @@ private slots:
 
         k.Dalej();
         QCOMPARE(k.Strona(), int(S::Sprawozdania));
+        QCOMPARE(kolumny_siatek::SurowePodpisy(k.forma->GridSprawozdania, k.forma->GridSprawozdania->dataSet(), QStringLiteral("GridSprawozdania")),
+                 QStringList());
         k.forma->rbWszystkie->setChecked(true);
         k.Dalej();
         k.odpowiedzi.clear();

@@ -3,6 +3,7 @@
 
 #include "fmDyskWizQV.h"
 #include "MiejscaPlikow.h"
+#include "PowodOdrzuceniaPliku.h"
 #include "WyborPlikuProgramem.h"
 
 #include "intake/import/RozpoznaniePliku.h"
@@ -211,7 +212,9 @@ void TfrmDyskWizQV::FileEditChange()
     m_rokPliku = p.RokPliku;
     m_okresPliku = p.OkresPliku;
     m_opisPliku = p.Opis;
-    MemoOpis->setPlainText(p.Opis);
+    // A file that cannot be taken says why under its description.
+    const QString powod = mozna || p.Nazwa.isEmpty() ? QString() : PowodOdrzuceniaPliku(p);
+    MemoOpis->setPlainText(powod.isEmpty() ? p.Opis : p.Opis.isEmpty() ? powod : p.Opis + QStringLiteral("\r\n") + powod);
     btnNext->setEnabled(mozna);
     if (wzrdImport->currentIndex() == WyborZbioru)
         btnNext->setText(m_archiwum ? QStringLiteral("&Rozpakuj") : kDalej);
