@@ -312,12 +312,12 @@ QWidget* TfrmDyskWizQV::StronaSprawozdan()
     GridSprawozdania = Siatka(s, QStringLiteral("GridSprawozdania"), m_zrodloSprawozdan, true);
     // The headers' columns under the titles the report windows give them.
     GridSprawozdania->setColumns({ui::GridColumn::of(QStringLiteral("ROK"), QStringLiteral("Rok"), 40, true),
-                                  ui::GridColumn::of(QStringLiteral("OKRES"), QStringLiteral("KWARTAŁ"), 60, true),
+                                  ui::GridColumn::of(QStringLiteral("OKRES"), QStringLiteral("Kwartał"), 60, true),
                                   ui::GridColumn::of(QStringLiteral("ID_QV"), QStringLiteral("Id qv"), 50, true),
                                   ui::GridColumn::of(QStringLiteral("ID_VEK"), QStringLiteral("Id vek"), 50, true),
                                   ui::GridColumn::of(QStringLiteral("Typ1"), QStringLiteral("Typ sprawozdania"), 200, true),
                                   ui::GridColumn::of(QStringLiteral("WERSJA"), QStringLiteral("Wersja"), 50, true),
-                                  ui::GridColumn::of(QStringLiteral("DAT_SKW"), QStringLiteral("DATA"), 80, true),
+                                  ui::GridColumn::of(QStringLiteral("DAT_SKW"), QStringLiteral("Data sprawozdania"), 80, true),
                                   ui::GridColumn::of(QStringLiteral("NazwaVEK"), QStringLiteral("Nazwa VEK"), 200, true),
                                   ui::GridColumn::of(QStringLiteral("DATAZAK"), QStringLiteral("Data Zak."), 80, true),
                                   ui::GridColumn::of(QStringLiteral("DATAROZP"), QStringLiteral("Data Rozp."), 80, true),
