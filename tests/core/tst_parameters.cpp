@@ -22,6 +22,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -437,6 +438,46 @@ private slots:
         Kontrolka<QCheckBox>(okno, "cbZapamietajHaslo")->setChecked(false);
         okno.done(QDialog::Accepted);
         QCOMPARE(CzytajHasloSerwera(TFrmParam::KluczHaslaPoczty(m_konfiguracja.PlikIni)), QString());
+    }
+
+    // Opened and closed without a change: no row of PARAMS, VEKDOP or CONF and no INI file is
+    // written; the BeSTi@ folder proposed is the dispatch's default, outside the program's folder.
+    void openedAndClosedWritesNothing_data() { testdb::addEngineRows(); }
+    void openedAndClosedWritesNothing()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = Baza(engine);
+        const auto tabele = [c] {
+            QStringList wiersze;
+            for (const char* tabela : {"PARAMS", "VEKDOP", "CONF"}) {
+                db::SqlQuery q(c);
+                q.SetSQL(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)));
+                q.Open();
+                for (; !q.Eof(); q.Next()) {
+                    QStringList pola;
+                    for (int i = 0; i < q.FieldCount(); ++i)
+                        pola << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+                    wiersze << QLatin1String(tabela) + u':' + pola.join(u'|');
+                }
+            }
+            wiersze.sort();
+            return wiersze;
+        };
+        const QStringList przed = tabele();
+        ScriptedResponder odpowiedzi({mrTak}); // the address lacks its telephone: close anyway
+        {
+            TFrmParam okno(c, &m_konfiguracja);
+            okno.show();
+            const QString bestia = Tekst(okno, "edBestiaDir");
+            QCOMPARE(bestia, DomyslnyKatalogBestii());
+            QVERIFY(!QDir::cleanPath(QDir::fromNativeSeparators(bestia)).startsWith(m_konfiguracja.KatalogProgramu));
+            okno.btnZamknijClick();
+            QVERIFY(!okno.isVisible());
+        }
+        QCOMPARE(odpowiedzi.count(), 1);
+        QVERIFY(!QFile::exists(m_konfiguracja.PlikIni));
+        QCOMPARE(tabele(), przed);
     }
 
     void sharedInstallation()

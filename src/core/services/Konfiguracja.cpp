@@ -47,6 +47,11 @@ QString DomyslnyKatalogGlowny()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
+QString DomyslnyKatalogBestii()
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(DomyslnyKatalogGlowny() + QStringLiteral("/Bestia")));
+}
+
 QString DomyslnyKatalogDanych()
 {
     return Podfolder(DomyslnyKatalogGlowny(), QStringLiteral("dane"));

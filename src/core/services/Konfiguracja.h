@@ -92,6 +92,8 @@ QString GetMACAddress();
 // read-only.
 QString DomyslnyKatalogDanych();
 QString DomyslnyKatalogGlowny();
+// Where the BeSTi@ copies go when "Eksport obcy"/BestiaDir is empty: "Bestia" beside the user's data.
+QString DomyslnyKatalogBestii();
 
 // The entry of WIN.INI section "WENDRAL" an executable looks itself up by: its file name without
 // the extension.

@@ -96,6 +96,10 @@ TFrmParam::TFrmParam(db::Connection* baza, TKonfiguracja* konfiguracja, const QS
 
     Wczytaj();
     CzytajOpcje();
+    // What closing would write, as shown: a window only opened and closed writes nothing.
+    m_paramsPokazane = WartosciParams();
+    m_hasloPokazane = HasloDoZapamietania();
+    m_iniPokazane = WpisyIni();
     m_administrator = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Administrator"));
     // Other users see the values but cannot change them.
     for (int i = 0; i < m_strony->count(); ++i)
@@ -460,11 +464,11 @@ void TFrmParam::CzytajOpcje()
         m_konfiguracja->DrukujPodpisy = m_drukujPodpisy->isChecked();
     const QString wspolnaSekcja = m_konfiguracja ? m_konfiguracja->SekcjaWspolna() : QString();
     m_pathFTP->setText(WartoscIni(wspolnaSekcja, QStringLiteral("PathFTP")));
+    // An empty entry proposes the folder the dispatch copies into by default; it is written only
+    // when the window's options are.
     QString bestia = WartoscIni(QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir"));
-    if (bestia.isEmpty() && m_konfiguracja) {
-        bestia = QDir::toNativeSeparators(QDir(m_konfiguracja->KatalogProgramu).filePath(QStringLiteral("Bestia")));
-        ZapiszIni(QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir"), bestia);
-    }
+    if (bestia.isEmpty() && m_konfiguracja)
+        bestia = DomyslnyKatalogBestii();
     m_bestia->setText(bestia);
     m_bestiaPokazany = bestia;
     if (m_konfiguracja)
@@ -618,22 +622,48 @@ void TFrmParam::btnZamknijClick()
     accept();
 }
 
+QVariantMap TFrmParam::WartosciParams() const
+{
+    return {{"MailAdr", m_poczta.value("MailAdr")->text()},
+            {"UserId", m_poczta.value("UserId")->text()},
+            {"SMTP", m_poczta.value("SMTP")->text()},
+            {"POP3", m_poczta.value("POP3")->text()},
+            {"SMTPport", m_poczta.value("SMTPport")->text()},
+            {"POP3port", m_poczta.value("POP3port")->text()},
+            {"SerwTime", m_czas->value() * 30000},
+            {"IsPost", m_isPost->isChecked() ? QStringLiteral("T") : QStringLiteral("N")}};
+}
+
+QString TFrmParam::HasloDoZapamietania() const
+{
+    return m_zapamietajHaslo->isChecked() ? m_haslo->text() : QString();
+}
+
+QList<TFrmParam::WpisIni> TFrmParam::WpisyIni() const
+{
+    QList<WpisIni> wpisy;
+    if (!m_konfiguracja)
+        return wpisy;
+    for (const Opcja& o : m_opcje)
+        wpisy.append({o.sekcja, o.wpis, o.pole->isChecked() ? kTak : kNie});
+    wpisy.append({m_konfiguracja->SekcjaWspolna(), QStringLiteral("PathFTP"), m_pathFTP->text()});
+    wpisy.append({m_konfiguracja->SekcjaWspolna(), kWpisCAPoczty, m_plikCA->text().trimmed()});
+    wpisy.append({QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir"), m_bestia->text()});
+    return wpisy;
+}
+
 void TFrmParam::Zapisz()
 {
+    const QVariantMap params = WartosciParams();
+    const bool zmianaParams = params != m_paramsPokazane;
+    bool zapisanoParams = false;
     try {
         db::Transaction transakcja(m_baza);
-        Wykonaj(m_baza,
-                QStringLiteral("UPDATE PARAMS SET MailAdr = :MailAdr, UserId = :UserId, SMTP = :SMTP, POP3 = :POP3, "
-                               "SMTPport = :SMTPport, POP3port = :POP3port, SerwTime = :SerwTime, IsPost = :IsPost"),
-                {{"MailAdr", m_poczta.value("MailAdr")->text()},
-                 {"UserId", m_poczta.value("UserId")->text()},
-                 {"SMTP", m_poczta.value("SMTP")->text()},
-                 {"POP3", m_poczta.value("POP3")->text()},
-                 {"SMTPport", m_poczta.value("SMTPport")->text()},
-                 {"POP3port", m_poczta.value("POP3port")->text()},
-                 {"SerwTime", m_czas->value() * 30000},
-                 {"IsPost", m_isPost->isChecked() ? QStringLiteral("T") : QStringLiteral("N")}});
-
+        if (zmianaParams)
+            Wykonaj(m_baza,
+                    QStringLiteral("UPDATE PARAMS SET MailAdr = :MailAdr, UserId = :UserId, SMTP = :SMTP, POP3 = :POP3, "
+                                   "SMTPport = :SMTPport, POP3port = :POP3port, SerwTime = :SerwTime, IsPost = :IsPost"),
+                    params);
         bool zmiana = m_regon->text() != m_regonWczytany || m_uwagi->toPlainText() != m_uwagiWczytane;
         for (auto it = m_vekdop.cbegin(); it != m_vekdop.cend(); ++it)
             zmiana = zmiana || it.value()->text() != m_vekdopWczytane.value(it.key());
@@ -663,21 +693,25 @@ void TFrmParam::Zapisz()
             }
         }
         transakcja.commit();
+        zapisanoParams = zmianaParams;
     } catch (...) {
         ZglosWyjatek(QStringLiteral("TFrmParam.FormClose"));
     }
-    OdswiezParamsModulu(m_baza);
+    if (zapisanoParams)
+        OdswiezParamsModulu(m_baza);
     if (!m_konfiguracja)
         return;
     // The mail password stays out of the shared row: the credential store keeps it, or the
     // user's credentials file where no store answers.
-    if (!ZapiszHasloSerwera(KluczHaslaPoczty(m_konfiguracja->PlikIni), m_zapamietajHaslo->isChecked() ? m_haslo->text() : QString()))
+    const QString haslo = HasloDoZapamietania();
+    if (haslo != m_hasloPokazane && !ZapiszHasloSerwera(KluczHaslaPoczty(m_konfiguracja->PlikIni), haslo))
         ZglosBladKomunikat(QStringLiteral("TFrmParam.FormClose"), QStringLiteral("Nie udało się zapamiętać hasła poczty."));
-    for (const Opcja& o : m_opcje)
-        ZapiszIni(o.sekcja, o.wpis, o.pole->isChecked() ? kTak : kNie);
-    ZapiszIni(m_konfiguracja->SekcjaWspolna(), QStringLiteral("PathFTP"), m_pathFTP->text());
-    ZapiszIni(m_konfiguracja->SekcjaWspolna(), kWpisCAPoczty, m_plikCA->text().trimmed());
-    ZapiszIni(QStringLiteral("Eksport obcy"), QStringLiteral("BestiaDir"), m_bestia->text());
+    // The options are written together once any of them changed (an entry missing from the INI
+    // is then written as shown).
+    const QList<WpisIni> wpisy = WpisyIni();
+    if (wpisy != m_iniPokazane)
+        for (const WpisIni& w : wpisy)
+            ZapiszIni(w.sekcja, w.wpis, w.wartosc);
     m_konfiguracja->RB30Sum = m_rb30Sum->isChecked() && !m_konfiguracja->WspolnaInstalacja;
     m_konfiguracja->IsTel = m_isTel->isChecked();
     m_konfiguracja->DrukujPodpisy = m_drukujPodpisy->isChecked();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVariantMap>
 
 class QCheckBox;
 class QGridLayout;
@@ -67,6 +68,12 @@ private:
         QString wpis;
         bool domyslnieTak; // a missing or empty entry ticks the box
     };
+    struct WpisIni {
+        QString sekcja;
+        QString wpis;
+        QString wartosc;
+        bool operator==(const WpisIni&) const = default;
+    };
 
     QWidget* StronaPodstawowa();
     QWidget* StronaPoczty();
@@ -78,6 +85,9 @@ private:
     void WlaczPoczte();
     void UstawCzas(int krok);
     void Zapisz();
+    QVariantMap WartosciParams() const;
+    QString HasloDoZapamietania() const;
+    QList<WpisIni> WpisyIni() const;
     bool SprawdzPoczte();
     QString WartoscIni(const QString& sekcja, const QString& wpis, bool* jest = nullptr);
     void ZapiszIni(const QString& sekcja, const QString& wpis, const QString& wartosc);
@@ -88,6 +98,9 @@ private:
     bool m_zapisano = false;
     bool m_pokazano = false;
     QVariant m_idVek;
+    QVariantMap m_paramsPokazane;
+    QString m_hasloPokazane;
+    QList<WpisIni> m_iniPokazane;
 
     QTabWidget* m_strony = nullptr;
     QMap<QString, QLineEdit*> m_vekdop;          // VEKDOP column -> edit

@@ -230,7 +230,7 @@ bool TfrmWizEksportQV::KopiujTempDoBestia()
     if (katalog.isEmpty()) {
         // The program's own folder may be read-only (an installed program never writes there): the
         // copies go where the clerk's profile keeps the program's writable files, beside its data.
-        katalog = QDir::toNativeSeparators(Folder(DomyslnyKatalogGlowny()) + QStringLiteral("/Bestia"));
+        katalog = DomyslnyKatalogBestii();
         ini.SetText(katalog);
     }
     const QString bestia = Folder(katalog);
