@@ -15,6 +15,7 @@ Options:
   --cert/--key       offer STARTTLS with this certificate; AUTH is then announced only after TLS;
                      without them no STARTTLS is offered
   --stall-after-data answer DATA with 354, take the message and then never reply
+  --refuse-starttls  offer STARTTLS (with --cert/--key) and answer it 454
 The account is --user and the password the environment's SMTP_TEST_PASSWORD.
 Prints "READY" once it listens; stops on end of input or SIGTERM.
 """
@@ -44,23 +45,31 @@ def decoded(value):
 class RecordingSMTP(SMTP):
     """Appends every byte read from the client to received.bin before handling it."""
 
-    def __init__(self, handler, folder, **kwargs):
+    def __init__(self, handler, folder, refuse_starttls=False, **kwargs):
         super().__init__(handler, **kwargs)
         self.received = os.path.join(folder, "received.bin")
+        self.refuse_starttls = refuse_starttls
 
     def data_received(self, data):
         with open(self.received, "ab") as f:
             f.write(data)
         super().data_received(data)
 
+    async def smtp_STARTTLS(self, arg):
+        if self.refuse_starttls:
+            await self.push("454 4.7.0 TLS not available due to temporary reason")
+            return
+        await super().smtp_STARTTLS(arg)
+
 
 class RecordingController(Controller):
-    def __init__(self, handler, folder, **kwargs):
+    def __init__(self, handler, folder, refuse_starttls=False, **kwargs):
         self.folder = folder
+        self.refuse_starttls = refuse_starttls
         super().__init__(handler, **kwargs)
 
     def factory(self):
-        return RecordingSMTP(self.handler, self.folder, **self.SMTP_kwargs)
+        return RecordingSMTP(self.handler, self.folder, self.refuse_starttls, **self.SMTP_kwargs)
 
 
 class Recorder:
@@ -129,6 +138,7 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--stall-after-data", action="store_true")
+    parser.add_argument("--refuse-starttls", action="store_true")
     args = parser.parse_args()
     password = os.environ.get("SMTP_TEST_PASSWORD", "")
     recorder = Recorder(args.folder, args.auth, args.stall_after_data)
@@ -151,7 +161,7 @@ def main():
         context.load_cert_chain(args.cert, args.key)
         options["tls_context"] = context
         options["auth_require_tls"] = True
-    controller = RecordingController(recorder, args.folder, **options)
+    controller = RecordingController(recorder, args.folder, args.refuse_starttls, **options)
     controller.start()
     print("READY", flush=True)
     stop = threading.Event()

@@ -45,8 +45,9 @@ class Serwer {
 public:
     // tryb: "offered" (LOGIN and PLAIN, required), "nologin" (PLAIN only), "none" (no AUTH).
     // milczyPoDanych: DATA gets its 354, the message is read, and no reply ever follows.
+    // odmawiaSzyfrowania: STARTTLS is offered (tls given) and answered 454.
     Serwer(const QString& tryb, const QString& uzytkownik, const QString& haslo, const Certyfikat* tls = nullptr,
-           bool milczyPoDanych = false)
+           bool milczyPoDanych = false, bool odmawiaSzyfrowania = false)
     {
         QTcpServer wolny;
         wolny.listen(QHostAddress::LocalHost, 0);
@@ -59,6 +60,8 @@ public:
             argumenty << QStringLiteral("--cert") << tls->cert() << QStringLiteral("--key") << tls->key();
         if (milczyPoDanych)
             argumenty << QStringLiteral("--stall-after-data");
+        if (odmawiaSzyfrowania)
+            argumenty << QStringLiteral("--refuse-starttls");
         QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
         srodowisko.insert(QStringLiteral("SMTP_TEST_PASSWORD"), haslo);
         m_proces.setProcessEnvironment(srodowisko);

@@ -310,6 +310,40 @@ private slots:
         QCOMPARE(s.Wiadomosci().size(), 0);
     }
 
+    // A server that offers STARTTLS and answers it 454 is told apart from one that offers none:
+    // with an account nothing more is sent; without one the message goes in plain text, as to a
+    // server without STARTTLS.
+    void starttlsRefused_data()
+    {
+        QTest::addColumn<bool>("konto");
+        QTest::newRow("account") << true;
+        QTest::newRow("no account") << false;
+    }
+    void starttlsRefused()
+    {
+        QFETCH(bool, konto);
+        serwer_smtp::Serwer s(QStringLiteral("none"), Uzytkownik, Haslo, &m_cert, false, true);
+        QVERIFY2(s.Gotowy(), qPrintable(s.Blad()));
+        mail::Server u = Ustawienia(s, m_cert.cert());
+        if (!konto)
+            u.user.clear();
+        const mail::SendResult r = mail::send(u, Wiadomosc());
+        QVERIFY(s.Odebrane().toUpper().contains("STARTTLS"));
+        if (!konto) {
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(s.Wiadomosci().size(), 1);
+            QVERIFY(!s.Wiadomosci()[0].value(QStringLiteral("tls")).toBool());
+            return;
+        }
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Serwer poczty odmówił rozpoczęcia szyfrowania (STARTTLS), więc hasło nie zostanie "
+                                         "wysłane: 127.0.0.1"));
+        QVERIFY(r.detail.contains(QStringLiteral("454")));
+        for (const char* polecenie : {"AUTH", "MAIL FROM", "DATA"})
+            QVERIFY2(!s.Odebrane().toUpper().contains(polecenie), s.Odebrane().constData());
+        QCOMPARE(s.Wiadomosci().size(), 0);
+    }
+
     // A refused password fails the send; it is not sent again without authentication, and the
     // error text does not hold the password.
     void wrongPassword()

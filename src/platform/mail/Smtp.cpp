@@ -151,6 +151,11 @@ QString clerkMessage(const Server& server, const Attempt& attempt)
     const QString host = text::briefQuote(server.host);
     switch (attempt.code) {
     case CURLE_USE_SSL_FAILED:
+        // The last reply is the one to STARTTLS when the server offered it and refused (454), the
+        // EHLO's when it offered none.
+        if (attempt.reply >= 400)
+            return QStringLiteral("Serwer poczty odmówił rozpoczęcia szyfrowania (STARTTLS), więc hasło nie zostanie wysłane: %1")
+                .arg(host);
         return QStringLiteral("Serwer poczty nie oferuje szyfrowania (STARTTLS), więc hasło nie zostanie wysłane: %1").arg(host);
     case CURLE_PEER_FAILED_VERIFICATION:
         return QStringLiteral("Certyfikat serwera poczty nie jest zaufany: %1").arg(host);
