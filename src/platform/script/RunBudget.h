@@ -72,6 +72,8 @@ public:
     qint64 msLeft() const override { return m_deadline == std::numeric_limits<qint64>::max() ? m_deadline : m_deadline - monotonicMs(); }
     void rowsRead(qint64 bytes) override { add(bytes); }
     [[noreturn]] void timeRanOut() const override { timeExceeded(); }
+    qint64 bytesLeft() const override { return std::max<qint64>(m_memoryLimit - m_held - m_added, 0); }
+    [[noreturn]] void memoryRanOut() const override { memoryExceeded(); }
 
 private:
     friend class BudgetScope;

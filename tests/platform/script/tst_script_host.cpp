@@ -617,6 +617,20 @@ void TestScriptHost::statementsKeepTheCallsLimits_data()
         QTest::newRow(e + " millions of rows") << engine << numbers(engine, 150) + QStringLiteral("SELECT a.i AS A, b.i AS B FROM n a, n b, n c")
                                                << false << 60'000 << QStringLiteral("more than 4 MB");
     }
+    // One value of gigabytes inside one statement: SQLite would make it in a single step of its
+    // engine, past any clock, so the call's memory bounds the values and the heap the statement
+    // builds; the server builds its long text in steps, and its watch stops it at the time limit.
+    QTest::newRow("sqlite one huge value") << QStringLiteral("sqlite") << QStringLiteral("SELECT length(group_concat(zeroblob(900000000))) AS L")
+                                           << false << 60'000 << QStringLiteral("more than 4 MB");
+    QTest::newRow("sqlite a huge value built up") << QStringLiteral("sqlite")
+                                                  << numbers(QStringLiteral("sqlite"), 1000) + QStringLiteral("SELECT length(group_concat(zeroblob(1000000))) AS L FROM n")
+                                                  << false << 60'000 << QStringLiteral("more than 4 MB");
+    QTest::newRow("sqlite huge values side by side") << QStringLiteral("sqlite")
+                                                     << numbers(QStringLiteral("sqlite"), 3) + QStringLiteral("SELECT max(x) AS L FROM (SELECT i AS x, zeroblob(3000000) AS b FROM n ORDER BY b, i)")
+                                                     << false << 60'000 << QStringLiteral("more than 4 MB");
+    QTest::newRow("firebird a huge value built up") << QStringLiteral("firebird")
+                                                    << numbers(QStringLiteral("firebird"), 200) + QStringLiteral("SELECT CHAR_LENGTH(LIST(LPAD('', 8000, 'x'), '')) AS L FROM n a, n b, n c")
+                                                    << false << 300 << QStringLiteral("running longer than 300 ms");
 }
 
 // A statement a script runs is stopped at the call's time limit, and the rows it reads count

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace db {
 
@@ -655,8 +656,23 @@ OutsideStatementGuard::OutsideStatementGuard(Connection* connection, const QStri
     if (!m_handle)
         return;
     sqlite3_set_authorizer(m_handle, &OutsideStatementGuard::authorize, this);
-    if (m_limits)
-        sqlite3_progress_handler(m_handle, 1000, &OutsideStatementGuard::progress, this);
+    if (!m_limits)
+        return;
+    sqlite3_progress_handler(m_handle, 1000, &OutsideStatementGuard::progress, this);
+    // No value longer than the memory left, and no more heap than that beside what the engine
+    // holds already (its caches, the other connections). A value's length limit below 1 would
+    // mean "no change" to the engine.
+    const qint64 left = std::max<qint64>(m_limits->bytesLeft(), 1);
+    const int length = sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, -1);
+    if (left < length)
+        m_lengthBefore = sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, int(left));
+    const qint64 used = sqlite3_memory_used();
+    if (left > std::numeric_limits<qint64>::max() - used)
+        return;
+    const qint64 heapBefore = sqlite3_hard_heap_limit64(-1);
+    const qint64 heap = used + left;
+    if (heapBefore <= 0 || heap < heapBefore)
+        m_heapLimitBefore = sqlite3_hard_heap_limit64(heap);
 }
 
 OutsideStatementGuard::~OutsideStatementGuard()
@@ -664,8 +680,13 @@ OutsideStatementGuard::~OutsideStatementGuard()
     if (!m_handle)
         return;
     sqlite3_set_authorizer(m_handle, nullptr, nullptr);
-    if (m_limits)
-        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    if (!m_limits)
+        return;
+    sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    if (m_lengthBefore >= 0)
+        sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, m_lengthBefore);
+    if (m_heapLimitBefore >= 0)
+        sqlite3_hard_heap_limit64(m_heapLimitBefore);
 }
 
 int OutsideStatementGuard::authorize(void* guard, int action, const char*, const char*, const char*, const char*)
@@ -696,9 +717,12 @@ void OutsideStatementGuard::throwIfRefused() const
         throw m_refusal;
 }
 
-void OutsideStatementGuard::throwIfStopped()
+void OutsideStatementGuard::throwIfStopped(bool failed)
 {
-    const bool stopped = m_interrupted || (m_watch && m_watch->fired());
+    // The connection's last code tells only after a failure.
+    const int code = failed && m_handle && m_limits ? sqlite3_errcode(m_handle) : SQLITE_OK;
+    const bool outOfMemory = code == SQLITE_TOOBIG || code == SQLITE_NOMEM;
+    const bool stopped = m_interrupted || outOfMemory || (m_watch && m_watch->fired());
     if (!stopped)
         return;
     // SQLite ends the whole transaction when it interrupts a change made in one: the connection
@@ -710,6 +734,8 @@ void OutsideStatementGuard::throwIfStopped()
             // Nothing was left to roll back.
         }
     }
+    if (outOfMemory && !m_interrupted)
+        m_limits->memoryRanOut();
     m_limits->timeRanOut();
 }
 

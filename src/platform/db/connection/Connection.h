@@ -214,6 +214,10 @@ private:
 // While limits of the outside code are current (StatementLimits.h) the statement is stopped when
 // their time is up (SQLite: a progress handler on the connection; the server: a watch cancelling
 // the attachment's operation), and the rows read through countRow count against their memory.
+// SQLite makes one value in a single step of its engine, which no clock can stop: there the
+// memory left to the limits also bounds the length of any value and the engine's heap while the
+// statement runs (both set back after it), and a statement stopped by either fails with the
+// limits' memory failure.
 class OutsideStatementGuard {
 public:
     // owner names the data set in messages; throws db::Error for a refused server statement, and
@@ -226,8 +230,9 @@ public:
     // After a failed statement: throws the refusal when the authorizer refused part of it.
     void throwIfRefused() const;
     // After the statement, failed or not: throws the limits' failure when their time ran out
-    // while it ran (the engine then stopped it).
-    void throwIfStopped();
+    // while it ran (the engine then stopped it), or, for a failed one, when it outgrew their
+    // memory.
+    void throwIfStopped(bool failed = false);
     // One row read: counted against the limits' memory (throws when it does not fit).
     void countRow(const Record& record);
     // The bytes of the rows counted.
@@ -243,6 +248,8 @@ private:
     Error m_refusal;
     StatementLimits* m_limits = nullptr;
     bool m_interrupted = false;
+    int m_lengthBefore = -1;       // the connection's value length limit before the guard
+    qint64 m_heapLimitBefore = -1; // the engine's heap limit before the guard
     qint64 m_rowBytes = 0;
     std::unique_ptr<ServerStatementWatch> m_watch;
 };

@@ -186,7 +186,7 @@ void SqlQuery::runStatement(const std::function<void(OutsideStatementGuard*)>& s
         statement(&guard);
     } catch (const Error&) {
         // A statement stopped at the deadline may see refusals on its way out: the time decides.
-        guard.throwIfStopped();
+        guard.throwIfStopped(true);
         guard.throwIfRefused();
         throw;
     }

@@ -19,6 +19,10 @@ public:
     virtual void rowsRead(qint64 bytes) = 0;
     // Throws the runner's own failure for the time that ran out.
     [[noreturn]] virtual void timeRanOut() const = 0;
+    // The bytes a statement may still take for its values and its work.
+    virtual qint64 bytesLeft() const = 0;
+    // Throws the runner's own failure for the memory that ran out.
+    [[noreturn]] virtual void memoryRanOut() const = 0;
 
     // The limits current on this thread; null when no outside code runs.
     static StatementLimits* current();
