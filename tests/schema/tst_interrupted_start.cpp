@@ -1,11 +1,13 @@
 // The start against a database that another start left behind or is working on, in both storage
 // modes: a creation killed at chosen points is made again equal to an undisturbed one; two
-// computers starting at once on one database write the first-run and the configuration rows once;
+// computers starting at once on one database write the first-run and the configuration rows once,
+// and make one first administrator;
 // the lock of a dead program holds nobody; a newer or a damaged database is refused untouched.
 // The other computers are child processes of this executable.
 
 #include "LogCapture.h"
 #include "NarzedzieSqlite.h"
+#include "ScriptedResponder.h"
 #include "TestDatabases.h"
 #include "fixtures/StaraBaza.h"
 
@@ -15,8 +17,11 @@
 #include "core/errors/Wyjatki.h"
 #include "core/services/SprawdzenieKatalogow.h"
 #include "core/ui/PokazKomunikat.h"
+#include "core/users/IdentyfikatorUzytkownika.h"
 #include "core/ui/fmCzekajObliczenia.h"
 #include "schema/creation/BlokadaAktualizacji.h"
+#include "schema/creation/PierwszyAdministrator.h"
+#include "schema/creation/PrzygotowanieBazy.h"
 #include "schema/creation/TworzenieBazy.h"
 #include "schema/ladder/KolacjaWbudowana.h"
 #include "schema/ladder/UpgradeDATA.h"
@@ -441,6 +446,41 @@ private slots:
                 QCOMPARE(testdb::count(c.get(), QStringLiteral("SELECT COUNT(*) FROM CONF WHERE Kod = ?"), {QString::fromLatin1(kod)}), 1);
             QCOMPARE(testdb::value(c.get(), QStringLiteral("SELECT ParStr FROM CONF WHERE Kod = 'WerPl'")).toString(), kWersjaProgramu);
         }
+    }
+
+    // Two computers find the database without users and both ask for the first administrator: the
+    // second computer's answer comes while the first one is still asking. The first keeps what the
+    // second made, and says so; nothing of its own answer is written.
+    void firstAdministratorIsMadeOnce_data() { testdb::addEngineRows(); }
+    void firstAdministratorIsMadeOnce()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        const QString path = kopiaBazy(engine, m_dir, QStringLiteral("administrator-") + engine, QString());
+        auto pierwszy = polacz(engine, path);
+        auto drugi = polacz(engine, path);
+        QVERIFY(BazaBezUzytkownikow(pierwszy.get()));
+        ScriptedResponder odpowiedzi;
+        int pytanDrugi = 0;
+        ZapewnijAdministratora(pierwszy.get(), [&](QString* login, QString* haslo) {
+            ZapewnijAdministratora(drugi.get(), [&](QString* l, QString* h) {
+                ++pytanDrugi;
+                *l = QStringLiteral("drugi");
+                *h = QStringLiteral("hasło drugiego");
+                return true;
+            });
+            *login = QStringLiteral("pierwszy");
+            *haslo = QStringLiteral("hasło pierwszego");
+            return true;
+        });
+        QCOMPARE(pytanDrugi, 1);
+        const QString uzytkownicy = TabelaUzytkownikow(pierwszy->isServer());
+        QCOMPARE(testdb::rows(pierwszy.get(), QStringLiteral("SELECT LOGIN FROM %1").arg(uzytkownicy)),
+                 QStringList{QStringLiteral("drugi")});
+        QCOMPARE(testdb::count(pierwszy.get(), QStringLiteral("SELECT COUNT(DISTINCT UserID) FROM RIGHTS")), 1);
+        QCOMPARE(odpowiedzi.texts(), QStringList{kAdministratorInnegoKomputera});
+        // The lock was given back: a later start takes it at once.
+        BlokadaBazy teraz(drugi.get(), 0);
     }
 
     // The lock of a program that died (here, or recorded by another computer) holds a start for

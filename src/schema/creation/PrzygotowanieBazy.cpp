@@ -4,6 +4,7 @@
 #include "PierwszyAdministrator.h"
 #include "TworzenieBazy.h"
 
+#include "core/data/BlokadaBazy.h"
 #include "core/errors/BladKrytyczny.h"
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/Wyjatki.h"
@@ -15,6 +16,14 @@ void ZapewnijAdministratora(db::Connection* baza, const PytanieOAdministratora& 
         if (!zapytaj || !zapytaj(&login, &haslo))
             BladKrytyczny(QStringLiteral("Rezygnacja z użytkowania programu."));
         try {
+            // Another computer may have made its administrator while this one was asked: the check
+            // is made again, and the user written, under the lock of the database's first set-up
+            // (never held while a clerk types).
+            BlokadaBazy blokada(baza);
+            if (!BazaBezUzytkownikow(baza)) {
+                PokazKomunikat(kAdministratorInnegoKomputera, 0x4);
+                return;
+            }
             UtworzAdministratora(baza, login, haslo);
         } catch (const Exception& e) {
             PokazKomunikat(e.Message(), 0x2 | 0x10);
