@@ -15,6 +15,7 @@
 #include "schema/creation/PrzygotowanieBazy.h"
 #include "schema/creation/TworzenieBazy.h"
 #include "schema/creation/WersjaBazy.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/datasets/SqlQuery.h"
 
@@ -124,7 +125,8 @@ void AktualizujBaze(StanStartu& stan, OknoStartu& okno)
     } catch (const EAbort&) {
         throw;
     } catch (...) {
-        ZglosBladSzczegoly(QString(), QString(), QStringLiteral("TMainForm.FormCreate"), true);
+        // The clerk reads in Polish what was not done; the statement and the engine's text are logged.
+        ZglosBladKroku(QStringLiteral("TMainForm.FormCreate"), QStringLiteral("Nie dokończono aktualizacji bazy danych."));
         BladKrytyczny(kKomunikatNieudanaAktualizacja);
     }
     ZapewnijAdministratora(kontekst.DB_QV, okno.PierwszyAdministrator);

@@ -3,9 +3,13 @@
 
 #include "TestMain.h"
 #include "LogCapture.h"
+#include "ScriptedResponder.h"
 #include "TestDatabases.h"
 
 #include "core/data/dmMainQV.h"
+#include "core/errors/Appex.h"
+#include "core/errors/ZglosBlad.h"
+#include "schema/rules/RegulyKrokow.h"
 #include "schema/ladder/DodajLoginUzytkownika.h"
 #include "schema/ladder/UpdateData_dm.h"
 #include "schema/ladder/dmHWutils.h"
@@ -14,6 +18,7 @@
 #include "platform/db/datasets/SqlQuery.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -218,6 +223,40 @@ private slots:
         TApdejtSBledyVEK vek(c, &r);
         QVERIFY(!vek.Apdejt());
         QVERIFY(capture.log().contains(QStringLiteral("nie istnieje.")));
+    }
+
+    // A step whose statement the engine refuses (here two rules of FJ made equal by the key) tells
+    // the clerk in Polish what it did not do; the statement and the engine's text go to the log.
+    void failedStepSaysWhatWasNotDone_data() { testdb::addEngineRows(); }
+    void failedStepSaysWhatWasNotDone()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        db::Connection* c = openModule(engine);
+        c->exec(QString::fromLatin1(kRegulyQV));
+        c->exec(QStringLiteral("CREATE UNIQUE INDEX QVS_BLEDY_KLUCZ ON QVS_BLEDY (TYPSPR, FUNKCJA, POLE)"));
+        for (const char* pole : {"A", "B"})
+            testdb::insertRow(c, QStringLiteral("QVS_BLEDY"), {QStringLiteral("TYPSPR"), QStringLiteral("FUNKCJA"), QStringLiteral("POLE")},
+                              {QStringLiteral("FJ"), QStringLiteral("FJ_I_BILJ_A_I"), QString::fromLatin1(pole)});
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("except.log"));
+        TAppException reporter;
+        reporter.SetErrorLog(log);
+        UstawAppException(&reporter);
+        ScriptedResponder odpowiedzi;
+        KontekstAktualizacji k;
+        k.DB_QV = k.DBi_QV = c;
+        k.JestInterbase = c->isServer();
+        ZmienRegulyFJBILJ2008(k);
+        UstawAppException(nullptr);
+        QCOMPARE(odpowiedzi.texts(), QStringList{QStringLiteral("Nie zaktualizowano definicji błędów do sprawozdań FJ/BILJ.\r\n"
+                                                                "[bl FJ/BILJ 2008]\r\n\r\n"
+                                                                "Szczegóły błędu zapisano w pliku except.log.")});
+        QFile plik(log);
+        QVERIFY(plik.open(QIODevice::ReadOnly));
+        const QString wpis = QString::fromUtf8(plik.readAll());
+        QVERIFY2(wpis.contains(QStringLiteral("UPDATE QVS_BLEDY SET POLE")), qPrintable(wpis));
+        QVERIFY2(wpis.contains(QStringLiteral("ErrorCode: ")), qPrintable(wpis));
     }
 
     void recordByRecordRuleUpdate()

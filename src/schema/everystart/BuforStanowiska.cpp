@@ -5,6 +5,7 @@
 #include "schema/ladder/PrzebudowaTabeli.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 #include "core/data/dmMainQV.h"
 
 #include "platform/db/connection/Connection.h"
@@ -194,11 +195,11 @@ void PrzygotujBufor(KontekstAktualizacji& k)
             }
         }
     } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmMainQV.PrzygotujBufor"), QStringLiteral("Nie przygotowano bufora stanowiska."), true,
-                  PlikBufora(k, RodzajBufora::Wlasny), true);
+        ZglosBladKroku(QStringLiteral("TdtmMainQV.PrzygotujBufor"),
+                       QStringLiteral("Nie przygotowano bufora stanowiska."), PlikBufora(k, RodzajBufora::Wlasny));
         return;
     }
     if (!nieudane.isEmpty())
-        ZglosBladKomunikatInfo(QStringLiteral("TdtmMainQV.PrzygotujBufor"),
-                               QStringLiteral("Nie uzupełniono tabel bufora stanowiska."), nieudane.join(QStringLiteral(", ")));
+        ZglosBladKroku(QStringLiteral("TdtmMainQV.PrzygotujBufor"),
+                       QStringLiteral("Nie uzupełniono tabel bufora stanowiska."), nieudane.join(QStringLiteral(", ")));
 }

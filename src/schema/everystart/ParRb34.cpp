@@ -8,6 +8,7 @@
 #include "schema/ladder/PrzebudowaTabeli.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -61,7 +62,7 @@ bool PoszerzParRb34(KontekstAktualizacji& k)
         try {
             PoszerzParRb34(baza, tabela);
         } catch (...) {
-            ZglosBlad(rutyna, QStringLiteral("Nie poszerzono pola PAR tabeli %1.").arg(tabela), true, QString(), true);
+            ZglosBladKroku(rutyna, QStringLiteral("Nie poszerzono pola PAR tabeli %1.").arg(tabela));
             wynik = false;
         }
     };
@@ -70,7 +71,8 @@ bool PoszerzParRb34(KontekstAktualizacji& k)
         PolaczenieBufora bufor(k, RodzajBufora::Wlasny);
         poszerz(bufor.Baza(), QStringLiteral("BUF_QVRB34"));
     } catch (...) {
-        ZglosBlad(rutyna, QStringLiteral("Nie poszerzono pola PAR tabeli BUF_QVRB34."), true, PlikBufora(k, RodzajBufora::Wlasny), true);
+        ZglosBladKroku(rutyna,
+                       QStringLiteral("Nie poszerzono pola PAR tabeli BUF_QVRB34."), PlikBufora(k, RodzajBufora::Wlasny));
         wynik = false;
     }
     return wynik;

@@ -7,6 +7,7 @@
 #include "PoprawkiBuforow.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -27,7 +28,7 @@ bool Wykonaj(db::Connection* baza, const QString& sql, const QString& rutyna)
         baza->exec(sql);
         return true;
     } catch (...) {
-        ZglosBlad(rutyna, QString(), true, sql, true);
+        ZglosBladKroku(rutyna, QStringLiteral("Nie poprawiono tabeli podpisów sprawozdań ani jej indeksów."), sql);
         return false;
     }
 }
@@ -63,7 +64,7 @@ bool QVSPRAWOZDPODPISY_PoprawDlaInterbejs(KontekstAktualizacji& k)
                                     {kIndeksBufora})
                        .toInt();
     } catch (...) {
-        ZglosBlad(kRutyna, QString(), true, QString(), true);
+        ZglosBladKroku(kRutyna, QStringLiteral("Nie sprawdzono indeksu %1 tabeli %2.").arg(kIndeksBufora, kBufor));
         return false;
     }
     if (segmenty == 0) {
@@ -89,9 +90,8 @@ bool BUFQVSprawozdPodpisyIDSpraw_PoprawIndeksParadox(KontekstAktualizacji& k)
                        {QStringLiteral("QVSPRAWOZDPODPISY_IDSPRAW")});
         return true;
     } catch (...) {
-        ZglosBlad(QStringLiteral("BUFQVSprawozdPodpisyIDSpraw_PoprawIndeksParadox"),
-                  QStringLiteral("Brak wyłącznego dostępu do tabeli BUF_QVSPRAWOZDPODPISY.DB dla modyfikacji struktury."), true,
-                  QString(), true);
+        ZglosBladKroku(QStringLiteral("BUFQVSprawozdPodpisyIDSpraw_PoprawIndeksParadox"),
+                       QStringLiteral("Brak wyłącznego dostępu do tabeli BUF_QVSPRAWOZDPODPISY.DB dla modyfikacji struktury."));
         return false;
     }
 }

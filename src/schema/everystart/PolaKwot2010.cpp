@@ -4,6 +4,7 @@
 #include "PomocnikiKazdegoStartu.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -41,7 +42,7 @@ bool DodajDoTabeli(db::Connection* baza, const QString& tabela, const QString& p
         baza->exec(QStringLiteral("UPDATE %1 SET %2 = 0").arg(tabela, pole));
         return true;
     } catch (...) {
-        ZglosBlad(rutyna, komunikat + tabela, true, QString(), true);
+        ZglosBladKroku(rutyna, komunikat + tabela);
         return false;
     }
 }
@@ -55,7 +56,7 @@ bool DodajDoBuforaSerwera(db::Connection* baza, const QString& tabela, const QSt
             baza->exec(QStringLiteral("UPDATE %1 SET %2 = 0").arg(tabela, pole));
         return true;
     } catch (...) {
-        ZglosBlad(rutyna, komunikat + tabela, true, QString(), true);
+        ZglosBladKroku(rutyna, komunikat + tabela);
         return false;
     }
 }
@@ -141,7 +142,7 @@ bool F_A1P_A2W_NowePola_2010_02_03(KontekstAktualizacji& k)
                     return false;
         return true;
     } catch (...) {
-        ZglosBlad(rutyna, QStringLiteral("Nie dodano wymaganych pól dla sprawozdań o nadwyżce/deficycie"), true, QString(), true);
+        ZglosBladKroku(rutyna, QStringLiteral("Nie dodano wymaganych pól dla sprawozdań o nadwyżce/deficycie"));
         return false;
     }
 }

@@ -13,6 +13,7 @@
 
 #include "core/ui/PokazKomunikat.h"
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -569,8 +570,8 @@ bool DodajPolaMnoznikowWBilansach(KontekstAktualizacji& k)
             Wykonaj(k.DBi_QV, QStringLiteral("UPDATE S_SPRPOZ SET MNOZNIK = -1 WHERE ID_S_SPRPO IN (64, 65, 54)"));
         return true;
     } catch (...) {
-        ZglosBlad(QStringLiteral("FQutils.DodajPolaMnoznikowWBilansach"),
-                  QStringLiteral("Nie dodano pól dla poprawnej weryfikacji i sumowań sprawozdań bilansowych."), true, QString(), true);
+        ZglosBladKroku(QStringLiteral("FQutils.DodajPolaMnoznikowWBilansach"),
+                       QStringLiteral("Nie dodano pól dla poprawnej weryfikacji i sumowań sprawozdań bilansowych."));
         return false;
     }
 }
@@ -591,8 +592,8 @@ bool DodajPolaProcentUdzialu(KontekstAktualizacji& k)
         }
         return true;
     } catch (...) {
-        ZglosBlad(QStringLiteral("uUpgradeData.DodajPolaProcentUdzialu"),
-                  QStringLiteral("Nie dodano pola dla określania procentu udziałów jednostki."), true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.DodajPolaProcentUdzialu"),
+                       QStringLiteral("Nie dodano pola dla określania procentu udziałów jednostki."));
         return false;
     }
 }
@@ -618,8 +619,8 @@ bool DodajPolaFJ2008kw4(KontekstAktualizacji& k)
             }
         return true;
     } catch (...) {
-        ZglosBlad(QStringLiteral("uUpgradeData.DodajPolaFJ2008kw4"),
-                  QStringLiteral("Nie dodano pól dla określania sumowań w zmianach w funduszu jednostki."), true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.DodajPolaFJ2008kw4"),
+                       QStringLiteral("Nie dodano pól dla określania sumowań w zmianach w funduszu jednostki."));
         return false;
     }
 }

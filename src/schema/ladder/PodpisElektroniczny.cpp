@@ -8,6 +8,7 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "dmHWutils.h"
 
@@ -127,7 +128,7 @@ bool DodajTabelePodpisElektroniczny(KontekstAktualizacji& k)
         }
         return true;
     } catch (...) {
-        ZglosBlad(QStringLiteral("uUpgradeData.DodajTabelePodpisElektroniczny"), bladKroku, true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.DodajTabelePodpisElektroniczny"), bladKroku);
         return false;
     }
 }
@@ -289,7 +290,7 @@ bool AktualizujTabelePodpisElektroniczny(KontekstAktualizacji& k)
         else
             AktualizujParadox(c, blad);
     } catch (...) {
-        ZglosBlad(QStringLiteral("uUpgradeData.AktualizujTabelePodpisElektroniczny"), blad, true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.AktualizujTabelePodpisElektroniczny"), blad);
         wynik = false;
     }
     // Not guarded by the step: a failure here leaves the upgrade.
@@ -323,7 +324,7 @@ bool AktualizujPodpisElektroniczny2(KontekstAktualizacji& k, const QString& wers
                 c->exec(QStringLiteral("UPDATE %1 SET CZY_KWALIFIKOWANY = 1").arg(QLatin1String(n)));
         return true;
     } catch (...) {
-        ZglosBlad(QStringLiteral("uUpgradeData.AktualizujPodpisElektroniczny2"), blad, true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.AktualizujPodpisElektroniczny2"), blad);
         return false;
     }
 }

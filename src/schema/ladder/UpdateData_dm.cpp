@@ -7,6 +7,7 @@
 #include "core/data/FQutilsTransakcje.h"
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 namespace {
 const QString kBladTworzenia = QStringLiteral("Błąd w trakcie tworzenia procedur dostępu do danych.");
@@ -19,7 +20,7 @@ TApdejtObiektyWersje::TApdejtObiektyWersje(db::Connection* baza)
     try {
         m_q = std::make_unique<TQueryVEK>(baza, nullptr);
     } catch (...) {
-        ZglosBlad(QStringLiteral("TApdejtObiektyWersje.Create"), kBladTworzenia, true, QString(), true);
+        ZglosBladKroku(QStringLiteral("TApdejtObiektyWersje.Create"), kBladTworzenia);
         throw;
     }
 }
@@ -77,7 +78,7 @@ bool TApdejtObiektyWersje::Apdejt()
         m_q->Close();
         return true;
     } catch (...) {
-        ZglosBlad(m_q->NazwaFunkcji, m_q->Komunikat, true, QStringLiteral("TApdejtObiektyWersje.Apdejt"), true);
+        ZglosBladKroku(m_q->NazwaFunkcji, m_q->Komunikat, QStringLiteral("TApdejtObiektyWersje.Apdejt"));
         return false;
     }
 }
@@ -103,7 +104,7 @@ bool TApdejtObiektyWersje::ZmienWersje()
         m_q->ExecSQL();
         return true;
     } catch (...) {
-        ZglosBlad(m_q->NazwaFunkcji, m_q->Komunikat, true, QStringLiteral("TApdejtObiektyWersje.ZmienWersje"), true);
+        ZglosBladKroku(m_q->NazwaFunkcji, m_q->Komunikat, QStringLiteral("TApdejtObiektyWersje.ZmienWersje"));
         return false;
     }
 }
@@ -120,7 +121,7 @@ TApdejtSBledy::TApdejtSBledy(db::Connection* baza, TSBledyRec* regula) : m_regul
     try {
         m_q = std::make_unique<TQueryVEK>(baza, nullptr);
     } catch (...) {
-        ZglosBlad(QStringLiteral("TApdejtSBledy.Create"), kBladTworzenia, true, QString(), true);
+        ZglosBladKroku(QStringLiteral("TApdejtSBledy.Create"), kBladTworzenia);
         RaiseAbort(QString());
     }
 }
@@ -142,7 +143,7 @@ void TApdejtSBledy::Przygotuj()
         m_aktualizacja = UstawSQLAktualizacji();
         m_dopisanie = UstawSQLDopisania();
     } catch (...) {
-        ZglosBlad(QStringLiteral("TApdejtSBledy.Create"), kBladTworzenia, true, QString(), true);
+        ZglosBladKroku(QStringLiteral("TApdejtSBledy.Create"), kBladTworzenia);
         RaiseAbort(QString());
     }
 }
@@ -232,7 +233,7 @@ bool TApdejtSBledy::PrzypiszParametry()
         }
         return true;
     } catch (...) {
-        ZglosBladKomunikatInfo(m_q->NazwaFunkcji, m_q->Komunikat, NazwaPrzypisania());
+        ZglosBladKroku(m_q->NazwaFunkcji, m_q->Komunikat, NazwaPrzypisania());
         return false;
     }
 }
@@ -258,7 +259,7 @@ bool TApdejtSBledy::Apdejt()
             wynik = true;
         }
     } catch (...) {
-        ZglosBladKomunikatInfoAbort(m_q->NazwaFunkcji, m_q->Komunikat, false, QStringLiteral("TApdejtSBledy.Apdejt"));
+        ZglosBladKroku(m_q->NazwaFunkcji, m_q->Komunikat, QStringLiteral("TApdejtSBledy.Apdejt"), false);
         wynik = false;
     }
     try {
@@ -319,7 +320,7 @@ bool TQueryFBapdejt::jestKolumna(const QStringList& kolumny) const
 
 void TQueryFBapdejt::zglos(const QString& operacja)
 {
-    ZglosBlad(NazwaFunkcji, Komunikat, true, QStringLiteral("TQueryFBapdejt.") + operacja, true);
+    ZglosBladKroku(NazwaFunkcji, Komunikat, QStringLiteral("TQueryFBapdejt.") + operacja);
 }
 
 namespace {

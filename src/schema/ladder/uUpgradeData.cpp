@@ -7,6 +7,7 @@
 #include "core/ui/PokazKomunikat.h"
 #include "core/data/QueryVEK.h"
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 #include "core/data/dmMainQV.h"
 
 #include "platform/db/datasets/SqlQuery.h"
@@ -22,8 +23,8 @@ bool TabelaIstnieje(const QString& nazwaTabeli, QObject* wlasciciel)
         TTableVEK tabela(dtmMainQV->DB_QV(), wlasciciel, nazwaTabeli.toUpper());
         return tabela.Exists();
     } catch (...) {
-        ZglosBladKomunikat(QStringLiteral("uUpgradeData.TabelaIstnieje"),
-                           QStringLiteral("Błąd w trakcie sprawdzania istnienia tabeli ") + nazwaTabeli);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.TabelaIstnieje"),
+                       QStringLiteral("Błąd w trakcie sprawdzania istnienia tabeli ") + nazwaTabeli);
         return false;
     }
 }
@@ -41,7 +42,8 @@ TBdeApiDodajPolePdx::TBdeApiDodajPolePdx(const KontekstAktualizacji& kontekst)
         m_zapytanie = std::make_unique<db::SqlQuery>(m_baza);
         m_zapytanie->SetName(QStringLiteral("Zapytanie"));
     } catch (...) {
-        ZglosWyjatek(QStringLiteral("FQutils.TBdeApiDodajPolePdx.Create"));
+        ZglosBladKroku(QStringLiteral("FQutils.TBdeApiDodajPolePdx.Create"),
+                       QStringLiteral("Nie przygotowano zmiany struktury tabel bazy danych."));
         throw;
     }
 }
@@ -58,7 +60,8 @@ TBdeApiDodajPolePdx::~TBdeApiDodajPolePdx()
         }
         ZwolnijModulHWutils();
     } catch (...) {
-        ZglosWyjatek(QStringLiteral("TBdeApiDodajPolePdx.Destroy"));
+        ZglosBladKroku(QStringLiteral("TBdeApiDodajPolePdx.Destroy"),
+                       QStringLiteral("Nie przywrócono połączenia z bazą danych po zmianie struktury tabel."));
     }
 }
 
@@ -104,8 +107,8 @@ bool TBdeApiDodajPolePdx::UstawSciezkePlikow()
             m_baza->openSqlite(sciezka);
         return true;
     } catch (...) {
-        ZglosBladKomunikat(QStringLiteral("TBdeApiDodajPolePdx.UstawSciezkePlikow"),
-                           QStringLiteral("Błąd w trakcie zmiany struktury danych (nieudany dostęp do bazy)."));
+        ZglosBladKroku(QStringLiteral("TBdeApiDodajPolePdx.UstawSciezkePlikow"),
+                       QStringLiteral("Błąd w trakcie zmiany struktury danych (nieudany dostęp do bazy)."));
         return false;
     }
 }
@@ -154,7 +157,8 @@ bool TBdeApiDodajPolePdx::DodajPoleBDE()
         DodajPolaPdx(m_tabela, m_baza, {opis}, {PozycjaPola});
         return true;
     } catch (...) {
-        ZglosWyjatek(QStringLiteral("TDodajPolePdx.DodajPoleBDE"));
+        ZglosBladKroku(QStringLiteral("TDodajPolePdx.DodajPoleBDE"),
+                       QStringLiteral("Nie dodano pola %1 do tabeli %2.").arg(NazwaPola, m_tabela));
         return false;
     }
 }
@@ -177,8 +181,8 @@ bool TBdeApiDodajPolePdx::ZmienValidIntegerBDE()
             return false;
         return ZmienValidity();
     } catch (...) {
-        ZglosBladKomunikat(QStringLiteral("TDodajPolePdx.ZmienValidIntegerBDE"),
-                           QStringLiteral("Błąd w trakcie zmiany struktur danych (ustawianie kontroli wartości całkowitej)."));
+        ZglosBladKroku(QStringLiteral("TDodajPolePdx.ZmienValidIntegerBDE"),
+                       QStringLiteral("Błąd w trakcie zmiany struktur danych (ustawianie kontroli wartości całkowitej)."));
         return false;
     }
 }
@@ -193,8 +197,8 @@ bool TBdeApiDodajPolePdx::ZmienValidity()
                             JestDomyslna ? &WartoscDomyslna : nullptr, Wymagane);
         return true;
     } catch (...) {
-        ZglosBladKomunikat(QStringLiteral("TBdeApiDodajPolePdx.ZmienValidity"),
-                           QStringLiteral("Błąd w trakcie zmiany struktur danych (ustawianie kontroli wartości całkowitej)."));
+        ZglosBladKroku(QStringLiteral("TBdeApiDodajPolePdx.ZmienValidity"),
+                       QStringLiteral("Błąd w trakcie zmiany struktur danych (ustawianie kontroli wartości całkowitej)."));
         return false;
     }
 }
@@ -223,7 +227,7 @@ TSBledyUpdate::TSBledyUpdate(db::Connection* baza, const QString& tabelaQV, cons
             }
         }
     } catch (...) {
-        ZglosBladKomunikat(QString(), QStringLiteral("Błąd w trakcie tworzenia aktualizacji procedur weryfikacji błędów."));
+        ZglosBladKroku(QString(), QStringLiteral("Błąd w trakcie tworzenia aktualizacji procedur weryfikacji błędów."));
         throw;
     }
 }
@@ -234,8 +238,8 @@ TSBledyUpdate::~TSBledyUpdate()
         m_qv.reset();
         m_vek.reset();
     } catch (...) {
-        ZglosBladKomunikat(QStringLiteral("TSBledyUpdate.Destroy"),
-                           QStringLiteral("Błąd w trakcie zakończenia aktualizacji procedur weryfikacji błędów."));
+        ZglosBladKroku(QStringLiteral("TSBledyUpdate.Destroy"),
+                       QStringLiteral("Błąd w trakcie zakończenia aktualizacji procedur weryfikacji błędów."));
     }
 }
 
@@ -282,8 +286,8 @@ bool TSBledyUpdate::PrzypiszPola(db::SqlTable* t)
         return true;
     } catch (...) {
         Poprawny = false;
-        ZglosBladKomunikat(QStringLiteral("TSBledyUpdate.PrzypiszPola"),
-                           QStringLiteral("Błąd w trakcie aktualizacji procedur weryfikacji błędów."));
+        ZglosBladKroku(QStringLiteral("TSBledyUpdate.PrzypiszPola"),
+                       QStringLiteral("Błąd w trakcie aktualizacji procedur weryfikacji błędów."));
         return false;
     }
 }
@@ -316,8 +320,8 @@ bool TSBledyUpdate::WpiszQV()
         }
     } catch (...) {
         Poprawny = false;
-        ZglosBladKomunikat(QStringLiteral("TSBledyUpdate.WpiszQV"),
-                           QStringLiteral("Błąd w trakcie aktualizacji procedur weryfikacji błędów."));
+        ZglosBladKroku(QStringLiteral("TSBledyUpdate.WpiszQV"),
+                       QStringLiteral("Błąd w trakcie aktualizacji procedur weryfikacji błędów."));
     }
     // A rule that could not be written whole is dropped, never saved half-filled.
     if (m_qv->State() == db::DataSetState::Edit || m_qv->State() == db::DataSetState::Insert)

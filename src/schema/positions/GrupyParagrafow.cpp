@@ -8,6 +8,7 @@
 #include "schema/ladder/UpdateData_dm.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 #include <QHash>
 #include "platform/db/connection/Connection.h"
 
@@ -212,7 +213,7 @@ bool S_GRPAR_PAR4_n(const PrzebiegPozycji& p)
                            .arg(przypisania.join(QLatin1Char(' '))));
         }
     } catch (const db::Error&) {
-        ZglosBlad(q.NazwaFunkcji, kKomunikatPar4, true, QString(), true);
+        ZglosBladKroku(q.NazwaFunkcji, kKomunikatPar4);
         return false;
     }
     return true;
@@ -230,7 +231,7 @@ bool GRUPYPAR_PAR4_widok(const PrzebiegPozycji& p)
                 for (const QString& s : schema::DdlWidoku(w, baza->engine()))
                     baza->exec(s);
             } catch (const db::Error&) {
-                ZglosBlad(funkcja, kKomunikatWidok, true, QString(), true);
+                ZglosBladKroku(funkcja, kKomunikatWidok);
                 return false;
             }
         }

@@ -6,6 +6,7 @@
 #include "schema/ladder/UpdateData_dm.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 #include "platform/db/connection/Connection.h"
 
 using namespace slowniki;
@@ -33,7 +34,8 @@ bool WykonajOW(db::Connection* baza, const QString& sql, const QVariantList& w)
         baza->exec(sql, w);
         return true;
     } catch (const db::Error&) {
-        ZglosBlad(QStringLiteral("uUpgradeData.sObiektyWersje_2010_02_03.ExecSqlOW"), QString(), true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.sObiektyWersje_2010_02_03.ExecSqlOW"),
+                       QStringLiteral("Nie zaktualizowano listy wersji szablonów wydruku na rok 2010."));
         return false;
     }
 }
@@ -156,7 +158,8 @@ bool sObiektyWersje_2010_02_03_uzupelnienie(const PrzebiegPozycji& p)
         else
             ow.ZmienWersje();
     } catch (const db::Error&) {
-        ZglosBlad(QStringLiteral("uUpgradeData.sObiektyWersje_2010_02_03_uzupelnienie"), QString(), true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.sObiektyWersje_2010_02_03_uzupelnienie"),
+                       QStringLiteral("Nie zaktualizowano nazwy szablonu wydruku rptScalW2AnalitRozdzialy.frf."));
     }
 
     ow.SetKomunikat(QStringLiteral("Błąd w trakcie aktualizacji listy szablonów wydruku w konsolidacji sprawozdań o wydatkach na "

@@ -7,6 +7,7 @@
 
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include <memory>
 
@@ -269,7 +270,7 @@ bool Krok(const QString& funkcja, const QString& komunikat, const QString& tekst
         return praca();
     } catch (...) {
         if (!funkcja.isEmpty())
-            ZglosBlad(funkcja, komunikat, true, QString(), true);
+            ZglosBladKroku(funkcja, komunikat);
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "schema/ladder/uUpgradeData.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -244,9 +245,8 @@ bool WpiszWeryfikacjeBilansowychWSlowniki(KontekstAktualizacji& k)
         TSBledyUpdate u(k.DB_QV, NazwaWTrybie(reguly::QVS_BLEDYPL, k), NazwaWTrybie(reguly::S_BLEDYPL, k));
         return WpiszPrzez(u, pierwszy + 17, std::end(kRegulyBilansowe), "0");
     } catch (...) {
-        ZglosBlad(QStringLiteral("FQutils.WpiszWeryfikacjeBilansowychWSlowniki"),
-                  QStringLiteral("Nie dodano funkcji weryfikacji sprawozdań bilansowych do tabel słowników błędów."), true,
-                  QString(), true);
+        ZglosBladKroku(QStringLiteral("FQutils.WpiszWeryfikacjeBilansowychWSlowniki"),
+                       QStringLiteral("Nie dodano funkcji weryfikacji sprawozdań bilansowych do tabel słowników błędów."));
         return false;
     }
 }
@@ -275,10 +275,9 @@ bool WpiszStareBilansoweWSlowniki(KontekstAktualizacji& k)
         transakcja.commit();
         return true;
     } catch (...) {
-        ZglosBlad(QStringLiteral("uUpgradeData.WpiszStareBilansoweWSlowniki"),
-                  QStringLiteral("Nie dodano funkcji weryfikacji sprawozdań bilansowych (przed 4 kwartałem 2008r.) do "
-                                 "tabel słowników błędów."),
-                  true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.WpiszStareBilansoweWSlowniki"),
+                       QStringLiteral("Nie dodano funkcji weryfikacji sprawozdań bilansowych (przed 4 kwartałem 2008r.) do "
+                                      "tabel słowników błędów."));
         reguly::ZatwierdzZrobione(transakcja);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "RegulySlownika.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -269,7 +270,7 @@ bool Wykonaj(KontekstAktualizacji& k, bool serwer, const QString& tekst, int kro
         transakcja.commit();
         return true;
     } catch (...) {
-        ZglosBlad(funkcja, komunikat, true, QString(), true);
+        ZglosBladKroku(funkcja, komunikat);
         reguly::ZatwierdzZrobione(transakcja);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "RegulySlownika.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -168,18 +169,16 @@ bool ZmienRegulyFJBILJ2008(KontekstAktualizacji& k)
     try {
         ZamknijRegulyZN(k);
     } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmMainQV.UpgradeDATA"),
-                  QStringLiteral("Nie zdezaktywowano definicji błędów do sprawozdania o zobowiązaniach.") + kNowaLinia +
-                      QStringLiteral("[bl Z2 2008]"),
-                  true, QString(), true);
+        ZglosBladKroku(QStringLiteral("TdtmMainQV.UpgradeDATA"),
+                       QStringLiteral("Nie zdezaktywowano definicji błędów do sprawozdania o zobowiązaniach.") + kNowaLinia +
+                           QStringLiteral("[bl Z2 2008]"));
     }
     try {
         ZmienRegulyFJBILJ(k.DB_QV);
     } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmMainQV.UpgradeDATA"),
-                  QStringLiteral("Nie zaktualizowano definicji błędów do sprawozdań FJ/BILJ.") + kNowaLinia +
-                      QStringLiteral("[bl FJ/BILJ 2008]"),
-                  true, QString(), true);
+        ZglosBladKroku(QStringLiteral("TdtmMainQV.UpgradeDATA"),
+                       QStringLiteral("Nie zaktualizowano definicji błędów do sprawozdań FJ/BILJ.") + kNowaLinia +
+                           QStringLiteral("[bl FJ/BILJ 2008]"));
     }
     reguly::ZatwierdzZrobione(transakcja);
     return true;

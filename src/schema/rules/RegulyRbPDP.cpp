@@ -5,6 +5,7 @@
 #include "RegulySlownika.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -65,7 +66,8 @@ bool RegulyRbPDPKazdegoStartu(KontekstAktualizacji& k)
         transakcja.commit();
         return true;
     } catch (...) {
-        ZglosWyjatek(QStringLiteral("TdtmMainQV.UpgradeDATA"));
+        ZglosBladKroku(QStringLiteral("TdtmMainQV.UpgradeDATA"),
+                       QStringLiteral("Nie uzupełniono definicji błędów do sprawozdań Rb-PDP."));
         return false;
     }
 }

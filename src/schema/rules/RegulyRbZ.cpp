@@ -6,6 +6,7 @@
 #include "RegulySlownika.h"
 
 #include "core/errors/ZglosBlad.h"
+#include "schema/ladder/BladKroku.h"
 
 #include "platform/db/connection/Connection.h"
 
@@ -618,10 +619,9 @@ bool PowtorzDezaktualizacje2007sprZ(KontekstAktualizacji& k)
         transakcja.commit();
         return true;
     } catch (...) {
-        ZglosBlad(QStringLiteral("uUpgradeData.PowtorzDezaktualizacje2007sprZ"),
-                  QStringLiteral("Nie zdezaktywowano starych definicji błędów do sprawozdania o zobowiązaniach dla "
-                                 "sprawozdań z 2007r. i wcześniejszych"),
-                  true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.PowtorzDezaktualizacje2007sprZ"),
+                       QStringLiteral("Nie zdezaktywowano starych definicji błędów do sprawozdania o zobowiązaniach dla "
+                                      "sprawozdań z 2007r. i wcześniejszych"));
         reguly::ZatwierdzZrobione(transakcja);
         return false;
     }
@@ -663,9 +663,8 @@ bool WeryfikacjaBledowDlaZobowiazan2008(KontekstAktualizacji& k)
         transakcja.commit();
         return true;
     } catch (const db::Error&) {
-        ZglosBlad(QStringLiteral("uUpgradeData.WeryfikacjaBledowDlaZobowiazan2008"),
-                  QStringLiteral("Nie zaktualizowano definicji błędów dla sprawozdań o zobowiązaniach z 2008r. i późniejszych"),
-                  true, QString(), true);
+        ZglosBladKroku(QStringLiteral("uUpgradeData.WeryfikacjaBledowDlaZobowiazan2008"),
+                       QStringLiteral("Nie zaktualizowano definicji błędów dla sprawozdań o zobowiązaniach z 2008r. i późniejszych"));
         reguly::ZatwierdzZrobione(transakcja);
         return false;
     }
