@@ -671,8 +671,11 @@ OutsideStatementGuard::OutsideStatementGuard(Connection* connection, const QStri
         return;
     const qint64 heapBefore = sqlite3_hard_heap_limit64(-1);
     const qint64 heap = used + left;
-    if (heapBefore <= 0 || heap < heapBefore)
+    if (heapBefore <= 0 || heap < heapBefore) {
+        // The engine lowers its soft limit with the hard one: both are set back.
+        m_softHeapLimitBefore = sqlite3_soft_heap_limit64(-1);
         m_heapLimitBefore = sqlite3_hard_heap_limit64(heap);
+    }
 }
 
 OutsideStatementGuard::~OutsideStatementGuard()
@@ -685,8 +688,10 @@ OutsideStatementGuard::~OutsideStatementGuard()
     sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
     if (m_lengthBefore >= 0)
         sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, m_lengthBefore);
-    if (m_heapLimitBefore >= 0)
+    if (m_heapLimitBefore >= 0) {
         sqlite3_hard_heap_limit64(m_heapLimitBefore);
+        sqlite3_soft_heap_limit64(m_softHeapLimitBefore);
+    }
 }
 
 int OutsideStatementGuard::authorize(void* guard, int action, const char*, const char*, const char*, const char*)

@@ -249,7 +249,8 @@ private:
     StatementLimits* m_limits = nullptr;
     bool m_interrupted = false;
     int m_lengthBefore = -1;       // the connection's value length limit before the guard
-    qint64 m_heapLimitBefore = -1; // the engine's heap limit before the guard
+    qint64 m_heapLimitBefore = -1; // the engine's heap limits before the guard
+    qint64 m_softHeapLimitBefore = -1;
     qint64 m_rowBytes = 0;
     std::unique_ptr<ServerStatementWatch> m_watch;
 };
