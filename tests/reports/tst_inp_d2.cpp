@@ -41,12 +41,14 @@
 #include "platform/ui/LookupList.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace inpd2test {
 
@@ -340,6 +342,10 @@ private slots:
     void listaPoKomunikacie();
     void niepelnyWierszJedenKomunikat();
     void zatwierdzenieIDruk();
+    void odrzuconyWierszZachowujeKwoty_data();
+    void odrzuconyWierszZachowujeKwoty();
+    void zamkniecieZWpisanymWierszem_data();
+    void zamkniecieZWpisanymWierszem();
 };
 
 // One cell check: the column, the text typed, forced (F5) or on leaving; what the cell holds
@@ -1341,6 +1347,135 @@ void TestInpD2::zatwierdzenieIDruk()
     QVERIFY(pytania.contains(QStringLiteral("Czy chcesz wydrukować sprawozdanie ?")));
     QVERIFY(okna.contains(QStringLiteral("TfrmZatwWizQV")));
     QCOMPARE(okna.last(), QStringLiteral("TFastReportPodglad_D"));
+}
+
+// A post refused for an incomplete classification keeps every amount typed into the row: the one
+// typed last (with Enter) and one typed before it, in a stored row whose fourth digit was wiped and
+// in a new row without its paragraph.
+void TestInpD2::odrzuconyWierszZachowujeKwoty_data()
+{
+    QTest::addColumn<bool>("najpierwR3");
+    QTest::newRow("R2 alone") << false;
+    QTest::newRow("R3, then R2") << true;
+}
+void TestInpD2::odrzuconyWierszZachowujeKwoty()
+{
+    QFETCH(bool, najpierwR3);
+    Okno o(QStringLiteral("sqlite"));
+    QStringList komunikaty;
+    double r2 = -1, r3 = -1;
+    const bool pokazane = oknatest::WOknie<TfrmInpD2QV>(
+        [&](TfrmInpD2QV* f) {
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            db::MemTable& d = *f->Modul->MemD2;
+            const auto pisz = [](const QString& tekst) {
+                QTest::keyClicks(QApplication::focusWidget(), tekst);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            };
+            const auto kliknij = [f](const char* pole) {
+                const int k = f->GridD->columnOfField(QLatin1String(pole));
+                QTest::mouseClick(f->GridD->viewport(), Qt::LeftButton, {},
+                                  f->GridD->viewport()->mapFrom(f->GridD, f->GridD->cellRect(k, f->GridD->currentRow()).center()));
+                QCoreApplication::processEvents();
+            };
+            d.First();
+            f->GridD->setFocus();
+            f->GridD->setSelectedIndex(f->GridD->columnOfField(QStringLiteral("PAR4")));
+            QCoreApplication::processEvents();
+            QTest::keyClick(f->GridD, Qt::Key_Delete, Qt::ShiftModifier);
+            if (najpierwR3) {
+                kliknij("R3");
+                pisz(QStringLiteral("77"));
+            }
+            kliknij("R2");
+            {
+                OknoKomunikatu komunikat;
+                pisz(QStringLiteral("1234,56"));
+                f->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(f));
+                QCoreApplication::processEvents();
+                komunikaty = komunikat.teksty;
+            }
+            r2 = d.FieldByName(QStringLiteral("R2")).AsFloat();
+            r3 = d.FieldByName(QStringLiteral("R3")).AsFloat();
+            if (d.State() != db::DataSetState::Browse)
+                d.Cancel();
+        },
+        [] { OtworzInpD2(false, 0, 0); });
+    QVERIFY(pokazane);
+    QVERIFY2(komunikaty.contains(kNiepelne), qPrintable(komunikaty.join(QLatin1Char('|'))));
+    QCOMPARE(r2, 1234.56);
+    QCOMPARE(r3, najpierwR3 ? 77.0 : 0.0);
+}
+
+// An amount typed into a row and not yet posted, then the window closed: by Esc (its own road), by
+// close() and by the close event the title bar's button sends to the window. Each way asks about
+// the unsaved changes ("Nie" closes without saving), and the window opens again afterwards.
+void TestInpD2::zamkniecieZWpisanymWierszem_data()
+{
+    QTest::addColumn<int>("sposob");
+    QTest::newRow("Esc") << 0;
+    QTest::newRow("close()") << 1;
+    QTest::newRow("close event to the window") << 2;
+}
+void TestInpD2::zamkniecieZWpisanymWierszem()
+{
+    QFETCH(int, sposob);
+    Okno o(QStringLiteral("sqlite"));
+    QStringList pytania;
+    bool zamkniete = false;
+    NaOknieModalnym([&](QWidget* w) {
+        auto* f = qobject_cast<TfrmInpD2QV*>(w);
+        if (!f) {
+            w->close();
+            return;
+        }
+        db::MemTable& d = *f->Modul->MemD2;
+        d.Locate(QStringLiteral("PAR"), QStringLiteral("020"));
+        f->GridD->setFocus();
+        f->GridD->setSelectedIndex(f->GridD->columnOfField(QStringLiteral("R1")));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(f->GridD, QStringLiteral("777"));
+        QCoreApplication::processEvents();
+        o.odp.clear();
+        o.odp.queue(mrNie);
+        if (sposob == 0) {
+            // Esc gives the cell its text back, the next one the record, the third closes.
+            for (int i = 0; i < 3 && f->isVisible(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+        } else if (sposob == 1) {
+            f->close();
+        } else {
+            QCloseEvent zdarzenie;
+            QCoreApplication::sendEvent(f->windowHandle(), &zdarzenie);
+        }
+        QCoreApplication::processEvents();
+        pytania = o.Komunikaty();
+        zamkniete = !f->isVisible();
+        if (!zamkniete) {
+            f->ZapiszPrzyZamknieciu = false;
+            f->done(QDialog::Rejected);
+        }
+    });
+    OtworzInpD2(false, 0, 0);
+    QVERIFY(ModulyZwolnione());
+    if (sposob != 0)
+        QCOMPARE(pytania, QStringList{QStringLiteral("Sprawozdanie zawiera niezapisane zmiany. Zapisać je przed zamknięciem okna?")});
+    QVERIFY(zamkniete);
+    QCOMPARE(testdb::value(o.s.Baza(), QStringLiteral("SELECT R1 FROM QVD2 WHERE IDSPRAW = ? AND PAR = '020'"), {o.idSpraw}).toDouble(),
+             1500.5);
+    bool ponownie = false;
+    NaOknieModalnym([&](QWidget* w) {
+        ponownie = qobject_cast<TfrmInpD2QV*>(w) != nullptr;
+        if (auto* f = qobject_cast<TfrmInpD2QV*>(w))
+            f->ZapiszPrzyZamknieciu = false;
+        w->close();
+    });
+    OtworzInpD2(false, 0, 0);
+    QVERIFY(ponownie);
 }
 
 TERAVO_TEST_MAIN(TestInpD2, Widgets);

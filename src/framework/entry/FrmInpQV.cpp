@@ -2,6 +2,7 @@
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
+#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/uInpWspolneQV.h"
@@ -157,9 +158,17 @@ void TFrmInpQV::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void TFrmInpQV::closeEvent(QCloseEvent* event)
+{
+    ZamknijJakWlasnaDroga(*this, event);
+}
+
 void TFrmInpQV::done(int result)
 {
     if (ZapiszPrzyZamknieciu) {
+        // A refused text stays in its editor, and the window with it.
+        if (!PrzeniesTekstyEdytorow(this))
+            return;
         try {
             ZapiszWszystko();
         } catch (...) {

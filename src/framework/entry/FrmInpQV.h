@@ -145,8 +145,8 @@ public:
     void BtnPomocClick();
     void BtnZamknijClick();
 
-    // Closing: the final save unless ZapiszPrzyZamknieciu was turned off; a save that fails keeps
-    // the window open.
+    // Closing: the final save unless ZapiszPrzyZamknieciu was turned off, the text still in a grid's
+    // editor included; a save that fails keeps the window open.
     void done(int result) override;
 
 protected:
@@ -156,6 +156,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The title bar's button and close() take the same road as the window's own closing.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void UtworzUklad();

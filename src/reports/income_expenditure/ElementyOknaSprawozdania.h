@@ -12,6 +12,7 @@
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/RegulyPrzyciskow.h"
+#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/store/dmSprawQV.h"
@@ -171,6 +172,8 @@ bool ZapiszPrzedZamknieciem(Okno& o)
 {
     if (!o.ZapiszPrzyZamknieciu)
         return true;
+    if (!PrzeniesTekstyEdytorow(&o))
+        return false;
     try {
         o.ZapiszSprawozdanie(false);
         o.ZapiszNaglowek();

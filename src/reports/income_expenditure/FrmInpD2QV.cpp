@@ -10,6 +10,7 @@
 #include "SiatkaKlasyfikacji.h"
 #include "dmSprawQV_DW.h"
 
+#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
@@ -387,8 +388,13 @@ void TfrmInpD2QV::OdlaczZdarzenia()
 
 void TfrmInpD2QV::reject()
 {
-    if (oknosprawozdania::ZamknacZmienione(Zmieniony, ZapiszPrzyZamknieciu))
+    if (oknosprawozdania::ZamknacZmienione(Zmieniony || OknoMaWpisaneDane(this), ZapiszPrzyZamknieciu))
         ui::Dialog::reject();
+}
+
+void TfrmInpD2QV::closeEvent(QCloseEvent* event)
+{
+    ZamknijJakWlasnaDroga(*this, event);
 }
 
 void TfrmInpD2QV::done(int result)

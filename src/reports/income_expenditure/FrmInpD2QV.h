@@ -62,10 +62,12 @@ public:
     // only when partial versions were found.
 
     void done(int result) override;
-    // Esc and the title bar's close: with unsaved changes the clerk is asked first.
+    // Esc, the title bar's close and close(): with unsaved changes (a typed row not yet posted
+    // included) the clerk is asked first.
     void reject() override;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     ui::DataGrid* SiatkaDanych() const override;
     TSiatkaKlasyfikacji* SiatkaWierszy() const override;
     QWidget* PanelPrzeliczenia() const override;

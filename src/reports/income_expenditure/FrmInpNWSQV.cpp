@@ -9,6 +9,7 @@
 #include "SiatkaKlasyfikacjiNWS.h"
 #include "dmSprawQV_NWS.h"
 
+#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
@@ -333,8 +334,13 @@ void TfrmInpNWSQV::OdlaczZdarzenia()
 
 void TfrmInpNWSQV::reject()
 {
-    if (oknosprawozdania::ZamknacZmienione(Zmieniony, ZapiszPrzyZamknieciu))
+    if (oknosprawozdania::ZamknacZmienione(Zmieniony || OknoMaWpisaneDane(this), ZapiszPrzyZamknieciu))
         ui::Dialog::reject();
+}
+
+void TfrmInpNWSQV::closeEvent(QCloseEvent* event)
+{
+    ZamknijJakWlasnaDroga(*this, event);
 }
 
 void TfrmInpNWSQV::done(int result)

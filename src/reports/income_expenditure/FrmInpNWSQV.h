@@ -131,10 +131,12 @@ public:
     void SkopiujZGridaDoSchowkaClick();
 
     void done(int result) override;
-    // Esc and the title bar's close: with unsaved changes the clerk is asked first.
+    // Esc, the title bar's close and close(): with unsaved changes (a typed row not yet posted
+    // included) the clerk is asked first.
     void reject() override;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;

@@ -10,6 +10,7 @@
 #include "SiatkaKlasyfikacjiW.h"
 #include "dmSprawQV_DW.h"
 
+#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
@@ -574,8 +575,13 @@ void TfrmInpW2QV::OdlaczZdarzenia()
 
 void TfrmInpW2QV::reject()
 {
-    if (oknosprawozdania::ZamknacZmienione(Zmieniony, ZapiszPrzyZamknieciu))
+    if (oknosprawozdania::ZamknacZmienione(Zmieniony || OknoMaWpisaneDane(this), ZapiszPrzyZamknieciu))
         ui::Dialog::reject();
+}
+
+void TfrmInpW2QV::closeEvent(QCloseEvent* event)
+{
+    ZamknijJakWlasnaDroga(*this, event);
 }
 
 void TfrmInpW2QV::done(int result)
