@@ -25,6 +25,7 @@
 #include "platform/ui/LookupList.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 using magazyn::kIdQv;
 using magazyn::kIdVek;
@@ -439,20 +441,23 @@ private slots:
         QVERIFY2(log.empty(), qPrintable(log.log()));
     }
 
-    // "&Zamknij" saves the rows and the header; the close menu's item without saving does not.
+    // "&Zamknij" saves the rows and the header; the close menu's item without saving does not; the
+    // title bar's button (the close event the window manager sends) takes the road of "&Zamknij",
+    // an amount still in the grid's editor saved with the rest.
     void closing_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<bool>("zapis");
+        QTest::addColumn<int>("sposob");
         for (const char* e : {"sqlite", "firebird"}) {
-            QTest::addRow("%s-zamknij", e) << QString::fromLatin1(e) << true;
-            QTest::addRow("%s-bez zapisu", e) << QString::fromLatin1(e) << false;
+            QTest::addRow("%s-zamknij", e) << QString::fromLatin1(e) << 0;
+            QTest::addRow("%s-bez zapisu", e) << QString::fromLatin1(e) << 1;
+            QTest::addRow("%s-pasek tytulu, kwota w edytorze", e) << QString::fromLatin1(e) << 2;
         }
     }
     void closing()
     {
         QFETCH(QString, engine);
-        QFETCH(bool, zapis);
+        QFETCH(int, sposob);
         TESTDB_SKIP_UNAVAILABLE(engine);
         LogCapture log;
         magazyn::Stanowisko s(engine);
@@ -460,20 +465,35 @@ private slots:
         TFrmInpTestowy okno;
         okno.show();
         db::MemTable* d2 = okno.MemD2();
-        d2->Edit();
-        d2->FieldByName(QStringLiteral("R1")).SetAsFloat(99.25);
+        if (sposob == 2) {
+            okno.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&okno));
+            okno.GridD->setFocus();
+            okno.GridD->setSelectedIndex(okno.GridD->columnOfField(QStringLiteral("R1")));
+            QCoreApplication::processEvents();
+            QTest::keyClicks(okno.GridD, QStringLiteral("99,25"));
+            QVERIFY(okno.GridD->isEditing());
+        } else {
+            d2->Edit();
+            d2->FieldByName(QStringLiteral("R1")).SetAsFloat(99.25);
+        }
         Wersje().Edit();
         Wersje().FieldByName(QStringLiteral("DAT_SKW")).SetAsDate(QDate(2011, 4, 20));
-        if (zapis) {
+        if (sposob == 0) {
             okno.Przyciski->BtnZamknij->click();
             QCOMPARE(okno.result(), int(QDialog::Accepted));
-        } else {
+        } else if (sposob == 1) {
             ui::DropDownToolButton& b = *okno.Przyciski->BtnZamknij;
             b.OnBeforeDropDown(b);
             QCOMPARE(b.menu(), dtmSprawAkt->CloseMenu);
             b.menu()->actions().at(1)->trigger();
+        } else {
+            QCloseEvent zdarzenie;
+            QCoreApplication::sendEvent(okno.windowHandle(), &zdarzenie);
+            QVERIFY(zdarzenie.isAccepted());
         }
         QVERIFY(!okno.isVisible());
+        const bool zapis = sposob != 1;
         QCOMPARE(R1WBazie(s, o.id0), zapis ? 99.25 : 12.5);
         QSqlQuery q = s.Baza()->exec(QStringLiteral("SELECT DAT_SKW FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {o.id0});
         QVERIFY(q.next());
