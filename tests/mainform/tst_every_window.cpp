@@ -2,7 +2,8 @@
 // and each button of the main window, in both storage modes, on an installation started as the
 // program starts, with a period, units and a report of every family that has an entry form. Each
 // window that shows is walked: every grid scrolled both ways, the window resized, the first editable
-// cell typed into, then Esc and the window closed; and the same window opened once more. A window
+// cell typed into, then Esc and the window closed; the same window opened again and closed by the
+// title bar's button (the close event the window manager sends), and opened once more. A window
 // that cannot be closed, whose walk reports an error, or whose lists show a column titled with a
 // field's name or a flag reading "True" or "False", fails its row; a use of freed memory ends
 // the run (CTest runs this suite with MALLOC_PERTURB_ set). With TERAVO_ZRZUTY naming a folder, a
@@ -42,6 +43,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -59,6 +61,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -172,7 +175,9 @@ QStringList SurowePodpisyOkna(const QWidget* okno)
 // fresh single-shot timer, so that it also runs in the event loops of windows shown inside a walk.
 class ObchodOkien : public QObject {
 public:
-    ObchodOkien() { Zaplanuj(); }
+    // zdarzeniem: the windows are closed by the close event the title bar's button sends, not by
+    // their own closing.
+    explicit ObchodOkien(bool zdarzeniem = false) : m_zdarzeniem(zdarzeniem) { Zaplanuj(); }
     ~ObchodOkien() override { m_koniec = true; }
 
     QStringList Obejrzane;   // the class of each window walked, in order
@@ -204,7 +209,10 @@ private:
         Obejrzane << Nazwa(okno);
         ZapiszZrzut(okno);
         Obejrzyj(w);
-        Zamknij(w);
+        if (m_zdarzeniem)
+            ZamknijZdarzeniem(w);
+        else
+            Zamknij(w);
     }
 
     static QString Nazwa(const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()); }
@@ -301,6 +309,25 @@ private:
         }
     }
 
+    // The close event the window manager sends for the title bar's button; a window that stays
+    // is then closed its own way, and fails its row.
+    void ZamknijZdarzeniem(const QPointer<QDialog>& w)
+    {
+        if (!w || !w->isVisible())
+            return;
+        QCloseEvent zdarzenie;
+        if (QWindow* okno = w->windowHandle())
+            QCoreApplication::sendEvent(okno, &zdarzenie);
+        else
+            QCoreApplication::sendEvent(w.data(), &zdarzenie);
+        Przetworz();
+        if (w && w->isVisible()) {
+            Bledy << QStringLiteral("okno %1 nie zamyka się przyciskiem zamknięcia na pasku tytułu").arg(Nazwa(w));
+            Zamknij(w);
+        }
+    }
+
+    bool m_zdarzeniem = false;
     bool m_koniec = false;
     QList<QPointer<QDialog>> m_obejrzane;
     QHash<QDialog*, int> m_prob;
@@ -653,20 +680,31 @@ class tst_EveryWindow : public QObject {
         return inst.okresyPrzyciskow;
     }
 
+    // A window that showed and was closed must show again when it is opened once more.
+    static QString NiePokazujeSiePonownie(int raz)
+    {
+        return raz == 1 ? QStringLiteral("okno nie pokazuje się ponownie po zamknięciu")
+                        : QStringLiteral("okno nie pokazuje się ponownie po zamknięciu przyciskiem na pasku tytułu");
+    }
+
     // Runs the opener in the periods of the fixture, from the reports' one, until a window shows;
     // then once more in that period. The walk's findings are added to `obejrzane` and `bledy`.
     static void Sprobuj(Instalacja& inst, const std::function<void()>& otworz, QStringList* obejrzane, QStringList* bledy)
     {
         for (const OkresProby& o : kOkresy) {
             inst.UstawOkres(o);
-            for (int raz = 0; raz < 2; ++raz) {
-                ObchodOkien obchod;
+            // Closed its own way, then by the title bar's button, then opened once more.
+            for (int raz = 0; raz < 3; ++raz) {
+                ObchodOkien obchod(raz == 1);
                 otworz();
                 Przetworz();
                 *obejrzane += obchod.Obejrzane;
                 *bledy += obchod.Bledy;
-                if (obchod.Obejrzane.isEmpty())
+                if (obchod.Obejrzane.isEmpty()) {
+                    if (raz > 0)
+                        *bledy << NiePokazujeSiePonownie(raz);
                     break;
+                }
             }
             if (!obejrzane->isEmpty())
                 break;
@@ -753,7 +791,8 @@ private slots:
         const QString przed = inst->Log();
         QStringList obejrzane, bledy;
         inst->UstawOkres(kOkresy[okres]);
-        for (int raz = 0; raz < 2; ++raz) {
+        // Closed its own way, then by the title bar's button, then opened once more.
+        for (int raz = 0; raz < 3; ++raz) {
             auto* b = inst->okno->findChild<QAbstractButton*>(przycisk);
             QVERIFY(b);
             const int zakladka = ZakladkaPrzycisku(*inst->okno, b);
@@ -762,13 +801,16 @@ private slots:
             Przetworz();
             if (!b->isVisible() || !b->isEnabled())
                 break;
-            ObchodOkien obchod;
+            ObchodOkien obchod(raz == 1);
             b->click();
             Przetworz();
             obejrzane += obchod.Obejrzane;
             bledy += obchod.Bledy;
-            if (obchod.Obejrzane.isEmpty())
+            if (obchod.Obejrzane.isEmpty()) {
+                if (raz > 0)
+                    bledy << NiePokazujeSiePonownie(raz);
                 break;
+            }
         }
         inst->okno->pgMain->setCurrentWidget(inst->okno->tabSpraw);
         inst->UstawOkres(kOkresy[0]);
