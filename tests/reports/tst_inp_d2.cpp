@@ -340,10 +340,9 @@ private slots:
     void escPytaOZmiany_data();
     void escPytaOZmiany();
     void listaPoKomunikacie();
+    void niepelnyWierszJedenKomunikat_data();
     void niepelnyWierszJedenKomunikat();
     void zatwierdzenieIDruk();
-    void odrzuconyWierszZachowujeKwoty_data();
-    void odrzuconyWierszZachowujeKwoty();
     void zamkniecieZWpisanymWierszem_data();
     void zamkniecieZWpisanymWierszem();
 };
@@ -1249,12 +1248,26 @@ void TestInpD2::listaPoKomunikacie()
 }
 
 // A row left without its fourth digit, its amount typed and Enter pressed: the row check tells the
-// clerk once, in a box of its own, and the amount stays where it was typed.
+// clerk once, in a box of its own, and every amount stays where it was typed: the last one, and
+// one typed into the row before it.
+void TestInpD2::niepelnyWierszJedenKomunikat_data()
+{
+    QTest::addColumn<QString>("pole");
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<double>("kwota");
+    QTest::addColumn<bool>("najpierwR3");
+    QTest::newRow("R1") << QStringLiteral("R1") << QStringLiteral("5000") << 5000.0 << false;
+    QTest::newRow("R2 after R3") << QStringLiteral("R2") << QStringLiteral("1234,56") << 1234.56 << true;
+}
 void TestInpD2::niepelnyWierszJedenKomunikat()
 {
+    QFETCH(QString, pole);
+    QFETCH(QString, tekst);
+    QFETCH(double, kwota);
+    QFETCH(bool, najpierwR3);
     Okno o(QStringLiteral("sqlite"));
     QStringList komunikaty;
-    double r1 = -1;
+    double wpisana = -1, r3 = -1;
     const bool pokazane = oknatest::WOknie<TfrmInpD2QV>(
         [&](TfrmInpD2QV* f) {
             QVERIFY(QTest::qWaitForWindowActive(f));
@@ -1264,32 +1277,41 @@ void TestInpD2::niepelnyWierszJedenKomunikat()
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 QCoreApplication::processEvents();
             };
+            const auto kliknij = [f](const QString& pole) {
+                const int k = f->GridD->columnOfField(pole);
+                QTest::mouseClick(f->GridD->viewport(), Qt::LeftButton, {},
+                                  f->GridD->viewport()->mapFrom(f->GridD, f->GridD->cellRect(k, f->GridD->currentRow()).center()));
+                QCoreApplication::processEvents();
+            };
             // A stored row whose fourth digit the clerk wipes (Shift+Del) and leaves by a click.
             d.First();
             f->GridD->setFocus();
             f->GridD->setSelectedIndex(f->GridD->columnOfField(QStringLiteral("PAR4")));
             QCoreApplication::processEvents();
             QTest::keyClick(f->GridD, Qt::Key_Delete, Qt::ShiftModifier);
-            const int r1Kolumna = f->GridD->columnOfField(QStringLiteral("R1"));
-            QTest::mouseClick(f->GridD->viewport(), Qt::LeftButton, {},
-                              f->GridD->viewport()->mapFrom(f->GridD, f->GridD->cellRect(r1Kolumna, f->GridD->currentRow()).center()));
-            QCoreApplication::processEvents();
+            if (najpierwR3) {
+                kliknij(QStringLiteral("R3"));
+                pisz(QStringLiteral("77"));
+            }
+            kliknij(pole);
             {
                 OknoKomunikatu komunikat;
-                pisz(QStringLiteral("5000"));
+                pisz(tekst);
                 f->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(f));
                 QCoreApplication::processEvents();
                 komunikaty = komunikat.teksty;
             }
-            r1 = d.FieldByName(QStringLiteral("R1")).AsFloat();
+            wpisana = d.FieldByName(pole).AsFloat();
+            r3 = d.FieldByName(QStringLiteral("R3")).AsFloat();
             if (d.State() != db::DataSetState::Browse)
                 d.Cancel();
         },
         [] { OtworzInpD2(false, 0, 0); });
     QVERIFY(pokazane);
     QCOMPARE(komunikaty, QStringList{kNiepelne});
-    QCOMPARE(r1, 5000.0);
+    QCOMPARE(wpisana, kwota);
+    QCOMPARE(r3, najpierwR3 ? 77.0 : 0.0);
 }
 
 // Approving an open report through the wizard: afterwards "Czy chcesz wydrukować sprawozdanie ?"
@@ -1347,66 +1369,6 @@ void TestInpD2::zatwierdzenieIDruk()
     QVERIFY(pytania.contains(QStringLiteral("Czy chcesz wydrukować sprawozdanie ?")));
     QVERIFY(okna.contains(QStringLiteral("TfrmZatwWizQV")));
     QCOMPARE(okna.last(), QStringLiteral("TFastReportPodglad_D"));
-}
-
-// A post refused for an incomplete classification keeps every amount typed into the row: the one
-// typed last (with Enter) and one typed before it, in a stored row whose fourth digit was wiped and
-// in a new row without its paragraph.
-void TestInpD2::odrzuconyWierszZachowujeKwoty_data()
-{
-    QTest::addColumn<bool>("najpierwR3");
-    QTest::newRow("R2 alone") << false;
-    QTest::newRow("R3, then R2") << true;
-}
-void TestInpD2::odrzuconyWierszZachowujeKwoty()
-{
-    QFETCH(bool, najpierwR3);
-    Okno o(QStringLiteral("sqlite"));
-    QStringList komunikaty;
-    double r2 = -1, r3 = -1;
-    const bool pokazane = oknatest::WOknie<TfrmInpD2QV>(
-        [&](TfrmInpD2QV* f) {
-            QVERIFY(QTest::qWaitForWindowActive(f));
-            db::MemTable& d = *f->Modul->MemD2;
-            const auto pisz = [](const QString& tekst) {
-                QTest::keyClicks(QApplication::focusWidget(), tekst);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                QCoreApplication::processEvents();
-            };
-            const auto kliknij = [f](const char* pole) {
-                const int k = f->GridD->columnOfField(QLatin1String(pole));
-                QTest::mouseClick(f->GridD->viewport(), Qt::LeftButton, {},
-                                  f->GridD->viewport()->mapFrom(f->GridD, f->GridD->cellRect(k, f->GridD->currentRow()).center()));
-                QCoreApplication::processEvents();
-            };
-            d.First();
-            f->GridD->setFocus();
-            f->GridD->setSelectedIndex(f->GridD->columnOfField(QStringLiteral("PAR4")));
-            QCoreApplication::processEvents();
-            QTest::keyClick(f->GridD, Qt::Key_Delete, Qt::ShiftModifier);
-            if (najpierwR3) {
-                kliknij("R3");
-                pisz(QStringLiteral("77"));
-            }
-            kliknij("R2");
-            {
-                OknoKomunikatu komunikat;
-                pisz(QStringLiteral("1234,56"));
-                f->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(f));
-                QCoreApplication::processEvents();
-                komunikaty = komunikat.teksty;
-            }
-            r2 = d.FieldByName(QStringLiteral("R2")).AsFloat();
-            r3 = d.FieldByName(QStringLiteral("R3")).AsFloat();
-            if (d.State() != db::DataSetState::Browse)
-                d.Cancel();
-        },
-        [] { OtworzInpD2(false, 0, 0); });
-    QVERIFY(pokazane);
-    QVERIFY2(komunikaty.contains(kNiepelne), qPrintable(komunikaty.join(QLatin1Char('|'))));
-    QCOMPARE(r2, 1234.56);
-    QCOMPARE(r3, najpierwR3 ? 77.0 : 0.0);
 }
 
 // An amount typed into a row and not yet posted, then the window closed: by Esc (its own road), by
