@@ -43,8 +43,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>

@@ -9,9 +9,9 @@
 #include "SiatkaKlasyfikacjiNWS.h"
 #include "dmSprawQV_NWS.h"
 
-#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
+#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"

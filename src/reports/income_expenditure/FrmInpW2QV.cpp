@@ -10,9 +10,9 @@
 #include "SiatkaKlasyfikacjiW.h"
 #include "dmSprawQV_DW.h"
 
-#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
+#include "framework/entry/ZamykanieOkna.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"
