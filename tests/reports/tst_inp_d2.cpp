@@ -343,8 +343,6 @@ private slots:
     void niepelnyWierszJedenKomunikat_data();
     void niepelnyWierszJedenKomunikat();
     void zatwierdzenieIDruk();
-    void zamkniecieZWpisanymWierszem_data();
-    void zamkniecieZWpisanymWierszem();
 };
 
 // One cell check: the column, the text typed, forced (F5) or on leaving; what the cell holds
@@ -1103,22 +1101,30 @@ void TestInpD2::formatyKwotIDat()
     QCOMPARE(data, QStringLiteral("19.12.2026"));
 }
 
-// Esc on a window with an amount changed asks before closing: Anuluj keeps the window, Tak closes
-// with the save, Nie without it; with nothing changed Esc closes at once.
+// Closing a window with an amount changed asks first: Anuluj keeps the window, Tak closes with the
+// save, Nie without it; with nothing changed it closes at once. So by Esc, and so by close() and by
+// the close event the title bar's button sends, also for an amount still being typed in its cell
+// (not yet posted). A window closed opens again.
 void TestInpD2::escPytaOZmiany_data()
 {
-    QTest::addColumn<bool>("zmiana");
+    QTest::addColumn<int>("sposob");   // 0 Esc, 1 close(), 2 the close event sent to the window
+    QTest::addColumn<int>("zmiana");   // 0 none, 1 posted, 2 typed into the cell and not posted
     QTest::addColumn<int>("odpowiedz");
     QTest::addColumn<bool>("zamkniete");
     QTest::addColumn<double>("zapisane");
-    QTest::newRow("Anuluj stays") << true << int(mrAnuluj) << false << 1500.5;
-    QTest::newRow("Tak saves") << true << int(mrTak) << true << 777.0;
-    QTest::newRow("Nie discards") << true << int(mrNie) << true << 1500.5;
-    QTest::newRow("unchanged closes") << false << int(mrAnuluj) << true << 1500.5;
+    QTest::newRow("Esc: Anuluj stays") << 0 << 1 << int(mrAnuluj) << false << 1500.5;
+    QTest::newRow("Esc: Tak saves") << 0 << 1 << int(mrTak) << true << 777.0;
+    QTest::newRow("Esc: Nie discards") << 0 << 1 << int(mrNie) << true << 1500.5;
+    QTest::newRow("Esc: unchanged closes") << 0 << 0 << int(mrAnuluj) << true << 1500.5;
+    QTest::newRow("close(), typed: Nie discards") << 1 << 2 << int(mrNie) << true << 1500.5;
+    QTest::newRow("close event, typed: Tak saves") << 2 << 2 << int(mrTak) << true << 777.0;
+    QTest::newRow("close event, typed: Anuluj stays") << 2 << 2 << int(mrAnuluj) << false << 1500.5;
+    QTest::newRow("close event: unchanged closes") << 2 << 0 << int(mrAnuluj) << true << 1500.5;
 }
 void TestInpD2::escPytaOZmiany()
 {
-    QFETCH(bool, zmiana);
+    QFETCH(int, sposob);
+    QFETCH(int, zmiana);
     QFETCH(int, odpowiedz);
     QFETCH(bool, zamkniete);
     QFETCH(double, zapisane);
@@ -1133,15 +1139,26 @@ void TestInpD2::escPytaOZmiany()
         }
         db::MemTable& d = *f->Modul->MemD2;
         d.Locate(QStringLiteral("PAR"), QStringLiteral("020"));
-        if (zmiana) {
+        f->GridD->setFocus();
+        if (zmiana == 1) {
             d.Edit();
             d.FieldByName(QStringLiteral("R1")).SetAsFloat(777);
             d.Post();
+        } else if (zmiana == 2) {
+            f->GridD->setSelectedIndex(f->GridD->columnOfField(QStringLiteral("R1")));
+            QCoreApplication::processEvents();
+            QTest::keyClicks(f->GridD, QStringLiteral("777"));
         }
         o.odp.clear();
         o.odp.queue(odpowiedz);
-        f->GridD->setFocus();
-        QTest::keyClick(f->GridD, Qt::Key_Escape);
+        if (sposob == 0) {
+            QTest::keyClick(f->GridD, Qt::Key_Escape);
+        } else if (sposob == 1) {
+            f->close();
+        } else {
+            QCloseEvent zdarzenie;
+            QCoreApplication::sendEvent(f->windowHandle(), &zdarzenie);
+        }
         QCoreApplication::processEvents();
         pytania = o.Komunikaty();
         widoczne = f->isVisible();
@@ -1156,6 +1173,17 @@ void TestInpD2::escPytaOZmiany()
     QCOMPARE(widoczne, !zamkniete);
     QCOMPARE(testdb::value(o.s.Baza(), QStringLiteral("SELECT R1 FROM QVD2 WHERE IDSPRAW = ? AND PAR = '020'"), {o.idSpraw}).toDouble(),
              zapisane);
+    QVERIFY(ModulyZwolnione());
+    bool ponownie = false;
+    NaOknieModalnym([&](QWidget* w) {
+        if (auto* f = qobject_cast<TfrmInpD2QV*>(w)) {
+            ponownie = true;
+            f->ZapiszPrzyZamknieciu = false;
+        }
+        w->close();
+    });
+    OtworzInpD2(false, 0, 0);
+    QVERIFY(ponownie);
 }
 
 // The keys of the window's grid: F5 pads the dział and opens its list, Shift+Del empties a code cell
@@ -1369,75 +1397,6 @@ void TestInpD2::zatwierdzenieIDruk()
     QVERIFY(pytania.contains(QStringLiteral("Czy chcesz wydrukować sprawozdanie ?")));
     QVERIFY(okna.contains(QStringLiteral("TfrmZatwWizQV")));
     QCOMPARE(okna.last(), QStringLiteral("TFastReportPodglad_D"));
-}
-
-// An amount typed into a row and not yet posted, then the window closed: by Esc (its own road), by
-// close() and by the close event the title bar's button sends to the window. Each way asks about
-// the unsaved changes ("Nie" closes without saving), and the window opens again afterwards.
-void TestInpD2::zamkniecieZWpisanymWierszem_data()
-{
-    QTest::addColumn<int>("sposob");
-    QTest::newRow("Esc") << 0;
-    QTest::newRow("close()") << 1;
-    QTest::newRow("close event to the window") << 2;
-}
-void TestInpD2::zamkniecieZWpisanymWierszem()
-{
-    QFETCH(int, sposob);
-    Okno o(QStringLiteral("sqlite"));
-    QStringList pytania;
-    bool zamkniete = false;
-    NaOknieModalnym([&](QWidget* w) {
-        auto* f = qobject_cast<TfrmInpD2QV*>(w);
-        if (!f) {
-            w->close();
-            return;
-        }
-        db::MemTable& d = *f->Modul->MemD2;
-        d.Locate(QStringLiteral("PAR"), QStringLiteral("020"));
-        f->GridD->setFocus();
-        f->GridD->setSelectedIndex(f->GridD->columnOfField(QStringLiteral("R1")));
-        QCoreApplication::processEvents();
-        QTest::keyClicks(f->GridD, QStringLiteral("777"));
-        QCoreApplication::processEvents();
-        o.odp.clear();
-        o.odp.queue(mrNie);
-        if (sposob == 0) {
-            // Esc gives the cell its text back, the next one the record, the third closes.
-            for (int i = 0; i < 3 && f->isVisible(); ++i) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                QCoreApplication::processEvents();
-            }
-        } else if (sposob == 1) {
-            f->close();
-        } else {
-            QCloseEvent zdarzenie;
-            QCoreApplication::sendEvent(f->windowHandle(), &zdarzenie);
-        }
-        QCoreApplication::processEvents();
-        pytania = o.Komunikaty();
-        zamkniete = !f->isVisible();
-        if (!zamkniete) {
-            f->ZapiszPrzyZamknieciu = false;
-            f->done(QDialog::Rejected);
-        }
-    });
-    OtworzInpD2(false, 0, 0);
-    QVERIFY(ModulyZwolnione());
-    if (sposob != 0)
-        QCOMPARE(pytania, QStringList{QStringLiteral("Sprawozdanie zawiera niezapisane zmiany. Zapisać je przed zamknięciem okna?")});
-    QVERIFY(zamkniete);
-    QCOMPARE(testdb::value(o.s.Baza(), QStringLiteral("SELECT R1 FROM QVD2 WHERE IDSPRAW = ? AND PAR = '020'"), {o.idSpraw}).toDouble(),
-             1500.5);
-    bool ponownie = false;
-    NaOknieModalnym([&](QWidget* w) {
-        ponownie = qobject_cast<TfrmInpD2QV*>(w) != nullptr;
-        if (auto* f = qobject_cast<TfrmInpD2QV*>(w))
-            f->ZapiszPrzyZamknieciu = false;
-        w->close();
-    });
-    OtworzInpD2(false, 0, 0);
-    QVERIFY(ponownie);
 }
 
 TERAVO_TEST_MAIN(TestInpD2, Widgets);
