@@ -24,8 +24,9 @@ bool OknoMaWpisaneDane(const QWidget* okno)
     if (!okno)
         return false;
     for (const ui::DataGrid* siatka : okno->findChildren<ui::DataGrid*>()) {
+        // Only the grids the clerk types into: a read-only list (the version band's) says nothing.
         const db::DataSet* ds = siatka->dataSet();
-        if (!ds || !ds->Active() || !ds->CanModify())
+        if (!siatka->options().testFlag(ui::GridOption::Editing) || !ds || !ds->Active() || !ds->CanModify())
             continue;
         if (siatka->isEditing()) {
             const db::Field* pole = siatka->selectedField();

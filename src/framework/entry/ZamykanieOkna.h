@@ -7,8 +7,8 @@ class QCloseEvent;
 class QDialog;
 class QWidget;
 
-// A grid of the window holds what was typed and not posted: an editor whose text differs from
-// its field, or a record in edit or insert that was changed.
+// An editable grid of the window holds what was typed and not posted: an editor whose text differs
+// from its field, or a record in edit or insert that was changed.
 bool OknoMaWpisaneDane(const QWidget* okno);
 
 // Moves the text of every open grid editor of the window into its field; false when a field refused
