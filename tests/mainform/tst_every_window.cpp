@@ -14,6 +14,7 @@
 #include "TestMain.h"
 #include "LogCapture.h"
 #include "RejestrTestowy.h"
+#include "KolumnyKwot.h"
 #include "ScriptedFileChooser.h"
 #include "TestDatabases.h"
 
@@ -233,6 +234,8 @@ private:
         Przetworz();
         if (w)
             Bledy += SurowePodpisyOkna(w);
+        if (w)
+            Bledy += kolumny_kwot::UcieteKwotyOkna(w, NaWidoku);
         WpiszDoPierwszejKomorki(w);
         Przewin(w, QAbstractSlider::SliderToMaximum);
         Przewin(w, QAbstractSlider::SliderToMinimum);
@@ -245,6 +248,8 @@ private:
                 return;
             w->resize(r);
             Przetworz();
+            if (w && r == rozmiar + QSize(160, 120))
+                Bledy += kolumny_kwot::PustoZPrawejOkna(w, NaWidoku);
         }
         // A clerk closes a window scrolled as he left it.
         Przewin(w, QAbstractSlider::SliderToMaximum);

@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "DataGridAmounts.h"
 #include "DataGridState.h"
 #include "Prompt.h"
 
@@ -194,10 +195,60 @@ void DataGrid::applyColumns()
     if (!d->model)
         return;
     const int n = std::min(columnCount(), d->model->columnCount());
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         setColumnHidden(i, !d->columns[i].visible);
-        setColumnWidth(i, d->columns[i].width >= 0 ? d->columns[i].width : defaultWidth(i));
+    fitColumns();
+}
+
+// The width a column takes before the spare width is shared: the form's width or the field's, and
+// for an amount at least what the largest amount needs.
+int DataGrid::baseWidth(int index) const
+{
+    const int declared = d->columns[index].width >= 0 ? d->columns[index].width : defaultWidth(index);
+    const db::Field* f = columnField(index);
+    if (!isAmountField(f))
+        return declared;
+    return std::max(declared, amountTextWidth(fontMetrics(), f) + 2 * CellTextMargin);
+}
+
+// Every column at its base width; the width the view has beyond them goes to the shown amount
+// columns in equal shares, so that a larger window widens the amounts instead of leaving it empty.
+void DataGrid::fitColumns()
+{
+    if (!d->model || d->fittingColumns)
+        return;
+    d->fittingColumns = true;
+    const int n = std::min(columnCount(), d->model->columnCount());
+    QList<int> widths;
+    QList<int> amounts;
+    int total = 0;
+    for (int i = 0; i < n; ++i) {
+        widths << baseWidth(i);
+        if (isColumnHidden(i))
+            continue;
+        total += widths[i];
+        if (isAmountField(columnField(i)))
+            amounts << i;
     }
+    const int spare = viewport()->width() - total;
+    if (spare > 0 && !amounts.isEmpty()) {
+        const int share = spare / int(amounts.size());
+        int rest = spare % int(amounts.size());
+        for (int i : std::as_const(amounts))
+            widths[i] += share + (rest-- > 0 ? 1 : 0);
+    }
+    for (int i = 0; i < n; ++i)
+        if (columnWidth(i) != widths[i])
+            setColumnWidth(i, widths[i]);
+    d->fittingColumns = false;
+}
+
+bool DataGrid::viewportEvent(QEvent* event)
+{
+    const bool done = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        fitColumns();
+    return done;
 }
 
 int DataGrid::defaultWidth(int index) const
@@ -267,6 +318,7 @@ void DataGrid::setColumnVisible(int index, bool visible)
         return;
     d->columns[index].visible = visible;
     setColumnHidden(index, !visible);
+    fitColumns();
 }
 
 void DataGrid::setColumnWidthPx(int index, int width)
@@ -274,7 +326,7 @@ void DataGrid::setColumnWidthPx(int index, int width)
     if (index < 0 || index >= columnCount())
         return;
     d->columns[index].width = width;
-    setColumnWidth(index, width >= 0 ? width : defaultWidth(index));
+    fitColumns();
 }
 
 void DataGrid::setColumnTitle(int index, const QString& title)
@@ -600,7 +652,10 @@ bool DataGrid::event(QEvent* event)
         placeCursor(false);
         return true;
     }
-    return QTableView::event(event);
+    const bool done = QTableView::event(event);
+    if (event->type() == QEvent::FontChange)
+        fitColumns();
+    return done;
 }
 
 // --- following the data set -------------------------------------------------------------------
@@ -819,7 +874,7 @@ void DataGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->setClipRect(r);
         painter->setPen(params.text);
         painter->setFont(params.font);
-        painter->drawText(r.adjusted(3, 0, -3, 0), int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        painter->drawText(r.adjusted(CellTextMargin, 0, -CellTextMargin, 0), int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
         painter->restore();
     }
     const bool colLines = d->options.testFlag(GridOption::ColLines);

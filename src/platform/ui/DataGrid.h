@@ -61,6 +61,9 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
+    // The blank a cell keeps left and right of its text.
+    static constexpr int CellTextMargin = 3;
+
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const;
     db::DataSet* dataSet() const;            // the source's data set, or nullptr
@@ -76,6 +79,8 @@ public:
     // the cursor on the first visible column after them.
     void setFixedColumns(int count);
     int fixedColumns() const;
+    // The form's width of a column; an amount column is never narrower than the largest amount
+    // needs, and the shown amount columns share the width the view has beyond all columns.
     void setColumnWidthPx(int index, int width);
     void setColumnTitle(int index, const QString& title);
     int columnOfField(const QString& fieldName) const;   // case-insensitive; -1 when none
@@ -139,6 +144,7 @@ protected:
     // The grid moves its cursor itself (events, posting); the view's own moves and editing are off.
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class DataGridDelegate;
@@ -153,6 +159,8 @@ private:
     void mergeAutoColumns();
     void applyColumns();
     int defaultWidth(int index) const;
+    int baseWidth(int index) const;
+    void fitColumns();
     bool belongsToForm(QWidget* widget) const;
 
     bool fire(const std::function<void()>& handler);

@@ -1,5 +1,6 @@
 #include "FieldBinders.h"
 
+#include "DataGridAmounts.h"
 #include "Prompt.h"
 #include "platform/db/datasets/DataSet.h"
 #include "platform/db/forms/DataSource.h"
@@ -197,6 +198,14 @@ void FieldLineEdit::showField()
         // A text field takes no more than it can hold.
         const bool limited = f->DataType() == db::FieldType::String && f->Size() > 0;
         setMaxLength(limited ? f->Size() : 32767);
+        // An amount is shown whole, however large: the edit is never narrower than that needs.
+        if (isAmountField(f)) {
+            const int needed = amountEditWidth(this, f);
+            if (maximumWidth() < needed)
+                setMaximumWidth(needed);
+            if (minimumWidth() < needed)
+                setMinimumWidth(needed);
+        }
     }
     if (shown != text() || isModified())
         setText(shown);

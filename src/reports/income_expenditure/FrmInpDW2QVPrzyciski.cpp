@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -91,4 +92,6 @@ void TfrmInpDW2QV::PodlaczPrzyciski()
     BandWybS->OnTak = [this] { WykonajAkcjeOkna([this] { TakPaska(); }); };
     BandWybS->PoZamknieciu = [this] { SiatkaDanych()->setFocus(); };
     connect(SiatkaDanych()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UlozKolumny(); });
+    // The sums stand under their columns, which widen with the window.
+    connect(SiatkaDanych()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { UlozKolumny(); });
 }

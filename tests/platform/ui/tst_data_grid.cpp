@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 
 using db::DataSetState;
@@ -474,6 +475,53 @@ private slots:
         f.grid->setSelectedIndex(0);
         f.key(Qt::Key_F2);
         QCOMPARE(f.grid->editText(), QStringLiteral("1234567,50"));
+    }
+
+    // Amount columns a form declares narrow still show the largest amount whole in the grid's font;
+    // the width a larger window gives goes to the shown amounts in equal shares, the other columns
+    // keep theirs, and a narrower window never squeezes an amount below what it needs.
+    void amountColumnsShowTheLargestAmountAndShareTheWidth()
+    {
+        Form f;
+        for (const char* pole : {"R1", "R2"})
+            f.field(pole).SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0.00###"));
+        f.table.Edit();
+        f.field("R1").SetAsFloat(-9999999999.99);
+        f.table.Post();
+        f.grid->setColumns({ui::GridColumn::of(QStringLiteral("DZIAL"), QStringLiteral("1"), 30),
+                            ui::GridColumn::of(QStringLiteral("ROZDZIAL"), QStringLiteral("2"), 45),
+                            ui::GridColumn::of(QStringLiteral("PAR"), QStringLiteral("3"), 32),
+                            ui::GridColumn::of(QStringLiteral("R1"), QStringLiteral("4 (R1)"), 80),
+                            ui::GridColumn::of(QStringLiteral("R2"), QStringLiteral("5 (R2)"), 80)});
+        const QString largest = f.grid->dataModel()->index(f.grid->currentRow(), R1).data().toString();
+        QCOMPARE(largest, QStringLiteral("-9 999 999 999,99"));
+        const int needed = f.grid->fontMetrics().horizontalAdvance(largest) + 2 * ui::DataGrid::CellTextMargin;
+        const auto shownWidth = [&] {
+            int w = 0;
+            for (int k = 0; k < f.grid->columnCount(); ++k)
+                w += f.grid->isColumnHidden(k) ? 0 : f.grid->columnWidth(k);
+            return w;
+        };
+
+        struct Case { int windowWidth; bool r2Hidden; };
+        for (const Case c : {Case{300, false}, Case{700, false}, Case{1400, false}, Case{1400, true}}) {
+            f.grid->setColumnVisible(R2, !c.r2Hidden);
+            f.window.resize(c.windowWidth, 400);
+            QCoreApplication::processEvents();
+            const QString tag = QStringLiteral("%1 px%2").arg(c.windowWidth).arg(c.r2Hidden ? QStringLiteral(", R2 hidden") : QString());
+            QVERIFY2(f.grid->columnWidth(R1) >= needed, qPrintable(tag));
+            QCOMPARE(f.grid->columnWidth(DZIAL), 30);
+            QCOMPARE(f.grid->columnWidth(PAR), 32);
+            const int room = f.grid->viewport()->width();
+            if (30 + 45 + 32 + (c.r2Hidden ? 1 : 2) * needed <= room) {
+                QVERIFY2(shownWidth() == room, qPrintable(tag));
+                if (!c.r2Hidden)
+                    QVERIFY2(std::abs(f.grid->columnWidth(R1) - f.grid->columnWidth(R2)) <= 1, qPrintable(tag));
+            } else {
+                QVERIFY2(f.grid->columnWidth(R2) >= needed, qPrintable(tag));
+                QVERIFY2(f.grid->horizontalScrollBar()->maximum() > 0, qPrintable(tag));
+            }
+        }
     }
 
     // The column and row lines are the pixels of each painted cell's right and bottom edge, drawn

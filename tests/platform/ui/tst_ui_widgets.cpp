@@ -1,6 +1,7 @@
 // The small shared widgets: the navigator following its data set's state and asking before a
 // delete, the band that a handler may keep open, and the field binders writing typed text back.
 
+#include "KolumnyKwot.h"
 #include "TestMain.h"
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/datasets/MemTable.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -378,6 +380,39 @@ private slots:
         // Nothing is left to write when the record is posted.
         table.Post();
         QCOMPARE(kwota.AsFloat(), stored);
+    }
+
+    // A sum edit laid out narrow still shows the largest amount whole; an edit of a name keeps the
+    // width its form gave it.
+    void amountEditShowsTheLargestAmountWhole()
+    {
+        MemTable table;
+        defineUnits(table, 1);
+        table.FieldByName(QStringLiteral("KWOTA")).SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0.00###"));
+        table.Edit();
+        table.FieldByName(QStringLiteral("KWOTA")).SetAsFloat(-9999999999.99);
+        table.Post();
+        DataSource source(&table);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* focused = new QLineEdit(&window);   // the amount shows its display text, not its edit text
+        layout->addWidget(focused);
+        auto* amount = new ui::FieldLineEdit(&window);
+        auto* name = new ui::FieldLineEdit(&window);
+        for (ui::FieldLineEdit* e : {amount, name}) {
+            e->setFixedWidth(64);
+            layout->addWidget(e);
+        }
+        layout->addStretch(1);
+        amount->bind(&source, QStringLiteral("KWOTA"));
+        name->bind(&source, QStringLiteral("NAZWA"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        focused->setFocus();
+        QCOMPARE(amount->text(), QStringLiteral("-9 999 999 999,99"));
+        QVERIFY2(kolumny_kwot::MiejsceNaTekst(amount) >= QFontMetrics(amount->font()).horizontalAdvance(amount->text()),
+                 qPrintable(QString::number(amount->width())));
+        QCOMPARE(name->width(), 64);
     }
 
     void bindersAreReadOnlyWhereTheRecordCannotChange()
