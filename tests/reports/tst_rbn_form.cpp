@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 
 namespace rbnformtest {
@@ -188,6 +190,36 @@ private slots:
         }));
         // The save stored the typed amount and its sums.
         QCOMPARE(testdb::value(o.s.Baza(), QStringLiteral("SELECT SUM(K_0) FROM QVN21 WHERE IDSPRAW = ?"), {o.idSpraw}).toDouble(), 15.0);
+    }
+
+    // The amount columns take what the largest amount needs: the grid stays as wide as all its
+    // columns, so that the scroll area reaches the last one, and the numbered headings drawn over
+    // the grid keep to the columns' widths.
+    void headingsAndGridFollowTheAmountColumns()
+    {
+        OknoRbN o(QStringLiteral("N"), QStringLiteral("11"), QStringLiteral("2"));
+        QVERIFY(o.WOknie([&](TFrmInpN21QV* f) {
+            for (const auto& [grid, naglowki] : {std::pair{f->GridA, "NaglowkiA"}, std::pair{f->GridB, "NaglowkiB"}}) {
+                const QHeaderView* h = grid->horizontalHeader();
+                QCOMPARE(grid->width(), h->length() + 2);
+                const QWidget* panel = f->findChild<QWidget*>(QLatin1String(naglowki));
+                QVERIFY(panel);
+                int numerowane = 0;
+                for (const QLabel* l : panel->findChildren<QLabel*>()) {
+                    bool liczba = false;
+                    const int k = l->text().toInt(&liczba) - 1;
+                    if (!liczba || k < 0 || k >= h->count())
+                        continue;
+                    ++numerowane;
+                    QVERIFY2(l->width() == grid->columnWidth(k) && l->x() == grid->columnViewportPosition(k),
+                             qPrintable(QStringLiteral("%1 kolumna %2: %3/%4 zamiast %5/%6")
+                                            .arg(QLatin1String(naglowki)).arg(k + 1).arg(l->x()).arg(l->width())
+                                            .arg(grid->columnViewportPosition(k)).arg(grid->columnWidth(k))));
+                }
+                QVERIFY(numerowane > 5);
+                QVERIFY(grid->columnWidth(4) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("-9 999 999 999,99")));
+            }
+        }));
     }
 
     // Part B of the 2009 form: Enter in its last column goes to the first typed column of the next row.

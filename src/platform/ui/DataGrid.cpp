@@ -231,7 +231,7 @@ void DataGrid::fitColumns()
             amounts << i;
     }
     const int spare = viewport()->width() - total;
-    if (spare > 0 && !amounts.isEmpty()) {
+    if (d->amountsTakeSpareWidth && spare > 0 && !amounts.isEmpty()) {
         const int share = spare / int(amounts.size());
         int rest = spare % int(amounts.size());
         for (int i : std::as_const(amounts))
@@ -326,6 +326,12 @@ void DataGrid::setColumnWidthPx(int index, int width)
     if (index < 0 || index >= columnCount())
         return;
     d->columns[index].width = width;
+    fitColumns();
+}
+
+void DataGrid::setAmountsTakeSpareWidth(bool take)
+{
+    d->amountsTakeSpareWidth = take;
     fitColumns();
 }
 

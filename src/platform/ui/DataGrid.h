@@ -82,6 +82,8 @@ public:
     // The form's width of a column; an amount column is never narrower than the largest amount
     // needs, and the shown amount columns share the width the view has beyond all columns.
     void setColumnWidthPx(int index, int width);
+    // Off for a grid its form sizes to its columns: the amounts keep what they need.
+    void setAmountsTakeSpareWidth(bool take);
     void setColumnTitle(int index, const QString& title);
     int columnOfField(const QString& fieldName) const;   // case-insensitive; -1 when none
     db::Field* columnField(int index) const;              // nullptr when closed or missing

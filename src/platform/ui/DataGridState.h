@@ -48,6 +48,7 @@ struct DataGrid::State {
 
     int column = 0;
     int fixedColumns = 0;                 // leading columns the cursor never stands on
+    bool amountsTakeSpareWidth = true;    // the shown amount columns share the view's spare width
     bool fittingColumns = false;          // fitColumns is setting the widths (their resizes come back)
     QPointer<QLineEdit> editor;
     QPersistentModelIndex editorIndex;

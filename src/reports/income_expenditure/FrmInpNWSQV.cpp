@@ -48,6 +48,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,6 +93,21 @@ TfrmInpNWSQV::~TfrmInpNWSQV()
 }
 
 // ---- layout ------------------------------------------------------------------------------------
+
+// The chapter edits stand under their columns; the code edit of the paragraph spans both
+// paragraph columns.
+void TfrmInpNWSQV::UlozSumy()
+{
+    const int lewo = (GridD->verticalHeader()->isVisible() ? GridD->verticalHeader()->width() : 0) + GridD->frameWidth();
+    for (ui::FieldLineEdit* e : EdSumy) {
+        const QString pole = e->property("pole").toString();
+        const int k = GridD->columnOfField(pole);
+        int szerokosc = GridD->columnWidth(k) + 1;
+        if (pole == QLatin1String("PAR") && CzwartaCyfra)
+            szerokosc += GridD->columnWidth(TSiatkaKlasyfikacjiNWS::KolPar4);
+        e->setGeometry(lewo + GridD->columnViewportPosition(k), 0, szerokosc, 22);
+    }
+}
 
 void TfrmInpNWSQV::UtworzUklad()
 {
@@ -260,8 +276,11 @@ void TfrmInpNWSQV::FormShow()
         GridD->setColumnVisible(TSiatkaKlasyfikacjiNWS::KolPar4, CzwartaCyfra);
         // Every column at least as wide as its title; the widths stay with the columns through every
         // reload, and the sum edits below follow them.
-        for (int k = 0; k < GridD->columnCount(); ++k)
-            GridD->setColumnWidthPx(k, std::max(GridD->columnWidth(k), GridD->horizontalHeader()->sectionSizeHint(k)));
+        for (int k = 0; k < GridD->columnCount(); ++k) {
+            const int podana = GridD->column(k).width >= 0 ? GridD->column(k).width : GridD->columnWidth(k);
+            if (podana < GridD->horizontalHeader()->sectionSizeHint(k))
+                GridD->setColumnWidthPx(k, GridD->horizontalHeader()->sectionSizeHint(k));
+        }
         GridD->OnGetCellParams = [this](ui::DataGrid&, db::Field* f, int w, ui::CellParams& p, bool wybrana) {
             Siatka->GridGetCellParams(f, w, p, wybrana);
         };
@@ -272,17 +291,10 @@ void TfrmInpNWSQV::FormShow()
         Uwagi->bind(Modul->SrcNWS, QStringLiteral("UWAGI"));
         EdDataS->bind(Modul->SrcSpraw, QStringLiteral("DAT_SKW"));
         BandWybS->PodlaczWersje(Modul->MemSprawozd);
-        // The chapter edits stand under their columns; the code edit of the paragraph spans both
-        // paragraph columns.
-        const int lewo = (GridD->verticalHeader()->isVisible() ? GridD->verticalHeader()->width() : 0) + GridD->frameWidth();
-        for (ui::FieldLineEdit* e : EdSumy) {
-            const QString pole = e->property("pole").toString();
-            const int k = GridD->columnOfField(pole);
-            int szerokosc = GridD->columnWidth(k) + 1;
-            if (pole == QLatin1String("PAR") && CzwartaCyfra)
-                szerokosc += GridD->columnWidth(TSiatkaKlasyfikacjiNWS::KolPar4);
-            e->setGeometry(lewo + GridD->columnViewportPosition(k), 0, szerokosc, 22);
-        }
+        UlozSumy();
+        // The columns widen with the window and scroll sideways: the sums follow them.
+        connect(GridD->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { UlozSumy(); });
+        connect(GridD->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UlozSumy(); });
     }
     Siatka->ZBufora = ZBufora;
     Siatka->MozeModyfikowac = MozeModyfikowac;

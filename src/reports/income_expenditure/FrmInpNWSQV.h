@@ -143,6 +143,7 @@ protected:
 
 private:
     void UtworzUklad();
+    void UlozSumy();
     void UtworzMenu();
     void PodlaczPrzyciski();
     void FormShow();

@@ -479,7 +479,8 @@ private slots:
 
     // Amount columns a form declares narrow still show the largest amount whole in the grid's font;
     // the width a larger window gives goes to the shown amounts in equal shares, the other columns
-    // keep theirs, and a narrower window never squeezes an amount below what it needs.
+    // keep theirs, and a narrower window never squeezes an amount below what it needs; a grid told
+    // not to share the width keeps the amounts at what they need.
     void amountColumnsShowTheLargestAmountAndShareTheWidth()
     {
         Form f;
@@ -522,6 +523,10 @@ private slots:
                 QVERIFY2(f.grid->horizontalScrollBar()->maximum() > 0, qPrintable(tag));
             }
         }
+        // A grid its form sizes to its columns keeps the amounts at what they need.
+        f.grid->setAmountsTakeSpareWidth(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.grid->columnWidth(R1), needed);
     }
 
     // The column and row lines are the pixels of each painted cell's right and bottom edge, drawn

@@ -32,7 +32,7 @@ QLabel* UtworzKrzyzyk(QWidget* rodzic, const QString& pole, int szerokosc)
     auto* x = new QLabel(QStringLiteral("X"), rodzic);
     x->setObjectName(QStringLiteral("X_") + pole);
     x->setAlignment(Qt::AlignCenter);
-    x->setFixedWidth(szerokosc);
+    x->setMinimumWidth(szerokosc);
     x->hide();
     return x;
 }

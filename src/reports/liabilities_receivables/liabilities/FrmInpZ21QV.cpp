@@ -69,6 +69,9 @@ QLabel* Opis(const QString& tekst, QWidget* rodzic, int szerokosc = -1)
 QLabel* NaglowekKolumny(int numer, const QString& tekst, QWidget* rodzic)
 {
     auto* l = Opis(QStringLiteral("[%1]\n%2").arg(numer).arg(tekst), rodzic, kSzerokoscKwoty);
+    // As wide as the amounts under it, which take what the largest amount needs.
+    l->setMaximumWidth(QWIDGETSIZE_MAX);
+    l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
     l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     QFont f = l->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);

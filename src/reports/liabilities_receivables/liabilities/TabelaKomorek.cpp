@@ -18,7 +18,9 @@ TabelaKomorek::TabelaKomorek(QWidget* strona, const QList<WierszKomorek>& wiersz
         auto* naglowek = new QLabel(kolumny[k].podpis, strona);
         naglowek->setAlignment(Qt::AlignCenter);
         naglowek->setWordWrap(true);
-        naglowek->setFixedWidth(szerokoscKomorki);
+        // As wide as the amounts under it, which take what the largest amount needs.
+        naglowek->setMinimumWidth(szerokoscKomorki);
+        naglowek->setSizePolicy(QSizePolicy::Ignored, naglowek->sizePolicy().verticalPolicy());
         naglowek->setFrameShape(QFrame::Box);
         m_uklad->addWidget(naglowek, 0, k + 1, Qt::AlignBottom);
     }

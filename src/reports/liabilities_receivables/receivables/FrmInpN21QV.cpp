@@ -25,6 +25,7 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridAmounts.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"
@@ -43,6 +44,12 @@ namespace {
 
 constexpr int kSzerokoscPozycji = 56;
 constexpr int kSzerokoscKwotyN21 = 80;
+
+// An amount column as wide as the grid makes it, for the headings drawn over the grid.
+int SzerokoscKwoty(const QWidget* okno)
+{
+    return std::max(kSzerokoscKwotyN21, ui::amountTextWidth(okno->fontMetrics(), nullptr) + 2 * ui::DataGrid::CellTextMargin);
+}
 constexpr int kWysokoscWiersza = 18;
 const QColor kZolty(255, 255, 128);
 
@@ -262,6 +269,11 @@ QWidget* TFrmInpN21QV::UtworzStrone(bool czescA, QScrollArea*& przewijanie, ui::
     siatka->verticalHeader()->setDefaultSectionSize(kWysokoscWiersza);
     siatka->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     siatka->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The grid is as wide as its columns, and every column stays in sight as the amounts take the
+    // width they need.
+    siatka->setAmountsTakeSpareWidth(false);
+    QHeaderView* kolumny = siatka->horizontalHeader();
+    connect(kolumny, &QHeaderView::sectionResized, siatka, [siatka, kolumny] { siatka->setFixedWidth(kolumny->length() + 2); });
     pion->addWidget(siatka);
     przewijanie->setWidget(wnetrze);
     nazwa = new QLabel(strona);
@@ -280,7 +292,8 @@ QWidget* TFrmInpN21QV::UtworzNaglowki(bool czescA) const
     const bool sektory = czescA || m_ust.CzescBSektorowa;
     const bool zn = m_ust.Typ == QLatin1String("ZN");
     const int kolumn = sektory ? 17 : 8;
-    auto x = [](int kolumna) { return kolumna == 0 ? 0 : kSzerokoscPozycji + (kolumna - 1) * kSzerokoscKwotyN21; };
+    const int kwota = SzerokoscKwoty(this);
+    auto x = [kwota](int kolumna) { return kolumna == 0 ? 0 : kSzerokoscPozycji + (kolumna - 1) * kwota; };
     const int wysokosc = 130, grupa = 18, numery = 16;
     auto* panel = new QWidget;
     panel->setObjectName(czescA ? QStringLiteral("NaglowkiA") : QStringLiteral("NaglowkiB"));
@@ -294,9 +307,9 @@ QWidget* TFrmInpN21QV::UtworzNaglowki(bool czescA) const
             krajowi = QStringLiteral("wierzyciele krajowi");
             zagraniczni = QStringLiteral("wierzyciele zagraniczni");
         }
-        Komorka(panel, ogolem, x(1), 0, kSzerokoscKwotyN21, wysokosc);
-        Komorka(panel, krajowi, x(2), 0, 12 * kSzerokoscKwotyN21, grupa);
-        Komorka(panel, zagraniczni, x(14), 0, 3 * kSzerokoscKwotyN21, grupa);
+        Komorka(panel, ogolem, x(1), 0, kwota, wysokosc);
+        Komorka(panel, krajowi, x(2), 0, 12 * kwota, grupa);
+        Komorka(panel, zagraniczni, x(14), 0, 3 * kwota, grupa);
         const char* const opisy[] = {"ogółem \r\n(kol 4+9+10+11\r\n+12+13+14)",
                                      "sektor \r\nfinansów \r\npublicznych \r\nogółem \r\n(kol 5+6+7+8)",
                                      "grupa I", "grupa II", "grupa III", "grupa IV", "bank\r\ncentralny", "banki",
@@ -306,17 +319,17 @@ QWidget* TFrmInpN21QV::UtworzNaglowki(bool czescA) const
                                      "ogółem\r\n(kol. 16+17)", "podmioty \r\nnależące \r\ndo strefy \r\neuro",
                                      "pozostałe \r\npodmioty \r\nzagraniczne"};
         for (int i = 0; i < 15; ++i)
-            Komorka(panel, Linie(opisy[i]), x(2 + i), grupa, kSzerokoscKwotyN21, wysokosc - grupa);
+            Komorka(panel, Linie(opisy[i]), x(2 + i), grupa, kwota, wysokosc - grupa);
     } else {
-        Komorka(panel, Linie("kwota \r\nnależności\r\nogółem\r\n(kol. 3+8)"), x(1), 0, kSzerokoscKwotyN21, wysokosc);
-        Komorka(panel, QStringLiteral("dłużnicy"), x(2), 0, 6 * kSzerokoscKwotyN21, grupa);
+        Komorka(panel, Linie("kwota \r\nnależności\r\nogółem\r\n(kol. 3+8)"), x(1), 0, kwota, wysokosc);
+        Komorka(panel, QStringLiteral("dłużnicy"), x(2), 0, 6 * kwota, grupa);
         const char* const opisy[] = {"podmioty \r\nsektora\r\nfinansów \r\npublicznych \r\n(kol.4+5+6+7)", "grupa I", "grupa II",
                                      "grupa III", "grupa IV", "bank\r\ncentralny"};
         for (int i = 0; i < 6; ++i)
-            Komorka(panel, Linie(opisy[i]), x(2 + i), grupa, kSzerokoscKwotyN21, wysokosc - grupa);
+            Komorka(panel, Linie(opisy[i]), x(2 + i), grupa, kwota, wysokosc - grupa);
     }
     for (int k = 0; k < kolumn; ++k)
-        Komorka(panel, QString::number(k + 1), x(k), wysokosc, k == 0 ? kSzerokoscPozycji : kSzerokoscKwotyN21, numery);
+        Komorka(panel, QString::number(k + 1), x(k), wysokosc, k == 0 ? kSzerokoscPozycji : kwota, numery);
     return panel;
 }
 
@@ -445,13 +458,13 @@ void TFrmInpN21QV::WlaczSumy()
 
 void TFrmInpN21QV::UstawWysokosci()
 {
-    // The grids show every row; the scroll areas scroll them.
-    auto ustaw = [](ui::DataGrid* g, db::DataSet* t, int szerokosc) {
+    // The grids show every row and every column; the scroll areas scroll them.
+    auto ustaw = [](ui::DataGrid* g, db::DataSet* t) {
         const int wiersze = t && t->Active() ? t->RecordCount() : 0;
-        g->setFixedSize(szerokosc + 2, qMax(1, wiersze) * kWysokoscWiersza + 2);
+        g->setFixedSize(g->horizontalHeader()->length() + 2, qMax(1, wiersze) * kWysokoscWiersza + 2);
     };
-    ustaw(GridA, CzescA(), kSzerokoscPozycji + 16 * kSzerokoscKwotyN21);
-    ustaw(GridB, CzescB(), kSzerokoscPozycji + (m_ust.CzescBSektorowa ? 16 : 7) * kSzerokoscKwotyN21);
+    ustaw(GridA, CzescA());
+    ustaw(GridB, CzescB());
 }
 
 void TFrmInpN21QV::UstawWierszeStartowe()

@@ -163,7 +163,7 @@ void TFrmInpN21QV::PokazKomorke(ui::DataGrid& g)
     db::DataSet* t = g.dataSet();
     if (!obszar || !t)
         return;
-    const int x = g.columnWidth(0) + g.selectedIndex() * 81 - obszar->width() + 22;
+    const int x = g.columnViewportPosition(g.selectedIndex()) + g.columnWidth(g.selectedIndex()) + 1 - obszar->width() + 22;
     const int y = (t->RecNo() - 1) * 18 - obszar->height() + 158;
     obszar->horizontalScrollBar()->setValue(qMax(0, x));
     obszar->verticalScrollBar()->setValue(qMax(0, y));
