@@ -425,13 +425,14 @@ private slots:
             QTest::qWait(600);
             QVERIFY(brak.isEmpty());
         }));
+        // The amounts' line names the view without the screen's mode: a printout is never edited.
         wydruktest::SprawdzTekst(bezUwag, {"Rb-WS", "ROCZNE SPRAWOZDANIE O WYDATKACH", "Pozycja 5012", "1 499,99", "2 999,98",
-                                           "17"},
-                                 {"uwaga do pozycji"});
+                                           "17", "Kwoty: w groszach"},
+                                 {"uwaga do pozycji", "EDYCJA DANYCH"});
         QCOMPARE(bezUwag.count(u'\f'), 1);
         QCOMPARE(zUwaga.count(u'\f'), 2);
         QVERIFY(zUwaga.contains(QStringLiteral("uwaga do pozycji")));
-        wydruktest::SprawdzTekst(tysiace, {"(TYLKO PODGLĄD) jako tysiące zł. (zaokrąglone)"}, {"2 999,98", "1 499,99"});
+        wydruktest::SprawdzTekst(tysiace, {"Kwoty: jako tysiące zł. (zaokrąglone)"}, {"2 999,98", "1 499,99", "TYLKO PODGLĄD"});
     }
 
     // The workbook of the open report: one sheet named after the unit, METRYKA, the grid's titles

@@ -12,6 +12,7 @@
 #include "framework/export/uXlsxSprawozdania.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/D_FastReportPodgladQV.h"
+#include "framework/printing/TekstZaokraglenia.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 
 #include "core/errors/ZglosBlad.h"
@@ -54,7 +55,7 @@ QVariant TfrmInpWS::frReport1GetValue(const QString& nazwa)
     if (n == QLatin1String("ZAOKRAGLENIE"))
         return RoundCombo->currentIndex();
     if (n == QLatin1String("ZAOKRAGLENIE_TEKST"))
-        return RoundCombo->currentText();
+        return TekstZaokragleniaWydruku(RoundCombo->currentText());
     if (n == QLatin1String("CZYSAUWAGI"))
         return CzySaUwagi();
     if (n == QLatin1String("ILEJEDNOSTEK"))

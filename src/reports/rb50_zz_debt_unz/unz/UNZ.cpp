@@ -13,6 +13,7 @@
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/entry/PasekWersji.h"
+#include "framework/printing/TekstZaokraglenia.h"
 
 #include "core/data/FQutilsSprawozdania.h"
 #include "core/errors/ZglosBlad.h"
@@ -184,13 +185,7 @@ int TfrmUNZ::Zaokraglenie() const
 
 QString TfrmUNZ::TekstZaokraglenia() const
 {
-    // The view's text without the screen's mode in brackets ("(EDYCJA DANYCH) w groszach" prints as
-    // "w groszach"): a printout is never being edited.
-    const QString t = RoundCombo ? RoundCombo->currentText().trimmed() : QString();
-    if (!t.startsWith(u'('))
-        return t;
-    const qsizetype koniec = t.indexOf(u')');
-    return koniec < 0 ? t : t.mid(koniec + 1).trimmed();
+    return TekstZaokragleniaWydruku(RoundCombo ? RoundCombo->currentText() : QString());
 }
 
 QString TfrmUNZ::KodWiersza(const ui::DataGrid& g, int wiersz)
