@@ -13,7 +13,7 @@ cmake --build build-asan -j"$(nproc)" --target tests_mainform
 # A test server already named in the environment is used; otherwise one is started for the walk.
 if [ -z "${TERAVO_TEST_FIREBIRD:-}" ]; then
   source ./scripts/firebird-test-server.sh
-  trap 'kill "$FB_PID" 2>/dev/null || true; rm -rf "$TERAVO_TEST_FIREBIRD"' EXIT
+  trap stop_firebird_server EXIT
 fi
 cd build-asan
 # Qt's own libraries leak small amounts at exit by design; leaks are not what this walk looks for.

@@ -12,14 +12,7 @@ fi
 
 source ./scripts/firebird-test-server.sh
 stop_server() {
-  kill "$FB_PID" 2>/dev/null || true
-  # The server's shutdown now and then never ends after the tests; it holds nothing the run still
-  # needs, so after 20 s it is killed rather than left to hold the run until CI stops it.
-  (sleep 20; kill -9 "$FB_PID" 2>/dev/null) &
-  local watchdog=$!
-  wait "$FB_PID" 2>/dev/null || true
-  kill "$watchdog" 2>/dev/null || true
-  rm -rf "$TERAVO_TEST_FIREBIRD"
+  stop_firebird_server
   if [ -n "${TESTS_TMPDIR:-}" ]; then rm -rf "$TESTS_TMPDIR"; fi
 }
 trap stop_server EXIT
