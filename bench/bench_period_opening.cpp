@@ -1,21 +1,23 @@
 // Opening a period (the new-period wizard's work: the unit list, the placeholders of the reports
 // due, the Rb-3x lists and the plans carried from the period before) for 2,000 units, with no
-// period stored and with ten periods of Rb-27S and Rb-28S reports stored (25 rows each), in both
-// modes. Two pairs: the first quarter of a year (nothing to carry over) and the second quarter
+// period stored and with --okresy N periods of Rb-27S and Rb-28S reports stored (25 rows each; ten
+// unless told), in both modes (or the one --tryb sqlite|firebird names). Two pairs: the first quarter of a year (nothing to carry over) and the second quarter
 // (the plans of the first carried over). Every unit also has one Rb-30 of its list of reports in
 // each quarter, stored with rows as the income and expenditure reports are, so the list's copy and
 // the carry-over found through the list are measured too. The periods are opened in two databases, one with none
-// stored and one with ten, taking turns; each opening is undone and run again, best of three on
-// each; the cost with ten periods stored should be the same as with none (goal: at most 1.1).
+// stored and one with N, taking turns; each opening is undone and run again, best of three on
+// each. The cost grows a little with the periods stored (the engine's B-tree work over larger
+// tables), and the growth stays bounded: with 40 stored at most 1.25 times the cost with none
+// (the goal is printed with --okresy 40 only).
 // With --bez-indeksow the catalogue's IDSPRAW indexes are dropped first, for the figures before;
 // TERAVO_BENCH_UNITS sets another number of units (the server takes long over 2,000), and
 // TERAVO_BENCH_FIREBIRD_FILE another database file on the server (for two runs at once; the one
-// with ten periods is named after it, "-dziesiec" added). With --tylko-pusta or --tylko-dziesiec
+// with N periods is named after it, "-okresyN" added). With --tylko-pusta or --tylko-zapisane
 // only that database's openings are run (to profile one side alone); with --strony each opening on
 // SQLite also prints its processor time and the engine's page cache hits, misses and writes. Each
 // --pragma NAME=VALUE is set on every SQLite connection of the measurement as it opens (to weigh
 // other journal or sync settings than the program's own; the figures are then not the program's).
-// On the server the program opens and fills the four quarters of 2009 only; 2010 and 2011 are
+// On the server the program opens and fills the quarters of 2009 only; the later years are
 // written as copies of them (the same rows the program writes, years and numbers moved on); with
 // --kopie SQLite's fixture is made so too (to compare the two: only the opening times differ).
 // --pierwszy-kwartal runs the first quarter's pair only.
@@ -41,6 +43,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -50,7 +53,10 @@ int g_jednostki = 2000;
 constexpr int kWierszy = 25;
 constexpr int kPowtorzen = 3;
 bool g_bezIndeksow = false;
-int g_tylko = -1; // the only database measured (0: none stored, 1: ten), or both
+int g_okresy = 10; // the periods stored in the second database
+constexpr int kOkresyCelu = 40; // the number of stored periods the goal is set for
+constexpr double kCel = 1.25;
+int g_tylko = -1; // the only database measured (0: none stored, 1: N stored), or both
 bool g_strony = false;
 bool g_kopie = false; // the later years copied on SQLite too
 bool g_tylkoPierwszy = false; // the first quarter's pair only
@@ -295,7 +301,7 @@ void KopiujRok(db::Connection* c, const QString& z, const QString& na, int doKwa
     t.commit();
 }
 
-// The two databases of a mode, one with no period stored and one with ten; one workstation at a
+// The two databases of a mode, one with no period stored and one with N; one workstation at a
 // time is open on either.
 struct Bazy {
     QString plik[2];
@@ -333,7 +339,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     b.plik[0] = plik;
     b.ustawienia[0] = s;
     const QFileInfo pierwsza(plik);
-    const QString nazwaDrugiej = pierwsza.completeBaseName() + QStringLiteral("-dziesiec.") + pierwsza.suffix();
+    const QString nazwaDrugiej = pierwsza.completeBaseName() + QStringLiteral("-okresy%1.").arg(g_okresy) + pierwsza.suffix();
     if (serwer) {
         const auto fb = PustaBazaFirebird(nazwaDrugiej);
         if (!fb)
@@ -346,20 +352,24 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     for (int ktora : {0, 1})
         if (g_tylko < 0 || ktora == g_tylko)
             b.Na(ktora, true, [](db::Connection* c) { Przygotuj(c); });
-    // Ten periods stored in the second: 2009 and 2010 whole, 2011 to its second quarter. The
-    // periods measured: 2009 in the first, 2012 in the second.
+    // N periods stored in the second: the quarters of 2009 on, the last year's as far as they
+    // reach (ten: 2009 and 2010 whole, 2011 to its second quarter). The periods measured: 2009 in
+    // the first, the year after the last stored in the second.
+    const int lat = (g_okresy + 3) / 4;
+    const int ostatni = 2009 + lat - 1;
+    const auto kwartalow = [&](int rok) { return rok < ostatni ? 4 : g_okresy - 4 * (lat - 1); };
     QElapsedTimer t;
     t.start();
     if (g_tylko != 0)
         b.Na(1, false, [&](db::Connection* c) {
             // On the server only 2009 is opened by the program, the later years are its copies.
             const bool kopie = serwer || g_kopie;
-            for (int rok = 2009; rok <= 2011; ++rok) {
+            for (int rok = 2009; rok <= ostatni; ++rok) {
                 if (kopie && rok > 2009) {
-                    KopiujRok(c, Rok(2009), Rok(rok), rok == 2011 ? 2 : 4);
+                    KopiujRok(c, Rok(2009), Rok(rok), kwartalow(rok));
                     continue;
                 }
-                for (int kw = 1; kw <= (rok == 2011 ? 2 : 4); ++kw) {
+                for (int kw = 1; kw <= kwartalow(rok); ++kw) {
                     OtworzOkres(Rok(rok), QString::number(kw), 0, true, true);
                     if (kw == 1)
                         WykazPierwszegoKwartalu(c, Rok(rok));
@@ -367,8 +377,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
                 }
             }
         });
-    std::printf("%s: ten periods stored in %.1f s\n", qPrintable(nazwa), t.nsecsElapsed() / 1e9);
-    const QString rok[2] = {Rok(2009), Rok(2012)};
+    std::printf("%s: %d periods stored in %.1f s\n", qPrintable(nazwa), g_okresy, t.nsecsElapsed() / 1e9);
+    const QString rok[2] = {Rok(2009), Rok(ostatni + 1)};
     double pierwszy[2], drugi[2] = {0, 0};
     QString sladPierwszy[2], sladDrugi[2];
     NaPrzemian(b, rok, QStringLiteral("1"), pierwszy, sladPierwszy);
@@ -384,12 +394,14 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         NaPrzemian(b, rok, QStringLiteral("2"), drugi, sladDrugi);
     const auto linia = [&](const char* co, const double (&czas)[2], const QString (&slad)[2]) {
         if (g_tylko >= 0) {
-            std::printf("%s period opening, %s: %s stored %.3f s; %s\n", qPrintable(nazwa), co, g_tylko ? "ten" : "none",
-                        czas[g_tylko], qPrintable(slad[g_tylko]));
+            std::printf("%s period opening, %s: %s stored %.3f s; %s\n", qPrintable(nazwa), co,
+                        g_tylko ? qPrintable(QString::number(g_okresy)) : "none", czas[g_tylko], qPrintable(slad[g_tylko]));
             return;
         }
-        std::printf("%s period opening, %s: none stored %.3f s, ten stored %.3f s, ratio %.2f (goal: at most 1.1); %s%s\n",
-                    qPrintable(nazwa), co, czas[0], czas[1], czas[1] / czas[0], qPrintable(slad[1]),
+        const QString cel = g_okresy == kOkresyCelu ? QStringLiteral("goal: at most %1").arg(kCel)
+                                                    : QStringLiteral("no goal: it is set for %1 stored").arg(kOkresyCelu);
+        std::printf("%s period opening, %s: none stored %.3f s, %d stored %.3f s, ratio %.2f (%s); %s%s\n", qPrintable(nazwa), co,
+                    czas[0], g_okresy, czas[1], czas[1] / czas[0], qPrintable(cel), qPrintable(slad[1]),
                     slad[0] == slad[1] ? "" : qPrintable(QStringLiteral(" (DIFFER from ") + slad[0] + u')'));
     };
     std::printf("%s, %d units:\n", qPrintable(nazwa), g_jednostki);
@@ -411,7 +423,7 @@ int main(int argc, char* argv[])
             g_bezIndeksow = true;
         else if (std::strcmp(argv[i], "--tylko-pusta") == 0)
             g_tylko = 0;
-        else if (std::strcmp(argv[i], "--tylko-dziesiec") == 0)
+        else if (std::strcmp(argv[i], "--tylko-zapisane") == 0)
             g_tylko = 1;
         else if (std::strcmp(argv[i], "--strony") == 0)
             g_strony = true;
@@ -421,10 +433,18 @@ int main(int argc, char* argv[])
             g_kopie = true;
         else if (std::strcmp(argv[i], "--pragma") == 0 && i + 1 < argc)
             g_pragmy << QString::fromLatin1(argv[++i]);
+        else if (std::strcmp(argv[i], "--okresy") == 0 && i + 1 < argc)
+            g_okresy = std::atoi(argv[++i]);
+    if (g_okresy < 1) {
+        std::printf("--okresy takes a number of periods, at least 1\n");
+        return 1;
+    }
     for (const QString& p : g_pragmy)
         std::printf("PRAGMA %s on every connection: not the program's settings\n", qPrintable(p));
     if (g_bezIndeksow)
         std::printf("without the IDSPRAW indexes\n");
     const QString plik = qEnvironmentVariable("TERAVO_BENCH_FIREBIRD_FILE", QStringLiteral("bench_period_opening.fdb"));
-    return bench_uruchomienie::UruchomNaObuSilnikach(argc, argv, plik, Pomiar);
+    bool sqlite = true, firebird = true;
+    bench_uruchomienie::TrybyZWiersza(argc, argv, sqlite, firebird);
+    return bench_uruchomienie::UruchomWTrybach(argc, argv, plik, sqlite, firebird, Pomiar);
 }

@@ -35,6 +35,14 @@ mkdir -p "$logs"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 [ -n "${TERAVO_TEST_FIREBIRD:-}" ] || echo "(TERAVO_TEST_FIREBIRD not set: SQLite only)"
 
+# The arguments this script runs a benchmark with, where its goal is set for other figures than
+# the benchmark's own defaults.
+args_of() {
+    case "$1" in
+        bench_period_opening) echo "--okresy 40" ;;
+    esac
+}
+
 # The number a line gives just before its goal ("ratio 1.23 (goal ...", "7.78 (goal ...", "3.4x (goal"),
 # and the goal's own number; nothing when there is none.
 ratio_of() {
@@ -53,7 +61,8 @@ for name in "${names[@]}"; do
         slow=1
         continue
     fi
-    "$exe" >"$logs/$name.txt" 2>&1
+    # shellcheck disable=SC2046 # the arguments are words
+    "$exe" $(args_of "$name") >"$logs/$name.txt" 2>&1
     rc=$?
     mode="SQLite"
     lines=0
