@@ -1,5 +1,8 @@
 #include "PlikiTymczasowe.h"
 
+#include "platform/os/FileWrite.h"
+#include "platform/text/OsNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +12,6 @@
 #include <QSet>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -73,11 +72,7 @@ private:
 // QFile::remove without the file object it makes for every call: some sixty files an archive.
 bool UsunPlik(const QString& sciezka)
 {
-#ifdef Q_OS_UNIX
-    return !sciezka.isEmpty() && ::unlink(QFile::encodeName(sciezka).constData()) == 0;
-#else
-    return QFile::remove(sciezka);
-#endif
+    return !sciezka.isEmpty() && os::removeFile(text::osPath(sciezka));
 }
 
 } // namespace

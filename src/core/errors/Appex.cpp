@@ -5,6 +5,10 @@
 #include "core/errors/RejestrModulow.h"
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Memory.h"
+#include "platform/os/SystemName.h"
+#include "platform/text/OsNames.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,14 +19,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QVariant>
 #include <QWidget>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/statvfs.h>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,55 +40,38 @@ QString NazwaObiektu(const QObject* obiekt)
 QString LiniaSystemu()
 {
     static const QString linia = [] {
-        struct utsname u {};
-        if (uname(&u) != 0)
+        const os::SystemName u = os::systemName();
+        if (!u.known)
             return QStringLiteral("O/S: ???");
         const QString wydanie = QString::fromLocal8Bit(u.release);
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)\\.?(.*)$")).match(wydanie);
         const QString wersja = m.hasMatch() ? m.captured(1) + QLatin1Char('.') + m.captured(2) : wydanie;
         const QString kompilacja = m.hasMatch() ? m.captured(3) : QString();
-        return QStringLiteral("O/S: ") + QString::fromLocal8Bit(u.sysname) + QStringLiteral(" ver. ") + wersja
+        return QStringLiteral("O/S: ") + QString::fromLocal8Bit(u.name) + QStringLiteral(" ver. ") + wersja
                + QStringLiteral(" build ") + kompilacja + QLatin1Char(' ') + QString::fromLocal8Bit(u.version);
     }();
     return linia;
 }
 
-// The space free for the program on the drive of the current folder, in MiB, read at each entry:
-// one statvfs instead of a walk over the mount table; -1 B when it cannot be read.
+// The space free for the program on the drive of the current folder, in MiB, read at each entry;
+// -1 B when it cannot be read.
 double WolneMiejsceMiB()
 {
-    struct statvfs v {};
-    if (statvfs(QFile::encodeName(QDir::currentPath()).constData(), &v) != 0)
-        return -1 / 1048576.0;
-    return double(v.f_bavail) * double(v.f_frsize) / 1048576.0;
+    const QStorageInfo dysk(QDir::currentPath());
+    return double(dysk.isValid() ? dysk.bytesAvailable() : -1) / 1048576.0;
 }
 
-// The /proc/meminfo values in MiB (the file gives kiB).
+// The machine's memory in MiB.
 struct Pamiec {
     double dostepna = 0, calkowita = 0, wolnaWymiany = 0;
 };
 
 Pamiec OdczytajPamiec()
 {
-    Pamiec p;
-    QFile plik(QStringLiteral("/proc/meminfo"));
-    if (!plik.open(QIODevice::ReadOnly))
-        return p;
-    const QList<QByteArray> linie = plik.readAll().split('\n');
-    for (const QByteArray& linia : linie) {
-        const QList<QByteArray> pola = linia.simplified().split(' ');
-        if (pola.size() < 2)
-            continue;
-        const double mib = pola.at(1).toDouble() / 1024.0;
-        if (pola.at(0) == "MemTotal:")
-            p.calkowita = mib;
-        else if (pola.at(0) == "MemAvailable:")
-            p.dostepna = mib;
-        else if (pola.at(0) == "SwapFree:")
-            p.wolnaWymiany = mib;
-    }
-    return p;
+    const os::MemoryFigures pamiec = os::memoryFigures();
+    return {double(pamiec.availableBytes) / 1048576.0, double(pamiec.totalBytes) / 1048576.0,
+            double(pamiec.swapFreeBytes) / 1048576.0};
 }
 
 QString Wyliczenie(const QString& naglowek, const QStringList& nazwy)
@@ -190,9 +173,9 @@ bool JestKontrolkaDanych(const QObject* obiekt)
     return false;
 }
 
-QString BladSystemu(const QString& plik)
+QString BladSystemu(const QString& plik, const std::string& przyczyna)
 {
-    return plik + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
+    return plik + QStringLiteral(": ") + QString::fromLocal8Bit(przyczyna);
 }
 
 } // namespace
@@ -260,20 +243,10 @@ void TAppException::WriteErrorLog(const QString& raport)
     // Several computers append to one log: one write() of a file opened for appending keeps
     // each entry whole.
     const QByteArray dane = wpis.toUtf8();
-    const int fd = ::open(QFile::encodeName(m_errorLog).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
-                          0666);
-    if (fd < 0)
-        throw Exception(BladSystemu(m_errorLog));
-    ssize_t zapisane;
-    do
-        zapisane = ::write(fd, dane.constData(), size_t(dane.size()));
-    while (zapisane < 0 && errno == EINTR);
-    const int bladZapisu = errno;
-    const bool zamkniety = ::close(fd) == 0;
-    if (zapisane < 0)
-        errno = bladZapisu;
-    if (zapisane < 0 || !zamkniety)
-        throw Exception(BladSystemu(m_errorLog));
+    const os::AppendResult zapis = os::appendWhole(text::osPath(m_errorLog), dane.constData(), std::size_t(dane.size()));
+    if (!zapis.error.empty())
+        throw Exception(BladSystemu(m_errorLog, zapis.error));
+    const std::int64_t zapisane = zapis.written;
     if (zapisane != dane.size())
         throw Exception(m_errorLog + QStringLiteral(": zapisano tylko część wpisu"));
 }

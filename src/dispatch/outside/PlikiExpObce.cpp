@@ -5,14 +5,16 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/dbf/Dbf.h"
 #include "platform/text/Cp1250.h"
+#include "platform/text/OsNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace PlikiExpObce_cpp {
 
@@ -24,7 +26,9 @@ QString Losowy()
 // The rename that replaces a file of the target's name in one step.
 bool Przenies(const QString& z, const QString& na)
 {
-    return std::rename(QFile::encodeName(z).constData(), QFile::encodeName(na).constData()) == 0;
+    std::error_code blad;
+    std::filesystem::rename(text::osPath(z), text::osPath(na), blad);
+    return !blad;
 }
 
 QString BladZapisu(const QString& sciezka)

@@ -16,7 +16,9 @@
 #include "core/ui/PokazKomunikat.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
+#include "platform/os/FolderListing.h"
 #include "platform/text/Ascii.h"
+#include "platform/text/OsNames.h"
 #include "platform/text/Quote.h"
 #include "platform/zip/EntryNames.h"
 #include "platform/zip/Zip.h"
@@ -29,10 +31,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#endif
 
 namespace {
 
@@ -113,33 +111,15 @@ bool TdtmUnArchQV::KopiujArchiwum(const QString& nazwaPliku, const QString& scie
         if (const qint64 numer = numerKopii(plik); numer > najwyzszy && !folderem())
             najwyzszy = numer;
     };
-#ifdef Q_OS_UNIX
-    // By the system's own listing, each name looked at as bytes first: a name of ASCII alone that
-    // cannot be a copy of this archive's is passed over without being decoded.
-    const QByteArray katalogNatywny = QFile::encodeName(katalog);
+    // Each name is looked at as bytes first: a name of ASCII alone that cannot be a copy of this
+    // archive's is passed over without being decoded.
     const QByteArray bazaAscii = text::isAscii(baza) ? baza.toLatin1() : QByteArray();
-    if (DIR* d = ::opendir(katalogNatywny.constData())) {
-        while (const dirent* wpis = ::readdir(d)) {
-            const QByteArrayView nazwa(wpis->d_name);
-            if (!bazaAscii.isEmpty() && text::isAscii(nazwa) && !MozeBycKopia(nazwa, bazaAscii))
-                continue;
-            policz(QFile::decodeName(nazwa.toByteArray()), [&] {
-                std::error_code blad;
-                const QByteArray sciezka = katalogNatywny + '/' + nazwa.toByteArray();
-                return std::filesystem::is_directory(std::filesystem::path(sciezka.toStdString()), blad);
-            });
-        }
-        ::closedir(d);
-    }
-#else
-    std::error_code blad;
-    for (std::filesystem::directory_iterator it(QFile::encodeName(katalog).toStdString(), blad), koniec; !blad && it != koniec;
-         it.increment(blad)) {
-        policz(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())),
-               [&] { return it->is_directory(blad); });
-        blad.clear();
-    }
-#endif
+    os::listFolder(text::osPath(katalog), [&](const os::FolderEntry& wpis) {
+        const QByteArrayView nazwa(wpis.name().data(), qsizetype(wpis.name().size()));
+        if (!bazaAscii.isEmpty() && text::isAscii(nazwa) && !MozeBycKopia(nazwa, bazaAscii))
+            return;
+        policz(text::fromOsName(wpis.name()), [&] { return wpis.isFolder(); });
+    });
     const QDir dir(katalog);
     const QString cel = dir.filePath(QStringLiteral("%1.Z%2").arg(baza).arg(najwyzszy + 1, 2, 10, QLatin1Char('0')));
     QFile::remove(cel);

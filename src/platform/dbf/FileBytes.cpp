@@ -2,13 +2,6 @@
 
 #include <QFile>
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace dbf {
 
 namespace {
@@ -18,57 +11,38 @@ constexpr qint64 kReadUpTo = qint64(64) << 20;
 
 } // namespace
 
-FileBytes::~FileBytes()
-{
-    if (m_mapped)
-        munmap(const_cast<char*>(m_mapped), size_t(m_mappedSize));
-}
+FileBytes::FileBytes() = default;
+
+FileBytes::~FileBytes() = default;
 
 bool FileBytes::load(const QString& path, QString* error)
 {
-    if (loadByPath(path))
-        return true;
-    // Whatever the system's calls could not do (a name of Qt's own resources, a folder, a failed
-    // read) goes the way of QFile, which tells why it cannot open the file.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    // Unbuffered: the bytes go from the system straight into the one array that holds them.
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *error = file->errorString();
         return false;
     }
-    m_read = file.readAll();
-    return true;
-}
-
-bool FileBytes::loadByPath(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    bool loaded = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    const qint64 size = loaded ? qint64(info.st_size) : 0;
-    if (loaded && size > kReadUpTo) {
-        void* mapped = mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-        loaded = mapped != MAP_FAILED;
-        if (loaded) {
-            m_mapped = static_cast<const char*>(mapped);
+    const qint64 size = file->size();
+    if (size > kReadUpTo && !file->isSequential()) {
+        if (uchar* mapped = file->map(0, size)) {
+            m_mapped = reinterpret_cast<const char*>(mapped);
             m_mappedSize = qsizetype(size);
+            m_mappedFile = std::move(file);
+            return true;
         }
-    } else if (loaded) {
-        m_read = QByteArray(qsizetype(size), Qt::Uninitialized);
-        qsizetype done = 0;
-        while (loaded && done < size) {
-            const ssize_t got = ::read(fd, m_read.data() + done, size_t(size - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            loaded = got > 0;
-            done += loaded ? qsizetype(got) : 0;
-        }
-        if (!loaded)
-            m_read.clear();
     }
-    ::close(fd);
-    return loaded;
+    m_read = QByteArray(qsizetype(size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < size) {
+        const qint64 got = file->read(m_read.data() + done, size - done);
+        if (got <= 0)
+            break;
+        done += qsizetype(got);
+    }
+    // A file cut short meanwhile gives what it still holds.
+    m_read.truncate(done);
+    return true;
 }
 
 } // namespace dbf

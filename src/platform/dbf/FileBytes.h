@@ -8,11 +8,15 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
+
+class QFile;
+
 namespace dbf {
 
 class FileBytes {
 public:
-    FileBytes() = default;
+    FileBytes();
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
@@ -22,9 +26,9 @@ public:
     QByteArrayView bytes() const { return m_mapped ? QByteArrayView(m_mapped, m_mappedSize) : QByteArrayView(m_read); }
 
 private:
-    bool loadByPath(const QString& path);
-
     QByteArray m_read;
+    // A mapping lives as long as its file object.
+    std::unique_ptr<QFile> m_mappedFile;
     const char* m_mapped = nullptr;
     qsizetype m_mappedSize = 0;
 };

@@ -1,7 +1,9 @@
 #include "platform/dbf/Dbf.h"
 
+#include "platform/os/FolderListing.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Cp1250.h"
+#include "platform/text/OsNames.h"
 #include "platform/text/Quote.h"
 
 #include <QDate>
@@ -14,9 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace dbf {
 
@@ -197,23 +196,11 @@ constexpr auto sameName = [](const auto& a, const auto& b) { return a.name == b.
 template <class Wanted, class Found>
 bool eachEntry(const QDir& dir, Wanted&& wanted, Found&& found)
 {
-    DIR* folder = opendir(QFile::encodeName(dir.path()).constData());
-    if (!folder)
-        return false;
-    while (const dirent* entry = readdir(folder)) {
-        const QByteArrayView name(entry->d_name);
-        if (name == "." || name == ".." || !wanted(name))
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info;
-            isFolder = fstatat(dirfd(folder), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        }
-        // An ASCII name is its own characters whatever the local encoding.
-        found(text::isAscii(name) ? QString::fromLatin1(name) : QFile::decodeName(entry->d_name), isFolder);
-    }
-    closedir(folder);
-    return true;
+    return os::listFolder(text::osPath(dir.path()), [&](const os::FolderEntry& entry) {
+        const QByteArrayView name(entry.name().data(), qsizetype(entry.name().size()));
+        if (wanted(name))
+            found(text::fromOsName(entry.name()), entry.isFolder());
+    });
 }
 
 // Whether a file system can only match the name with a listed one by its ASCII letters' case: ASCII

@@ -1,35 +1,8 @@
 #include "SessionDeadline.h"
 
-#ifdef _WIN32
-#include <winsock2.h>
-#else
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
+#include "platform/os/Sockets.h"
 
 namespace mail {
-
-namespace session_deadline_cpp {
-
-void shutDown(curl_socket_t socket)
-{
-#ifdef _WIN32
-    ::shutdown(socket, SD_BOTH);
-#else
-    ::shutdown(socket, SHUT_RDWR);
-#endif
-}
-
-void closeSocket(curl_socket_t socket)
-{
-#ifdef _WIN32
-    ::closesocket(socket);
-#else
-    ::close(socket);
-#endif
-}
-
-} // namespace session_deadline_cpp
 
 SessionDeadline::SessionDeadline(QDeadlineTimer deadline) : m_deadline(deadline), m_thread([this] { run(); })
 {
@@ -66,7 +39,7 @@ int SessionDeadline::socketOpened(void* user, curl_socket_t socket, curlsocktype
     self->m_socket = socket;
     // A socket opened after the deadline is shut at once.
     if (self->m_expired)
-        session_deadline_cpp::shutDown(socket);
+        os::shutDownSocket(os::SocketHandle(socket));
     return CURL_SOCKOPT_OK;
 }
 
@@ -76,7 +49,7 @@ int SessionDeadline::socketClosing(void* user, curl_socket_t socket)
     std::lock_guard lock(self->m_mutex);
     if (self->m_socket == socket)
         self->m_socket = CURL_SOCKET_BAD;
-    session_deadline_cpp::closeSocket(socket);
+    os::closeSocket(os::SocketHandle(socket));
     return 0;
 }
 
@@ -87,7 +60,7 @@ void SessionDeadline::run()
         return;
     m_expired = true;
     if (m_socket != CURL_SOCKET_BAD)
-        session_deadline_cpp::shutDown(m_socket);
+        os::shutDownSocket(os::SocketHandle(m_socket));
 }
 
 } // namespace mail

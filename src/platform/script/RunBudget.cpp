@@ -1,12 +1,8 @@
 #include "RunBudget.h"
 
-#include <QElapsedTimer>
+#include "platform/os/CoarseClock.h"
 
 #include <algorithm>
-
-#if defined(__linux__)
-#include <time.h>
-#endif
 
 namespace script {
 
@@ -20,15 +16,8 @@ thread_local RunBudget* runningBudget = nullptr;
 
 qint64 RunBudget::monotonicMs()
 {
-#if defined(__linux__)
     // The coarse clock (a few ms of resolution) costs a memory read, not a clock query.
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-#else
-    static const QElapsedTimer start = [] { QElapsedTimer t; t.start(); return t; }();
-    return start.elapsed();
-#endif
+    return os::coarseMonotonicMs();
 }
 
 RunBudget* RunBudget::current()

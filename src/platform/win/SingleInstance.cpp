@@ -1,18 +1,15 @@
 #include "platform/win/SingleInstance.h"
 
+#include "platform/os/PrivateFolder.h"
+#include "platform/os/Sockets.h"
+#include "platform/text/OsNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
-
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-#endif
 
 namespace win {
 
@@ -25,42 +22,13 @@ const int connectTimeoutMs = 1000;
 // closed when it stands open; the runtime folder the session gives is only taken as it is.
 bool privateFolder(const QString& path, bool own)
 {
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
-        if (!own || !QDir().mkpath(QFileInfo(path).absolutePath()) || ::mkdir(name.constData(), 0700) != 0 ||
-            ::lstat(name.constData(), &info) != 0)
-            return false;
-    }
-    // A link or a folder of someone else could lead the socket anywhere.
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    if ((info.st_mode & 077) != 0 && (!own || ::chmod(name.constData(), 0700) != 0))
-        return false;
-    return true;
-#else
-    return own ? QDir().mkpath(path) : QFileInfo(path).isDir();
-#endif
+    return os::privateFolder(text::osPath(path), own);
 }
 
 bool peerIsThisUser(qintptr descriptor)
 {
-#if defined(Q_OS_LINUX)
-    ucred peer {};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer)
-        return false;
-    return peer.uid == ::geteuid();
-#elif defined(Q_OS_UNIX)
-    uid_t uid = 0;
-    gid_t gid = 0;
-    return ::getpeereid(int(descriptor), &uid, &gid) == 0 && uid == ::geteuid();
-#else
-    // Named pipes: UserAccessOption already keeps other users out.
-    Q_UNUSED(descriptor);
-    return true;
-#endif
+    // Named pipes on Windows: UserAccessOption already keeps other users out.
+    return os::localPeerIsThisUser(std::intptr_t(descriptor));
 }
 
 } // namespace

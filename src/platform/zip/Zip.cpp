@@ -1,7 +1,11 @@
 #include "platform/zip/Zip.h"
 
 #include "platform/zip/EntryNames.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/FolderListing.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/text/Ascii.h"
+#include "platform/text/OsNames.h"
 #include "platform/text/Quote.h"
 
 #include <QDir>
@@ -19,16 +23,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace zip {
 
@@ -57,17 +55,6 @@ QString archiveError(zip_t* archive)
 QByteArray nativePath(const QString& path)
 {
     return QFile::encodeName(QDir::toNativeSeparators(path));
-}
-
-// A path for std::filesystem, which converts wide strings by the C locale (failing on Polish
-// letters under "C"): the bytes the file system takes.
-std::filesystem::path fsPath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
 }
 
 zip_t* openForReading(const QString& archivePath, QString* error, int* code = nullptr)
@@ -300,11 +287,10 @@ public:
             setError(error, QStringLiteral("Błąd zapisu archiwum \"%1\".").arg(QDir::toNativeSeparators(m_final)));
             return false;
         }
-        std::error_code ec;
-        std::filesystem::rename(fsPath(m_temp), fsPath(m_final), ec);
-        if (ec) {
+        std::string reason;
+        if (!os::replaceFile(text::osPath(m_temp), text::osPath(m_final), &reason)) {
             setError(error, QStringLiteral("Nie można zastąpić pliku \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(m_final), QString::fromStdString(ec.message())));
+                                .arg(QDir::toNativeSeparators(m_final), QString::fromLocal8Bit(reason)));
             return false;
         }
         m_temp.clear();
@@ -429,15 +415,10 @@ std::optional<Refusal> checkPlace(const QDir& target, const QString& relative, b
 std::optional<QSet<QString>> foldedNamesIn(const QString& folder)
 {
     QSet<QString> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(fsPath(folder), error), end; !error && it != end; it.increment(error)) {
-#ifdef Q_OS_WIN
-        names.insert(text::caseFolded(QString::fromStdWString(it->path().filename().wstring())));
-#else
-        names.insert(text::caseFolded(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()))));
-#endif
-    }
-    if (error)
+    const bool listed = os::listFolder(text::osPath(folder), [&](const os::FolderEntry& entry) {
+        names.insert(text::caseFolded(text::fromOsName(entry.name())));
+    });
+    if (!listed)
         return std::nullopt;
     return names;
 }
@@ -498,36 +479,9 @@ ExtractResult openFailure(const QString& archivePath, int openCode, const QStrin
 // Writes a new file, failing when one of that name already exists.
 bool writeNewFile(const QString& path, const QByteArray& data)
 {
-#ifdef Q_OS_UNIX
     // By the system's own calls: an archive writes some sixty files, and QFile looks at every file
     // it has opened once more.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += qsizetype(n);
-    }
-    if (::close(fd) == 0 && written == data.size())
-        return true;
-    ::unlink(native.constData());
-    return false;
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    if (file.write(data) == data.size() && file.flush())
-        return true;
-    file.close();
-    QFile::remove(path);
-    return false;
-#endif
+    return os::writeNewFile(text::osPath(path), data.constData(), std::size_t(data.size()));
 }
 
 } // namespace
@@ -792,7 +746,7 @@ ExtractResult extractOpened(zip_t* archive, const QStringList& entryNames, const
         const bool replaces = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
         std::error_code ec;
         if (makeFolder(QFileInfo(path).absolutePath()))
-            std::filesystem::rename(fsPath(stagePath(slot.relative)), fsPath(path), ec);
+            std::filesystem::rename(text::osPath(stagePath(slot.relative)), text::osPath(path), ec);
         else
             ec = std::make_error_code(std::errc::io_error);
         if (ec) {

@@ -20,9 +20,8 @@
 #include <QApplication>
 #include <QSet>
 
+#include <cstdlib>
 #include <functional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -263,7 +262,7 @@ void UtworzFirebird(db::Connection* baza, const QString& katalogSeed, bool przer
 void PunktPrzerwaniaTworzenia(const char* punkt)
 {
     if (qgetenv("TERAVO_PRZERWIJ_TWORZENIE") == punkt)
-        ::_exit(75);
+        std::_Exit(75);
 }
 
 bool BazaUtworzona(db::Connection* baza)

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
@@ -39,5 +39,5 @@ void PunktPrzerwaniaAktualizacji()
     if (dwukropek < 0 || QString::fromUtf8(punkt.left(dwukropek)) != Biezaca())
         return;
     if (++Licznik() == punkt.mid(dwukropek + 1).toInt())
-        ::_exit(75);
+        std::_Exit(75);
 }
