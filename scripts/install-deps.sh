@@ -14,6 +14,7 @@ PACKAGES=(
   python3-aiosmtpd python3-dbfread python3-dbf
   unzip poppler-utils libxml2-utils python3-openpyxl libreoffice-calc-nogui
   gnome-keyring
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 missing=()

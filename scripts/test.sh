@@ -3,12 +3,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+# No source outside src/platform/os/ calls on one operating system's headers.
+./scripts/check-os-headers.sh
 # CI only runs the tests: it builds no benchmarks.
 if [ "${CI:-}" = "true" ]; then
   TERAVO_BENCHMARKS=OFF ./scripts/build.sh
 else
   ./scripts/build.sh
 fi
+
+# The operating-system layer built for Windows, its checks run under Wine.
+./scripts/test-windows.sh
 
 source ./scripts/firebird-test-server.sh
 stop_server() {
