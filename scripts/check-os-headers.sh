@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 posix='unistd|fcntl|dirent|pthread|poll|pwd|grp|dlfcn|termios|spawn|syslog|sched|semaphore|mqueue|netdb|ifaddrs|strings|libgen|fnmatch|glob|wordexp|ftw|utime|utmpx|langinfo|nl_types|iconv|execinfo|link|malloc|alloca|mntent|(sys|arpa|net|netinet|linux|asm|bits|mach)/[a-z0-9_/]+'
 windows='windows|win[a-z0-9_]*|ws2[a-z0-9_]*|mswsock|io|direct|process|conio|shellapi|shlobj[a-z_]*|shlwapi|shobjidl|objbase|combaseapi|ole2|oleauto|commctrl|commdlg|psapi|tlhelp32|dbghelp|iphlpapi|ntdef|ntstatus|lm[a-z]*|userenv|sddl|aclapi|accctrl|dpapi|wtsapi32|versionhelpers|sysinfoapi|fileapi|handleapi|synchapi|processthreadsapi|errhandlingapi|memoryapi|libloaderapi|tchar|crtdbg|afx[a-z]*|atl[a-z]*'
-pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(${posix}|${windows})\\.h>|/proc(/|\\b)"
+pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](${posix}|${windows})\\.h[>\"]|/proc(/|\\b)"
 
 found=$(grep -rnEi --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' "$pattern" src \
         | grep -v '^src/platform/os/' || true)
