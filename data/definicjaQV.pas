@@ -342,16 +342,18 @@ end;
 // znakami ('BO+ZWI-ZMN'), 'SUMA(rola)' (wiersze pozycji, których rodzicem w słowniku jest pozycja
 // roli) albo 'R4' (suma kolumny wierszy pozycji, STATUS '0', Rb-27S lub Rb-28S). Strona istnieje,
 // gdy sprawozdanie ma wiersz każdego składnika; kwoty sumowane są w całych groszach.
-// warunekSprawozdania ogranicza T.IDSPRAW do sprawozdań, które porównanie złącza.
-function StronaPorownania(typ, strona, kolumna, warunekSprawozdania: String): String;
+// sprawozdania to zapytanie o IDSPRAW sprawozdań, które porównanie złącza: wiersze strony są
+// złączane z nim po IDSPRAW, więc oba silniki czytają je indeksem tylko dla tych sprawozdań (warunek
+// T.IDSPRAW IN (podzapytanie) serwer sprawdza wiersz po wierszu całej tabeli, wszystkich jednostek).
+function StronaPorownania(typ, strona, kolumna, sprawozdania: String): String;
 var
   reszta, skladnik, warunek, suma, obecnosc, wszystkie: String;
   znak, n, k, kMinus: Integer;
 begin
   if strona = 'R4' then
   begin
-    Result := 'SELECT T.IDSPRAW AS IDSPRAW, SUM(' + GroszeSql('T.R4') + ') AS GROSZE FROM ' +
-      TabelaTypu(typ) + ' T WHERE T.STATUS = ''0'' AND ' + warunekSprawozdania + ' GROUP BY T.IDSPRAW';
+    Result := 'SELECT T.IDSPRAW AS IDSPRAW, SUM(' + GroszeSql('T.R4') + ') AS GROSZE FROM (' + sprawozdania + ') W ' +
+      'INNER JOIN ' + TabelaTypu(typ) + ' T ON T.IDSPRAW = W.IDSPRAW WHERE T.STATUS = ''0'' GROUP BY T.IDSPRAW';
     Exit;
   end;
   suma := '';
@@ -388,8 +390,8 @@ begin
       wszystkie := wszystkie + ' OR ';
     wszystkie := wszystkie + warunek;
   end;
-  Result := 'SELECT T.IDSPRAW AS IDSPRAW, SUM(CASE' + suma + ' ELSE 0 END) AS GROSZE FROM ' +
-    TabelaTypu(typ) + ' T WHERE (' + wszystkie + ') AND ' + warunekSprawozdania + ' GROUP BY T.IDSPRAW HAVING COUNT(DISTINCT CASE' + obecnosc + ' END) = ' + IntToStr(n);
+  Result := 'SELECT T.IDSPRAW AS IDSPRAW, SUM(CASE' + suma + ' ELSE 0 END) AS GROSZE FROM (' + sprawozdania + ') W ' +
+    'INNER JOIN ' + TabelaTypu(typ) + ' T ON T.IDSPRAW = W.IDSPRAW WHERE (' + wszystkie + ') GROUP BY T.IDSPRAW HAVING COUNT(DISTINCT CASE' + obecnosc + ' END) = ' + IntToStr(n);
 end;
 
 // Porównanie dwóch stron w groszach: lewa w sprawdzanym sprawozdaniu, prawa w bieżącej wersji
@@ -399,7 +401,7 @@ end;
 function PorownanieStron(typ, lewa, kolumnaL, typDrugi, prawa, kolumnaP: String): String;
 var drugie, wlasne, zgodnaWersja: String;
 begin
-  wlasne := 'T.IDSPRAW = :IDSPRAW';
+  wlasne := 'SELECT H.IDSPRAW AS IDSPRAW FROM QVSPRAWOZD H WHERE H.IDSPRAW = :IDSPRAW';
   // Bieżąca wersja sprawozdania typDrugi tej samej jednostki, roku i okresu co sprawdzane.
   zgodnaWersja := 'QVSPRAWAKT A ON A.ID_QV = H.ID_QV AND A.ID_VEK = H.ID_VEK AND A.ROK = H.ROK ' +
     'AND A.OKRES = H.OKRES AND A.OKRES2 = H.OKRES2 AND A.TYPSPR = ''' + typDrugi + ''' AND A.WERSJA > -1';
@@ -410,8 +412,8 @@ begin
     // sprawozdania typDrugi wszystkich jednostek, by złączyć jeden ich wiersz.
     drugie := 'INNER JOIN ' + zgodnaWersja + ' ' +
       'INNER JOIN (' + StronaPorownania(typDrugi, prawa, kolumnaP,
-        'T.IDSPRAW IN (SELECT A.IDSPRAW FROM QVSPRAWOZD H INNER JOIN ' + zgodnaWersja +
-        ' WHERE H.IDSPRAW = :IDSPRAW)') + ') P ON P.IDSPRAW = A.IDSPRAW ';
+        'SELECT DISTINCT A.IDSPRAW AS IDSPRAW FROM QVSPRAWOZD H INNER JOIN ' + zgodnaWersja +
+        ' WHERE H.IDSPRAW = :IDSPRAW') + ') P ON P.IDSPRAW = A.IDSPRAW ';
   DataModule1QV.WstawBledy.SQL.Text :=
     'SELECT H.IDSPRAW AS IDSPRAW, ' +
     'CAST(L.GROSZE AS DOUBLE PRECISION) / 100 AS LEWA, ' +
