@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace bench_set_verification {
 
@@ -158,6 +159,27 @@ void CzytajWszystko(QSqlQuery& q)
             (void)q.value(k);
 }
 
+// The bare statements of one statement's verification, prepared once; on the server, whose driver
+// lets a prepared statement go with its transaction, once a transaction.
+struct SuroweZapytania {
+    explicit SuroweZapytania(db::Connection* c)
+        : reguly(Przygotuj(c, QStringLiteral("SELECT * FROM QVS_BLEDY WHERE TYPSPR = ? AND SPRAWOZDAN LIKE '%G%' "
+                                             "AND DPOCZ <= ? AND DKON >= ? ORDER BY KOLEJN"))),
+          usun(Przygotuj(c, QStringLiteral("DELETE FROM QVBLEDY WHERE IDSPRAW = ?"))),
+          wstaw(Przygotuj(c, QStringLiteral("INSERT INTO QVBLEDY (FORM, POLE, KOLEJN, IDSPRAW, TSTAMP, OPIS, ROZNICA, LEWA, PRAWA, "
+                                            "OPERATOR, STATUS, DZIAL, ROZDZIAL, PAR, KTO, FUNKCJA, TYP) "
+                                            "VALUES (?, 'POLE', 1, ?, ?, 'Opis', ?, ?, ?, ?, ?, ?, ?, ?, 'VEK', 'FUNKCJA', 'B')"))),
+          liczniki(Przygotuj(c, QStringLiteral("UPDATE QVSPRAWOZD SET COUNTO = 0, COUNTB = ?, COUNTI = 0 WHERE IDSPRAW = ? AND TYPSPR = ?")))
+    {
+        for (const QString& typ : kTypy) {
+            const QString tabela = TdmWeryfikacjaBilansowZestaw::TabelaTypu(typ);
+            wiersze.insert(tabela, Przygotuj(c, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ?").arg(tabela)));
+        }
+    }
+    QSqlQuery reguly, usun, wstaw, liczniki;
+    QHash<QString, QSqlQuery> wiersze;
+};
+
 // The set's work done bare on the connection; the number of error rows written.
 int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
 {
@@ -170,25 +192,22 @@ int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
                                                   "AND S.TYPSPR IN ('BILJ', 'ZS', 'FJ') AND S.WERSJA > -1 ORDER BY O.NAZWA"));
     if (Uruchom(lista, {kIdVek, kRok, kOkres}))
         CzytajWszystko(lista);
-    QSqlQuery reguly = Przygotuj(c, QStringLiteral("SELECT * FROM QVS_BLEDY WHERE TYPSPR = ? AND SPRAWOZDAN LIKE '%G%' "
-                                                   "AND DPOCZ <= ? AND DKON >= ? ORDER BY KOLEJN"));
-    QSqlQuery usun = Przygotuj(c, QStringLiteral("DELETE FROM QVBLEDY WHERE IDSPRAW = ?"));
-    QSqlQuery wstaw = Przygotuj(c, QStringLiteral("INSERT INTO QVBLEDY (FORM, POLE, KOLEJN, IDSPRAW, TSTAMP, OPIS, ROZNICA, LEWA, PRAWA, "
-                                                  "OPERATOR, STATUS, DZIAL, ROZDZIAL, PAR, KTO, FUNKCJA, TYP) "
-                                                  "VALUES (?, 'POLE', 1, ?, ?, 'Opis', ?, ?, ?, ?, ?, ?, ?, ?, 'VEK', 'FUNKCJA', 'B')"));
-    QSqlQuery liczniki = Przygotuj(c, QStringLiteral("UPDATE QVSPRAWOZD SET COUNTO = 0, COUNTB = ?, COUNTI = 0 WHERE IDSPRAW = ? AND TYPSPR = ?"));
-    QHash<QString, QSqlQuery> wiersze;
+    lista.finish();
+    std::optional<SuroweZapytania> raz;
+    if (!c->isServer())
+        raz.emplace(c);
     int bledow = 0;
     for (const Sprawozdanie& s : zestaw) {
         c->startTransaction();
-        auto w = wiersze.find(s.tabela);
-        if (w == wiersze.end())
-            w = wiersze.insert(s.tabela, Przygotuj(c, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ?").arg(s.tabela)));
-        if (Uruchom(*w, {s.idSpraw}))
-            CzytajWszystko(*w);
-        if (Uruchom(reguly, {s.typ, dzien, dzien}))
-            CzytajWszystko(reguly);
-        Uruchom(usun, {s.idSpraw});
+        std::optional<SuroweZapytania> wTransakcji;
+        if (!raz)
+            wTransakcji.emplace(c);
+        SuroweZapytania& z = raz ? *raz : *wTransakcji;
+        if (Uruchom(z.wiersze[s.tabela], {s.idSpraw}))
+            CzytajWszystko(z.wiersze[s.tabela]);
+        if (Uruchom(z.reguly, {s.typ, dzien, dzien}))
+            CzytajWszystko(z.reguly);
+        Uruchom(z.usun, {s.idSpraw});
         int tegoSprawozdania = 0;
         for (const Tekst& t : s.teksty) {
             QSqlQuery q = Przygotuj(c, t.sql);
@@ -196,13 +215,14 @@ int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
                 continue;
             while (q.next()) {
                 const double lewa = q.value(1).toDouble(), prawa = q.value(2).toDouble();
-                Uruchom(wstaw, {s.typ, q.value(0), QDateTime::currentDateTime(), lewa - prawa, lewa, prawa, q.value(3), q.value(4),
-                                q.value(5), q.value(6), q.value(7)});
+                Uruchom(z.wstaw, {s.typ, q.value(0), QDateTime::currentDateTime(), lewa - prawa, lewa, prawa, q.value(3), q.value(4),
+                                  q.value(5), q.value(6), q.value(7)});
                 ++tegoSprawozdania;
             }
         }
-        Uruchom(liczniki, {tegoSprawozdania, s.idSpraw, s.typ});
+        Uruchom(z.liczniki, {tegoSprawozdania, s.idSpraw, s.typ});
         bledow += tegoSprawozdania;
+        wTransakcji.reset();
         c->commit();
     }
     return bledow;
@@ -228,8 +248,8 @@ public:
         stan.FieldByName(QStringLiteral("DKON")).SetAsDate(kKoniecRoku);
         stan.Post();
         // The run lists only the units the user may work on: the benchmark's user may work on all.
-        m_c->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1) VALUES ('BENCH', 'Uprawnienia', 'Wszystkie QV', 'Tak')"));
-        UstawBiezacegoUzytkownika(QStringLiteral("BENCH"), QStringLiteral("bench"));
+        m_c->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1) VALUES ('BNCH', 'Uprawnienia', 'Wszystkie QV', 'Tak')"));
+        UstawBiezacegoUzytkownika(QStringLiteral("BNCH"), QStringLiteral("bench"));
         m_pozycje = Pozycje(m_c);
         QStringList reguly;
         for (const QString& typ : kTypy)
