@@ -15,7 +15,8 @@
 //   (linear: at most 3.3).
 // A check prints whether every statement's error count is the same at each size (the fixture's
 // faults repeat every ten units). SQLite, then Firebird when TERAVO_TEST_FIREBIRD names a server;
-// "--tryb sqlite|firebird" runs one.
+// "--tryb sqlite|firebird" runs one; "--bez-zestawu" measures only one unit's verification at each
+// size (the server's runs of a large set take long).
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -302,7 +303,8 @@ public:
         if (tysiac && trzy && tysiac->zestaw > 0 && trzy->zestaw > 0)
             std::printf("%s: set growth from 1000 to 3000 units: %.2f s to %.2f s; %.2fx (goal ≤ 3.3)\n", qPrintable(m_tryb), tysiac->zestaw,
                         trzy->zestaw, trzy->zestaw / tysiac->zestaw);
-        std::printf("%s: errors per statement the same at every size: %s\n", qPrintable(m_tryb), m_zgodneBledy ? "yes" : "NO");
+        if (!m_wzorBledow.isEmpty())
+            std::printf("%s: errors per statement the same at every size: %s\n", qPrintable(m_tryb), m_zgodneBledy ? "yes" : "NO");
     }
 
 private:
@@ -448,6 +450,7 @@ private:
 
 QList<int> g_rozmiary{100, 1000, 3000};
 int g_proby = 3;
+bool g_zZestawem = true;
 
 void ZmierzWTrybie(const QString& tryb, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
 {
@@ -456,7 +459,7 @@ void ZmierzWTrybie(const QString& tryb, const QString& plik, bool serwer, const 
     p.Przygotuj();
     p.Zmierz(10, false);
     for (int n : g_rozmiary)
-        p.Zmierz(n, true);
+        p.Zmierz(n, g_zZestawem);
     p.Podsumuj();
     UstawBiezacegoUzytkownika(QString(), QString());
 }
@@ -476,6 +479,9 @@ int main(int argc, char** argv)
             bench_set_verification::g_proby = std::max(1, QByteArray(argv[i + 1]).toInt());
         }
     }
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--bez-zestawu")
+            bench_set_verification::g_zZestawem = false;
     bool sqlite = true, firebird = true;
     bench_uruchomienie::TrybyZWiersza(argc, argv, sqlite, firebird);
     bench_uruchomienie::TylkoBledyPlatformy();
