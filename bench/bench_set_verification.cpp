@@ -1,10 +1,11 @@
 // "Weryfikacja zestawu" as an office grows: units that each hold a current unit balance sheet, a
 // profit and loss account and a fund statement of 2024 (every position of the seed's dictionaries
 // valid at the year's end), verified with the shipped rule script and the rules of a fresh
-// database. One database grows by turns to 10, 100, 1,000 and 3,000 units (the sizes can be given:
-// "--jednostki 100,1000"), and at each size:
-// - one unit's three statements verified through SprawdzFormularz (best of many runs): the figure
-//   at the largest size against that at 10 units stored (goal at most 1.2);
+// database. A database of 10 units is made, and one that grows by turns to 100, 1,000 and 3,000
+// units (the sizes can be given: "--jednostki 100,1000"); at each size:
+// - one unit's three statements verified through SprawdzFormularz (best of 15 runs), shown; at the
+//   end the same in the database of 10 units and in the grown one by turns, each turn in a
+//   workstation of its own, best of five turns: the grown against the 10 (goal at most 1.2);
 // - the set (ProcesWeryfikacji, as the window starts it) beside the same work done bare: the list
 //   of statements, each statement's rows and rules read, its errors deleted, every rule's SQL text
 //   (taken as the run opens it, with its bound values) run and each row it returns inserted as an
@@ -32,7 +33,9 @@
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlText.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -235,19 +238,52 @@ struct Rozmiar {
     double zestaw = 0, surowo = 0;  // seconds, the whole set
 };
 
+// The state of the workstation: the year-end period of 2024.
+void UstawOkres(db::MemTable& stan)
+{
+    stan.Edit();
+    stan.FieldByName(QStringLiteral("ROK")).SetAsString(kRok);
+    stan.FieldByName(QStringLiteral("OKRES")).SetAsString(kOkres);
+    stan.FieldByName(QStringLiteral("DPOCZ")).SetAsDate(QDate(2024, 1, 1));
+    stan.FieldByName(QStringLiteral("DKON")).SetAsDate(kKoniecRoku);
+    stan.Post();
+}
+
+// The i-th unit's three statements verified; false when a run was not done.
+bool SprawdzJednostke(int i)
+{
+    bool dobrze = true;
+    for (int t = 0; t < kTypy.size(); ++t) {
+        DataModule1QV->SprawdzFormularz(IdSprawozdania(i, t), kTypy[t], QStringLiteral("G"), QStringLiteral("VEK"),
+                                        QStringLiteral("definicjaQV.pas"), kIdVek, kPierwszaJednostka + i);
+        dobrze = dobrze && !DataModule1QV->PrzebiegNieWykonany();
+    }
+    return dobrze;
+}
+
+// The first unit's three statements, best of `proby` runs after one that compiles the scripts.
+double JednaJednostka(const QString& tryb, int proby)
+{
+    if (!UtworzModulBledow())
+        return 0;
+    DataModule1QV->ROK = kRok;
+    DataModule1QV->OKRES = kOkres;
+    if (!SprawdzJednostke(0))
+        std::printf("%s: one unit's verification was not done\n", qPrintable(tryb));
+    double najlepszy = 1e9;
+    for (int proba = 0; proba < proby; ++proba)
+        bench_pomiar::Najlepszy([&] { SprawdzJednostke(0); }, &najlepszy);
+    ZwolnijModulBledow();
+    return najlepszy;
+}
+
 class Pomiar {
 public:
     Pomiar(const QString& tryb, StanowiskoPomiaru& st, int proby) : m_tryb(tryb), m_st(st), m_c(st.Baza()), m_proby(proby) {}
 
     void Przygotuj()
     {
-        db::MemTable& stan = *m_st.Modul().MemMain();
-        stan.Edit();
-        stan.FieldByName(QStringLiteral("ROK")).SetAsString(kRok);
-        stan.FieldByName(QStringLiteral("OKRES")).SetAsString(kOkres);
-        stan.FieldByName(QStringLiteral("DPOCZ")).SetAsDate(QDate(2024, 1, 1));
-        stan.FieldByName(QStringLiteral("DKON")).SetAsDate(kKoniecRoku);
-        stan.Post();
+        UstawOkres(*m_st.Modul().MemMain());
         // The run lists only the units the user may work on: the benchmark's user may work on all.
         m_c->exec(QStringLiteral("INSERT INTO RIGHTS (UserID, Grupa, Opcja, Val1) VALUES ('BNCH', 'Uprawnienia', 'Wszystkie QV', 'Tak')"));
         UstawBiezacegoUzytkownika(QStringLiteral("BNCH"), QStringLiteral("bench"));
@@ -268,9 +304,9 @@ public:
         const double wypelnienie = t.nsecsElapsed() / 1e9;
         Rozmiar r;
         r.jednostek = n;
-        r.jednaJednostka = JednaJednostka();
-        std::printf("%s: %d units stored (filled in %.1f s): one unit's verification (3 statements) %.2f ms (no goal: the base of the "
-                    "growth line)\n",
+        r.jednaJednostka = JednaJednostka(m_tryb, 15);
+        std::printf("%s: %d units stored (filled in %.1f s): one unit's verification (3 statements) %.2f ms (no "
+                    "goal: the goal is on the line of the two databases)\n",
                     qPrintable(m_tryb), n, wypelnienie, r.jednaJednostka * 1e3);
         if (zZestawem)
             ZmierzZestaw(r);
@@ -286,10 +322,6 @@ public:
             return nullptr;
         };
         const Rozmiar* najwiekszy = &m_rozmiary.last();
-        if (const Rozmiar* maly = rozmiar(10); maly && najwiekszy != maly)
-            std::printf("%s: one unit's verification with %d units stored against 10: %.2f ms vs %.2f ms; ratio %.2f (goal ≤ 1.2)\n",
-                        qPrintable(m_tryb), najwiekszy->jednostek, najwiekszy->jednaJednostka * 1e3, maly->jednaJednostka * 1e3,
-                        najwiekszy->jednaJednostka / maly->jednaJednostka);
         if (const Rozmiar* tysiac = rozmiar(1000); tysiac && tysiac->zestaw > 0)
             std::printf("%s: set of 1000 units verified, seconds %.2f (goal < 15)\n", qPrintable(m_tryb), tysiac->zestaw);
         const Rozmiar* sto = rozmiar(100);
@@ -319,33 +351,6 @@ private:
         const QVariant dzien = m_c->toEngineValue(kKoniecRoku.addDays(1));
         return Ile(QStringLiteral("SELECT COUNT(*) FROM QVS_BLEDY WHERE TYPSPR = ? AND SPRAWOZDAN LIKE '%G%' AND DPOCZ <= ? AND DKON >= ?"),
                    {typ, dzien, dzien});
-    }
-
-    bool SprawdzJednostke(int i)
-    {
-        bool dobrze = true;
-        for (int t = 0; t < kTypy.size(); ++t) {
-            DataModule1QV->SprawdzFormularz(IdSprawozdania(i, t), kTypy[t], QStringLiteral("G"), QStringLiteral("VEK"),
-                                            QStringLiteral("definicjaQV.pas"), kIdVek, kPierwszaJednostka + i);
-            dobrze = dobrze && !DataModule1QV->PrzebiegNieWykonany();
-        }
-        return dobrze;
-    }
-
-    // The first unit's three statements, best of many runs.
-    double JednaJednostka()
-    {
-        if (!UtworzModulBledow())
-            return 0;
-        DataModule1QV->ROK = kRok;
-        DataModule1QV->OKRES = kOkres;
-        if (!SprawdzJednostke(0))
-            std::printf("%s: one unit's verification was not done\n", qPrintable(m_tryb));
-        double najlepszy = 1e9;
-        for (int proba = 0; proba < 15; ++proba)
-            bench_pomiar::Najlepszy([&] { SprawdzJednostke(0); }, &najlepszy);
-        ZwolnijModulBledow();
-        return najlepszy;
     }
 
     // One run of the set as the window starts it; false when it did not end well.
@@ -452,15 +457,51 @@ QList<int> g_rozmiary{100, 1000, 3000};
 int g_proby = 3;
 bool g_zZestawem = true;
 
+// One unit's verification in a database of 10 units against the same in the grown one: by turns,
+// each in a workstation of its own, so that a change of the machine's load falls on both.
+void PorownajJednostke(const QString& tryb, int jednostek, const QString& plikDziesieciu, const QString& plik, bool serwer,
+                       const db::FirebirdSettings& dziesiec, const db::FirebirdSettings& ustawienia)
+{
+    double wDziesieciu = 1e9, wWszystkich = 1e9;
+    for (int tura = 0; tura < 5; ++tura)
+        for (const bool duza : {false, true}) {
+            StanowiskoPomiaru st(duza ? plik : plikDziesieciu, serwer, duza ? ustawienia : dziesiec, true);
+            UstawOkres(*st.Modul().MemMain());
+            double& najlepszy = duza ? wWszystkich : wDziesieciu;
+            najlepszy = std::min(najlepszy, JednaJednostka(tryb, 5));
+        }
+    std::printf("%s: one unit's verification with %d units stored against 10 (two databases by turns): %.2f ms vs %.2f ms; "
+                "ratio %.2f (goal ≤ 1.2)\n",
+                qPrintable(tryb), jednostek, wWszystkich * 1e3, wDziesieciu * 1e3, wWszystkich / wDziesieciu);
+}
+
 void ZmierzWTrybie(const QString& tryb, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
 {
-    StanowiskoPomiaru st(plik, serwer, ustawienia);
-    Pomiar p(tryb, st, g_proby);
-    p.Przygotuj();
-    p.Zmierz(10, false);
-    for (int n : g_rozmiary)
-        p.Zmierz(n, g_zZestawem);
-    p.Podsumuj();
+    // The database of ten units beside the one that grows.
+    db::FirebirdSettings dziesiec = ustawienia;
+    QString plikDziesieciu = QFileInfo(plik).dir().filePath(QStringLiteral("dziesiec.sqlite"));
+    if (serwer) {
+        const std::optional<db::FirebirdSettings> baza = PustaBazaFirebird(QStringLiteral("bench_set_verification-dziesiec.fdb"));
+        if (!baza)
+            return;
+        dziesiec = *baza;
+        plikDziesieciu = baza->path;
+    }
+    {
+        StanowiskoPomiaru st(plikDziesieciu, serwer, dziesiec);
+        Pomiar p(tryb, st, g_proby);
+        p.Przygotuj();
+        p.Zmierz(10, false);
+    }
+    {
+        StanowiskoPomiaru st(plik, serwer, ustawienia);
+        Pomiar p(tryb, st, g_proby);
+        p.Przygotuj();
+        for (int n : g_rozmiary)
+            p.Zmierz(n, g_zZestawem);
+        p.Podsumuj();
+    }
+    PorownajJednostke(tryb, g_rozmiary.last(), plikDziesieciu, plik, serwer, dziesiec, ustawienia);
     UstawBiezacegoUzytkownika(QString(), QString());
 }
 
