@@ -9,7 +9,8 @@
 // - the set (ProcesWeryfikacji, as the window starts it) beside the same work done bare: the list
 //   of statements, each statement's rows and rules read, its errors deleted, every rule's SQL text
 //   (taken as the run opens it, with its bound values) run and each row it returns inserted as an
-//   error, the counters updated, one transaction a statement. Best of alternating runs ("--proby",
+//   error, the counters updated, one transaction a statement, each distinct text prepared once (on
+//   the server in one transaction run, as the program does). Best of alternating runs ("--proby",
 //   3 unless told); goal at most 1.5;
 // - the set of 1,000 units in seconds (goal below 15), the cost per unit at the largest size
 //   against that at 100 (goal at most 1.3) and the growth of the set from 1,000 to 3,000 units
@@ -163,11 +164,12 @@ void CzytajWszystko(QSqlQuery& q)
             (void)q.value(k);
 }
 
-// The bare statements of one statement's verification, prepared once; on the server, whose driver
-// lets a prepared statement go with its transaction, once a transaction.
+// The bare statements of the set's verification, each prepared once: on the server in one
+// transaction run (commits retaining), as the program keeps its own from one statement to the next.
 struct SuroweZapytania {
     explicit SuroweZapytania(db::Connection* c)
-        : reguly(Przygotuj(c, QStringLiteral("SELECT * FROM QVS_BLEDY WHERE TYPSPR = ? AND SPRAWOZDAN LIKE '%G%' "
+        : c(c),
+          reguly(Przygotuj(c, QStringLiteral("SELECT * FROM QVS_BLEDY WHERE TYPSPR = ? AND SPRAWOZDAN LIKE '%G%' "
                                              "AND DPOCZ <= ? AND DKON >= ? ORDER BY KOLEJN"))),
           usun(Przygotuj(c, QStringLiteral("DELETE FROM QVBLEDY WHERE IDSPRAW = ?"))),
           wstaw(Przygotuj(c, QStringLiteral("INSERT INTO QVBLEDY (FORM, POLE, KOLEJN, IDSPRAW, TSTAMP, OPIS, ROZNICA, LEWA, PRAWA, "
@@ -180,14 +182,25 @@ struct SuroweZapytania {
             wiersze.insert(tabela, Przygotuj(c, QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = ?").arg(tabela)));
         }
     }
+    QSqlQuery& Tekstu(const QString& sql)
+    {
+        auto it = teksty.find(sql);
+        if (it == teksty.end())
+            it = teksty.insert(sql, Przygotuj(c, sql));
+        return *it;
+    }
+    db::Connection* c;
     QSqlQuery reguly, usun, wstaw, liczniki;
-    QHash<QString, QSqlQuery> wiersze;
+    QHash<QString, QSqlQuery> wiersze, teksty;
 };
 
 // The set's work done bare on the connection; the number of error rows written.
 int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
 {
     const QVariant dzien = c->toEngineValue(kKoniecRoku.addDays(1));
+    db::TransactionRun seria(c);
+    // The first transaction starts the server's kept one: every statement is prepared in it.
+    c->startTransaction();
     QSqlQuery lista = Przygotuj(c, QStringLiteral("SELECT O.NAZWA, S.ID_QV, S.IDSPRAW, S.TYPSPR, S.COUNTB, S.COUNTI, S.COUNTO, S.WERSJA "
                                                   "FROM QVSPRAWOZD S INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = S.IDSPRAW "
                                                   "LEFT JOIN QVOBS O ON O.ID_QV = S.ID_QV AND O.ID_VEK = S.ID_VEK AND O.ROK = S.ROK "
@@ -197,16 +210,11 @@ int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
     if (Uruchom(lista, {kIdVek, kRok, kOkres}))
         CzytajWszystko(lista);
     lista.finish();
-    std::optional<SuroweZapytania> raz;
-    if (!c->isServer())
-        raz.emplace(c);
+    c->commit();
+    SuroweZapytania z(c);
     int bledow = 0;
     for (const Sprawozdanie& s : zestaw) {
         c->startTransaction();
-        std::optional<SuroweZapytania> wTransakcji;
-        if (!raz)
-            wTransakcji.emplace(c);
-        SuroweZapytania& z = raz ? *raz : *wTransakcji;
         if (Uruchom(z.wiersze[s.tabela], {s.idSpraw}))
             CzytajWszystko(z.wiersze[s.tabela]);
         if (Uruchom(z.reguly, {s.typ, dzien, dzien}))
@@ -214,7 +222,7 @@ int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
         Uruchom(z.usun, {s.idSpraw});
         int tegoSprawozdania = 0;
         for (const Tekst& t : s.teksty) {
-            QSqlQuery q = Przygotuj(c, t.sql);
+            QSqlQuery& q = z.Tekstu(t.sql);
             if (!Uruchom(q, t.wartosci))
                 continue;
             while (q.next()) {
@@ -223,10 +231,10 @@ int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
                                   q.value(5), q.value(6), q.value(7)});
                 ++tegoSprawozdania;
             }
+            q.finish();
         }
         Uruchom(z.liczniki, {tegoSprawozdania, s.idSpraw, s.typ});
         bledow += tegoSprawozdania;
-        wTransakcji.reset();
         c->commit();
     }
     return bledow;

@@ -9,6 +9,8 @@
 // not at all; a run that cannot be done (a script that does not compile, a failing rule, a rule
 // stopped by its script's time or memory limit) answers false.
 
+#include "platform/db/datasets/KeptQuery.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +29,8 @@ class DataSet;
 class DataSource;
 class MemTable;
 class SqlQuery;
+class StableColumnsScope;
+class TransactionRun;
 } // namespace db
 
 namespace script {
@@ -235,6 +239,8 @@ private:
     void UsunBledy();
     void WstawBlad(const Blad& blad);
     void ZapiszLiczniki(const QString& typ);
+    // Runs a write of the run with its values, the statement kept prepared for its text.
+    void Zapisz(db::KeptQuery& polecenie, const QString& sql, const QVariantList& wartosci);
     void ZwiazParametryZSystemTable(db::SqlQuery& q);
     Blad BladReguly(const QString& kto) const;
 
@@ -250,6 +256,8 @@ private:
     // The tables a buffered run writes to, found once per run.
     mutable QHash<QString, QString> m_tabeleZapisu;
     std::unique_ptr<db::SqlQuery> m_wstawienie;
+    QString m_tabelaWstawienia;
+    db::KeptQuery m_usuniecieBledow, m_zapisLicznikow;
     bool m_skryptyWczytane = false;
     bool m_skryptyBledne = false;
     bool m_trybBufora = false;
@@ -258,6 +266,24 @@ private:
     bool m_przebiegNieWykonany = false;
     int m_idSpraw = 0;
     int m_bledyPrzebiegu = 0;
+};
+
+// Runs of the module over many reports (a set's verification), for as long as it lives. Each
+// report is still verified in its own transaction, but on the server the transaction lives on
+// from one report to the next on both connections (db::TransactionRun: the set reads the
+// database as it stood when the series began, with what the series wrote), so every rule's text
+// is prepared and described once for the whole set instead of once a report.
+class SeriaPrzebiegow {
+public:
+    explicit SeriaPrzebiegow(TDataModule1QV* modul);
+    ~SeriaPrzebiegow();
+    SeriaPrzebiegow(const SeriaPrzebiegow&) = delete;
+    SeriaPrzebiegow& operator=(const SeriaPrzebiegow&) = delete;
+
+private:
+    QPointer<TDataModule1QV> m_modul;
+    std::vector<std::unique_ptr<db::TransactionRun>> m_transakcje;
+    std::vector<std::unique_ptr<db::StableColumnsScope>> m_kolumny;
 };
 
 // The single module, created by UtworzModulBledow and freed by ZwolnijModulBledow.

@@ -13,6 +13,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/ResultReader.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/script/Interpreter.h"
 
@@ -227,13 +228,18 @@ QString TDataModule1QV::TabelaZapisu(const QString& tabela) const
 
 void TDataModule1QV::UsunBledy()
 {
-    db::Connection* c = dtmMainQV->DBi_QV();
     if (m_trybBufora)
-        c->exec(QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ? AND BUF_ID = ?").arg(TabelaZapisu(QStringLiteral("QVBLEDY"))),
-                {m_idSpraw, BUF_ID});
+        Zapisz(m_usuniecieBledow, QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = ? AND BUF_ID = ?").arg(TabelaZapisu(QStringLiteral("QVBLEDY"))),
+               {m_idSpraw, BUF_ID});
     else
-        c->exec(QStringLiteral("DELETE FROM QVBLEDY WHERE IDSPRAW = ?"), {m_idSpraw});
-    m_wstawienie.reset();
+        Zapisz(m_usuniecieBledow, QStringLiteral("DELETE FROM QVBLEDY WHERE IDSPRAW = ?"), {m_idSpraw});
+}
+
+void TDataModule1QV::Zapisz(db::KeptQuery& polecenie, const QString& sql, const QVariantList& wartosci)
+{
+    db::Connection* c = dtmMainQV->DBi_QV();
+    polecenie.prepareFor(c, sql, c->schemaStamp());
+    polecenie.run(wartosci, sql).finish();
 }
 
 void TDataModule1QV::WstawBlad(const Blad& b)
@@ -245,7 +251,9 @@ void TDataModule1QV::WstawBlad(const Blad& b)
                                   QStringLiteral("DZIAL"),    QStringLiteral("ROZDZIAL"), QStringLiteral("PAR"),
                                   QStringLiteral("KTO"),      QStringLiteral("ZRODLO"),   QStringLiteral("PRZEKAZ"),
                                   QStringLiteral("POLEOPIS"), QStringLiteral("FUNKCJA"),  QStringLiteral("TYP")};
-    if (!m_wstawienie) {
+    const QString tabela = TabelaZapisu(QStringLiteral("QVBLEDY"));
+    // The insert stays prepared from one run to the next while its table is the same.
+    if (!m_wstawienie || m_tabelaWstawienia != tabela) {
         QStringList kolumny = pola;
         if (m_trybBufora)
             kolumny.prepend(QStringLiteral("BUF_ID"));
@@ -254,8 +262,8 @@ void TDataModule1QV::WstawBlad(const Blad& b)
             parametry << QLatin1Char(':') + k;
         m_wstawienie = std::make_unique<db::SqlQuery>(dtmMainQV->DBi_QV());
         m_wstawienie->SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(TabelaZapisu(QStringLiteral("QVBLEDY")), kolumny.join(QStringLiteral(", ")),
-                                      parametry.join(QStringLiteral(", "))));
+                                 .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+        m_tabelaWstawienia = tabela;
     }
     const schema::Tabela* t = schema::Katalog::Biezacy().TabelaONazwie(QStringLiteral("QVBLEDY"));
     // Texts are cut to their columns: a long description must not lose the error.
@@ -288,13 +296,14 @@ void TDataModule1QV::ZapiszLiczniki(const QString& typ)
     const QVariantList liczniki{SystemTable->FieldByName(QStringLiteral("CountO")).AsInteger(),
                                 SystemTable->FieldByName(QStringLiteral("CountB")).AsInteger(),
                                 SystemTable->FieldByName(QStringLiteral("CountI")).AsInteger(), m_idSpraw, typ};
-    db::Connection* c = dtmMainQV->DBi_QV();
     if (m_trybBufora)
-        c->exec(QStringLiteral("UPDATE %1 SET COUNTO = ?, COUNTB = ?, COUNTI = ? WHERE IDSPRAW = ? AND TYPSPR = ? AND BUF_ID = ?")
-                    .arg(TabelaZapisu(QStringLiteral("QVSPRAWOZD"))),
-                QVariantList(liczniki) << BUF_ID);
+        Zapisz(m_zapisLicznikow,
+               QStringLiteral("UPDATE %1 SET COUNTO = ?, COUNTB = ?, COUNTI = ? WHERE IDSPRAW = ? AND TYPSPR = ? AND BUF_ID = ?")
+                   .arg(TabelaZapisu(QStringLiteral("QVSPRAWOZD"))),
+               QVariantList(liczniki) << BUF_ID);
     else
-        c->exec(QStringLiteral("UPDATE QVSPRAWOZD SET COUNTO = ?, COUNTB = ?, COUNTI = ? WHERE IDSPRAW = ? AND TYPSPR = ?"), liczniki);
+        Zapisz(m_zapisLicznikow, QStringLiteral("UPDATE QVSPRAWOZD SET COUNTO = ?, COUNTB = ?, COUNTI = ? WHERE IDSPRAW = ? AND TYPSPR = ?"),
+               liczniki);
 }
 
 TDataModule1QV::Blad TDataModule1QV::BladReguly(const QString& kto) const
@@ -356,12 +365,10 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
             if (!wiersze)
                 throw db::Error(QStringLiteral("Brak wierszy sprawozdania typu %1 do weryfikacji").arg(Formularz));
         }
-        m_wstawienie.reset();
         if (rodzaj == RodzajPrzebiegu::Zbiorowy)
             ok = PoliczSpecjalnie(Formularz, Kto);
         else
             ok = SprawdzWiersze(Formularz, Kto, *wiersze);
-        m_wstawienie.reset();
         if (m_regulaBledna) {
             BledyZapForm->Close();
             return false;  // the guard rolls the run back
@@ -369,7 +376,6 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
         transakcja.commit();
         m_przebiegNieWykonany = false;
     } catch (...) {
-        m_wstawienie.reset();
         BledyZapForm->Close();
         ZglosBladSzczegoly(QStringLiteral("IDSPRAW %1, typ %2").arg(IdSpraw).arg(Formularz),
                            QStringLiteral("Weryfikacja sprawozdania nie została wykonana."), QString::fromLatin1(kRoutineRun), true);
@@ -377,4 +383,30 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
     }
     BledyZapForm->Close();
     return ok && m_bledyPrzebiegu == 0;
+}
+
+SeriaPrzebiegow::SeriaPrzebiegow(TDataModule1QV* modul) : m_modul(modul)
+{
+    db::Connection* dbi = dtmMainQV ? dtmMainQV->DBi_QV() : nullptr;
+    db::Connection* db = dtmMainQV ? dtmMainQV->DB_QV() : nullptr;
+    for (db::Connection* c : {dbi, db}) {
+        if (!c || (c == db && db == dbi))
+            continue;
+        m_transakcje.push_back(std::make_unique<db::TransactionRun>(c));
+        m_kolumny.push_back(std::make_unique<db::StableColumnsScope>(c));
+    }
+    // The rules are read on DB_QV outside any transaction: on the server its transaction is kept
+    // from the start, so that their selection too stays prepared from one report to the next.
+    if (db && db != dbi && db->isServer() && !db->inTransaction()) {
+        db->startTransaction();
+        db->commit();
+    }
+    if (m_modul)
+        m_modul->WstawBledy->SetKeepStatements(true);
+}
+
+SeriaPrzebiegow::~SeriaPrzebiegow()
+{
+    if (m_modul)
+        m_modul->WstawBledy->SetKeepStatements(false);
 }

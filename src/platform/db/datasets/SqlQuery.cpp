@@ -30,6 +30,7 @@ void SqlQuery::SetConnection(Connection* connection)
         return;
     m_connection = connection;
     m_statement.drop();
+    m_keptTexts.clear();
 }
 
 QString SqlQuery::DatabaseName() const
@@ -144,6 +145,8 @@ QSqlQuery& SqlQuery::prepared()
     if (!m_connection || !m_connection->isOpen())
         throw Error(QStringLiteral("%1: no open database").arg(Name()));
     const QString expanded = ExpandedSQL();
+    if (m_keepStatements && m_statement.key() != expanded)
+        takeKeptStatement(expanded);
     const bool fresh = !m_statement.serves(m_connection, expanded);
     if (fresh) {
         const sqltext::Positional positional = sqltext::toPositional(expanded);
@@ -165,6 +168,29 @@ QSqlQuery& SqlQuery::prepared()
     return query;
 }
 
+void SqlQuery::takeKeptStatement(const QString& expanded)
+{
+    if (!m_statement.key().isEmpty()) {
+        KeptText& current = m_keptTexts[m_statement.key()];
+        std::swap(current.statement, m_statement);
+        std::swap(current.positionalParams, m_positionalParams);
+    }
+    m_statement.drop();
+    m_positionalParams.clear();
+    if (auto it = m_keptTexts.find(expanded); it != m_keptTexts.end()) {
+        std::swap(it->second.statement, m_statement);
+        std::swap(it->second.positionalParams, m_positionalParams);
+        m_keptTexts.erase(it);
+    }
+}
+
+void SqlQuery::SetKeepStatements(bool keep)
+{
+    m_keepStatements = keep;
+    if (!keep)
+        m_keptTexts.clear();
+}
+
 void SqlQuery::SetOutsideStatements(bool outside)
 {
     if (outside == m_outsideStatements)
@@ -173,6 +199,7 @@ void SqlQuery::SetOutsideStatements(bool outside)
     // A statement prepared before was not checked: prepare it again under the guard. The records
     // of an open query are already read, so it stays open.
     m_statement.drop();
+    m_keptTexts.clear();
 }
 
 void SqlQuery::runStatement(const std::function<void(OutsideStatementGuard*)>& statement)

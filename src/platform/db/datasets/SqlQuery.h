@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace db {
 
@@ -56,6 +57,11 @@ public:
     // runs (the verification's rules and report rows), keeps the description of its columns: the
     // server's driver would otherwise ask its catalogue once per column at every opening.
     void SetKeepColumns(bool keep) { m_keepColumns = keep; }
+    // A query given several texts in turn, the same ones over and over (a set's verification: one
+    // text a rule, every report of the set), keeps a statement prepared for each text it ran, not
+    // only for the last; they are let go when keeping ends. On the server one serves within the
+    // transaction it was prepared in (a TransactionRun keeps that across commits).
+    void SetKeepStatements(bool keep);
 
     // Live results: posted records go to the query's single table, by that table's primary key.
     void SetRequestLive(bool live) { m_requestLive = live; }
@@ -99,6 +105,15 @@ private:
     qint64 m_rowBytes = 0;
     KeptQuery m_statement;  // prepared for the expanded text
     std::vector<int> m_positionalParams;  // the parameter bound to each "?"
+    // While statements are kept: those of the other texts, by expanded text.
+    struct KeptText {
+        KeptQuery statement;
+        std::vector<int> positionalParams;
+    };
+    bool m_keepStatements = false;
+    std::unordered_map<QString, KeptText> m_keptTexts;
+    // Makes the statement kept for `expanded` the current one, the current one kept by its text.
+    void takeKeptStatement(const QString& expanded);
     std::unique_ptr<RowWriter> m_writer;
 };
 

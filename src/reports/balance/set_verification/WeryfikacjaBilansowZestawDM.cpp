@@ -260,6 +260,10 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
             PleaseWait2PokazPaski();
             PleaseWait2PokazCzyPrzerwac();
             wynik = true;
+            // The set's reports are verified as one series: the rules' statements stay prepared
+            // from one report to the next, as the emptiness test of each table of rows does.
+            SeriaPrzebiegow seria(DataModule1QV);
+            qryCzyPuste->SetKeepStatements(true);
             for (qryQVSprawozd->First(); !qryQVSprawozd->Eof(); qryQVSprawozd->Next()) {
                 if (PleaseWait2Frm() && PleaseWait2Frm()->Przerwano()) {
                     wynik = false;
@@ -309,6 +313,7 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
         DataModule1QV->ProgressBar = nullptr;
     qryQVSprawozd->Close();
     qryCzyPuste->Close();
+    qryCzyPuste->SetKeepStatements(false);
     return wynik;
 }
 
