@@ -162,8 +162,10 @@ void Connection::configureSqlite()
     QSqlDatabase db = database();
     if (!registerPolishSqliteFunctions(db))
         throw Error(QStringLiteral("Cannot register the Polish text functions on %1").arg(m_file));
-    if (sqlite3* handle = sqliteHandle(db))
+    if (sqlite3* handle = sqliteHandle(db)) {
         sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &m_schemaVersion, nullptr);
+        sqlite3_set_authorizer(handle, &OutsideStatementGuard::authorize, this);
+    }
 }
 
 int Connection::sqliteSchemaVersion() const
@@ -303,6 +305,8 @@ void Connection::close()
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
+            if (sqlite3* handle = m_engine == Engine::Sqlite ? sqliteHandle(db) : nullptr)
+                sqlite3_set_authorizer(handle, nullptr, nullptr);
             if (m_inTransaction || m_serverTransactionKept)
                 db.rollback();
             db.close();
@@ -655,7 +659,8 @@ OutsideStatementGuard::OutsideStatementGuard(Connection* connection, const QStri
     m_handle = sqliteHandle(connection->database());
     if (!m_handle)
         return;
-    sqlite3_set_authorizer(m_handle, &OutsideStatementGuard::authorize, this);
+    m_outer = connection->m_outsideGuard;
+    connection->m_outsideGuard = this;
     if (!m_limits)
         return;
     sqlite3_progress_handler(m_handle, 1000, &OutsideStatementGuard::progress, this);
@@ -682,7 +687,7 @@ OutsideStatementGuard::~OutsideStatementGuard()
 {
     if (!m_handle)
         return;
-    sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    m_connection->m_outsideGuard = m_outer;
     if (!m_limits)
         return;
     sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
@@ -694,13 +699,16 @@ OutsideStatementGuard::~OutsideStatementGuard()
     }
 }
 
-int OutsideStatementGuard::authorize(void* guard, int action, const char*, const char*, const char*, const char*)
+int OutsideStatementGuard::authorize(void* connection, int action, const char*, const char*, const char*, const char*)
 {
+    OutsideStatementGuard* guard = static_cast<Connection*>(connection)->m_outsideGuard;
+    if (!guard)
+        return SQLITE_OK;
     switch (action) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
     case SQLITE_PRAGMA:
-        static_cast<OutsideStatementGuard*>(guard)->m_refused = true;
+        guard->m_refused = true;
         return SQLITE_DENY;
     default:
         return SQLITE_OK;

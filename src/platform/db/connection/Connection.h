@@ -23,6 +23,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class SqliteStatement;
+class OutsideStatementGuard;
 
 enum class Engine { Sqlite, Firebird };
 
@@ -136,6 +137,7 @@ private:
     friend class TransactionRun;
     friend class SqliteStatement;
     friend class Savepoint;
+    friend class OutsideStatementGuard;
     void configureSqlite();
     // The server's commit or rollback retaining (COMMIT RETAIN / ROLLBACK RETAIN): the work is
     // kept or undone, the server's transaction and its prepared statements live on.
@@ -174,6 +176,10 @@ private:
     bool m_serverTransactionKept = false;
     // SQLite: the statements kept on the handle outside the SQL driver, finalized at the close.
     std::vector<SqliteStatement*> m_sqliteStatements;
+    // SQLite: the guard of the outside statement now on the connection (null: none). The
+    // authorizer is set once at the open and asks this guard: setting an authorizer makes the
+    // engine prepare every statement of the connection again, the kept ones too.
+    OutsideStatementGuard* m_outsideGuard = nullptr;
     // Savepoints are numbered per connection: a new one takes the lowest number no living
     // Savepoint holds, so one nested in another never shares its name, and one made after another
     // ended reuses its name and, on SQLite, its statements (each number's three prepared once).
@@ -239,7 +245,9 @@ public:
     qint64 rowBytes() const { return m_rowBytes; }
 
 private:
-    static int authorize(void* guard, int action, const char*, const char*, const char*, const char*);
+    friend class Connection;
+    // The connection's authorizer: refuses what the current guard refuses (nothing without one).
+    static int authorize(void* connection, int action, const char*, const char*, const char*, const char*);
     static int progress(void* guard);
 
     Connection* m_connection = nullptr;
@@ -253,6 +261,7 @@ private:
     qint64 m_softHeapLimitBefore = -1;
     qint64 m_rowBytes = 0;
     std::unique_ptr<ServerStatementWatch> m_watch;
+    OutsideStatementGuard* m_outer = nullptr;  // the guard this one stands inside (SQLite)
 };
 
 // A point inside the running transaction back to which its work can be undone while the
