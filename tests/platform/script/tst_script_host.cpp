@@ -61,6 +61,7 @@ private slots:
     void queryParamsAndStringLists();
     void scriptStatementsStayInTheData_data();
     void scriptStatementsStayInTheData();
+    void nestedGuardsKeepTheRefusal();
     void dataLayerErrorIsDatabaseError();
     void bridgeErrorsHaveTheirClass_data();
     void bridgeErrorsHaveTheirClass();
@@ -379,6 +380,24 @@ void TestScriptHost::scriptStatementsStayInTheData()
         connection->exec(QStringLiteral("CREATE TABLE PROGRAMU (A INTEGER)"));
         QVERIFY(connection->hasTable(QStringLiteral("PROGRAMU")));
     }
+}
+
+// A guard ending inside another leaves the outer one's refusals in force; after both the
+// program's own statements pass again.
+void TestScriptHost::nestedGuardsKeepTheRefusal()
+{
+    QTemporaryDir dir;
+    db::Connection connection(QStringLiteral("DB_QV"));
+    connection.openSqlite(dir.filePath(QStringLiteral("t.db")));
+    const QString pragma = QStringLiteral("PRAGMA journal_mode=WAL");
+    {
+        db::OutsideStatementGuard outer(&connection, pragma, QString());
+        { db::OutsideStatementGuard inner(&connection, QStringLiteral("SELECT 1"), QString()); }
+        QSqlQuery q(connection.database());
+        QVERIFY(!q.exec(pragma));
+    }
+    QSqlQuery q(connection.database());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA foreign_keys")));
 }
 
 void TestScriptHost::dataLayerErrorIsDatabaseError()
