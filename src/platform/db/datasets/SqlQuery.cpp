@@ -49,7 +49,7 @@ void SqlQuery::SetSQL(const QString& sql)
 void SqlQuery::rebuildParameters()
 {
     std::vector<Macro> macros;
-    for (const QString& name : sqltext::macroNames(m_sql)) {
+    for (const QString& name : namesIn(m_macroNamesOf, m_sql, &sqltext::macroNames)) {
         Macro m(this, name);
         if (Macro* old = FindMacro(name))
             m.m_value = old->m_value;
@@ -57,11 +57,21 @@ void SqlQuery::rebuildParameters()
     }
     m_macros = std::move(macros);
     std::vector<Param> params;
-    for (const QString& name : sqltext::parameterNames(ExpandedSQL())) {
+    for (const QString& name : namesIn(m_paramNamesOf, ExpandedSQL(), &sqltext::parameterNames)) {
         Param* old = FindParam(name);
         params.push_back(old ? *old : Param(name));
     }
     m_params = std::move(params);
+}
+
+QStringList SqlQuery::namesIn(QHash<QString, QStringList>& known, const QString& sql, QStringList (*names)(const QString&)) const
+{
+    if (!m_keepStatements)
+        return names(sql);
+    auto it = known.constFind(sql);
+    if (it == known.constEnd())
+        it = known.insert(sql, names(sql));
+    return *it;
 }
 
 QString SqlQuery::ExpandedSQL() const
@@ -187,8 +197,11 @@ void SqlQuery::takeKeptStatement(const QString& expanded)
 void SqlQuery::SetKeepStatements(bool keep)
 {
     m_keepStatements = keep;
-    if (!keep)
+    if (!keep) {
         m_keptTexts.clear();
+        m_macroNamesOf.clear();
+        m_paramNamesOf.clear();
+    }
 }
 
 void SqlQuery::SetOutsideStatements(bool outside)

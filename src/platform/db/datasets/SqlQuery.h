@@ -9,6 +9,7 @@
 #include "platform/db/datasets/Param.h"
 #include "platform/db/datasets/ResultReader.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <functional>
@@ -112,6 +113,9 @@ private:
     };
     bool m_keepStatements = false;
     std::unordered_map<QString, KeptText> m_keptTexts;
+    // While statements are kept: the macro and parameter names found in each text.
+    QHash<QString, QStringList> m_macroNamesOf, m_paramNamesOf;
+    QStringList namesIn(QHash<QString, QStringList>& known, const QString& sql, QStringList (*names)(const QString&)) const;
     // Makes the statement kept for `expanded` the current one, the current one kept by its text.
     void takeKeptStatement(const QString& expanded);
     std::unique_ptr<RowWriter> m_writer;
