@@ -257,6 +257,10 @@ private:
     mutable QHash<QString, QString> m_tabeleZapisu;
     std::unique_ptr<db::SqlQuery> m_wstawienie;
     QString m_tabelaWstawienia;
+    // Within a series (SeriaPrzebiegow) the insert is kept from one run to the next; outside it
+    // each run prepares its own.
+    bool m_wSerii = false;
+    friend class SeriaPrzebiegow;
     db::KeptQuery m_usuniecieBledow, m_zapisLicznikow;
     bool m_skryptyWczytane = false;
     bool m_skryptyBledne = false;

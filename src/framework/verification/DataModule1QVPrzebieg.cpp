@@ -365,6 +365,8 @@ bool TDataModule1QV::SprawdzFormularz(int IdSpraw, const QString& Formularz, con
             if (!wiersze)
                 throw db::Error(QStringLiteral("Brak wierszy sprawozdania typu %1 do weryfikacji").arg(Formularz));
         }
+        if (!m_wSerii)
+            m_wstawienie.reset();
         if (rodzaj == RodzajPrzebiegu::Zbiorowy)
             ok = PoliczSpecjalnie(Formularz, Kto);
         else
@@ -401,12 +403,17 @@ SeriaPrzebiegow::SeriaPrzebiegow(TDataModule1QV* modul) : m_modul(modul)
         db->startTransaction();
         db->commit();
     }
-    if (m_modul)
+    if (m_modul) {
         m_modul->WstawBledy->SetKeepStatements(true);
+        m_modul->m_wSerii = true;
+    }
 }
 
 SeriaPrzebiegow::~SeriaPrzebiegow()
 {
-    if (m_modul)
+    if (m_modul) {
         m_modul->WstawBledy->SetKeepStatements(false);
+        m_modul->m_wSerii = false;
+        m_modul->m_wstawienie.reset();
+    }
 }
