@@ -39,6 +39,7 @@ struct WierszeDoPorownania;
 namespace db {
 class Connection;
 class DataSet;
+class ForwardQuery;
 class MemTable;
 class RowInserter;
 class SqlQuery;
@@ -109,6 +110,9 @@ public:
     };
     // Opens the detail table and the data set.
     PolaSzczegolu PolaSzczegoluZdarzenia(db::DataSet& dane);
+    // Appends the detail row of the current event with the fields of the pairs, wartosc(i) the value
+    // of the source's field i, and the event's IdZd; the caller posts it.
+    void ZacznijSzczegolZdarzenia(const std::function<QVariant(int)>& wartosc, const PolaSzczegolu& pola);
 
     // Handlers of every buffer table: the slice condition before opening, the generated key made
     // read-only after it.
@@ -473,6 +477,11 @@ public:
     void DodajSzczegolZdarzenia(db::DataSet* dane, bool laczParagraf);
     // The same for the next row of a run whose fields were found once (PolaSzczegoluZdarzenia).
     void DodajSzczegolZdarzenia(const db::DataSet& dane, bool laczParagraf, const PolaSzczegolu& pola);
+    // The detail table's field of each column of an opened forward read (by name); no paragraph join.
+    PolaSzczegolu PolaSzczegoluZdarzenia(const db::ForwardQuery& wiersze);
+    // One detail row of the current event from the read's current row, its values as a data set's
+    // fields give them.
+    void DodajSzczegolZdarzenia(db::ForwardQuery& wiersz, const PolaSzczegolu& pola);
 
     // ---- Control data (dtmUnArchQVKontrolne.cpp) -----------------------------------------------
     // Whether the control-data member of the file holds rows of the supervising unit the main

@@ -16,6 +16,7 @@
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/ForwardQuery.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/db/datasets/SqlTable.h"
@@ -186,12 +187,23 @@ void TdtmUnArchQV::DodajSzczegolZdarzenia(db::DataSet* dane, bool laczParagraf)
     DodajSzczegolZdarzenia(*dane, laczParagraf, pola);
 }
 
-void TdtmUnArchQV::DodajSzczegolZdarzenia(const db::DataSet& dane, bool laczParagraf, const PolaSzczegolu& pola)
+TdtmUnArchQV::PolaSzczegolu TdtmUnArchQV::PolaSzczegoluZdarzenia(const db::ForwardQuery& wiersze)
+{
+    if (!MemZdarzDet->Active())
+        MemZdarzDet->Open();
+    PolaSzczegolu pola;
+    for (int cel = 0; cel < MemZdarzDet->FieldCount(); ++cel)
+        if (const int zrodlo = wiersze.indexOf(MemZdarzDet->Fields(cel).FieldName()); zrodlo >= 0)
+            pola.pary.emplace_back(zrodlo, cel);
+    return pola;
+}
+
+void TdtmUnArchQV::ZacznijSzczegolZdarzenia(const std::function<QVariant(int)>& wartosc, const PolaSzczegolu& pola)
 {
     MemZdarzDet->Append();
     for (const auto& [zrodlo, cel] : pola.pary) {
         try {
-            MemZdarzDet->Fields(cel).SetValue(dane.Fields(zrodlo).Value());
+            MemZdarzDet->Fields(cel).SetValue(wartosc(zrodlo));
         } catch (const db::Error&) {
             // A value the detail refuses leaves that column empty.
         }
@@ -199,6 +211,17 @@ void TdtmUnArchQV::DodajSzczegolZdarzenia(const db::DataSet& dane, bool laczPara
     db::Field& idZd = MemZdarzDet->FieldByName(QStringLiteral("IdZd"));
     if (idZd.IsNull() && !MemZdarzMast->IsEmpty())
         idZd.SetValue(MemZdarzMast->FieldByName(QStringLiteral("IdZd")).Value());
+}
+
+void TdtmUnArchQV::DodajSzczegolZdarzenia(db::ForwardQuery& wiersz, const PolaSzczegolu& pola)
+{
+    ZacznijSzczegolZdarzenia([&wiersz](int i) { return wiersz.value(i); }, pola);
+    MemZdarzDet->Post();
+}
+
+void TdtmUnArchQV::DodajSzczegolZdarzenia(const db::DataSet& dane, bool laczParagraf, const PolaSzczegolu& pola)
+{
+    ZacznijSzczegolZdarzenia([&dane](int i) { return dane.Fields(i).Value(); }, pola);
     if (laczParagraf && pola.par >= 0 && pola.par4 >= 0) {
         try {
             MemZdarzDet->FieldByName(QStringLiteral("PAR"))

@@ -18,6 +18,7 @@
 #include "core/ui/FQutilsKontrolki.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/ForwardQuery.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/bulk/RowInserter.h"
 #include "platform/db/bulk/RowStream.h"
@@ -613,32 +614,29 @@ void TdtmUnArchTestQV::ZapiszZdarzenie(const QString& typSpr, const QString& opi
     zdarzenia->Post();
 }
 
-void TdtmUnArchTestQV::OtworzWiersze(const QString& sql)
-{
-    qTest->Close();
-    qTest->SetConnection(Bufor());
-    qTest->SetSQL(sql);
-    qTest->ParamByName(QStringLiteral("BUF_ID")).SetAsInteger(ModulImportu->BufId());
-    qTest->Open();
-}
-
 void TdtmUnArchTestQV::Sprawdz(const QString& sql, const QString& typSpr, const QString& opis, const QList<int>& zle)
 {
     if (zle.isEmpty())
         return;
-    if (!qTest->Active() || qTest->SQL() != sql)
-        OtworzWiersze(sql);
+    // Read forward up to the last failing row; a data set would hold every row of the slice.
+    db::ForwardQuery wiersze(Bufor(), sql);
+    wiersze.open({{QStringLiteral("BUF_ID"), ModulImportu->BufId()}});
     ZapiszZdarzenie(typSpr, opis);
-    const TdtmUnArchQV::PolaSzczegolu pola = ModulImportu->PolaSzczegoluZdarzenia(*qTest);
+    const TdtmUnArchQV::PolaSzczegolu pola = ModulImportu->PolaSzczegoluZdarzenia(wiersze);
+    const int idSpraw = wiersze.indexOf(QStringLiteral("IDSPRAW"));
+    // The reports are marked once the read is over: the statement stays alone on the connection.
+    QList<int> raporty;
     auto nastepny = zle.cbegin();
-    int pozycja = 0;
-    for (qTest->First(); !qTest->Eof() && nastepny != zle.cend(); qTest->Next(), ++pozycja) {
+    for (int pozycja = 0; nastepny != zle.cend() && wiersze.next(); ++pozycja) {
         if (pozycja != *nastepny)
             continue;
         ++nastepny;
-        ModulImportu->DodajSzczegolZdarzenia(*qTest, false, pola);
-        Oznacz(qTest->FieldByName(QStringLiteral("IDSPRAW")).AsInteger());
+        ModulImportu->DodajSzczegolZdarzenia(wiersze, pola);
+        raporty << (idSpraw < 0 ? 0 : wiersze.value(idSpraw).toInt());
     }
+    wiersze.close();
+    for (const int id : std::as_const(raporty))
+        Oznacz(id);
 }
 
 QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, bool mogaBycPowtorzenia, const QString& typSpr,

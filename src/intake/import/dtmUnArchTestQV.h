@@ -81,9 +81,9 @@ private:
     std::shared_ptr<const Slownik> Paragrafy(const QString& tabela, const QDate& dzien);
     std::shared_ptr<const SlownikRozdzialow> Rozdzialy(const QDate& dzien);
 
-    // The rows of qTest (opened by its text `sql` when it is first needed) at the positions, in
-    // qTest's order, of the rows failing a test: one event (recorded at the first of them) with
-    // one detail row each; their reports are marked. Nothing when no row failed.
+    // The rows of the select `sql` (BUF_ID bound) at the positions, in its order, of the rows
+    // failing a test: one event (recorded at the first of them) with one detail row each; their
+    // reports are marked. Nothing when no row failed.
     void Sprawdz(const QString& sql, const QString& typSpr, const QString& opis, const QList<int>& zle);
     // One pass over the slice's rows of the Rb-27S or Rb-28S table: the positions, in the order
     // its position rows are selected for the events, of the rows whose paragraph the dictionary
@@ -104,7 +104,6 @@ private:
     // Whether the slice holds a row in the buffer table, by a statement the import module keeps:
     // a check of a table without them does not prepare its selects.
     bool MaWiersze(const QString& tabela) const;
-    void OtworzWiersze(const QString& sql);
     void Oznacz(int idSpraw);
     void OdswiezNaglowki();
     db::Connection* Bufor() const;
