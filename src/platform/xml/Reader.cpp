@@ -19,6 +19,9 @@ namespace input {
 
 // Bytes read and decoded at a time.
 constexpr qint64 kChunk = 256 * 1024;
+// The parser decodes what it is given whole before it reads on: a read handed over in slices of
+// this size stays in the processor's cache while the parser reads it.
+constexpr qsizetype kParserSlice = 16 * 1024;
 
 // Whether a byte sequence is valid UTF-8 (no overlong forms, surrogates or code points above
 // U+10FFFF), fed in chunks that may split a sequence, and whether it held any multi-byte one.
@@ -232,6 +235,9 @@ struct Reader::State {
     qint64 sizeLimit = 0;
     qint64 bytesRead = 0;
     bool eof = false;
+    // Checked UTF-8 of the last read not handed to the parser yet (from pendingAt on).
+    QByteArray pending;
+    qsizetype pendingAt = 0;
 
     QString encoding;      // as declared
     QStringDecoder decoder;
@@ -394,10 +400,20 @@ void Reader::feed()
         throw faultError(s.path, *f);
     // Checked UTF-8 goes to the parser as it came, which decodes it as its own input; a text would
     // be encoded back into UTF-8 first. The parser's encoding is fixed before the first bytes.
-    if (s.mustBeUtf8)
-        s.xml.addData(bytes);
-    else
+    if (s.mustBeUtf8) {
+        s.pending = std::move(bytes);
+        s.pendingAt = 0;
+        feedParser();
+    } else
         s.xml.addData(decoded.toString());
+}
+
+void Reader::feedParser()
+{
+    State& s = *m;
+    const qsizetype n = std::min(kParserSlice, s.pending.size() - s.pendingAt);
+    s.xml.addData(s.pending.sliced(s.pendingAt, n));
+    s.pendingAt += n;
 }
 
 QXmlStreamReader::TokenType Reader::next()
@@ -408,6 +424,10 @@ QXmlStreamReader::TokenType Reader::next()
     for (;;) {
         const QXmlStreamReader::TokenType t = s.xml.readNext();
         if (t == QXmlStreamReader::Invalid) {
+            if (s.xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && s.pendingAt < s.pending.size()) {
+                feedParser();
+                continue;
+            }
             if (s.xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !s.eof) {
                 feed();
                 continue;

@@ -78,6 +78,8 @@ private:
     struct State;
     QXmlStreamReader::TokenType next();
     void feed();
+    // Hands the parser the next slice of the checked bytes read.
+    void feedParser();
     void checkTail();
     Element startElement();
     // Where the start tag the reader is on begins, in the decoded input.
