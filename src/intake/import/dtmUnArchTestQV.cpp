@@ -635,8 +635,11 @@ void TdtmUnArchTestQV::Sprawdz(const QString& sql, const QString& typSpr, const 
         raporty << (idSpraw < 0 ? 0 : wiersze.value(idSpraw).toInt());
     }
     wiersze.close();
+    // The marks of a check together: one commit, not one per report.
+    db::Transaction transakcja(Bufor(), db::Transaction::JoinRunning);
     for (const int id : std::as_const(raporty))
         Oznacz(id);
+    transakcja.commit();
 }
 
 QList<int> TdtmUnArchTestQV::ZdarzenieGrup(db::SqlQuery* grupy, bool mogaBycPowtorzenia, const QString& typSpr,
