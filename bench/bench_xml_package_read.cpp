@@ -7,7 +7,8 @@
 // prepared insert per table. The read ends with the buffer tests, as in the wizard; they are timed
 // again on their own, and the read is given with and without them. On SQLite five alternating
 // runs, the best of each side; then one run on the server when TERAVO_TEST_FIREBIRD names the test
-// server (its inserts take minutes). Goal on SQLite: the read at most 1.5 times the baseline.
+// server (its inserts take minutes). Goals on each engine: the read at most 1.5 times the
+// baseline, the read with its buffer tests at most 1.8 times.
 
 #include "BenchPaczkaXml.h"
 #include "BenchWczytanie.h"
@@ -141,9 +142,8 @@ int Pomiar(const QString& engine)
     std::printf("  WczytajPaczkeXml:   %.3f s (best of %d; its buffer tests alone %.3f s)\n  QXmlStreamReader:   %.3f s (%lld tokens)\n"
                 "  bare inserts:       %.3f s\n",
                 odczyt / 1e9, proby, testy / 1e9, tokenyCzas / 1e9, tokeny, wstawianie / 1e9);
-    std::printf("  WczytajPaczkeXml with its buffer tests / tokens and bare inserts: %.2f\n", double(odczyt) / double(wprost));
-    std::printf("  WczytajPaczkeXml less its buffer tests / tokens and bare inserts: %.2f%s\n", double(bezTestow) / double(wprost),
-                engine == QLatin1String("sqlite") ? " (goal: at most 1.5)" : "");
+    std::printf("  WczytajPaczkeXml with its buffer tests / tokens and bare inserts: %.2f (goal: at most 1.8)\n", double(odczyt) / double(wprost));
+    std::printf("  WczytajPaczkeXml less its buffer tests / tokens and bare inserts: %.2f (goal: at most 1.5)\n", double(bezTestow) / double(wprost));
     if (!odpowiedzi.asked().isEmpty())
         std::printf("  boxes shown: %lld, the last: %s\n", qint64(odpowiedzi.count()), qPrintable(odpowiedzi.last().tekst));
     const qint64 oczekiwane = 2 * (kJednostek + kJednostek + qint64(kJednostek) * kWierszy);
