@@ -3,9 +3,10 @@
 // rows plus the report's save (one transaction), against one recursive statement giving every parent
 // the weighted sum of its descendants from the stored rows (read whole) plus the same rows put in by
 // one bare prepared insert in one transaction; both give equal sums. Then SumujDlaGrupy for a group
-// of 500 members (the 38 positions of 2024, one summed as absolute values) against its three bare
-// aggregate queries. Best of three alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD
-// names a server. Goals on SQLite: ratio at most 2, and at most 1.5 for the group sums.
+// of 500 members (the 38 positions of 2024, one summed as absolute values) against one bare
+// aggregate statement giving the same sums. Best of three alternating runs; SQLite, and Firebird
+// when TERAVO_TEST_FIREBIRD names a server. Goals: ratio at most 2 on SQLite, and at most 1.5 for
+// the group sums in both modes.
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -202,33 +203,29 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     stan.Post();
     m->WczytajWersje(QStringLiteral("ZS"), 0);
     m->WczytajSprawozdanie(QStringLiteral("ZS"));
+    // The same sums bare: one statement over the members' current reports, each position's
+    // amounts summed to the grosz, as absolute values where its dictionary row says 999 or -999.
     const QString czlonkowie = QStringLiteral(
-        " FROM QVZS B LEFT OUTER JOIN S_SPRPOZ S ON S.ID_S_SPRPO = B.ID_S_SPRPO INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = B.IDSPRAW"
-        " WHERE B.ROK = '24' AND B.KWARTAL = '4' AND B.ID_VEK = 1 AND B.ID_QV <> 90001 AND B.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G"
-        " WHERE G.ROK = '24' AND G.OKRES = '4' AND G.ID_VEK = 1 AND G.ID_GRUPY = 90001)");
-    const QString prev = SumaGroszySql(*c, QStringLiteral("B.PREV")), curr = SumaGroszySql(*c, QStringLiteral("B.CURR"));
-    const QStringList zapytania{
-        QStringLiteral("SELECT B.ID_S_SPRPO, %1, %2%3 AND COALESCE(S.MNOZNIKSUM, 0) NOT IN (-999, 999) GROUP BY B.ID_S_SPRPO")
-            .arg(prev, curr, czlonkowie),
-        QStringLiteral("SELECT B.ID_S_SPRPO, %1%2 AND COALESCE(S.MNOZNIKSUM, 0) IN (-999, 999) AND B.PREV < 0 GROUP BY B.ID_S_SPRPO "
-                       "UNION ALL SELECT B.ID_S_SPRPO, %1%2 AND COALESCE(S.MNOZNIKSUM, 0) IN (-999, 999) AND B.PREV >= 0 GROUP BY B.ID_S_SPRPO")
-            .arg(prev, czlonkowie),
-        QStringLiteral("SELECT B.ID_S_SPRPO, %1%2 AND COALESCE(S.MNOZNIKSUM, 0) IN (-999, 999) AND B.CURR < 0 GROUP BY B.ID_S_SPRPO "
-                       "UNION ALL SELECT B.ID_S_SPRPO, %1%2 AND COALESCE(S.MNOZNIKSUM, 0) IN (-999, 999) AND B.CURR >= 0 GROUP BY B.ID_S_SPRPO")
-            .arg(curr, czlonkowie)};
+        " FROM (SELECT DISTINCT G.ID_QV FROM QVGRUPS G WHERE G.ROK = '24' AND G.OKRES = '4' AND G.ID_VEK = 1 AND G.ID_GRUPY = 90001) G"
+        " INNER JOIN QVSPRAWAKT A ON A.ID_QV = G.ID_QV INNER JOIN QVZS B ON B.IDSPRAW = A.IDSPRAW AND B.ID_QV = G.ID_QV"
+        " LEFT OUTER JOIN S_SPRPOZ S ON S.ID_S_SPRPO = B.ID_S_SPRPO"
+        " WHERE B.ROK = '24' AND B.KWARTAL = '4' AND B.ID_VEK = 1 AND B.ID_QV <> 90001");
+    const auto wartosc = [](const char* kolumna) {
+        return QStringLiteral("CASE WHEN COALESCE(S.MNOZNIKSUM, 0) IN (-999, 999) THEN ABS(B.%1) ELSE B.%1 END").arg(QLatin1String(kolumna));
+    };
+    const QString zapytanie = QStringLiteral("SELECT B.ID_S_SPRPO, %1, %2%3 GROUP BY B.ID_S_SPRPO")
+                                  .arg(SumaGroszySql(*c, wartosc("PREV")), SumaGroszySql(*c, wartosc("CURR")), czlonkowie);
     double tGrupa = 1e9, tGrupaSql = 1e9;
     int wierszySql = 0;
     for (int proba = 0; proba < 3; ++proba) {
         Najlepszy([&] { SumujDlaGrupy(m->MemZS, QStringLiteral("ZS"), QStringLiteral("QVZS")); }, &tGrupa);
         Najlepszy([&] {
-            wierszySql = 0;
-            for (const QString& sql : zapytania)
-                wierszySql += bench_pomiar::Surowo(c, sql, {});
+            wierszySql = bench_pomiar::Surowo(c, zapytanie, {});
         }, &tGrupaSql);
     }
     m->MemZS->Locate(QStringLiteral("ID_S_SPRPO"), 491);
-    std::printf("%s SumujDlaGrupy for %d members, %d rows: %.3f s (position 491 CURR %.2f); three bare aggregate queries, %d rows: "
-                "%.3f s; ratio %.2f (goal on SQLite: at most 1.5)\n",
+    std::printf("%s SumujDlaGrupy for %d members, %d rows: %.3f s (position 491 CURR %.2f); the bare aggregate, %d rows: "
+                "%.3f s; ratio %.2f (goal: at most 1.5)\n",
                 qPrintable(nazwa), kCzlonkow, m->MemZS->RecordCount(), tGrupa, m->MemZS->FieldByName(QStringLiteral("CURR")).AsFloat(),
                 wierszySql, tGrupaSql, tGrupa / tGrupaSql);
     ZwolnijModulZS();

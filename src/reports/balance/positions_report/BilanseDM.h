@@ -51,9 +51,10 @@ public:
     db::SqlQuery* S_SPRPOZ;
     // The positions of the type valid on the period's last day.
     db::SqlQuery* S_SPRPOZ_TypAkt;
-    // The members' sums by position (ID_S_SPRPO, SPREV, SCURR in whole grosze), of the current
-    // versions only: the ordinary positions, and the negative and the other amounts apart for the
-    // positions summed as absolute values (MNOZNIKSUM 999 or -999).
+    // The members' sums by position in whole grosze, of the current versions only: GrupSumNoAbs
+    // gives ID_S_SPRPO, the plain sums SPREV and SCURR and the sums of the absolute values APREV
+    // and ACURR; the other two the negative and the other amounts apart (ID_S_SPRPO, SPREV or
+    // SCURR) for the positions summed as absolute values (MNOZNIKSUM 999 or -999).
     db::SqlQuery* GrupSumNoAbs;
     db::SqlQuery* GrupSumAbsPrev;
     db::SqlQuery* GrupSumAbsCurr;
@@ -136,6 +137,8 @@ private:
     void WczytajSlownik();
     void WczytajWazne();
     void UstawZapytaniaGrupy();
+    // One of the group's queries opened with the period, the VEK and the group.
+    bool OtworzZapytanieGrupy(db::SqlQuery* q);
     Kwota SumaAbs(db::SqlQuery* zapytanie, const QString& pole, int pozycja, const QString& funkcja);
 
     QString m_typSpr;

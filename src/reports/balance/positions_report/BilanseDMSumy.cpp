@@ -26,15 +26,18 @@ const QString kBladGrupy = QStringLiteral(
     "Błąd w trakcie uzupełniania sprawozdania sumami wartości\rpochodzącymi z jednostek budżetowych wchodzących w skład grupy");
 
 // The rows of the members' current versions of the period: the group's own report never, and only
-// the members QVGRUPS lists for this year and period.
+// the members QVGRUPS lists for this year and period. The members come first, as a table of their
+// own, then their current versions and the rows of each by IDSPRAW: the order in which both engines
+// find every row through an index instead of searching the members again for every row.
 QString ZrodloGrupy(const QString& tabela)
 {
     return QStringLiteral(
-               " FROM %1 B LEFT OUTER JOIN S_SPRPOZ S ON S.ID_S_SPRPO = B.ID_S_SPRPO"
-               " INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = B.IDSPRAW"
-               " WHERE B.ROK = :ROK AND B.KWARTAL = :KWARTAL AND B.ID_VEK = :ID_VEK AND B.ID_QV <> :ID_GRUPY"
-               " AND B.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ROK = :ROK AND G.OKRES = :KWARTAL"
-               " AND G.ID_VEK = :ID_VEK AND G.ID_GRUPY = :ID_GRUPY)")
+               " FROM (SELECT DISTINCT G.ID_QV FROM QVGRUPS G WHERE G.ROK = :ROK AND G.OKRES = :KWARTAL"
+               " AND G.ID_VEK = :ID_VEK AND G.ID_GRUPY = :ID_GRUPY) G"
+               " INNER JOIN QVSPRAWAKT A ON A.ID_QV = G.ID_QV"
+               " INNER JOIN %1 B ON B.IDSPRAW = A.IDSPRAW AND B.ID_QV = G.ID_QV"
+               " LEFT OUTER JOIN S_SPRPOZ S ON S.ID_S_SPRPO = B.ID_S_SPRPO"
+               " WHERE B.ROK = :ROK AND B.KWARTAL = :KWARTAL AND B.ID_VEK = :ID_VEK AND B.ID_QV <> :ID_GRUPY")
         .arg(tabela);
 }
 
@@ -59,10 +62,13 @@ void TdtmBilanse::UstawZapytaniaGrupy()
     db::Connection* baza = GrupSumNoAbs->connection();
     if (!baza || m_tabela.isEmpty())
         return;
-    GrupSumNoAbs->SetSQL(QStringLiteral("SELECT B.ID_S_SPRPO, %1 AS SPREV, %2 AS SCURR%3"
-                                        " AND COALESCE(S.MNOZNIKSUM, 0) NOT IN (-999, 999) GROUP BY B.ID_S_SPRPO")
+    // Every position's sums in one pass over the rows: the plain ones, and those of the absolute
+    // values, which the positions summed so (MNOZNIKSUM 999 or -999) take.
+    GrupSumNoAbs->SetSQL(QStringLiteral("SELECT B.ID_S_SPRPO, %1 AS SPREV, %2 AS SCURR, %3 AS APREV, %4 AS ACURR%5"
+                                        " GROUP BY B.ID_S_SPRPO")
                              .arg(SumaGroszySql(*baza, QStringLiteral("B.PREV")), SumaGroszySql(*baza, QStringLiteral("B.CURR")),
-                                  ZrodloGrupy(m_tabela)));
+                                  SumaGroszySql(*baza, QStringLiteral("ABS(B.PREV)")),
+                                  SumaGroszySql(*baza, QStringLiteral("ABS(B.CURR)")), ZrodloGrupy(m_tabela)));
     GrupSumAbsPrev->SetSQL(SqlSumyAbs(*baza, m_tabela, QStringLiteral("PREV"), QStringLiteral("SPREV")));
     GrupSumAbsCurr->SetSQL(SqlSumyAbs(*baza, m_tabela, QStringLiteral("CURR"), QStringLiteral("SCURR")));
 }
@@ -70,14 +76,16 @@ void TdtmBilanse::UstawZapytaniaGrupy()
 bool TdtmBilanse::OtworzGrupSum()
 {
     ZamknijGrupSum();
-    const auto otworz = [this](db::SqlQuery* q) {
-        q->ParamByName(QStringLiteral("ROK")).SetValue(m_rok);
-        q->ParamByName(QStringLiteral("KWARTAL")).SetValue(m_okres);
-        q->ParamByName(QStringLiteral("ID_VEK")).SetValue(IdVek);
-        q->ParamByName(QStringLiteral("ID_GRUPY")).SetValue(IdGrupy);
-        return OtworzTabele(q);
-    };
-    return otworz(GrupSumNoAbs) && otworz(GrupSumAbsPrev) && otworz(GrupSumAbsCurr);
+    return OtworzZapytanieGrupy(GrupSumNoAbs);
+}
+
+bool TdtmBilanse::OtworzZapytanieGrupy(db::SqlQuery* q)
+{
+    q->ParamByName(QStringLiteral("ROK")).SetValue(m_rok);
+    q->ParamByName(QStringLiteral("KWARTAL")).SetValue(m_okres);
+    q->ParamByName(QStringLiteral("ID_VEK")).SetValue(IdVek);
+    q->ParamByName(QStringLiteral("ID_GRUPY")).SetValue(IdGrupy);
+    return OtworzTabele(q);
 }
 
 void TdtmBilanse::ZamknijGrupSum()
@@ -91,6 +99,9 @@ Kwota TdtmBilanse::SumaAbs(db::SqlQuery* zapytanie, const QString& pole, int poz
 {
     qint64 suma = 0;
     try {
+        // The negative and the other amounts apart, read when first asked for.
+        if (!zapytanie->Active() && !OtworzZapytanieGrupy(zapytanie))
+            return Kwota::ZDziesieciotysiecznych(0);
         const int id = zapytanie->FieldByName(QStringLiteral("ID_S_SPRPO")).Index();
         const int kwota = zapytanie->FieldByName(pole).Index();
         for (int r = 0; r < zapytanie->RecordCount(); ++r)
@@ -141,25 +152,26 @@ bool TdtmBilanse::SumujGrupe(db::DataSet* raport, const QString& funkcja)
             IdVek = raport->FieldByName(QStringLiteral("ID_VEK")).AsInteger();
             IdGrupy = raport->FieldByName(QStringLiteral("ID_QV")).AsInteger();
             if (OtworzGrupSum()) {
-                // The ordinary sums by position, read once.
-                QHash<int, std::pair<Kwota, Kwota>> zwykle;
-                const int id = GrupSumNoAbs->FieldByName(QStringLiteral("ID_S_SPRPO")).Index();
-                const int prev = GrupSumNoAbs->FieldByName(QStringLiteral("SPREV")).Index();
-                const int curr = GrupSumNoAbs->FieldByName(QStringLiteral("SCURR")).Index();
+                // Both sums of every position, read once.
+                struct SumyPozycji {
+                    std::pair<Kwota, Kwota> zwykle, bezwzgledne;
+                };
+                QHash<int, SumyPozycji> sumy;
+                const auto kolumna = [this](const char* nazwa) { return GrupSumNoAbs->FieldByName(QString::fromLatin1(nazwa)).Index(); };
+                const int id = kolumna("ID_S_SPRPO"), prev = kolumna("SPREV"), curr = kolumna("SCURR"), aprev = kolumna("APREV"),
+                          acurr = kolumna("ACURR");
                 for (int r = 0; r < GrupSumNoAbs->RecordCount(); ++r)
-                    zwykle.insert(GrupSumNoAbs->valueAt(r, id).toInt(),
-                                  {ZGroszy(GrupSumNoAbs->valueAt(r, prev)), ZGroszy(GrupSumNoAbs->valueAt(r, curr))});
+                    sumy.insert(GrupSumNoAbs->valueAt(r, id).toInt(),
+                                {{ZGroszy(GrupSumNoAbs->valueAt(r, prev)), ZGroszy(GrupSumNoAbs->valueAt(r, curr))},
+                                 {ZGroszy(GrupSumNoAbs->valueAt(r, aprev)), ZGroszy(GrupSumNoAbs->valueAt(r, acurr))}});
                 TBezZdarzenZapisu bez(raport);
                 for (raport->First(); !raport->Eof(); raport->Next()) {
                     const int pozycja = PozycjaWiersza(raport);
                     const Pozycja* p = PozycjaSlownika(pozycja);
                     if (!p)
                         continue;
-                    std::pair<Kwota, Kwota> kwoty;
-                    if (qAbs(p->mnoznik) == 999)
-                        kwoty = {SumaAbsPrev(pozycja), SumaAbsCurr(pozycja)};
-                    else
-                        kwoty = zwykle.value(pozycja);
+                    const SumyPozycji z = sumy.value(pozycja);
+                    const std::pair<Kwota, Kwota> kwoty = qAbs(p->mnoznik) == 999 ? z.bezwzgledne : z.zwykle;
                     raport->Edit();
                     raport->FieldByName(QStringLiteral("PREV")).SetAsFloat(kwoty.first.NaDouble());
                     raport->FieldByName(QStringLiteral("CURR")).SetAsFloat(kwoty.second.NaDouble());
