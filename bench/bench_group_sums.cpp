@@ -1,13 +1,14 @@
-// The group sums of Rb-27S against the same result made bare: a group of member units, each with
+// The group sums of Rb-27S against the same sums made bare: a group of member units, each with
 // a current report of 200 rows (5 chapters of 40 paragraphs). Times TfrmGrupySpr.LiczSumy for D
-// (queries, merge by key, unit names, order by name, links) against the program's statement read
-// through QSqlQuery and merged in a plain loop (SurowoZWierszami), and prints beside it the ratio
-// to one statement summing the same rows by DZIAL, ROZDZIAL, PAR, PAR4 (the sums alone, without
-// the unit rows the window shows); best of five alternating runs; SQLite, and Firebird when
-// TERAVO_TEST_FIREBIRD names a server. Goal: ratio at most 1.5 at every size, and at most 350 MB
-// resident at the peak of a computation of 3,000 units.
+// (queries, merge by key, unit names, order by name, links) against one statement summing the same
+// rows by DZIAL, ROZDZIAL, PAR, PAR4 (the sums alone, without the unit rows the window shows), and
+// prints beside it, with no goal, the program's statement read through QSqlQuery and merged in a
+// plain loop (SurowoZWierszami) and the program's statement read alone; best of five alternating
+// runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server. Goals: ratio at most 1.5 at
+// every size, a time at 3,000 units at most 3.3 times that at 1,000 (linear growth), and at most
+// 350 MB resident at the peak of a computation of 3,000 units.
 //
-//   bench_group_sums                          100 and 3,000 units, both modes
+//   bench_group_sums                          100, 1,000 and 3,000 units, both modes
 //   bench_group_sums --jednostki 1000         these sizes (comma-separated)
 //   bench_group_sums --tryb sqlite|firebird   one mode only
 
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <QFile>
+#include <QMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -224,6 +226,9 @@ int SurowoZWierszami(db::Connection* c)
 using bench_pomiar::LiczSzczytOdNowa;
 using bench_pomiar::Najlepszy;
 
+// Each size's time of LiczSumy in the mode being measured.
+QMap<int, double> czasy;
+
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia, int czlonkow)
 {
     StanowiskoPomiaru st(plik, serwer, ustawienia);
@@ -255,12 +260,16 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             jednostek = okno.TblSprJed->RecordCount();
         }, &tLicz);
     }
-    std::printf("%s %d units LiczSumy D vs the same made bare: %.3f s / %.3f s (%d / %d sums, %d unit rows); ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), czlonkow, tLicz, tZWierszami, sum, zWierszami, okno.TblSprJed->IleWszystkich(), tLicz / tZWierszami);
-    std::printf("%s %d units LiczSumy D against the bare aggregate alone (the sums without their unit rows): %d rows, %.3f s; %.2f\n",
-                qPrintable(nazwa), czlonkow, surowych, tSurowe, tLicz / tSurowe);
-    std::printf("%s %d units LiczSumy's statement alone: %d rows, %.3f s (%.2f of the bare aggregate)\n", qPrintable(nazwa), czlonkow,
-                wierszy, tWiersze, tWiersze / tSurowe);
+    std::printf("%s %d units LiczSumy D against the bare aggregate: %.3f s / %.3f s (%d / %d sums, %d unit rows); ratio %.2f (goal: at "
+                "most 1.5)\n",
+                qPrintable(nazwa), czlonkow, tLicz, tSurowe, sum, surowych, okno.TblSprJed->IleWszystkich(), tLicz / tSurowe);
+    std::printf("%s %d units LiczSumy D against its statement merged in a plain loop: %.3f s; %.2f (no goal, for comparison)\n",
+                qPrintable(nazwa), czlonkow, tZWierszami, tLicz / tZWierszami);
+    std::printf("%s %d units LiczSumy's statement alone against the bare aggregate: %d rows, %.3f s; %.2f (no goal, for comparison)\n",
+                qPrintable(nazwa), czlonkow, wierszy, tWiersze, tWiersze / tSurowe);
+    Q_UNUSED(zWierszami);
+    // The growth from 1,000 to 3,000 units, read by the caller.
+    czasy[czlonkow] = tLicz;
     // Only the large group has a memory goal; the smaller ones print their peak for comparison.
     if (czlonkow >= 3000)
         std::printf("%s %d units peak resident MB %.0f (goal: at most 350)\n", qPrintable(nazwa), czlonkow, szczyt);
@@ -273,7 +282,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
 int main(int argc, char** argv)
 {
-    QList<int> rozmiary{100, 3000};
+    QList<int> rozmiary{100, 1000, 3000};
     bool sqlite = true;
     bool firebird = true;
     bench_uruchomienie::TrybyZWiersza(argc, argv, sqlite, firebird);
@@ -301,5 +310,10 @@ int main(int argc, char** argv)
                     bench_group_sums::Pomiar(nazwa, plik, false, ustawienia, czlonkow);
                 }
             }
+            const QMap<int, double>& czasy = bench_group_sums::czasy;
+            if (czasy.contains(1000) && czasy.contains(3000))
+                std::printf("%s LiczSumy D growth from 1000 to 3000 units: %.3f s / %.3f s; %.2fx (goal: at most 3.3)\n", qPrintable(nazwa),
+                            czasy[3000], czasy[1000], czasy[3000] / czasy[1000]);
+            bench_group_sums::czasy.clear();
         });
 }
