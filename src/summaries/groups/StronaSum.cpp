@@ -212,8 +212,13 @@ bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne)
 {
     if (wartosc.isNull())
         return false;
-    dziesieciotysieczne = Kwota::ZLiczby(static_cast<long double>(wartosc.toDouble())).Dziesieciotysieczne();
+    dziesieciotysieczne = DziesieciotysieczneLiczby(wartosc.toDouble());
     return true;
+}
+
+qint64 DziesieciotysieczneLiczby(double wartosc)
+{
+    return Kwota::ZLiczby(static_cast<long double>(wartosc)).Dziesieciotysieczne();
 }
 
 void TStronaSum::DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc)
@@ -365,12 +370,13 @@ int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringLi
             if (kolumny[c].compare(QLatin1String("NAZWA"), Qt::CaseInsensitive) == 0)
                 nazwa = c;
     int wierszy = 0;
-    QVariantList klucz;
+    // The key's values, replaced in place from row to row.
+    QVariantList klucz(qsizetype(zKlucza.size()));
     while (zapytanie.next()) {
         ++wierszy;
-        klucz.clear();
-        for (int z : zKlucza)
-            klucz << (z >= 0 ? zapytanie.value(z) : QVariant());
+        for (size_t i = 0; i < zKlucza.size(); ++i)
+            if (zKlucza[i] >= 0)
+                klucz[qsizetype(i)] = zapytanie.value(zKlucza[i]);
         bool nowa = false;
         const int s = strona.Suma(klucz, &nowa);
         if (nowa && nazwa >= 0)
@@ -385,7 +391,14 @@ int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringLi
                 if (jest)
                     d = v.toLongLong() * 100;
             } else {
-                jest = WartoscKwoty(zapytanie.value(c), d);
+                // An embedded number is read without making its value first.
+                double liczba = 0;
+                const db::RowStream::Number n = zapytanie.sqliteNumber(c, &liczba);
+                jest = n != db::RowStream::Number::Null;
+                if (n == db::RowStream::Number::Number)
+                    d = DziesieciotysieczneLiczby(liczba);
+                else if (jest)
+                    jest = WartoscKwoty(zapytanie.value(c), d);
             }
             strona.DodajDoSumy(s, a, jest, d);
             strona.DodajDoJednostki(j, a, jest, d);

@@ -101,6 +101,8 @@ private:
 
 // A value read as an amount in ten-thousandths, as Kwota takes it (false: empty).
 bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne);
+// A number as an amount in ten-thousandths.
+qint64 DziesieciotysieczneLiczby(double wartosc);
 
 // The merge shared by the types: for every row of the open query, in the order it returns them,
 // the sum row of its key (the named key columns; the others of the page stay empty) takes its
