@@ -132,6 +132,13 @@ private slots:
         SilRaportCzlonka(s, kGrupaSilnika, QStringLiteral("4"), {{9001, 1000, 1000}});
         QVERIFY(SumujDlaGrupy(grupa.get(), QStringLiteral("ZS"), QStringLiteral("QVZS")));
         QCOMPARE(SilKwoty(grupa.get()), (QStringList{"9001:200/800", "9002:22/-200", "9003:0/0", "9004:300/500", "9999:700/700"}));
+        // Asked for alone, the sums of absolute values read the negative and the other amounts apart.
+        TdtmBilanse silnik(nullptr, QStringLiteral("ZS"), QStringLiteral("QVZS"));
+        silnik.UstawOkres(kRokSilnika, QStringLiteral("4"));
+        silnik.IdVek = kIdVek;
+        silnik.IdGrupy = kGrupaSilnika;
+        QCOMPARE(silnik.SumaAbsPrev(9001).Dziesieciotysieczne(), 20000);
+        QCOMPARE(silnik.SumaAbsCurr(9004).Dziesieciotysieczne(), 50000);
         QVERIFY2(log.empty(), qPrintable(log.log()));
     }
 
