@@ -146,14 +146,20 @@ bench_wzrost::Wynik Zmierz(const QString& plik, bool serwer, const db::FirebirdS
                          .arg(sumy.join(QStringLiteral(", ")), cz->tabela, WarunekPodtypu(*cz));
     }
     zapytania << QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa AND G.ROK = :Rok AND G.OKRES = :Okres")
-              << QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa AND G.ROK = :Rok AND G.OKRES = :Okres "
-                                "AND NOT EXISTS (SELECT 1 FROM %1 T WHERE T.ID_QV = G.ID_QV AND T.ROK = :Rok AND T.KWARTAL = :Okres%2)")
+              << QStringLiteral("SELECT COUNT(DISTINCT T.ID_QV) FROM %1 T WHERE T.ROK = :Rok AND T.KWARTAL = :Okres%2 AND T.ID_QV IN "
+                                "(SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa AND G.ROK = :Rok AND G.OKRES = :Okres)")
                      .arg(r.a.tabela, WarunekPodtypu(r.a))
               << QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT A JOIN QVGRUPS G ON G.ID_QV = A.ID_QV JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW "
                                 "WHERE A.TYPSPR = '%1' AND G.ID_GRUPY = :Grupa AND G.ID_VEK = :IdVEK AND G.ROK = :Rok AND G.OKRES = :Okres "
                                 "AND G.OKRES2 = :Okres2 AND A.ROK = :Rok AND A.OKRES = :Okres AND A.OKRES2 = :Okres2 AND A.WERSJA > -1 "
                                 "AND (S.DATAZAK IS NULL OR S.DATAZAK < :Otwarte)")
                      .arg(r.typ);
+    if (qEnvironmentVariableIsSet("TERAVO_BENCH_ZAPYTANIA"))
+        for (const QString& sql : zapytania) {
+            double t = 1e9;
+            bench_pomiar::Najlepszy([&] { bench_pomiar::SurowoZNazwami(c, sql, parametry); }, &t);
+            std::printf("DEBUG %.3f s: %s\n", t, qPrintable(sql.left(120)));
+        }
     int surowych = 0;
     bench_wzrost::Naprzemiennie(
         3,

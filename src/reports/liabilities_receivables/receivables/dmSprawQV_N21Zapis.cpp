@@ -92,10 +92,13 @@ void TdtmSprawQV_N21::LiczGrupowe()
     };
     const int wszystkie = liczba(QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
                                                 "AND G.ROK = :Rok AND G.OKRES = :Okres"));
-    const int brakujace = liczba(QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
-                                                "AND G.ROK = :Rok AND G.OKRES = :Okres AND NOT EXISTS (SELECT 1 FROM %1 T "
-                                                "WHERE T.ID_QV = G.ID_QV AND T.ROK = :Rok AND T.KWARTAL = :Okres%2)")
-                                     .arg(m_uklad.A.Tabela, WarunekPodtypu(m_uklad.A, QStringLiteral("T."))));
+    // The members with a row, in one pass over the table (a look-up of the table per member grows
+    // with the square of the group).
+    const int zWierszami = liczba(QStringLiteral("SELECT COUNT(DISTINCT T.ID_QV) FROM %1 T WHERE T.ROK = :Rok AND T.KWARTAL = :Okres%2 "
+                                                 "AND T.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
+                                                 "AND G.ROK = :Rok AND G.OKRES = :Okres)")
+                                      .arg(m_uklad.A.Tabela, WarunekPodtypu(m_uklad.A, QStringLiteral("T."))));
+    const int brakujace = wszystkie - zWierszami;
     const int otwarte = liczba(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT A JOIN QVGRUPS G ON G.ID_QV = A.ID_QV "
                                               "JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW WHERE A.TYPSPR = '%1' "
                                               "AND G.ID_GRUPY = :Grupa AND G.ID_VEK = :IdVEK AND G.ROK = :Rok AND G.OKRES = :Okres "
