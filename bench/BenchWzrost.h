@@ -26,6 +26,7 @@ struct Wynik {
     double program = 0;
     double surowe = 0;
     QString opis;
+    QString czego = QStringLiteral("units");   // what the sizes count
 };
 
 // The bare side and the program's step by turns, `prob` times each, the best time of each kept.
@@ -57,11 +58,11 @@ inline QList<int> RozmiaryZWiersza(int argc, char** argv, const QList<int>& domy
 // Prints the line of one step at one size and, at 3,000 units after a line at 1,000, its growth.
 inline void Wypisz(const QString& nazwa, int jednostek, const Wynik& w, const Wynik* przy1000)
 {
-    std::printf("%s %s, %d units: %s, %.3f s; bare: %.3f s; ratio %.2f (goal: at most %.1f)\n", qPrintable(nazwa), qPrintable(w.co),
-                jednostek, qPrintable(w.opis), w.program, w.surowe, w.program / w.surowe, w.cel);
+    std::printf("%s %s, %d %s: %s, %.3f s; bare: %.3f s; ratio %.2f (goal: at most %.1f)\n", qPrintable(nazwa), qPrintable(w.co),
+                jednostek, qPrintable(w.czego), qPrintable(w.opis), w.program, w.surowe, w.program / w.surowe, w.cel);
     if (przy1000 && jednostek == 3000 && przy1000->program > 0)
-        std::printf("%s %s, growth from 1000 to 3000 units (bare %.2fx): %.2fx (goal: at most 3.3)\n", qPrintable(nazwa),
-                    qPrintable(w.co), w.surowe / przy1000->surowe, w.program / przy1000->program);
+        std::printf("%s %s, growth from 1000 to 3000 %s (bare %.2fx): %.2fx (goal: at most 3.3)\n", qPrintable(nazwa),
+                    qPrintable(w.co), qPrintable(w.czego), w.surowe / przy1000->surowe, w.program / przy1000->program);
 }
 
 // The sizes in the modes the command line names ("--tryb sqlite|firebird", both unless told); on
