@@ -154,11 +154,12 @@ bench_wzrost::Wynik Zmierz(const QString& plik, bool serwer, const db::FirebirdS
                                 "AND G.OKRES2 = :Okres2 AND A.ROK = :Rok AND A.OKRES = :Okres AND A.OKRES2 = :Okres2 AND A.WERSJA > -1 "
                                 "AND (S.DATAZAK IS NULL OR S.DATAZAK < :Otwarte)")
                      .arg(r.typ);
+    // TERAVO_BENCH_ZAPYTANIA set: the time of each bare statement on its own, to see where it goes.
     if (qEnvironmentVariableIsSet("TERAVO_BENCH_ZAPYTANIA"))
         for (const QString& sql : zapytania) {
             double t = 1e9;
             bench_pomiar::Najlepszy([&] { bench_pomiar::SurowoZNazwami(c, sql, parametry); }, &t);
-            std::printf("DEBUG %.3f s: %s\n", t, qPrintable(sql.left(120)));
+            std::printf("statement %.3f s: %s\n", t, qPrintable(sql.left(120)));
         }
     int surowych = 0;
     bench_wzrost::Naprzemiennie(
