@@ -45,6 +45,12 @@ void UstawGrosze(db::Field& f, qint64 grosze)
     f.SetAsFloat(double(grosze) / 100.0);
 }
 
+// A position id as a key of the look-up of the sheet's rows; an empty id is a key of its own.
+QString KluczPozycji(const QVariant& idBilPoz)
+{
+    return idBilPoz.isNull() ? QStringLiteral("-") : idBilPoz.toString();
+}
+
 // The equally named fields of the source's current row into the target's row being edited.
 void PrzepiszPola(const db::DataSet& zrodlo, db::DataSet& cel)
 {
@@ -365,13 +371,23 @@ bool TFrmInpBilJQV::PrzepiszDoSprawozdania()
         if (!spr->Active())
             spr->Open();
         spr->CheckBrowseMode();
+        // The sheet's first row of each position, found in one pass: a search of the sheet for
+        // every grid row grows with the square of the sheet.
+        QHash<QString, db::Bookmark> wierszPozycji;
+        for (spr->First(); !spr->Eof(); spr->Next()) {
+            const QString klucz = KluczPozycji(spr->FieldByName(QStringLiteral("ID_BILPOZ")).Value());
+            if (!wierszPozycji.contains(klucz))
+                wierszPozycji.insert(klucz, spr->GetBookmark());
+        }
         for (db::MemTable* t : {mtbAktywa, mtbPasywa}) {
             const db::Bookmark b = t->GetBookmark();
             for (t->First(); !t->Eof(); t->Next()) {
-                if (!spr->Locate(QStringLiteral("ID_BILPOZ"), t->FieldByName(QStringLiteral("ID_BILPOZ")).Value())) {
+                const auto wiersz = wierszPozycji.constFind(KluczPozycji(t->FieldByName(QStringLiteral("ID_BILPOZ")).Value()));
+                if (wiersz == wierszPozycji.cend()) {
                     blad = true;
                     continue;
                 }
+                spr->GotoBookmark(*wiersz);
                 spr->Edit();
                 UstawGrosze(spr->FieldByName(QStringLiteral("SPOCZ")), Grosze(t->FieldByName(QStringLiteral("SPOCZ"))));
                 UstawGrosze(spr->FieldByName(QStringLiteral("SKON")), Grosze(t->FieldByName(QStringLiteral("SKON"))));
