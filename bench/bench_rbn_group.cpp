@@ -17,6 +17,7 @@
 #include "reports/liabilities_receivables/receivables/dmSprawQV_N21.h"
 #include "reports/liabilities_receivables/receivables/dmSprawQV_ZN2.h"
 
+#include "framework/store/CzlonkowieGrupySql.h"
 #include "framework/store/SumaGroszySql.h"
 
 #include "platform/db/connection/Connection.h"
@@ -133,25 +134,26 @@ bench_wzrost::Wynik Zmierz(const QString& plik, bool serwer, const db::FirebirdS
         return wynik;
     }
 
-    const QVariantMap parametry{{"Rok", QStringLiteral("11")}, {"Okres", QStringLiteral("1")}, {"Okres2", 0}, {"IdVEK", 1},
-                                {"Grupa", kGrupa}, {"Otwarte", QDate(1999, 1, 1)}};
+    const QVariantMap parametry{{"ROK", QStringLiteral("11")}, {"OKRES", QStringLiteral("1")}, {"Okres2", 0}, {"IdVEK", 1},
+                                {"ID_GRUPY", kGrupa}, {"Otwarte", QDate(1999, 1, 1)}};
+    // The members joined in as the program joins them on each engine: the statement it cannot do
+    // without.
+    const CzlonkowieGrupy czl = CzlonkowieGrupyWZapytaniu(*c, QStringLiteral("T"));
     QStringList zapytania;
     for (const Czesc* cz : {&r.a, &r.b}) {
         QStringList sumy;
         for (const QString& k : cz->kwoty)
             sumy << SumaGroszySql(*c, QStringLiteral("T.") + k);
-        zapytania << QStringLiteral("SELECT T.ID_S_SPRPO, %1 FROM %2 T WHERE T.ROK = :Rok AND T.KWARTAL = :Okres AND T.ID_VEK = :IdVEK%3 "
-                                    "AND T.IDSPRAW IN (SELECT A.IDSPRAW FROM QVSPRAWAKT A) AND T.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G "
-                                    "WHERE G.ID_GRUPY = :Grupa AND G.ROK = :Rok AND G.OKRES = :Okres) GROUP BY T.ID_S_SPRPO")
-                         .arg(sumy.join(QStringLiteral(", ")), cz->tabela, WarunekPodtypu(*cz));
+        zapytania << QStringLiteral("SELECT T.ID_S_SPRPO, %1 FROM %2 T%3 WHERE T.ROK = :ROK AND T.KWARTAL = :OKRES AND T.ID_VEK = :IdVEK%4 "
+                                    "AND T.IDSPRAW IN (SELECT A.IDSPRAW FROM QVSPRAWAKT A)%5 GROUP BY T.ID_S_SPRPO")
+                         .arg(sumy.join(QStringLiteral(", ")), cz->tabela, czl.Zlaczenie, WarunekPodtypu(*cz), czl.Warunek);
     }
-    zapytania << QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa AND G.ROK = :Rok AND G.OKRES = :Okres")
-              << QStringLiteral("SELECT COUNT(DISTINCT T.ID_QV) FROM %1 T WHERE T.ROK = :Rok AND T.KWARTAL = :Okres%2 AND T.ID_QV IN "
-                                "(SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa AND G.ROK = :Rok AND G.OKRES = :Okres)")
-                     .arg(r.a.tabela, WarunekPodtypu(r.a))
+    zapytania << QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY AND G.ROK = :ROK AND G.OKRES = :OKRES")
+              << QStringLiteral("SELECT COUNT(DISTINCT T.ID_QV) FROM %1 T%2 WHERE T.ROK = :ROK AND T.KWARTAL = :OKRES%3%4")
+                     .arg(r.a.tabela, czl.Zlaczenie, WarunekPodtypu(r.a), czl.Warunek)
               << QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT A JOIN QVGRUPS G ON G.ID_QV = A.ID_QV JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW "
-                                "WHERE A.TYPSPR = '%1' AND G.ID_GRUPY = :Grupa AND G.ID_VEK = :IdVEK AND G.ROK = :Rok AND G.OKRES = :Okres "
-                                "AND G.OKRES2 = :Okres2 AND A.ROK = :Rok AND A.OKRES = :Okres AND A.OKRES2 = :Okres2 AND A.WERSJA > -1 "
+                                "WHERE A.TYPSPR = '%1' AND G.ID_GRUPY = :ID_GRUPY AND G.ID_VEK = :IdVEK AND G.ROK = :ROK AND G.OKRES = :OKRES "
+                                "AND G.OKRES2 = :Okres2 AND A.ROK = :ROK AND A.OKRES = :OKRES AND A.OKRES2 = :Okres2 AND A.WERSJA > -1 "
                                 "AND (S.DATAZAK IS NULL OR S.DATAZAK < :Otwarte)")
                      .arg(r.typ);
     // TERAVO_BENCH_ZAPYTANIA set: the time of each bare statement on its own, to see where it goes.

@@ -14,6 +14,8 @@
 #include "reports/rb50_zz_debt_unz/unz/UNZ.h"
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
+#include "framework/store/CzlonkowieGrupySql.h"
+
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
 
@@ -149,12 +151,13 @@ bench_wzrost::Wynik SumujTyp(db::Connection* c, const Rodzaj& r, int czlonkow)
         QStringList sumy;
         for (int k = 1; k <= r.kwot; ++k)
             sumy << QStringLiteral("SUM(T.KWOTA%1), SUM(ABS(T.KWOTA%1))").arg(k);
+        // The members joined in as the program joins them on each engine.
+        const CzlonkowieGrupy czl = CzlonkowieGrupyWZapytaniu(*c, QStringLiteral("T"), QStringLiteral(" AND G.ID_VEK = :ID_VEK"));
         const QString surowe = QStringLiteral(
-            "SELECT T.KOD, %1 FROM %2 T INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW WHERE T.ROK = :ROK AND T.KWARTAL = :KWARTAL "
-            "AND T.ID_VEK = :ID_VEK AND T.ID_QV <> :ID_GRUPY AND T.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ROK = :ROK "
-            "AND G.OKRES = :KWARTAL AND G.ID_VEK = :ID_VEK AND G.ID_GRUPY = :ID_GRUPY) GROUP BY T.KOD")
-                                   .arg(sumy.join(QStringLiteral(", ")), r.tabela);
-        const QVariantMap parametry{{QStringLiteral("ROK"), par.Rok}, {QStringLiteral("KWARTAL"), par.Okres},
+            "SELECT T.KOD, %1 FROM %2 T INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW%3 WHERE T.ROK = :ROK AND T.KWARTAL = :OKRES "
+            "AND T.ID_VEK = :ID_VEK AND T.ID_QV <> :ID_GRUPY%4 GROUP BY T.KOD")
+                                   .arg(sumy.join(QStringLiteral(", ")), r.tabela, czl.Zlaczenie, czl.Warunek);
+        const QVariantMap parametry{{QStringLiteral("ROK"), par.Rok}, {QStringLiteral("OKRES"), par.Okres},
                                     {QStringLiteral("ID_VEK"), par.IdVek}, {QStringLiteral("ID_GRUPY"), kGrupa}};
         int surowych = 0;
         bool zrobione = false;
@@ -167,8 +170,10 @@ bench_wzrost::Wynik SumujTyp(db::Connection* c, const Rodzaj& r, int czlonkow)
             wynik);
         db::MemTable* w = m->MemUNZ;
         w->Locate(QStringLiteral("KOD"), QStringLiteral("E02"));
-        // The leaf E02 sums its members' KWOTA1 of 1000.01 + i + 9.02 each.
-        const double oczekiwane = czlonkow * (1000.01 + 9.02) + czlonkow * (czlonkow - 1) / 2.0;
+        // The leaf E02 sums its members' KWOTA1 of 1000.01 + i + 9.02 each; on Rb-UZ, outside section
+        // A, KWOTA1 is the row's total of KWOTA2 to KWOTA6, 3.52 more a member.
+        const double oczekiwane = czlonkow * (1000.01 + 9.02 + (r.typ == QLatin1String("UZ") ? 3.52 : 0.0))
+                                  + czlonkow * (czlonkow - 1) / 2.0;
         wynik.opis = QStringLiteral("%1, %2 body rows, E02 %3 (expected %4), bare %5 rows")
                          .arg(zrobione ? QStringLiteral("done") : QStringLiteral("FAILED"))
                          .arg(w->RecordCount())

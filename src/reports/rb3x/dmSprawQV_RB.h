@@ -110,13 +110,3 @@ bool ZwolnijModulRB();
 // The report table of a type of this module ("QVRB30" ...), empty for any other type.
 QString TabelaRaportuRb(const QString& typ);
 
-namespace rb3x {
-// The rows of a group's members in a group summation (the rows' alias `a`): on the server a join
-// with the members, which it hashes; in the embedded file a set the rows are looked up in, which it
-// indexes. Parameters :ID_GRUPY, :ROK, :OKRES (and :OKRES2 with `zOkresem2`).
-struct CzlonkowieGrupy {
-    QString Zlaczenie;   // after the FROM of the rows
-    QString Warunek;     // after their WHERE conditions, beginning with " AND"
-};
-CzlonkowieGrupy CzlonkowieGrupyWZapytaniu(const db::Connection& baza, const QString& a, bool zOkresem2 = false);
-} // namespace rb3x

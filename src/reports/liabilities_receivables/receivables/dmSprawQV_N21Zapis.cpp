@@ -4,6 +4,7 @@
 #include "reports/liabilities_receivables/receivables/dmSprawQV_N21.h"
 #include "reports/liabilities_receivables/receivables/dmSprawQV_N21Pomocnicze.h"
 
+#include "framework/store/CzlonkowieGrupySql.h"
 #include "framework/store/SumaGroszySql.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
@@ -74,11 +75,11 @@ void TdtmSprawQV_N21::LiczGrupowe()
         return;
     const QString rok = MemSprawozd->FieldByName(QStringLiteral("ROK")).AsString();
     const QString okres = MemSprawozd->FieldByName(QStringLiteral("OKRES")).AsString();
-    const QVariantMap parametry{{"Rok", rok},
-                                {"Okres", okres},
+    const QVariantMap parametry{{"ROK", rok},
+                                {"OKRES", okres},
                                 {"Okres2", MemSprawozd->FieldByName(QStringLiteral("OKRES2")).AsInteger()},
                                 {"IdVEK", MemSprawozd->FieldByName(QStringLiteral("ID_VEK")).AsInteger()},
-                                {"Grupa", MemSprawozd->FieldByName(QStringLiteral("ID_QV")).AsInteger()},
+                                {"ID_GRUPY", MemSprawozd->FieldByName(QStringLiteral("ID_QV")).AsInteger()},
                                 {"Otwarte", QDate(1999, 1, 1)}};
     LiczGrupoweCzesci(m_uklad.A, parametry);
     LiczGrupoweCzesci(m_uklad.B, parametry);
@@ -90,19 +91,18 @@ void TdtmSprawQV_N21::LiczGrupowe()
         db::RowStream w(baza, sql, parametry);
         return w.next() ? w.value(0).toInt() : 0;
     };
-    const int wszystkie = liczba(QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
-                                                "AND G.ROK = :Rok AND G.OKRES = :Okres"));
+    const int wszystkie = liczba(QStringLiteral("SELECT COUNT(DISTINCT G.ID_QV) FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY "
+                                                "AND G.ROK = :ROK AND G.OKRES = :OKRES"));
     // The members with a row, in one pass over the table (a look-up of the table per member grows
     // with the square of the group).
-    const int zWierszami = liczba(QStringLiteral("SELECT COUNT(DISTINCT T.ID_QV) FROM %1 T WHERE T.ROK = :Rok AND T.KWARTAL = :Okres%2 "
-                                                 "AND T.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
-                                                 "AND G.ROK = :Rok AND G.OKRES = :Okres)")
-                                      .arg(m_uklad.A.Tabela, WarunekPodtypu(m_uklad.A, QStringLiteral("T."))));
+    const CzlonkowieGrupy c = CzlonkowieGrupyWZapytaniu(*baza, QStringLiteral("T"));
+    const int zWierszami = liczba(QStringLiteral("SELECT COUNT(DISTINCT T.ID_QV) FROM %1 T%2 WHERE T.ROK = :ROK AND T.KWARTAL = :OKRES%3%4")
+                                      .arg(m_uklad.A.Tabela, c.Zlaczenie, WarunekPodtypu(m_uklad.A, QStringLiteral("T.")), c.Warunek));
     const int brakujace = wszystkie - zWierszami;
     const int otwarte = liczba(QStringLiteral("SELECT COUNT(*) FROM QVSPRAWAKT A JOIN QVGRUPS G ON G.ID_QV = A.ID_QV "
                                               "JOIN QVSPRAWOZD S ON S.IDSPRAW = A.IDSPRAW WHERE A.TYPSPR = '%1' "
-                                              "AND G.ID_GRUPY = :Grupa AND G.ID_VEK = :IdVEK AND G.ROK = :Rok AND G.OKRES = :Okres "
-                                              "AND G.OKRES2 = :Okres2 AND A.ROK = :Rok AND A.OKRES = :Okres AND A.OKRES2 = :Okres2 "
+                                              "AND G.ID_GRUPY = :ID_GRUPY AND G.ID_VEK = :IdVEK AND G.ROK = :ROK AND G.OKRES = :OKRES "
+                                              "AND G.OKRES2 = :Okres2 AND A.ROK = :ROK AND A.OKRES = :OKRES AND A.OKRES2 = :Okres2 "
                                               "AND A.WERSJA > -1 AND (S.DATAZAK IS NULL OR S.DATAZAK < :Otwarte)")
                                    .arg(m_uklad.Typ));
     PokazKomunikat(QStringLiteral("Ilość sprawozdań - %1, brakujących - %2, nie zakończonych - %3").arg(wszystkie).arg(brakujace).arg(otwarte),
@@ -116,11 +116,12 @@ void TdtmSprawQV_N21::LiczGrupoweCzesci(const CzescSprawozdaniaPozycji& czesc, c
     for (const QString& k : czesc.Kwoty)
         sumy << SumaGroszySql(*baza, QStringLiteral("T.") + k) + QStringLiteral(" AS ") + k;
     // The members of this year and period only: a unit that left the group adds nothing.
-    const QString sql = QStringLiteral("SELECT T.ID_S_SPRPO, %1 FROM %2 T WHERE T.ROK = :Rok AND T.KWARTAL = :Okres "
-                                       "AND T.ID_VEK = :IdVEK%3 AND T.IDSPRAW IN (SELECT A.IDSPRAW FROM QVSPRAWAKT A) "
-                                       "AND T.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :Grupa "
-                                       "AND G.ROK = :Rok AND G.OKRES = :Okres) GROUP BY T.ID_S_SPRPO")
-                            .arg(sumy.join(QStringLiteral(", ")), czesc.Tabela, WarunekPodtypu(czesc, QStringLiteral("T.")));
+    const CzlonkowieGrupy c = CzlonkowieGrupyWZapytaniu(*baza, QStringLiteral("T"));
+    const QString sql = QStringLiteral("SELECT T.ID_S_SPRPO, %1 FROM %2 T%3 WHERE T.ROK = :ROK AND T.KWARTAL = :OKRES "
+                                       "AND T.ID_VEK = :IdVEK%4 AND T.IDSPRAW IN (SELECT A.IDSPRAW FROM QVSPRAWAKT A)%5 "
+                                       "GROUP BY T.ID_S_SPRPO")
+                            .arg(sumy.join(QStringLiteral(", ")), czesc.Tabela, c.Zlaczenie, WarunekPodtypu(czesc, QStringLiteral("T.")),
+                                 c.Warunek);
     QHash<int, QVector<qint64>> wgPozycji;
     db::RowStream w(baza, sql, parametry);
     while (w.next()) {

@@ -5,6 +5,7 @@
 
 #include "reports/rb3x/dmSprawQV_RB.h"
 
+#include "framework/store/CzlonkowieGrupySql.h"
 #include "framework/store/SumaGroszySql.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
@@ -26,20 +27,6 @@ QVariant Pole(const db::DataSet& ds, const char* nazwa)
 {
     return ds.FieldByName(QString::fromLatin1(nazwa)).Value();
 }
-
-} // namespace
-
-rb3x::CzlonkowieGrupy rb3x::CzlonkowieGrupyWZapytaniu(const db::Connection& baza, const QString& a, bool zOkresem2)
-{
-    const QString grupa = QStringLiteral("SELECT DISTINCT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY AND G.ROK = :ROK "
-                                         "AND G.OKRES = :OKRES") +
-                          (zOkresem2 ? QStringLiteral(" AND G.OKRES2 = :OKRES2") : QString());
-    if (baza.isServer())
-        return {QStringLiteral(" JOIN (%1) C ON C.ID_QV = %2.ID_QV").arg(grupa, a), QString()};
-    return {QString(), QStringLiteral(" AND %1.ID_QV IN (%2)").arg(a, grupa)};
-}
-
-namespace {
 
 qint64 Licz(db::Connection* baza, const QString& sql, const QVariantMap& parametry)
 {
@@ -67,7 +54,7 @@ bool TdtmSprawQV_RB::LiczZbiorczeRB50()
     const QVariantMap grupa{{"ROK", rok}, {"OKRES", okres}, {"ID_VEK", idVek}, {"ID_GRUPY", idQv}};
     try {
         const QVariantMap kody = sprawqv::KodyJednostki(baza, idVek.toInt(), idQv.toInt(), rok, okres, okres2.toInt());
-        const rb3x::CzlonkowieGrupy c = rb3x::CzlonkowieGrupyWZapytaniu(*baza, QStringLiteral("S"));
+        const CzlonkowieGrupy c = CzlonkowieGrupyWZapytaniu(*baza, QStringLiteral("S"));
         const QString sumy = QStringLiteral("SELECT S.SYMBOL, S.KODN, S.DZIAL, S.ROZDZIAL, S.PAR, S.PAR4, MIN(S.KOD) AS KOD, %1 AS SKW1, %2 AS SKW2 "
                                             "FROM QVRB50 S JOIN QVSPRAWAKT M ON M.IDSPRAW = S.IDSPRAW%3 "
                                             "WHERE S.ROK = :ROK AND S.KWARTAL = :OKRES AND S.ID_VEK = :ID_VEK AND S.CZESC = :CZESC "
@@ -108,7 +95,7 @@ bool TdtmSprawQV_RB::LiczZbiorczeRB50()
                                                       "AND ROK = :ROK AND OKRES = :OKRES"),
                                        grupa);
         // Members with rows of the period, read in one pass over the rows of the period.
-        const rb3x::CzlonkowieGrupy c = rb3x::CzlonkowieGrupyWZapytaniu(*baza, QStringLiteral("R"));
+        const CzlonkowieGrupy c = CzlonkowieGrupyWZapytaniu(*baza, QStringLiteral("R"));
         const qint64 zWierszami = Licz(baza,
                                        QStringLiteral("SELECT COUNT(DISTINCT R.ID_QV) FROM QVRB50 R%1 WHERE R.ROK = :ROK AND R.KWARTAL = :OKRES%2")
                                            .arg(c.Zlaczenie, c.Warunek),

@@ -10,6 +10,7 @@
 #include "reports/rb3x/dmSprawQV_RB.h"
 
 #include "framework/entry/FrmUwagiQV.h"
+#include "framework/store/CzlonkowieGrupySql.h"
 #include "framework/store/SumaGroszySql.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
@@ -88,7 +89,7 @@ namespace rbzz {
 ZapytaniaGrupy ZapytaniaSumGrupy(const db::Connection& baza)
 {
     // The current versions of the group's members, their rows of the report's own budget part.
-    const rb3x::CzlonkowieGrupy c = rb3x::CzlonkowieGrupyWZapytaniu(baza, QStringLiteral("S"), true);
+    const CzlonkowieGrupy c = CzlonkowieGrupyWZapytaniu(baza, QStringLiteral("S"), QStringLiteral(" AND G.OKRES2 = :OKRES2"));
     const QString czlonkowie = QStringLiteral(" FROM %1 S JOIN QVSPRAWAKT A ON A.IDSPRAW = S.IDSPRAW") + c.Zlaczenie +
                                QStringLiteral(" WHERE S.STATUS = '0' AND S.ROK = :ROK AND S.KWARTAL = :OKRES AND S.ID_VEK = :ID_VEK "
                                               "AND S.CZESC = :CZESC") +

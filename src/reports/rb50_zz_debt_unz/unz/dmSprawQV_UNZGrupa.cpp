@@ -4,6 +4,7 @@
 
 #include "reports/rb50_zz_debt_unz/unz/dmSprawQV_UNZ.h"
 
+#include "framework/store/CzlonkowieGrupySql.h"
 #include "framework/store/SumaGroszySql.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
@@ -60,16 +61,15 @@ bool TdtmSprawQV_UNZ::SumujQVwGrupie(const TparSumujQVwGrupie& par, const std::f
         for (const QString& k : kolumny)
             sumy << SumaGroszySql(baza, QStringLiteral("T.") + k) + QStringLiteral(" AS S_") + k
                  << SumaGroszySql(baza, QStringLiteral("ABS(T.") + k + QStringLiteral(")")) + QStringLiteral(" AS A_") + k;
+        const CzlonkowieGrupy c = CzlonkowieGrupyWZapytaniu(baza, QStringLiteral("T"), QStringLiteral(" AND G.ID_VEK = :ID_VEK"));
         const QString sql =
-            QStringLiteral("SELECT T.KOD, %1 FROM %2 T INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW"
-                           " WHERE T.ROK = :ROK AND T.KWARTAL = :KWARTAL AND T.ID_VEK = :ID_VEK AND T.ID_QV <> :ID_GRUPY"
-                           " AND T.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ROK = :ROK AND G.OKRES = :KWARTAL"
-                           " AND G.ID_VEK = :ID_VEK AND G.ID_GRUPY = :ID_GRUPY) GROUP BY T.KOD")
-                .arg(sumy.join(QStringLiteral(", ")), par.Tabela);
+            QStringLiteral("SELECT T.KOD, %1 FROM %2 T INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = T.IDSPRAW%3"
+                           " WHERE T.ROK = :ROK AND T.KWARTAL = :OKRES AND T.ID_VEK = :ID_VEK AND T.ID_QV <> :ID_GRUPY%4 GROUP BY T.KOD")
+                .arg(sumy.join(QStringLiteral(", ")), par.Tabela, c.Zlaczenie, c.Warunek);
         QHash<QString, SumyKodu> czlonkowie;
         {
             db::SqlQuery q(BazaSprawozdan());
-            sprawqv::Otworz(q, sql, {{"ROK", par.Rok}, {"KWARTAL", par.Okres}, {"ID_VEK", par.IdVek}, {"ID_GRUPY", par.IdGrupy}});
+            sprawqv::Otworz(q, sql, {{"ROK", par.Rok}, {"OKRES", par.Okres}, {"ID_VEK", par.IdVek}, {"ID_GRUPY", par.IdGrupy}});
             for (q.First(); !q.Eof(); q.Next()) {
                 SumyKodu s;
                 for (const QString& k : kolumny) {
