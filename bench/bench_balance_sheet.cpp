@@ -6,7 +6,8 @@
 // - saved: ZapiszPozycje of the module, against the version's rows deleted and inserted again by
 //   one prepared statement in one transaction; goal at most 1.5;
 // - verified: "Weryfikacja" (BtnWeryfikujClick: the grids checked and stored into the rows, the
-//   version saved, the rules run), against the same bare read and bare save; goal at most 1.5.
+//   version saved, the rules run, the versions loaded again and the window brought up to them),
+//   against the same bare read and bare save; goal at most 2 (the window is reloaded).
 // Best of three alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server.
 
 #include "BenchPomiar.h"
@@ -18,7 +19,10 @@
 #include "reports/balance/sheet/dmSprawQV_Bil.h"
 
 #include "framework/forms/dmInpQV.h"
+#include "framework/verification/DataModule1QV.h"
 
+#include "platform/db/bulk/MultiRowInsert.h"
+#include "platform/db/bulk/RowInserter.h"
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
 
@@ -81,16 +85,19 @@ void Wypelnij(db::Connection* c, db::MemTable& stan, int innych)
     c->commit();
 }
 
-// The bare save: the version's rows deleted and inserted again in one transaction.
+// The bare save: the version's rows deleted and inserted again in one transaction, a row a
+// statement through the row inserter the program's writers use (on SQLite the engine's own handle).
 void SuroweZapisanie(db::Connection* c, const QList<QVariantList>& wiersze)
 {
     c->startTransaction();
     c->exec(QStringLiteral("DELETE FROM QVBILJ WHERE IDSPRAW = ?"), {kIdSpraw});
-    QSqlQuery w(c->database());
-    w.prepare(QStringLiteral("INSERT INTO QVBILJ (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, ID_BILPOZ, SPOCZ, SKON, FLAG, ID_S_BILPOZ) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QVariantList& r : wiersze)
-        Wstaw(w, r);
+    db::RowInserter w(c, db::multiRowInsertSql(QStringLiteral("QVBILJ"),
+                                               {"IDSPRAW", "ID_QV", "ID_VEK", "ROK", "KWARTAL", "ID_BILPOZ", "SPOCZ", "SKON", "FLAG", "ID_S_BILPOZ"}, 1));
+    for (const QVariantList& r : wiersze) {
+        for (int i = 0; i < r.size(); ++i)
+            w.setValue(i, r[i]);
+        w.exec();
+    }
     c->commit();
 }
 
@@ -109,6 +116,7 @@ QList<bench_wzrost::Wynik> Pomiar(const QString&, const QString& plik, bool serw
     wyniki[0].cel = 2;
     wyniki[1].co = QStringLiteral("unit balance sheet of 5000 rows saved (ZapiszPozycje)");
     wyniki[2].co = QStringLiteral("unit balance sheet of 5000 rows verified (BtnWeryfikujClick)");
+    wyniki[2].cel = 2;
     for (bench_wzrost::Wynik& w : wyniki)
         w.czego = QStringLiteral("other units");
     {
@@ -172,6 +180,8 @@ QList<bench_wzrost::Wynik> Pomiar(const QString&, const QString& plik, bool serw
         okno->reject();
     }
     ZwolnijModulBil();
+    // The verification module the check made holds this workstation's connections.
+    ZwolnijModulBledow();
     return wyniki;
 }
 

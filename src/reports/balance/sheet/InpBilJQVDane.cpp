@@ -14,6 +14,7 @@
 #include "core/services/UslugiPozycji.h"
 #include "core/ui/PokazKomunikat.h"
 
+#include "platform/db/bulk/RowStream.h"
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -51,16 +52,27 @@ QString KluczPozycji(const QVariant& idBilPoz)
     return idBilPoz.isNull() ? QStringLiteral("-") : idBilPoz.toString();
 }
 
-// The equally named fields of the source's current row into the target's row being edited.
-void PrzepiszPola(const db::DataSet& zrodlo, db::DataSet& cel)
+// The equally named stored fields of a source and a target, matched once for all their rows.
+using ParyPol = std::vector<std::pair<const db::Field*, db::Field*>>;
+
+ParyPol DopasujPola(const db::DataSet& zrodlo, const db::DataSet& cel)
 {
+    ParyPol pary;
     for (int i = 0; i < zrodlo.FieldCount(); ++i) {
         const db::Field& f = zrodlo.Fields(i);
         if (f.Calculated())
             continue;
         if (db::Field* c = cel.FindField(f.FieldName()); c && !c->Calculated())
-            c->SetValue(f.Value());
+            pary.emplace_back(&f, c);
     }
+    return pary;
+}
+
+// The matched fields of the source's current row into the target's row being edited.
+void PrzepiszPola(const ParyPol& pary)
+{
+    for (const auto& [z, c] : pary)
+        c->SetValue(z->Value());
 }
 
 // An "of which" line ("w tym") is a part of its parent, not its whole: on the official form it
@@ -132,8 +144,8 @@ void TFrmInpBilJQV::UzgodnijZPozycjami()
     const bool laczny = TypSpr == QLatin1String("BILL");
     // The positions of the sheet. A combined sheet has one row per side, parent and name over the
     // common positions and its members' own: its row may stand on any position of that key.
-    db::SqlQuery q(ModulBil->BazaSprawozdan());
-    QString sql = QStringLiteral("SELECT P.ID_BILPOZ, P.ID_VEK, P.ROK, P.OKRES, P.ID_S_BILPOZ, P.KOLEJ, P.TYP, P.PARENT, P.NAZWA "
+    db::Connection* baza = ModulBil->BazaSprawozdan();
+    QString sql = QStringLiteral("SELECT P.ID_BILPOZ, P.ID_VEK, P.ROK, P.OKRES, P.ID_S_BILPOZ, P.TYP, P.PARENT, P.NAZWA "
                                  "FROM QVBILPOZ P WHERE P.ID_VEK = :ID_VEK AND P.ROK = :ROK AND P.TYPSPR = 'BILJ' AND ") +
                   QString::fromLatin1(kPozycjaWazna);
     QVariantMap p{{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}};
@@ -144,7 +156,6 @@ void TFrmInpBilJQV::UzgodnijZPozycjami()
         sql += QStringLiteral(" AND (P.ID_QV = 0 OR P.ID_QV = :ID_QV)");
         p.insert(QStringLiteral("ID_QV"), sprawqv::PoleMemMain("ID_QV"));
     }
-    sprawqv::Otworz(q, sql + QStringLiteral(" ORDER BY P.KOLEJ, P.ID_BILPOZ"), p);
 
     struct Pozycja {
         int id;
@@ -153,31 +164,32 @@ void TFrmInpBilJQV::UzgodnijZPozycjami()
     QHash<int, QString> kluczPozycji;   // ID_BILPOZ -> the sheet's key
     QList<QString> klucze;              // in KOLEJ order
     QHash<QString, Pozycja> pierwsza;   // key -> its smallest position
-    for (q.First(); !q.Eof(); q.Next()) {
-        const int id = q.FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger();
-        const QString klucz = laczny ? text::compositeKey({q.FieldByName(QStringLiteral("TYP")).AsString(),
-                                                           q.FieldByName(QStringLiteral("PARENT")).AsString(),
-                                                           q.FieldByName(QStringLiteral("NAZWA")).AsString()})
-                                     : QString::number(id);
-        kluczPozycji.insert(id, klucz);
-        auto it = pierwsza.find(klucz);
-        if (it == pierwsza.end()) {
-            klucze << klucz;
-            pierwsza.insert(klucz, {id, q.FieldByName(QStringLiteral("ID_VEK")).Value(), q.FieldByName(QStringLiteral("ROK")).Value(),
-                                    q.FieldByName(QStringLiteral("OKRES")).Value(), q.FieldByName(QStringLiteral("ID_S_BILPOZ")).Value()});
-        } else if (id < it->id) {
-            *it = {id, q.FieldByName(QStringLiteral("ID_VEK")).Value(), q.FieldByName(QStringLiteral("ROK")).Value(),
-                   q.FieldByName(QStringLiteral("OKRES")).Value(), q.FieldByName(QStringLiteral("ID_S_BILPOZ")).Value()};
+    {
+        // Read as they come: the positions are thousands on a large sheet.
+        db::RowStream w(baza, sql + QStringLiteral(" ORDER BY P.KOLEJ, P.ID_BILPOZ"), p);
+        while (w.next()) {
+            const int id = w.value(0).toInt();
+            const QString klucz = laczny ? text::compositeKey({w.value(5).toString(), w.value(6).toString(), w.value(7).toString()})
+                                         : QString::number(id);
+            kluczPozycji.insert(id, klucz);
+            auto it = pierwsza.find(klucz);
+            if (it == pierwsza.end()) {
+                klucze << klucz;
+                pierwsza.insert(klucz, {id, w.value(1), w.value(2), w.value(3), w.value(4)});
+            } else if (id < it->id) {
+                *it = {id, w.value(1), w.value(2), w.value(3), w.value(4)};
+            }
         }
     }
     // Every position of the year, shown or not: a row of a position that no longer exists is left
     // for the filling, which keeps one with an amount and says so.
     QSet<int> wszystkie;
-    sprawqv::Otworz(q, QStringLiteral("SELECT ID_BILPOZ FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND TYPSPR = 'BILJ'"),
-                    {{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}});
-    for (q.First(); !q.Eof(); q.Next())
-        wszystkie.insert(q.Fields(0).AsInteger());
-    q.Close();
+    {
+        db::RowStream w(baza, QStringLiteral("SELECT ID_BILPOZ FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND TYPSPR = 'BILJ'"),
+                        {{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}});
+        while (w.next())
+            wszystkie.insert(w.value(0).toInt());
+    }
 
     spr->DisableControls();
     struct Wlacz {
@@ -241,27 +253,25 @@ bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
     db::MemTable* spr = wiersze ? wiersze : Sprawozdanie();
     if (!spr)
         return false;
-    db::SqlQuery q(ModulBil->BazaSprawozdan());
     QVariantMap p{{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}};
     if (ModulBil->TrybBufora)
         p.insert(QStringLiteral("BUF_ID"), ModulBil->IdBufora);
-    sprawqv::Otworz(q,
-                    QStringLiteral("SELECT ID_BILPOZ, TYP, NAZWA, KOLEJ, ID_S_BILPOZ, PARENT, STATUS FROM %1 WHERE ID_VEK = :ID_VEK "
-                                   "AND ROK = :ROK AND TYPSPR = 'BILJ'")
-                            .arg(ModulBil->TabelaOdczytu(QStringLiteral("QVBILPOZ"))) +
-                        ModulBil->WarunekBufora(),
-                    p);
     struct Pozycja {
         QString typ, nazwa, status;
         QVariant kolej, idS, parent;
     };
     QHash<int, Pozycja> pozycje;
-    for (q.First(); !q.Eof(); q.Next())
-        pozycje.insert(q.FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger(),
-                       {q.FieldByName(QStringLiteral("TYP")).AsString(), q.FieldByName(QStringLiteral("NAZWA")).AsString(),
-                        q.FieldByName(QStringLiteral("STATUS")).AsString(), q.FieldByName(QStringLiteral("KOLEJ")).Value(),
-                        q.FieldByName(QStringLiteral("ID_S_BILPOZ")).Value(), q.FieldByName(QStringLiteral("PARENT")).Value()});
-    q.Close();
+    {
+        db::RowStream w(ModulBil->BazaSprawozdan(),
+                        QStringLiteral("SELECT ID_BILPOZ, TYP, NAZWA, KOLEJ, ID_S_BILPOZ, PARENT, STATUS FROM %1 WHERE ID_VEK = :ID_VEK "
+                                       "AND ROK = :ROK AND TYPSPR = 'BILJ'")
+                                .arg(ModulBil->TabelaOdczytu(QStringLiteral("QVBILPOZ"))) +
+                            ModulBil->WarunekBufora(),
+                        p);
+        while (w.next())
+            pozycje.insert(w.value(0).toInt(), {w.value(1).toString(), w.value(2).toString(), w.value(6).toString(), w.value(3),
+                                                w.value(4), w.value(5)});
+    }
 
     const bool blokada = m_blokadaWierszy;
     m_blokadaWierszy = false;
@@ -278,6 +288,8 @@ bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
         if (!spr->Active())
             spr->Open();
         spr->CheckBrowseMode();
+        const ParyPol doAktywow = DopasujPola(*spr, *mtbAktywa);
+        const ParyPol doPasywow = DopasujPola(*spr, *mtbPasywa);
         spr->First();
         while (!spr->Eof()) {
             const auto it = pozycje.constFind(spr->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger());
@@ -293,9 +305,10 @@ bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
                 spr->Next();
                 continue;
             }
-            db::MemTable* cel = it->typ == QLatin1String("A") ? mtbAktywa : mtbPasywa;
+            const bool aktywa = it->typ == QLatin1String("A");
+            db::MemTable* cel = aktywa ? mtbAktywa : mtbPasywa;
             cel->Append();
-            PrzepiszPola(*spr, *cel);
+            PrzepiszPola(aktywa ? doAktywow : doPasywow);
             cel->FieldByName(QStringLiteral("Nazwa")).SetAsString(it->nazwa);
             cel->FieldByName(QStringLiteral("KOLEJ")).SetValue(it->kolej);
             cel->FieldByName(QStringLiteral("ID_S_BILPOZ")).SetValue(it->idS);
@@ -372,12 +385,17 @@ bool TFrmInpBilJQV::PrzepiszDoSprawozdania()
             spr->Open();
         spr->CheckBrowseMode();
         // The sheet's first row of each position, found in one pass: a search of the sheet for
-        // every grid row grows with the square of the sheet.
-        QHash<QString, db::Bookmark> wierszPozycji;
+        // every grid row grows with the square of the sheet. The row is gone back to by its number
+        // (a bookmark is found by a search) while it still stands there.
+        struct Wiersz {
+            int numer;
+            db::Bookmark zakladka;
+        };
+        QHash<QString, Wiersz> wierszPozycji;
         for (spr->First(); !spr->Eof(); spr->Next()) {
             const QString klucz = KluczPozycji(spr->FieldByName(QStringLiteral("ID_BILPOZ")).Value());
             if (!wierszPozycji.contains(klucz))
-                wierszPozycji.insert(klucz, spr->GetBookmark());
+                wierszPozycji.insert(klucz, {spr->RecNo(), spr->GetBookmark()});
         }
         for (db::MemTable* t : {mtbAktywa, mtbPasywa}) {
             const db::Bookmark b = t->GetBookmark();
@@ -387,7 +405,9 @@ bool TFrmInpBilJQV::PrzepiszDoSprawozdania()
                     blad = true;
                     continue;
                 }
-                spr->GotoBookmark(*wiersz);
+                spr->SetRecNo(wiersz->numer);
+                if (!(spr->GetBookmark() == wiersz->zakladka))
+                    spr->GotoBookmark(wiersz->zakladka);
                 spr->Edit();
                 UstawGrosze(spr->FieldByName(QStringLiteral("SPOCZ")), Grosze(t->FieldByName(QStringLiteral("SPOCZ"))));
                 UstawGrosze(spr->FieldByName(QStringLiteral("SKON")), Grosze(t->FieldByName(QStringLiteral("SKON"))));
@@ -425,9 +445,10 @@ void TFrmInpBilJQV::WypelnijZaokraglone(int tryb)
             cel->Open();
         cel->EmptyTable();
         const db::Bookmark b = zrodlo->GetBookmark();
+        const ParyPol pary = DopasujPola(*zrodlo, *cel);
         for (zrodlo->First(); !zrodlo->Eof(); zrodlo->Next()) {
             cel->Append();
-            PrzepiszPola(*zrodlo, *cel);
+            PrzepiszPola(pary);
             for (int i = 0; i < cel->FieldCount(); ++i) {
                 db::Field& f = cel->Fields(i);
                 if (f.DataType() != db::FieldType::Float || f.Calculated() || f.IsNull())

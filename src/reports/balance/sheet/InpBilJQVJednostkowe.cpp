@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const ui::GridOptions kTylkoOdczyt = ui::GridOption::Titles | ui::GridOption::ColLines | ui::GridOption::RowLines |
@@ -174,16 +176,41 @@ void TFrmInpBilJQV::UtworzJednostkowe()
 
 // ---- the shares ----------------------------------------------------------------------------------
 
+namespace {
+
+const std::pair<const char*, const char*> kKwotyIUdzialy[] = {{"SPOCZ", "SPOCZudzial"}, {"SKON", "SKONudzial"}};
+
+// The share of an amount: from the exact amount, to the grosz, a half away from zero; empty
+// without a share or an amount.
+std::optional<double> UdzialKwoty(const db::Field& kwota, double procent)
+{
+    if (procent < 0 || kwota.IsNull())
+        return std::nullopt;
+    return ProcentZKwoty(true, Kwota::ZLiczby(static_cast<long double>(kwota.AsFloat())), procent).NaDouble();
+}
+
+// Whether the row's shares are already those of its amounts.
+bool UdzialyAktualne(const db::DataSet& wiersz, double procent)
+{
+    for (const auto& [kwota, udzial] : kKwotyIUdzialy) {
+        const std::optional<double> d = UdzialKwoty(wiersz.FieldByName(QString::fromLatin1(kwota)), procent);
+        const db::Field& u = wiersz.FieldByName(QString::fromLatin1(udzial));
+        if (d.has_value() == u.IsNull() || (d && u.AsFloat() != *d))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TFrmInpBilJQV::UstawUdzialWiersza(db::DataSet& wiersz, double procent)
 {
-    for (const auto& [kwota, udzial] : {std::pair{"SPOCZ", "SPOCZudzial"}, {"SKON", "SKONudzial"}}) {
-        const db::Field& k = wiersz.FieldByName(QString::fromLatin1(kwota));
+    for (const auto& [kwota, udzial] : kKwotyIUdzialy) {
         db::Field& u = wiersz.FieldByName(QString::fromLatin1(udzial));
-        if (procent < 0 || k.IsNull())
-            u.Clear();
+        if (const std::optional<double> d = UdzialKwoty(wiersz.FieldByName(QString::fromLatin1(kwota)), procent))
+            u.SetAsFloat(*d);
         else
-            // From the exact amount, to the grosz, a half away from zero.
-            u.SetAsFloat(ProcentZKwoty(true, Kwota::ZLiczby(static_cast<long double>(k.AsFloat())), procent).NaDouble());
+            u.Clear();
     }
 }
 
@@ -196,7 +223,10 @@ void TFrmInpBilJQV::PoliczUdzialy(db::MemTable& tabela, double procent)
     const auto przed = tabela.BeforePost;
     tabela.BeforePost = nullptr;
     try {
+        // The buttons' every update comes here: only the rows whose shares changed are written.
         for (tabela.First(); !tabela.Eof(); tabela.Next()) {
+            if (UdzialyAktualne(tabela, procent))
+                continue;
             tabela.Edit();
             UstawUdzialWiersza(tabela, procent);
             tabela.Post();
