@@ -167,6 +167,12 @@ private slots:
         QVERIFY(!TekstZapytaniaGrup(QStringLiteral("D"), 0, 0, false).contains(QStringLiteral("CAST")));
         QVERIFY(!TekstZapytaniaGrup(QStringLiteral("RB30"), 0, 0, true).contains(QStringLiteral("CAST")));
         QVERIFY(KwotyWGroszach(QStringLiteral("W"), 0, 0, true) && !KwotyWGroszach(QStringLiteral("W"), 0, 0, false));
+        // Rb-Z's pages name the columns they show, not every column of the table.
+        const QString z = TekstZapytaniaGrup(QStringLiteral("Z"), 1, 0, true);
+        QVERIFY2(z.startsWith(QStringLiteral("SELECT T.ID_QV, CAST(T.F2 * 100 AS BIGINT) AS F2, ")) &&
+                     z.contains(QStringLiteral("CAST(T.F12I * 100 AS BIGINT) AS F12I\nFROM QVZ2 T")) && !z.contains(QStringLiteral("F7")),
+                 qPrintable(z));
+        QVERIFY(TekstZapytaniaGrup(QStringLiteral("Z"), 2, 0, false).startsWith(QStringLiteral("SELECT T.ID_QV, T.KPB, T.KPBD, ")));
     }
 
     // Two keys make one sum row only when every value is the same: a code holding the control

@@ -68,7 +68,7 @@ void StaleWiersze(TStronaSum& strona, const WierszStaly* wiersze, int ile)
 
 // The E or F block of every Rb-Z row into the fixed rows: the column's row code picks the row,
 // its suffix the column.
-void Pivot(TStronaSum& strona, db::RowStream& zapytanie, bool blokE)
+void Pivot(TStronaSum& strona, db::RowStream& zapytanie, bool blokE, bool wGroszach)
 {
     static const QRegularExpression kolumnaE(
         QStringLiteral("^E(1|11|12|2|21|22|3|4|41|42)?(KO|KF|KR|KP|KS|KU|KC|KK|KI|KB|KG|KD|ZO|ZZ|ZF)?$"));
@@ -97,15 +97,16 @@ void Pivot(TStronaSum& strona, db::RowStream& zapytanie, bool blokE)
     while (zapytanie.next()) {
         const int jednostka = zapytanie.value(idQv).toInt();
         for (const Cel& c : cele) {
-            const QVariant v = zapytanie.value(c.kolumna);
-            strona.DodajDoSumy(c.suma, c.kwota, v);
-            strona.DodajDoJednostki(strona.Jednostka(c.suma, jednostka), c.kwota, v);
+            qint64 d = 0;
+            const bool jest = WartoscKwoty(zapytanie.value(c.kolumna), wGroszach, d);
+            strona.DodajDoSumy(c.suma, c.kwota, jest, d);
+            strona.DodajDoJednostki(strona.Jednostka(c.suma, jednostka), c.kwota, jest, d);
         }
     }
 }
 
 // Every credit row into the one total row and its unit's one row.
-void JedenWiersz(TStronaSum& strona, db::RowStream& zapytanie)
+void JedenWiersz(TStronaSum& strona, db::RowStream& zapytanie, bool wGroszach)
 {
     const QStringList kolumny = zapytanie.columnNames();
     const int idQv = Kolumna(kolumny, QStringLiteral("ID_QV"));
@@ -119,9 +120,10 @@ void JedenWiersz(TStronaSum& strona, db::RowStream& zapytanie)
     while (zapytanie.next()) {
         const int j = strona.Jednostka(suma, zapytanie.value(idQv).toInt());
         for (const auto& [c, a] : kwoty) {
-            const QVariant v = zapytanie.value(c);
-            strona.DodajDoSumy(suma, a, v);
-            strona.DodajDoJednostki(j, a, v);
+            qint64 d = 0;
+            const bool jest = WartoscKwoty(zapytanie.value(c), wGroszach, d);
+            strona.DodajDoSumy(suma, a, jest, d);
+            strona.DodajDoJednostki(j, a, jest, d);
         }
     }
 }
@@ -193,8 +195,8 @@ bool KwotyWGroszach(const QString& typ, int strona, int krok, bool serwer)
     if (!serwer || !o || !o->GroszeNaSerwerze || strona < 0 || strona >= o->Strony.size() || krok < 0 ||
         krok >= o->Strony[strona].Kroki.size())
         return false;
-    const TScalanie s = o->Strony[strona].Kroki[krok].Scalanie;
-    return s == TScalanie::Kluczem || s == TScalanie::KluczemZOpisem;
+    // Every merge but Rb-ST's (whose columns are its positions) takes whole grosze.
+    return o->Strony[strona].Kroki[krok].Scalanie != TScalanie::Rbst;
 }
 
 QString TekstZapytaniaGrup(const QString& typ, int strona, int krok, bool serwer)
@@ -310,9 +312,9 @@ QStringList LiczTypGrup(const QString& typ, const TParametryGrup& p, const QList
                         break;
                     }
                     case TScalanie::Rbst: Rbst(strona, zapytanie); break;
-                    case TScalanie::PivotZE: Pivot(strona, zapytanie, true); break;
-                    case TScalanie::PivotZF: Pivot(strona, zapytanie, false); break;
-                    case TScalanie::JedenWiersz: JedenWiersz(strona, zapytanie); break;
+                    case TScalanie::PivotZE: Pivot(strona, zapytanie, true, KwotyWGroszach(typ, n, k, serwer)); break;
+                    case TScalanie::PivotZF: Pivot(strona, zapytanie, false, KwotyWGroszach(typ, n, k, serwer)); break;
+                    case TScalanie::JedenWiersz: JedenWiersz(strona, zapytanie, KwotyWGroszach(typ, n, k, serwer)); break;
                     }
                 }
             }

@@ -20,6 +20,20 @@ QString Kolumny(const QStringList& nazwy)
     return out.join(QStringLiteral(", "));
 }
 
+// The unit and the Rb-Z amounts a page of the window shows: the debt titles' every row and sector
+// (E), or the guarantees' rows F 1 to F 3 (F2, F8, F12) with theirs. Named, not "T.*": the server
+// describes each column of a statement, and the table has some 280.
+QString KolumnyRbZ(bool blokE)
+{
+    QStringList nazwy;
+    const QStringList wiersze = blokE ? Lista("- 1 11 12 2 21 22 3 4 41 42") : Lista("2 8 12");
+    const QStringList sektory = blokE ? Lista("- KO KF KR KP KS KU KC KK KI KB KG KD ZO ZZ ZF") : Lista("- F R P S U I");
+    for (const QString& w : wiersze)
+        for (const QString& s : sektory)
+            nazwy << (blokE ? QStringLiteral("E") : QStringLiteral("F")) + QString(w).remove(u'-') + QString(s).remove(u'-');
+    return QStringLiteral("T.ID_QV, ") + Kolumny(nazwy);
+}
+
 const QList<TKolumnaKlucza> kKlasyfikacja{Tekst("DZIAL", 3), Tekst("ROZDZIAL", 5), Tekst("PAR", 3), Tekst("PAR4", 1)};
 
 TKrokGrup Krok(const QString& tabela, const QString& kolumny, int pierwszaKwota, const QStringList& klucz,
@@ -185,6 +199,28 @@ TOpisTypuGrup Typ(const char* kod, QList<TStronaTypu> strony, bool plan = false,
     return o;
 }
 
+// Rb-Z's three pages: the debt titles and the guarantees pivoted into their fixed rows, the credits
+// into one; on the server the amounts come as whole grosze.
+TOpisTypuGrup RbZ()
+{
+    const QStringList kredyty =
+        Lista("KPB KPBD KPI KPID KPB1 KPB1D KPI1 KPI1D KP_C1 KP_C2 KP_C3 KP_C4 KP_C5 KP_C6 KP_C7 KP_D1 KP_D2 KPB2 KPB2D KPI2");
+    TOpisTypuGrup o = Typ("Z", {{QStringLiteral("Zobowiązania wg tytułów dłużnych"),
+                          {Tekst("KOD", 4)},
+                          Lista("E EKO EKF EKR EKP EKS EKU EKC EKK EKI EKB EKD EKG EZO EZZ EZF"),
+                          {Krok(QStringLiteral("QVZ2"), KolumnyRbZ(true), 1, {}, QString(), TScalanie::PivotZE)}},
+                          {QStringLiteral("Poręczenia i gwarancje"),
+                          {Tekst("KOD", 4)},
+                          Lista("F FF FP FR FS FU FI"),
+                          {Krok(QStringLiteral("QVZ2"), KolumnyRbZ(false), 1, {}, QString(), TScalanie::PivotZF)}},
+                          {QStringLiteral("Kredyty i pożyczki"),
+                          {},
+                          kredyty,
+                          {Krok(QStringLiteral("QVZ2KP"), QStringLiteral("T.ID_QV, ") + Kolumny(kredyty), 1, {}, QString(), TScalanie::JedenWiersz)}}});
+    o.GroszeNaSerwerze = true;
+    return o;
+}
+
 QHash<QString, TOpisTypuGrup> Opisy()
 {
     const QStringList kwotyN = Lista("K_0 KO KF KR KP KS KU KC KK KI KB KG KD ZO ZZ ZF");
@@ -213,18 +249,7 @@ QHash<QString, TOpisTypuGrup> Opisy()
                             Lista("TYP ID_BILPOZ"), QStringLiteral("B.TYP, B.KOLEJ"), TScalanie::KluczemZOpisem)}}}),
         Typ("FJ", {Pozycje(QString(), QStringLiteral("QVFJ"), Liczba("ID_S_SPRPO"), Lista("PREV CURR"))}),
         Typ("ZS", {Pozycje(QString(), QStringLiteral("QVZS"), Liczba("ID_S_SPRPO"), Lista("PREV CURR"))}),
-        Typ("Z", {{QStringLiteral("Zobowiązania wg tytułów dłużnych"),
-                   {Tekst("KOD", 4)},
-                   Lista("E EKO EKF EKR EKP EKS EKU EKC EKK EKI EKB EKD EKG EZO EZZ EZF"),
-                   {Krok(QStringLiteral("QVZ2"), QStringLiteral("T.*"), 0, {}, QString(), TScalanie::PivotZE)}},
-                  {QStringLiteral("Poręczenia i gwarancje"),
-                   {Tekst("KOD", 4)},
-                   Lista("F FF FP FR FS FU FI"),
-                   {Krok(QStringLiteral("QVZ2"), QStringLiteral("T.*"), 0, {}, QString(), TScalanie::PivotZF)}},
-                  {QStringLiteral("Kredyty i pożyczki"),
-                   {},
-                   Lista("KPB KPBD KPI KPID KPB1 KPB1D KPI1 KPI1D KP_C1 KP_C2 KP_C3 KP_C4 KP_C5 KP_C6 KP_C7 KP_D1 KP_D2 KPB2 KPB2D KPI2"),
-                   {Krok(QStringLiteral("QVZ2KP"), QStringLiteral("T.*"), 0, {}, QString(), TScalanie::JedenWiersz)}}}),
+        RbZ(),
         Typ("N", {Pozycje(QStringLiteral("A. Należności oraz wybrane aktywa finansowe"), QStringLiteral("QVN21"), Liczba("ID_S_SPRPO"),
                           kwotyN),
                   Pozycje(QStringLiteral("B. Należności z tytułu udzielonych poręczeń i gwarancji"), QStringLiteral("QVN21B"),

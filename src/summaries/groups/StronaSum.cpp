@@ -221,6 +221,16 @@ qint64 DziesieciotysieczneLiczby(double wartosc)
     return Kwota::ZLiczby(static_cast<long double>(wartosc)).Dziesieciotysieczne();
 }
 
+bool WartoscKwoty(const QVariant& wartosc, bool wGroszach, qint64& dziesieciotysieczne)
+{
+    if (!wGroszach)
+        return WartoscKwoty(wartosc, dziesieciotysieczne);
+    if (wartosc.isNull())
+        return false;
+    dziesieciotysieczne = wartosc.toLongLong() * 100;
+    return true;
+}
+
 void TStronaSum::DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc)
 {
     if (kwota < 0)
@@ -386,10 +396,7 @@ int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringLi
             qint64 d = 0;
             bool jest;
             if (wGroszach) {
-                const QVariant v = zapytanie.value(c);
-                jest = !v.isNull();
-                if (jest)
-                    d = v.toLongLong() * 100;
+                jest = WartoscKwoty(zapytanie.value(c), true, d);
             } else {
                 // An embedded number is read without making its value first.
                 double liczba = 0;

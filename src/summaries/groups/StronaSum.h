@@ -103,6 +103,8 @@ private:
 bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne);
 // A number as an amount in ten-thousandths.
 qint64 DziesieciotysieczneLiczby(double wartosc);
+// The same of a column that comes as whole grosze when `wGroszach`.
+bool WartoscKwoty(const QVariant& wartosc, bool wGroszach, qint64& dziesieciotysieczne);
 
 // The merge shared by the types: for every row of the open query, in the order it returns them,
 // the sum row of its key (the named key columns; the others of the page stay empty) takes its
