@@ -173,6 +173,9 @@ private slots:
                      z.contains(QStringLiteral("CAST(T.F12I * 100 AS BIGINT) AS F12I\nFROM QVZ2 T")) && !z.contains(QStringLiteral("F7")),
                  qPrintable(z));
         QVERIFY(TekstZapytaniaGrup(QStringLiteral("Z"), 2, 0, false).startsWith(QStringLiteral("SELECT T.ID_QV, T.KPB, T.KPBD, ")));
+        QVERIFY(TekstZapytaniaGrup(QStringLiteral("N"), 1, 0, true).startsWith(
+            QStringLiteral("SELECT T.ID_QV, T.ID_S_SPRPO, T.NAZWA, CAST(T.K_0 * 100 AS BIGINT) AS K_0, ")));
+        QVERIFY(!KwotyWGroszach(QStringLiteral("UN"), 0, 0, true));
     }
 
     // Two keys make one sum row only when every value is the same: a code holding the control

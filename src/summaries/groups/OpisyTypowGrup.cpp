@@ -199,13 +199,20 @@ TOpisTypuGrup Typ(const char* kod, QList<TStronaTypu> strony, bool plan = false,
     return o;
 }
 
+// A type whose amounts are all NUMERIC(15,2): the server gives them as whole grosze.
+TOpisTypuGrup WGroszachNaSerwerze(TOpisTypuGrup o)
+{
+    o.GroszeNaSerwerze = true;
+    return o;
+}
+
 // Rb-Z's three pages: the debt titles and the guarantees pivoted into their fixed rows, the credits
-// into one; on the server the amounts come as whole grosze.
+// into one.
 TOpisTypuGrup RbZ()
 {
     const QStringList kredyty =
         Lista("KPB KPBD KPI KPID KPB1 KPB1D KPI1 KPI1D KP_C1 KP_C2 KP_C3 KP_C4 KP_C5 KP_C6 KP_C7 KP_D1 KP_D2 KPB2 KPB2D KPI2");
-    TOpisTypuGrup o = Typ("Z", {{QStringLiteral("Zobowiązania wg tytułów dłużnych"),
+    return WGroszachNaSerwerze(Typ("Z", {{QStringLiteral("Zobowiązania wg tytułów dłużnych"),
                           {Tekst("KOD", 4)},
                           Lista("E EKO EKF EKR EKP EKS EKU EKC EKK EKI EKB EKD EKG EZO EZZ EZF"),
                           {Krok(QStringLiteral("QVZ2"), KolumnyRbZ(true), 1, {}, QString(), TScalanie::PivotZE)}},
@@ -216,9 +223,7 @@ TOpisTypuGrup RbZ()
                           {QStringLiteral("Kredyty i pożyczki"),
                           {},
                           kredyty,
-                          {Krok(QStringLiteral("QVZ2KP"), QStringLiteral("T.ID_QV, ") + Kolumny(kredyty), 1, {}, QString(), TScalanie::JedenWiersz)}}});
-    o.GroszeNaSerwerze = true;
-    return o;
+                          {Krok(QStringLiteral("QVZ2KP"), QStringLiteral("T.ID_QV, ") + Kolumny(kredyty), 1, {}, QString(), TScalanie::JedenWiersz)}}}));
 }
 
 QHash<QString, TOpisTypuGrup> Opisy()
@@ -250,12 +255,12 @@ QHash<QString, TOpisTypuGrup> Opisy()
         Typ("FJ", {Pozycje(QString(), QStringLiteral("QVFJ"), Liczba("ID_S_SPRPO"), Lista("PREV CURR"))}),
         Typ("ZS", {Pozycje(QString(), QStringLiteral("QVZS"), Liczba("ID_S_SPRPO"), Lista("PREV CURR"))}),
         RbZ(),
-        Typ("N", {Pozycje(QStringLiteral("A. Należności oraz wybrane aktywa finansowe"), QStringLiteral("QVN21"), Liczba("ID_S_SPRPO"),
-                          kwotyN),
-                  Pozycje(QStringLiteral("B. Należności z tytułu udzielonych poręczeń i gwarancji"), QStringLiteral("QVN21B"),
-                          Liczba("ID_S_SPRPO"), Lista("K_0 F R P S U Z"))}),
-        Typ("ZN", {Pozycje(QString(), QStringLiteral("QVZN2"), Liczba("ID_S_SPRPO"), kwotyN)}, true,
-            QStringLiteral("P.VAL1 = :PlanVal1")),
+        WGroszachNaSerwerze(Typ("N", {Pozycje(QStringLiteral("A. Należności oraz wybrane aktywa finansowe"), QStringLiteral("QVN21"),
+                                              Liczba("ID_S_SPRPO"), kwotyN),
+                                      Pozycje(QStringLiteral("B. Należności z tytułu udzielonych poręczeń i gwarancji"), QStringLiteral("QVN21B"),
+                                              Liczba("ID_S_SPRPO"), Lista("K_0 F R P S U Z"))})),
+        WGroszachNaSerwerze(Typ("ZN", {Pozycje(QString(), QStringLiteral("QVZN2"), Liczba("ID_S_SPRPO"), kwotyN)}, true,
+                                QStringLiteral("P.VAL1 = :PlanVal1"))),
         Typ("UN", {Pozycje(QString(), QStringLiteral("QVUN"), Tekst("KOD", 5), Lista("KWOTA1"))}),
         Typ("UZ",
             {Pozycje(QStringLiteral("A. Zobowiązania z tytułu papierów wartościowych wg wartości księgowej"), QStringLiteral("QVUZ"),
