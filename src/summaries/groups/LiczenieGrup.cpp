@@ -96,11 +96,17 @@ void Pivot(TStronaSum& strona, db::RowStream& zapytanie, bool blokE, bool wGrosz
     }
     while (zapytanie.next()) {
         const int jednostka = zapytanie.value(idQv).toInt();
+        // The columns of one fixed row stand together: the unit's row of a sum is found once.
+        int suma = -1, wiersz = -1;
         for (const Cel& c : cele) {
+            if (c.suma != suma) {
+                suma = c.suma;
+                wiersz = strona.Jednostka(suma, jednostka);
+            }
             qint64 d = 0;
             const bool jest = WartoscKwoty(zapytanie.value(c.kolumna), wGroszach, d);
             strona.DodajDoSumy(c.suma, c.kwota, jest, d);
-            strona.DodajDoJednostki(strona.Jednostka(c.suma, jednostka), c.kwota, jest, d);
+            strona.DodajDoJednostki(wiersz, c.kwota, jest, d);
         }
     }
 }
