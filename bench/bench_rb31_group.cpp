@@ -16,6 +16,7 @@
 #include "reports/rb3x/rb31_32/FrmInpRB31QV.h"
 
 #include "framework/forms/dmInpQV.h"
+#include "framework/store/CzlonkowieGrupySql.h"
 #include "framework/store/SumaGroszySql.h"
 
 #include "platform/db/connection/Connection.h"
@@ -81,18 +82,22 @@ QList<bench_wzrost::Wynik> Pomiar(const QString&, const QString& plik, bool serw
     QStringList sumy;
     for (const char* k : {"R1", "R4", "R5"})
         sumy << SumaGroszySql(*c, QStringLiteral("db.") + QLatin1String(k));
+    // The members joined in as the program joins them on each engine.
+    const CzlonkowieGrupy czl = CzlonkowieZWyboru(
+        *c, QStringLiteral("db"), QStringLiteral("SELECT DISTINCT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = :GRUPA AND g.ROK || g.OKRES = :ROKOKRES"));
     const QString surowe =
         QStringLiteral("SELECT db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD, %1 FROM QVRB31 db "
-                       "JOIN QVSPRAWAKT a ON a.IDSPRAW = db.IDSPRAW JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP "
-                       "WHERE db.ROK = ? AND db.KWARTAL = ? AND db.ID_VEK = ? AND a.TYPSPR = ? AND db.DZIAL = ? AND db.ROZDZIAL = ? "
-                       "AND db.ID_QV IN (SELECT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = ? AND g.ROK || g.OKRES = ?) "
+                       "JOIN QVSPRAWAKT a ON a.IDSPRAW = db.IDSPRAW JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP%2 "
+                       "WHERE db.ROK = :ROK AND db.KWARTAL = :KWARTAL AND db.ID_VEK = :ID_VEK AND a.TYPSPR = :TYPSPR AND db.DZIAL = :DZIAL "
+                       "AND db.ROZDZIAL = :ROZDZIAL%3 "
                        "GROUP BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD ORDER BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD")
-            .arg(sumy.join(QStringLiteral(", ")));
-    const QVariantList parametry{QStringLiteral("11"), QStringLiteral("1"), 1, QStringLiteral("RB31"), QStringLiteral("801"),
-                                 QStringLiteral("80101"), kGrupa, QStringLiteral("111")};
+            .arg(sumy.join(QStringLiteral(", ")), czl.Zlaczenie, czl.Warunek);
+    const QVariantMap parametry{{"ROK", QStringLiteral("11")},      {"KWARTAL", QStringLiteral("1")},      {"ID_VEK", 1},
+                                {"TYPSPR", QStringLiteral("RB31")}, {"DZIAL", QStringLiteral("801")},      {"ROZDZIAL", QStringLiteral("80101")},
+                                {"GRUPA", kGrupa},                  {"ROKOKRES", QStringLiteral("111")}};
     int wierszeSurowe = 0, wierszeZbioru = 0;
     bench_wzrost::Naprzemiennie(
-        5, [&] { wierszeSurowe = bench_pomiar::Surowo(c, surowe, parametry); },
+        5, [&] { wierszeSurowe = bench_pomiar::SurowoZNazwami(c, surowe, parametry); },
         [&] {
             forma->PrzeliczGrupowe(false);
             wierszeZbioru = m->memRB3xZbior->RecordCount();

@@ -18,3 +18,6 @@ struct CzlonkowieGrupy {
 // The members of the rows with alias `a`: parameters :ID_GRUPY, :ROK and :OKRES, and whatever
 // warunkiCzlonka (conditions on the members' rows, alias G, each beginning with " AND") names.
 CzlonkowieGrupy CzlonkowieGrupyWZapytaniu(const db::Connection& baza, const QString& a, const QString& warunkiCzlonka = QString());
+
+// The same for members chosen by a statement of their own that gives their ID_QV once each.
+CzlonkowieGrupy CzlonkowieZWyboru(const db::Connection& baza, const QString& a, const QString& wyborCzlonkow);

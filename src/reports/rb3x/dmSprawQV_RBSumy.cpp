@@ -6,6 +6,7 @@
 
 #include "reports/rb3x/dmSprawQV_RB.h"
 
+#include "framework/store/CzlonkowieGrupySql.h"
 #include "framework/store/SumaGroszySql.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
@@ -148,15 +149,19 @@ bool TdtmSprawQV_RB::SumujGrupe(const QString& typ)
             parametry.insert(QStringLiteral("DZIAL"), dzial);
             parametry.insert(QStringLiteral("ROZDZIAL"), zPlanu("ROZDZIAL"));
         }
+        // The members joined in as every group sum joins them (on the server a look-up of the members
+        // for every row grows with the square of the group).
+        const CzlonkowieGrupy c = CzlonkowieZWyboru(
+            *BazaSprawozdan(), QStringLiteral("db"),
+            QStringLiteral("SELECT DISTINCT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = :GRUPA AND g.ROK || g.OKRES = :ROKOKRES"));
         const QString sql =
             QStringLiteral("SELECT db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD, %1 FROM %2 db "
                            "JOIN QVSPRAWAKT a ON a.IDSPRAW = db.IDSPRAW "
-                           "JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP "
-                           "WHERE db.ROK = :ROK AND db.KWARTAL = :KWARTAL AND db.ID_VEK = :ID_VEK AND a.TYPSPR = :TYPSPR%3 "
-                           "AND db.ID_QV IN (SELECT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = :GRUPA AND g.ROK || g.OKRES = :ROKOKRES) "
+                           "JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP%4 "
+                           "WHERE db.ROK = :ROK AND db.KWARTAL = :KWARTAL AND db.ID_VEK = :ID_VEK AND a.TYPSPR = :TYPSPR%3%5 "
                            "GROUP BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD "
                            "ORDER BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD")
-                .arg(Sumy(*BazaSprawozdan(), zR5), tabela, wybor);
+                .arg(Sumy(*BazaSprawozdan(), zR5), tabela, wybor, c.Zlaczenie, c.Warunek);
         WypelnijZbior(sql, parametry, zR5, true);
         return true;
     } catch (...) {
