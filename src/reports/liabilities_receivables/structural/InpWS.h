@@ -27,6 +27,7 @@ class TEksportXlsx;
 class TFastReportPodglad_D;
 class TPasekPrzyciskow;
 class TPasekWersji;
+struct WierszeDrzewaWS;
 
 namespace db {
 class DataSet;
@@ -149,6 +150,8 @@ private:
     void FormKeyPress(QChar& ch);
     void GridWSGetCellParams(db::Field* pole, int wiersz, ui::CellParams& p);
     int PozycjaWiersza(const db::DataSet& ds, int wiersz) const;
+    // One sum from the rows a recomputation read once.
+    void WstawSumeAuto(db::DataSet& ds, int parent, const WierszeDrzewaWS& drzewo);
 
     // From 2008: the sum rows by depth, deepest first, and the bold rows.
     QList<QPair<int, int>> m_sumy;   // (ID_S_SPRPO, POZIOM)

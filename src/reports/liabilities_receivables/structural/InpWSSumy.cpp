@@ -32,6 +32,39 @@ qint64 Grosze(const QVariant& kwota)
     return kwota.isNull() ? 0 : std::llround(kwota.toDouble() * 100.0);
 }
 
+} // namespace
+
+// The rows of a data set by parent and by position, read once for a recomputation of every sum:
+// while it runs only amounts change (no row is added, removed or moved: the table has no index),
+// so each sum reads its children's rows, not every row.
+struct WierszeDrzewaWS {
+    QHash<int, QList<int>> dzieci;   // the rows of each PARENT, in row order
+    QHash<int, int> wiersz;          // the first row of each ID_S_SPRPO
+    int pId = -1, pParent = -1, pCurr = -1;
+
+    explicit WierszeDrzewaWS(const db::DataSet& ds)
+        : pId(ds.fieldIndex(QStringLiteral("ID_S_SPRPO"))), pParent(ds.fieldIndex(QStringLiteral("PARENT"))),
+          pCurr(ds.fieldIndex(QStringLiteral("CURR")))
+    {
+        for (int w = 0; w < ds.RecordCount(); ++w) {
+            dzieci[ds.valueAt(w, pParent).toInt()].append(w);
+            const int id = ds.valueAt(w, pId).toInt();
+            if (!wiersz.contains(id))
+                wiersz.insert(id, w);
+        }
+    }
+};
+
+namespace {
+
+// The children's CURR added up in whole grosze, from the rows read before.
+qint64 SumaDzieci(const db::DataSet& ds, int parent, const WierszeDrzewaWS& d)
+{
+    qint64 suma = 0;
+    for (int w : d.dzieci.value(parent))
+        suma += Grosze(ds.valueAt(w, d.pCurr));
+    return suma;
+}
 
 } // namespace
 
@@ -133,23 +166,19 @@ bool TfrmInpWS::WierszSumy() const
 
 void TfrmInpWS::WstawSumeAuto(db::DataSet& ds, int parent)
 {
+    WstawSumeAuto(ds, parent, WierszeDrzewaWS(ds));
+}
+
+void TfrmInpWS::WstawSumeAuto(db::DataSet& ds, int parent, const WierszeDrzewaWS& drzewo)
+{
     try {
-        const int pParent = ds.fieldIndex(QStringLiteral("PARENT"));
-        const int pCurr = ds.fieldIndex(QStringLiteral("CURR"));
-        const int pId = ds.fieldIndex(QStringLiteral("ID_S_SPRPO"));
-        qint64 suma = 0;
-        int wierszSumy = -1;
-        for (int w = 0; w < ds.RecordCount(); ++w) {
-            if (ds.valueAt(w, pParent).toInt() == parent)
-                suma += Grosze(ds.valueAt(w, pCurr));
-            if (wierszSumy < 0 && ds.valueAt(w, pId).toInt() == parent)
-                wierszSumy = w;
-        }
-        if (wierszSumy < 0 || Grosze(ds.valueAt(wierszSumy, pCurr)) == suma)
+        const qint64 suma = SumaDzieci(ds, parent, drzewo);
+        const int wierszSumy = drzewo.wiersz.value(parent, -1);
+        if (wierszSumy < 0 || Grosze(ds.valueAt(wierszSumy, drzewo.pCurr)) == suma)
             return;
         ds.SetRecNo(wierszSumy + 1);
         ds.Edit();
-        ds.Fields(pCurr).SetAsFloat(double(suma) / 100.0);
+        ds.Fields(drzewo.pCurr).SetAsFloat(double(suma) / 100.0);
         ds.Post();
     } catch (...) {
         if (ds.State() != db::DataSetState::Browse)
@@ -177,12 +206,13 @@ void TfrmInpWS::PrzeliczSumy(bool zachowajWidok, db::DataSet* zbior)
         if (ds->State() != db::DataSetState::Browse)
             ds->Post();
         TZachowanyWiersz zachowany(ds);
+        const WierszeDrzewaWS drzewo(*ds);
         if (m_od2008) {
             for (const auto& [id, poziom] : m_sumy)
-                WstawSumeAuto(*ds, id);
+                WstawSumeAuto(*ds, id, drzewo);
         } else {
             for (int id : StalaKolejnoscSum())
-                WstawSumeAuto(*ds, id);
+                WstawSumeAuto(*ds, id, drzewo);
         }
     }
     if (zachowajWidok && GridWS->dataSet() == ds && widocznyWiersz >= 0)
