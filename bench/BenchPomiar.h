@@ -6,6 +6,7 @@
 #include "platform/db/connection/Connection.h"
 #include "platform/db/bulk/RowStream.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -42,6 +43,16 @@ inline double Najlepszy(const std::function<void()>& krok, double* najlepszy)
     const double s = t.nsecsElapsed() / 1e9;
     *najlepszy = std::min(*najlepszy, s);
     return s;
+}
+
+// Rounds of two sides, the side that goes first alternating, so that a change of the host's load
+// falls on both; each side keeps its best time itself.
+inline void NaPrzemian(int rund, const std::function<void()>& pierwsza, const std::function<void()>& druga)
+{
+    for (int runda = 0; runda < rund; ++runda) {
+        (runda % 2 == 0 ? pierwsza : druga)();
+        (runda % 2 == 0 ? druga : pierwsza)();
+    }
 }
 
 // The statement with its values bound by position, read whole; the number of rows. A caller that
@@ -110,6 +121,15 @@ inline void Wstaw(QSqlQuery& q, const QVariantList& wartosci)
         q.addBindValue(v);
     if (!q.exec())
         std::printf("insert: %s\n", qPrintable(q.lastError().text()));
+}
+
+// The goal of a ratio of the program's time to its baseline's, as scripts/bench.sh reads it:
+// "(goal: at most 1.5)" for cel "at most 1.5", and "(goal: at most 1.5; baseline slower)" when the
+// baseline took longer than the program (ratio below 1): the goal then cannot fail and tells
+// nothing of the program, and bench.sh shows the line so.
+inline QByteArray CelIlorazu(double iloraz, const char* cel)
+{
+    return QByteArray("(goal: ") + cel + (iloraz < 1.0 ? "; baseline slower)" : ")");
 }
 
 // The process's resident set now and its peak so far, in MB (Linux: VmRSS and VmHWM of

@@ -4,11 +4,12 @@
 // (every member row of each table the read filled) are inserted by bare prepared statements in one
 // transaction, sixteen rows a statement on SQLite as the program's Rb-27S/Rb-28S reader writes them,
 // each cell decoded by the reader's typed value only when its bytes differ from those of the row
-// before at the same place of the statement. One run in each storage mode (the server one when
-// TERAVO_TEST_FIREBIRD names the test server); prints both times and the ratio (goal on SQLite:
-// at most 2).
+// before at the same place of the statement. The best of three rounds on SQLite, the side that goes
+// first alternating, and one round on the server (when TERAVO_TEST_FIREBIRD names the test server),
+// whose inserts take minutes; prints both times and the ratio (goal on SQLite: at most 2).
 
 #include "BenchKorpus.h"
+#include "BenchPomiar.h"
 #include "BenchWczytanie.h"
 #include "ScriptedResponder.h"
 #include "StanowiskoImportu.h"
@@ -135,40 +136,65 @@ int Pomiar(const QString& engine, const fixtury::Wynik& archiwum, const QString&
     modul.OkresPliku = QStringLiteral("2");
     db::Connection* baza = modul.DBi_QV();
 
-    QElapsedTimer zegar;
-    zegar.start();
-    // The header member, as the wizard selects it in the unpacked archive.
-    modul.WczytajDoBufora(QStringLiteral("X") + archiwum.nazwa.mid(1, archiwum.nazwa.size() - 5) + QStringLiteral(".DBF"), false, czlony);
-    const qint64 odczyt = zegar.nsecsElapsed();
-
-    // The tables the read filled, with the members that hold their rows.
-    QList<Tabela> tabele;
-    qint64 wczytane = 0;
+    // The read and the bare inserts by turns, the side that goes first alternating (the bare side
+    // needs the tables the first read filled), each into an empty slice; the best of each kept. On
+    // the server one round: its inserts take minutes.
+    const int rund = baza->isServer() ? 1 : 3;
     const QString rok = QStringLiteral("24"), okres = QStringLiteral("2");
-    for (const CzlonArchiwum& c : CzlonyArchiwum(RodzajArchiwum::R, rok, KoniecOkresu(rok, okres))) {
-        Tabela t{QStringLiteral("BUF_") + c.tabela, NazwaPlikuCzlonu(archiwum.nazwa, c), 0};
-        if (!baza->hasTable(t.bufor) || dbf::findFileAnyCase(czlony, t.plik).isEmpty())
-            continue;
-        t.wiersze = bench_wczytanie::IleWWycinku(baza, t.bufor, modul.BufId());
-        if (t.wiersze == 0)
-            continue;
-        wczytane += t.wiersze;
-        tabele << t;
-    }
-    modul.WyczyscBufor();
+    QList<Tabela> tabele;
+    QList<qint64> wstawioneTabel;
+    qint64 wczytane = 0, wstawione = 0, odczyt = -1, wprost = -1;
+    bool zgodne = true;
+    const auto najlepszy = [](qint64* n, qint64 t) { *n = *n < 0 ? t : qMin(*n, t); };
+    const auto czytaj = [&] {
+        QElapsedTimer zegar;
+        zegar.start();
+        // The header member, as the wizard selects it in the unpacked archive.
+        modul.WczytajDoBufora(QStringLiteral("X") + archiwum.nazwa.mid(1, archiwum.nazwa.size() - 5) + QStringLiteral(".DBF"), false,
+                              czlony);
+        najlepszy(&odczyt, zegar.nsecsElapsed());
+        // The tables the read filled, with the members that hold their rows.
+        qint64 teraz = 0;
+        QList<Tabela> wypelnione;
+        for (const CzlonArchiwum& c : CzlonyArchiwum(RodzajArchiwum::R, rok, KoniecOkresu(rok, okres))) {
+            Tabela t{QStringLiteral("BUF_") + c.tabela, NazwaPlikuCzlonu(archiwum.nazwa, c), 0};
+            if (!baza->hasTable(t.bufor) || dbf::findFileAnyCase(czlony, t.plik).isEmpty())
+                continue;
+            t.wiersze = bench_wczytanie::IleWWycinku(baza, t.bufor, modul.BufId());
+            if (t.wiersze == 0)
+                continue;
+            teraz += t.wiersze;
+            wypelnione << t;
+        }
+        zgodne &= tabele.isEmpty() || teraz == wczytane;
+        tabele = wypelnione;
+        wczytane = teraz;
+        modul.WyczyscBufor();
+    };
+    const auto wstawWprost = [&] {
+        QElapsedTimer zegar;
+        zegar.start();
+        const qint64 n = WstawWprost(baza, tabele, czlony, modul.BufId());
+        najlepszy(&wprost, zegar.nsecsElapsed());
+        zgodne &= wstawione == 0 || n == wstawione;
+        wstawione = n;
+        wstawioneTabel.clear();
+        for (const Tabela& t : tabele)
+            wstawioneTabel << bench_wczytanie::IleWWycinku(baza, t.bufor, modul.BufId());
+        modul.WyczyscBufor();
+    };
+    bench_pomiar::NaPrzemian(rund, czytaj, wstawWprost);
 
-    zegar.restart();
-    const qint64 wstawione = WstawWprost(baza, tabele, czlony, modul.BufId());
-    const qint64 wprost = zegar.nsecsElapsed();
-
-    for (const Tabela& t : tabele)
-        std::printf("  %-24s %8lld rows read, %8lld inserted bare\n", qPrintable(t.bufor), t.wiersze, bench_wczytanie::IleWWycinku(baza, t.bufor, modul.BufId()));
-    std::printf("  WczytajDoBufora: %.3f s (%lld rows)\n  bare inserts:    %.3f s (%lld rows)\n  ratio:           %.2f%s\n",
-                odczyt / 1e9, wczytane, wprost / 1e9, wstawione, double(odczyt) / double(wprost),
-                engine == QLatin1String("sqlite") ? " (goal: at most 2)" : "");
+    for (int i = 0; i < tabele.size(); ++i)
+        std::printf("  %-24s %8lld rows read, %8lld inserted bare\n", qPrintable(tabele[i].bufor), tabele[i].wiersze, wstawioneTabel.value(i));
+    const double iloraz = double(odczyt) / double(wprost);
+    std::printf("  best of %d:\n  WczytajDoBufora: %.3f s (%lld rows)\n  bare inserts:    %.3f s (%lld rows)\n"
+                "  WczytajDoBufora / bare inserts, ratio %.2f %s\n",
+                rund, odczyt / 1e9, wczytane, wprost / 1e9, wstawione, iloraz,
+                engine == QLatin1String("sqlite") ? bench_pomiar::CelIlorazu(iloraz, "at most 2").constData() : "(no goal on the server)");
     if (!odpowiedzi.asked().isEmpty())
         std::printf("  boxes shown: %lld, the last: %s\n", qint64(odpowiedzi.count()), qPrintable(odpowiedzi.last().tekst));
-    return wczytane == wstawione ? 0 : 2;
+    return zgodne && wczytane == wstawione ? 0 : 2;
 }
 
 } // namespace

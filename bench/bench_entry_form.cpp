@@ -10,11 +10,14 @@
 //   with its formats and cell colours, the chapter sums following the current row.
 // Each is loaded, shown offscreen at the same grid size and scrolled top to bottom a screenful at a
 // time, every screenful painted. Prints the loading and showing and the scroll of both and the
-// ratio of the totals (goal: at most 1.5); each figure is the best of three, the two sides
-// alternating. Then where the window's time goes: the scroll without the cell handler, a plain view
-// over the window's own table, paging with PageDown (the current record and the chapter table
-// moving) and the model's cost per cell. A first argument gives another number of chapters
-// (smaller runs under a profiler).
+// ratio of the totals, with no goal: the stock view paints the same cells slower than the window's
+// grid, so that a goal on it could not fail. The window is judged by its own figures: the 5,000
+// rows to its first paint (goal: under 100 ms) and 250 PageDowns from the first row to the last,
+// the current record and the chapter table moving, against the same presses in a plain view over
+// the window's own table and columns (goal: at most 1.3). Each figure is the best of three, the
+// sides alternating. Then where the window's time goes: the scroll without the cell handler, the
+// plain view's scroll and the model's cost per cell. A first argument gives another number of
+// chapters (smaller runs under a profiler).
 
 #include "core/data/dmMainQV.h"
 #include "core/ui/PokazKomunikat.h"
@@ -29,6 +32,7 @@
 #include "reports/income_expenditure/dmSprawQV_DW.h"
 
 #include "BenchFirebird.h"
+#include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 #include "BenchUruchomienie.h"
 #include "platform/db/connection/Connection.h"
@@ -236,10 +240,10 @@ int Przewin(QTableView& widok)
     return ekrany;
 }
 
-// Pages a view down from its first row with the PageDown key, as a clerk reads a report: in the form
-// the current record moves and the chapter table follows it. Answers the pages; -1 when a key did
-// not move the cursor before the last row.
-int PrzewinKlawiszami(QTableView& widok)
+// Pages a view down from its first row with `ile` presses of the PageDown key, as a clerk reads a
+// report: in the form the current record moves and the chapter table follows it. Answers the row
+// reached; -1 when a key did not move the cursor before the last row.
+int PrzewinKlawiszami(QTableView& widok, int ile)
 {
     // The data grid's current row is its data set's record; a plain view has only its index.
     auto* siatka = qobject_cast<ui::DataGrid*>(&widok);
@@ -250,32 +254,27 @@ int PrzewinKlawiszami(QTableView& widok)
     else
         widok.setCurrentIndex(widok.model()->index(0, 0));
     QCoreApplication::processEvents();
-    int strony = 0;
     const int ostatni = widok.model()->rowCount() - 1;
-    while (biezacy() < ostatni) {
+    for (int i = 0; i < ile; ++i) {
         const int przed = biezacy();
         QKeyEvent klawisz(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(&widok, &klawisz);
         widok.viewport()->repaint();
         QCoreApplication::processEvents();
-        ++strony;
-        if (biezacy() <= przed)
+        if (przed < ostatni && biezacy() <= przed)
             return -1;
     }
-    return strony;
+    return biezacy();
 }
 
-qint64 CzasKlawiszy(QTableView& widok, int* strony)
+// One paging of a view by `ile` PageDowns; keeps the shorter of its time and *najlepszy.
+void CzasKlawiszy(QTableView& widok, int ile, qint64* najlepszy, int* wiersz)
 {
-    qint64 najlepszy = -1;
-    for (int proba = 0; proba < kProby; ++proba) {
-        QElapsedTimer t;
-        t.start();
-        *strony = PrzewinKlawiszami(widok);
-        const qint64 ns = t.nsecsElapsed();
-        najlepszy = najlepszy < 0 ? ns : qMin(najlepszy, ns);
-    }
-    return najlepszy;
+    QElapsedTimer t;
+    t.start();
+    *wiersz = PrzewinKlawiszami(widok, ile);
+    const qint64 ns = t.nsecsElapsed();
+    *najlepszy = *najlepszy < 0 ? ns : qMin(*najlepszy, ns);
 }
 
 struct Pomiar {
@@ -432,18 +431,33 @@ void Rozloz(TfrmInpD2QV& okno)
     QCoreApplication::processEvents();
     int ekranyZwyklego = 0;
     const qint64 zwykly = NajkrotszePrzewiniecie(widok, &ekranyZwyklego);
-    int stronyZwyklego = 0, stronyOkna = 0;
-    const qint64 klawiszeZwyklego = CzasKlawiszy(widok, &stronyZwyklego);
-    widok.hide();
-    okno.activateWindow();
-    const qint64 klawiszeOkna = CzasKlawiszy(siatka, &stronyOkna);
+    // Paging, the window and the plain view by turns, the same number of presses: a page of the
+    // window's grid is 20 rows, so that the last press reaches the last row.
+    const int nacisniec = g_rozdzialy * kPozycjeRozdzialu / 20;
+    qint64 klawiszeZwyklego = -1, klawiszeOkna = -1;
+    int wierszZwyklego = 0, wierszOkna = 0;
+    for (int proba = 0; proba < kProby; ++proba) {
+        widok.show();
+        widok.activateWindow();
+        CzasKlawiszy(widok, nacisniec, &klawiszeZwyklego, &wierszZwyklego);
+        widok.hide();
+        okno.activateWindow();
+        CzasKlawiszy(siatka, nacisniec, &klawiszeOkna, &wierszOkna);
+    }
+    const int ostatni = int(wiersze->RecordCount()) - 1;
 
     std::printf("  splits of the window's scroll: full %.1f ms; no cell handler %.1f ms; plain view, same table and columns "
                 "%.1f ms (%d screenfuls)\n",
                 Ms(pelne), Ms(bezZdarzenia), Ms(zwykly), ekranyZwyklego);
-    std::printf("  paged with PageDown (the current record moving): window %.1f ms (%d pages, MemD2Sum %d rows at the end); "
-                "plain view, same table and columns %.1f ms (%d pages)\n",
-                Ms(klawiszeOkna), stronyOkna, okno.Modul->MemD2Sum->RecordCount(), Ms(klawiszeZwyklego), stronyZwyklego);
+    std::printf("  paged with %d PageDowns (the current record moving): window %.1f ms (row %d of %d reached, MemD2Sum %d rows at the "
+                "end); plain view, same table and columns %.1f ms (row %d reached)\n",
+                nacisniec, Ms(klawiszeOkna), wierszOkna + 1, ostatni + 1, okno.Modul->MemD2Sum->RecordCount(), Ms(klawiszeZwyklego),
+                wierszZwyklego + 1);
+    if (wierszOkna != ostatni || wierszZwyklego != ostatni)
+        std::printf("  PAGING DID NOT REACH THE LAST ROW: the figures below are void\n");
+    const double iloraz = double(klawiszeOkna) / double(qMax<qint64>(1, klawiszeZwyklego));
+    std::printf("  %d PageDowns, window / plain view, ratio %.2f %s\n", nacisniec, iloraz,
+                bench_pomiar::CelIlorazu(iloraz, "at most 1.3").constData());
     std::printf("  model per cell (display text and alignment): %.0f ns\n", komorka);
 }
 
@@ -477,9 +491,14 @@ void Porownaj(const QString& tryb, const StanowiskoPomiaru& stanowisko, int id)
     std::printf("  window/bare* ratio %.2f (no goal: bare* shows every column of the table at the view's widths, the "
                 "earlier baseline)\n",
                 iloraz(b.Razem(), a0.Razem()));
-    std::printf("  window/bare (load and showing %.2f, scroll %.2f) ratio %.2f (goal: at most 1.5)\n",
+    // The stock view paints the window's cells slower than the window's grid: a goal on this ratio
+    // could not fail, so the window is judged by its first paint and its paging below.
+    std::printf("  window/bare (load and showing %.2f, scroll %.2f) ratio %.2f (no goal: the stock view is slower than the window's "
+                "grid)\n",
                 iloraz(b.wczytanie + b.pokazanie, a.wczytanie + a.pokazanie), iloraz(b.przewiniecie, a.przewiniecie),
                 iloraz(b.Razem(), a.Razem()));
+    std::printf("  %d rows to the window's first paint, ms: %.1f (goal: under 100)\n", g_rozdzialy * kPozycjeRozdzialu,
+                Ms(b.wczytanie + b.pokazanie));
     Formularz(nullptr, [](TfrmInpD2QV& okno) { Rozloz(okno); });
 }
 

@@ -10,8 +10,10 @@
 // inserts in one transaction and, on SQLite, against bare inserts of 32 rows a statement, as the
 // program's reading and sums write there), and the resident set every hundred
 // archives with its peak at the end against the peak after the first hundred (goal: at most 1.05,
-// the database's page cache filling up to its bound aside). TERAVO_BENCH_UNITS sets another
-// number of units; the server mode runs when TERAVO_TEST_FIREBIRD names the test server.
+// the database's page cache filling up to its bound aside). The times are the best of three rounds
+// on SQLite, the loads and the bare inserts by turns, each into a fresh database; one round on the
+// server, whose bare inserts take minutes; the resident set is the first round's. TERAVO_BENCH_UNITS
+// sets another number of units; the server mode runs when TERAVO_TEST_FIREBIRD names the test server.
 
 #include "ArchiwaJednostek.h"
 #include "BenchPomiar.h"
@@ -69,10 +71,25 @@ qint64 Ile(db::Connection* baza, const QString& tabela)
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QString& folder)
+// What the rounds of one storage mode keep: the best times of the two sides, and the resident set
+// of the first round (a fresh process, its peak not yet raised by a round before).
+struct Rundy {
+    qint64 calosc = -1, ladowanie = -1, wprost = -1;
+    bench_pomiar::PamiecProcesu poStu, naKoniec;
+    double stronyPoStu = 0, stronyNaKoniec = 0;
+    int zaladowane = 0;
+};
+
+void Najkrotszy(qint64* najlepszy, qint64 t)
 {
-    if (!bench_wczytanie::SilnikDostepny(engine))
-        return 0;
+    *najlepszy = *najlepszy < 0 ? t : std::min(*najlepszy, t);
+}
+
+// One round: the loads into a fresh database and the bare inserts of their rows into a fresh copy;
+// the last round prints the figures, with the best times of every round.
+int Runda(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QString& folder, int runda, int rund, Rundy& r)
+{
+    const bool pierwsza = runda == 0, ostatnia = runda == rund - 1;
     StanowiskoImportu s(engine);
     QTemporaryDir robocze;
     TKonfiguracja konfiguracja;
@@ -135,7 +152,7 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
             }
             // Untimed: where this load's rows end, for the bare side's commit per load.
             granice << NajwyzszyIdSpraw(s.Baza());
-            if (++zaladowane % 100 == 0) {
+            if (++zaladowane % 100 == 0 && pierwsza) {
                 const bench_pomiar::PamiecProcesu p = bench_pomiar::Pamiec();
                 const double strony = StronyWPamieci(s.Baza());
                 if (zaladowane == 100) {
@@ -147,14 +164,20 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
             }
         }
     }
-    const bench_pomiar::PamiecProcesu naKoniec = bench_pomiar::Pamiec();
-    const double stronyNaKoniec = StronyWPamieci(s.Baza());
+    if (pierwsza) {
+        r.poStu = poStu;
+        r.stronyPoStu = stronyPoStu;
+        r.naKoniec = bench_pomiar::Pamiec();
+        r.stronyNaKoniec = StronyWPamieci(s.Baza());
+        r.zaladowane = zaladowane;
+    }
     UstawKonfiguracjeSzkieletu(nullptr);
 
     qint64 zapisane = 0;
     for (const char* t : kTabele) {
         const qint64 n = Ile(s.Baza(), QLatin1String(t));
-        std::printf("  %-20s %8lld rows\n", t, n);
+        if (ostatnia)
+            std::printf("  %-20s %8lld rows\n", t, n);
         zapisane += n;
     }
     QStringList tabele;
@@ -168,7 +191,15 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
         std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA"));
         wprost = bench_wczytanie::WstawWprostPoZaladowaniu(s.Baza(), kopia.get(), tabele, granice, &wstawione);
     }
-    // Beside it, with no goal: every row in one transaction, as the bare side ran before.
+    Najkrotszy(&r.calosc, calosc);
+    Najkrotszy(&r.ladowanie, ladowanie);
+    Najkrotszy(&r.wprost, wprost);
+    if (!ostatnia)
+        return zapisane == wstawione ? wynik : 2;
+    calosc = r.calosc;
+    ladowanie = r.ladowanie;
+    wprost = r.wprost;
+    // Beside it, with no goal, once: every row in one transaction, as the bare side ran before.
     {
         std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA1"));
         wprostRazem = bench_wczytanie::WstawWprost(s.Baza(), kopia.get(), tabele, &wstawioneRazem);
@@ -182,10 +213,12 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
     }
     std::printf("  recognition %.3f s, unpacking %.3f s, reading %.3f s, matching %.3f s\n", fazy[0] / 1e9, (fazy[1] - fazy[0]) / 1e9,
                 (fazy[2] - fazy[1]) / 1e9, (fazy[3] - fazy[2]) / 1e9);
-    std::printf("  end to end:    %.3f s\n  loading calls: %.3f s\n  bare inserts:  %.3f s (%lld rows, a commit per load)\n"
-                "  end to end / bare:    %.2f%s\n  loading calls / bare: %.2f%s\n",
-                calosc / 1e9, ladowanie / 1e9, wprost / 1e9, wstawione, double(calosc) / double(wprost), sqlite ? " (goal: at most 3)" : "",
-                double(ladowanie) / double(wprost), sqlite ? " (goal: at most 1.3)" : "");
+    const double razem = double(calosc) / double(wprost), wywolania = double(ladowanie) / double(wprost);
+    std::printf("  best of %d rounds:\n  end to end:    %.3f s\n  loading calls: %.3f s\n  bare inserts:  %.3f s (%lld rows, a commit per "
+                "load)\n  end to end / bare:    %.2f %s\n  loading calls / bare: %.2f %s\n",
+                rund, calosc / 1e9, ladowanie / 1e9, wprost / 1e9, wstawione, razem,
+                sqlite ? bench_pomiar::CelIlorazu(razem, "at most 3").constData() : "(no goal on the server)", wywolania,
+                sqlite ? bench_pomiar::CelIlorazu(wywolania, "at most 1.3").constData() : "(no goal on the server)");
     std::printf("  bare inserts in one transaction: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
                 "(no goal: the goals stand on a commit per load)\n",
                 wprostRazem / 1e9, wstawioneRazem, double(calosc) / double(wprostRazem), double(ladowanie) / double(wprostRazem));
@@ -193,12 +226,28 @@ int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QS
         std::printf("  bare inserts 32 rows a statement, a commit per load: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
                     "(no goal: the goals stand on a row a statement)\n",
                     wprostWieloma / 1e9, wstawioneWieloma, double(calosc) / double(wprostWieloma), double(ladowanie) / double(wprostWieloma));
-    if (poStu.szczyt > 0 && zaladowane > 100)
-        std::printf("  resident peak after 100 archives %.1f MB, at the end %.1f MB (%.2f times); the page cache %.1f MB, at the end %.1f MB\n"
+    if (r.poStu.szczyt > 0 && r.zaladowane > 100)
+        std::printf("  first round: resident peak after 100 archives %.1f MB, at the end %.1f MB (%.2f times); the page cache %.1f MB, "
+                    "at the end %.1f MB\n"
                     "  resident peak at the end / after 100, the page cache's filling aside: %.2f%s\n",
-                    poStu.szczyt, naKoniec.szczyt, naKoniec.szczyt / poStu.szczyt, stronyPoStu, stronyNaKoniec,
-                    (naKoniec.szczyt - std::max(0.0, stronyNaKoniec - stronyPoStu)) / poStu.szczyt, sqlite ? " (goal: at most 1.05)" : "");
+                    r.poStu.szczyt, r.naKoniec.szczyt, r.naKoniec.szczyt / r.poStu.szczyt, r.stronyPoStu, r.stronyNaKoniec,
+                    (r.naKoniec.szczyt - std::max(0.0, r.stronyNaKoniec - r.stronyPoStu)) / r.poStu.szczyt,
+                    sqlite ? " (goal: at most 1.05)" : "");
     return zapisane == wstawione && zapisane == wstawioneRazem && (!sqlite || zapisane == wstawioneWieloma) ? wynik : 2;
+}
+
+// The rounds of one storage mode: three on SQLite, the program's loads and the bare inserts by
+// turns; one on the server, whose bare inserts take minutes.
+int Pomiar(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QString& folder)
+{
+    if (!bench_wczytanie::SilnikDostepny(engine))
+        return 0;
+    const int rund = engine == QLatin1String("sqlite") ? 3 : 1;
+    Rundy r;
+    int wynik = 0;
+    for (int runda = 0; runda < rund && wynik == 0; ++runda)
+        wynik = Runda(engine, archiwa, folder, runda, rund, r);
+    return wynik;
 }
 
 } // namespace

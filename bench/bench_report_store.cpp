@@ -1,14 +1,15 @@
 // A 5,000-row Rb-27S-shaped report saved through the report store (ZapiszSprawozdanie of a QVD2
 // family, one transaction) and loaded back (WczytajSprawozdanie), beside the same rows written by
 // one bare prepared insert in one transaction (on SQLite straight on the engine's handle) and read
-// by a bare select loop. Prints the ratio of each mode (Firebird when TERAVO_TEST_FIREBIRD names
-// the test server's folder).
+// by a bare select loop. Prints the ratio of each mode (goal: at most 1.5; Firebird when
+// TERAVO_TEST_FIREBIRD names the test server's folder).
 
 #include "core/data/dmMainQV.h"
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQV.h"
 
 #include "BenchFirebird.h"
+#include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
@@ -172,9 +173,10 @@ void Zmierz(const QString& tryb, const QString& plik, bool serwer, const db::Fir
             goleZapis = goleZapis < 0 ? gz : qMin(goleZapis, gz);
             goleOdczyt = goleOdczyt < 0 ? go : qMin(goleOdczyt, go);
         }
-        std::printf("%s: store save %lld ms + load %lld ms (%d rows, %s); bare insert %lld ms + select %lld ms; ratio %.2f\n",
+        const double iloraz = double(zapis + odczyt) / double(qMax<qint64>(1, goleZapis + goleOdczyt));
+        std::printf("%s: store save %lld ms + load %lld ms (%d rows, %s); bare insert %lld ms + select %lld ms; ratio %.2f %s\n",
                     qPrintable(tryb), zapis, odczyt, rodzina.MemD2->RecordCount(), zapisane ? "saved" : "NOT SAVED", goleZapis,
-                    goleOdczyt, double(zapis + odczyt) / double(qMax<qint64>(1, goleZapis + goleOdczyt)));
+                    goleOdczyt, iloraz, bench_pomiar::CelIlorazu(iloraz, "at most 1.5").constData());
     }
 }
 

@@ -1,6 +1,8 @@
 // A typical row rule (five fields of the current row read, two sums compared, the result text
 // built) called through the interpreter 200,000 times, beside the same rule in C++ (goal: at most 3
-// times as long).
+// times as long); seven rounds, the side that goes first alternating, the best of each kept.
+
+#include "BenchPomiar.h"
 
 #include "platform/db/datasets/MemTable.h"
 #include "platform/script/HostBridge.h"
@@ -68,16 +70,15 @@ int main(int argc, char** argv)
     in.Compile();
     const script::Args args{script::Value(QStringLiteral(" "))};
 
-    // Both walk the rows the same way and must give the same answers; seven alternating runs, the
-    // best of each side kept (a virtual machine's speed can change from one run to the next: with more
-    // runs both sides more likely meet its faster state).
+    // Both walk the rows the same way and must give the same answers; seven rounds, the side that
+    // goes first alternating, the best of each side kept (a virtual machine's speed can change from
+    // one run to the next: with more runs both sides more likely meet its faster state).
     qint64 nativeErrors = 0, scriptErrors = 0;
     double nativeMs = 1e18, scriptMs = 1e18;
-    QElapsedTimer t;
-    constexpr int runs = 7;
-    for (int run = 0; run < runs; ++run) {
-        nativeErrors = scriptErrors = 0;
+    const auto runNative = [&] {
+        nativeErrors = 0;
         rows.First();
+        QElapsedTimer t;
         t.start();
         for (int i = 0; i < calls; ++i) {
             if (native(rows).size() > 1) ++nativeErrors;
@@ -85,20 +86,25 @@ int main(int argc, char** argv)
             if (rows.Eof()) rows.First();
         }
         nativeMs = std::min(nativeMs, double(t.nsecsElapsed()) / 1e6);
-
+    };
+    const auto runScript = [&] {
+        scriptErrors = 0;
         rows.First();
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         for (int i = 0; i < calls; ++i) {
             if (in.Call(QStringLiteral("Z_SUMA"), args).toString().size() > 1) ++scriptErrors;
             rows.Next();
             if (rows.Eof()) rows.First();
         }
         scriptMs = std::min(scriptMs, double(t.nsecsElapsed()) / 1e6);
-    }
+    };
+    constexpr int runs = 7;
+    bench_pomiar::NaPrzemian(runs, runNative, runScript);
 
     std::printf("row function, %d calls over %d rows, best of %d\n", calls, rowCount, runs);
     std::printf("  C++:    %8.1f ms (%lld errors)\n", nativeMs, static_cast<long long>(nativeErrors));
     std::printf("  script: %8.1f ms (%lld errors)\n", scriptMs, static_cast<long long>(scriptErrors));
-    std::printf("  script/C++ ratio %.2f (goal: at most 3)\n", scriptMs / nativeMs);
+    std::printf("  script/C++ ratio %.2f %s\n", scriptMs / nativeMs, bench_pomiar::CelIlorazu(scriptMs / nativeMs, "at most 3").constData());
     return nativeErrors == scriptErrors ? 0 : 1;
 }

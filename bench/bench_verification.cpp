@@ -3,8 +3,8 @@
 // - a 2,000-row Rb-27S report (100 chapters of a total row and 19 position rows; about 3 % of the
 //   rows faulty, so that every rule of the type fires) verified through SprawdzFormularz against
 //   its whole rule set, beside the same rules' SQL texts (taken as the run opens them, with their
-//   bound values) run directly on the connection with their result rows read; the ratio, and a
-//   check that the run stored exactly the rows the direct texts return;
+//   bound values) run directly on the connection with their result rows read; the ratio (goal: at
+//   most 2), and a check that the run stored exactly the rows the direct texts return;
 // - the row-by-row runs against their goals: 100 one-row Rb-Z reports verified one after another
 //   (goal 3 s) and one Rb-PDP report of 1,000 rows (goal 1 s), each with its time per row.
 // Each figure is the best of three.
@@ -13,6 +13,7 @@
 #include "framework/verification/DataModule1QV.h"
 
 #include "BenchFirebird.h"
+#include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -270,9 +271,10 @@ void ZmierzRb27S(const QString& tryb, db::Connection* c, TDataModule1QV& v, cons
     const int bledy = Ile(c, QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ?"), {idD});
     const int liczniki = Ile(c, QStringLiteral("SELECT COUNTB + COUNTO FROM QVSPRAWOZD WHERE IDSPRAW = ?"), {idD});
     const int wierszeRaportu = Ile(c, QStringLiteral("SELECT COUNT(*) FROM QVD2 WHERE IDSPRAW = ?"), {idD});
-    std::printf("%s: Rb-27S %d rows, %d rules (%d SQL texts): SprawdzFormularz %.1f ms, the same SQL directly %.1f ms; ratio %.2f\n",
+    const double iloraz = double(przebieg) / double(qMax<qint64>(1, bezposrednio));
+    std::printf("%s: Rb-27S %d rows, %d rules (%d SQL texts): SprawdzFormularz %.1f ms, the same SQL directly %.1f ms; ratio %.2f %s\n",
                 qPrintable(tryb), wierszeRaportu, Reguly(c, QStringLiteral("D")), int(zapytania.size()), Ms(przebieg),
-                Ms(bezposrednio), double(przebieg) / double(qMax<qint64>(1, bezposrednio)));
+                Ms(bezposrednio), iloraz, bench_pomiar::CelIlorazu(iloraz, "at most 2").constData());
     QStringList wedlugRegul;
     QSqlQuery r = c->exec(QStringLiteral("SELECT FUNKCJA, COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ? GROUP BY FUNKCJA ORDER BY FUNKCJA"), {idD});
     while (r.next())

@@ -1,7 +1,10 @@
 // The workbook writer over 500 sheets of 200 rows (4 texts and 12 accounting amounts a row) beside
 // a bare loop that writes the same parts straight into a ZIP with libzip at the same compression;
-// one run each. Prints both times and the ratio (goal: at most 1.5), then reads the workbook back
+// three rounds, the side that goes first alternating, the best of each side kept. Prints both times
+// and the ratio (goal: at most 1.5), then reads the workbook back
 // with openpyxl (sheet count, first and last sheet).
+
+#include "BenchPomiar.h"
 
 #include "framework/export/uXlsx.h"
 
@@ -18,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -28,6 +32,7 @@ constexpr int kWierszy = 200;
 constexpr int kTekstow = 4;
 constexpr int kKwot = 12;
 constexpr int kKolumn = kTekstow + kKwot;
+constexpr int kRund = 3;
 
 const char* const kKsiegowy = "_-* # ##0.00\\ _z_ł_-;-* # ##0.00\\ _z_ł_-;_-* &quot;-&quot;??\\ _z_ł_-;_-@_-";
 
@@ -193,16 +198,24 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString pisarz = dir.filePath(QStringLiteral("pisarz.xlsx"));
     const QString gola = dir.filePath(QStringLiteral("gola.xlsx"));
-    const double tGola = GolaPetla(gola);
-    const double tPisarz = PrzezPisarza(pisarz);
-    if (tGola < 0 || tPisarz < 0) {
+    // Three rounds, the side that goes first alternating; the best of each side kept.
+    double tGola = 1e18, tPisarz = 1e18;
+    bool nieudany = false;
+    const auto najlepszy = [&](double* t, double czas) {
+        nieudany |= czas < 0;
+        *t = std::min(*t, czas);
+    };
+    bench_pomiar::NaPrzemian(
+        kRund, [&] { najlepszy(&tGola, GolaPetla(gola)); }, [&] { najlepszy(&tPisarz, PrzezPisarza(pisarz)); });
+    if (nieudany) {
         std::printf("a run failed\n");
         return 1;
     }
-    std::printf("%d sheets x %d rows (%d texts, %d amounts): TEksportXlsx %.3f s (%lld bytes), bare libzip loop %.3f s "
-                "(%lld bytes), ratio %.2f (goal <= 1.5)\n",
-                kArkuszy, kWierszy, kTekstow, kKwot, tPisarz, qint64(QFileInfo(pisarz).size()), tGola,
-                qint64(QFileInfo(gola).size()), tPisarz / tGola);
+    const double iloraz = tPisarz / tGola;
+    std::printf("%d sheets x %d rows (%d texts, %d amounts), best of %d: TEksportXlsx %.3f s (%lld bytes), bare libzip loop %.3f s "
+                "(%lld bytes), ratio %.2f %s\n",
+                kArkuszy, kWierszy, kTekstow, kKwot, kRund, tPisarz, qint64(QFileInfo(pisarz).size()), tGola,
+                qint64(QFileInfo(gola).size()), iloraz, bench_pomiar::CelIlorazu(iloraz, "at most 1.5").constData());
     CzytajOpenpyxl(pisarz);
     return 0;
 }

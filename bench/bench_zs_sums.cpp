@@ -2,11 +2,11 @@
 // weights 1 and -1) valid in 2040 only, and a report of 2,000 rows: PrzeliczSumyAutomatyczne on the
 // rows plus the report's save (one transaction), against one recursive statement giving every parent
 // the weighted sum of its descendants from the stored rows (read whole) plus the same rows put in by
-// one bare prepared insert in one transaction; both give equal sums. Then SumujDlaGrupy for a group
-// of 500 members (the 38 positions of 2024, one summed as absolute values) against one bare
-// aggregate statement giving the same sums. Best of three alternating runs; SQLite, and Firebird
-// when TERAVO_TEST_FIREBIRD names a server. Goals: ratio at most 2 on SQLite, and at most 1.5 for
-// the group sums in both modes.
+// one bare prepared insert in one transaction (the statement finds the leaves once and sums them by a
+// plain aggregate); both give equal sums. Then SumujDlaGrupy for a group of 500 members (the 38
+// positions of 2024, one summed as absolute values) against one bare aggregate statement giving the
+// same sums. Best of three alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a
+// server. Goals: ratio at most 2 on SQLite, and at most 1.5 for the group sums in both modes.
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -17,11 +17,13 @@
 
 #include "framework/store/SumaGroszySql.h"
 
+#include "platform/db/bulk/RowInserter.h"
 #include "platform/db/connection/Connection.h"
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,22 +89,35 @@ int Wypelnij(db::Connection* c)
     return 1;
 }
 
-// Every parent's weighted sum of its leaves' stored CURR in grosze, in one recursive statement.
+// Every parent's weighted sum of its leaves' stored CURR in grosze, in one recursive statement: the
+// leaves are found once, by one grouping of the positions and their parents (a position that is
+// nobody's parent), each leaf's amount goes up its path with the weights multiplied on the way,
+// and a plain aggregate sums what reaches each parent.
 QString SqlDrzewa(const db::Connection& c)
 {
     return QStringLiteral(
-               "WITH RECURSIVE D (ANC, LEAF, W) AS ("
-               " SELECT S.PARENT, S.ID_S_SPRPO, CAST(S.MNOZNIKSUM AS INTEGER) FROM S_SPRPOZ S"
-               " WHERE S.ID_S_SPRPO >= %1 AND S.PARENT <> 0 AND NOT EXISTS (SELECT 1 FROM S_SPRPOZ C WHERE C.PARENT = S.ID_S_SPRPO)"
+               "WITH RECURSIVE L (ID) AS ("
+               " SELECT X.ID FROM (SELECT ID_S_SPRPO AS ID, 1 AS N FROM S_SPRPOZ WHERE ID_S_SPRPO >= %1"
+               " UNION ALL SELECT PARENT, 0 FROM S_SPRPOZ WHERE ID_S_SPRPO >= %1) X GROUP BY X.ID HAVING MIN(X.N) = 1),"
+               " D (ANC, KWOTA) AS ("
+               " SELECT S.PARENT, CAST(S.MNOZNIKSUM AS INTEGER) * %2 FROM L"
+               " INNER JOIN S_SPRPOZ S ON S.ID_S_SPRPO = L.ID INNER JOIN QVZS Z ON Z.ID_S_SPRPO = L.ID AND Z.IDSPRAW = 1"
+               " WHERE S.PARENT <> 0"
                " UNION ALL"
-               " SELECT P.PARENT, D.LEAF, D.W * CAST(P.MNOZNIKSUM AS INTEGER) FROM D INNER JOIN S_SPRPOZ P ON P.ID_S_SPRPO = D.ANC"
+               " SELECT P.PARENT, D.KWOTA * CAST(P.MNOZNIKSUM AS INTEGER) FROM D INNER JOIN S_SPRPOZ P ON P.ID_S_SPRPO = D.ANC"
                " WHERE P.PARENT <> 0)"
-               " SELECT D.ANC, SUM(D.W * %2) FROM D INNER JOIN QVZS Z ON Z.ID_S_SPRPO = D.LEAF AND Z.IDSPRAW = 1 GROUP BY D.ANC")
+               " SELECT ANC, SUM(KWOTA) FROM D GROUP BY ANC")
         .arg(kPierwsza)
         .arg(c.isServer() ? QStringLiteral("CAST(ROUND(Z.CURR * 100, 0) AS BIGINT)") : QStringLiteral("CAST(ROUND(Z.CURR * 100) AS INTEGER)"));
 }
 
 using bench_pomiar::Najlepszy;
+
+// The goals hold on SQLite; on the server the figures stand without one.
+QByteArray Cel(bool serwer, double iloraz, const char* cel)
+{
+    return serwer ? QByteArray("(no goal on the server)") : bench_pomiar::CelIlorazu(iloraz, cel);
+}
 
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
 {
@@ -150,9 +165,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     lista.AddField(QStringLiteral("POZIOM"), db::FieldType::Integer);
     lista.CreateTable();
 
-    QSqlQuery wstaw(c->database());
     const QString sqlDrzewa = SqlDrzewa(*c);
-    double tSilnik = 1e9, tSql = 1e9;
+    double tSilnik = 1e9, tSql = 1e9, tDrzewo = 0;
     QHash<int, qint64> zSql;
     bool zapisane = true;
     for (int proba = 0; proba < 3; ++proba) {
@@ -165,7 +179,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             q.next();
             zapisane &= q.value(0).toInt() == kPozycji;
         }
+        const double przed = tSql;
+        double drzewo = 0;
         Najlepszy([&] {
+            QElapsedTimer zegar;
+            zegar.start();
             zSql.clear();
             QSqlQuery q(c->database());
             q.setForwardOnly(true);
@@ -173,17 +191,26 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
                 std::printf("tree: %s\n", qPrintable(q.lastError().text()));
             while (q.next())
                 zSql.insert(q.value(0).toInt(), q.value(1).toLongLong());
+            drzewo = zegar.nsecsElapsed() / 1e9;
             c->startTransaction();
             QSqlQuery usun(c->database());
             usun.exec(QStringLiteral("DELETE FROM QVZS WHERE IDSPRAW = 1"));
-            wstaw.prepare(QStringLiteral("INSERT INTO QVZS (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, ID_S_SPRPO, NAZWA, PREV, CURR, KOLEJ, "
-                                         "PARENT) VALUES (1, 5, 1, '40', '4', ?, ?, ?, ?, ?, ?)"));
-            for (zs->First(); !zs->Eof(); zs->Next())
-                Wykonaj(wstaw, {zs->FieldByName(QStringLiteral("ID_S_SPRPO")).Value(), zs->FieldByName(QStringLiteral("NAZWA")).Value(),
-                                zs->FieldByName(QStringLiteral("PREV")).Value(), zs->FieldByName(QStringLiteral("CURR")).Value(),
-                                zs->FieldByName(QStringLiteral("KOLEJ")).Value(), zs->FieldByName(QStringLiteral("PARENT")).Value()});
+            // The program's own inserter, as the intake benchmarks' bare sides: on SQLite it binds on
+            // the engine's handle, where a bare QSqlQuery would pay the driver's binding of every value.
+            db::RowInserter wstaw(c, QStringLiteral("INSERT INTO QVZS (IDSPRAW, ID_QV, ID_VEK, ROK, KWARTAL, ID_S_SPRPO, NAZWA, PREV, "
+                                                    "CURR, KOLEJ, PARENT) VALUES (1, 5, 1, '40', '4', :A, :B, :C, :D, :E, :F)"));
+            const int pola[] = {zs->FieldByName(QStringLiteral("ID_S_SPRPO")).Index(), zs->FieldByName(QStringLiteral("NAZWA")).Index(),
+                                zs->FieldByName(QStringLiteral("PREV")).Index(), zs->FieldByName(QStringLiteral("CURR")).Index(),
+                                zs->FieldByName(QStringLiteral("KOLEJ")).Index(), zs->FieldByName(QStringLiteral("PARENT")).Index()};
+            for (int w = 0; w < zs->RecordCount(); ++w) {
+                for (int k = 0; k < 6; ++k)
+                    wstaw.setValue(k, zs->valueAt(w, pola[k]));
+                wstaw.exec();
+            }
             c->commit();
         }, &tSql);
+        if (tSql < przed)
+            tDrzewo = drzewo;
     }
     int rowne = 0, rozne = 0;
     for (zs->First(); !zs->Eof(); zs->Next()) {
@@ -192,9 +219,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             continue;
         (qRound64(zs->FieldByName(QStringLiteral("CURR")).AsFloat() * 100) == zSql.value(id) ? rowne : rozne) += 1;
     }
-    std::printf("%s PrzeliczSumyAutomatyczne + ZapiszSprawozdanie on %d rows: %.3f s; recursive statement + bare insert: %.3f s; "
-                "ratio %.2f (goal on SQLite: at most 2); parents equal %d, different %d%s\n",
-                qPrintable(nazwa), zs->RecordCount(), tSilnik, tSql, tSilnik / tSql, rowne, rozne, zapisane ? "" : "; A SAVE FAILED");
+    std::printf("%s PrzeliczSumyAutomatyczne + ZapiszSprawozdanie on %d rows: %.3f s; recursive statement + bare insert: %.3f s "
+                "(the statement %.3f s); parents equal %d, different %d%s\n",
+                qPrintable(nazwa), zs->RecordCount(), tSilnik, tSql, tDrzewo, rowne, rozne, zapisane ? "" : "; A SAVE FAILED");
+    std::printf("%s PrzeliczSumyAutomatyczne + ZapiszSprawozdanie / bare, ratio %.2f %s\n", qPrintable(nazwa), tSilnik / tSql,
+                Cel(serwer, tSilnik / tSql, "at most 2").constData());
 
     // The group's sums.
     stan.Edit();
@@ -225,9 +254,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     }
     m->MemZS->Locate(QStringLiteral("ID_S_SPRPO"), 491);
     std::printf("%s SumujDlaGrupy for %d members, %d rows: %.3f s (position 491 CURR %.2f); the bare aggregate, %d rows: "
-                "%.3f s; ratio %.2f (goal: at most 1.5)\n",
+                "%.3f s; ratio %.2f %s\n",
                 qPrintable(nazwa), kCzlonkow, m->MemZS->RecordCount(), tGrupa, m->MemZS->FieldByName(QStringLiteral("CURR")).AsFloat(),
-                wierszySql, tGrupaSql, tGrupa / tGrupaSql);
+                wierszySql, tGrupaSql, tGrupa / tGrupaSql, bench_pomiar::CelIlorazu(tGrupa / tGrupaSql, "at most 1.5").constData());
     ZwolnijModulZS();
 }
 
