@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds every benchmark and runs each once, then prints one line per measured ratio: the
-# benchmark, the storage mode, what was measured, the ratio, the goal and "ok" or "za wolno".
+# Builds every benchmark and runs each once, then prints one line per goal a benchmark prints: the
+# benchmark, the storage mode, what was measured, the figure (a ratio or a time), the goal and "ok",
+# "za wolno" or "baseline slower" (the baseline took longer than the program: the goal cannot fail).
 # By hand only (CI never runs it). Firebird is measured too when TERAVO_TEST_FIREBIRD names the
 # test server's folder (with TERAVO_TEST_FIREBIRD_USER and _PASSWORD), as for the tests.
 #
@@ -43,21 +44,32 @@ args_of() {
     esac
 }
 
-# The number a line gives just before its goal ("ratio 1.23 (goal ...", "7.78 (goal ...", "3.4x (goal"),
-# and the goal's own number; nothing when there is none.
-ratio_of() {
-    sed -nE 's/^(.*[^0-9.])?([0-9]+(\.[0-9]+)?)x? *\(goal.*/\2/p' <<<"$1"
+# A goal as a line gives it: the figure just before "(goal" with its unit, if any ("ratio 1.23 (goal
+# ...", "7.78x (goal", "475 ms (goal", "seconds: 2.47 (goal"), and the goal's own number and unit
+# ("at most 1.5", "<= 2", "under 0.5 s", "well under 1000 ms"); "under", "less than" and a bare "<"
+# make the goal strict. Nothing when the line has none.
+figure_of() {
+    sed -nE 's/^(.*[^0-9.])?([0-9]+(\.[0-9]+)?) *(x|ms|s|MB)? *\(goal.*/\2 \4/p' <<<"$1"
 }
 goal_of() {
-    sed -nE 's/.*\(goal[^0-9]*([0-9]+(\.[0-9]+)?).*/\1/p' <<<"$1"
+    sed -nE 's/.*\(goal([^0-9)]*)([0-9]+(\.[0-9]+)?) *(ms|s|MB)?.*/\2 \4|\1/p' <<<"$1"
+}
+# 0 when the figure meets the goal: at most the goal's number, below it for a strict goal; a goal
+# in seconds read against a figure in milliseconds and the other way round.
+meets_goal() { # figure figure-unit goal goal-unit strict
+    awk -v f="$1" -v fu="$2" -v g="$3" -v gu="$4" -v strict="$5" 'BEGIN {
+        if (fu == "ms" && gu == "s") g *= 1000
+        if (fu == "s" && gu == "ms") g /= 1000
+        exit !(strict ? f < g : f <= g)
+    }'
 }
 
-printf '%-28s %-8s %-62s %8s %8s  %s\n' "benchmark" "mode" "measured" "ratio" "goal" "result"
+printf '%-28s %-8s %-62s %10s %10s  %s\n' "benchmark" "mode" "measured" "figure" "goal" "result"
 slow=0
 for name in "${names[@]}"; do
     exe="build/bench/$name"
     if [ ! -x "$exe" ]; then
-        printf '%-28s %-8s %-62s %8s %8s  %s\n' "$name" "-" "(not built)" "-" "-" "błąd"
+        printf '%-28s %-8s %-62s %10s %10s  %s\n' "$name" "-" "(not built)" "-" "-" "błąd"
         slow=1
         continue
     fi
@@ -75,31 +87,41 @@ for name in "${names[@]}"; do
             *"(goal"*) ;;
             *"(no goal"*)
                 # A figure shown beside the others with no goal of its own: no verdict.
-                figure="$(sed -nE 's/^(.*[^0-9.])?([0-9]+(\.[0-9]+)?) *\(no goal.*/\2/p' <<<"$line")"
-                what="$(sed -E 's/[,;]? *[0-9.]+ *\(no goal.*//; s/^(SQLite|Firebird|sqlite|firebird)[: ]*//; s/^ +//' <<<"$line")"
-                [ -n "$figure" ] && printf '%-28s %-8s %-62.62s %8s %8s  %s\n' "$name" "$mode" "$what" "$figure" "-" "-"
+                figure="$(sed -nE 's/^(.*[^0-9.])?([0-9]+(\.[0-9]+)?) *((x|ms|s|MB) *)?\(no goal.*/\2 \5/p; ' <<<"$line")"
+                figure="${figure% }"
+                what="$(sed -E 's/[,;]? *(ratio[: ]*)?[0-9.]+ *(x|ms|s|MB)? *\(no goal.*//; s/^(SQLite|Firebird|sqlite|firebird)[: ]*//; s/^ +//; s/[:,;]? *$//' <<<"$line")"
+                [ -n "$figure" ] && printf '%-28s %-8s %-62.62s %10s %10s  %s\n' "$name" "$mode" "$what" "$figure" "-" "-"
                 continue
                 ;;
             *) continue ;;
         esac
-        ratio="$(ratio_of "$line")"
-        goal="$(goal_of "$line")"
-        [ -n "$ratio" ] && [ -n "$goal" ] || continue
-        what="$(sed -E 's/[,;]? *(ratio[: ]*)?[0-9.]+x? *\(goal.*//; s/^(SQLite|Firebird|sqlite|firebird)[: ]*//; s/^ +//' <<<"$line")"
-        if awk -v r="$ratio" -v g="$goal" 'BEGIN { exit !(r <= g) }'; then
-            verdict="ok"
-        else
+        read -r figure figure_unit <<<"$(figure_of "$line")"
+        goal_text="$(goal_of "$line")"
+        read -r goal goal_unit <<<"${goal_text%%|*}"
+        [ -n "$figure" ] && [ -n "$goal" ] || continue
+        strict=0
+        case "${goal_text#*|}" in
+            *under* | *"less than"* | *"<"[!=]* | *"<") strict=1 ;;
+        esac
+        what="$(sed -E 's/[,;]? *(ratio[: ]*)?[0-9.]+ *(x|ms|s|MB)? *\(goal.*//; s/^(SQLite|Firebird|sqlite|firebird)[: ]*//; s/^ +//; s/[:,;]? *$//' <<<"$line")"
+        if ! meets_goal "$figure" "$figure_unit" "$goal" "$goal_unit" "$strict"; then
             verdict="za wolno"
             slow=1
+        elif [[ "$line" == *"baseline slower"* ]]; then
+            # The benchmark's baseline took longer than the program: the goal cannot fail.
+            verdict="baseline slower"
+        else
+            verdict="ok"
         fi
-        printf '%-28s %-8s %-62.62s %8s %8s  %s\n' "$name" "$mode" "$what" "$ratio" "$goal" "$verdict"
+        shown_goal="$([ "$strict" = 1 ] && echo "<" || echo "<=")$goal${goal_unit:+ $goal_unit}"
+        printf '%-28s %-8s %-62.62s %10s %10s  %s\n' "$name" "$mode" "$what" "$figure${figure_unit:+ $figure_unit}" "$shown_goal" "$verdict"
         lines=$((lines + 1))
     done <"$logs/$name.txt"
     if [ "$rc" -ne 0 ]; then
-        printf '%-28s %-8s %-62s %8s %8s  %s\n' "$name" "-" "(ended with code $rc, see $logs/$name.txt)" "-" "-" "błąd"
+        printf '%-28s %-8s %-62s %10s %10s  %s\n' "$name" "-" "(ended with code $rc, see $logs/$name.txt)" "-" "-" "błąd"
         slow=1
     elif [ "$lines" -eq 0 ]; then
-        printf '%-28s %-8s %-62s %8s %8s  %s\n' "$name" "-" "(no ratio printed, see $logs/$name.txt)" "-" "-" "-"
+        printf '%-28s %-8s %-62s %10s %10s  %s\n' "$name" "-" "(no goal printed, see $logs/$name.txt)" "-" "-" "-"
     fi
 done
 exit "$slow"
