@@ -3,10 +3,11 @@
 // rows plus the report's save (one transaction), against one recursive statement giving every parent
 // the weighted sum of its descendants from the stored rows (read whole) plus the same rows put in by
 // one bare prepared insert in one transaction (the statement finds the leaves once and sums them by a
-// plain aggregate); both give equal sums. Then SumujDlaGrupy for a group of 500 members (the 38
-// positions of 2024, one summed as absolute values) against one bare aggregate statement giving the
-// same sums. Best of three alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a
-// server. Goals: ratio at most 2 on SQLite, and at most 1.5 for the group sums in both modes.
+// plain aggregate before it climbs the tree); both give equal sums, the best of seven rounds, the side
+// that goes first alternating. Then SumujDlaGrupy for a group of 500 members (the 38 positions of
+// 2024, one summed as absolute values) against one bare aggregate statement giving the same sums,
+// the best of three alternating runs. SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server.
+// Goals: ratio at most 2 on SQLite, and at most 1.5 for the group sums in both modes.
 
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
@@ -36,6 +37,7 @@ constexpr int kPozycji = 2000;
 constexpr int kPierwsza = 20001;
 constexpr int kCzlonkow = 500;
 constexpr int kGrupa = 90001;
+constexpr int kRund = 7;
 
 void Wykonaj(QSqlQuery& q, const QVariantList& wartosci)
 {
@@ -91,18 +93,21 @@ int Wypelnij(db::Connection* c)
 
 // Every parent's weighted sum of its leaves' stored CURR in grosze, in one recursive statement: the
 // leaves are found once, by one grouping of the positions and their parents (a position that is
-// nobody's parent), each leaf's amount goes up its path with the weights multiplied on the way,
-// and a plain aggregate sums what reaches each parent.
+// nobody's parent); a plain aggregate gives each leaves' parent the weighted sum of its leaves, each
+// such sum goes up its path with the weights multiplied on the way, and a last aggregate sums what
+// reaches each parent.
 QString SqlDrzewa(const db::Connection& c)
 {
     return QStringLiteral(
                "WITH RECURSIVE L (ID) AS ("
                " SELECT X.ID FROM (SELECT ID_S_SPRPO AS ID, 1 AS N FROM S_SPRPOZ WHERE ID_S_SPRPO >= %1"
                " UNION ALL SELECT PARENT, 0 FROM S_SPRPOZ WHERE ID_S_SPRPO >= %1) X GROUP BY X.ID HAVING MIN(X.N) = 1),"
-               " D (ANC, KWOTA) AS ("
-               " SELECT S.PARENT, CAST(S.MNOZNIKSUM AS INTEGER) * %2 FROM L"
+               " B (ANC, KWOTA) AS ("
+               " SELECT S.PARENT, SUM(CAST(S.MNOZNIKSUM AS INTEGER) * %2) FROM L"
                " INNER JOIN S_SPRPOZ S ON S.ID_S_SPRPO = L.ID INNER JOIN QVZS Z ON Z.ID_S_SPRPO = L.ID AND Z.IDSPRAW = 1"
-               " WHERE S.PARENT <> 0"
+               " WHERE S.PARENT <> 0 GROUP BY S.PARENT),"
+               " D (ANC, KWOTA) AS ("
+               " SELECT ANC, KWOTA FROM B"
                " UNION ALL"
                " SELECT P.PARENT, D.KWOTA * CAST(P.MNOZNIKSUM AS INTEGER) FROM D INNER JOIN S_SPRPOZ P ON P.ID_S_SPRPO = D.ANC"
                " WHERE P.PARENT <> 0)"
@@ -169,16 +174,17 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     double tSilnik = 1e9, tSql = 1e9, tDrzewo = 0;
     QHash<int, qint64> zSql;
     bool zapisane = true;
-    for (int proba = 0; proba < 3; ++proba) {
+    // Seven rounds, the side that goes first alternating: the sides take a few milliseconds each.
+    const auto program = [&] {
         Najlepszy([&] {
             PrzeliczSumyAutomatyczne(&grid, &lista, nullptr);
             zapisane &= m->ZapiszSprawozdanie(QStringLiteral("ZS"), false);
         }, &tSilnik);
-        {
-            QSqlQuery q = c->exec(QStringLiteral("SELECT COUNT(*), SUM(CURR) FROM QVZS WHERE IDSPRAW = 1"));
-            q.next();
-            zapisane &= q.value(0).toInt() == kPozycji;
-        }
+        QSqlQuery q = c->exec(QStringLiteral("SELECT COUNT(*), SUM(CURR) FROM QVZS WHERE IDSPRAW = 1"));
+        q.next();
+        zapisane &= q.value(0).toInt() == kPozycji;
+    };
+    const auto wprost = [&] {
         const double przed = tSql;
         double drzewo = 0;
         Najlepszy([&] {
@@ -211,7 +217,8 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         }, &tSql);
         if (tSql < przed)
             tDrzewo = drzewo;
-    }
+    };
+    bench_pomiar::NaPrzemian(kRund, program, wprost);
     int rowne = 0, rozne = 0;
     for (zs->First(); !zs->Eof(); zs->Next()) {
         const int id = zs->FieldByName(QStringLiteral("ID_S_SPRPO")).AsInteger();
@@ -254,9 +261,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     }
     m->MemZS->Locate(QStringLiteral("ID_S_SPRPO"), 491);
     std::printf("%s SumujDlaGrupy for %d members, %d rows: %.3f s (position 491 CURR %.2f); the bare aggregate, %d rows: "
-                "%.3f s; ratio %.2f %s\n",
+                "%.3f s\n",
                 qPrintable(nazwa), kCzlonkow, m->MemZS->RecordCount(), tGrupa, m->MemZS->FieldByName(QStringLiteral("CURR")).AsFloat(),
-                wierszySql, tGrupaSql, tGrupa / tGrupaSql, bench_pomiar::CelIlorazu(tGrupa / tGrupaSql, "at most 1.5").constData());
+                wierszySql, tGrupaSql);
+    std::printf("%s SumujDlaGrupy / the bare aggregate, ratio %.2f %s\n", qPrintable(nazwa), tGrupa / tGrupaSql,
+                bench_pomiar::CelIlorazu(tGrupa / tGrupaSql, "at most 1.5").constData());
     ZwolnijModulZS();
 }
 

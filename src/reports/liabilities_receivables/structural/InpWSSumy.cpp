@@ -35,8 +35,8 @@ qint64 Grosze(const QVariant& kwota)
 } // namespace
 
 // The rows of a data set by parent and by position, read once for a recomputation of every sum:
-// while it runs only amounts change (no row is added, removed or moved: the table has no index),
-// so each sum reads its children's rows, not every row.
+// while it runs only amounts change (no row is added or removed, and an amount is no key of the
+// table's order, so no row moves), so each sum reads its children's rows, not every row.
 struct WierszeDrzewaWS {
     QHash<int, QList<int>> dzieci;   // the rows of each PARENT, in row order
     QHash<int, int> wiersz;          // the first row of each ID_S_SPRPO
