@@ -273,9 +273,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     UstawBiezacegoUzytkownika({}, {});
     UstawBazeUprawnien(nullptr);
     UstawKonfiguracjeSzkieletu(nullptr);
-    std::printf("%s export of %d units: %s (%.1f MB), %.3f s; bare export: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
+    std::printf("%s export of %d units: %s (%.1f MB), %.3f s; bare export: %d rows, %.3f s; ratio %.2f %s\n",
                 qPrintable(nazwa), g_jednostek, qPrintable(QFileInfo(archiwum).fileName()), QFileInfo(archiwum).size() / 1e6, tModul,
-                surowych, tSurowy, tModul / tSurowy);
+                surowych, tSurowy, tModul / tSurowy, bench_pomiar::CelIlorazu(tModul / tSurowy, "at most 1.5").constData());
     std::printf("%s of which the selection and Eksportuj: %.3f s\n", qPrintable(nazwa), tEksportuj);
 }
 

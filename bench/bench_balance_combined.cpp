@@ -103,10 +103,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     }
     m->MemBILL->Last();
     std::printf("%s PrzeliczBilansLaczny: %d combined rows (last SKON %.2f), remark \"%s\" of %.2f, %.3f s; bare aggregate: %d rows, "
-                "%.3f s; ratio %.2f (goal on SQLite: at most 1.5)\n",
+                "%.3f s; ratio %.2f %s\n",
                 qPrintable(nazwa), m->MemBILL->RecordCount(), m->MemBILL->FieldByName(QStringLiteral("SKON")).AsFloat(),
                 qPrintable(m->MemUwagi->FieldByName(QStringLiteral("UWAGIA1")).AsString().left(20)),
-                m->MemUwagi->FieldByName(QStringLiteral("UwagiF1")).AsFloat(), tPrzelicz, surowych, tSurowe, tPrzelicz / tSurowe);
+                m->MemUwagi->FieldByName(QStringLiteral("UwagiF1")).AsFloat(), tPrzelicz, surowych, tSurowe, tPrzelicz / tSurowe,
+                bench_pomiar::CelIlorazu(tPrzelicz / tSurowe, "on SQLite: at most 1.5").constData());
     ZwolnijModulSprLaczne();
     ZwolnijModulBil();
 }

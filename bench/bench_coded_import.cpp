@@ -153,7 +153,7 @@ int Pomiar(const QString& engine, const QString& sciezka)
                 import / 1e9, proby, tokenyCzas / 1e9, tokeny, wstawianie / 1e9, wstawione);
     std::printf("  ImportujPaczke / tokens alone: %.2f\n", double(import) / double(tokenyCzas));
     std::printf("  ImportujPaczke / tokens and bare inserts: %.2f%s\n", double(import) / double(wprost),
-                engine == QLatin1String("sqlite") ? " (goal: at most 1.5)" : "");
+                (engine == QLatin1String("sqlite") ? " " + bench_pomiar::CelIlorazu(double(import) / double(wprost), "at most 1.5") : QByteArray()).constData());
     if (!odpowiedzi.asked().isEmpty())
         std::printf("  boxes shown: %lld, the last: %s\n", qint64(odpowiedzi.count()), qPrintable(odpowiedzi.last().tekst));
     const bool pelna = wczytana && naglowki == 2 * kJednostki && dochody == qint64(kJednostki) * kDochody && wydatki == qint64(kJednostki) * kWydatki;

@@ -3,6 +3,8 @@
 // prepared QSqlQuery, best of five alternating rounds. Prints the times and the ratios (goal: at
 // most 1.5 for both).
 
+#include "BenchPomiar.h"
+
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/SqlQuery.h"
 
@@ -165,7 +167,9 @@ int main(int argc, char* argv[])
     }
 
     std::printf("rows: %d, columns: 10, SQLite, best of %d alternating rounds\n", kRows, kRounds);
-    std::printf("insert in one transaction: layer %.0f ms, bare %.0f ms, ratio %.2f (goal: at most 1.5)\n", li, bi, li / bi);
-    std::printf("open and read:             layer %.0f ms, bare %.0f ms, ratio %.2f (goal: at most 1.5)\n", lr, br, lr / br);
+    std::printf("insert in one transaction: layer %.0f ms, bare %.0f ms, ratio %.2f %s\n", li, bi, li / bi,
+                bench_pomiar::CelIlorazu(li / bi, "at most 1.5").constData());
+    std::printf("open and read:             layer %.0f ms, bare %.0f ms, ratio %.2f %s\n", lr, br, lr / br,
+                bench_pomiar::CelIlorazu(lr / br, "at most 1.5").constData());
     return 0;
 }

@@ -6,6 +6,7 @@
 // of five alternating runs; prints both times and the ratio (goal: at most 3).
 
 #include "BenchKorpus.h"
+#include "BenchPomiar.h"
 
 #include "platform/dbf/Dbf.h"
 
@@ -153,7 +154,8 @@ int main(int argc, char* argv[])
     }
     std::printf("members: %lld, values: %lld (bare loop %lld), characters: %lld (bare loop %lld)\n", qint64(pliki.size()),
                 reader.wartosci, wprost.wartosci, reader.znaki, wprost.znaki);
-    std::printf("dbf::Reader: %.3f s\nbare loop:   %.3f s\nratio:       %.2f (goal: at most 3)\n", najlepszyReader / 1e9,
-                najlepszyWprost / 1e9, double(najlepszyReader) / double(najlepszyWprost));
+    std::printf("dbf::Reader: %.3f s\nbare loop:   %.3f s\nratio:       %.2f %s\n", najlepszyReader / 1e9,
+                najlepszyWprost / 1e9, double(najlepszyReader) / double(najlepszyWprost),
+                bench_pomiar::CelIlorazu(double(najlepszyReader) / double(najlepszyWprost), "at most 3").constData());
     return reader.wartosci == wprost.wartosci ? 0 : 2;
 }

@@ -150,10 +150,12 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             wierszeSumy = m->MemD2->RecordCount();
         }, &tSumuj);
     }
-    std::printf("%s LiczZbiorcze: %d rows, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), wierszeZbiorczego, tZbiorcze, wierszeSurowe, tSurowe, tZbiorcze / tSurowe);
-    std::printf("%s SumujCzastkowe (%d partials): %d rows, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), kCzastkowych, wierszeSumy, tSumuj, wierszeSuroweSumy, tSuroweSumuj, tSumuj / tSuroweSumuj);
+    std::printf("%s LiczZbiorcze: %d rows, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f %s\n",
+                qPrintable(nazwa), wierszeZbiorczego, tZbiorcze, wierszeSurowe, tSurowe, tZbiorcze / tSurowe,
+                bench_pomiar::CelIlorazu(tZbiorcze / tSurowe, "at most 1.5").constData());
+    std::printf("%s SumujCzastkowe (%d partials): %d rows, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f %s\n",
+                qPrintable(nazwa), kCzastkowych, wierszeSumy, tSumuj, wierszeSuroweSumy, tSuroweSumuj, tSumuj / tSuroweSumuj,
+                bench_pomiar::CelIlorazu(tSumuj / tSuroweSumuj, "at most 1.5").constData());
     ZwolnijModulDW();
 }
 

@@ -11,6 +11,7 @@
 //   bench_dw_xlsx --proby N                N alternating runs (5 unless told)
 
 #include "BenchFirebird.h"
+#include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 #include "BenchUruchomienie.h"
 
@@ -495,9 +496,10 @@ void Pomiar(const QString& nazwa, const QString& plikBazy, bool serwer, const db
     }
     const Liczby lo = Policz(plikOkna), lg = Policz(plikGoly);
     std::printf("%s \"Eksport wszystkich sprawozdań\": %.3f s (%d sheets, %d rows, %d cells, %lld bytes); bare query + TEksportXlsx: "
-                "%.3f s (%d sheets, %d rows, %d cells, %lld bytes); ratio %.2f (goal: at most 2)\n",
+                "%.3f s (%d sheets, %d rows, %d cells, %lld bytes); ratio %.2f %s\n",
                 qPrintable(nazwa), tOkno, lo.arkuszy, lo.wierszy, lo.komorek, qint64(QFileInfo(plikOkna).size()), tGole, lg.arkuszy,
-                lg.wierszy, lg.komorek, qint64(QFileInfo(plikGoly).size()), tOkno / tGole);
+                lg.wierszy, lg.komorek, qint64(QFileInfo(plikGoly).size()), tOkno / tGole,
+                bench_pomiar::CelIlorazu(tOkno / tGole, "at most 2").constData());
     Porownaj(plikOkna, plikGoly);
     ZwolnijModulySprawozdania(QStringLiteral("W"));
     UstawBiezacegoUzytkownika({}, {});

@@ -161,8 +161,9 @@ void Uruchom(const QString& engine, int jednostki)
         if (!plik.open(QIODevice::WriteOnly) || plik.write(win::Clipboard::text().toUtf8()) < 0)
             std::printf("%s: cannot keep the copy as %s\n", qPrintable(engine), qPrintable(plik.fileName()));
     }
-    std::printf("%s: %d units, copy %.3f s (%lld characters), bare statements %.3f s (%lld rows), ratio %.2f (goal <= 2)\n",
-                qPrintable(engine), jednostki, czasKopii, qlonglong(znaki), czasWprost, qlonglong(wiersze), czasKopii / czasWprost);
+    std::printf("%s: %d units, copy %.3f s (%lld characters), bare statements %.3f s (%lld rows), ratio %.2f %s\n",
+                qPrintable(engine), jednostki, czasKopii, qlonglong(znaki), czasWprost, qlonglong(wiersze), czasKopii / czasWprost,
+                bench_pomiar::CelIlorazu(czasKopii / czasWprost, "at most 2").constData());
     kopia.reset();
     UstawBiezacyMemMain(nullptr);
     dtmMainQV = nullptr;

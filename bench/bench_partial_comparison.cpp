@@ -172,8 +172,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         }, &tModul);
     }
     std::printf("%s comparison data, pages 0 and 3: %d unit rows walked (check %.2f), %.3f s; bare aggregates: %d rows, %.3f s; "
-                "ratio %.2f (goal: at most 2)\n",
-                qPrintable(nazwa), wierszy, suma, tModul, surowych, tSurowe, tModul / tSurowe);
+                "ratio %.2f %s\n",
+                qPrintable(nazwa), wierszy, suma, tModul, surowych, tSurowe, tModul / tSurowe,
+                bench_pomiar::CelIlorazu(tModul / tSurowe, "at most 2").constData());
     std::printf("%s of which reading and linking (OtworzQuery): %.3f s; the module's two statements alone: %.3f s\n", qPrintable(nazwa),
                 tOtworz, tZapytania);
 }

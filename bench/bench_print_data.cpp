@@ -5,6 +5,7 @@
 
 #include "../tests/platform/report/ReportFixtures.h"
 
+#include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 #include "BenchWierszeSprawozdania.h"
 
@@ -123,6 +124,6 @@ int main(int argc, char** argv)
     std::printf("print data module, report %d of %d (%d rows each) in QVD2: %d pages, %.3f s\n", kDrukowany, kRaporty, kWiersze,
                 stronyModulu, tModul);
     std::printf("detail rows of the last chapter: %d\n", wierszy);
-    std::printf("ratio: %.2f (goal: at most 1.3)\n", tModul / tSilnik);
+    std::printf("ratio: %.2f %s\n", tModul / tSilnik, bench_pomiar::CelIlorazu(tModul / tSilnik, "at most 1.3").constData());
     return 0;
 }

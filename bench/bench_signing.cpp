@@ -325,8 +325,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     std::printf("%s: bare loop signing, verifying and storing each signature %.3f s, ratio %.2f (no goal: the XML not read)\n",
                 qPrintable(nazwa), zZapisem, program / zZapisem);
     // The like-for-like yardstick: the same loop reading each report's XML from the database first.
-    std::printf("%s: bare loop reading each stored XML, signing, verifying and storing %.3f s, ratio %.2f (goal <= 1.3)\n",
-                qPrintable(nazwa), zOdczytem, program / zOdczytem);
+    std::printf("%s: bare loop reading each stored XML, signing, verifying and storing %.3f s, ratio %.2f %s\n",
+                qPrintable(nazwa), zOdczytem, program / zOdczytem,
+                bench_pomiar::CelIlorazu(program / zOdczytem, "at most 1.3").constData());
 
     ZwolnijModulPodpis();
     UstawAppException(nullptr);

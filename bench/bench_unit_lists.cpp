@@ -9,6 +9,7 @@
 // Prints each pair's times and ratio and checks that both wrote the same rows. An optional first
 // argument sets the number of units (3,000 when none is given), for a shorter profile.
 
+#include "BenchPomiar.h"
 #include "BenchUruchomienie.h"
 
 #include "core/data/MemMain.h"
@@ -65,7 +66,8 @@ QString SladZaslepek(db::Connection* c)
 void Porownaj(const char* nazwa, qint64 program, qint64 sql, const QString& sladProgramu, const QString& sladSql, double cel)
 {
     const double iloraz = sql > 0 ? double(program) / double(sql) : double(program);
-    std::printf("%s: program %lld ms, set-based %lld ms, ratio %.2f (goal <= %.0f), rows %s %s\n", nazwa, program, sql, iloraz, cel,
+    std::printf("%s: program %lld ms, set-based %lld ms, ratio %.2f %s, rows %s %s\n", nazwa, program, sql, iloraz,
+                bench_pomiar::CelIlorazu(iloraz, QByteArray::number(cel, 'g').prepend("at most ").constData()).constData(),
                 qPrintable(sladProgramu), sladProgramu == sladSql ? "same" : qPrintable(QStringLiteral("DIFFER from ") + sladSql));
 }
 

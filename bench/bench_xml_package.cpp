@@ -178,8 +178,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     rozmiar = QFileInfo(dir.filePath("d.xml")).size() + QFileInfo(dir.filePath("w.xml")).size();
     const qint64 rozmiarSurowy = QFileInfo(dir.filePath("d0.xml")).size() + QFileInfo(dir.filePath("w0.xml")).size();
     std::printf("%s ZapiszPaczkeXml D and W: %lld reports, %.1f MB, %.3f s; QXmlStreamWriter from plain selects: %lld rows, %.1f MB, "
-                "%.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), raportow, rozmiar / 1e6, tModul, surowych, rozmiarSurowy / 1e6, tSurowe, tModul / tSurowe);
+                "%.3f s; ratio %.2f %s\n",
+                qPrintable(nazwa), raportow, rozmiar / 1e6, tModul, surowych, rozmiarSurowy / 1e6, tSurowe, tModul / tSurowe,
+                bench_pomiar::CelIlorazu(tModul / tSurowe, "at most 1.5").constData());
     UstawBiezacegoUzytkownika({}, {});
 }
 
