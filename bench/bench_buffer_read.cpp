@@ -3,8 +3,8 @@
 // through WczytajDoBufora with the buffer tests and without the recount; beside it the same rows
 // (every member row of each table the read filled) are inserted by bare prepared statements in one
 // transaction, sixteen rows a statement on SQLite as the program's Rb-27S/Rb-28S reader writes them,
-// each cell decoded by the reader's typed value only when its bytes differ from those of the row
-// before at the same place of the statement. The best of three rounds on SQLite, the side that goes
+// each cell decoded only when its bytes differ from those of the row before at the same place of the
+// statement (amounts bound as doubles, texts of plain ASCII as their bytes, as the reader binds them). The best of three rounds on SQLite, the side that goes
 // first alternating, and one round on the server (when TERAVO_TEST_FIREBIRD names the test server),
 // whose inserts take minutes; prints both times and the ratio (goal on SQLite: at most 2).
 
@@ -98,6 +98,11 @@ qint64 WstawWprost(db::Connection* baza, const QList<Tabela>& tabele, const QStr
         // A cell of the bytes of the row before at the same place of the same statement is that
         // value again: not decoded nor set again (the inserter keeps what it bound). The views
         // point into the open member. Places 0 .. naRaz - 1: the runs; naRaz: one by one.
+        // Amounts go to the statement as doubles and texts of plain ASCII as their bytes, as the
+        // reader binds them; other values through their QVariant.
+        std::vector<bool> liczbowe;
+        for (int pole : pola)
+            liczbowe.push_back(czlon.holdsReal(pole));
         std::vector<QByteArrayView> poprzednie(size_t(pola.size() * (naRaz + 1)));
         std::vector<bool> znane(poprzednie.size(), false);
         for (int r = 0; r < czlon.recordCount(); ++r) {
@@ -112,7 +117,20 @@ qint64 WstawWprost(db::Connection* baza, const QList<Tabela>& tabele, const QStr
                     continue;
                 poprzednie[k] = bajty;
                 znane[k] = true;
-                wstaw.setValue(int(przesuniecie + p), czlon.value(r, pola[p]));
+                const int parametr = int(przesuniecie + p);
+                if (liczbowe[size_t(p)]) {
+                    if (const std::optional<double> kwota = czlon.realValue(r, pola[p]))
+                        wstaw.setDouble(parametr, *kwota);
+                    else
+                        wstaw.setNull(parametr);
+                } else if (const std::optional<QByteArrayView> tekst = czlon.plainText(r, pola[p])) {
+                    if (tekst->isEmpty())
+                        wstaw.setNull(parametr);
+                    else
+                        wstaw.setUtf8Text(parametr, *tekst);
+                } else {
+                    wstaw.setValue(parametr, czlon.value(r, pola[p]));
+                }
             }
             if (!wRunie || miejsce == naRaz - 1)
                 wstaw.exec();
