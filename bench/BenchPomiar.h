@@ -125,11 +125,12 @@ inline void Wstaw(QSqlQuery& q, const QVariantList& wartosci)
 
 // The goal of a ratio of the program's time to its baseline's, as scripts/bench.sh reads it:
 // "(goal: at most 1.5)" for cel "at most 1.5", and "(goal: at most 1.5; baseline slower)" when the
-// baseline took longer than the program (ratio below 1): the goal then cannot fail and tells
-// nothing of the program, and bench.sh shows the line so.
+// baseline took longer than the program (ratio below 1 as it is printed, with two decimals: 1.00
+// is the two sides even): the goal then cannot fail and tells nothing of the program, and bench.sh
+// shows the line so.
 inline QByteArray CelIlorazu(double iloraz, const char* cel)
 {
-    return QByteArray("(goal: ") + cel + (iloraz < 1.0 ? "; baseline slower)" : ")");
+    return QByteArray("(goal: ") + cel + (iloraz < 0.995 ? "; baseline slower)" : ")");
 }
 
 // The process's resident set now and its peak so far, in MB (Linux: VmRSS and VmHWM of
