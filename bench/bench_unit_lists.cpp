@@ -1,7 +1,8 @@
 // The unit lists of the periods and the placeholders of the reports due, against set-based SQL
 // writing the same rows (SQLite, one run): 3,000 units valid from 2003 and every quarter of
 // 2003-2024 opened (88 periods).
-//  (a) the groups' rebuild into empty lists with no report types due, beside one INSERT ... SELECT;
+//  (a) the groups' rebuild into empty lists with no report types due, beside one INSERT ... SELECT
+//      whose rows come in the order of the lists' key;
 //  (b) the rebuild again with nothing missing, beside one UPDATE of NAZWA_S;
 //  (c) with one year's 16 periods opened instead, the placeholders for the 3,000 units with the
 //      seed's report types, beside set-based inserts of the same header and current-version rows;
@@ -128,7 +129,7 @@ int main(int argc, char* argv[])
     const QString wstaw = QStringLiteral(
         "INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, NAZWA, REGON, REGON_2, WK, PK, GK, GT, PT, TYP_QV, NAZWA_S) "
         "SELECT O.ROK, O.OKRES, 0, D.ID_QV, D.ID_VEK, D.URZAD, D.REGON, D.REGON_2, D.WK, D.PK, D.GK, D.GT, D.PT, D.TYP_QV, D.NAZWA_S "
-        "FROM QVDOP D, OKRESD O WHERE D.DPOCZ <= O.DKON AND D.DKON >= O.DKON");
+        "FROM QVDOP D, OKRESD O WHERE D.DPOCZ <= O.DKON AND D.DKON >= O.DKON ORDER BY O.ROK, O.OKRES, D.ID_QV");
     const qint64 aSql = Czas([&] { c->exec(wstaw); });
     Porownaj("(a) lists into empty periods", a, aSql, sladA, SladListy(c), 3);
     const qint64 b = Czas([&] { grupy.PrzepiszJednostkiDoOkresow(); });
