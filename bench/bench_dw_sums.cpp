@@ -138,18 +138,28 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
 
     double tZbiorcze = 1e9, tSurowe = 1e9, tSumuj = 1e9, tSuroweSumuj = 1e9;
     int wierszeZbiorczego = 0, wierszeSurowe = 0, wierszeSumy = 0, wierszeSuroweSumy = 0;
-    for (int proba = 0; proba < 5; ++proba) {
-        Najlepszy([&] { wierszeSurowe = Surowo(c, zbiorcze, parametryZbiorczego); }, &tSurowe);
+    // Each bare statement's number of columns, found once outside the timing: asked for it, the
+    // server's driver looks every scaled column up in the catalogue, which the program's reads do
+    // not pay.
+    const auto kolumny = [c](const QString& sql, const QVariantList& wartosci) {
+        QSqlQuery q(c->database());
+        return bench_pomiar::Uruchom(q, sql, wartosci) ? q.record().count() : -1;
+    };
+    const int kolumnZbiorczego = kolumny(zbiorcze, parametryZbiorczego), kolumnCzastkowych = kolumny(czastkowe, parametryCzastkowych);
+    // The two sides by turns, the side that goes first alternating.
+    bench_pomiar::NaPrzemian(5, [&] {
+        Najlepszy([&] { wierszeSurowe = Surowo(c, zbiorcze, parametryZbiorczego, kolumnZbiorczego); }, &tSurowe);
+        Najlepszy([&] { wierszeSuroweSumy = Surowo(c, czastkowe, parametryCzastkowych, kolumnCzastkowych); }, &tSuroweSumuj);
+    }, [&] {
         Najlepszy([&] {
             m->LiczZbiorcze(QStringLiteral("D"), 0);
             wierszeZbiorczego = m->MemD2->RecordCount();
         }, &tZbiorcze);
-        Najlepszy([&] { wierszeSuroweSumy = Surowo(c, czastkowe, parametryCzastkowych); }, &tSuroweSumuj);
         Najlepszy([&] {
             m->SumujCzastkowe(QStringLiteral("D"), 1, StanowiskoPomiaru::kIdQv, QStringLiteral("11"), QStringLiteral("1"), 0);
             wierszeSumy = m->MemD2->RecordCount();
         }, &tSumuj);
-    }
+    });
     std::printf("%s LiczZbiorcze: %d rows, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f %s\n",
                 qPrintable(nazwa), wierszeZbiorczego, tZbiorcze, wierszeSurowe, tSurowe, tZbiorcze / tSurowe,
                 bench_pomiar::CelIlorazu(tZbiorcze / tSurowe, "at most 1.5").constData());
