@@ -49,7 +49,10 @@ int main(int argc, char** argv)
             std::printf("run %d: %d rows, %d pages, prepare %.3f s, prepare + PDF %.3f s\n", run, f.rows->RecordCount(),
                         r.prepared().pageCount(), prepared / 1000.0, total);
         }
-        std::printf("best of %d rows: %.3f s\n", rows, best);
+        if (rows == 5000)
+            std::printf("best of %d rows (%d pages), s: %.3f (goal: under 2 s)\n", rows, r.prepared().pageCount(), best);
+        else
+            std::printf("best of %d rows: %.3f s\n", rows, best);
     }
     return 0;
 }
