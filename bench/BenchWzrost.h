@@ -58,8 +58,10 @@ inline QList<int> RozmiaryZWiersza(int argc, char** argv, const QList<int>& domy
 // Prints the line of one step at one size and, at 3,000 units after a line at 1,000, its growth.
 inline void Wypisz(const QString& nazwa, int jednostek, const Wynik& w, const Wynik* przy1000)
 {
-    std::printf("%s %s, %d %s: %s, %.3f s; bare: %.3f s; ratio %.2f (goal: at most %.1f)\n", qPrintable(nazwa), qPrintable(w.co),
-                jednostek, qPrintable(w.czego), qPrintable(w.opis), w.program, w.surowe, w.program / w.surowe, w.cel);
+    const double iloraz = w.program / w.surowe;
+    const QByteArray cel = "at most " + QByteArray::number(w.cel, 'f', 1);
+    std::printf("%s %s, %d %s: %s, %.3f s; bare: %.3f s; ratio %.2f %s\n", qPrintable(nazwa), qPrintable(w.co), jednostek,
+                qPrintable(w.czego), qPrintable(w.opis), w.program, w.surowe, iloraz, bench_pomiar::CelIlorazu(iloraz, cel.constData()).constData());
     if (przy1000 && jednostek == 3000 && przy1000->program > 0)
         std::printf("%s %s, growth from 1000 to 3000 %s (bare %.2fx): %.2fx (goal: at most 3.3)\n", qPrintable(nazwa),
                     qPrintable(w.co), qPrintable(w.czego), w.surowe / przy1000->surowe, w.program / przy1000->program);

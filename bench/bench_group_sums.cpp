@@ -260,9 +260,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
             jednostek = okno.TblSprJed->RecordCount();
         }, &tLicz);
     }
-    std::printf("%s %d units LiczSumy D against the bare aggregate: %.3f s / %.3f s (%d / %d sums, %d unit rows); ratio %.2f (goal: at "
-                "most 1.5)\n",
-                qPrintable(nazwa), czlonkow, tLicz, tSurowe, sum, surowych, okno.TblSprJed->IleWszystkich(), tLicz / tSurowe);
+    std::printf("%s %d units LiczSumy D against the bare aggregate: %.3f s / %.3f s (%d / %d sums, %d unit rows); ratio %.2f %s\n",
+                qPrintable(nazwa), czlonkow, tLicz, tSurowe, sum, surowych, okno.TblSprJed->IleWszystkich(), tLicz / tSurowe,
+                bench_pomiar::CelIlorazu(tLicz / tSurowe, "at most 1.5").constData());
     std::printf("%s %d units LiczSumy D against its statement merged in a plain loop: %.3f s; %.2f (no goal, for comparison)\n",
                 qPrintable(nazwa), czlonkow, tZWierszami, tLicz / tZWierszami);
     std::printf("%s %d units LiczSumy's statement alone against the bare aggregate: %d rows, %.3f s; %.2f (no goal, for comparison)\n",

@@ -139,8 +139,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         kontrolny = forma->InpRB50SUM->FieldByName(QStringLiteral("APAR")).AsString() + QStringLiteral(" / ") +
                     QString::number(forma->InpRB50SUM->FieldByName(QStringLiteral("AKW1")).AsFloat(), 'f', 2);
     std::printf("%s opening of the group report: %d rows, first control row %s, %.3f s; bare aggregate and inserts: %d rows, %.3f s; "
-                "ratio %.2f (goal: at most 2)\n",
-                qPrintable(nazwa), wierszeFormy, qPrintable(kontrolny), tForma, wierszeSurowe, tSurowe, tForma / tSurowe);
+                "ratio %.2f %s\n",
+                qPrintable(nazwa), wierszeFormy, qPrintable(kontrolny), tForma, wierszeSurowe, tSurowe, tForma / tSurowe,
+                bench_pomiar::CelIlorazu(tForma / tSurowe, "at most 2").constData());
     forma.reset();
     ZwolnijModulRB();
 }

@@ -135,11 +135,11 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
         }
         m->MemZ2Jednostki->Last();
         std::printf("%s WstawSumyZGrupy: E %.2f, %d contract rows (last LP %s), %d unit-list rows (last by order LP %s), %.3f s; "
-                    "bare statements: %d rows, %.3f s; ratio %.2f (goal: at most 3)\n",
+                    "bare statements: %d rows, %.3f s; ratio %.2f %s\n",
                     qPrintable(nazwa), m->MemZ2->FieldByName(QStringLiteral("E")).AsFloat(), m->MemZ2ZB->RecordCount(),
                     qPrintable((m->MemZ2ZB->Last(), m->MemZ2ZB->FieldByName(QStringLiteral("LP")).AsString())),
                     m->MemZ2Jednostki->RecordCount(), qPrintable(m->MemZ2Jednostki->FieldByName(QStringLiteral("LP")).AsString()), tOkno,
-                    surowych, tSurowe, tOkno / tSurowe);
+                    surowych, tSurowe, tOkno / tSurowe, bench_pomiar::CelIlorazu(tOkno / tSurowe, "at most 3").constData());
         okno.ZapiszPrzyZamknieciu = false;
         okno.reject();
     }

@@ -112,8 +112,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     forma->InpRBZZ->First();
     const QString kontrolny = forma->InpRBZZSUM->IsEmpty() ? QString() : forma->InpRBZZSUM->FieldByName(QStringLiteral("APAR")).AsString();
     std::printf("%s summation of the group report: %d rows, first control number %s, %.3f s; the bare aggregates: %d rows, %.3f s; "
-                "ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), wierszeFormy, qPrintable(kontrolny), tForma, wierszeSurowe, tSurowe, tForma / tSurowe);
+                "ratio %.2f %s\n",
+                qPrintable(nazwa), wierszeFormy, qPrintable(kontrolny), tForma, wierszeSurowe, tSurowe, tForma / tSurowe,
+                bench_pomiar::CelIlorazu(tForma / tSurowe, "at most 1.5").constData());
     forma.reset();
     ZwolnijModulRB();
 }

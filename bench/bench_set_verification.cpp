@@ -428,9 +428,10 @@ private:
                                {kRok, kOkres});
         SprawdzBledy(r.jednostek);
         std::printf("%s: set of %d units (%d statements, %d rule texts, %d errors; bare %d): ProcesWeryfikacji %.2f s, bare %.2f s; "
-                    "ratio %.2f (goal ≤ 1.5)%s\n",
+                    "ratio %.2f %s%s\n",
                     qPrintable(m_tryb), r.jednostek, int(zestaw.size()), tekstow, bledow, surowychBledow, r.zestaw, r.surowo,
-                    r.zestaw / r.surowo, dobrze ? "" : " [the run did not end well]");
+                    r.zestaw / r.surowo, bench_pomiar::CelIlorazu(r.zestaw / r.surowo, "≤ 1.5").constData(),
+                    dobrze ? "" : " [the run did not end well]");
     }
 
     // Each statement's error count against the first size's pattern of ten units.

@@ -142,8 +142,11 @@ int Pomiar(const QString& engine)
     std::printf("  WczytajPaczkeXml:   %.3f s (best of %d; its buffer tests alone %.3f s)\n  QXmlStreamReader:   %.3f s (%lld tokens)\n"
                 "  bare inserts:       %.3f s\n",
                 odczyt / 1e9, proby, testy / 1e9, tokenyCzas / 1e9, tokeny, wstawianie / 1e9);
-    std::printf("  WczytajPaczkeXml with its buffer tests / tokens and bare inserts: %.2f (goal: at most 1.8)\n", double(odczyt) / double(wprost));
-    std::printf("  WczytajPaczkeXml less its buffer tests / tokens and bare inserts: %.2f (goal: at most 1.5)\n", double(bezTestow) / double(wprost));
+    const double zTestami = double(odczyt) / double(wprost), samOdczyt = double(bezTestow) / double(wprost);
+    std::printf("  WczytajPaczkeXml with its buffer tests / tokens and bare inserts: %.2f %s\n", zTestami,
+                bench_pomiar::CelIlorazu(zTestami, "at most 1.8").constData());
+    std::printf("  WczytajPaczkeXml less its buffer tests / tokens and bare inserts: %.2f %s\n", samOdczyt,
+                bench_pomiar::CelIlorazu(samOdczyt, "at most 1.5").constData());
     if (!odpowiedzi.asked().isEmpty())
         std::printf("  boxes shown: %lld, the last: %s\n", qint64(odpowiedzi.count()), qPrintable(odpowiedzi.last().tekst));
     const qint64 oczekiwane = 2 * (kJednostek + kJednostek + qint64(kJednostek) * kWierszy);
