@@ -14,6 +14,7 @@
 #include "reports/rb3x/dmSprawQV_RB.h"
 
 #include "framework/forms/dmInpQV.h"
+#include "framework/store/CzlonkowieGrupySql.h"
 #include "framework/store/SumaGroszySql.h"
 
 #include "platform/db/connection/Connection.h"
@@ -82,7 +83,6 @@ void Wypelnij(db::Connection* c)
 }
 
 using bench_pomiar::Najlepszy;
-using bench_pomiar::Surowo;
 
 void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::FirebirdSettings& ustawienia)
 {
@@ -108,20 +108,25 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     QStringList sumy;
     for (const char* k : {"R1", "R4", "R5"})
         sumy << SumaGroszySql(*c, QStringLiteral("db.") + QLatin1String(k));
+    // The members joined in as the program joins them on each engine (a look-up of the members for
+    // every row takes seconds on the server).
+    const CzlonkowieGrupy czl = CzlonkowieZWyboru(
+        *c, QStringLiteral("db"), QStringLiteral("SELECT DISTINCT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = :GRUPA AND g.ROK || g.OKRES = :ROKOKRES"));
     const QString surowe =
         QStringLiteral("SELECT db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD, %1 FROM QVRB30 db "
-                       "JOIN QVSPRAWAKT a ON a.IDSPRAW = db.IDSPRAW JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP "
-                       "WHERE db.ROK = ? AND db.KWARTAL = ? AND db.ID_VEK = ? AND a.TYPSPR = ? AND db.DZIAL = ? AND db.ROZDZIAL = ? "
-                       "AND db.ID_QV IN (SELECT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = ? AND g.ROK || g.OKRES = ?) "
+                       "JOIN QVSPRAWAKT a ON a.IDSPRAW = db.IDSPRAW JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP%2 "
+                       "WHERE db.ROK = :ROK AND db.KWARTAL = :KWARTAL AND db.ID_VEK = :ID_VEK AND a.TYPSPR = :TYPSPR AND db.DZIAL = :DZIAL "
+                       "AND db.ROZDZIAL = :ROZDZIAL%3 "
                        "GROUP BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD ORDER BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD")
-            .arg(sumy.join(QStringLiteral(", ")));
-    const QVariantList parametry{QStringLiteral("11"), QStringLiteral("1"), 1, QStringLiteral("RB30"), QStringLiteral("750"),
-                                 QStringLiteral("75023"), kGrupa, QStringLiteral("111")};
+            .arg(sumy.join(QStringLiteral(", ")), czl.Zlaczenie, czl.Warunek);
+    const QVariantMap parametry{{"ROK", QStringLiteral("11")},      {"KWARTAL", QStringLiteral("1")},      {"ID_VEK", 1},
+                                {"TYPSPR", QStringLiteral("RB30")}, {"DZIAL", QStringLiteral("750")},      {"ROZDZIAL", QStringLiteral("75023")},
+                                {"GRUPA", kGrupa},                  {"ROKOKRES", QStringLiteral("111")}};
 
     double tForma = 1e9, tSurowe = 1e9;
     int wierszeSurowe = 0, wierszeZbioru = 0;
     for (int proba = 0; proba < 5; ++proba) {
-        Najlepszy([&] { wierszeSurowe = Surowo(c, surowe, parametry); }, &tSurowe);
+        Najlepszy([&] { wierszeSurowe = bench_pomiar::SurowoZNazwami(c, surowe, parametry); }, &tSurowe);
         Najlepszy([&] {
             forma->PrzeliczGrupowe(false);
             wierszeZbioru = m->memRB3xZbior->RecordCount();
@@ -131,8 +136,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     if (forma->TblA1->Locate(QStringLiteral("KOD"), QStringLiteral("H")))
         h = forma->TblA1->FieldByName(QStringLiteral("PAR")).AsString() + QStringLiteral(" / ") +
             QString::number(forma->TblA1->FieldByName(QStringLiteral("R1")).AsFloat(), 'f', 2);
-    std::printf("%s PrzeliczGrupowe: %d summed rows, H %s, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f (goal: at most 1.5)\n",
-                qPrintable(nazwa), wierszeZbioru, qPrintable(h), tForma, wierszeSurowe, tSurowe, tForma / tSurowe);
+    std::printf("%s PrzeliczGrupowe: %d summed rows, H %s, %.3f s; bare aggregate: %d rows, %.3f s; ratio %.2f %s\n",
+                qPrintable(nazwa), wierszeZbioru, qPrintable(h), tForma, wierszeSurowe, tSurowe, tForma / tSurowe,
+                bench_pomiar::CelIlorazu(tForma / tSurowe, "at most 1.5").constData());
     forma.reset();
     ZwolnijModulRB();
 }
