@@ -4,11 +4,11 @@
 // tests, matched and loaded through WczytajWszystkieDoBazy with scripted answers. Beside it the
 // rows the loads stored (headers, current-version rows, parameters, signatories, position rows and
 // chapter sums) go into an empty copy of the database by one bare prepared insert per table, each
-// load's rows in a transaction of their own, committed as the program commits every load. Prints
-// per storage mode the end-to-end time and the loading calls' time against the bare inserts (goals
-// on SQLite: at most 3 and at most 1.3; beside them, with no goal, the same against the bare
-// inserts in one transaction and, on SQLite, against bare inserts of 32 rows a statement, as the
-// program's reading and sums write there), and the resident set every hundred
+// load's rows in a transaction of their own, committed as the program commits every load; on SQLite
+// 32 rows a statement, as the program's reading and sums write there. Prints per storage mode the
+// end-to-end time and the loading calls' time against the bare inserts (goals on SQLite: at most 3
+// and at most 1.3; beside them, with no goal, the same against the bare inserts in one transaction
+// and, on SQLite, against bare inserts of a row a statement), and the resident set every hundred
 // archives with its peak at the end against the peak after the first hundred (goal: at most 1.05,
 // the database's page cache filling up to its bound aside). The times are the best of three rounds
 // on SQLite, the loads and the bare inserts by turns, each into a fresh database; one round on the
@@ -184,12 +184,15 @@ int Runda(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QSt
     for (const char* t : kTabele)
         tabele << QLatin1String(t);
     // The program commits every archive's load, and the clerk is told it is loaded once that
-    // commit is on the disk: the bare side commits each load's rows as it did.
+    // commit is on the disk: the bare side commits each load's rows as it did. On SQLite it writes
+    // 32 rows a statement, as the program's reading and chapter sums write theirs there.
+    const bool sqlite = engine == QLatin1String("sqlite");
+    const int naRaz = sqlite ? 32 : 1;
     qint64 wstawione = 0, wstawioneRazem = 0;
     qint64 wprost = 0, wprostRazem = 0;
     {
         std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA"));
-        wprost = bench_wczytanie::WstawWprostPoZaladowaniu(s.Baza(), kopia.get(), tabele, granice, &wstawione);
+        wprost = bench_wczytanie::WstawWprostPoZaladowaniu(s.Baza(), kopia.get(), tabele, granice, &wstawione, naRaz);
     }
     Najkrotszy(&r.calosc, calosc);
     Najkrotszy(&r.ladowanie, ladowanie);
@@ -202,30 +205,30 @@ int Runda(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QSt
     // Beside it, with no goal, once: every row in one transaction, as the bare side ran before.
     {
         std::unique_ptr<db::Connection> kopia = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA1"));
-        wprostRazem = bench_wczytanie::WstawWprost(s.Baza(), kopia.get(), tabele, &wstawioneRazem);
+        wprostRazem = bench_wczytanie::WstawWprost(s.Baza(), kopia.get(), tabele, &wstawioneRazem, naRaz);
     }
-    const bool sqlite = engine == QLatin1String("sqlite");
-    // The same rows 32 a statement, as the program's reading and sums now write theirs on SQLite.
-    qint64 wprostWieloma = 0, wstawioneWieloma = 0;
+    // On SQLite, the same rows a row a statement, as the goals stood before the program wrote
+    // several rows a statement there.
+    qint64 wprostPoJednym = 0, wstawionePoJednym = 0;
     if (sqlite) {
-        std::unique_ptr<db::Connection> kopiaWieloma = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA32"));
-        wprostWieloma = bench_wczytanie::WstawWprostPoZaladowaniu(s.Baza(), kopiaWieloma.get(), tabele, granice, &wstawioneWieloma, 32);
+        std::unique_ptr<db::Connection> kopiaPoJednym = KopiaBazyWzorcowej(engine, QStringLiteral("KOPIA1W"));
+        wprostPoJednym = bench_wczytanie::WstawWprostPoZaladowaniu(s.Baza(), kopiaPoJednym.get(), tabele, granice, &wstawionePoJednym);
     }
     std::printf("  recognition %.3f s, unpacking %.3f s, reading %.3f s, matching %.3f s\n", fazy[0] / 1e9, (fazy[1] - fazy[0]) / 1e9,
                 (fazy[2] - fazy[1]) / 1e9, (fazy[3] - fazy[2]) / 1e9);
     const double razem = double(calosc) / double(wprost), wywolania = double(ladowanie) / double(wprost);
-    std::printf("  best of %d rounds:\n  end to end:    %.3f s\n  loading calls: %.3f s\n  bare inserts:  %.3f s (%lld rows, a commit per "
-                "load)\n  end to end / bare:    %.2f %s\n  loading calls / bare: %.2f %s\n",
-                rund, calosc / 1e9, ladowanie / 1e9, wprost / 1e9, wstawione, razem,
+    std::printf("  best of %d rounds:\n  end to end:    %.3f s\n  loading calls: %.3f s\n  bare inserts:  %.3f s (%lld rows, %d a statement, "
+                "a commit per load)\n  end to end / bare:    %.2f %s\n  loading calls / bare: %.2f %s\n",
+                rund, calosc / 1e9, ladowanie / 1e9, wprost / 1e9, wstawione, naRaz, razem,
                 sqlite ? bench_pomiar::CelIlorazu(razem, "at most 3").constData() : "(no goal on the server)", wywolania,
                 sqlite ? bench_pomiar::CelIlorazu(wywolania, "at most 1.3").constData() : "(no goal on the server)");
     std::printf("  bare inserts in one transaction: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
                 "(no goal: the goals stand on a commit per load)\n",
                 wprostRazem / 1e9, wstawioneRazem, double(calosc) / double(wprostRazem), double(ladowanie) / double(wprostRazem));
-    if (wprostWieloma > 0)
-        std::printf("  bare inserts 32 rows a statement, a commit per load: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
-                    "(no goal: the goals stand on a row a statement)\n",
-                    wprostWieloma / 1e9, wstawioneWieloma, double(calosc) / double(wprostWieloma), double(ladowanie) / double(wprostWieloma));
+    if (wprostPoJednym > 0)
+        std::printf("  bare inserts a row a statement, a commit per load: %.3f s (%lld rows); end to end / that: %.2f, loading calls / that: %.2f "
+                    "(no goal: the goals stand on 32 rows a statement)\n",
+                    wprostPoJednym / 1e9, wstawionePoJednym, double(calosc) / double(wprostPoJednym), double(ladowanie) / double(wprostPoJednym));
     if (r.poStu.szczyt > 0 && r.zaladowane > 100)
         std::printf("  first round: resident peak after 100 archives %.1f MB, at the end %.1f MB (%.2f times); the page cache %.1f MB, "
                     "at the end %.1f MB\n"
@@ -233,7 +236,7 @@ int Runda(const QString& engine, const QList<fixtury::Wynik>& archiwa, const QSt
                     r.poStu.szczyt, r.naKoniec.szczyt, r.naKoniec.szczyt / r.poStu.szczyt, r.stronyPoStu, r.stronyNaKoniec,
                     (r.naKoniec.szczyt - std::max(0.0, r.stronyNaKoniec - r.stronyPoStu)) / r.poStu.szczyt,
                     sqlite ? " (goal: at most 1.05)" : "");
-    return zapisane == wstawione && zapisane == wstawioneRazem && (!sqlite || zapisane == wstawioneWieloma) ? wynik : 2;
+    return zapisane == wstawione && zapisane == wstawioneRazem && (!sqlite || zapisane == wstawionePoJednym) ? wynik : 2;
 }
 
 // The rounds of one storage mode: three on SQLite, the program's loads and the bare inserts by
