@@ -86,9 +86,23 @@ public:
     // The sheet's rows loaded again and shown: the grids, the rounded view of the precision, the
     // editability and the shares.
     void WczytajIPokaz();
-    void UzgodnijZPozycjami();
-    // The grid tables from the rows of `wiersze` (the window's report table unless given).
-    bool WypelnijTabele(db::MemTable* wiersze = nullptr);
+    // A position of the sheet's year; `naArkuszu`: shown, not withdrawn and the unit's own or
+    // common (of the group's members on a combined sheet).
+    struct PozycjaRoku {
+        int id = 0;
+        QVariant idVek, rok, okres, idS, kolej, parent;
+        QString typ, nazwa, status;
+        bool naArkuszu = false;
+    };
+    // Every position of the year in KOLEJ order, read once for the alignment and the grids.
+    QList<PozycjaRoku> CzytajPozycjeRoku() const;
+    // The rows aligned with the positions and the grids filled, the positions read once for both
+    // unless the module reads from the buffer.
+    bool UzgodnijIWypelnijTabele();
+    void UzgodnijZPozycjami(const QList<PozycjaRoku>* pozycje = nullptr);
+    // The grid tables from the rows of `wiersze` (the window's report table unless given) and
+    // the year's positions (read here unless given).
+    bool WypelnijTabele(db::MemTable* wiersze = nullptr, const QList<PozycjaRoku>* pozycje = nullptr);
     bool SprawdzIPrzepisz();
     bool PrzepiszDoSprawozdania();
     void WypelnijZaokraglone(int tryb);

@@ -112,9 +112,7 @@ bool TFrmInpBilJQV::WczytajDane()
     m_blokadaWierszy = false;
     bool wynik = false;
     try {
-        if (!ZBufora && !CzyBilansZatwierdzony())
-            UzgodnijZPozycjami();
-        wynik = WypelnijTabele();
+        wynik = UzgodnijIWypelnijTabele();
     } catch (...) {
         m_blokadaWierszy = true;
         m_edycjaGrida = edycja;
@@ -136,27 +134,53 @@ void TFrmInpBilJQV::WczytajIPokaz()
     UstawUdzialy();
 }
 
-void TFrmInpBilJQV::UzgodnijZPozycjami()
+QList<TFrmInpBilJQV::PozycjaRoku> TFrmInpBilJQV::CzytajPozycjeRoku() const
+{
+    // A combined sheet stands on the common positions and its members' own.
+    const bool laczny = TypSpr == QLatin1String("BILL");
+    QVariantMap p{{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}};
+    QString jednostki;
+    if (laczny) {
+        jednostki = QStringLiteral("(P.ID_QV = 0 OR P.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY))");
+        p.insert(QStringLiteral("ID_GRUPY"), IdGrupy);
+    } else {
+        jednostki = QStringLiteral("(P.ID_QV = 0 OR P.ID_QV = :ID_QV)");
+        p.insert(QStringLiteral("ID_QV"), sprawqv::PoleMemMain("ID_QV"));
+    }
+    const QString sql = QStringLiteral("SELECT P.ID_BILPOZ, P.ID_VEK, P.ROK, P.OKRES, P.ID_S_BILPOZ, P.TYP, P.PARENT, P.NAZWA, P.KOLEJ, "
+                                       "P.STATUS, CASE WHEN %1 AND %2 THEN 1 ELSE 0 END FROM QVBILPOZ P WHERE P.ID_VEK = :ID_VEK "
+                                       "AND P.ROK = :ROK AND P.TYPSPR = 'BILJ' ORDER BY P.KOLEJ, P.ID_BILPOZ")
+                            .arg(QString::fromLatin1(kPozycjaWazna), jednostki);
+    QList<PozycjaRoku> pozycje;
+    // Read as they come: the positions are thousands on a large sheet.
+    db::RowStream w(ModulBil->BazaSprawozdan(), sql, p);
+    while (w.next())
+        pozycje.append({w.value(0).toInt(), w.value(1), w.value(2), w.value(3), w.value(4), w.value(8), w.value(6), w.value(5).toString(),
+                        w.value(7).toString(), w.value(9).toString(), w.value(10).toInt() == 1});
+    return pozycje;
+}
+
+bool TFrmInpBilJQV::UzgodnijIWypelnijTabele()
+{
+    if (ModulBil->TrybBufora) {
+        UzgodnijZPozycjami();
+        return WypelnijTabele();
+    }
+    const QList<PozycjaRoku> pozycje = CzytajPozycjeRoku();
+    UzgodnijZPozycjami(&pozycje);
+    return WypelnijTabele(nullptr, &pozycje);
+}
+
+void TFrmInpBilJQV::UzgodnijZPozycjami(const QList<PozycjaRoku>* dane)
 {
     db::MemTable* spr = Sprawozdanie();
     if (!spr || !Wersje || Wersje->IsEmpty() || ZBufora || CzyBilansZatwierdzony())
         return;
     const bool laczny = TypSpr == QLatin1String("BILL");
+    const QList<PozycjaRoku> przeczytane = dane ? QList<PozycjaRoku>() : CzytajPozycjeRoku();
+    const QList<PozycjaRoku>& pozycje = dane ? *dane : przeczytane;
     // The positions of the sheet. A combined sheet has one row per side, parent and name over the
     // common positions and its members' own: its row may stand on any position of that key.
-    db::Connection* baza = ModulBil->BazaSprawozdan();
-    QString sql = QStringLiteral("SELECT P.ID_BILPOZ, P.ID_VEK, P.ROK, P.OKRES, P.ID_S_BILPOZ, P.TYP, P.PARENT, P.NAZWA "
-                                 "FROM QVBILPOZ P WHERE P.ID_VEK = :ID_VEK AND P.ROK = :ROK AND P.TYPSPR = 'BILJ' AND ") +
-                  QString::fromLatin1(kPozycjaWazna);
-    QVariantMap p{{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}};
-    if (laczny) {
-        sql += QStringLiteral(" AND (P.ID_QV = 0 OR P.ID_QV IN (SELECT G.ID_QV FROM QVGRUPS G WHERE G.ID_GRUPY = :ID_GRUPY))");
-        p.insert(QStringLiteral("ID_GRUPY"), IdGrupy);
-    } else {
-        sql += QStringLiteral(" AND (P.ID_QV = 0 OR P.ID_QV = :ID_QV)");
-        p.insert(QStringLiteral("ID_QV"), sprawqv::PoleMemMain("ID_QV"));
-    }
-
     struct Pozycja {
         int id;
         QVariant idVek, rok, okres, idS;
@@ -164,31 +188,23 @@ void TFrmInpBilJQV::UzgodnijZPozycjami()
     QHash<int, QString> kluczPozycji;   // ID_BILPOZ -> the sheet's key
     QList<QString> klucze;              // in KOLEJ order
     QHash<QString, Pozycja> pierwsza;   // key -> its smallest position
-    {
-        // Read as they come: the positions are thousands on a large sheet.
-        db::RowStream w(baza, sql + QStringLiteral(" ORDER BY P.KOLEJ, P.ID_BILPOZ"), p);
-        while (w.next()) {
-            const int id = w.value(0).toInt();
-            const QString klucz = laczny ? text::compositeKey({w.value(5).toString(), w.value(6).toString(), w.value(7).toString()})
-                                         : QString::number(id);
-            kluczPozycji.insert(id, klucz);
-            auto it = pierwsza.find(klucz);
-            if (it == pierwsza.end()) {
-                klucze << klucz;
-                pierwsza.insert(klucz, {id, w.value(1), w.value(2), w.value(3), w.value(4)});
-            } else if (id < it->id) {
-                *it = {id, w.value(1), w.value(2), w.value(3), w.value(4)};
-            }
-        }
-    }
     // Every position of the year, shown or not: a row of a position that no longer exists is left
     // for the filling, which keeps one with an amount and says so.
     QSet<int> wszystkie;
-    {
-        db::RowStream w(baza, QStringLiteral("SELECT ID_BILPOZ FROM QVBILPOZ WHERE ID_VEK = :ID_VEK AND ROK = :ROK AND TYPSPR = 'BILJ'"),
-                        {{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}});
-        while (w.next())
-            wszystkie.insert(w.value(0).toInt());
+    wszystkie.reserve(pozycje.size());
+    for (const PozycjaRoku& poz : pozycje) {
+        wszystkie.insert(poz.id);
+        if (!poz.naArkuszu)
+            continue;
+        const QString klucz = laczny ? text::compositeKey({poz.typ, poz.parent.toString(), poz.nazwa}) : QString::number(poz.id);
+        kluczPozycji.insert(poz.id, klucz);
+        auto it = pierwsza.find(klucz);
+        if (it == pierwsza.end()) {
+            klucze << klucz;
+            pierwsza.insert(klucz, {poz.id, poz.idVek, poz.rok, poz.okres, poz.idS});
+        } else if (poz.id < it->id) {
+            *it = {poz.id, poz.idVek, poz.rok, poz.okres, poz.idS};
+        }
     }
 
     spr->DisableControls();
@@ -248,30 +264,39 @@ void TFrmInpBilJQV::PokazNiespojne()
     PokazKomunikat(kNiespojne, 0x2 | 0x10, QStringLiteral("BŁĄD"));
 }
 
-bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
+bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze, const QList<PozycjaRoku>* dane)
 {
     db::MemTable* spr = wiersze ? wiersze : Sprawozdanie();
     if (!spr)
         return false;
-    QVariantMap p{{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}};
-    if (ModulBil->TrybBufora)
-        p.insert(QStringLiteral("BUF_ID"), ModulBil->IdBufora);
-    struct Pozycja {
-        QString typ, nazwa, status;
-        QVariant kolej, idS, parent;
-    };
-    QHash<int, Pozycja> pozycje;
-    {
+    QList<PozycjaRoku> przeczytane;
+    if (!dane) {
+        QVariantMap p{{"ID_VEK", sprawqv::PoleMemMain("ID_VEK")}, {"ROK", sprawqv::PoleMemMain("ROK")}};
+        if (ModulBil->TrybBufora)
+            p.insert(QStringLiteral("BUF_ID"), ModulBil->IdBufora);
         db::RowStream w(ModulBil->BazaSprawozdan(),
                         QStringLiteral("SELECT ID_BILPOZ, TYP, NAZWA, KOLEJ, ID_S_BILPOZ, PARENT, STATUS FROM %1 WHERE ID_VEK = :ID_VEK "
                                        "AND ROK = :ROK AND TYPSPR = 'BILJ'")
                                 .arg(ModulBil->TabelaOdczytu(QStringLiteral("QVBILPOZ"))) +
                             ModulBil->WarunekBufora(),
                         p);
-        while (w.next())
-            pozycje.insert(w.value(0).toInt(), {w.value(1).toString(), w.value(2).toString(), w.value(6).toString(), w.value(3),
-                                                w.value(4), w.value(5)});
+        while (w.next()) {
+            PozycjaRoku poz;
+            poz.id = w.value(0).toInt();
+            poz.typ = w.value(1).toString();
+            poz.nazwa = w.value(2).toString();
+            poz.kolej = w.value(3);
+            poz.idS = w.value(4);
+            poz.parent = w.value(5);
+            poz.status = w.value(6).toString();
+            przeczytane.append(std::move(poz));
+        }
     }
+    const QList<PozycjaRoku>& lista = dane ? *dane : przeczytane;
+    QHash<int, const PozycjaRoku*> pozycje;
+    pozycje.reserve(lista.size());
+    for (const PozycjaRoku& poz : lista)
+        pozycje.insert(poz.id, &poz);
 
     const bool blokada = m_blokadaWierszy;
     m_blokadaWierszy = false;
@@ -290,10 +315,18 @@ bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
         spr->CheckBrowseMode();
         const ParyPol doAktywow = DopasujPola(*spr, *mtbAktywa);
         const ParyPol doPasywow = DopasujPola(*spr, *mtbPasywa);
+        // The precision the rows were typed in: the finest letter of the rows kept.
+        bool litery[3] = {false, false, false};   // "G", "Z", "T"
+        const auto zapamietajLitere = [&] {
+            const QString flaga = spr->FieldByName(QStringLiteral("FLAG")).AsString();
+            litery[0] = litery[0] || flaga.contains(u'G');
+            litery[1] = litery[1] || flaga.contains(u'Z');
+            litery[2] = litery[2] || flaga.contains(u'T');
+        };
         spr->First();
         while (!spr->Eof()) {
-            const auto it = pozycje.constFind(spr->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger());
-            if (it == pozycje.cend()) {
+            const auto znaleziona = pozycje.constFind(spr->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger());
+            if (znaleziona == pozycje.cend()) {
                 if (Grosze(spr->FieldByName(QStringLiteral("SPOCZ"))) == 0 && Grosze(spr->FieldByName(QStringLiteral("SKON"))) == 0) {
                     spr->Delete();
                     continue;
@@ -302,9 +335,11 @@ bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
                     PokazNiespojne();
                 pokazano = true;
                 wynik = false;
+                zapamietajLitere();
                 spr->Next();
                 continue;
             }
+            const PozycjaRoku* it = *znaleziona;
             const bool aktywa = it->typ == QLatin1String("A");
             db::MemTable* cel = aktywa ? mtbAktywa : mtbPasywa;
             cel->Append();
@@ -318,20 +353,10 @@ bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze)
                     cel->FieldByName(QString::fromLatin1(k)).SetAsFloat(0);
             cel->FieldByName(QStringLiteral("AKTUALNE")).SetAsBoolean(it->status != QLatin1String("D"));
             cel->Post();
+            zapamietajLitere();
             spr->Next();
         }
-        // The precision the rows were typed in.
-        int dokladnosc = 0;
-        bool znaleziona = false;
-        for (const auto& [litera, indeks] : {std::pair{QStringLiteral("T"), 2}, {QStringLiteral("Z"), 1}, {QStringLiteral("G"), 0}}) {
-            for (spr->First(); !spr->Eof() && !znaleziona; spr->Next())
-                if (spr->FieldByName(QStringLiteral("FLAG")).AsString().contains(litera)) {
-                    dokladnosc = indeks;
-                    znaleziona = true;
-                }
-            if (znaleziona)
-                break;
-        }
+        const int dokladnosc = litery[2] ? 2 : litery[1] ? 1 : 0;
         cbxFlag->setCurrentIndex(dokladnosc);
         m_dokladnoscPoprzednia = dokladnosc;
         for (db::MemTable* t : {mtbAktywa, mtbPasywa, spr})

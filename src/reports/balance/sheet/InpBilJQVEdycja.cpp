@@ -302,9 +302,8 @@ void TFrmInpBilJQV::BtnKorClick()
         return;
     TFrmInpQV::BtnKorClick();
     if (Wersje && !Wersje->IsEmpty() && Wersje->FieldByName(QStringLiteral("WERSJA")).AsInteger() != wersja) {
-        UzgodnijZPozycjami();
         m_blokadaWierszy = false;
-        WypelnijTabele();
+        UzgodnijIWypelnijTabele();
         m_blokadaWierszy = true;
         if (Dokladnosc() == 1 || Dokladnosc() == 2)
             WypelnijZaokraglone(Dokladnosc());
