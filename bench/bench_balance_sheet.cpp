@@ -6,8 +6,8 @@
 // - saved: ZapiszPozycje of the module, against the version's rows deleted and inserted again by
 //   one prepared statement in one transaction; goal at most 1.5;
 // - verified: "Weryfikacja" (BtnWeryfikujClick: the grids checked and stored into the rows, the
-//   version saved, the rules run, the versions loaded again and the window brought up to them),
-//   against the same bare read and bare save; goal at most 2 (the window is reloaded).
+//   changed rows saved, none here, and the rules run), against the same bare read and a bare sum
+//   of each side's rows, no row written; goal at most 2.
 // Best of three alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server.
 
 #include "BenchPomiar.h"
@@ -168,11 +168,14 @@ QList<bench_wzrost::Wynik> Pomiar(const QString&, const QString& plik, bool serw
         };
         wyniki[1].opis = QStringLiteral("%1, %2").arg(zapisane ? QStringLiteral("done") : QStringLiteral("FAILED"), zapisanych());
 
+        // Nothing was changed: the window writes no row, so neither does the bare side.
+        const QString sumySql = QStringLiteral("SELECT P.TYP, SUM(R.SPOCZ), SUM(R.SKON) FROM QVBILJ R JOIN QVBILPOZ P ON P.ID_BILPOZ = "
+                                               "R.ID_BILPOZ WHERE R.IDSPRAW = ? GROUP BY P.TYP");
         bench_wzrost::Naprzemiennie(
             3,
             [&] {
                 czytajSurowo();
-                SuroweZapisanie(c, wiersze);
+                bench_pomiar::Surowo(c, sumySql, {kIdSpraw});
             },
             [&] { okno->BtnWeryfikujClick(); }, wyniki[2]);
         wyniki[2].opis = zapisanych();
