@@ -19,6 +19,7 @@
 #include "reports/balance/sheet/dmSprawQV_Bil.h"
 
 #include "framework/forms/dmInpQV.h"
+#include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/verification/DataModule1QV.h"
 
 #include "platform/db/bulk/MultiRowInsert.h"
@@ -178,7 +179,13 @@ QList<bench_wzrost::Wynik> Pomiar(const QString&, const QString& plik, bool serw
                 bench_pomiar::Surowo(c, sumySql, {kIdSpraw});
             },
             [&] { okno->BtnWeryfikujClick(); }, wyniki[2]);
-        wyniki[2].opis = zapisanych();
+        // Whether the rules ran and what they found: the sheet's rules compare it with the unit's
+        // other statements, which the fixture does not hold.
+        QSqlQuery bledy = c->exec(QStringLiteral("SELECT COUNT(*) FROM QVBLEDY WHERE IDSPRAW = ?"), {kIdSpraw});
+        bledy.next();
+        wyniki[2].opis = QStringLiteral("%1, %2, %3 errors found")
+                             .arg(OstatniaWeryfikacjaNieWykonana() ? QStringLiteral("NOT VERIFIED") : QStringLiteral("verified"), zapisanych())
+                             .arg(bledy.value(0).toInt());
         okno->ZapiszPrzyZamknieciu = false;
         okno->reject();
     }
