@@ -218,9 +218,10 @@ void TFrmInpBilJQV::UzgodnijZPozycjami(const QList<PozycjaRoku>* dane)
     // Rows of positions taken off the sheet (hidden, withdrawn, another unit's) go, amounts and
     // all; the keys that keep a row are remembered.
     QSet<QString> zWierszem;
+    const db::Field& idPozycji = spr->FieldByName(QStringLiteral("ID_BILPOZ"));
     spr->First();
     while (!spr->Eof()) {
-        const int idBilPoz = spr->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger();
+        const int idBilPoz = idPozycji.AsInteger();
         const auto it = kluczPozycji.constFind(idBilPoz);
         if (it == kluczPozycji.cend()) {
             if (wszystkie.contains(idBilPoz))
@@ -315,17 +316,30 @@ bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze, const QList<PozycjaRok
         spr->CheckBrowseMode();
         const ParyPol doAktywow = DopasujPola(*spr, *mtbAktywa);
         const ParyPol doPasywow = DopasujPola(*spr, *mtbPasywa);
+        // The fields a row is read from and written to, found once for all rows.
+        struct PolaSiatki {
+            db::Field *nazwa, *kolej, *idS, *parent, *spocz, *skon, *aktualne;
+        };
+        const auto polaSiatki = [](db::MemTable* t) {
+            return PolaSiatki{&t->FieldByName(QStringLiteral("Nazwa")),  &t->FieldByName(QStringLiteral("KOLEJ")),
+                              &t->FieldByName(QStringLiteral("ID_S_BILPOZ")), &t->FieldByName(QStringLiteral("PARENT")),
+                              &t->FieldByName(QStringLiteral("SPOCZ")),  &t->FieldByName(QStringLiteral("SKON")),
+                              &t->FieldByName(QStringLiteral("AKTUALNE"))};
+        };
+        const PolaSiatki doAktywowPola = polaSiatki(mtbAktywa), doPasywowPola = polaSiatki(mtbPasywa);
+        const db::Field& idPozycji = spr->FieldByName(QStringLiteral("ID_BILPOZ"));
+        const db::Field& flagaWiersza = spr->FieldByName(QStringLiteral("FLAG"));
         // The precision the rows were typed in: the finest letter of the rows kept.
         bool litery[3] = {false, false, false};   // "G", "Z", "T"
         const auto zapamietajLitere = [&] {
-            const QString flaga = spr->FieldByName(QStringLiteral("FLAG")).AsString();
+            const QString flaga = flagaWiersza.AsString();
             litery[0] = litery[0] || flaga.contains(u'G');
             litery[1] = litery[1] || flaga.contains(u'Z');
             litery[2] = litery[2] || flaga.contains(u'T');
         };
         spr->First();
         while (!spr->Eof()) {
-            const auto znaleziona = pozycje.constFind(spr->FieldByName(QStringLiteral("ID_BILPOZ")).AsInteger());
+            const auto znaleziona = pozycje.constFind(idPozycji.AsInteger());
             if (znaleziona == pozycje.cend()) {
                 if (Grosze(spr->FieldByName(QStringLiteral("SPOCZ"))) == 0 && Grosze(spr->FieldByName(QStringLiteral("SKON"))) == 0) {
                     spr->Delete();
@@ -342,16 +356,17 @@ bool TFrmInpBilJQV::WypelnijTabele(db::MemTable* wiersze, const QList<PozycjaRok
             const PozycjaRoku* it = *znaleziona;
             const bool aktywa = it->typ == QLatin1String("A");
             db::MemTable* cel = aktywa ? mtbAktywa : mtbPasywa;
+            const PolaSiatki& pola = aktywa ? doAktywowPola : doPasywowPola;
             cel->Append();
             PrzepiszPola(aktywa ? doAktywow : doPasywow);
-            cel->FieldByName(QStringLiteral("Nazwa")).SetAsString(it->nazwa);
-            cel->FieldByName(QStringLiteral("KOLEJ")).SetValue(it->kolej);
-            cel->FieldByName(QStringLiteral("ID_S_BILPOZ")).SetValue(it->idS);
-            cel->FieldByName(QStringLiteral("PARENT")).SetValue(it->parent);
-            for (const char* k : {"SPOCZ", "SKON"})
-                if (cel->FieldByName(QString::fromLatin1(k)).IsNull())
-                    cel->FieldByName(QString::fromLatin1(k)).SetAsFloat(0);
-            cel->FieldByName(QStringLiteral("AKTUALNE")).SetAsBoolean(it->status != QLatin1String("D"));
+            pola.nazwa->SetAsString(it->nazwa);
+            pola.kolej->SetValue(it->kolej);
+            pola.idS->SetValue(it->idS);
+            pola.parent->SetValue(it->parent);
+            for (db::Field* f : {pola.spocz, pola.skon})
+                if (f->IsNull())
+                    f->SetAsFloat(0);
+            pola.aktualne->SetAsBoolean(it->status != QLatin1String("D"));
             cel->Post();
             zapamietajLitere();
             spr->Next();
