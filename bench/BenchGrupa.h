@@ -6,9 +6,13 @@
 
 #include "BenchPomiar.h"
 
+#include "framework/store/CzlonkowieGrupySql.h"
+#include "framework/store/SumaGroszySql.h"
+
 #include "platform/db/connection/Connection.h"
 
 #include <QSqlQuery>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -43,6 +47,36 @@ inline void WstawGrupe(db::Connection* c, const QString& typ, const QString& cze
         Wstaw(grupy, {grupa, idQv});
         wiersze(idSpraw, idQv, i);
     }
+}
+
+// The bare sums of one section's rows of an Rb-30..Rb-33 table (`tabela`, report type `typ`) over
+// the group's members, R1, R4 and R5 as whole grosze by classification, the members joined in as
+// the program joins them on each engine (a look-up of the members for every row takes seconds on
+// the server); its parameters for period "11"/"1".
+struct SumyRozdzialuRb3x {
+    QString sql;
+    QVariantMap parametry;
+};
+
+inline SumyRozdzialuRb3x SuroweSumyRozdzialuRb3x(db::Connection& c, const QString& tabela, const QString& typ, const QString& dzial,
+                                                 const QString& rozdzial, int grupa)
+{
+    QStringList sumy;
+    for (const char* k : {"R1", "R4", "R5"})
+        sumy << SumaGroszySql(c, QStringLiteral("db.") + QLatin1String(k));
+    const CzlonkowieGrupy czl = CzlonkowieZWyboru(
+        c, QStringLiteral("db"), QStringLiteral("SELECT DISTINCT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = :GRUPA AND g.ROK || g.OKRES = :ROKOKRES"));
+    SumyRozdzialuRb3x wynik;
+    wynik.sql = QStringLiteral("SELECT db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD, %1 FROM %2 db "
+                               "JOIN QVSPRAWAKT a ON a.IDSPRAW = db.IDSPRAW JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP%3 "
+                               "WHERE db.ROK = :ROK AND db.KWARTAL = :KWARTAL AND db.ID_VEK = :ID_VEK AND a.TYPSPR = :TYPSPR AND db.DZIAL = :DZIAL "
+                               "AND db.ROZDZIAL = :ROZDZIAL%4 "
+                               "GROUP BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD ORDER BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD")
+                      .arg(sumy.join(QStringLiteral(", ")), tabela, czl.Zlaczenie, czl.Warunek);
+    wynik.parametry = {{"ROK", QStringLiteral("11")}, {"KWARTAL", QStringLiteral("1")}, {"ID_VEK", 1},
+                       {"TYPSPR", typ},                {"DZIAL", dzial},                {"ROZDZIAL", rozdzial},
+                       {"GRUPA", grupa},               {"ROKOKRES", QStringLiteral("111")}};
+    return wynik;
 }
 
 } // namespace bench_grupa

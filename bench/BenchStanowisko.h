@@ -58,6 +58,14 @@ public:
     StanowiskoPomiaru& operator=(const StanowiskoPomiaru&) = delete;
 
     TdtmMainQV& Modul() const { return *m_modul; }
+    // The unit the state MemMain stands on, a group's own number for the group paths.
+    void WybierzJednostke(int idQv) const
+    {
+        db::MemTable& m = *m_modul->MemMain();
+        m.Edit();
+        m.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(idQv);
+        m.Post();
+    }
     db::Connection* Baza() const { return m_modul->DBi_QV(); }
 
 private:

@@ -103,10 +103,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     t.start();
     Wypelnij(c);
     std::printf("%s: %d QVD2 rows made in %.1f s\n", qPrintable(nazwa), (kCzlonkow + kCzastkowych) * kWierszy, t.nsecsElapsed() / 1e9);
-    db::MemTable& mm = *st.Modul().MemMain();
-    mm.Edit();
-    mm.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(kGrupa);
-    mm.Post();
+    st.WybierzJednostke(kGrupa);
 
     if (!UtworzModulDW())
         return;

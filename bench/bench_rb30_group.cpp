@@ -5,6 +5,7 @@
 // alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server. Goal: at most 1.5.
 
 #include "BenchFirebird.h"
+#include "BenchGrupa.h"
 #include "BenchPomiar.h"
 #include "BenchUruchomienie.h"
 #include "BenchStanowisko.h"
@@ -14,8 +15,6 @@
 #include "reports/rb3x/dmSprawQV_RB.h"
 
 #include "framework/forms/dmInpQV.h"
-#include "framework/store/CzlonkowieGrupySql.h"
-#include "framework/store/SumaGroszySql.h"
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
@@ -92,10 +91,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     t.start();
     Wypelnij(c);
     std::printf("%s: %d QVRB30 rows made in %.1f s\n", qPrintable(nazwa), kCzlonkow * 60, t.nsecsElapsed() / 1e9);
-    db::MemTable& mm = *st.Modul().MemMain();
-    mm.Edit();
-    mm.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(kGrupa);
-    mm.Post();
+    st.WybierzJednostke(kGrupa);
 
     ZarejestrujRb3x();
     if (!UtworzModulRB() || !UtworzModulInp())
@@ -105,28 +101,13 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     auto forma = std::make_unique<TfrmInpRB30QV>();
     forma->MozeModyfikowac = true;
 
-    QStringList sumy;
-    for (const char* k : {"R1", "R4", "R5"})
-        sumy << SumaGroszySql(*c, QStringLiteral("db.") + QLatin1String(k));
-    // The members joined in as the program joins them on each engine (a look-up of the members for
-    // every row takes seconds on the server).
-    const CzlonkowieGrupy czl = CzlonkowieZWyboru(
-        *c, QStringLiteral("db"), QStringLiteral("SELECT DISTINCT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = :GRUPA AND g.ROK || g.OKRES = :ROKOKRES"));
-    const QString surowe =
-        QStringLiteral("SELECT db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD, %1 FROM QVRB30 db "
-                       "JOIN QVSPRAWAKT a ON a.IDSPRAW = db.IDSPRAW JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP%2 "
-                       "WHERE db.ROK = :ROK AND db.KWARTAL = :KWARTAL AND db.ID_VEK = :ID_VEK AND a.TYPSPR = :TYPSPR AND db.DZIAL = :DZIAL "
-                       "AND db.ROZDZIAL = :ROZDZIAL%3 "
-                       "GROUP BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD ORDER BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD")
-            .arg(sumy.join(QStringLiteral(", ")), czl.Zlaczenie, czl.Warunek);
-    const QVariantMap parametry{{"ROK", QStringLiteral("11")},      {"KWARTAL", QStringLiteral("1")},      {"ID_VEK", 1},
-                                {"TYPSPR", QStringLiteral("RB30")}, {"DZIAL", QStringLiteral("750")},      {"ROZDZIAL", QStringLiteral("75023")},
-                                {"GRUPA", kGrupa},                  {"ROKOKRES", QStringLiteral("111")}};
+    const bench_grupa::SumyRozdzialuRb3x surowe =
+        bench_grupa::SuroweSumyRozdzialuRb3x(*c, QStringLiteral("QVRB30"), QStringLiteral("RB30"), QStringLiteral("750"), QStringLiteral("75023"), kGrupa);
 
     double tForma = 1e9, tSurowe = 1e9;
     int wierszeSurowe = 0, wierszeZbioru = 0;
     for (int proba = 0; proba < 5; ++proba) {
-        Najlepszy([&] { wierszeSurowe = bench_pomiar::SurowoZNazwami(c, surowe, parametry); }, &tSurowe);
+        Najlepszy([&] { wierszeSurowe = bench_pomiar::SurowoZNazwami(c, surowe.sql, surowe.parametry); }, &tSurowe);
         Najlepszy([&] {
             forma->PrzeliczGrupowe(false);
             wierszeZbioru = m->memRB3xZbior->RecordCount();

@@ -16,8 +16,6 @@
 #include "reports/rb3x/rb31_32/FrmInpRB31QV.h"
 
 #include "framework/forms/dmInpQV.h"
-#include "framework/store/CzlonkowieGrupySql.h"
-#include "framework/store/SumaGroszySql.h"
 
 #include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
@@ -66,10 +64,7 @@ QList<bench_wzrost::Wynik> Pomiar(const QString&, const QString& plik, bool serw
     StanowiskoPomiaru st(plik, serwer, ustawienia);
     db::Connection* c = st.Baza();
     Wypelnij(c, czlonkow);
-    db::MemTable& mm = *st.Modul().MemMain();
-    mm.Edit();
-    mm.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(kGrupa);
-    mm.Post();
+    st.WybierzJednostke(kGrupa);
 
     ZarejestrujRb3x();
     if (!UtworzModulRB() || !UtworzModulInp())
@@ -79,25 +74,11 @@ QList<bench_wzrost::Wynik> Pomiar(const QString&, const QString& plik, bool serw
     auto forma = std::make_unique<TfrmInpRB31QV>();
     forma->MozeModyfikowac = true;
 
-    QStringList sumy;
-    for (const char* k : {"R1", "R4", "R5"})
-        sumy << SumaGroszySql(*c, QStringLiteral("db.") + QLatin1String(k));
-    // The members joined in as the program joins them on each engine.
-    const CzlonkowieGrupy czl = CzlonkowieZWyboru(
-        *c, QStringLiteral("db"), QStringLiteral("SELECT DISTINCT g.ID_QV FROM QVGRUPS g WHERE g.ID_GRUPY = :GRUPA AND g.ROK || g.OKRES = :ROKOKRES"));
-    const QString surowe =
-        QStringLiteral("SELECT db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD, %1 FROM QVRB31 db "
-                       "JOIN QVSPRAWAKT a ON a.IDSPRAW = db.IDSPRAW JOIN QVSPRAWPLAN p ON p.PODTYP = a.PODTYP%2 "
-                       "WHERE db.ROK = :ROK AND db.KWARTAL = :KWARTAL AND db.ID_VEK = :ID_VEK AND a.TYPSPR = :TYPSPR AND db.DZIAL = :DZIAL "
-                       "AND db.ROZDZIAL = :ROZDZIAL%3 "
-                       "GROUP BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD ORDER BY db.DZIAL, db.ROZDZIAL, db.PAR, db.PAR4, db.KOD")
-            .arg(sumy.join(QStringLiteral(", ")), czl.Zlaczenie, czl.Warunek);
-    const QVariantMap parametry{{"ROK", QStringLiteral("11")},      {"KWARTAL", QStringLiteral("1")},      {"ID_VEK", 1},
-                                {"TYPSPR", QStringLiteral("RB31")}, {"DZIAL", QStringLiteral("801")},      {"ROZDZIAL", QStringLiteral("80101")},
-                                {"GRUPA", kGrupa},                  {"ROKOKRES", QStringLiteral("111")}};
+    const bench_grupa::SumyRozdzialuRb3x surowe =
+        bench_grupa::SuroweSumyRozdzialuRb3x(*c, QStringLiteral("QVRB31"), QStringLiteral("RB31"), QStringLiteral("801"), QStringLiteral("80101"), kGrupa);
     int wierszeSurowe = 0, wierszeZbioru = 0;
     bench_wzrost::Naprzemiennie(
-        5, [&] { wierszeSurowe = bench_pomiar::SurowoZNazwami(c, surowe, parametry); },
+        5, [&] { wierszeSurowe = bench_pomiar::SurowoZNazwami(c, surowe.sql, surowe.parametry); },
         [&] {
             forma->PrzeliczGrupowe(false);
             wierszeZbioru = m->memRB3xZbior->RecordCount();

@@ -86,10 +86,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     t.start();
     Wypelnij(c);
     std::printf("%s: %d QVRB50 rows made in %.1f s\n", qPrintable(nazwa), kCzlonkow * (kWierszy + kWierszy / 10), t.nsecsElapsed() / 1e9);
-    db::MemTable& mm = *st.Modul().MemMain();
-    mm.Edit();
-    mm.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(kGrupa);
-    mm.Post();
+    st.WybierzJednostke(kGrupa);
 
     ZarejestrujRb3x();
     if (!UtworzModulRB() || !UtworzModulInp())

@@ -118,10 +118,7 @@ bench_wzrost::Wynik Zmierz(const QString& plik, bool serwer, const db::FirebirdS
                 c->exec(QStringLiteral("UPDATE %1 SET PODTYP = 0 WHERE TYPSPR = ?").arg(QLatin1String(t)), {r.typ});
         c->commit();
     }
-    db::MemTable& mm = *st.Modul().MemMain();
-    mm.Edit();
-    mm.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(kGrupa);
-    mm.Post();
+    st.WybierzJednostke(kGrupa);
     ZarejestrujRbN();
     const bool zn = r.typ == QLatin1String("ZN");
     if (!(zn ? UtworzModulZN2() : UtworzModulN21()))

@@ -74,10 +74,7 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     Wypelnij(c);
     std::printf("%s: %d QVRBZZ and %d QVRBZZDU rows made in %.1f s\n", qPrintable(nazwa), kCzlonkow * kRozdzialow * 11, kCzlonkow * 20,
                 t.nsecsElapsed() / 1e9);
-    db::MemTable& mm = *st.Modul().MemMain();
-    mm.Edit();
-    mm.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(kGrupa);
-    mm.Post();
+    st.WybierzJednostke(kGrupa);
 
     ZarejestrujRb3x();
     if (!UtworzModulRB() || !UtworzModulInp())
