@@ -7,9 +7,9 @@
 //   end the same in the database of 10 units and in the grown one by turns, each turn in a
 //   workstation of its own, best of five turns: the grown against the 10 (goal at most 1.2);
 // - the set (ProcesWeryfikacji, as the window starts it) beside the same work done bare: the list
-//   of statements, each statement's rows and rules read, its errors deleted, every rule's SQL text
-//   (taken as the run opens it, with its bound values) run and each row it returns inserted as an
-//   error, the counters updated, one transaction a statement, each distinct text prepared once (on
+//   of statements, each statement's rows read (the rules of each type once), its errors deleted,
+//   every rule's SQL text (taken as the run opens it, with its bound values) run and each row it
+//   returns inserted as an error, the counters updated, one transaction a statement, each distinct text prepared once (on
 //   the server in one transaction run, as the program does). Best of alternating runs ("--proby",
 //   3 unless told); goal at most 1.5;
 // - the set of 1,000 units in seconds (goal below 15), the cost per unit at the largest size
@@ -38,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -192,6 +193,7 @@ struct SuroweZapytania {
     db::Connection* c;
     QSqlQuery reguly, usun, wstaw, liczniki;
     QHash<QString, QSqlQuery> wiersze, teksty;
+    QSet<QString> typyRegul;
 };
 
 // The set's work done bare on the connection; the number of error rows written.
@@ -217,8 +219,11 @@ int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
         c->startTransaction();
         if (Uruchom(z.wiersze[s.tabela], {s.idSpraw}))
             CzytajWszystko(z.wiersze[s.tabela]);
-        if (Uruchom(z.reguly, {s.typ, dzien, dzien}))
+        // The rules of each type read once for the set, as the program's series reads them.
+        if (!z.typyRegul.contains(s.typ) && Uruchom(z.reguly, {s.typ, dzien, dzien})) {
             CzytajWszystko(z.reguly);
+            z.typyRegul.insert(s.typ);
+        }
         Uruchom(z.usun, {s.idSpraw});
         int tegoSprawozdania = 0;
         for (const Tekst& t : s.teksty) {

@@ -276,7 +276,8 @@ private:
 // report is still verified in its own transaction, but on the server the transaction lives on
 // from one report to the next on both connections (db::TransactionRun: the set reads the
 // database as it stood when the series began, with what the series wrote), so every rule's text
-// is prepared and described once for the whole set instead of once a report.
+// is prepared and described once for the whole set instead of once a report. The rules are those
+// of the series' start: each report type's selection of them is read once.
 class SeriaPrzebiegow {
 public:
     explicit SeriaPrzebiegow(TDataModule1QV* modul);

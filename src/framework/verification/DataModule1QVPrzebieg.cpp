@@ -154,7 +154,9 @@ void TDataModule1QV::WypelnijSystemTable(int idSpraw, const QString& sprawozdani
 void TDataModule1QV::OtworzRegulyFormularza(const QString& typ, const QString& sprawozdanie)
 {
     BledyZapForm->Close();
-    BledyZapForm->SetSQL(TekstRegulFormularza());
+    // Set again only when a script changed it: parsing the same text anew finds the same parameters.
+    if (const QString tekst = TekstRegulFormularza(); BledyZapForm->SQL() != tekst)
+        BledyZapForm->SetSQL(tekst);
     BledyZapForm->ParamByName(QStringLiteral("TYPSPR")).SetAsString(typ);
     BledyZapForm->ParamByName(QStringLiteral("SPRAWOZDAN")).SetAsString(QLatin1Char('%') + sprawozdanie + QLatin1Char('%'));
     // Validity is tested on the day after the period.
@@ -405,6 +407,9 @@ SeriaPrzebiegow::SeriaPrzebiegow(TDataModule1QV* modul) : m_modul(modul)
     }
     if (m_modul) {
         m_modul->WstawBledy->SetKeepStatements(true);
+        // The series is one run of the rules as they stood when it began: each report type's
+        // selection of them is read once.
+        m_modul->BledyZapForm->SetKeepResults(true);
         m_modul->m_wSerii = true;
     }
 }
@@ -413,6 +418,7 @@ SeriaPrzebiegow::~SeriaPrzebiegow()
 {
     if (m_modul) {
         m_modul->WstawBledy->SetKeepStatements(false);
+        m_modul->BledyZapForm->SetKeepResults(false);
         m_modul->m_wSerii = false;
         m_modul->m_wstawienie.reset();
     }

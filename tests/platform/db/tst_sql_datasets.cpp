@@ -275,6 +275,37 @@ private slots:
         }
     }
 
+    // A query keeping its results reads each text and values once and gives the same rows again,
+    // each opening with records of its own; other values are read, and ending the keeping reads anew.
+    void keptResultsFollowTextAndValues_data() { testdb::addEngineRows(); }
+    void keptResultsFollowTextAndValues()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR) VALUES (1, '10', 'D')"));
+        m_db->exec(QStringLiteral("INSERT INTO QVSPRAWOZD (IDSPRAW, ROK, TYPSPR) VALUES (2, '10', 'W')"));
+        SqlQuery q(m_db.get());
+        q.SetKeepResults(true);
+        q.SetSQL(QStringLiteral("SELECT IDSPRAW, TYPSPR FROM QVSPRAWOZD WHERE ROK = :ROK ORDER BY IDSPRAW"));
+        const auto otworz = [&q](const QString& rok) {
+            q.Close();
+            q.ParamByName(QStringLiteral("ROK")).SetAsString(rok);
+            q.Open();
+            QStringList typy;
+            for (q.First(); !q.Eof(); q.Next())
+                typy << q.FieldByName(QStringLiteral("TYPSPR")).AsString();
+            return typy;
+        };
+        QCOMPARE(otworz(QStringLiteral("10")), QStringList({QStringLiteral("D"), QStringLiteral("W")}));
+        q.First();
+        const Bookmark pierwszy = q.GetBookmark();
+        m_db->exec(QStringLiteral("UPDATE QVSPRAWOZD SET TYPSPR = 'Z', ROK = '11' WHERE IDSPRAW = 1"));
+        QCOMPARE(otworz(QStringLiteral("10")), QStringList({QStringLiteral("D"), QStringLiteral("W")}));
+        q.First();
+        QVERIFY(q.GetBookmark() != pierwszy);
+        QCOMPARE(otworz(QStringLiteral("11")), QStringList({QStringLiteral("Z")}));
+        q.SetKeepResults(false);
+        QCOMPARE(otworz(QStringLiteral("10")), QStringList({QStringLiteral("W")}));
+    }
+
     void tableWritesByKeyAndReadsGeneratedKey_data() { testdb::addEngineRows(); }
     void tableWritesByKeyAndReadsGeneratedKey()
     {

@@ -12,8 +12,41 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <algorithm>
+
 
 namespace db {
+
+namespace {
+
+// Copies of kept rows: the data set gives each record an id of its own and may change its values.
+std::vector<RecordPtr> copiesOf(const std::vector<RecordPtr>& records)
+{
+    std::vector<RecordPtr> copies;
+    copies.reserve(records.size());
+    for (const RecordPtr& r : records) {
+        auto c = std::make_shared<Record>();
+        c->values = r->values;
+        copies.push_back(std::move(c));
+    }
+    return copies;
+}
+
+} // namespace
+
+size_t TextSampleHash::operator()(const QString& text) const noexcept
+{
+    constexpr qsizetype kProbek = 64;
+    const qsizetype n = text.size();
+    const qsizetype krok = std::max<qsizetype>(1, n / kProbek);
+    size_t h = std::hash<qsizetype>{}(n);
+    for (qsizetype i = 0; i < n; i += krok)
+        h = h * 1099511628211ULL ^ text[i].unicode();
+    // The end of a text, where the conditions of similar statements often part.
+    for (qsizetype i = std::max<qsizetype>(0, n - 16); i < n; ++i)
+        h = h * 1099511628211ULL ^ text[i].unicode();
+    return h;
+}
 
 SqlQuery::SqlQuery(Connection* connection, QObject* parent) : DataSet(parent), m_connection(connection) {}
 
@@ -31,6 +64,7 @@ void SqlQuery::SetConnection(Connection* connection)
     m_connection = connection;
     m_statement.drop();
     m_keptTexts.clear();
+    m_keptResults.clear();
 }
 
 QString SqlQuery::DatabaseName() const
@@ -64,14 +98,14 @@ void SqlQuery::rebuildParameters()
     m_params = std::move(params);
 }
 
-QStringList SqlQuery::namesIn(QHash<QString, QStringList>& known, const QString& sql, QStringList (*names)(const QString&)) const
+QStringList SqlQuery::namesIn(NamesOfText& known, const QString& sql, QStringList (*names)(const QString&)) const
 {
     if (!m_keepStatements)
         return names(sql);
-    auto it = known.constFind(sql);
-    if (it == known.constEnd())
-        it = known.insert(sql, names(sql));
-    return *it;
+    auto it = known.find(sql);
+    if (it == known.end())
+        it = known.emplace(sql, names(sql)).first;
+    return it->second;
 }
 
 QString SqlQuery::ExpandedSQL() const
@@ -204,6 +238,22 @@ void SqlQuery::SetKeepStatements(bool keep)
     }
 }
 
+void SqlQuery::SetKeepResults(bool keep)
+{
+    m_keepResults = keep;
+    if (!keep)
+        m_keptResults.clear();
+}
+
+QVariantList SqlQuery::paramValues() const
+{
+    QVariantList values;
+    values.reserve(qsizetype(m_params.size()));
+    for (const Param& p : m_params)
+        values << (p.Bound() ? p.Value() : QVariant());
+    return values;
+}
+
 void SqlQuery::SetOutsideStatements(bool outside)
 {
     if (outside == m_outsideStatements)
@@ -247,6 +297,18 @@ void SqlQuery::ExecSQL()
 
 void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& records)
 {
+    QString keptSql;
+    QVariantList keptValues;
+    if (m_keepResults) {
+        keptSql = ExpandedSQL();
+        keptValues = paramValues();
+        for (const KeptResult& k : m_keptResults)
+            if (k.sql == keptSql && k.values == keptValues) {
+                defs = k.defs;
+                records = copiesOf(k.records);
+                return;
+            }
+    }
     runStatement([&](OutsideStatementGuard* guard) {
         QSqlQuery& q = prepared();
         q.setForwardOnly(true);
@@ -272,6 +334,8 @@ void SqlQuery::openData(std::vector<FieldDef>& defs, std::vector<RecordPtr>& rec
         q.finish();
         m_rowBytes = guard ? guard->rowBytes() : 0;
     });
+    if (m_keepResults)
+        m_keptResults.push_back({keptSql, keptValues, defs, copiesOf(records)});
     if (m_connection->engine() == Engine::Firebird && !m_connection->inTransaction() && !m_connection->keepsServerTransaction()) {
         // Outside a transaction the server keeps a select's own transaction open with the prepared
         // statement: drop it, so that the next opening sees what others committed meanwhile. Inside

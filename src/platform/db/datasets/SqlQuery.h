@@ -21,6 +21,13 @@ namespace db {
 class OutsideStatementGuard;
 class RowWriter;
 
+// The hash of a statement's text from its length and a few dozen of its characters spread over
+// it: the texts a query keeps are long and few, told apart by equality, so a pass over the whole
+// of each at every switch is not worth it.
+struct TextSampleHash {
+    size_t operator()(const QString& text) const noexcept;
+};
+
 class SqlQuery : public DataSet {
     Q_OBJECT
 public:
@@ -63,6 +70,11 @@ public:
     // only for the last; they are let go when keeping ends. On the server one serves within the
     // transaction it was prepared in (a TransactionRun keeps that across commits).
     void SetKeepStatements(bool keep);
+    // A query opened again and again with a few texts and values, on tables nobody changes while it
+    // keeps them (the rules of a set's verification, one selection a report type), gives the rows
+    // it read the first time for a text and its values again instead of reading them anew; they
+    // are let go when keeping ends.
+    void SetKeepResults(bool keep);
 
     // Live results: posted records go to the query's single table, by that table's primary key.
     void SetRequestLive(bool live) { m_requestLive = live; }
@@ -112,13 +124,24 @@ private:
         std::vector<int> positionalParams;
     };
     bool m_keepStatements = false;
-    std::unordered_map<QString, KeptText> m_keptTexts;
+    std::unordered_map<QString, KeptText, TextSampleHash> m_keptTexts;
     // While statements are kept: the macro and parameter names found in each text.
-    QHash<QString, QStringList> m_macroNamesOf, m_paramNamesOf;
-    QStringList namesIn(QHash<QString, QStringList>& known, const QString& sql, QStringList (*names)(const QString&)) const;
+    using NamesOfText = std::unordered_map<QString, QStringList, TextSampleHash>;
+    NamesOfText m_macroNamesOf, m_paramNamesOf;
+    QStringList namesIn(NamesOfText& known, const QString& sql, QStringList (*names)(const QString&)) const;
     // Makes the statement kept for `expanded` the current one, the current one kept by its text.
     void takeKeptStatement(const QString& expanded);
     std::unique_ptr<RowWriter> m_writer;
+    // While results are kept: the columns and rows read for each text and its values.
+    struct KeptResult {
+        QString sql;
+        QVariantList values;
+        std::vector<FieldDef> defs;
+        std::vector<RecordPtr> records;
+    };
+    bool m_keepResults = false;
+    std::vector<KeptResult> m_keptResults;
+    QVariantList paramValues() const;
 };
 
 
