@@ -17,9 +17,12 @@
 // SQLite also prints its processor time and the engine's page cache hits, misses and writes. Each
 // --pragma NAME=VALUE is set on every SQLite connection of the measurement as it opens (to weigh
 // other journal or sync settings than the program's own; the figures are then not the program's).
-// On the server the program opens and fills the quarters of 2009 only; the later years are
-// written as copies of them (the same rows the program writes, years and numbers moved on); with
-// --kopie SQLite's fixture is made so too (to compare the two: only the opening times differ).
+// The program opens and fills the quarters of 2009 only; the later years are written as copies of
+// them (the same rows the program writes, years and numbers moved on): the openings measured on
+// such a database do the same page work as on one the program filled period by period (on SQLite
+// the same page cache hits, misses and writes, to a few in ten thousand), and its 40 periods are
+// stored in about half the time. With --bez-kopii SQLite's fixture is opened and filled by the
+// program period by period (to compare the two).
 // --pierwszy-kwartal runs the first quarter's pair only.
 
 #include "BenchPomiar.h"
@@ -58,7 +61,7 @@ constexpr int kOkresyCelu = 40; // the number of stored periods the goal is set 
 constexpr double kCel = 1.25;
 int g_tylko = -1; // the only database measured (0: none stored, 1: N stored), or both
 bool g_strony = false;
-bool g_kopie = false; // the later years copied on SQLite too
+bool g_kopie = true; // the later years copied on SQLite too
 bool g_tylkoPierwszy = false; // the first quarter's pair only
 QStringList g_pragmy;
 
@@ -301,6 +304,17 @@ void KopiujRok(db::Connection* c, const QString& z, const QString& na, int doKwa
     t.commit();
 }
 
+// The stored periods are written on a connection that does not wait for the disk and keeps the
+// whole working set in its cache: neither changes a page of what is written, only how long the
+// writing takes. The openings measured run on connections of the program's own settings.
+void ZapisBezOczekiwania(db::Connection* c)
+{
+    if (c->isServer())
+        return;
+    c->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    c->exec(QStringLiteral("PRAGMA cache_size=-262144"));
+}
+
 // The two databases of a mode, one with no period stored and one with N; one workstation at a
 // time is open on either.
 struct Bazy {
@@ -362,8 +376,9 @@ void Pomiar(const QString& nazwa, const QString& plik, bool serwer, const db::Fi
     t.start();
     if (g_tylko != 0)
         b.Na(1, false, [&](db::Connection* c) {
-            // On the server only 2009 is opened by the program, the later years are its copies.
+            // Only 2009 is opened by the program, the later years are its copies (on the server always).
             const bool kopie = serwer || g_kopie;
+            ZapisBezOczekiwania(c);
             for (int rok = 2009; rok <= ostatni; ++rok) {
                 if (kopie && rok > 2009) {
                     KopiujRok(c, Rok(2009), Rok(rok), kwartalow(rok));
@@ -429,8 +444,8 @@ int main(int argc, char* argv[])
             g_strony = true;
         else if (std::strcmp(argv[i], "--pierwszy-kwartal") == 0)
             g_tylkoPierwszy = true;
-        else if (std::strcmp(argv[i], "--kopie") == 0)
-            g_kopie = true;
+        else if (std::strcmp(argv[i], "--bez-kopii") == 0)
+            g_kopie = false;
         else if (std::strcmp(argv[i], "--pragma") == 0 && i + 1 < argc)
             g_pragmy << QString::fromLatin1(argv[++i]);
         else if (std::strcmp(argv[i], "--okresy") == 0 && i + 1 < argc)
