@@ -5,7 +5,7 @@
 // (the plans of the first carried over). Every unit also has one Rb-30 of its list of reports in
 // each quarter, stored with rows as the income and expenditure reports are, so the list's copy and
 // the carry-over found through the list are measured too. The periods are opened in two databases, one with none
-// stored and one with N, taking turns; each opening is undone and run again, best of three on
+// stored and one with N, taking turns; each opening is undone and run again, best of five on
 // each. The cost grows a little with the periods stored (the engine's B-tree work over larger
 // tables), and the growth stays bounded: with 40 stored at most 1.25 times the cost with none
 // (the goal is printed with --okresy 40 only).
@@ -54,7 +54,7 @@ namespace {
 
 int g_jednostki = 2000;
 constexpr int kWierszy = 25;
-constexpr int kPowtorzen = 3;
+constexpr int kPowtorzen = 5;
 bool g_bezIndeksow = false;
 int g_okresy = 10; // the periods stored in the second database
 constexpr int kOkresyCelu = 40; // the number of stored periods the goal is set for
