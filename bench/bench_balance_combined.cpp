@@ -5,6 +5,7 @@
 // alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server. Goal on SQLite:
 // ratio at most 1.5.
 
+#include "BenchBilans.h"
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 #include "BenchUruchomienie.h"
@@ -40,18 +41,7 @@ void Wypelnij(db::Connection* c, db::MemTable& stan)
     stan.FieldByName(QStringLiteral("ID_QV")).SetAsInteger(kGrupa);
     stan.Post();
     c->startTransaction();
-    QList<int> pozycje;
-    {
-        QSqlQuery poz(c->database());
-        poz.prepare(QStringLiteral("INSERT INTO QVBILPOZ (ID_VEK, ID_QV, ROK, OKRES, OKRES2, TYP, NAZWA, WIDOCZNE, KOLEJ, PARENT, TYPSPR, "
-                                   "STATUS, ID_S_BILPOZ) VALUES (1, 0, '11', '4', 0, ?, ?, 'T', ?, 0, 'BILJ', 'B', ?) RETURNING ID_BILPOZ"));
-        for (int p = 0; p < kPozycji; ++p) {
-            Wstaw(poz, {p < kPozycji / 2 ? QStringLiteral("A") : QStringLiteral("P"), QStringLiteral("Pozycja %1").arg(p), 100 + p, p + 1});
-            poz.next();
-            pozycje << poz.value(0).toInt();
-            poz.finish();
-        }
-    }
+    const QList<int> pozycje = bench_bilans::WstawPozycjeBilansu(c, kPozycji);
     QSqlQuery obs(c->database()), grupy(c->database()), akt(c->database()), naglowek(c->database()), wiersz(c->database()),
         uwagi(c->database());
     obs.prepare(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, NAZWA, TYP_QV) VALUES ('11', '4', 0, ?, 1, ?, ?, ?)"));

@@ -10,6 +10,7 @@
 //   of each side's rows, no row written; goal at most 2.
 // Best of three alternating runs; SQLite, and Firebird when TERAVO_TEST_FIREBIRD names a server.
 
+#include "BenchBilans.h"
 #include "BenchPomiar.h"
 #include "BenchStanowisko.h"
 #include "BenchWzrost.h"
@@ -48,18 +49,7 @@ void Wypelnij(db::Connection* c, db::MemTable& stan, int innych)
     stan.FieldByName(QStringLiteral("DKON")).SetAsDate(QDate(2011, 12, 31));
     stan.Post();
     c->startTransaction();
-    QList<int> pozycje;
-    {
-        QSqlQuery poz(c->database());
-        poz.prepare(QStringLiteral("INSERT INTO QVBILPOZ (ID_VEK, ID_QV, ROK, OKRES, OKRES2, TYP, NAZWA, WIDOCZNE, KOLEJ, PARENT, TYPSPR, "
-                                   "STATUS, ID_S_BILPOZ) VALUES (1, 0, '11', '4', 0, ?, ?, 'T', ?, 0, 'BILJ', 'B', ?) RETURNING ID_BILPOZ"));
-        for (int p = 0; p < kWierszy; ++p) {
-            Wstaw(poz, {p < kWierszy / 2 ? QStringLiteral("A") : QStringLiteral("P"), QStringLiteral("Pozycja %1").arg(p), 100 + p, p + 1});
-            poz.next();
-            pozycje << poz.value(0).toInt();
-            poz.finish();
-        }
-    }
+    const QList<int> pozycje = bench_bilans::WstawPozycjeBilansu(c, kWierszy);
     QSqlQuery obs(c->database()), akt(c->database()), naglowek(c->database()), wiersz(c->database());
     obs.prepare(QStringLiteral("INSERT INTO QVOBS (ROK, OKRES, OKRES2, ID_QV, ID_VEK, REGON, NAZWA, TYP_QV) VALUES ('11', '4', 0, ?, 1, ?, ?, 'J')"));
     akt.prepare(QStringLiteral("INSERT INTO QVSPRAWAKT (ID_QV, ID_VEK, ROK, OKRES, OKRES2, TYPSPR, PODTYP, WERSJA, IDSPRAW, CZAST) "
