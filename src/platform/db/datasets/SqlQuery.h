@@ -9,7 +9,6 @@
 #include "platform/db/datasets/Param.h"
 #include "platform/db/datasets/ResultReader.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 #include <functional>
