@@ -131,7 +131,7 @@ db::SqlQuery* TdtmGrPZestaw::Zapytanie(const QString& nazwa) const
 
 UstawieniaSQLGrPZestaw TdtmGrPZestaw::Ustawienia(const QString& strona) const
 {
-    const WyborStronyGrPZestaw& w = strona == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(strona);
     UstawieniaSQLGrPZestaw u;
     u.Strona = strona == QLatin1String("W") ? QStringLiteral("W") : QStringLiteral("D");
     u.Rb50 = w.Rb50;
@@ -244,7 +244,7 @@ void TdtmGrPZestaw::PodepnijRelacje(db::SqlQuery* zbior, int ktora)
 
 std::array<db::SqlQuery*, 3> TdtmGrPZestaw::ZapytaniaPoziomow(const QString& strona) const
 {
-    const WyborStronyGrPZestaw& w = strona == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(strona);
     if (w.Rb50)
         return {qry1, qry2, qry3};
     if (strona == QLatin1String("W"))
@@ -254,7 +254,7 @@ std::array<db::SqlQuery*, 3> TdtmGrPZestaw::ZapytaniaPoziomow(const QString& str
 
 QString TdtmGrPZestaw::NazwaSzablonu(const QString& strona) const
 {
-    const WyborStronyGrPZestaw& w = strona == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(strona);
     if (w.Rb50)
         return QStringLiteral("ZestawGrP_RB50.frf");
     return QStringLiteral("qv_") + QStringLiteral("ZestawGrP_") + (strona == QLatin1String("W") ? u'W' : u'D') + QStringLiteral(".frf");
@@ -397,7 +397,7 @@ bool TdtmGrPZestaw::UkryjStronyWydruku(const QString& strona)
         report::Template& t = m_raport.templ();
         if (t.pageCount() < dmgrpzestaw::kLiczbaStron)
             throw Exception(QStringLiteral("Szablon wydruku ma %1 stron zamiast %2.").arg(t.pageCount()).arg(dmgrpzestaw::kLiczbaStron));
-        const WyborStronyGrPZestaw& w = s == QLatin1String("W") ? WyborW : WyborD;
+        const WyborStronyGrPZestaw& w = Wybor(s);
         const QList<int> widoczne = StronyWydrukuGrPZestaw(w.Kolejnosc, w.PlanIWykonanie, w.Rb50);
         for (int i = 0; i < t.pageCount(); ++i)
             t.setPageVisible(i, widoczne.contains(i));
@@ -411,7 +411,7 @@ bool TdtmGrPZestaw::UkryjStronyWydruku(const QString& strona)
 
 int TdtmGrPZestaw::Czcionka(const QString& strona) const
 {
-    const WyborStronyGrPZestaw& w = strona == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(strona);
     const double n = TekstNaLiczbe(w.Czcionka.trimmed());
     return std::isfinite(n) ? int(std::lround(n)) : 0;
 }
@@ -420,7 +420,7 @@ QVariant TdtmGrPZestaw::frGrpZestawGetValue(const QString& nazwa)
 {
     const QString n = nazwa.toUpper();
     const QString& s = m_ostatniaStrona;
-    const WyborStronyGrPZestaw& w = s == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(s);
     if (n == QLatin1String("DATA1"))
         return TekstKoncaOkresu(m_rok, m_okres);
     if (n == QLatin1String("ROK1"))
