@@ -225,3 +225,18 @@ PrzyciskiKreatora DodajPrzyciskiKreatora(QDialog* okno, QBoxLayout* uklad, const
     QObject::connect(p.anuluj, &QPushButton::clicked, okno, &QDialog::reject);
     return p;
 }
+
+void NazwijPrzyciskiKreatora(const PrzyciskiKreatora& przyciski)
+{
+    przyciski.wstecz->setObjectName(QStringLiteral("btnBack"));
+    przyciski.dalej->setObjectName(QStringLiteral("btnNext"));
+    przyciski.anuluj->setObjectName(QStringLiteral("btnCancel"));
+}
+
+void PodlaczRamkeKreatora(TWizardNotebook* notatnik, const GlowaKreatora& glowa, const PrzyciskiKreatora& przyciski)
+{
+    notatnik->setLblHeader(glowa.naglowek);
+    notatnik->setLblInfo(glowa.informacja);
+    notatnik->setBtnNext(przyciski.dalej);
+    notatnik->setBtnBack(przyciski.wstecz);
+}

@@ -81,8 +81,8 @@ class QBoxLayout;
 class QDialog;
 
 // The frame every wizard window of the program shares. Above the notebook: a bold header and an
-// information line, which the notebook fills page by page (hand them over with setLblHeader and
-// setLblInfo), then the window's own sentence on cancelling.
+// information line, which the notebook fills page by page (hand them over with
+// PodlaczRamkeKreatora), then the window's own sentence on cancelling.
 struct GlowaKreatora {
     QLabel* naglowek;
     QLabel* informacja;
@@ -90,10 +90,15 @@ struct GlowaKreatora {
 GlowaKreatora DodajGloweKreatora(QWidget* okno, QBoxLayout* uklad, const QString& rezygnacja);
 
 // Below the notebook, on the right: "<< &Cofnij", the forward button and "&Anuluj", which rejects
-// the window; `lewy`, when given, stands alone on the left. Hand the first two to the notebook.
+// the window; `lewy`, when given, stands alone on the left.
 struct PrzyciskiKreatora {
     QPushButton* wstecz;
     QPushButton* dalej;
     QPushButton* anuluj;
 };
 PrzyciskiKreatora DodajPrzyciskiKreatora(QDialog* okno, QBoxLayout* uklad, const QString& dalej, QPushButton* lewy = nullptr);
+// The buttons named "btnBack", "btnNext" and "btnCancel", for the windows found by those names.
+void NazwijPrzyciskiKreatora(const PrzyciskiKreatora& przyciski);
+
+// Hands the frame's header, information line, Back and Next to the notebook.
+void PodlaczRamkeKreatora(TWizardNotebook* notatnik, const GlowaKreatora& glowa, const PrzyciskiKreatora& przyciski);

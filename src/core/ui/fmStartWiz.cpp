@@ -139,10 +139,7 @@ TfrmStartWiz::TfrmStartWiz(db::Connection* baza, QWidget* parent) : ui::Dialog(p
          QStringLiteral("Wybierz z listy województwo, w którym znajduje się VEK - odbiorca danych"),
          QStringLiteral("Wybierz z listy"), QStringLiteral("Wybierz gminę z listy"), QStringLiteral("Wybierz z listy związek VEK"),
          QStringLiteral("Sprawdź jeszcze raz poprawność danych i jeśli poprawne kliknij przycisk \"Zakończ\"")});
-    m_notatnik->setLblHeader(naglowek);
-    m_notatnik->setLblInfo(informacja);
-    m_notatnik->setBtnNext(m_btnNext);
-    m_notatnik->setBtnBack(m_btnBack);
+    PodlaczRamkeKreatora(m_notatnik, {naglowek, informacja}, przyciski);
     m_notatnik->OnButtonBeforeNextClick = [this](QObject*, bool, int& nowa) { PrzedDalej(nowa); };
     m_notatnik->OnButtonBeforeBackClick = [this](QObject*, int& nowa) { PrzedWstecz(nowa); };
     m_notatnik->OnButtonNextClick = [this](QObject*, bool koniec) { PoDalej(koniec); };

@@ -462,6 +462,17 @@ bool OtworzWizEksport()
         return false;
     bool arch = false, archZn = false, archX = false, poczta = false;
     int wynik = QDialog::Rejected;
+    // The modules are let go in the reverse order of their making, whichever way the wizard ends.
+    const auto zwolnij = [&] {
+        if (poczta)
+            ZwolnijModulPoczta();
+        if (archX)
+            ZwolnijModulArchX();
+        if (archZn)
+            ZwolnijModulArch_ZN();
+        if (arch)
+            ZwolnijModulArch();
+    };
     try {
         std::unique_ptr<TfrmWizEksportQV> okno;
         {
@@ -476,23 +487,9 @@ bool OtworzWizEksport()
         frmWizEksportQV = okno.get();
         wynik = okno->exec();
     } catch (...) {
-        if (poczta)
-            ZwolnijModulPoczta();
-        if (archX)
-            ZwolnijModulArchX();
-        if (archZn)
-            ZwolnijModulArch_ZN();
-        if (arch)
-            ZwolnijModulArch();
+        zwolnij();
         throw;
     }
-    if (poczta)
-        ZwolnijModulPoczta();
-    if (archX)
-        ZwolnijModulArchX();
-    if (archZn)
-        ZwolnijModulArch_ZN();
-    if (arch)
-        ZwolnijModulArch();
+    zwolnij();
     return wynik != QDialog::Rejected;
 }

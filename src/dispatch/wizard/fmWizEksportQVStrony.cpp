@@ -151,9 +151,7 @@ void TfrmWizEksportQV::UtworzStrony()
     btnBack = przyciski.wstecz;
     btnNext = przyciski.dalej;
     btnCancel = przyciski.anuluj;
-    btnBack->setObjectName(QStringLiteral("btnBack"));
-    btnNext->setObjectName(QStringLiteral("btnNext"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    NazwijPrzyciskiKreatora(przyciski);
 
     wzrdEksport->setHeaderCaption({QStringLiteral("Wybór rodzaju eksportu i wysyłki"),
                                    QStringLiteral("Wybór wysyłki, która ma być powtórzona"), QStringLiteral("Wybór QV"),
@@ -167,10 +165,7 @@ void TfrmWizEksportQV::UtworzStrony()
                                  QStringLiteral("Podaj odbiorcę, temat i treść wysyłanej wiadomości"),
                                  QStringLiteral("Sprawdź czy wybrane są właściwe sprawozdania"),
                                  QStringLiteral("Sprawdź jeszcze raz poprawność danych i jeśli poprawne kliknij przycisk \"Zakończ\"")});
-    wzrdEksport->setLblHeader(glowa.naglowek);
-    wzrdEksport->setLblInfo(glowa.informacja);
-    wzrdEksport->setBtnNext(btnNext);
-    wzrdEksport->setBtnBack(btnBack);
+    PodlaczRamkeKreatora(wzrdEksport, glowa, przyciski);
 }
 
 void TfrmWizEksportQV::PodlaczListy()

@@ -112,9 +112,7 @@ void TfrmDyskWizQV::UtworzStrony()
     btnBack = przyciski.wstecz;
     btnNext = przyciski.dalej;
     btnCancel = przyciski.anuluj;
-    btnBack->setObjectName(QStringLiteral("btnBack"));
-    btnNext->setObjectName(QStringLiteral("btnNext"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    NazwijPrzyciskiKreatora(przyciski);
     connect(btnPomoc, &QPushButton::clicked, this, [] { ShowHelp(QStringLiteral("2.4.1 Wczytanie danych z pliku (import danych)")); });
 
     wzrdImport->setHeaderCaption({QStringLiteral("Wybór zbioru do wczytania"), QStringLiteral("Podgląd zbioru do wczytania"),
@@ -129,10 +127,7 @@ void TfrmDyskWizQV::UtworzStrony()
          QStringLiteral("Niezgodne pozycje bilansu - kliknij 'Dalej' aby kontynuować wczytywanie"),
          QStringLiteral("Podgląd sprawozdań wczytanych do bufora - kliknij 'Dalej' aby wczytać je do bazy"),
          QStringLiteral("Podgląd danych kontrolnych - kliknij 'Dalej' aby wczytać je do bazy"), QString()});
-    wzrdImport->setLblHeader(glowa.naglowek);
-    wzrdImport->setLblInfo(glowa.informacja);
-    wzrdImport->setBtnNext(btnNext);
-    wzrdImport->setBtnBack(btnBack);
+    PodlaczRamkeKreatora(wzrdImport, glowa, przyciski);
 }
 
 QWidget* TfrmDyskWizQV::StronaWyboru()

@@ -127,10 +127,7 @@ TfrmWizAddGrpQV::TfrmWizAddGrpQV(TdtmZarzGrpQV* modul, int tryb, QWidget* parent
     m_btnAnuluj = przyciski.anuluj;
     m_notatnik->setHeaderCaption({QStringLiteral("Podstawowe informacje o grupie jednostek"), QStringLiteral("Jednostki należące do grupy")});
     m_notatnik->setInfoCaption({QStringLiteral("Wprowadź podstawowe informacje o grupie "), QStringLiteral("Wybierz jednostki należące do grupy")});
-    m_notatnik->setLblHeader(naglowek);
-    m_notatnik->setLblInfo(info);
-    m_notatnik->setBtnNext(m_btnNext);
-    m_notatnik->setBtnBack(m_btnBack);
+    PodlaczRamkeKreatora(m_notatnik, {naglowek, info}, przyciski);
     m_notatnik->OnButtonBeforeNextClick = [this](QObject*, bool, int& nowa) {
         if (m_notatnik->currentIndex() != 0)
             return;

@@ -186,10 +186,7 @@ TfrmNowyOkres::TfrmNowyOkres(db::Connection* baza, bool bezPlanow, QWidget* pare
     m_notatnik->setInfoCaption({QStringLiteral("Ustaw wartość roku i nowego okresu sprawozdawczego."),
                                 QStringLiteral("Sprawdź poprawność danych do otwarcia nowego okresu sprawozdawczego i kliknij przycisk "
                                                "\"Zakończ\"")});
-    m_notatnik->setLblHeader(naglowek);
-    m_notatnik->setLblInfo(informacja);
-    m_notatnik->setBtnNext(m_btnNext);
-    m_notatnik->setBtnBack(m_btnBack);
+    PodlaczRamkeKreatora(m_notatnik, {naglowek, informacja}, przyciski);
     m_notatnik->OnButtonBeforeNextClick = [this](QObject*, bool, int& nowa) { PrzedDalej(nowa); };
     m_notatnik->OnButtonNextClick = [this](QObject*, bool koniec) { PoDalej(koniec); };
     m_notatnik->setStartPage(0);

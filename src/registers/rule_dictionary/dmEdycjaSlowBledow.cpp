@@ -181,19 +181,40 @@ bool TdtmEdycjaSlowBledow::BylEdytowany(const QVariant& byloEdytowane)
     return byloEdytowane.toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
 }
 
-bool TdtmEdycjaSlowBledow::ZapiszZmiany(int slownik, const QString& typspr, const QString& pole, int kolejn, const QString& funkcja,
-                                        const QString& sprawozdan, const QString& typ, const QDate& dpocz, const QDate& dkon, const QString& uwagi)
+bool TdtmEdycjaSlowBledow::ZmienRegule(const QString& miejsce, int slownik, const QString& typspr, const QString& pole, int kolejn,
+                                       const QString& funkcja, const ZmianaReguly& zmiana)
 {
     try {
         const QString tabela = TabelaSlownika(slownik);
         if (tabela.isEmpty())
             throw Exception(QStringLiteral("Nieznany słownik błędów: %1.").arg(slownik));
         const QVariantMap klucz = KluczReguly(typspr, pole, kolejn, funkcja);
-        // The backup and the edit go together: a failure of either leaves the delivered rule whole.
         db::Transaction t(m_baza);
         const QList<QVariantMap> regula =
             WierszeSql(m_baza, QStringLiteral("SELECT BYLOEDYTOWANE FROM %1 WHERE %2").arg(tabela, kWarunekReguly), klucz);
-        if (!regula.isEmpty() && !BylEdytowany(regula.first().value(QStringLiteral("BYLOEDYTOWANE"))))
+        const std::optional<bool> edytowana =
+            regula.isEmpty() ? std::nullopt : std::optional<bool>(BylEdytowany(regula.first().value(QStringLiteral("BYLOEDYTOWANE"))));
+        zmiana(tabela, klucz, edytowana);
+        t.commit();
+    } catch (...) {
+        ZglosWyjatekAbort(miejsce, true);
+        return false;
+    }
+    try {
+        OdswiezListe(slownik, typspr, pole, kolejn, funkcja);
+    } catch (...) {
+        ZglosWyjatekAbort(miejsce, true);
+    }
+    return true;
+}
+
+bool TdtmEdycjaSlowBledow::ZapiszZmiany(int slownik, const QString& typspr, const QString& pole, int kolejn, const QString& funkcja,
+                                        const QString& sprawozdan, const QString& typ, const QDate& dpocz, const QDate& dkon, const QString& uwagi)
+{
+    return ZmienRegule(QStringLiteral("TdtmEdycjaSlowBledow.ZapiszZmiany"), slownik, typspr, pole, kolejn, funkcja,
+                       [&](const QString& tabela, const QVariantMap& klucz, std::optional<bool> edytowana) {
+        // The backup and the edit go together: a failure of either leaves the delivered rule whole.
+        if (edytowana == false)
             WykonajSql(m_baza,
                        QStringLiteral("UPDATE %1 SET BYLOEDYTOWANE = 'T', S_SPRAWOZDAN = SPRAWOZDAN, S_TYP = TYP, S_UWAGI = UWAGI, "
                                       "S_PRZEKAZ = PRZEKAZ, S_ZRODLO = ZRODLO, S_DPOCZ = DPOCZ, S_DKON = DKON WHERE %2")
@@ -212,48 +233,22 @@ bool TdtmEdycjaSlowBledow::ZapiszZmiany(int slownik, const QString& typspr, cons
                                   "KTOEDYTOWAL = :KTOEDYTOWAL, DATAEDYCJI = :DATAEDYCJI WHERE %2")
                        .arg(tabela, kWarunekReguly),
                    wartosci);
-        t.commit();
-    } catch (...) {
-        ZglosWyjatekAbort(QStringLiteral("TdtmEdycjaSlowBledow.ZapiszZmiany"), true);
-        return false;
-    }
-    try {
-        OdswiezListe(slownik, typspr, pole, kolejn, funkcja);
-    } catch (...) {
-        ZglosWyjatekAbort(QStringLiteral("TdtmEdycjaSlowBledow.ZapiszZmiany"), true);
-    }
-    return true;
+    });
 }
 
 bool TdtmEdycjaSlowBledow::PrzywrocPierwotnaPostac(int slownik, const QString& typspr, const QString& pole, int kolejn, const QString& funkcja)
 {
-    try {
-        const QString tabela = TabelaSlownika(slownik);
-        if (tabela.isEmpty())
-            throw Exception(QStringLiteral("Nieznany słownik błędów: %1.").arg(slownik));
-        const QVariantMap klucz = KluczReguly(typspr, pole, kolejn, funkcja);
-        db::Transaction t(m_baza);
-        const QList<QVariantMap> regula =
-            WierszeSql(m_baza, QStringLiteral("SELECT BYLOEDYTOWANE FROM %1 WHERE %2").arg(tabela, kWarunekReguly), klucz);
+    return ZmienRegule(QStringLiteral("TdtmEdycjaSlowBledow.PrzywrocPierwotnaPostac"), slownik, typspr, pole, kolejn, funkcja,
+                       [&](const QString& tabela, const QVariantMap& klucz, std::optional<bool> edytowana) {
         // A rule never edited holds nothing to restore from.
-        if (!regula.isEmpty() && BylEdytowany(regula.first().value(QStringLiteral("BYLOEDYTOWANE"))))
+        if (edytowana == true)
             WykonajSql(m_baza,
                        QStringLiteral("UPDATE %1 SET BYLOEDYTOWANE = 'N', SPRAWOZDAN = S_SPRAWOZDAN, TYP = S_TYP, UWAGI = S_UWAGI, "
                                       "PRZEKAZ = S_PRZEKAZ, ZRODLO = S_ZRODLO, DPOCZ = S_DPOCZ, DKON = S_DKON, KTOEDYTOWAL = NULL, "
                                       "DATAEDYCJI = NULL WHERE %2")
                            .arg(tabela, kWarunekReguly),
                        klucz);
-        t.commit();
-    } catch (...) {
-        ZglosWyjatekAbort(QStringLiteral("TdtmEdycjaSlowBledow.PrzywrocPierwotnaPostac"), true);
-        return false;
-    }
-    try {
-        OdswiezListe(slownik, typspr, pole, kolejn, funkcja);
-    } catch (...) {
-        ZglosWyjatekAbort(QStringLiteral("TdtmEdycjaSlowBledow.PrzywrocPierwotnaPostac"), true);
-    }
-    return true;
+    });
 }
 
 bool UtworzModulEdycjaSlowBledow()

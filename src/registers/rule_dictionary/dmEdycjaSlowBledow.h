@@ -9,6 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 namespace db {
 class Connection;
 class SqlQuery;
@@ -55,6 +58,13 @@ public:
     static bool BylEdytowany(const QVariant& byloEdytowane);
 
 private:
+    // The write of one rule, given its table, its key and whether it was edited before (nothing
+    // when the table does not hold it).
+    using ZmianaReguly = std::function<void(const QString& tabela, const QVariantMap& klucz, std::optional<bool> edytowana)>;
+    // Runs the write in one transaction, then reads the list again; a failure is reported under
+    // `miejsce` (false when the write failed).
+    bool ZmienRegule(const QString& miejsce, int slownik, const QString& typspr, const QString& pole, int kolejn, const QString& funkcja,
+                     const ZmianaReguly& zmiana);
     bool Wylaczona(const QString& sprawozdan) const;
     bool WylaczonaWOkresie(const QString& sprawozdan, const QVariant& dpocz, const QVariant& dkon) const;
     QVariant PoleWiersza(int wiersz, const char* pole) const;

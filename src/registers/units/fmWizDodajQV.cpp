@@ -88,10 +88,7 @@ TfrmWizDodajQV::TfrmWizDodajQV(TdtmZarzadzQV* modul, int tryb, QWidget* parent) 
                                   QStringLiteral("Dodatkowe informacje o jednostce organizacyjnej")});
     m_notatnik->setInfoCaption({QStringLiteral("Wprowadź podstawowe dane jednostki organizacyjnej"),
                                 QStringLiteral("Wprowadź dodatkowe informacje o jednostce organizacyjnej")});
-    m_notatnik->setLblHeader(naglowek);
-    m_notatnik->setLblInfo(info);
-    m_notatnik->setBtnNext(m_btnNext);
-    m_notatnik->setBtnBack(m_btnBack);
+    PodlaczRamkeKreatora(m_notatnik, {naglowek, info}, przyciski);
     m_notatnik->OnButtonBeforeNextClick = [this](QObject*, bool, int& nowa) {
         if (m_notatnik->currentIndex() == 0 && !SprawdzStrone1())
             nowa = 0;

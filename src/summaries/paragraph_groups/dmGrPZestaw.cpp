@@ -131,7 +131,7 @@ db::SqlQuery* TdtmGrPZestaw::Zapytanie(const QString& nazwa) const
 
 UstawieniaSQLGrPZestaw TdtmGrPZestaw::Ustawienia(const QString& strona) const
 {
-    const WyborStronyGrPZestaw& w = strona == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(strona);
     UstawieniaSQLGrPZestaw u;
     u.Strona = strona == QLatin1String("W") ? QStringLiteral("W") : QStringLiteral("D");
     u.Rb50 = w.Rb50;
@@ -244,7 +244,7 @@ void TdtmGrPZestaw::PodepnijRelacje(db::SqlQuery* zbior, int ktora)
 
 std::array<db::SqlQuery*, 3> TdtmGrPZestaw::ZapytaniaPoziomow(const QString& strona) const
 {
-    const WyborStronyGrPZestaw& w = strona == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(strona);
     if (w.Rb50)
         return {qry1, qry2, qry3};
     if (strona == QLatin1String("W"))
@@ -254,7 +254,7 @@ std::array<db::SqlQuery*, 3> TdtmGrPZestaw::ZapytaniaPoziomow(const QString& str
 
 QString TdtmGrPZestaw::NazwaSzablonu(const QString& strona) const
 {
-    const WyborStronyGrPZestaw& w = strona == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(strona);
     if (w.Rb50)
         return QStringLiteral("ZestawGrP_RB50.frf");
     return QStringLiteral("qv_") + QStringLiteral("ZestawGrP_") + (strona == QLatin1String("W") ? u'W' : u'D') + QStringLiteral(".frf");
@@ -296,51 +296,52 @@ bool TdtmGrPZestaw::OtworzQry(const QString& strona, db::SqlQuery* q1, db::SqlQu
                     return false;
             return true;
         };
+        // A dataset whose rows name a fourth digit: the digit's dictionary first, then the relation
+        // tied to the dataset, then the dataset.
+        const auto otworzZCyfra = [&](db::SqlQuery* cyfry, db::SqlQuery* zbior, int ktora) {
+            if (!otworz({cyfry}, true))
+                return false;
+            PodepnijRelacje(zbior, ktora);
+            return otworz({zbior}, false);
+        };
         // The look-ups follow their masters once they are open.
         std::vector<std::tuple<db::SqlQuery*, db::SqlQuery*, QStringList>> powiazania;
         const auto powiaz = [&](db::SqlQuery* slownik, db::SqlQuery* pan, const char* pola) {
             powiazania.emplace_back(slownik, pan, QString::fromLatin1(pola).split(u';'));
         };
+        const auto otworzPowiazane = [&] {
+            for (const auto& powiazanie : powiazania)
+                if (!otworz({std::get<0>(powiazanie)}, true))
+                    return false;
+            return true;
+        };
         switch (w.Kolejnosc) {
         case 0:
-            if (!otworz({S_PAR4}, true))
-                break;
-            PodepnijRelacje(q1, 0);
-            if (!otworz({q1}, false))
+            if (!otworzZCyfra(S_PAR4, q1, 0))
                 break;
             powiaz(S_DZIAL, q1, "DZIAL");
             powiaz(S_ROZDZ, q1, "DZIAL;ROZDZIAL");
             powiaz(S_PAR, q1, "PAR");
             powiaz(QVDOP1, q1, "ID_QV");
-            ok = otworz({S_DZIAL, S_ROZDZ, S_PAR, QVDOP1}, true);
+            ok = otworzPowiazane();
             break;
         case 1:
-            if (!otworz({q1, q2}, false) || !otworz({S_PAR4}, true))
-                break;
-            PodepnijRelacje(q3, 0);
-            if (!otworz({q3, qryJ, qryJG}, false) || !otworz({qryJGP_S_PAR4}, true))
-                break;
-            PodepnijRelacje(qryJGP, 2);
-            if (!otworz({qryJGP, qryD, qryDG}, false) || !otworz({qryDGP_S_PAR4}, true))
-                break;
-            PodepnijRelacje(qryDGP, 1);
-            if (!otworz({qryDGP}, false))
+            if (!otworz({q1, q2}, false) || !otworzZCyfra(S_PAR4, q3, 0) || !otworz({qryJ, qryJG}, false) ||
+                !otworzZCyfra(qryJGP_S_PAR4, qryJGP, 2) || !otworz({qryD, qryDG}, false) || !otworzZCyfra(qryDGP_S_PAR4, qryDGP, 1))
                 break;
             powiaz(S_DZIAL, q1, "DZIAL");
             powiaz(S_ROZDZ, q1, "DZIAL;ROZDZIAL");
             powiaz(QVDOP1, q1, "ID_QV");
             powiaz(S_GRPAR, q2, "ID_GRPAR");
             powiaz(S_PAR, q3, "PAR");
-            powiaz(QVDOP2, qryD, "ID_QV");
             powiaz(qryD_S_DZIAL, qryD, "DZIAL");
+            powiaz(QVDOP2, qryD, "ID_QV");
             powiaz(qryDG_S_GRPAR, qryDG, "ID_GRPAR");
             powiaz(qryDGP_S_PAR, qryDGP, "PAR");
             powiaz(qryJ_QVDOP, qryJ, "ID_QV");
             powiaz(qryJG_S_GRPAR, qryJG, "ID_GRPAR");
             powiaz(qryJGP_S_PAR, qryJGP, "PAR");
-            ok = otworz({S_DZIAL, S_ROZDZ, QVDOP1, S_GRPAR, S_PAR, qryD_S_DZIAL, QVDOP2, qryDG_S_GRPAR, qryDGP_S_PAR, qryJ_QVDOP,
-                         qryJG_S_GRPAR, qryJGP_S_PAR},
-                        true);
+            ok = otworzPowiazane();
             break;
         case 2:
             if (!otworz({q1, q2}, false))
@@ -348,17 +349,14 @@ bool TdtmGrPZestaw::OtworzQry(const QString& strona, db::SqlQuery* q1, db::SqlQu
             powiaz(S_DZIAL, q1, "DZIAL");
             powiaz(QVDOP1, q1, "ID_QV");
             powiaz(S_GRPAR, q2, "ID_GRPAR");
-            ok = otworz({S_DZIAL, QVDOP1, S_GRPAR}, true);
+            ok = otworzPowiazane();
             break;
         case 3:
-            if (!otworz({S_PAR4}, true))
-                break;
-            PodepnijRelacje(q1, 0);
-            if (!otworz({q1}, false))
+            if (!otworzZCyfra(S_PAR4, q1, 0))
                 break;
             powiaz(S_DZIAL, q1, "DZIAL");
             powiaz(QVDOP1, q1, "ID_QV");
-            ok = otworz({S_DZIAL, QVDOP1}, true);
+            ok = otworzPowiazane();
             break;
         default:
             break;
@@ -399,7 +397,7 @@ bool TdtmGrPZestaw::UkryjStronyWydruku(const QString& strona)
         report::Template& t = m_raport.templ();
         if (t.pageCount() < dmgrpzestaw::kLiczbaStron)
             throw Exception(QStringLiteral("Szablon wydruku ma %1 stron zamiast %2.").arg(t.pageCount()).arg(dmgrpzestaw::kLiczbaStron));
-        const WyborStronyGrPZestaw& w = s == QLatin1String("W") ? WyborW : WyborD;
+        const WyborStronyGrPZestaw& w = Wybor(s);
         const QList<int> widoczne = StronyWydrukuGrPZestaw(w.Kolejnosc, w.PlanIWykonanie, w.Rb50);
         for (int i = 0; i < t.pageCount(); ++i)
             t.setPageVisible(i, widoczne.contains(i));
@@ -413,7 +411,7 @@ bool TdtmGrPZestaw::UkryjStronyWydruku(const QString& strona)
 
 int TdtmGrPZestaw::Czcionka(const QString& strona) const
 {
-    const WyborStronyGrPZestaw& w = strona == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(strona);
     const double n = TekstNaLiczbe(w.Czcionka.trimmed());
     return std::isfinite(n) ? int(std::lround(n)) : 0;
 }
@@ -422,7 +420,7 @@ QVariant TdtmGrPZestaw::frGrpZestawGetValue(const QString& nazwa)
 {
     const QString n = nazwa.toUpper();
     const QString& s = m_ostatniaStrona;
-    const WyborStronyGrPZestaw& w = s == QLatin1String("W") ? WyborW : WyborD;
+    const WyborStronyGrPZestaw& w = Wybor(s);
     if (n == QLatin1String("DATA1"))
         return TekstKoncaOkresu(m_rok, m_okres);
     if (n == QLatin1String("ROK1"))

@@ -50,6 +50,7 @@ public:
     WyborStronyGrPZestaw WyborD;
     WyborStronyGrPZestaw WyborW;
     WyborStronyGrPZestaw& Wybor(const QString& strona) { return strona == QLatin1String("W") ? WyborW : WyborD; }
+    const WyborStronyGrPZestaw& Wybor(const QString& strona) const { return strona == QLatin1String("W") ? WyborW : WyborD; }
 
     // What the window offers the module: its status bar, the speed options after a failed build,
     // and the store of the side's font size before the preview.

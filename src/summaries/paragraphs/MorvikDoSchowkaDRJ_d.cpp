@@ -80,38 +80,18 @@ void TMorvikDoSchowkaDRJ::DopiszKwotyJednostki(int wiersz)
     });
 }
 
-void TMorvikDoSchowkaDRJ::DopiszWiersze()
+// The section's units, one line each.
+void TMorvikDoSchowkaDRJ::DopiszLiniePodRozdzialem(int wiersz)
 {
     morvik_miejsca::Oznacz(morvik_do_schowka_drj::kIdWiersze, [&] {
-        const int dz = Pole(D, "DZIAL"), nazwa = Pole(D, "NAZWA");
-        const int rdz = Pole(DR, "DZIAL"), rz = Pole(DR, "ROZDZIAL"), nazwaR = Pole(DR, "NAZWA");
         const int urzad = Pole(DRJ, "URZAD");
-        for (int d = 0; d < D->RecordCount(); ++d) {
-            const QString dzial = Tekst(D, d, dz);
+        for (int j : Dzieci(DRJ, {Tekst(DR, wiersz, Pole(DR, "DZIAL")), Tekst(DR, wiersz, Pole(DR, "ROZDZIAL"))})) {
+            Komorka(QString::number(++m_lp));
+            Komorka(Tekst(DRJ, j, urzad));
             Komorka(QString());
-            Komorka(dzial);
-            Komorka(Tekst(D, d, nazwa));
-            DopiszKwotyDzialu(d);
-            for (int r : Dzieci(DR, {dzial})) {
-                Komorka(QString::number(++m_lp));
-                Komorka(Tekst(DR, r, rz));
-                Komorka(Tekst(DR, r, nazwaR));
-                DopiszKwotyRozdzialu(r);
-                for (int j : Dzieci(DRJ, {Tekst(DR, r, rdz), Tekst(DR, r, rz)})) {
-                    Komorka(QString::number(++m_lp));
-                    Komorka(Tekst(DRJ, j, urzad));
-                    Komorka(QString());
-                    DopiszKwotyJednostki(j);
-                    Krok();
-                }
-                Krok();
-            }
+            DopiszKwotyJednostki(j);
             Krok();
         }
-        Komorka(QString());
-        Komorka(QString());
-        Komorka(QStringLiteral("RAZEM PARAGRAF:"));
-        DopiszRazem();
     });
 }
 

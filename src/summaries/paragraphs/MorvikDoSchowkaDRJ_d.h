@@ -14,7 +14,7 @@ protected:
     int PodajLiczbeKrokow() override;
     bool OtworzQuery() override;
     void DopiszKolumnyOpisowe() override;
-    void DopiszWiersze() override;
+    void DopiszLiniePodRozdzialem(int wiersz) override;
     void ZamknijQuery() override;
     virtual void DopiszKwotyJednostki(int wiersz);
 

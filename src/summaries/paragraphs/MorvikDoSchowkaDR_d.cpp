@@ -83,6 +83,8 @@ void TMorvikDoSchowkaDR::DopiszKwotyRozdzialu(int wiersz)
     });
 }
 
+void TMorvikDoSchowkaDR::DopiszLiniePodRozdzialem(int) {}
+
 void TMorvikDoSchowkaDR::DopiszWiersze()
 {
     morvik_miejsca::Oznacz(morvik_do_schowka_dr::kIdWiersze, [&] {
@@ -99,6 +101,7 @@ void TMorvikDoSchowkaDR::DopiszWiersze()
                 Komorka(Tekst(DR, r, rz));
                 Komorka(Tekst(DR, r, nazwaR));
                 DopiszKwotyRozdzialu(r);
+                DopiszLiniePodRozdzialem(r);
                 Krok();
             }
             Krok();

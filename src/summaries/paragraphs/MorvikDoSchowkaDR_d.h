@@ -17,6 +17,8 @@ protected:
     void ZamknijQuery() override;
     virtual void DopiszKwotyDzialu(int wiersz);
     virtual void DopiszKwotyRozdzialu(int wiersz);
+    // The lines under a section's line, numbered on from it; none in this layout.
+    virtual void DopiszLiniePodRozdzialem(int wiersz);
 
     db::SqlQuery* D = nullptr;
     db::SqlQuery* DPs = nullptr;
