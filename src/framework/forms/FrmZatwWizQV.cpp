@@ -243,19 +243,14 @@ TfrmZatwWizQV::TfrmZatwWizQV(QWidget* parent) : ui::Dialog(parent), MemSprawozdP
     btnBack = przyciski.wstecz;
     btnNext = przyciski.dalej;
     btnCancel = przyciski.anuluj;
-    btnBack->setObjectName(QStringLiteral("btnBack"));
-    btnNext->setObjectName(QStringLiteral("btnNext"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    NazwijPrzyciskiKreatora(przyciski);
     // "&Anuluj" closes through btnCancelClick.
     disconnect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     wzrdZatw->setHeaderCaption({QStringLiteral("Informacja"), QStringLiteral("Kontrola błędów"), QStringLiteral("Weryfikacja innych danych")});
     wzrdZatw->setInfoCaption({QStringLiteral("Informacja o operacji zatwierdzania"), QStringLiteral("Wynik kontroli błędów"),
                               QStringLiteral("Ostatnia weryfikacja danych")});
-    wzrdZatw->setLblHeader(lblHeader);
-    wzrdZatw->setLblInfo(lblInfo);
-    wzrdZatw->setBtnNext(btnNext);
-    wzrdZatw->setBtnBack(btnBack);
+    PodlaczRamkeKreatora(wzrdZatw, {lblHeader, lblInfo}, przyciski);
     wzrdZatw->OnButtonNextClick = [this](QObject*, bool koniec) { wzrdZatwButtonNextClick(koniec); };
     wzrdZatw->OnButtonBackClick = [this](QObject*) { wzrdZatwButtonBackClick(); };
 
