@@ -14,9 +14,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "core/data/FQutilsSprawozdania.h"
-#include "core/data/MemMain.h"
 #include "core/services/Konfiguracja.h"
-#include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
