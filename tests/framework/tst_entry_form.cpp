@@ -1,7 +1,8 @@
 // The entry-form base through a small descendant over the test family: the button rules as a
 // table, the rights and balance types on a shown window, deleting a version (the only one, one of
-// two, a sent one, declined), the version band's "Tak" and "Anuluj", the final save and the close
-// menu, the printouts and workbooks not available yet, and a screenshot of the window.
+// two, a sent one, declined), the version band's "Tak" and "Anuluj" and a family's steps around the
+// window's, the final save and the close menu, the printouts and workbooks not available yet, and a
+// screenshot of the window.
 
 #include "TestMain.h"
 #include "FormularzTestowy.h"
@@ -439,6 +440,29 @@ private slots:
         okno.ZapiszPrzyZamknieciu = false;
         okno.close();
         QVERIFY2(log.empty(), qPrintable(log.log()));
+    }
+
+    // A family's own steps around the window's: its step before the window's save when the band
+    // opens, after the window's focus step when it closes; a second family step wraps the first.
+    void versionBandFamilySteps()
+    {
+        TPasekWersji pasek;
+        QStringList kolejnosc;
+        pasek.PrzedOtwarciem = [&] { kolejnosc << QStringLiteral("okno przed"); };
+        pasek.PoZamknieciu = [&] { kolejnosc << QStringLiteral("okno po"); };
+        pasek.OtoczZmianeWersji([&] { kolejnosc << QStringLiteral("rodzina przed"); },
+                                [&] { kolejnosc << QStringLiteral("rodzina po"); });
+        pasek.expand();
+        pasek.collapse();
+        QCOMPARE(kolejnosc, QStringList({QStringLiteral("rodzina przed"), QStringLiteral("okno przed"), QStringLiteral("okno po"),
+                                         QStringLiteral("rodzina po")}));
+
+        kolejnosc.clear();
+        pasek.OtoczZmianeWersji([&] { kolejnosc << QStringLiteral("drugi przed"); }, [&] { kolejnosc << QStringLiteral("drugi po"); });
+        pasek.expand();
+        pasek.collapse();
+        QCOMPARE(kolejnosc, QStringList({QStringLiteral("drugi przed"), QStringLiteral("rodzina przed"), QStringLiteral("okno przed"),
+                                         QStringLiteral("okno po"), QStringLiteral("rodzina po"), QStringLiteral("drugi po")}));
     }
 
     // "&Zamknij" saves the rows and the header; the close menu's item without saving does not; the

@@ -181,6 +181,20 @@ void TPasekWersji::ZapamietajWersje()
     m_zapamietana = w && w->Active() && !w->IsEmpty() ? w->FieldByName(QStringLiteral("IDSPRAW")).Value() : QVariant();
 }
 
+void TPasekWersji::OtoczZmianeWersji(std::function<void()> przed, std::function<void()> po)
+{
+    PrzedOtwarciem = [przed = std::move(przed), okna = std::move(PrzedOtwarciem)] {
+        przed();
+        if (okna)
+            okna();
+    };
+    PoZamknieciu = [po = std::move(po), okna = std::move(PoZamknieciu)] {
+        if (okna)
+            okna();
+        po();
+    };
+}
+
 void TPasekWersji::WrocDoZapamietanej()
 {
     db::DataSet* w = Wersje();

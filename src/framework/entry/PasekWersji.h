@@ -55,6 +55,9 @@ public:
     std::function<void()> PoZamknieciu;     // the window puts the focus back
     std::function<void()> OnTak;            // "Tak" or a double click in the grid
     std::function<void()> OnAnuluj;         // after the return to the remembered version
+    // A family's own steps around the window's: `przed` before PrzedOtwarciem, `po` after
+    // PoZamknieciu (a module told to hold its recalculation while another version is chosen).
+    void OtoczZmianeWersji(std::function<void()> przed, std::function<void()> po);
 
 private:
     void UstawKomorke(int row, bool selected, QColor& tlo, QColor& tekst) const;

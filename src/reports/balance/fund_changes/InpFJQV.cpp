@@ -4,6 +4,7 @@
 
 #include "reports/balance/fund_changes/InpFJQV.h"
 #include "reports/balance/fund_changes/dmSprawQV_FJ.h"
+#include "reports/balance/positions_report/OtwarcieSprawozdaniaPozycji.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
@@ -13,9 +14,7 @@
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "core/data/FQutilsSprawozdania.h"
-#include "core/data/MemMain.h"
 #include "core/services/Konfiguracja.h"
-#include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
@@ -189,20 +188,15 @@ void TFrmInpFJQV::UtworzUklad()
     DodajZmienneWydruku();
 
     // The version band: nothing is mirrored while another version is chosen.
-    auto przed = PasekWersji->PrzedOtwarciem;
-    PasekWersji->PrzedOtwarciem = [this, przed] {
-        if (ModulFJ)
-            ModulFJ->Wczytywanie = true;
-        if (przed)
-            przed();
-    };
-    auto po = PasekWersji->PoZamknieciu;
-    PasekWersji->PoZamknieciu = [this, po] {
-        if (po)
-            po();
-        if (ModulFJ)
-            ModulFJ->Wczytywanie = false;
-    };
+    PasekWersji->OtoczZmianeWersji(
+        [this] {
+            if (ModulFJ)
+                ModulFJ->Wczytywanie = true;
+        },
+        [this] {
+            if (ModulFJ)
+                ModulFJ->Wczytywanie = false;
+        });
 }
 
 void TFrmInpFJQV::showEvent(QShowEvent* event)
@@ -235,41 +229,16 @@ void TFrmInpFJQV::showEvent(QShowEvent* event)
 
 // ---- the opener --------------------------------------------------------------------------------
 
+void TFrmInpFJQV::PrzygotujNowe()
+{
+    // A group's new report: its members' sums are offered before the window shows.
+    if (BtnGrupSum->isEnabled() && BtnGrupSum->isVisibleTo(this))
+        BtnGrupSumClick();
+}
+
 void OtworzInpFJ(bool ZKreatora, int IdBufora)
 {
-    OtwarcieSprawozdania otwarcie;
-    otwarcie.Typ = QStringLiteral("FJ");
-    otwarcie.TrybBufora = ZKreatora;
-    otwarcie.IdBufora = IdBufora;
-    bool nowe = false;
-    KrokiOtwieracza kroki;
-    kroki.WarunkiWstepne = [&nowe, ZKreatora](OtwarcieSprawozdania&) {
-        nowe = !ZKreatora && PodajNrWerSpr(QStringLiteral("FJ"), 0) == -1;
-        return true;
-    };
-    kroki.PoOtwarciu = [ZKreatora](const OtwarcieSprawozdania&, StanOtwartegoSprawozdania&) {
-        if (ZKreatora || !dtmSprawQV_FJ)
-            return;
-        db::MemTable* naglowek = dtmSprawQV_FJ->MemSprawozd;
-        if (!naglowek->Active() || naglowek->IsEmpty())
-            return;
-        if (!CzyDataOtwarta(naglowek->FieldByName(QStringLiteral("DATAZAK")).Value()))
-            return;
-        if (dtmSprawQV_FJ->AktualizujPozycje(QString(), QString(), 0) >= 1)
-            PokazKomunikat(QStringLiteral("Pozycje sprawozdania zmieniły się, należy sprawdzic wprowadzone dane"), 0x1,
-                           QStringLiteral("Uwaga"));
-    };
-    kroki.UtworzFormularz = [&nowe, ZKreatora](const OtwarcieSprawozdania&, const StanOtwartegoSprawozdania&) {
-        auto forma = std::make_unique<TFrmInpFJQV>(nullptr, nowe);
-        forma->ZKreatora = ZKreatora;
-        forma->TrybBufora = ZKreatora;
-        // A group's new report: its members' sums are offered before the window shows.
-        if (nowe) {
-            forma->PrzygotujPrzyciski();
-            if (forma->BtnGrupSum->isEnabled() && forma->BtnGrupSum->isVisibleTo(forma.get()))
-                forma->BtnGrupSumClick();
-        }
-        return std::unique_ptr<QDialog>(std::move(forma));
-    };
-    OtworzFormularzSprawozdania(otwarcie, kroki);
+    OtworzSprawozdaniePozycji(
+        QStringLiteral("FJ"), ZKreatora, IdBufora, []() -> TdtmSprawQV* { return dtmSprawQV_FJ; },
+        [](bool nowe) { return std::make_unique<TFrmInpFJQV>(nullptr, nowe); });
 }

@@ -73,6 +73,7 @@ public:
     void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
     void OdswiezWidok() override;
     void ZapiszPrzedUsunieciem() override;
+    void PrzygotujNowe() override;
 
     // ---- handlers --------------------------------------------------------------------------
     void FJPageControlChange();

@@ -12,9 +12,12 @@
 #include "schema/positions/DrzewoPozycji.h"
 
 #include "platform/db/connection/Connection.h"
+#include "platform/db/datasets/DisabledControls.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/Param.h"
 #include "platform/db/datasets/SqlQuery.h"
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +70,26 @@ private:
     db::DataSet* m_raport;
     QVariant m_idd;
 };
+
+// Walks the report's rows with its controls off, `wiersz` on each, once `przygotuj` has opened what
+// the walk reads; the report is put back on the row it stood on. False when the report is closed,
+// `przygotuj` refuses or anything fails on the way.
+bool PrzejdzWiersze(db::DataSet* raport, const std::function<bool()>& przygotuj, const std::function<void()>& wiersz)
+{
+    if (!raport || !raport->Active())
+        return false;
+    try {
+        TPozycjaRaportu pozycja(raport);
+        if (!przygotuj())
+            return false;
+        db::DisabledControls bezKontrolek(raport);
+        for (raport->First(); !raport->Eof(); raport->Next())
+            wiersz();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -327,64 +350,40 @@ void TdtmBilanse::DodajElement(db::DataSet*) {}
 
 bool TdtmBilanse::WypelnijSumy(db::DataSet* raport, bool wyczysc)
 {
-    if (!raport || !raport->Active())
-        return false;
-    try {
-        if (wyczysc)
-            WyczyscSumy();
-        else
-            OtworzSumy();
-        TPozycjaRaportu pozycja(raport);
-        if (!OtworzPozycje() || !OtworzPozycjeAktualne(raport))
-            return false;
-        raport->DisableControls();
-        try {
-            for (raport->First(); !raport->Eof(); raport->Next()) {
-                const Pozycja* p = PozycjaSlownika(PozycjaWiersza(raport));
-                DodajSume(raport, p ? p->parent : 0);
-                DodajElement(raport);
-            }
-        } catch (...) {
-            raport->EnableControls();
-            throw;
-        }
-        raport->EnableControls();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return PrzejdzWiersze(
+        raport,
+        [&] {
+            if (wyczysc)
+                WyczyscSumy();
+            else
+                OtworzSumy();
+            return OtworzPozycje() && OtworzPozycjeAktualne(raport);
+        },
+        [&] {
+            const Pozycja* p = PozycjaSlownika(PozycjaWiersza(raport));
+            DodajSume(raport, p ? p->parent : 0);
+            DodajElement(raport);
+        });
 }
 
 bool TdtmBilanse::WypelnijListy(db::DataSet* raport, bool wyczysc)
 {
-    if (!raport || !raport->Active())
-        return false;
-    try {
-        if (wyczysc)
-            WyczyscListy();
-        else
-            OtworzListy();
-        TPozycjaRaportu pozycja(raport);
-        if (!OtworzPozycje())
-            return false;
-        raport->DisableControls();
-        try {
-            for (raport->First(); !raport->Eof(); raport->Next()) {
-                if (!PozycjaSlownika(PozycjaWiersza(raport)))
-                    continue;
-                DodajBold(raport);
-                DodajBlokowany(raport);
-                DodajSzary(raport);
-            }
-        } catch (...) {
-            raport->EnableControls();
-            throw;
-        }
-        raport->EnableControls();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return PrzejdzWiersze(
+        raport,
+        [&] {
+            if (wyczysc)
+                WyczyscListy();
+            else
+                OtworzListy();
+            return OtworzPozycje();
+        },
+        [&] {
+            if (!PozycjaSlownika(PozycjaWiersza(raport)))
+                return;
+            DodajBold(raport);
+            DodajBlokowany(raport);
+            DodajSzary(raport);
+        });
 }
 
 bool TdtmBilanse::WypelnijSumyIListy(db::DataSet* raport, bool wyczysc)
@@ -394,43 +393,31 @@ bool TdtmBilanse::WypelnijSumyIListy(db::DataSet* raport, bool wyczysc)
 
 bool TdtmBilanse::WypelnijWszystko(db::DataSet* raport, bool wyczysc)
 {
-    if (!raport || !raport->Active())
-        return false;
-    try {
-        Otworz(Sumy, wyczysc);
-        Otworz(Boldy, wyczysc);
-        Otworz(Blokowane, wyczysc);
-        if (wyczysc) {
-            m_sumy.clear();
-            m_boldy.clear();
-            m_blokowane.clear();
-        }
-        TPozycjaRaportu pozycja(raport);
-        if (!OtworzPozycje() || !OtworzPozycjeAktualne(raport))
-            return false;
-        raport->DisableControls();
-        try {
-            for (raport->First(); !raport->Eof(); raport->Next()) {
-                const int id = PozycjaWiersza(raport);
-                const Pozycja* p = PozycjaSlownika(id);
-                if (!p)
-                    continue;
-                if (p->pogrub)
-                    Dopisz(Lista::Boldy, raport);
-                if (CzyRodzicWaznej(id)) {
-                    Dopisz(Lista::Sumy, raport, PoziomWiersza(id, p->parent));
-                    Dopisz(Lista::Blokowane, raport);
-                }
+    return PrzejdzWiersze(
+        raport,
+        [&] {
+            Otworz(Sumy, wyczysc);
+            Otworz(Boldy, wyczysc);
+            Otworz(Blokowane, wyczysc);
+            if (wyczysc) {
+                m_sumy.clear();
+                m_boldy.clear();
+                m_blokowane.clear();
             }
-        } catch (...) {
-            raport->EnableControls();
-            throw;
-        }
-        raport->EnableControls();
-        return true;
-    } catch (...) {
-        return false;
-    }
+            return OtworzPozycje() && OtworzPozycjeAktualne(raport);
+        },
+        [&] {
+            const int id = PozycjaWiersza(raport);
+            const Pozycja* p = PozycjaSlownika(id);
+            if (!p)
+                return;
+            if (p->pogrub)
+                Dopisz(Lista::Boldy, raport);
+            if (CzyRodzicWaznej(id)) {
+                Dopisz(Lista::Sumy, raport, PoziomWiersza(id, p->parent));
+                Dopisz(Lista::Blokowane, raport);
+            }
+        });
 }
 
 bool TdtmBilanse::CzySuma(int pozycja) const { return m_sumy.contains(pozycja); }

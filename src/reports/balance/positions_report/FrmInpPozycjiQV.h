@@ -56,6 +56,8 @@ public:
     void ZapiszTabeleDanych(bool ZachowajBeforePost) override;
     void UstawFokus() override;
     void PrzygotujPrzyciski();
+    // A new report, its buttons set, before the window shows (the members' sums of a group ...).
+    virtual void PrzygotujNowe() {}
 
     // ---- printouts and the workbook --------------------------------------------------------
     void BtnViewClick() override;

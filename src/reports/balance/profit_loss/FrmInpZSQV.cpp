@@ -4,6 +4,7 @@
 
 #include "reports/balance/profit_loss/FrmInpZSQV.h"
 #include "reports/balance/profit_loss/dmSprawQV_ZS.h"
+#include "reports/balance/positions_report/OtwarcieSprawozdaniaPozycji.h"
 
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PasekWersji.h"
@@ -12,10 +13,7 @@
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
-#include "core/data/FQutilsSprawozdania.h"
-#include "core/data/MemMain.h"
 #include "core/services/Konfiguracja.h"
-#include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/datasets/MemTable.h"
 #include "platform/ui/DataGrid.h"
@@ -107,21 +105,16 @@ void TFrmInpZSQV::UtworzUklad()
     connect(btnGrupSum, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { btnGrupSumClick(); }); });
 
     // The version band: no formulas while another version is chosen.
-    auto przed = PasekWersji->PrzedOtwarciem;
-    PasekWersji->PrzedOtwarciem = [this, przed] {
-        if (ModulZS)
-            ModulZS->BlokadaPrzeliczania = true;
-        if (przed)
-            przed();
-    };
-    auto po = PasekWersji->PoZamknieciu;
-    PasekWersji->PoZamknieciu = [this, po] {
-        if (po)
-            po();
-        DrugiWiersz();
-        if (ModulZS)
-            ModulZS->BlokadaPrzeliczania = !m_edytowalny;
-    };
+    PasekWersji->OtoczZmianeWersji(
+        [this] {
+            if (ModulZS)
+                ModulZS->BlokadaPrzeliczania = true;
+        },
+        [this] {
+            DrugiWiersz();
+            if (ModulZS)
+                ModulZS->BlokadaPrzeliczania = !m_edytowalny;
+        });
     UstawSiatke();
 }
 
@@ -153,51 +146,23 @@ void TFrmInpZSQV::DrugiWiersz()
 
 // ---- the opener --------------------------------------------------------------------------------
 
+void TFrmInpZSQV::PrzygotujNowe()
+{
+    // A new report: the previous year's amounts offered, then a group's members' sums, both before
+    // the window shows.
+    if (btnImpPopRok->isVisibleTo(this))
+        btnImpPopRokClick();
+    if (btnGrupSum->isEnabled() && btnGrupSum->isVisibleTo(this))
+        btnGrupSumClick();
+}
+
 void OtworzInpZS(bool ZKreatora, int IdBufora)
 {
-    OtwarcieSprawozdania otwarcie;
-    otwarcie.Typ = QStringLiteral("ZS");
-    otwarcie.TrybBufora = ZKreatora;
-    otwarcie.IdBufora = IdBufora;
-    bool nowe = false;
-    KrokiOtwieracza kroki;
-    kroki.WarunkiWstepne = [&nowe, ZKreatora](OtwarcieSprawozdania&) {
-        nowe = !ZKreatora && PodajNrWerSpr(QStringLiteral("ZS"), 0) == -1;
-        if (dtmSprawQV_ZS)
-            dtmSprawQV_ZS->MemZS->SetReadOnly(false);
-        return true;
-    };
-    kroki.PoOtwarciu = [ZKreatora](const OtwarcieSprawozdania&, StanOtwartegoSprawozdania&) {
-        if (ZKreatora || !dtmSprawQV_ZS)
-            return;
-        db::MemTable* naglowek = dtmSprawQV_ZS->MemSprawozd;
-        if (!naglowek->Active() || naglowek->IsEmpty())
-            return;
-        const QDate zatwierdzony = naglowek->FieldByName(QStringLiteral("DATAZAK")).AsDate();
-        if (zatwierdzony.isValid() && zatwierdzony >= QDate(1999, 1, 1))
-            return;
-        db::MemTable* m = BiezacyMemMain();
-        const QString rok = m ? m->FieldByName(QStringLiteral("ROK")).AsString() : QString();
-        const QString okres = m ? m->FieldByName(QStringLiteral("OKRES")).AsString() : QString();
-        const int okres2 = m ? m->FieldByName(QStringLiteral("OKRES2")).AsInteger() : 0;
-        if (dtmSprawQV_ZS->AktualizujPozycje(rok, okres, okres2) >= 1)
-            PokazKomunikat(QStringLiteral("Pozycje sprawozdania zmieniły się, należy sprawdzic wprowadzone dane"), 0x1,
-                           QStringLiteral("Uwaga"));
-    };
-    kroki.UtworzFormularz = [&nowe, ZKreatora](const OtwarcieSprawozdania&, const StanOtwartegoSprawozdania&) {
-        auto forma = std::make_unique<TFrmInpZSQV>(nullptr, nowe);
-        forma->ZKreatora = ZKreatora;
-        forma->TrybBufora = ZKreatora;
-        // A new report: the previous year's amounts offered, then a group's members' sums, both
-        // before the window shows.
-        if (nowe) {
-            forma->PrzygotujPrzyciski();
-            if (forma->btnImpPopRok->isVisibleTo(forma.get()))
-                forma->btnImpPopRokClick();
-            if (forma->btnGrupSum->isEnabled() && forma->btnGrupSum->isVisibleTo(forma.get()))
-                forma->btnGrupSumClick();
-        }
-        return std::unique_ptr<QDialog>(std::move(forma));
-    };
-    OtworzFormularzSprawozdania(otwarcie, kroki);
+    OtworzSprawozdaniePozycji(
+        QStringLiteral("ZS"), ZKreatora, IdBufora, []() -> TdtmSprawQV* { return dtmSprawQV_ZS; },
+        [](bool nowe) { return std::make_unique<TFrmInpZSQV>(nullptr, nowe); },
+        [] {
+            if (dtmSprawQV_ZS)
+                dtmSprawQV_ZS->MemZS->SetReadOnly(false);
+        });
 }

@@ -46,6 +46,7 @@ public:
     void PodlaczModulDanych() override;
     void OdswiezWidok() override;
     void ZapiszPrzedUsunieciem() override;
+    void PrzygotujNowe() override;
 
     // ---- handlers --------------------------------------------------------------------------
     void RoundComboChange();
