@@ -10,7 +10,8 @@ namespace {
 
 // Lead columns of a report table up to the report date. The loaders copy rows by position, so the
 // lead is the same in every table of a family. Kalmeno's editions have no budget unit (ID_QV,
-// REGON_2); the public-debt tables keep a group code of two characters and a four-digit year.
+// REGON_2); the public-debt tables keep a group code of two characters and a four-digit year, and the
+// whole lead although the program writes none of WK..GT: their loaders copy column i to field i.
 QList<Kolumna> DoDaty(bool zJednostka, int szerokoscPT = 1, int szerokoscRok = 2)
 {
     return Identyfikacja(zJednostka, 5, szerokoscPT, 1, szerokoscRok) << D("DAT_SKW");
@@ -41,7 +42,9 @@ QList<Kolumna> WierszeBilansu()
 // Opening and closing balances split into debit and credit (consolidated balance sheet).
 QList<Kolumna> StronyBilansu() { return {N("SPOCZ_WN"), N("SPOCZ_MA"), N("SKON_WN"), N("SKON_MA")}; }
 
-// The year's position tree; the program's copy also names the unit of a user sub-position.
+// The year's position tree; the program's copy also names the unit of a user sub-position. ID_BILPOZ
+// alone is the key. No defaults for MNOZNIK and DOPUSZCZAZNAK: the intake gives them, every start drops
+// the server twins' defaults, and a default here would reach the generated twin.
 QList<Kolumna> PozycjeBilansu(bool zJednostka)
 {
     QList<Kolumna> k{G("ID_BILPOZ"), I("ID_VEK")};
@@ -113,7 +116,8 @@ void DodajBilanse(Katalog& k)
     // Balance sheets of a unit (BILJ) and of a group (BILL) share one table.
     k.Dodaj(T("QVBILJ", TeravoZBuforem, Czolo() + WierszeBilansu(), kKlucz));
     // The consolidated and the budget balance sheet of the supervising unit, and the program's copy
-    // of the consolidated one, laid out as Kalmeno's.
+    // of the consolidated one, laid out as Kalmeno's: the upgrade adds the four debit and credit columns
+    // at the same positions in both.
     k.Dodaj(T("BILS", KalmenoZBuforem, CzoloKalmeno() + WierszeBilansu() + StronyBilansu(), kKlucz));
     k.Dodaj(T("QVBILS", TeravoZBuforem, CzoloKalmeno() + WierszeBilansu() + StronyBilansu(), kKlucz));
     k.Dodaj(T("BILB", KalmenoZBuforem, CzoloKalmeno() + WierszeBilansu(), kKlucz));
@@ -123,7 +127,7 @@ void DodajBilanse(Katalog& k)
               {Idx("QVBILPOZ_ROKFORMTYPKOLEJ", {"ROK", "OKRES", "OKRES2", "TYPSPR", "TYP", "KOLEJ"})}));
     k.Dodaj(T("BILPOZ", KalmenoZBuforem, PozycjeBilansu(false), {"ID_BILPOZ"}));
 
-    // Mapping of unit positions to consolidated positions, and its default pairs.
+    // Mapping of unit positions to consolidated positions, and its default pairs; CZESC is a share.
     k.Dodaj(T("BILMAP", Teravo,
               {I("ID_VEK"), I("ID_QV"), V("ROK", 2), V("OKRES", 1), I("OKRES2"), I("POLE1"), I("POLE2"), F("CZESC")}));
     k.Dodaj(T("S_BilansMap", Kalmeno, {I("POLE1"), I("POLE2"), F("CZESC")}));
@@ -143,7 +147,9 @@ void DodajBilanse(Katalog& k)
 
 void DodajSprawozdaniaFinansowe(Katalog& k)
 {
-    // Positions of the position reports (profit and loss, fund changes, Rb-WS, Rb-N, Rb-ZN ...).
+    // Positions of the position reports (profit and loss, fund changes, Rb-WS, Rb-N, Rb-ZN ...). The
+    // dictionary's rows come with their ids: ID_S_SPRPO is not generated, and the upgrade drops the
+    // server trigger that would fill it.
     k.Dodaj(T("S_SPRPOZ", Teravo,
               {I("ID_S_SPRPO"), V("TYPSPR", 10), V("NAZWA", 255), I("PARENT"), I("ZASTAP"), I("KOLEJ"), D("DPOCZ"), D("DKON"),
                TN("POGRUB"), F("MNOZNIKSUM"), Dom(I("MNOZNIK"), "1"), Dom(I("DOPUSZCZAZNAK"), "0"), V("HINTEDYCJI", 255),
@@ -173,12 +179,13 @@ void DodajRb3xRb50Rbzz(Katalog& k)
     k.Dodaj(T("RB33", KalmenoZBuforem, CzoloKalmeno() + WierszeRb3x(true), kKlucz));
     k.Dodaj(T("RB34", KalmenoZBuforem, CzoloKalmeno() + WierszeRb34(7), kKlucz));
 
-    // Rb-50 and its work table, of which only the budget part is known.
+    // Rb-50 and its work table, which holds only the budget part.
     k.Dodaj(T("QVRB50", TeravoZBuforem, Czolo() + WierszeRb50(), kKlucz));
     k.Dodaj(T("RB50", KalmenoZBuforem, CzoloKalmeno() + WierszeRb50(), kKlucz));
     k.Dodaj(T("QVRB50TEMP", Teravo, {V("CZESC", 5)}));
 
-    // Rb-27ZZ and its supplementary data.
+    // Rb-27ZZ and its supplementary data. The sibling's RBZZDU is here for its buffer twin, which the
+    // intake fills.
     const QStringList ndxDR{"IDSPRAW", "STATUS", "DZIAL", "ROZDZIAL", "PAR", "PAR4"};
     k.Dodaj(T("QVRBZZ", TeravoZBuforem, Czolo() + WierszeRbzz(), kKlucz, {Idx("QVRBZZ_NDXDR", ndxDR)}));
     k.Dodaj(T("RBZZ", KalmenoZBuforem, CzoloKalmeno() + WierszeRbzz(), kKlucz, {Idx("RBZZ_NDXDR", ndxDR)}));
@@ -205,11 +212,13 @@ void DodajDlugPubliczny(Katalog& k)
 
 void DodajRbUnUz(Katalog& k)
 {
-    // Positions of Rb-UN and Rb-UZ; PARENT is the parent's code.
+    // Positions of Rb-UN and Rb-UZ; PARENT is the parent's code. No key: the upgrade adds a position
+    // only when no row has its ID_S_POZ, and renames a position in all its rows.
     k.Dodaj(T("S_UNZPOZ", Teravo,
               {I("ID_S_POZ"), V("TYPSPR", 4), I("KOLEJ"), V("KOD", 5), V("PARENT", 5), V("NAZWA", 255), D("DPOCZ"), D("DKON"),
                TN("POGRUB"), F("MNOZNIKSUM")}));
     k.Dodaj(T("QVUN", TeravoZBuforem, Czolo() + PozycjeUnz(false), kKlucz));
+    // The sibling's UN is here for its buffer twin, which the intake fills.
     k.Dodaj(T("UN", KalmenoZBuforem, CzoloKalmeno() + PozycjeUnz(false), kKlucz));
     k.Dodaj(T("QVUZ", TeravoZBuforem, Czolo() + PozycjeUnz(true), kKlucz));
     k.Dodaj(T("UZ", KalmenoZBuforem, CzoloKalmeno() + PozycjeUnz(true), kKlucz));

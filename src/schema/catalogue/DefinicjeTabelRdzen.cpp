@@ -73,7 +73,8 @@ QList<Kolumna> GrupaParagrafow()
 {
     QList<Kolumna> k{G("ID_GRPAR"), V("PRZEPLYW", 1), V("KOD_GRPAR", 5), V("NAZWA", 255), V("NAZWA_SKROT", 255), M("UWAGI"),
                      V("PAR4G", 10)};
-    // A fourth digit counts in the group unless it is switched off.
+    // A fourth digit counts in the group unless it is switched off. An upgraded server has a trigger
+    // that fills a null flag with 'T'; the default gives every database the same on insert.
     for (int cyfra = 0; cyfra <= 9; ++cyfra)
         k << Dom(TN(QStringLiteral("PAR4_%1").arg(cyfra).toLatin1().constData()), "'T'");
     k << Dom(I("TYP_GRPAR"), "0");
@@ -98,7 +99,8 @@ Widok WidokGrupParagrafow(const char* nazwa, const char* paragrafy)
 
 void DodajTabeleRdzen(Katalog& k)
 {
-    // Configuration: rows looked up by Kod (several Bufor and Temp rows, one per computer).
+    // Configuration: rows looked up by Kod (several Bufor and Temp rows, one per computer). Kod is 20
+    // wide for the longest code the start writes ("PokazSumyGrupowych").
     k.Dodaj(T("CONF", Teravo, {G("Idpar"), V("Kod", 20), V("Opis", 50), I("ParNum"), V("ParStr", 255), D("ParDat")}, {"Idpar"}));
     // The supervising unit and its mail settings, one row. The mail password is not kept here: it
     // lives in the user's own settings file.
@@ -109,7 +111,8 @@ void DodajTabeleRdzen(Katalog& k)
                V("POP3", 128), V("SMTPport", 10), V("POP3port", 10), I("SerwTime"), TN("IsPost")}));
 
     // Users and rights. The users table is USER_ on the server, where User and Position become USER_
-    // and POSITION_. Pas holds the password's salted hash.
+    // and POSITION_. Pas holds the password's salted slow hash (about 90 characters), never the password.
+    // LOGIN comes last, where the upgrade step that fills it from UserID adds it to an older database.
     k.Dodaj(T("USER", Kalmeno,
               {Wym(V("UserID", 4)), V("User", 40), Wym(V("Rights", 4)), V("Position", 20), V("Contact", 128),
                Wym(V("Operator", 4)), SI("Ptype"), V("Pas", 128), M("Note"), V("Imie", 15), V("Nazwisko", 20),
@@ -120,13 +123,16 @@ void DodajTabeleRdzen(Katalog& k)
               {"UserID", "Grupa", "Opcja"}));
     // The rights a new user gets; a pattern row is written once.
     k.Dodaj(T("RIGHPAT", Kalmeno, {V("Modul", 20), V("Opcja", 32), V("Val1", 12), M("Val2")}, {"Modul", "Opcja"}));
+    // USERID is 11 wide, as older databases have it (USER's UserID has 4).
     k.Dodaj(T("RIGHTQV", Teravo, {V("USERID", 11), I("ID_QV")}));
 
     // Reporting periods, shared with the sibling.
     k.Dodaj(T("OKRES", Kalmeno, KolumnyOkresu(), {"Rok", "Okres", "Okres2"}));
     k.Dodaj(T("OKRESD", Kalmeno, KolumnyOkresu(), {"Rok", "Okres", "Okres2"}));
 
-    // Units served in a period and the unit register with its history.
+    // Units served in a period and the unit register with its history. Rows are copied by position, so
+    // the order is every database's: NAZWA_S right after NAZWA in QVOBS, last in QVDOP.
+    // QVDOP: EDYCJA empty marks an incomplete entry; STOP_PRZYN and PROCENTUDZIALU are shares, not money.
     const Tabela obs = T("QVOBS", TeravoZBuforem,
                          Okres() + QList<Kolumna>{I("ID_QV"), I("ID_VEK"), V("IDWYK", 2), V("REGON", 9), V("REGON_2", 5)} + Kody() +
                              QList<Kolumna>{V("ZWK", 4), V("NAZWA", 252), V("NAZWA_S", 50), V("KODGUS", 7), V("OPERATOR", 4),
@@ -192,6 +198,7 @@ void DodajTabeleRdzen(Katalog& k)
     k.Dodaj(T("BUF_MAN", Teravo, {V("GUID", 38), V("NAZWA_KOMP", 15), G("BUF_ID")}, {"BUF_ID"}));
 
     // Report types, the periods they are due in, kinds of communes and units, period names and order.
+    // NAZWAS 40: the longest seeded short name has 38 characters.
     k.Dodaj(T("S_TYPSPR", Teravo, {V("TYPSPR", 4), V("NAZWA", 255), V("NAZWAS", 40), V("GMPW", 16)}, {"TYPSPR"}));
     k.Dodaj(T("S_TYPSPREXP", Teravo, {V("KOD", 20), V("SYMBOL", 40), V("BESTIA", 1)}));
     k.Dodaj(T("S_TYPGM", Teravo, {V("GT", 1), V("TYPGMINY", 40), V("SKROT", 10)}));
@@ -211,18 +218,20 @@ void DodajTabeleRdzen(Katalog& k)
     k.Dodaj(T("SPRCZAST_QV", Teravo, {Wym(I("CZAST")), Wym(I("ID_QV")), D("DPOCZ"), D("DKON"), D("DATAMODYFIKACJI")}, {},
               {Idx("SPRCZAST_QV_IDQV", {"ID_QV", "CZAST"}, true)}));
 
-    // Dated versions of the print templates.
+    // Dated versions of the print templates; nothing writes TYPOBIEKTU and IDWERSJIOBIEKTU.
     k.Dodaj(T("S_OBIEKTYWERSJE", Teravo,
               {V("NazwaObiektu", 255), V("NazwaWersjiObiektu", 255), V("TYPOBIEKTU", 20), I("IDWERSJIOBIEKTU"), D("DataOd"),
                D("DataDo")}));
 
-    // Verification rules: this program's (always read together) and the sibling's.
+    // Verification rules: this program's (always read together) and the sibling's. TYPSPR, POLE, KOLEJN
+    // and FUNKCJA together identify a rule; FUNKCJA is as wide as the longest rule name, DATA_MOD holds a day.
     k.Dodaj(T("QVS_BLEDY", Teravo, Regula(false), kKluczReguly));
     k.Dodaj(T("QVS_BLEDYPL", Teravo, Regula(false), kKluczReguly));
     k.Dodaj(T("S_BLEDY", Kalmeno, RegulaKalmeno(), kKluczReguly));
     k.Dodaj(T("S_BLEDYPL", Kalmeno, RegulaKalmeno(), kKluczReguly));
 
-    // Budget classification, each code in history versions with validity dates.
+    // Budget classification, each code in history versions with validity dates; NAZWA 500 holds the
+    // longest classification name. ID_GrpPar of the paragraphs is last, where the upgrade appends it.
     k.Dodaj(T("S_DZIAL", Teravo, {V("DZIAL", 3), I("HISTORIA"), V("NAZWA", 500), V("SYMBPKD", 40), D("DPOCZ"), D("DKON"), M("UWAGI")},
               {"DZIAL", "HISTORIA"}));
     // A report's rows name their rozdział, which the classification check of a carried-over report
@@ -237,13 +246,15 @@ void DodajTabeleRdzen(Katalog& k)
     // The user's own groups: a paragraph version belongs to at most one.
     k.Dodaj(T("S_GRPPAR", Teravo, {G("ID_GrpPar"), V("Nazwa", 80), V("Typ", 1), I("Parent"), M("Uwagi")}, {"ID_GrpPar"}));
 
-    // Paragraph groups of the summaries: a version may belong to several.
+    // Paragraph groups of the summaries: a version may belong to several. KOD_GRPAR is as wide as
+    // QVW2.KOD_GRPAR it is copied into. GRUPYPAR.PAR is text, as the S_PARD.PAR it is joined with.
     k.Dodaj(T("S_GRPAR", Teravo, GrupaParagrafow(), {"ID_GRPAR"}));
     k.Dodaj(T("GRUPYPAR", Teravo, {V("PAR", 3), I("HIST"), I("ID_GRPAR")}));
     k.DodajWidok(WidokGrupParagrafow("GRUPYPARS_GRPAR_D", "S_PARD"));
     k.DodajWidok(WidokGrupParagrafow("GRUPYPARS_GRPAR_W", "S_PARW"));
 
     // Budget parts, groups of units of the public-debt reports, Rb-3x and own-income symbols, target funds.
+    // An Rb-3x symbol is as wide as the plan's VAL1 that holds it.
     k.Dodaj(T("S_CZESCIB", Teravo, {G("CZB_ID"), V("CZESCBUDZET", 5), V("NAZWA", 254), TN("ARCH")}, {"CZB_ID"}));
     k.Dodaj(T("S_DDP", Teravo, {V("PT", 2), V("Nazwa", 176), V("NazwaSkrot", 64)}, {"PT"}));
     k.Dodaj(T("S_RB3XSYMB", Teravo, {V("SYMBOL", 16), V("OPIS", 255), V("TYPSPR", 4)}));

@@ -27,7 +27,8 @@ QList<Kolumna> ZBuforem(QList<Kolumna> kolumny)
     return kolumny;
 }
 
-// A position table of this program and its generated buffer twin.
+// A position table of this program and its generated buffer twin. The sibling's edition of a table has
+// the same columns without ID_QV and REGON_2.
 Tabela Pozycje(const char* nazwa, const QList<Kolumna>& wlasne, QList<Indeks> indeksy = {})
 {
     return T(nazwa, TeravoZBuforem, Prowadzace() + wlasne, {"IDD"}, std::move(indeksy));
@@ -119,7 +120,10 @@ void DodajNaglowki(Katalog& k)
               {Idx("BUF_SPRAWOZD_ROKOKRVEKTYP", QStringList{"BUF_ID"} + kWersjeKalmeno, true),
                Idx("BUF_SPRAWOZD_BUF_ID", {"BUF_ID"})}));
 
-    // The current version of every report.
+    // The current version of every report; its counts of errors and remarks are the header's CountB,
+    // CountO and CountI. No index on PODTYP alone: almost every report has PODTYP 0, and the server,
+    // whose index statistics are never renewed, would join such an index to the key's in every look-up
+    // of a unit's reports.
     k.Dodaj(T("QVSPRAWAKT", Teravo, KolumnyAktualnych(true), kAktualneQV));
     k.Dodaj(T("BUF_QVSPRAWAKT", Teravo, ZBuforem(KolumnyAktualnych(true)), kAktualneQV + QStringList{"BUF_ID"},
               {Idx("BUF_QVSPRAWAKT_BUF_ID", {"BUF_ID"})}));
@@ -163,7 +167,8 @@ QList<Kolumna> KolumnyPodpisow()
     return {G("ID"), I("IDSPRAW"), V("PRZEWZARZ", 40), V("SKARBNIK", 40)};
 }
 
-// Remarks have no report date; their PT is two characters wide.
+// Remarks have no report date; their PT is two characters wide. IDD leads, as in every row table: a
+// loaded report is written from the second column on, and incoming remarks are matched in IDD order.
 QList<Kolumna> KolumnyUwag(bool zJednostka)
 {
     return Identyfikacja(zJednostka, 5, 2)
@@ -173,7 +178,10 @@ QList<Kolumna> KolumnyUwag(bool zJednostka)
            << F("UWAGIF7");
 }
 
-// Errors found by the rule scripts; the comparison sides are kept as computed.
+// Errors found by the rule scripts. IDBL leads, as IDD does in the row tables. The comparison sides are
+// kept as computed: rounding them would hide differences below a grosz. OPIS holds the rule's TRESC, a
+// blank and the query's own description; DZIAL, ROZDZIAL and PAR are 10 wide, as PAR may carry the
+// fourth digit.
 QList<Kolumna> KolumnyBledow()
 {
     return {G("IDBL"),         V("FORM", 4),       V("POLE", 15),     I("KOLEJN"),       I("IDSPRAW"),
@@ -211,6 +219,7 @@ void DodajSatelity(Katalog& k)
     k.Dodaj(T("QVUWAGI", TeravoZBuforem, KolumnyUwag(true), {"IDD"}));
     k.Dodaj(T("UWAGI", KalmenoZBuforem, KolumnyUwag(false), {"IDD"}));
 
+    // The errors of the current report are read ordered by POLE.
     k.Dodaj(T("QVBLEDY", TeravoZBuforem, KolumnyBledow(), {"IDBL"}, {Idx("QVBLEDY_IPOLE2", {"IDSPRAW", "POLE"})}));
     k.Dodaj(T("BLEDY", KalmenoZBuforem, KolumnyBledow(), {"IDBL"}, {Idx("BLEDY_IPOLE2", {"IDSPRAW", "POLE"})}));
 }
@@ -275,7 +284,9 @@ void DodajDochodyWydatki(Katalog& k)
 
 // ---- Rb-NDS (surplus or deficit) ----------------------------------------------------------------
 
-// One plan (P) and one execution (W) column per position symbol of the form.
+// One plan (P) and one execution (W) column per position symbol of the form. The first list stands in
+// the order that puts every column where the upgrade steps' fixed positions have it; A1 and A2 follow,
+// then D26 and the E rows.
 QList<Kolumna> ParyPW(const QStringList& symbole)
 {
     QList<Kolumna> out;
@@ -305,6 +316,8 @@ QList<Kolumna> AtrybutyPozycji()
 
 void DodajNadwyzkeDeficyt(Katalog& k)
 {
+    // QVF2 has every symbol too: the XML reader writes them into its buffer and skips a missing column
+    // without a word, so an amount would be lost.
     k.Dodaj(Pozycje("QVF2", KwotyNDS()));
     k.Dodaj(PozycjeKalmeno("F2", KwotyNDS()));
 
@@ -406,6 +419,7 @@ void DodajNaleznosci(Katalog& k)
     const QList<Kolumna> zn =
         Kolumny({{V("CZESC", 5), I("ID_S_SPRPO"), V("PODTYPSPR", 4), V("NAZWA", 255)}, Kwoty("", kSektory),
                  {I("KOLEJ"), I("PARENT")}});
+    // REGON_2 of QVZN2 is 9 wide and ZN2's index keeps its misspelt name: both as the upgrade makes them.
     k.Dodaj(T("QVZN2", TeravoZBuforem, Prowadzace(9) + zn, {"IDD"}, {Idx("QVZN2_IDX_IDSPRAW", {"IDSPRAW"})}));
     k.Dodaj(PozycjeKalmeno("ZN2", zn, {Idx("ZN2_IDX_IDPSRAW", {"IDSPRAW"})}));
 }
