@@ -478,6 +478,12 @@ void TfrmInpRb3xCialo::PodlaczZdarzenia()
     });
 }
 
+void TfrmInpRb3xCialo::UwagiZaSiatka()
+{
+    for (ui::DataGrid* g : Siatki())
+        g->OnEnter = [this](ui::DataGrid& s) { Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI")); };
+}
+
 void TfrmInpRb3xCialo::PrzeliczPoZmianie(db::MemTable* a, db::MemTable* b, std::function<void()> przelicz)
 {
     for (db::MemTable* t : {a, b}) {
