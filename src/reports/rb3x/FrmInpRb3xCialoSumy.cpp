@@ -192,13 +192,5 @@ QString TfrmInpRb3xCialo::EksportujWszystkie()
         for (q.First(); !q.Eof(); q.Next())
             jednostki.append({q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), q.FieldByName(QStringLiteral("PODTYP")).AsInteger()});
     }
-    return EksportujZeszyt([this, jednostki](TEksportXlsx& zeszyt) {
-        for (const auto& [idQv, podtyp] : jednostki) {
-            if (!Modul->OtworzBilans(idQv, TypSpr, podtyp))
-                continue;
-            QString nazwa;
-            Modul->NazwaJednostki(idQv, nazwa);
-            DodajArkusz(&zeszyt, nazwa);
-        }
-    });
+    return EksportujZeszyt([this, jednostki](TEksportXlsx& zeszyt) { DodajArkuszeJednostek(zeszyt, jednostki, false); });
 }
