@@ -605,6 +605,12 @@ QString TfrmInpRb3xQV::EksportujZeszyt(const std::function<void(TEksportXlsx&)>&
     return nazwa;
 }
 
+void TfrmInpRb3xQV::UporzadkujWiersze(db::MemTable* wiersze, bool wgParagrafu)
+{
+    ZapiszRekordTabeli(wiersze, true);
+    wiersze->SetIndexName(wgParagrafu ? QStringLiteral("ParIndex") : QStringLiteral("PrimIndex"));
+}
+
 void TfrmInpRb3xQV::DodajArkuszeJednostek(TEksportXlsx& zeszyt, const QList<QPair<int, int>>& jednostki, bool doZakladek)
 {
     for (const auto& [idQv, podtyp] : jednostki) {
