@@ -107,8 +107,7 @@ TfrmInpRB30QV::TfrmInpRB30QV(QWidget* parent) : TfrmInpRb3xCialo(OpisRb30(), par
                                    g.column(kolumna).fieldName);
     };
     GridD1->OnColEnter = [this](ui::DataGrid& s, int) { GridD1ColEnter(s); };
-    for (ui::DataGrid* g : Siatki())
-        g->OnEnter = [this](ui::DataGrid& s) { Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI")); };
+    UwagiZaSiatka();
     // Typing into a grid's data recomputes its section (when the rows are not being edited).
     PrzeliczPoZmianie(TblA, TblA1, [this] { PrzeliczA(); });
     PrzeliczPoZmianie(TblB, TblB1, [this] { PrzeliczB(); });

@@ -10,8 +10,6 @@
 
 void TfrmInpRB30QV::PrzeliczA()
 {
-    if (!MoznaPrzeliczac({TblA, TblA1}))
-        return;
     static const rb3x::RegulySekcji reguly{
         {{"I", "110", true, true, false}, {"K", "100", true, true, true}}, QStringLiteral("H"), {{"K", "110", true, true, true}},
         QStringLiteral("L"), QStringLiteral("190")};
@@ -20,8 +18,6 @@ void TfrmInpRB30QV::PrzeliczA()
 
 void TfrmInpRB30QV::PrzeliczB()
 {
-    if (!MoznaPrzeliczac({TblB, TblB1}))
-        return;
     // (T, 140) takes no part.
     static const rb3x::RegulySekcji reguly{
         {{"J", "100", false, true, false}, {"I", "100", true, true, false}, {"P", "100", true, true, true}},
@@ -34,11 +30,7 @@ void TfrmInpRB30QV::PrzeliczB()
 
 void TfrmInpRB30QV::PrzeliczC()
 {
-    if (!MoznaPrzeliczac({TblC}))
-        return;
-    BezObslugiZdarzen wylaczone(*this);
-    rb3x::PozycjeTabel pozycje{TblC};
-    WpiszKwoty(TblC, QStringLiteral("W"), QStringLiteral("070"), rb3x::StanNetto(*TblC, Postac2005 ? "040" : "050"));
+    PrzeliczStanNetto(TblC, Postac2005 ? "040" : "050");
 }
 
 void TfrmInpRB30QV::PrzeliczD1()

@@ -3,6 +3,7 @@
 
 #include "reports/rb3x/FrmInpRb3xCialo.h"
 
+#include "reports/rb3x/ElementyOknaRb3x.h"
 #include "reports/rb3x/dmSprawQV_RB.h"
 
 #include "framework/entry/InpGrid.h"
@@ -478,6 +479,12 @@ void TfrmInpRb3xCialo::PodlaczZdarzenia()
     });
 }
 
+void TfrmInpRb3xCialo::UwagiZaSiatka()
+{
+    for (ui::DataGrid* g : Siatki())
+        g->OnEnter = [this](ui::DataGrid& s) { Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI")); };
+}
+
 void TfrmInpRb3xCialo::PrzeliczPoZmianie(db::MemTable* a, db::MemTable* b, std::function<void()> przelicz)
 {
     for (db::MemTable* t : {a, b}) {
@@ -853,15 +860,10 @@ void TfrmInpRb3xCialo::ZapiszTabeleDanych(bool ZachowajBeforePost)
 
 void TfrmInpRb3xCialo::UstawEdycjeZakladek(bool edycja)
 {
-    const ui::GridOptions edytowalne = ui::GridOptions(ui::GridOption::Editing) | ui::GridOption::Titles | ui::GridOption::ColLines |
-                                       ui::GridOption::RowLines | ui::GridOption::ConfirmDelete | ui::GridOption::CancelOnExit;
-    const ui::GridOptions przegladane = ui::GridOptions(ui::GridOption::Titles) | ui::GridOption::ColLines | ui::GridOption::RowLines |
-                                        ui::GridOption::RowSelect | ui::GridOption::AlwaysShowSelection |
-                                        ui::GridOption::ConfirmDelete | ui::GridOption::CancelOnExit;
     for (ui::DataGrid* g : Siatki()) {
         const bool e = edycja && SiatkaEdytowalna(g);
         g->dataSet()->SetReadOnly(!e);
-        g->setOptions(e ? edytowalne : przegladane);
+        g->setOptions(rb3x::OpcjeSiatki(e));
         UstawFormatyPol(g->dataSet(), false, 0, false);
     }
     for (QLineEdit* e : {editH, editN})

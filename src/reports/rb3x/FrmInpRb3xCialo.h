@@ -190,13 +190,19 @@ protected:
     bool MoznaPrzeliczac(std::initializer_list<db::MemTable*> tabele);
     // The control row of A (B): control number from the plan row and the paragraphs, the sums of
     // the free rows and the rows added before it; then the rows added after it into the total row.
+    // Nothing while a recomputation may not run (MoznaPrzeliczac of both tables).
     void PrzeliczSekcje(db::MemTable* wolne, db::MemTable* stale, QLineEdit* edycja, const rb3x::RegulySekcji& reguly);
+    // The working capital (W, 070) of the state section `t`: (W, 010) + (W, 020) + (W, 030) minus
+    // (W, `odjemna`), while a recomputation may run.
+    void PrzeliczStanNetto(db::MemTable* t, const char* odjemna);
     // The amounts of the row (KOD, PAR) of `t` (the table made writable meanwhile); false when none.
     bool WpiszKwoty(db::MemTable* t, const QString& kod, const QString& par, const rb3x::Sumy& s);
     // The amounts of the current row of `t`, likewise.
     void WpiszKwotyBiezacego(db::MemTable* t, const rb3x::Sumy& s);
     // A summary's or group's sums recomputed as though the report were editable with AutoSum on.
     void PrzeliczJakEdytowalne(const std::function<void()>& przelicz);
+    // The remark box shows the remark of the grid entered last.
+    void UwagiZaSiatka();
     // Recomputes while the data of `a` or `b` change and neither is being edited.
     void PrzeliczPoZmianie(db::MemTable* a, db::MemTable* b, std::function<void()> przelicz);
     std::function<void()> NaEdycje(QLineEdit* e) const;

@@ -50,6 +50,8 @@ bool TfrmInpRb3xCialo::MoznaPrzeliczac(std::initializer_list<db::MemTable*> tabe
 
 void TfrmInpRb3xCialo::PrzeliczSekcje(db::MemTable* wolne, db::MemTable* stale, QLineEdit* edycja, const rb3x::RegulySekcji& reguly)
 {
+    if (!MoznaPrzeliczac({wolne, stale}))
+        return;
     BezObslugiZdarzen wylaczone(*this);
     rb3x::PozycjeTabel pozycje{wolne, stale};
     const qint64 n = LiczbaKontrolna(wolne);
@@ -66,6 +68,15 @@ void TfrmInpRb3xCialo::PrzeliczSekcje(db::MemTable* wolne, db::MemTable* stale, 
         rb3x::DodajWiersz(*stale, d, s);
     if (rb3x::ZnajdzWiersz(*stale, reguly.kodSumy, reguly.parSumy))
         Zapisz(stale, s);
+}
+
+void TfrmInpRb3xCialo::PrzeliczStanNetto(db::MemTable* t, const char* odjemna)
+{
+    if (!MoznaPrzeliczac({t}))
+        return;
+    BezObslugiZdarzen wylaczone(*this);
+    rb3x::PozycjeTabel pozycje{t};
+    WpiszKwoty(t, QStringLiteral("W"), QStringLiteral("070"), rb3x::StanNetto(*t, odjemna));
 }
 
 bool TfrmInpRb3xCialo::WpiszKwoty(db::MemTable* t, const QString& kod, const QString& par, const rb3x::Sumy& s)
@@ -181,13 +192,5 @@ QString TfrmInpRb3xCialo::EksportujWszystkie()
         for (q.First(); !q.Eof(); q.Next())
             jednostki.append({q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), q.FieldByName(QStringLiteral("PODTYP")).AsInteger()});
     }
-    return EksportujZeszyt([this, jednostki](TEksportXlsx& zeszyt) {
-        for (const auto& [idQv, podtyp] : jednostki) {
-            if (!Modul->OtworzBilans(idQv, TypSpr, podtyp))
-                continue;
-            QString nazwa;
-            Modul->NazwaJednostki(idQv, nazwa);
-            DodajArkusz(&zeszyt, nazwa);
-        }
-    });
+    return EksportujZeszyt([this, jednostki](TEksportXlsx& zeszyt) { DodajArkuszeJednostek(zeszyt, jednostki, false); });
 }

@@ -28,6 +28,7 @@
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
+#include "platform/ui/DataNavigator.h"
 #include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"
 
@@ -46,7 +47,7 @@ namespace {
 
 const QString kOstrzezenieZapisu = QStringLiteral(" - Powoduje zapis wprowadzonych zmian do bazy !");
 
-QString PoleMemMain(const char* pole)
+QString TekstMemMain(const char* pole)
 {
     return sprawqv::PoleMemMain(pole).toString().trimmed();
 }
@@ -554,8 +555,8 @@ QString TfrmInpRb3xQV::Eksportdoxlsx1Click()
 {
     ZapiszSprawozdanie(false);
     ZapiszNaglowek();
-    const QString idQv = Wersje && !Wersje->IsEmpty() ? Wersje->FieldByName(QStringLiteral("ID_QV")).AsString() : PoleMemMain("ID_QV");
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(TypSpr + PoleMemMain("ROK") + idQv);
+    const QString idQv = Wersje && !Wersje->IsEmpty() ? Wersje->FieldByName(QStringLiteral("ID_QV")).AsString() : TekstMemMain("ID_QV");
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(TypSpr + TekstMemMain("ROK") + idQv);
     TEksportXlsx zeszyt;
     if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), folder))
         return {};
@@ -594,7 +595,7 @@ QString TfrmInpRb3xQV::EksportujZeszyt(const std::function<void(TEksportXlsx&)>&
             }
         }
     } przywroc{*this};
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(TypSpr + PoleMemMain("ROK"));
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(TypSpr + TekstMemMain("ROK"));
     TEksportXlsx zeszyt;
     if (!zeszyt.RozpakujSzablon(SzablonZeszytu(), folder))
         return {};
@@ -602,6 +603,25 @@ QString TfrmInpRb3xQV::EksportujZeszyt(const std::function<void(TEksportXlsx&)>&
     const QString nazwa = zeszyt.FolderRoboczy();
     ZapiszZPotwierdzeniem(zeszyt, this);
     return nazwa;
+}
+
+void TfrmInpRb3xQV::UporzadkujWiersze(db::MemTable* wiersze, bool wgParagrafu)
+{
+    ZapiszRekordTabeli(wiersze, true);
+    wiersze->SetIndexName(wgParagrafu ? QStringLiteral("ParIndex") : QStringLiteral("PrimIndex"));
+}
+
+void TfrmInpRb3xQV::DodajArkuszeJednostek(TEksportXlsx& zeszyt, const QList<QPair<int, int>>& jednostki, bool doZakladek)
+{
+    for (const auto& [idQv, podtyp] : jednostki) {
+        if (!Modul->OtworzBilans(idQv, TypSpr, podtyp))
+            continue;
+        if (doZakladek)
+            WypelnijZakladki(*TabelaSprawozdania());
+        QString nazwa;
+        Modul->NazwaJednostki(idQv, nazwa);
+        DodajArkusz(&zeszyt, nazwa);
+    }
 }
 
 QList<QPair<int, int>> TfrmInpRb3xQV::JednostkiTejCzesci() const

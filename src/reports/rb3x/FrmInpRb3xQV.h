@@ -167,6 +167,12 @@ protected:
     // One workbook over what `arkusze` adds, saved; in a final block the form's own report is loaded
     // again (other units' reports pass through the module's tables meanwhile). The working folder.
     QString EksportujZeszyt(const std::function<void(TEksportXlsx&)>& arkusze);
+    // The pending row of `wiersze` saved, the rows ordered by division first ("PrimIndex") or, with
+    // `wgParagrafu`, by paragraph first ("ParIndex").
+    void UporzadkujWiersze(db::MemTable* wiersze, bool wgParagrafu);
+    // A sheet per unit of `jednostki` (ID_QV, PODTYP) whose report opens, named after the unit;
+    // with `doZakladek` the report is first filled into the form's tables, which the sheet reads.
+    void DodajArkuszeJednostek(TEksportXlsx& zeszyt, const QList<QPair<int, int>>& jednostki, bool doZakladek);
     // The units (ID_QV, PODTYP) with a plan row of the form's type in this period and the open
     // report's budget part (VAL1), in ID_QV order.
     QList<QPair<int, int>> JednostkiTejCzesci() const;

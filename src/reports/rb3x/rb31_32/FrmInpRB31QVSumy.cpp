@@ -9,8 +9,6 @@
 
 void TfrmInpRB31QV::PrzeliczA()
 {
-    if (!MoznaPrzeliczac({TblA, TblA1}))
-        return;
     // (I, 110) adds its plan and execution only.
     static const rb3x::RegulySekcji reguly{
         {{"I", "110", true, true, false}, {"K", "100", true, true, true}}, QStringLiteral("H"), {}, QString(), QString()};
@@ -19,8 +17,6 @@ void TfrmInpRB31QV::PrzeliczA()
 
 void TfrmInpRB31QV::PrzeliczB()
 {
-    if (!MoznaPrzeliczac({TblB, TblB1}))
-        return;
     static const rb3x::RegulySekcji reguly{
         {{"I", "100", true, true, false}, {"P", "100", true, true, true}}, QStringLiteral("N"), {}, QString(), QString()};
     PrzeliczSekcje(TblB, TblB1, editN, reguly);
@@ -50,18 +46,7 @@ void TfrmInpRB31QV::PrzeliczC()
 
 void TfrmInpRB31QV::PrzeliczE()
 {
-    if (!MoznaPrzeliczac({TblE}))
-        return;
-    BezObslugiZdarzen wylaczone(*this);
-    rb3x::PozycjeTabel pozycje{TblE};
-    rb3x::Sumy s;
-    for (const char* par : {"010", "020", "030"})
-        rb3x::DodajWiersz(*TblE, {"W", par, true, true, true}, s);
-    rb3x::Sumy minus;
-    rb3x::DodajWiersz(*TblE, {"W", "040", true, true, true}, minus);
-    for (int i = 0; i < 3; ++i)
-        s.r[i] -= minus.r[i];
-    WpiszKwoty(TblE, QStringLiteral("W"), QStringLiteral("070"), s);
+    PrzeliczStanNetto(TblE, "040");
 }
 
 void TfrmInpRB31QV::PrzeliczABC()

@@ -84,15 +84,11 @@ TfrmInpRB32QV::TfrmInpRB32QV(const OpisCialaRb3x& opis, const char* parK, const 
 
 void TfrmInpRB32QV::PrzeliczA()
 {
-    if (!MoznaPrzeliczac({TblA, TblA1}))
-        return;
     PrzeliczSekcje(TblA, TblA1, editH, m_regulyA);
 }
 
 void TfrmInpRB32QV::PrzeliczB()
 {
-    if (!MoznaPrzeliczac({TblB, TblB1}))
-        return;
     PrzeliczSekcje(TblB, TblB1, editN, m_regulyB);
 }
 

@@ -139,8 +139,7 @@ TfrmInpRB33QV::TfrmInpRB33QV(QWidget* parent) : TfrmInpRb3xCialo(OpisRb33(), par
     SumarycznyJakInne = true;
     PrzeliczZawszeAktywne = true;
     ListaBDoPar4 = true;
-    for (ui::DataGrid* g : Siatki())
-        g->OnEnter = [this](ui::DataGrid& s) { Uwagi->bind(s.dataSource(), QStringLiteral("UWAGI")); };
+    UwagiZaSiatka();
     PrzeliczPoZmianie(TblA, TblA1, [this] { PrzeliczA(); });
     PrzeliczPoZmianie(TblB, TblB1, [this] { PrzeliczB(); });
     PrzeliczPoZmianie(TblC, nullptr, [this] { PrzeliczC(); });

@@ -7,8 +7,6 @@
 
 void TfrmInpRB33QV::PrzeliczA()
 {
-    if (!MoznaPrzeliczac({TblA, TblA1}))
-        return;
     // (I, 110), a row of the 2005 layout, adds no R5.
     static const rb3x::RegulySekcji reguly{
         {{"I", "110", true, true, false}, {"K", "100", true, true, true}}, QStringLiteral("H"), {{"K", "110", true, true, true}},
@@ -18,8 +16,6 @@ void TfrmInpRB33QV::PrzeliczA()
 
 void TfrmInpRB33QV::PrzeliczB()
 {
-    if (!MoznaPrzeliczac({TblB, TblB1}))
-        return;
     static const rb3x::RegulySekcji reguly{
         {{"I", "100", true, true, false}, {"P", "100", true, true, true}}, QStringLiteral("N"), {{"P", "130", true, true, true}},
         QStringLiteral("S"), QStringLiteral("190")};
@@ -28,11 +24,7 @@ void TfrmInpRB33QV::PrzeliczB()
 
 void TfrmInpRB33QV::PrzeliczC()
 {
-    if (!MoznaPrzeliczac({TblC}))
-        return;
-    BezObslugiZdarzen wylaczone(*this);
-    rb3x::PozycjeTabel pozycje{TblC};
-    WpiszKwoty(TblC, QStringLiteral("W"), QStringLiteral("070"), rb3x::StanNetto(*TblC, "040"));
+    PrzeliczStanNetto(TblC, "040");
 }
 
 void TfrmInpRB33QV::PrzeliczD(db::MemTable* wolne, db::MemTable* stale, const QString& kod)

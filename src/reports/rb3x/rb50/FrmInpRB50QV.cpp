@@ -3,6 +3,7 @@
 
 #include "reports/rb3x/rb50/FrmInpRB50QV.h"
 
+#include "reports/rb3x/ElementyOknaRb3x.h"
 #include "reports/rb3x/dmSprawQV_RB.h"
 #include "reports/rb3x/rb50/SekcjeRB50.h"
 
@@ -70,17 +71,6 @@ void DodajPolaWiersza(db::MemTable& t)
     t.AddField(QStringLiteral("JESTU"), db::FieldType::String, 1);
 }
 
-ui::FieldLineEdit* PoleSumy(QWidget* rodzic, const char* nazwa, bool tylkoOdczyt, const QString& podpowiedz = QString())
-{
-    auto* e = new ui::FieldLineEdit(rodzic);
-    e->setObjectName(QString::fromLatin1(nazwa));
-    e->setReadOnly(tylkoOdczyt);
-    e->setToolTip(podpowiedz);
-    if (tylkoOdczyt)
-        e->setFocusPolicy(Qt::ClickFocus);
-    return e;
-}
-
 } // namespace
 
 TfrmInpRB50QV::TfrmInpRB50QV(QWidget* parent) : TfrmInpRb3xQV(QStringLiteral("RB50"), QString(), QString(), parent)
@@ -142,9 +132,7 @@ void TfrmInpRB50QV::UtworzUklad()
 
     auto* gora = new QHBoxLayout;
     DodajNazweCzesci(gora, PanelDanych);
-    RxSwitch1 = new QCheckBox(QStringLiteral("Sumy wprowadzane ręcznie"), PanelDanych);
-    RxSwitch1->setObjectName(QStringLiteral("RxSwitch1"));
-    RxSwitch1->setToolTip(QStringLiteral("Sumuj ręcznie"));
+    RxSwitch1 = rb3x::UtworzPrzelacznikSum(PanelDanych);
     gora->addWidget(RxSwitch1);
     uklad->addLayout(gora);
 
@@ -158,14 +146,7 @@ void TfrmInpRB50QV::UtworzUklad()
         PCtrl->setTabToolTip(PCtrl->addTab(QString::fromUtf8(s.Tytul)), QString::fromUtf8(s.Tytul));
     uklad->addWidget(PCtrl);
 
-    BtnSortD = new QToolButton(PanelDanych);
-    BtnSortD->setObjectName(QStringLiteral("BtnSortD"));
-    BtnSortD->setText(QStringLiteral("DRP"));
-    BtnSortD->setToolTip(QStringLiteral("Uporządkowanie wg\r\nDział Rozdział Paragraf"));
-    BtnSortP = new QToolButton(PanelDanych);
-    BtnSortP->setObjectName(QStringLiteral("BtnSortP"));
-    BtnSortP->setText(QStringLiteral("PDR"));
-    BtnSortP->setToolTip(QStringLiteral("Uporządkowanie wg\r\nParagraf Dział Rozdział "));
+    rb3x::UtworzPrzyciskiSortowania(PanelDanych, BtnSortD, BtnSortP);
     auto* uwaga = new QHBoxLayout;
     uwaga->addStretch(1);
     uwaga->addWidget(new QLabel(QStringLiteral("w pełnych złotych (bez znaku po przecinku)"), PanelDanych));
@@ -204,9 +185,9 @@ void TfrmInpRB50QV::UtworzUklad()
     auto* sumy = new ui::HeadingBand(GridPD, PanelDanych);
     sumy->setObjectName(QStringLiteral("LiniaWyliczona"));
     sumy->addSection(new QLabel(QStringLiteral("Wyliczone:"), PanelDanych), 0, 2);
-    Ed_APAR = PoleSumy(PanelDanych, "Ed_APAR", true, QStringLiteral("Liczba kontrolna rozdziału"));
-    Ed_AKW1 = PoleSumy(PanelDanych, "Ed_AKW1", true, QStringLiteral("Suma rozdziału"));
-    Ed_AKW2 = PoleSumy(PanelDanych, "Ed_AKW2", true);
+    Ed_APAR = rb3x::PoleSumy(PanelDanych, QStringLiteral("Ed_APAR"), true, QStringLiteral("Liczba kontrolna rozdziału"));
+    Ed_AKW1 = rb3x::PoleSumy(PanelDanych, QStringLiteral("Ed_AKW1"), true, QStringLiteral("Suma rozdziału"));
+    Ed_AKW2 = rb3x::PoleSumy(PanelDanych, QStringLiteral("Ed_AKW2"), true);
     sumy->addSection(Ed_APAR, 3, 4);
     sumy->addSection(Ed_AKW1, 5, 5);
     sumy->addSection(Ed_AKW2, 6, 6);
@@ -214,14 +195,11 @@ void TfrmInpRB50QV::UtworzUklad()
     auto* reczne = new ui::HeadingBand(GridPD, PanelDanych);
     Panel6 = reczne;
     Panel6->setObjectName(QStringLiteral("Panel6"));
-    RxSpeedButton2 = new QToolButton(Panel6);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
-    RxSpeedButton2->setText(QStringLiteral("Kopiuj"));
-    RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
+    RxSpeedButton2 = rb3x::UtworzPrzyciskKopiowania(Panel6);
     reczne->addSection(RxSpeedButton2, 0, 2);
-    EdSum_PAR = PoleSumy(Panel6, "EdSum_PAR", false);
-    EdSum_R1 = PoleSumy(Panel6, "EdSum_R1", false);
-    EdSum_R2 = PoleSumy(Panel6, "EdSum_R2", false);
+    EdSum_PAR = rb3x::PoleSumy(Panel6, QStringLiteral("EdSum_PAR"), false);
+    EdSum_R1 = rb3x::PoleSumy(Panel6, QStringLiteral("EdSum_R1"), false);
+    EdSum_R2 = rb3x::PoleSumy(Panel6, QStringLiteral("EdSum_R2"), false);
     reczne->addSection(EdSum_PAR, 3, 4);
     reczne->addSection(EdSum_R1, 5, 5);
     reczne->addSection(EdSum_R2, 6, 6);
@@ -242,13 +220,11 @@ void TfrmInpRB50QV::UtworzUklad()
     int k = 1;
     for (auto [pole, nazwa, cel] : {std::tuple{"DZIAL", "EdDzial", &EdDzial}, std::tuple{"ROZDZIAL", "EdRozdzial", &EdRozdzial},
                                     std::tuple{"PAR", "EdPar", &EdPar}, std::tuple{"PAR4", "EdPar4", &EdPar4}}) {
-        *cel = PoleSumy(PanelDanych, nazwa, true);
+        *cel = rb3x::PoleSumy(PanelDanych, nazwa, true);
         (*cel)->bind(DSInpRB50, QString::fromLatin1(pole));
         dol->addWidget(*cel, 0, k++);
     }
-    btnIsU = new QToolButton(PanelDanych);
-    btnIsU->setObjectName(QStringLiteral("btnIsU"));
-    btnIsU->setText(QStringLiteral("U"));
+    btnIsU = rb3x::UtworzPrzyciskUwagi(PanelDanych, QStringLiteral("btnIsU"));
     dol->addWidget(btnIsU, 0, k);
     MemoUwagi = new ui::FieldMemo(PanelDanych);
     MemoUwagi->setObjectName(QStringLiteral("MemoUwagi"));
@@ -315,8 +291,7 @@ void TfrmInpRB50QV::PodlaczZdarzenia()
     connect(DSInpRB50, &db::DataSource::dataChange, this, [this](db::Field* pole) {
         if (pole)
             return;
-        const bool uwaga = InpRB50->Active() && !InpRB50->IsEmpty() && !rb50::TekstPola(*InpRB50, QStringLiteral("UWAGI")).isEmpty();
-        btnIsU->setStyleSheet(uwaga ? QStringLiteral("background-color: olive") : QString());
+        rb3x::OznaczUwage(btnIsU, *InpRB50);
         if (Gotowy && ObslugaZdarzen && !m_liczenie && !WEdycji() && Edytowalne)
             WykonajAkcjeOkna([this] { LiczSumeRozdzialu(); });
     });
@@ -659,14 +634,9 @@ void TfrmInpRB50QV::ZapiszTabeleDanych(bool ZachowajBeforePost)
 
 void TfrmInpRB50QV::UstawEdycjeZakladek(bool edycja)
 {
-    const ui::GridOptions edytowalne = ui::GridOptions(ui::GridOption::Editing) | ui::GridOption::Titles | ui::GridOption::ColLines |
-                                       ui::GridOption::RowLines | ui::GridOption::ConfirmDelete | ui::GridOption::CancelOnExit;
-    const ui::GridOptions przegladane = ui::GridOptions(ui::GridOption::Titles) | ui::GridOption::ColLines | ui::GridOption::RowLines |
-                                        ui::GridOption::RowSelect | ui::GridOption::AlwaysShowSelection |
-                                        ui::GridOption::ConfirmDelete | ui::GridOption::CancelOnExit;
     InpRB50->SetReadOnly(!edycja);
     InpRB50SUM->SetReadOnly(!edycja);
-    GridPD->setOptions(edycja ? edytowalne : przegladane);
+    GridPD->setOptions(rb3x::OpcjeSiatki(edycja));
     for (ui::FieldLineEdit* e : {EdSum_PAR, EdSum_R1, EdSum_R2})
         e->setReadOnly(!edycja);
     RxSwitch1->setEnabled(edycja && MozeModyfikowac);

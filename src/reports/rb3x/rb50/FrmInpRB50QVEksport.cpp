@@ -100,14 +100,7 @@ QString TfrmInpRB50QV::EksportujWszystkie()
             bool& f;
             ~Przywroc() { f = false; }
         } przywroc{BezZapisuImportu};
-        for (const auto& [idQv, podtyp] : jednostki) {
-            if (!Modul->OtworzBilans(idQv, TypSpr, podtyp))
-                continue;
-            WypelnijZakladki(*TabelaSprawozdania());
-            QString nazwa;
-            Modul->NazwaJednostki(idQv, nazwa);
-            DodajArkusz(&zeszyt, nazwa);
-        }
+        DodajArkuszeJednostek(zeszyt, jednostki, true);
     });
     if (strona >= 0)
         PCtrlChange(strona);

@@ -281,14 +281,12 @@ void TfrmInpRB50QV::RxSpeedButton2Click()
 
 void TfrmInpRB50QV::BtnSortDClick()
 {
-    ZapiszRekordTabeli(InpRB50, true);
-    InpRB50->SetIndexName(QStringLiteral("PrimIndex"));
+    UporzadkujWiersze(InpRB50, false);
 }
 
 void TfrmInpRB50QV::BtnSortPClick()
 {
-    ZapiszRekordTabeli(InpRB50, true);
-    InpRB50->SetIndexName(QStringLiteral("ParIndex"));
+    UporzadkujWiersze(InpRB50, true);
 }
 
 // ---- classification entry -----------------------------------------------------------------------

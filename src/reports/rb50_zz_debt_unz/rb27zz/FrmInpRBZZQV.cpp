@@ -6,6 +6,7 @@
 #include "reports/rb50_zz_debt_unz/rb27zz/PomocnikiRBZZ.h"
 #include "reports/rb50_zz_debt_unz/rb27zz/SiatkiRBZZ.h"
 
+#include "reports/rb3x/ElementyOknaRb3x.h"
 #include "reports/rb3x/OtwieraczRb3x.h"
 #include "reports/rb3x/dmSprawQV_RB.h"
 
@@ -76,17 +77,6 @@ void DodajPolaWiersza(db::MemTable& t)
     for (const QString& k : kKwoty)
         t.AddField(k, db::FieldType::Float);
     t.AddField(QStringLiteral("JESTU"), db::FieldType::String, 1);
-}
-
-ui::FieldLineEdit* PoleSumy(QWidget* rodzic, const QString& nazwa, bool tylkoOdczyt, const QString& podpowiedz)
-{
-    auto* e = new ui::FieldLineEdit(rodzic);
-    e->setObjectName(nazwa);
-    e->setReadOnly(tylkoOdczyt);
-    e->setToolTip(podpowiedz);
-    if (tylkoOdczyt)
-        e->setFocusPolicy(Qt::ClickFocus);
-    return e;
 }
 
 } // namespace
@@ -172,14 +162,7 @@ void TfrmInpRBZZQV::UtworzUklad()
     auto* u1 = new QVBoxLayout(dane);
     auto* sortowanie = new QHBoxLayout;
     sortowanie->addStretch(1);
-    BtnSortD = new QToolButton(dane);
-    BtnSortD->setObjectName(QStringLiteral("BtnSortD"));
-    BtnSortD->setText(QStringLiteral("DRP"));
-    BtnSortD->setToolTip(QStringLiteral("Uporządkowanie wg\r\nDział Rozdział Paragraf"));
-    BtnSortP = new QToolButton(dane);
-    BtnSortP->setObjectName(QStringLiteral("BtnSortP"));
-    BtnSortP->setText(QStringLiteral("PDR"));
-    BtnSortP->setToolTip(QStringLiteral("Uporządkowanie wg\r\nParagraf Dział Rozdział "));
+    rb3x::UtworzPrzyciskiSortowania(dane, BtnSortD, BtnSortP);
     sortowanie->addWidget(BtnSortD);
     sortowanie->addWidget(BtnSortP);
     u1->addLayout(sortowanie);
@@ -228,27 +211,22 @@ void TfrmInpRBZZQV::UtworzUklad()
     auto* reczne = new ui::HeadingBand(GridPD, dane);
     Panel6 = reczne;
     Panel6->setObjectName(QStringLiteral("Panel6"));
-    RxSpeedButton2 = new QToolButton(Panel6);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
-    RxSpeedButton2->setText(QStringLiteral("Kopiuj"));
-    RxSpeedButton2->setToolTip(QStringLiteral("Kopiuj wyliczone liczby kontrolne i sumy \r\ndla bieżącego rozdziału"));
+    RxSpeedButton2 = rb3x::UtworzPrzyciskKopiowania(Panel6);
     reczne->addSection(RxSpeedButton2, 0, 1);
     auto* wyliczone = new ui::HeadingBand(GridPD, dane);
     wyliczone->setObjectName(QStringLiteral("LiniaWyliczona"));
-    RxSwitch1 = new QCheckBox(QStringLiteral("Sumy wprowadzane ręcznie"), dane);
-    RxSwitch1->setObjectName(QStringLiteral("RxSwitch1"));
-    RxSwitch1->setToolTip(QStringLiteral("Sumuj ręcznie"));
+    RxSwitch1 = rb3x::UtworzPrzelacznikSum(dane);
     sortowanie->insertWidget(0, RxSwitch1);
     const QStringList pola = QStringList{"PAR"} + kKwoty;
     for (int i = 0; i < pola.size(); ++i) {
         const QString podpowiedz = i == 0 ? QStringLiteral("Liczba kontrolna rozdziału") : QStringLiteral("Suma rozdziału");
         // The control number under the paragraph's columns, each sum under its amount.
         const int od = i == 0 ? 2 : i + 3, doKolumny = i == 0 ? 3 : i + 3;
-        auto* typowane = PoleSumy(Panel6, QStringLiteral("EdSum_") + pola[i], false, podpowiedz);
+        auto* typowane = rb3x::PoleSumy(Panel6, QStringLiteral("EdSum_") + pola[i], false, podpowiedz);
         typowane->bind(DSInpRBZZSUM, pola[i]);
         reczne->addSection(typowane, od, doKolumny);
         EdSum << typowane;
-        auto* liczone = PoleSumy(dane, QStringLiteral("Ed_A") + pola[i], true, podpowiedz);
+        auto* liczone = rb3x::PoleSumy(dane, QStringLiteral("Ed_A") + pola[i], true, podpowiedz);
         liczone->bind(DSInpRBZZSUM, u'A' + pola[i]);
         wyliczone->addSection(liczone, od, doKolumny);
         EdA << liczone;
@@ -263,14 +241,12 @@ void TfrmInpRBZZQV::UtworzUklad()
     biezacy->addWidget(etykieta, 0, 0);
     int k = 1;
     for (const char* pole : {"DZIAL", "ROZDZIAL", "PAR", "PAR4"}) {
-        auto* e = PoleSumy(dane, QStringLiteral("Ed") + QString::fromLatin1(pole), true, QString());
+        auto* e = rb3x::PoleSumy(dane, QStringLiteral("Ed") + QString::fromLatin1(pole), true, QString());
         e->bind(DSInpRBZZ, QString::fromLatin1(pole));
         m_opisyWiersza.insert(e, 0);
         biezacy->addWidget(e, 0, k++);
     }
-    btnIsU = new QToolButton(dane);
-    btnIsU->setObjectName(QStringLiteral("btnIsU"));
-    btnIsU->setText(QStringLiteral("U"));
+    btnIsU = rb3x::UtworzPrzyciskUwagi(dane, QStringLiteral("btnIsU"));
     biezacy->addWidget(btnIsU, 0, k);
     Uwagi = new ui::FieldMemo(dane);
     Uwagi->setObjectName(QStringLiteral("Uwagi"));
@@ -358,7 +334,7 @@ QWidget* TfrmInpRBZZQV::UtworzZakladkeUzupelniajaca(QChar czesc)
     QList<ui::FieldLineEdit*>& edycje = b ? EdSumB : EdSumA;
     db::DataSource* zrodloSum = b ? dtmInpRBZZQV->dsrDUBsum : dtmInpRBZZQV->dsrDUAsum;
     for (const char* pole : {"AROZDZIAL", "AR2", "AR5", "AR6"}) {
-        auto* e = PoleSumy(z, QStringLiteral("Ed") + QChar(czesc) + QString::fromLatin1(pole), true,
+        auto* e = rb3x::PoleSumy(z, QStringLiteral("Ed") + QChar(czesc) + QString::fromLatin1(pole), true,
                            QString::fromLatin1(pole) == QLatin1String("AROZDZIAL") ? QStringLiteral("Liczba kontrolna działu")
                                                                                   : QStringLiteral("Suma działu"));
         e->bind(zrodloSum, QString::fromLatin1(pole));
@@ -373,14 +349,12 @@ QWidget* TfrmInpRBZZQV::UtworzZakladkeUzupelniajaca(QChar czesc)
     biezacy->addWidget(etykieta, 0, 0);
     int k = 1;
     for (const char* pole : {"DZIAL", "ROZDZIAL"}) {
-        auto* e = PoleSumy(z, QStringLiteral("Ed") + QChar(czesc) + QString::fromLatin1(pole), true, QString());
+        auto* e = rb3x::PoleSumy(z, QStringLiteral("Ed") + QChar(czesc) + QString::fromLatin1(pole), true, QString());
         e->bind(dtmInpRBZZQV->Zrodlo(czesc), QString::fromLatin1(pole));
         m_opisyWiersza.insert(e, b ? 2 : 1);
         biezacy->addWidget(e, 0, k++);
     }
-    auto* przycisk = new QToolButton(z);
-    przycisk->setObjectName(b ? QStringLiteral("btnIsUDUB") : QStringLiteral("btnIsUDUA"));
-    przycisk->setText(QStringLiteral("U"));
+    auto* przycisk = rb3x::UtworzPrzyciskUwagi(z, b ? QStringLiteral("btnIsUDUB") : QStringLiteral("btnIsUDUA"));
     biezacy->addWidget(przycisk, 0, k);
     (b ? btnIsUDUB : btnIsUDUA) = przycisk;
     auto* memo = new ui::FieldMemo(z);
@@ -432,15 +406,15 @@ void TfrmInpRBZZQV::PodlaczZdarzenia()
     });
     connect(DSInpRBZZ, &db::DataSource::dataChange, this, [this](db::Field* pole) {
         if (!pole)
-            UstawPrzyciskUwagi(btnIsU, InpRBZZ);
+            rb3x::OznaczUwage(btnIsU, *InpRBZZ);
     });
     connect(dtmInpRBZZQV->dsrDUA, &db::DataSource::dataChange, this, [this](db::Field* pole) {
         if (!pole)
-            UstawPrzyciskUwagi(btnIsUDUA, dtmInpRBZZQV->mtbDUA);
+            rb3x::OznaczUwage(btnIsUDUA, *dtmInpRBZZQV->mtbDUA);
     });
     connect(dtmInpRBZZQV->dsrDUB, &db::DataSource::dataChange, this, [this](db::Field* pole) {
         if (!pole)
-            UstawPrzyciskUwagi(btnIsUDUB, dtmInpRBZZQV->mtbDUB);
+            rb3x::OznaczUwage(btnIsUDUB, *dtmInpRBZZQV->mtbDUB);
     });
     connect(RxSwitch1, &QCheckBox::toggled, this, [this](bool r) { WykonajAkcjeOkna([this, r] { r ? RxSwitch1On() : RxSwitch1Off(); }); });
     connect(RxSpeedButton2, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { RxSpeedButton2Click(); }); });
@@ -479,12 +453,6 @@ bool TfrmInpRBZZQV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
         return true;
     }
     return TfrmInpRb3xQV::eventFilter(obiekt, zdarzenie);
-}
-
-void TfrmInpRBZZQV::UstawPrzyciskUwagi(QToolButton* przycisk, db::DataSet* ds)
-{
-    const bool uwaga = ds->Active() && !ds->IsEmpty() && !Tekst(*ds, QStringLiteral("UWAGI")).isEmpty();
-    przycisk->setStyleSheet(uwaga ? QStringLiteral("background-color: olive") : QString());
 }
 
 db::PostErrorAction TfrmInpRBZZQV::InpRBZZPostError(db::DataSet&, const db::Error& blad)
@@ -747,15 +715,10 @@ void TfrmInpRBZZQV::EnableTabele()
 
 void TfrmInpRBZZQV::UstawEdycjeZakladek(bool edycja)
 {
-    const ui::GridOptions edytowalne = ui::GridOptions(ui::GridOption::Editing) | ui::GridOption::Titles | ui::GridOption::ColLines |
-                                       ui::GridOption::RowLines | ui::GridOption::ConfirmDelete | ui::GridOption::CancelOnExit;
-    const ui::GridOptions przegladane = ui::GridOptions(ui::GridOption::Titles) | ui::GridOption::ColLines | ui::GridOption::RowLines |
-                                        ui::GridOption::RowSelect | ui::GridOption::AlwaysShowSelection | ui::GridOption::ConfirmDelete |
-                                        ui::GridOption::CancelOnExit;
     for (db::MemTable* t : {InpRBZZ, InpRBZZSUM, dtmInpRBZZQV->mtbDUA, dtmInpRBZZQV->mtbDUB})
         t->SetReadOnly(!edycja);
     for (ui::DataGrid* g : {GridPD, GridPDA, GridPDB})
-        g->setOptions(edycja ? edytowalne : przegladane);
+        g->setOptions(rb3x::OpcjeSiatki(edycja));
     for (ui::FieldLineEdit* e : EdSum)
         e->setReadOnly(!edycja);
     Uwagi->setReadOnly(!edycja);

@@ -157,7 +157,6 @@ private:
     QWidget* UtworzZakladkeUzupelniajaca(QChar czesc);
     void PodlaczZdarzenia();
     db::PostErrorAction InpRBZZPostError(db::DataSet& ds, const db::Error& blad);
-    void UstawPrzyciskUwagi(QToolButton* przycisk, db::DataSet* ds);
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
     // The "Bieżący wiersz" panels: their label and code edits, by tab (0 main, 1 A, 2 B).
     QHash<QObject*, int> m_opisyWiersza;

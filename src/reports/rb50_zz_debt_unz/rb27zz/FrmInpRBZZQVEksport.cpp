@@ -93,14 +93,7 @@ QString TfrmInpRBZZQV::EksportujWszystkie()
             bool b;
             ~Przywroc() { g = b; }
         } przywroc{Gotowy, gotowy};
-        for (const auto& [idQv, podtyp] : jednostki) {
-            if (!Modul->OtworzBilans(idQv, TypSpr, podtyp))
-                continue;
-            WypelnijZakladki(*TabelaSprawozdania());
-            QString nazwa;
-            Modul->NazwaJednostki(idQv, nazwa);
-            DodajArkusz(&zeszyt, nazwa);
-        }
+        DodajArkuszeJednostek(zeszyt, jednostki, true);
     });
     UstawZmiany(false);
     return wynik;

@@ -176,14 +176,12 @@ void TfrmInpRBZZQV::RxSpeedButton2Click()
 
 void TfrmInpRBZZQV::BtnSortDClick()
 {
-    ZapiszRekordTabeli(InpRBZZ, true);
-    InpRBZZ->SetIndexName(QStringLiteral("PrimIndex"));
+    UporzadkujWiersze(InpRBZZ, false);
 }
 
 void TfrmInpRBZZQV::BtnSortPClick()
 {
-    ZapiszRekordTabeli(InpRBZZ, true);
-    InpRBZZ->SetIndexName(QStringLiteral("ParIndex"));
+    UporzadkujWiersze(InpRBZZ, true);
 }
 
 void TfrmInpRBZZQV::UwagaWiersza()
