@@ -6,9 +6,7 @@
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/TabelePamieci.h"
 
-#include "core/errors/ZglosBlad.h"
 
-#include "platform/db/connection/Connection.h"
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -33,9 +31,6 @@ db::MemTable* TabelaPU(TdtmSprawQV_PU* modul, const char* nazwa, const char* tab
     (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
     return t;
 }
-
-// A writer that failed has reported its failure; the save only unwinds.
-struct ZapisWierszaPrzerwany {};
 
 } // namespace
 
@@ -75,23 +70,14 @@ bool TdtmSprawQV_PU::WczytajPozycje(const QString& typ, int idSpraw)
         return false;
     TrybPowtorzen = 2;
     PodwojnaKlasyfikacja = false;
-    bool wynik = false;
-    try {
-        if (typ == QLatin1String("P"))
-            wynik = WczytajWiersz(idSpraw, MemP2, typ) && WczytajUwagi(idSpraw);
-        else
-            wynik = WczytajWiersz(idSpraw, MemU2, typ);
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_PU.WczytajPozycje"),
-                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
-        wynik = false;
-    }
+    const bool wynik = WczytajWRamie(
+        idSpraw, QStringLiteral("TdtmSprawQV_PU.WczytajPozycje"),
+        [&] {
+            return typ == QLatin1String("P") ? WczytajWiersz(idSpraw, MemP2, typ) && WczytajUwagi(idSpraw)
+                                             : WczytajWiersz(idSpraw, MemU2, typ);
+        },
+        &m_nieudaneWczytanie);
     TrybPowtorzen = 1;
-    // A row that is not the stored version's never replaces it.
-    if (!wynik)
-        m_nieudaneWczytanie = idSpraw;
-    else if (m_nieudaneWczytanie == idSpraw)
-        m_nieudaneWczytanie = 0;
     return wynik;
 }
 
@@ -104,26 +90,12 @@ bool TdtmSprawQV_PU::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, i
     const bool p = typ == QLatin1String("P");
     if ((!p && typ != QLatin1String("U")) || m_nieudaneWczytanie == idSpraw)
         return false;
-    try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
-        if (CzyZatwierdzona(idSpraw))
-            return false;
+    return ZapiszWRamie(idSpraw, QStringLiteral("TdtmSprawQV_PU.ZapiszPozycje"), [&] {
         const QString tabela = p ? QStringLiteral("QVP2") : QStringLiteral("QVU2");
-        if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, p ? MemP2 : MemU2, InstrukcjaUsunieciaWierszy(tabela),
-                          InstrukcjaWstawieniaWiersza(tabela), sumaKontrolna))
-            throw ZapisWierszaPrzerwany{};
-        if (p && !ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2))
-            throw ZapisWierszaPrzerwany{};
-        transakcja.commit();
-        return true;
-    } catch (const ZapisWierszaPrzerwany&) {
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_PU.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
-                  QString(), true);
-    }
-    ZerujSumeKontrolna();
-    return false;
+        return ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, p ? MemP2 : MemU2, InstrukcjaUsunieciaWierszy(tabela),
+                            InstrukcjaWstawieniaWiersza(tabela), sumaKontrolna) &&
+               (!p || ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2));
+    });
 }
 
 // ---- acquisition -------------------------------------------------------------------------------
