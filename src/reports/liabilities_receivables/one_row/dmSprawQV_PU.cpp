@@ -21,24 +21,13 @@ TModulRodziny<TdtmSprawQV_PU>& ModulPU()
     return modul;
 }
 
-db::MemTable* TabelaPU(TdtmSprawQV_PU* modul, const char* nazwa, const char* tabela, db::DataSource** zrodlo, const char* nazwaZrodla)
-{
-    auto* t = new db::MemTable(modul);
-    t->SetName(QString::fromLatin1(nazwa));
-    UtworzTabelePamieci(*t, QString::fromLatin1(tabela), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
-    t->CreateTable();
-    *zrodlo = new db::DataSource(t, modul);
-    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
-    return t;
-}
-
 } // namespace
 
 TdtmSprawQV_PU::TdtmSprawQV_PU(QObject* parent) : TdtmSprawQV(parent)
 {
     setObjectName(QStringLiteral("dtmSprawQV_PU"));
-    MemP2 = TabelaPU(this, "MemP2", "QVP2", &SrcP2, "SrcP2");
-    MemU2 = TabelaPU(this, "MemU2", "QVU2", &SrcU2, "SrcU2");
+    MemP2 = UtworzTabeleSprawozdania(this, QStringLiteral("MemP2"), QStringLiteral("QVP2"), 1, &SrcP2, QStringLiteral("SrcP2"));
+    MemU2 = UtworzTabeleSprawozdania(this, QStringLiteral("MemU2"), QStringLiteral("QVU2"), 1, &SrcU2, QStringLiteral("SrcU2"));
     qrySumuj = new db::SqlQuery(nullptr, this);
     qrySumuj->SetName(QStringLiteral("qrySumuj"));
 }

@@ -21,24 +21,13 @@ TModulRodziny<TdtmSprawQV_RbST>& ModulRbST()
     return modul;
 }
 
-db::MemTable* TabelaST(TdtmSprawQV_RbST* modul, const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla)
-{
-    auto* t = new db::MemTable(modul);
-    t->SetName(QString::fromLatin1(nazwa));
-    UtworzTabelePamieci(*t, QStringLiteral("QVRBST"), {{QStringLiteral("JESTU"), db::FieldType::String, 20}});
-    t->CreateTable();
-    *zrodlo = new db::DataSource(t, modul);
-    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
-    return t;
-}
-
 } // namespace
 
 TdtmSprawQV_RbST::TdtmSprawQV_RbST(QObject* parent) : TdtmSprawQV(parent)
 {
     setObjectName(QStringLiteral("dtmSprawQV_RbST"));
-    MemST = TabelaST(this, "MemST", &SrcST, "SrcST");
-    MemSTR = TabelaST(this, "MemSTR", &SrcSTR, "SrcSTR");
+    MemST = UtworzTabeleSprawozdania(this, QStringLiteral("MemST"), QStringLiteral("QVRBST"), 20, &SrcST, QStringLiteral("SrcST"));
+    MemSTR = UtworzTabeleSprawozdania(this, QStringLiteral("MemSTR"), QStringLiteral("QVRBST"), 20, &SrcSTR, QStringLiteral("SrcSTR"));
     // The rounded copy holds whole złoty or whole thousands: shown without decimals.
     for (const QString& k : PolaKwot()) {
         MemSTR->FieldByName(k).SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0"));

@@ -22,18 +22,6 @@ TModulRodziny<TdtmSprawQV_PRB>& ModulPRB()
     return modul;
 }
 
-db::MemTable* TabelaPRB(TdtmSprawQV_PRB* modul, const char* nazwa, const char* tabela, db::DataSource** zrodlo,
-                        const char* nazwaZrodla)
-{
-    auto* t = new db::MemTable(modul);
-    t->SetName(QString::fromLatin1(nazwa));
-    UtworzTabelePamieci(*t, QString::fromLatin1(tabela), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
-    t->CreateTable();
-    *zrodlo = new db::DataSource(t, modul);
-    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
-    return t;
-}
-
 // The columns the module never writes: the key the database gives and the territorial codes.
 const QStringList kNiezapisywane{"IDD", "WK", "PK", "GK", "GT"};
 
@@ -76,11 +64,11 @@ void UzupelnijWiersz(db::MemTable* t)
 TdtmSprawQV_PRB::TdtmSprawQV_PRB(QObject* parent) : TdtmSprawQV(parent)
 {
     setObjectName(QStringLiteral("dtmSprawQV_PRB"));
-    MemPRBN = TabelaPRB(this, "MemPRBN", "QVPRBN", &SrcPRBN, "SrcPRBN");
-    MemPRBZE = TabelaPRB(this, "MemPRBZE", "QVPRBZE", &SrcPRBZE, "SrcPRBZE");
-    MEmPRBZF = TabelaPRB(this, "MEmPRBZF", "QVPRBZF", &SrcPRBZF, "SrcPRBZF");
-    MEmPRBZK = TabelaPRB(this, "MEmPRBZK", "QVPRBZK", &SrcPRBZK, "SrcPRBZK");
-    MemPRBZP = TabelaPRB(this, "MemPRBZP", "QVPRBZP", &SrcPRBZP, "SrcPRBZP");
+    MemPRBN = UtworzTabeleSprawozdania(this, QStringLiteral("MemPRBN"), QStringLiteral("QVPRBN"), 1, &SrcPRBN, QStringLiteral("SrcPRBN"));
+    MemPRBZE = UtworzTabeleSprawozdania(this, QStringLiteral("MemPRBZE"), QStringLiteral("QVPRBZE"), 1, &SrcPRBZE, QStringLiteral("SrcPRBZE"));
+    MEmPRBZF = UtworzTabeleSprawozdania(this, QStringLiteral("MEmPRBZF"), QStringLiteral("QVPRBZF"), 1, &SrcPRBZF, QStringLiteral("SrcPRBZF"));
+    MEmPRBZK = UtworzTabeleSprawozdania(this, QStringLiteral("MEmPRBZK"), QStringLiteral("QVPRBZK"), 1, &SrcPRBZK, QStringLiteral("SrcPRBZK"));
+    MemPRBZP = UtworzTabeleSprawozdania(this, QStringLiteral("MemPRBZP"), QStringLiteral("QVPRBZP"), 1, &SrcPRBZP, QStringLiteral("SrcPRBZP"));
     MEmPRBZK->FieldByName(QStringLiteral("KZP")).SetDisplayFormat(QStringLiteral("0.00"));
     MEmPRBZK->FieldByName(QStringLiteral("KDZ")).SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
     MEmPRBZK->FieldByName(QStringLiteral("KDS")).SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
