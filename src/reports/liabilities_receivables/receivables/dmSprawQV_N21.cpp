@@ -105,13 +105,7 @@ void TdtmSprawQV_N21::Utworz()
     MemN21 = pamiec(m_uklad.A, &SrcN21);
     MemN21B = pamiec(m_uklad.B, &SrcN21B);
 
-    MemS_SprPoz = new db::MemTable(this);
-    MemS_SprPoz->SetName(QStringLiteral("MemS_SprPoz"));
-    MemS_SprPoz->AddField(QStringLiteral("ID_S_SPRPO"), db::FieldType::Integer);
-    MemS_SprPoz->AddField(QStringLiteral("NAZWA"), db::FieldType::String, 255);
-    MemS_SprPoz->AddField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
-    MemS_SprPoz->AddField(QStringLiteral("PARENT"), db::FieldType::Integer);
-    MemS_SprPoz->CreateTable();
+    MemS_SprPoz = UtworzTabelePozycjiSlownika(this);
     rxqrS_SprPoz = sprawqv::ZapytanieModulu(this, "rxqrS_SprPoz");
     rxqrPartSum = sprawqv::ZapytanieModulu(this, "rxqrPartSum");
     rxqrPartSumB = sprawqv::ZapytanieModulu(this, "rxqrPartSumB");

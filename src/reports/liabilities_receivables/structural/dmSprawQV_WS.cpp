@@ -57,13 +57,7 @@ TdtmSprawQV_WS::TdtmSprawQV_WS(QObject* parent) : TdtmSprawQV(parent)
     SrcSprawozdparams = new db::DataSource(MemSprawozdparams, this);
     SrcSprawozdparams->setObjectName(QStringLiteral("SrcSprawozdparams"));
 
-    MemS_SprPoz = new db::MemTable(this);
-    MemS_SprPoz->SetName(QStringLiteral("MemS_SprPoz"));
-    MemS_SprPoz->AddField(QStringLiteral("ID_S_SPRPO"), db::FieldType::Integer);
-    MemS_SprPoz->AddField(QStringLiteral("NAZWA"), db::FieldType::String, 255);
-    MemS_SprPoz->AddField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
-    MemS_SprPoz->AddField(QStringLiteral("PARENT"), db::FieldType::Integer);
-    MemS_SprPoz->CreateTable();
+    MemS_SprPoz = UtworzTabelePozycjiSlownika(this);
     SrcS_SprPoz = new db::DataSource(MemS_SprPoz, this);
     SrcS_SprPoz->setObjectName(QStringLiteral("SrcS_SprPoz"));
     rxqrS_SprPoz = sprawqv::ZapytanieModulu(this, "rxqrS_SprPoz");
