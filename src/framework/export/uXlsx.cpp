@@ -257,6 +257,14 @@ void TEksportXlsx::ZacznijDane()
     m_daneOtwarte = true;
 }
 
+int TEksportXlsx::ZacznijArkusz(const QString& nazwa, int wiersze, int kolumny, const QList<double>& szerokosci)
+{
+    NowyArkusz(nazwa, wiersze, kolumny);
+    UstawSzerokosciKolumn(szerokosci);
+    ZacznijDane();
+    return StylKsiegowy();
+}
+
 void TEksportXlsx::NowyWiersz()
 {
     wymagajArkusza("NowyWiersz");

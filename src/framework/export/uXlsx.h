@@ -54,6 +54,9 @@ public:
     // floating-point fields, which keep the default width.
     void UstawKolumnyGrida(const QTableView* grid);
     void ZacznijDane();
+    // A report's sheet begun whole: NowyArkusz, the column widths (none for an empty list) and the
+    // data opened. The accounting style's index, which the amounts are written in.
+    int ZacznijArkusz(const QString& nazwa, int wiersze, int kolumny, const QList<double>& szerokosci);
     void NowyWiersz();
     // The cell writers write at the current column and do not move: PominKomorke advances. Columns
     // beyond "Z" get "AA", "AB" ...; a number that is not finite leaves its cell empty.

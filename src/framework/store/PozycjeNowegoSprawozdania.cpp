@@ -19,6 +19,18 @@ const QStringList& PolaSprPoz()
 
 } // namespace
 
+db::MemTable* UtworzTabelePozycjiSlownika(QObject* wlasciciel)
+{
+    auto* t = new db::MemTable(wlasciciel);
+    t->SetName(QStringLiteral("MemS_SprPoz"));
+    t->AddField(QStringLiteral("ID_S_SPRPO"), db::FieldType::Integer);
+    t->AddField(QStringLiteral("NAZWA"), db::FieldType::String, 255);
+    t->AddField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
+    t->AddField(QStringLiteral("PARENT"), db::FieldType::Integer);
+    t->CreateTable();
+    return t;
+}
+
 void WczytajPozycjeOkresu(db::SqlQuery& zapytanie, db::Connection* slowniki, const QString& typ, const QDate& od, const QDate& doDnia,
                           db::MemTable& pozycje)
 {

@@ -8,12 +8,17 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QObject;
+
 namespace db {
 class Connection;
 class MemTable;
 class SqlQuery;
 } // namespace db
 
+// The memory table "MemS_SprPoz" the positions are read into (ID_S_SPRPO, NAZWA, KOLEJ, PARENT),
+// created, owned by `wlasciciel`.
+db::MemTable* UtworzTabelePozycjiSlownika(QObject* wlasciciel);
 // The positions of `typ` whose validity covers [od, doDnia] into `pozycje` (emptied first; its
 // fields ID_S_SPRPO, NAZWA, KOLEJ, PARENT), in KOLEJ order, read through `zapytanie` on `slowniki`.
 void WczytajPozycjeOkresu(db::SqlQuery& zapytanie, db::Connection* slowniki, const QString& typ, const QDate& od, const QDate& doDnia,

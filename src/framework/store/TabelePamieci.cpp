@@ -91,6 +91,18 @@ QString InstrukcjaWstawieniaWiersza(const QString& tabela)
                                                                   parametry.join(QStringLiteral(", ")));
 }
 
+db::MemTable* UtworzTabeleSprawozdania(QObject* wlasciciel, const QString& nazwa, const QString& tabela, int dlugoscJestu,
+                                       db::DataSource** zrodlo, const QString& nazwaZrodla)
+{
+    auto* t = new db::MemTable(wlasciciel);
+    t->SetName(nazwa);
+    UtworzTabelePamieci(*t, tabela, {{QStringLiteral("JESTU"), db::FieldType::String, dlugoscJestu}});
+    t->CreateTable();
+    *zrodlo = new db::DataSource(t, wlasciciel);
+    (*zrodlo)->setObjectName(nazwaZrodla);
+    return t;
+}
+
 db::MemTable* UtworzTabelePozycji(QObject* wlasciciel, const QString& nazwa, const QString& tabela, db::DataSource** zrodlo,
                                   const QString& nazwaZrodla)
 {

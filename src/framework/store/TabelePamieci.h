@@ -23,6 +23,12 @@ db::FieldDef PoleKolumny(const QString& tabela, const QString& kolumna);
 void UtworzTabelePamieci(db::MemTable& pamiec, const QString& tabela, const QList<db::FieldDef>& tylkoWPamieci = {},
                          const QStringList& kolumny = {});
 
+// A report's memory table `nazwa`, created: the catalogue's columns of `tabela`, then JESTU (the
+// row has a remark) of `dlugoscJestu` characters in memory only; `*zrodlo` gets its data source
+// `nazwaZrodla`. Both are owned by `wlasciciel`.
+db::MemTable* UtworzTabeleSprawozdania(QObject* wlasciciel, const QString& nazwa, const QString& tabela, int dlugoscJestu,
+                                       db::DataSource** zrodlo, const QString& nazwaZrodla);
+
 // A position report's memory table `nazwa`: the catalogue's columns of `tabela`, then JESTU and LP
 // in memory only, kept in KOLEJ order; `*zrodlo` gets its data source `nazwaZrodla`. Both are owned
 // by `wlasciciel`.

@@ -293,6 +293,16 @@ protected:
     // The version's rows of a family's own position table (one of the program's names), in the
     // given order then IDD, copied as WczytajTabele copies them.
     bool WczytajWierszeTabeli(int idSpraw, db::MemTable* pamiec, const QString& tabela, const QString& porzadek = QString());
+    // A family's load of a version's rows: `wczytaj` runs, and a throw is reported under `funkcja`
+    // as a failed load. Where `nieudane` is given it keeps the key of the version whose load failed
+    // (a good load of that version clears it), so that a save never writes such rows over the
+    // stored ones.
+    bool WczytajWRamie(int idSpraw, const QString& funkcja, const std::function<bool()>& wczytaj, int* nieudane = nullptr);
+    // A family's save of a version's rows: the control sum zeroed, one transaction (joining a
+    // running one), nothing written for an approved version, then `zapisz` and the commit.
+    // `zapisz` answers false when one of its writers failed (that writer has reported it); a throw
+    // is reported under `funkcja`. A failed save leaves the control sum at zero.
+    bool ZapiszWRamie(int idSpraw, const QString& funkcja, const std::function<bool()>& zapisz);
 
 private:
     bool ZapiszWierszeTabeli(bool publicznyDlug, bool wieleWierszy, const QString& typ, int idSpraw, int idVek, int idQv,

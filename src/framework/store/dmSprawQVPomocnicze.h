@@ -17,6 +17,14 @@ inline void Parametry(db::SqlQuery& q, const QVariantMap& wartosci)
         q.ParamByName(it.key()).SetValue(it.value());
 }
 
+// A module's query named `nazwa`, owned by `wlasciciel`, on no connection until its use names one.
+inline db::SqlQuery* ZapytanieModulu(QObject* wlasciciel, const char* nazwa)
+{
+    auto* q = new db::SqlQuery(nullptr, wlasciciel);
+    q->SetName(QString::fromLatin1(nazwa));
+    return q;
+}
+
 // The current version of one report: its header's key and its version number.
 inline const QString kWskaznikSprawozdania = QStringLiteral(
     "SELECT IDSPRAW, WERSJA FROM QVSPRAWAKT WHERE OKRES = :OKRES AND ROK = :ROK AND CZAST = :CZAST AND TYPSPR = :TYPSPR "

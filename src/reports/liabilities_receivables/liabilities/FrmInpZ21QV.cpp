@@ -14,6 +14,7 @@
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/export/PrzyciskiXlsx.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
@@ -422,26 +423,14 @@ QWidget* TFrmInpZ21QV::UtworzPrzyciskiStrony()
     ButtonSum->setText(QStringLiteral("Σ"));
     BtnViewEPodpis = Przycisk(QStringLiteral("E-Podpis"), "BtnViewEPodpis", pasek);
     BtnViewEPodpis->setToolTip(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"));
-    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), pasek);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->setToolTip(QStringLiteral("Eksport do formatu xlsx"));
-    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
-    btnXlsx->hide();
-    XlsxMenu = new QMenu(this);
-    XlsxMenu->setObjectName(QStringLiteral("XlsxMenu"));
-    connect(XlsxMenu->addAction(QStringLiteral("Eksport do xlsx")), &QAction::triggered, this,
-            [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(XlsxMenu->addAction(QStringLiteral("Eksport wszystkich sprawozdań")), &QAction::triggered, this,
-            [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
-    btnXlsx->setMenu(XlsxMenu);
+    XlsxMenu = UtworzMenuXlsx(this, [this] { Eksportdoxlsx1Click(); }, [this] { Eksportwszystkichsprawozda1Click(); });
+    btnXlsx = UtworzPrzyciskXlsx(pasek, XlsxMenu, [this] { Eksportdoxlsx1Click(); });
 
     connect(RxSwAutoSum, &QToolButton::toggled, this, [this](bool wl) {
         WykonajAkcjeOkna([this, wl] { wl ? RxSwAutoSumOn() : RxSwAutoSumOff(); });
     });
     connect(ButtonSum, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { ButtonSumClick(); }); });
     connect(BtnViewEPodpis, &QPushButton::clicked, this, [this] { WykonajAkcjeOkna([this] { DrukPodgladTrybu(1); }); });
-    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
 
     auto* uklad = new QHBoxLayout(pasek);
     uklad->setContentsMargins(0, 0, 0, 0);

@@ -76,14 +76,10 @@ void TFrmInpZ21QV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza
     TdtmSprawQV_ZN* m = ModulZN();
     if (!zeszyt || !m)
         return;
-    zeszyt->NowyArkusz(nazwaArkusza.isEmpty() ? QStringLiteral("sheet") + QString::number(zeszyt->LiczbaArkuszy() + 1) : nazwaArkusza,
-                       19, 5);
     QList<double> szerokosci{80};
     for (int i = 0; i < 16; ++i)
         szerokosci << 16;
-    zeszyt->UstawSzerokosciKolumn(szerokosci);
-    zeszyt->ZacznijDane();
-    WierszeArkusza w(*zeszyt, zeszyt->StylKsiegowy());
+    WierszeArkusza w(*zeszyt, zeszyt->ZacznijArkusz(nazwaArkusza, 19, 5, szerokosci));
     ZapiszMetryke(zeszyt);
 
     const auto czesc = [&](int strona, const QString& tytul) {

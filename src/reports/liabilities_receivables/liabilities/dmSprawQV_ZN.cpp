@@ -8,8 +8,6 @@
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/TabelePamieci.h"
 
-#include "core/errors/ZglosBlad.h"
-
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -156,23 +154,11 @@ bool TdtmSprawQV_ZN::WczytajPozycje(const QString& typ, int idSpraw)
         return false;
     TrybPowtorzen = 2;
     PodwojnaKlasyfikacja = false;
-    bool wynik = false;
-    try {
-        if (typ == QLatin1String("Z"))
-            wynik = WczytajZ(idSpraw);
-        else
-            wynik = WczytajWiersz(idSpraw, MemN2, QStringLiteral("N"));
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_ZN.WczytajPozycje"),
-                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
-        wynik = false;
-    }
+    const bool wynik = WczytajWRamie(
+        idSpraw, QStringLiteral("TdtmSprawQV_ZN.WczytajPozycje"),
+        [&] { return typ == QLatin1String("Z") ? WczytajZ(idSpraw) : WczytajWiersz(idSpraw, MemN2, QStringLiteral("N")); },
+        &m_nieudaneWczytanie);
     TrybPowtorzen = 1;
-    // Rows that are not the stored version's whole content never replace it.
-    if (!wynik)
-        m_nieudaneWczytanie = idSpraw;
-    else if (m_nieudaneWczytanie == idSpraw)
-        m_nieudaneWczytanie = 0;
     return wynik;
 }
 

@@ -95,7 +95,8 @@ public:
 
 private:
     bool WczytajZ(int idSpraw);
-    void ZapiszZ(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2, bool sumaKontrolna);
+    // QVZ2 and its five lists; false when a writer failed (it has reported it).
+    bool ZapiszZ(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2, bool sumaKontrolna);
     bool LiczZbiorcze(const QString& typ);
     void ZbudujListeJednostek();
     // The parameters of the group queries, from the current state.

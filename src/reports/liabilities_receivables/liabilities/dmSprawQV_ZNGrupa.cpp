@@ -288,6 +288,7 @@ std::unique_ptr<db::RowStream> TdtmSprawQV_ZN::CzytajListe(const QString& tabela
     if (it == ListyGrupy().cend())
         throw Exception(QStringLiteral("Nieznana lista sprawozdania: %1.").arg(tabela));
     rxqrZbiorczoZx->SetConnection(BazaSprawozdan());
+    // By member, then the member's own order of the list: two runs give the same list.
     if (rxqrZbiorczoZx->SQL().isEmpty())
         rxqrZbiorczoZx->SetSQL(QStringLiteral("SELECT T.* FROM %QVZ2Kx T") + WarunekCzlonkow(QStringLiteral("Z")) +
                                QStringLiteral(" ORDER BY T.ID_QV, T.%PorzadekKx, T.IDD"));

@@ -6,17 +6,7 @@
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/store/TabelePamieci.h"
 
-#include "core/errors/ZglosBlad.h"
-
-#include "platform/db/connection/Connection.h"
 #include "platform/db/datasets/MemTable.h"
-
-namespace {
-
-// A writer that failed has reported its failure; the save only unwinds.
-struct ZapisPrzerwany {};
-
-} // namespace
 
 bool TdtmSprawQV_ZN::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, int idQv, const QString& rok,
                                    const QString& okres, int okres2, bool sumaKontrolna)
@@ -26,28 +16,15 @@ bool TdtmSprawQV_ZN::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, i
         return false;
     if (m_nieudaneWczytanie == idSpraw)
         return false;
-    try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
-        if (CzyZatwierdzona(idSpraw))
-            return false;
+    return ZapiszWRamie(idSpraw, QStringLiteral("TdtmSprawQV_ZN.ZapiszPozycje"), [&] {
         if (typ == QLatin1String("Z"))
-            ZapiszZ(idSpraw, idVek, idQv, rok, okres, okres2, sumaKontrolna);
-        else if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemN2, InstrukcjaUsunieciaWierszy(QStringLiteral("QVN2")),
-                               InstrukcjaWstawieniaWiersza(QStringLiteral("QVN2")), sumaKontrolna))
-            throw ZapisPrzerwany{};
-        transakcja.commit();
-        return true;
-    } catch (const ZapisPrzerwany&) {
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_ZN.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
-                  QString(), true);
-    }
-    ZerujSumeKontrolna();
-    return false;
+            return ZapiszZ(idSpraw, idVek, idQv, rok, okres, okres2, sumaKontrolna);
+        return ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemN2, InstrukcjaUsunieciaWierszy(QStringLiteral("QVN2")),
+                            InstrukcjaWstawieniaWiersza(QStringLiteral("QVN2")), sumaKontrolna);
+    });
 }
 
-void TdtmSprawQV_ZN::ZapiszZ(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
+bool TdtmSprawQV_ZN::ZapiszZ(int idSpraw, int idVek, int idQv, const QString& rok, const QString& okres, int okres2,
                              bool sumaKontrolna)
 {
     // The report's row and its credits row always exist, their empty amounts 0.
@@ -55,13 +32,14 @@ void TdtmSprawQV_ZN::ZapiszZ(int idSpraw, int idVek, int idQv, const QString& ro
     UzupelnijRekord(MemZ2KP);
     if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemZ2, InstrukcjaUsunieciaWierszy(QStringLiteral("QVZ2")),
                       InstrukcjaWstawieniaWiersza(QStringLiteral("QVZ2")), sumaKontrolna))
-        throw ZapisPrzerwany{};
+        return false;
     const std::pair<db::MemTable*, const char*> listy[] = {
         {MemZ2Jednostki, "QVZ2JEDNOSTKI"}, {MemZ2KZ, "QVZ2KZ"}, {MemZ2PW, "QVZ2PW"}, {MemZ2KP, "QVZ2KP"}, {MemZ2ZB, "QVZ2ZB"}};
     for (const auto& [pamiec, tabela] : listy) {
         const QString t = QString::fromLatin1(tabela);
         if (!ZapiszTabele(QStringLiteral("Z"), idSpraw, idVek, idQv, rok, okres, okres2, pamiec, InstrukcjaUsunieciaWierszy(t),
                           InstrukcjaWstawieniaWiersza(t), sumaKontrolna))
-            throw ZapisPrzerwany{};
+            return false;
     }
+    return true;
 }

@@ -8,7 +8,9 @@
 #include "framework/entry/PasekPrzyciskow.h"
 #include "framework/entry/PoleKwoty.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/export/PrzyciskiXlsx.h"
 #include "framework/forms/uInpWspolneQV.h"
+#include "framework/printing/PrzyciskEPodpisu.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "core/data/FQutilsSprawozdania.h"
@@ -181,19 +183,9 @@ void TFrmInpRbSTQV::UtworzUklad()
     BtnGrupSum->setText(QStringLiteral("Sumy grupy"));
     BtnGrupSum->setToolTip(
         QStringLiteral("Oblicz i wstaw w odpowiednie pola sumy kwot z jednostek budżetowych wchodzących w skład grupy"));
-    ActionPodpis = new QAction(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), this);
-    ActionPodpis->setObjectName(QStringLiteral("ActionPodpis"));
-    EPodpisDrukButton = new QToolButton(PanelDanych);
-    EPodpisDrukButton->setObjectName(QStringLiteral("EPodpisDrukButton"));
-    EPodpisDrukButton->setDefaultAction(ActionPodpis);
-    EPodpisDrukButton->setText(QStringLiteral("E-Podpis"));
-    EPodpisDrukButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    XlsxMenu = new QMenu(this);
-    XlsxMenu->setObjectName(QStringLiteral("XlsxMenu"));
-    QAction* eksport = XlsxMenu->addAction(QStringLiteral("Eksport do xlsx"));
-    eksport->setObjectName(QStringLiteral("Eksportdoxlsx1"));
-    QAction* wszystkie = XlsxMenu->addAction(QStringLiteral("Eksport wszystkich sprawozdań"));
-    wszystkie->setObjectName(QStringLiteral("Eksportwszystkichsprawozda1"));
+    ActionPodpis = UtworzAkcjePodpisu(this, [this] { ActionPodpisExecute(); });
+    EPodpisDrukButton = UtworzPrzyciskEPodpisu(PanelDanych, ActionPodpis);
+    XlsxMenu = UtworzMenuXlsx(this, [this] { Eksportdoxlsx1Click(); }, [this] { Eksportwszystkichsprawozda1Click(); });
     btnXlsx = new QToolButton(PanelDanych);
     btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
     btnXlsx->setText(QStringLiteral("Xlsx"));
@@ -213,9 +205,6 @@ void TFrmInpRbSTQV::UtworzUklad()
 
     connect(RoundCombo, &QComboBox::activated, this, [this] { WykonajAkcjeOkna([this] { RoundComboChange(); }); });
     connect(BtnGrupSum, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { BtnGrupSumClick(); }); });
-    connect(ActionPodpis, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisExecute(); }); });
-    connect(eksport, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(wszystkie, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
     for (TPoleKwoty* e : EdycjeKwot())
         if (e != Ed_ROG) {
             connect(e, &QLineEdit::textEdited, this, [this, e] { m_wpisane.insert(e); });

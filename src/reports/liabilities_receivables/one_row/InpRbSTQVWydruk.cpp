@@ -120,11 +120,7 @@ void TFrmInpRbSTQV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusz
 {
     if (!zeszyt || !ModulST)
         return;
-    zeszyt->NowyArkusz(nazwaArkusza.isEmpty() ? QStringLiteral("sheet") + QString::number(zeszyt->LiczbaArkuszy() + 1) : nazwaArkusza,
-                       19, 5);
-    zeszyt->UstawSzerokosciKolumn({60, 16, 16});
-    zeszyt->ZacznijDane();
-    const int styl = zeszyt->StylKsiegowy();
+    const int styl = zeszyt->ZacznijArkusz(nazwaArkusza, 19, 5, {60, 16, 16});
     ZapiszMetryke(zeszyt);
 
     // The rows of the period's layout with its captions, each amount exact (never the rounded view).

@@ -5,6 +5,7 @@
 #include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
 #include "framework/forms/dmInpQV.h"
+#include "framework/printing/PrzyciskEPodpisu.h"
 #include "framework/printing/WczytajSzablonWydruku.h"
 #include "framework/printing/dmDrukQV.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
@@ -28,11 +29,9 @@ TFrmInpPUQV::TFrmInpPUQV(const QString& typ, QWidget* parent) : TFrmInpQV(parent
     Modul = dtmSprawQV_PU;
     BtnEPodpis = new QPushButton(QStringLiteral("E-Podpis"), PanelDanych);
     BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
-    ActionPodpis = new QAction(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), this);
-    ActionPodpis->setObjectName(QStringLiteral("ActionPodpis"));
+    ActionPodpis = UtworzAkcjePodpisu(this, [this] { ActionPodpisExecute(); });
     BtnEPodpis->setToolTip(ActionPodpis->text());
     connect(BtnEPodpis, &QPushButton::clicked, ActionPodpis, &QAction::trigger);
-    connect(ActionPodpis, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisExecute(); }); });
 }
 
 db::MemTable* TFrmInpPUQV::TabelaDanych() const

@@ -6,9 +6,7 @@
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/TabelePamieci.h"
 
-#include "core/errors/ZglosBlad.h"
 
-#include "platform/db/connection/Connection.h"
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -23,27 +21,13 @@ TModulRodziny<TdtmSprawQV_PU>& ModulPU()
     return modul;
 }
 
-db::MemTable* TabelaPU(TdtmSprawQV_PU* modul, const char* nazwa, const char* tabela, db::DataSource** zrodlo, const char* nazwaZrodla)
-{
-    auto* t = new db::MemTable(modul);
-    t->SetName(QString::fromLatin1(nazwa));
-    UtworzTabelePamieci(*t, QString::fromLatin1(tabela), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
-    t->CreateTable();
-    *zrodlo = new db::DataSource(t, modul);
-    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
-    return t;
-}
-
-// A writer that failed has reported its failure; the save only unwinds.
-struct ZapisWierszaPrzerwany {};
-
 } // namespace
 
 TdtmSprawQV_PU::TdtmSprawQV_PU(QObject* parent) : TdtmSprawQV(parent)
 {
     setObjectName(QStringLiteral("dtmSprawQV_PU"));
-    MemP2 = TabelaPU(this, "MemP2", "QVP2", &SrcP2, "SrcP2");
-    MemU2 = TabelaPU(this, "MemU2", "QVU2", &SrcU2, "SrcU2");
+    MemP2 = UtworzTabeleSprawozdania(this, QStringLiteral("MemP2"), QStringLiteral("QVP2"), 1, &SrcP2, QStringLiteral("SrcP2"));
+    MemU2 = UtworzTabeleSprawozdania(this, QStringLiteral("MemU2"), QStringLiteral("QVU2"), 1, &SrcU2, QStringLiteral("SrcU2"));
     qrySumuj = new db::SqlQuery(nullptr, this);
     qrySumuj->SetName(QStringLiteral("qrySumuj"));
 }
@@ -75,23 +59,14 @@ bool TdtmSprawQV_PU::WczytajPozycje(const QString& typ, int idSpraw)
         return false;
     TrybPowtorzen = 2;
     PodwojnaKlasyfikacja = false;
-    bool wynik = false;
-    try {
-        if (typ == QLatin1String("P"))
-            wynik = WczytajWiersz(idSpraw, MemP2, typ) && WczytajUwagi(idSpraw);
-        else
-            wynik = WczytajWiersz(idSpraw, MemU2, typ);
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_PU.WczytajPozycje"),
-                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
-        wynik = false;
-    }
+    const bool wynik = WczytajWRamie(
+        idSpraw, QStringLiteral("TdtmSprawQV_PU.WczytajPozycje"),
+        [&] {
+            return typ == QLatin1String("P") ? WczytajWiersz(idSpraw, MemP2, typ) && WczytajUwagi(idSpraw)
+                                             : WczytajWiersz(idSpraw, MemU2, typ);
+        },
+        &m_nieudaneWczytanie);
     TrybPowtorzen = 1;
-    // A row that is not the stored version's never replaces it.
-    if (!wynik)
-        m_nieudaneWczytanie = idSpraw;
-    else if (m_nieudaneWczytanie == idSpraw)
-        m_nieudaneWczytanie = 0;
     return wynik;
 }
 
@@ -104,26 +79,12 @@ bool TdtmSprawQV_PU::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, i
     const bool p = typ == QLatin1String("P");
     if ((!p && typ != QLatin1String("U")) || m_nieudaneWczytanie == idSpraw)
         return false;
-    try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
-        if (CzyZatwierdzona(idSpraw))
-            return false;
+    return ZapiszWRamie(idSpraw, QStringLiteral("TdtmSprawQV_PU.ZapiszPozycje"), [&] {
         const QString tabela = p ? QStringLiteral("QVP2") : QStringLiteral("QVU2");
-        if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, p ? MemP2 : MemU2, InstrukcjaUsunieciaWierszy(tabela),
-                          InstrukcjaWstawieniaWiersza(tabela), sumaKontrolna))
-            throw ZapisWierszaPrzerwany{};
-        if (p && !ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2))
-            throw ZapisWierszaPrzerwany{};
-        transakcja.commit();
-        return true;
-    } catch (const ZapisWierszaPrzerwany&) {
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_PU.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
-                  QString(), true);
-    }
-    ZerujSumeKontrolna();
-    return false;
+        return ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, p ? MemP2 : MemU2, InstrukcjaUsunieciaWierszy(tabela),
+                            InstrukcjaWstawieniaWiersza(tabela), sumaKontrolna) &&
+               (!p || ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2));
+    });
 }
 
 // ---- acquisition -------------------------------------------------------------------------------

@@ -5,10 +5,8 @@
 
 #include "framework/store/ModulySprawozdan.h"
 #include "framework/store/TabelePamieci.h"
+#include "framework/store/dmSprawQVPomocnicze.h"
 
-#include "core/errors/ZglosBlad.h"
-
-#include "platform/db/connection/Connection.h"
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -23,41 +21,20 @@ TModulRodziny<TdtmSprawQV_RbST>& ModulRbST()
     return modul;
 }
 
-db::MemTable* TabelaST(TdtmSprawQV_RbST* modul, const char* nazwa, db::DataSource** zrodlo, const char* nazwaZrodla)
-{
-    auto* t = new db::MemTable(modul);
-    t->SetName(QString::fromLatin1(nazwa));
-    UtworzTabelePamieci(*t, QStringLiteral("QVRBST"), {{QStringLiteral("JESTU"), db::FieldType::String, 20}});
-    t->CreateTable();
-    *zrodlo = new db::DataSource(t, modul);
-    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
-    return t;
-}
-
-db::SqlQuery* ZapytanieST(TdtmSprawQV_RbST* modul, const char* nazwa)
-{
-    auto* q = new db::SqlQuery(nullptr, modul);
-    q->SetName(QString::fromLatin1(nazwa));
-    return q;
-}
-
-// A writer that failed has reported its failure; the save only unwinds.
-struct ZapisRbSTPrzerwany {};
-
 } // namespace
 
 TdtmSprawQV_RbST::TdtmSprawQV_RbST(QObject* parent) : TdtmSprawQV(parent)
 {
     setObjectName(QStringLiteral("dtmSprawQV_RbST"));
-    MemST = TabelaST(this, "MemST", &SrcST, "SrcST");
-    MemSTR = TabelaST(this, "MemSTR", &SrcSTR, "SrcSTR");
+    MemST = UtworzTabeleSprawozdania(this, QStringLiteral("MemST"), QStringLiteral("QVRBST"), 20, &SrcST, QStringLiteral("SrcST"));
+    MemSTR = UtworzTabeleSprawozdania(this, QStringLiteral("MemSTR"), QStringLiteral("QVRBST"), 20, &SrcSTR, QStringLiteral("SrcSTR"));
     // The rounded copy holds whole złoty or whole thousands: shown without decimals.
     for (const QString& k : PolaKwot()) {
         MemSTR->FieldByName(k).SetDisplayFormat(QStringLiteral("### ### ### ### ### ##0"));
         MemSTR->FieldByName(k).SetEditFormat(QStringLiteral("#0"));
     }
-    rxqrPartSum = ZapytanieST(this, "rxqrPartSum");
-    rxqrSprawCount = ZapytanieST(this, "rxqrSprawCount");
+    rxqrPartSum = sprawqv::ZapytanieModulu(this, "rxqrPartSum");
+    rxqrSprawCount = sprawqv::ZapytanieModulu(this, "rxqrSprawCount");
 }
 
 const QStringList& TdtmSprawQV_RbST::PolaKwot()
@@ -93,13 +70,8 @@ bool TdtmSprawQV_RbST::WczytajPozycje(const QString& typ, int idSpraw)
         return false;
     PodwojnaKlasyfikacja = false;
     TrybPowtorzen = 2;
-    bool wynik = false;
-    try {
-        wynik = WczytajWiersz(idSpraw, MemST, QStringLiteral("ST"));
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_RbST.WczytajPozycje"),
-                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
-    }
+    const bool wynik = WczytajWRamie(idSpraw, QStringLiteral("TdtmSprawQV_RbST.WczytajPozycje"),
+                                     [&] { return WczytajWiersz(idSpraw, MemST, QStringLiteral("ST")); });
     TrybPowtorzen = 1;
     return wynik;
 }
@@ -110,11 +82,7 @@ bool TdtmSprawQV_RbST::ZapiszPozycje(const QString& typ, int idSpraw, int idVek,
     ZerujSumeKontrolna();
     if (typ != QLatin1String("ST"))
         return false;
-    try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
-        if (CzyZatwierdzona(idSpraw))
-            return false;
+    return ZapiszWRamie(idSpraw, QStringLiteral("TdtmSprawQV_RbST.ZapiszPozycje"), [&] {
         if (!MemST->Active())
             MemST->Open();
         MemST->CheckBrowseMode();
@@ -126,18 +94,9 @@ bool TdtmSprawQV_RbST::ZapiszPozycje(const QString& typ, int idSpraw, int idVek,
         MemST->FieldByName(QStringLiteral("DAT_SKW"))
             .SetValue(jestNaglowek ? MemSprawozd->FieldByName(QStringLiteral("DAT_SKW")).Value() : QVariant());
         MemST->Post();
-        if (!ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemST, InstrukcjaUsunieciaWierszy(QStringLiteral("QVRBST")),
-                          InstrukcjaWstawieniaWiersza(QStringLiteral("QVRBST")), sumaKontrolna))
-            throw ZapisRbSTPrzerwany{};
-        transakcja.commit();
-        return true;
-    } catch (const ZapisRbSTPrzerwany&) {
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_RbST.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
-                  QString(), true);
-    }
-    ZerujSumeKontrolna();
-    return false;
+        return ZapiszWiersz(idSpraw, idVek, idQv, rok, okres, okres2, MemST, InstrukcjaUsunieciaWierszy(QStringLiteral("QVRBST")),
+                            InstrukcjaWstawieniaWiersza(QStringLiteral("QVRBST")), sumaKontrolna);
+    });
 }
 
 // ---- acquisition -------------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 #include "framework/entry/PasekWersji.h"
 #include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/export/PrzyciskiXlsx.h"
 #include "framework/forms/uInpWspolneQV.h"
+#include "framework/printing/PrzyciskEPodpisu.h"
 #include "framework/printing/dmDrukQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
@@ -180,9 +182,7 @@ void TFrmInpN21QV::Utworz()
     podglad->setObjectName(QStringLiteral("PreviewRpt"));
     podglad->setToolTip(QStringLiteral("Podgląd wydruku, opcjonalnie wydruk sprawozdania..."));
     connect(podglad, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Drukuj(m_ust.SzablonWydruku); }); });
-    ActionPodpis = new QAction(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), this);
-    ActionPodpis->setObjectName(QStringLiteral("ActionPodpis"));
-    connect(ActionPodpis, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Drukuj(m_ust.SzablonEPodpis); }); });
+    ActionPodpis = UtworzAkcjePodpisu(this, [this] { Drukuj(m_ust.SzablonEPodpis); });
     PrintMenu->addAction(ActionPodpis);
     if (!m_ust.SzablonUproszczony.isEmpty()) {
         QAction* uproszczony = PrintMenu->addAction(QStringLiteral("Podgląd wydruku/wydruk sprawozdania z uproszczonym nagłówkiem"));
@@ -193,22 +193,8 @@ void TFrmInpN21QV::Utworz()
     BtnViewEPodpis = new QPushButton(QStringLiteral("E-Podpis"), this);
     BtnViewEPodpis->setObjectName(QStringLiteral("BtnViewEPodpis"));
     connect(BtnViewEPodpis, &QPushButton::clicked, ActionPodpis, &QAction::trigger);
-    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), this);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->setToolTip(QStringLiteral("Eksport do formatu xlsx"));
-    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
-    btnXlsx->hide();
-    XlsxMenu = new QMenu(this);
-    XlsxMenu->setObjectName(QStringLiteral("XlsxMenu"));
-    QAction* jedno = XlsxMenu->addAction(QStringLiteral("Eksport do xlsx"));
-    jedno->setObjectName(QStringLiteral("Eksportdoxlsx1"));
-    connect(jedno, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    QAction* wszystkie = XlsxMenu->addAction(QStringLiteral("Eksport wszystkich sprawozdań"));
-    wszystkie->setObjectName(QStringLiteral("Eksportwszystkichsprawozda1"));
-    connect(wszystkie, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
-    btnXlsx->setMenu(XlsxMenu);
-    connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
+    XlsxMenu = UtworzMenuXlsx(this, [this] { Eksportdoxlsx1Click(); }, [this] { Eksportwszystkichsprawozda1Click(); });
+    btnXlsx = UtworzPrzyciskXlsx(this, XlsxMenu, [this] { Eksportdoxlsx1Click(); });
     if (auto* pasek = qobject_cast<QBoxLayout*>(p.layout())) {
         pasek->addWidget(BtnViewEPodpis);
         pasek->addWidget(btnXlsx);

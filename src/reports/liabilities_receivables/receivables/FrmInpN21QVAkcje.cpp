@@ -157,17 +157,15 @@ void TFrmInpN21QV::DodajArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza
 {
     if (!zeszyt)
         return;
-    const QString nazwa = nazwaArkusza.isEmpty() ? QStringLiteral("sheet") + QString::number(zeszyt->LiczbaArkuszy() + 1) : nazwaArkusza;
     const bool zn = m_ust.Typ == QLatin1String("ZN");
-    zeszyt->NowyArkusz(nazwa, 19, zn ? 5 : 17);
+    // Rb-ZN's sheet keeps the default widths.
+    QList<double> szerokosci;
     if (!zn) {
-        QList<double> szerokosci{80};
+        szerokosci << 80;
         for (int i = 0; i < 16; ++i)
             szerokosci << 16;
-        zeszyt->UstawSzerokosciKolumn(szerokosci);
     }
-    zeszyt->ZacznijDane();
-    const int styl = zeszyt->StylKsiegowy();
+    const int styl = zeszyt->ZacznijArkusz(nazwaArkusza, 19, zn ? 5 : 17, szerokosci);
     ZapiszMetryke(zeszyt);
     DisableTabele();
     struct Wlacz {

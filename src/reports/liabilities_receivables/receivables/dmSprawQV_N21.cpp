@@ -11,7 +11,6 @@
 #include "framework/store/dmSprawQVPomocnicze.h"
 
 #include "core/errors/Wyjatki.h"
-#include "core/errors/ZglosBlad.h"
 #include "core/services/Okresy.h"
 #include "core/ui/PokazKomunikat.h"
 
@@ -31,13 +30,6 @@ TModulRodziny<TdtmSprawQV_N21>& ModulN21()
 {
     static TModulRodziny<TdtmSprawQV_N21> modul;
     return modul;
-}
-
-db::SqlQuery* Zapytanie(QObject* modul, const char* nazwa)
-{
-    auto* q = new db::SqlQuery(nullptr, modul);
-    q->SetName(QString::fromLatin1(nazwa));
-    return q;
 }
 
 const QStringList kSektory{"K_0", "KO", "KF", "KR", "KP", "KS", "KU", "KC", "KK", "KI", "KB", "KG", "KD", "ZO", "ZZ", "ZF"};
@@ -113,17 +105,11 @@ void TdtmSprawQV_N21::Utworz()
     MemN21 = pamiec(m_uklad.A, &SrcN21);
     MemN21B = pamiec(m_uklad.B, &SrcN21B);
 
-    MemS_SprPoz = new db::MemTable(this);
-    MemS_SprPoz->SetName(QStringLiteral("MemS_SprPoz"));
-    MemS_SprPoz->AddField(QStringLiteral("ID_S_SPRPO"), db::FieldType::Integer);
-    MemS_SprPoz->AddField(QStringLiteral("NAZWA"), db::FieldType::String, 255);
-    MemS_SprPoz->AddField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
-    MemS_SprPoz->AddField(QStringLiteral("PARENT"), db::FieldType::Integer);
-    MemS_SprPoz->CreateTable();
-    rxqrS_SprPoz = Zapytanie(this, "rxqrS_SprPoz");
-    rxqrPartSum = Zapytanie(this, "rxqrPartSum");
-    rxqrPartSumB = Zapytanie(this, "rxqrPartSumB");
-    rxqrSprawCount = Zapytanie(this, "rxqrSprawCount");
+    MemS_SprPoz = UtworzTabelePozycjiSlownika(this);
+    rxqrS_SprPoz = sprawqv::ZapytanieModulu(this, "rxqrS_SprPoz");
+    rxqrPartSum = sprawqv::ZapytanieModulu(this, "rxqrPartSum");
+    rxqrPartSumB = sprawqv::ZapytanieModulu(this, "rxqrPartSumB");
+    rxqrSprawCount = sprawqv::ZapytanieModulu(this, "rxqrSprawCount");
 }
 
 db::MemTable* TdtmSprawQV_N21::Tabela(const CzescSprawozdaniaPozycji& czesc) const
@@ -207,52 +193,44 @@ bool TdtmSprawQV_N21::WczytajPozycje(const QString& typ, int idSpraw)
     const bool tylkoOdczytA = !MemN21->CanModify(), tylkoOdczytB = !MemN21B->CanModify();
     MemN21->SetReadOnly(false);
     MemN21B->SetReadOnly(false);
-    bool wynik = false;
-    try {
-        if (!TrybBufora) {
-            db::Connection* baza = BazaSprawozdan();
-            db::SqlQuery q(baza);
-            auto ile = [&](const QString& tabela) {
-                sprawqv::Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(tabela),
-                                {{"IDSPRAW", idSpraw}});
-                return q.FieldByName(QStringLiteral("ILE")).AsInteger();
-            };
-            // A version that has rows in either part is never refilled.
-            if (ile(m_uklad.A.Tabela) == 0 && (m_uklad.B.Tabela == m_uklad.A.Tabela || ile(m_uklad.B.Tabela) == 0)) {
-                sprawqv::Otworz(q, QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW ORDER BY WERSJA"),
-                                {{"IDSPRAW", idSpraw}});
-                if (!q.IsEmpty()) {
-                    q.Last();
-                    // A placeholder (WERSJA below 0) stays empty.
-                    if (q.FieldByName(QStringLiteral("WERSJA")).AsInteger() >= 0) {
-                        db::Transaction transakcja(baza, db::Transaction::JoinRunning);
-                        GenerujNoweSprawozdanie(q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(),
-                                                q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
-                                                q.FieldByName(QStringLiteral("ID_QV")).AsInteger(),
-                                                q.FieldByName(QStringLiteral("ROK")).AsString(),
-                                                q.FieldByName(QStringLiteral("OKRES")).AsString(),
-                                                q.FieldByName(QStringLiteral("OKRES2")).AsInteger());
-                        transakcja.commit();
-                    }
-                }
-            }
-        }
-        wynik = WczytajTabele(idSpraw, MemN21, m_uklad.A.KodWczytania) && WczytajTabele(idSpraw, MemN21B, m_uklad.B.KodWczytania) &&
-                WczytajUwagi(idSpraw);
-    } catch (...) {
-        ZglosBlad(m_uklad.Nazwa + QStringLiteral(".WczytajPozycje"),
-                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
-        wynik = false;
-    }
+    const bool wynik = WczytajWRamie(
+        idSpraw, m_uklad.Nazwa + QStringLiteral(".WczytajPozycje"),
+        [&] {
+            if (!TrybBufora)
+                WypelnijPustaWersje(idSpraw);
+            return WczytajTabele(idSpraw, MemN21, m_uklad.A.KodWczytania) && WczytajTabele(idSpraw, MemN21B, m_uklad.B.KodWczytania) &&
+                   WczytajUwagi(idSpraw);
+        },
+        &m_nieudaneWczytanie);
     BlokadaSum = blokada;
     MemN21->SetReadOnly(tylkoOdczytA);
     MemN21B->SetReadOnly(tylkoOdczytB);
-    // Rows that are not the stored version's whole content never replace it.
-    if (!wynik)
-        m_nieudaneWczytanie = idSpraw;
-    else if (m_nieudaneWczytanie == idSpraw)
-        m_nieudaneWczytanie = 0;
     return wynik;
+}
+
+void TdtmSprawQV_N21::WypelnijPustaWersje(int idSpraw)
+{
+    db::Connection* baza = BazaSprawozdan();
+    db::SqlQuery q(baza);
+    auto ile = [&](const QString& tabela) {
+        sprawqv::Otworz(q, QStringLiteral("SELECT COUNT(*) AS ILE FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(tabela), {{"IDSPRAW", idSpraw}});
+        return q.FieldByName(QStringLiteral("ILE")).AsInteger();
+    };
+    // A version that has rows in either part is never refilled.
+    if (ile(m_uklad.A.Tabela) != 0 || (m_uklad.B.Tabela != m_uklad.A.Tabela && ile(m_uklad.B.Tabela) != 0))
+        return;
+    sprawqv::Otworz(q, QStringLiteral("SELECT * FROM QVSPRAWOZD WHERE IDSPRAW = :IDSPRAW ORDER BY WERSJA"), {{"IDSPRAW", idSpraw}});
+    if (q.IsEmpty())
+        return;
+    q.Last();
+    // A placeholder (WERSJA below 0) stays empty.
+    if (q.FieldByName(QStringLiteral("WERSJA")).AsInteger() < 0)
+        return;
+    db::Transaction transakcja(baza, db::Transaction::JoinRunning);
+    GenerujNoweSprawozdanie(q.FieldByName(QStringLiteral("IDSPRAW")).AsInteger(), q.FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
+                            q.FieldByName(QStringLiteral("ID_QV")).AsInteger(), q.FieldByName(QStringLiteral("ROK")).AsString(),
+                            q.FieldByName(QStringLiteral("OKRES")).AsString(), q.FieldByName(QStringLiteral("OKRES2")).AsInteger());
+    transakcja.commit();
 }
 
 // ---- a new version -----------------------------------------------------------------------------

@@ -113,7 +113,10 @@ private:
     db::MemTable* Tabela(const CzescSprawozdaniaPozycji& czesc) const;
     void WstawPozycje(const CzescSprawozdaniaPozycji& czesc, int idSpraw, int idVek, int idQv, const QString& rok,
                       const QString& okres, int okres2);
-    void ZapiszCzesc(const CzescSprawozdaniaPozycji& czesc, int idSpraw, int idVek, int idQv, const QString& rok,
+    // A version with no rows in either part (not a placeholder) filled from the position dictionary.
+    void WypelnijPustaWersje(int idSpraw);
+    // One part's rows; false when the writer failed (it has reported it).
+    bool ZapiszCzesc(const CzescSprawozdaniaPozycji& czesc, int idSpraw, int idVek, int idQv, const QString& rok,
                      const QString& okres, int okres2);
     void SumujDrzewo(db::MemTable* t, const QStringList& kwoty);
     void SumujStaleWiersze(db::MemTable* t, const QStringList& kwoty);

@@ -9,7 +9,6 @@
 #include "framework/store/TabelePamieci.h"
 #include "framework/store/dmSprawQVPomocnicze.h"
 
-#include "core/errors/ZglosBlad.h"
 #include "core/ui/PokazKomunikat.h"
 
 #include "platform/db/connection/Connection.h"
@@ -20,9 +19,6 @@
 #include <QHash>
 
 namespace {
-
-// A writer that failed has reported its failure; the save only unwinds.
-struct ZapisPrzerwany {};
 
 QString WarunekPodtypu(const CzescSprawozdaniaPozycji& c, const QString& alias = QString())
 {
@@ -39,32 +35,19 @@ bool TdtmSprawQV_N21::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, 
     ZerujSumeKontrolna();
     if (typ != m_uklad.Typ || m_nieudaneWczytanie == idSpraw)
         return false;
-    try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
-        if (CzyZatwierdzona(idSpraw))
-            return false;
-        ZapiszCzesc(m_uklad.A, idSpraw, idVek, idQv, rok, okres, okres2);
-        ZapiszCzesc(m_uklad.B, idSpraw, idVek, idQv, rok, okres, okres2);
-        if (!ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2))
-            throw ZapisPrzerwany{};
-        transakcja.commit();
-        return true;
-    } catch (const ZapisPrzerwany&) {
-    } catch (...) {
-        ZglosBlad(m_uklad.Nazwa + QStringLiteral(".ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
-                  QString(), true);
-    }
-    return false;
+    return ZapiszWRamie(idSpraw, m_uklad.Nazwa + QStringLiteral(".ZapiszPozycje"), [&] {
+        return ZapiszCzesc(m_uklad.A, idSpraw, idVek, idQv, rok, okres, okres2) &&
+               ZapiszCzesc(m_uklad.B, idSpraw, idVek, idQv, rok, okres, okres2) &&
+               ZapiszUwagi(typ, idSpraw, idVek, idQv, rok, okres, okres2);
+    });
 }
 
-void TdtmSprawQV_N21::ZapiszCzesc(const CzescSprawozdaniaPozycji& czesc, int idSpraw, int idVek, int idQv, const QString& rok,
+bool TdtmSprawQV_N21::ZapiszCzesc(const CzescSprawozdaniaPozycji& czesc, int idSpraw, int idVek, int idQv, const QString& rok,
                                   const QString& okres, int okres2)
 {
     const QString usun = QStringLiteral("DELETE FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(czesc.Tabela) + WarunekPodtypu(czesc);
-    if (!ZapiszTabele(m_uklad.Typ, idSpraw, idVek, idQv, rok, okres, okres2, Tabela(czesc), usun,
-                      InstrukcjaWstawieniaWiersza(czesc.Tabela), false))
-        throw ZapisPrzerwany{};
+    return ZapiszTabele(m_uklad.Typ, idSpraw, idVek, idQv, rok, okres, okres2, Tabela(czesc), usun,
+                        InstrukcjaWstawieniaWiersza(czesc.Tabela), false);
 }
 
 // ---- group report ------------------------------------------------------------------------------

@@ -151,10 +151,7 @@ void TfrmInpWS::ZapiszMetryke(TEksportXlsx& zeszyt)
 
 void TfrmInpWS::DodajArkusz(TEksportXlsx& zeszyt, const QString& nazwa)
 {
-    zeszyt.NowyArkusz(nazwa.isEmpty() ? QStringLiteral("sheet") + QString::number(zeszyt.LiczbaArkuszy() + 1) : nazwa, 19, 5);
-    zeszyt.UstawSzerokosciKolumn({60, 20});
-    zeszyt.ZacznijDane();
-    const int styl = zeszyt.StylKsiegowy();
+    const int styl = zeszyt.ZacznijArkusz(nazwa, 19, 5, {60, 20});
     ZapiszMetryke(zeszyt);
     // The grid's columns but its ordinal: the name, then the amount.
     zeszyt.NowyWiersz();

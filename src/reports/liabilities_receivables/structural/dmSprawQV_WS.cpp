@@ -31,16 +31,6 @@ TModulRodziny<TdtmSprawQV_WS>& ModulWS()
     return modul;
 }
 
-db::SqlQuery* Zapytanie(QObject* modul, const char* nazwa)
-{
-    auto* q = new db::SqlQuery(nullptr, modul);
-    q->SetName(QString::fromLatin1(nazwa));
-    return q;
-}
-
-// A writer that failed has reported its failure; the save only unwinds.
-struct ZapisWSPrzerwany {};
-
 } // namespace
 
 // ---- creation ----------------------------------------------------------------------------------
@@ -67,17 +57,11 @@ TdtmSprawQV_WS::TdtmSprawQV_WS(QObject* parent) : TdtmSprawQV(parent)
     SrcSprawozdparams = new db::DataSource(MemSprawozdparams, this);
     SrcSprawozdparams->setObjectName(QStringLiteral("SrcSprawozdparams"));
 
-    MemS_SprPoz = new db::MemTable(this);
-    MemS_SprPoz->SetName(QStringLiteral("MemS_SprPoz"));
-    MemS_SprPoz->AddField(QStringLiteral("ID_S_SPRPO"), db::FieldType::Integer);
-    MemS_SprPoz->AddField(QStringLiteral("NAZWA"), db::FieldType::String, 255);
-    MemS_SprPoz->AddField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
-    MemS_SprPoz->AddField(QStringLiteral("PARENT"), db::FieldType::Integer);
-    MemS_SprPoz->CreateTable();
+    MemS_SprPoz = UtworzTabelePozycjiSlownika(this);
     SrcS_SprPoz = new db::DataSource(MemS_SprPoz, this);
     SrcS_SprPoz->setObjectName(QStringLiteral("SrcS_SprPoz"));
-    rxqrS_SprPoz = Zapytanie(this, "rxqrS_SprPoz");
-    qryLiczZbior = Zapytanie(this, "qryLiczZbior");
+    rxqrS_SprPoz = sprawqv::ZapytanieModulu(this, "rxqrS_SprPoz");
+    qryLiczZbior = sprawqv::ZapytanieModulu(this, "qryLiczZbior");
     SumyWstrzymane = true;
 }
 
@@ -162,22 +146,15 @@ bool TdtmSprawQV_WS::WczytajPozycje(const QString&, int idSpraw)
     // A read-only view (an approved version shown) is still loaded with another version.
     const bool tylkoOdczyt = !MemWS->CanModify();
     MemWS->SetReadOnly(false);
-    bool wynik = false;
-    try {
-        wynik = WczytajTabele(idSpraw, MemWS, QStringLiteral("WS")) && WczytajUwagi(idSpraw) &&
-                WczytajParametry(idSpraw, QStringLiteral("WS"));
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_WS.WczytajPozycje"),
-                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
-        wynik = false;
-    }
+    const bool wynik = WczytajWRamie(
+        idSpraw, QStringLiteral("TdtmSprawQV_WS.WczytajPozycje"),
+        [&] {
+            return WczytajTabele(idSpraw, MemWS, QStringLiteral("WS")) && WczytajUwagi(idSpraw) &&
+                   WczytajParametry(idSpraw, QStringLiteral("WS"));
+        },
+        &m_nieudaneWczytanie);
     SumyWstrzymane = wstrzymane;
     MemWS->SetReadOnly(tylkoOdczyt);
-    // Rows that are not the stored version's whole content never replace it.
-    if (!wynik)
-        m_nieudaneWczytanie = idSpraw;
-    else if (m_nieudaneWczytanie == idSpraw)
-        m_nieudaneWczytanie = 0;
     return wynik;
 }
 
@@ -188,30 +165,14 @@ bool TdtmSprawQV_WS::ZapiszPozycje(const QString&, int idSpraw, int idVek, int i
     ZerujSumeKontrolna();
     if (m_nieudaneWczytanie == idSpraw)
         return false;
-    try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
-        if (CzyZatwierdzona(idSpraw))
-            return false;
+    return ZapiszWRamie(idSpraw, QStringLiteral("TdtmSprawQV_WS.ZapiszPozycje"), [&] {
         if (MemWS->Active())
             MemWS->CheckBrowseMode();
-        if (!ZapiszTabele(QStringLiteral("WS"), idSpraw, idVek, idQv, rok, okres, okres2, MemWS, InstrukcjaUsunieciaWierszy(QStringLiteral("QVWS")),
-                          InstrukcjaWstawieniaWiersza(QStringLiteral("QVWS")), false))
-            throw ZapisWSPrzerwany{};
-        if (!ZapiszUwagi(QStringLiteral("WS"), idSpraw, idVek, idQv, rok, okres, okres2))
-            throw ZapisWSPrzerwany{};
-        if (!ZapiszParametry(idSpraw))
-            throw ZapisWSPrzerwany{};
-        transakcja.commit();
-        ZerujSumeKontrolna();
-        return true;
-    } catch (const ZapisWSPrzerwany&) {
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_WS.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
-                  QString(), true);
-    }
-    ZerujSumeKontrolna();
-    return false;
+        return ZapiszTabele(QStringLiteral("WS"), idSpraw, idVek, idQv, rok, okres, okres2, MemWS,
+                            InstrukcjaUsunieciaWierszy(QStringLiteral("QVWS")), InstrukcjaWstawieniaWiersza(QStringLiteral("QVWS")),
+                            false) &&
+               ZapiszUwagi(QStringLiteral("WS"), idSpraw, idVek, idQv, rok, okres, okres2) && ZapiszParametry(idSpraw);
+    });
 }
 
 // ---- a new version -----------------------------------------------------------------------------

@@ -9,9 +9,11 @@
 #include "framework/entry/PoleKwoty.h"
 #include "framework/entry/uFiltryWprowadzania.h"
 #include "framework/entry/uPomocnikiWprowadzania.h"
+#include "framework/export/PrzyciskiXlsx.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/forms/uInpWspolneQV.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
+#include "framework/printing/PrzyciskEPodpisu.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
 #include "core/services/BramkiOkresow.h"
@@ -71,20 +73,10 @@ QString TFrmInpPRBQV::OpisGrupy() const
 QWidget* TFrmInpPRBQV::UtworzNarzedzia(QWidget* rodzic)
 {
     auto* narzedzia = new QWidget(rodzic);
-    ActionPodpis = new QAction(QStringLiteral("Podgląd wydruku/wydruk sprawozdania e-podpisanego"), this);
-    ActionPodpis->setObjectName(QStringLiteral("ActionPodpis"));
+    ActionPodpis = UtworzAkcjePodpisu(this, [this] { ActionPodpisExecute(); });
     ActionPodpis->setToolTip(ActionPodpis->text());
-    EPodpisDrukButton = new QToolButton(narzedzia);
-    EPodpisDrukButton->setObjectName(QStringLiteral("EPodpisDrukButton"));
-    EPodpisDrukButton->setDefaultAction(ActionPodpis);
-    EPodpisDrukButton->setText(QStringLiteral("E-Podpis"));
-    EPodpisDrukButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    XlsxMenu = new QMenu(this);
-    XlsxMenu->setObjectName(QStringLiteral("XlsxMenu"));
-    QAction* eksport = XlsxMenu->addAction(QStringLiteral("Eksport do xlsx"));
-    eksport->setObjectName(QStringLiteral("Eksportdoxlsx1"));
-    QAction* wszystkie = XlsxMenu->addAction(QStringLiteral("Eksport wszystkich sprawozdań"));
-    wszystkie->setObjectName(QStringLiteral("Eksportwszystkichsprawozda1"));
+    EPodpisDrukButton = UtworzPrzyciskEPodpisu(narzedzia, ActionPodpis);
+    XlsxMenu = UtworzMenuXlsx(this, [this] { Eksportdoxlsx1Click(); }, [this] { Eksportwszystkichsprawozda1Click(); });
     btnXlsx = new QToolButton(narzedzia);
     btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
     btnXlsx->setText(QStringLiteral("Xlsx"));
@@ -96,10 +88,7 @@ QWidget* TFrmInpPRBQV::UtworzNarzedzia(QWidget* rodzic)
     uklad->addWidget(lblOpis, 1);
     uklad->addWidget(EPodpisDrukButton);
     uklad->addWidget(btnXlsx);
-    connect(ActionPodpis, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { ActionPodpisExecute(); }); });
     connect(btnXlsx, &QToolButton::clicked, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(eksport, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportdoxlsx1Click(); }); });
-    connect(wszystkie, &QAction::triggered, this, [this] { WykonajAkcjeOkna([this] { Eksportwszystkichsprawozda1Click(); }); });
     return narzedzia;
 }
 

@@ -100,14 +100,10 @@ void TFrmInpPRBQV::PrzygotujWydruk()
 
 int TFrmInpPRBQV::ZacznijArkusz(TEksportXlsx* zeszyt, const QString& nazwaArkusza)
 {
-    zeszyt->NowyArkusz(nazwaArkusza.isEmpty() ? QStringLiteral("sheet") + QString::number(zeszyt->LiczbaArkuszy() + 1) : nazwaArkusza,
-                       19, 5);
     QList<double> szerokosci{80};
     for (int i = 0; i < 16; ++i)
         szerokosci << 16;
-    zeszyt->UstawSzerokosciKolumn(szerokosci);
-    zeszyt->ZacznijDane();
-    const int styl = zeszyt->StylKsiegowy();
+    const int styl = zeszyt->ZacznijArkusz(nazwaArkusza, 19, 5, szerokosci);
     ZapiszMetryke(zeszyt);
     return styl;
 }

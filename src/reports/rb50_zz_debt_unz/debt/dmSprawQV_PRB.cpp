@@ -9,7 +9,6 @@
 #include "core/errors/Wyjatki.h"
 #include "core/errors/ZglosBlad.h"
 
-#include "platform/db/connection/Connection.h"
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/datasets/MemTable.h"
 
@@ -21,18 +20,6 @@ TModulRodziny<TdtmSprawQV_PRB>& ModulPRB()
 {
     static TModulRodziny<TdtmSprawQV_PRB> modul;
     return modul;
-}
-
-db::MemTable* TabelaPRB(TdtmSprawQV_PRB* modul, const char* nazwa, const char* tabela, db::DataSource** zrodlo,
-                        const char* nazwaZrodla)
-{
-    auto* t = new db::MemTable(modul);
-    t->SetName(QString::fromLatin1(nazwa));
-    UtworzTabelePamieci(*t, QString::fromLatin1(tabela), {{QStringLiteral("JESTU"), db::FieldType::String, 1}});
-    t->CreateTable();
-    *zrodlo = new db::DataSource(t, modul);
-    (*zrodlo)->setObjectName(QString::fromLatin1(nazwaZrodla));
-    return t;
 }
 
 // The columns the module never writes: the key the database gives and the territorial codes.
@@ -53,9 +40,6 @@ QString InstrukcjaWstawieniaPRB(db::MemTable* pamiec, const QString& tabela, int
         znaczniki << u':' + k;
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, kolumny.join(QStringLiteral(", ")), znaczniki.join(QStringLiteral(", ")));
 }
-
-// A table that failed has reported its failure; the save only unwinds.
-struct ZapisPRBPrzerwany {};
 
 // The one row of a one-row table, made when missing, its empty amounts 0.
 void UzupelnijWiersz(db::MemTable* t)
@@ -80,11 +64,11 @@ void UzupelnijWiersz(db::MemTable* t)
 TdtmSprawQV_PRB::TdtmSprawQV_PRB(QObject* parent) : TdtmSprawQV(parent)
 {
     setObjectName(QStringLiteral("dtmSprawQV_PRB"));
-    MemPRBN = TabelaPRB(this, "MemPRBN", "QVPRBN", &SrcPRBN, "SrcPRBN");
-    MemPRBZE = TabelaPRB(this, "MemPRBZE", "QVPRBZE", &SrcPRBZE, "SrcPRBZE");
-    MEmPRBZF = TabelaPRB(this, "MEmPRBZF", "QVPRBZF", &SrcPRBZF, "SrcPRBZF");
-    MEmPRBZK = TabelaPRB(this, "MEmPRBZK", "QVPRBZK", &SrcPRBZK, "SrcPRBZK");
-    MemPRBZP = TabelaPRB(this, "MemPRBZP", "QVPRBZP", &SrcPRBZP, "SrcPRBZP");
+    MemPRBN = UtworzTabeleSprawozdania(this, QStringLiteral("MemPRBN"), QStringLiteral("QVPRBN"), 1, &SrcPRBN, QStringLiteral("SrcPRBN"));
+    MemPRBZE = UtworzTabeleSprawozdania(this, QStringLiteral("MemPRBZE"), QStringLiteral("QVPRBZE"), 1, &SrcPRBZE, QStringLiteral("SrcPRBZE"));
+    MEmPRBZF = UtworzTabeleSprawozdania(this, QStringLiteral("MEmPRBZF"), QStringLiteral("QVPRBZF"), 1, &SrcPRBZF, QStringLiteral("SrcPRBZF"));
+    MEmPRBZK = UtworzTabeleSprawozdania(this, QStringLiteral("MEmPRBZK"), QStringLiteral("QVPRBZK"), 1, &SrcPRBZK, QStringLiteral("SrcPRBZK"));
+    MemPRBZP = UtworzTabeleSprawozdania(this, QStringLiteral("MemPRBZP"), QStringLiteral("QVPRBZP"), 1, &SrcPRBZP, QStringLiteral("SrcPRBZP"));
     MEmPRBZK->FieldByName(QStringLiteral("KZP")).SetDisplayFormat(QStringLiteral("0.00"));
     MEmPRBZK->FieldByName(QStringLiteral("KDZ")).SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
     MEmPRBZK->FieldByName(QStringLiteral("KDS")).SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
@@ -159,21 +143,13 @@ void TdtmSprawQV_PRB::EnableTabele()
 bool TdtmSprawQV_PRB::WczytajPozycje(const QString& typ, int idSpraw)
 {
     StanModulu = 2;
-    bool wynik = false;
-    try {
-        if (typ == QLatin1String("PRBN")) {
-            wynik = WczytajWiersz(idSpraw, MemPRBN, QStringLiteral("PRBN"));
-        } else if (typ == QLatin1String("PRBZ")) {
-            wynik = WczytajWiersz(idSpraw, MemPRBZE, QStringLiteral("PRBZE")) &&
-                    WczytajWiersz(idSpraw, MEmPRBZF, QStringLiteral("PRBZF")) &&
-                    WczytajTabele(idSpraw, MEmPRBZK, QStringLiteral("PRBZK")) &&
-                    WczytajTabele(idSpraw, MemPRBZP, QStringLiteral("PRBZP"));
-        }
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_PRB.WczytajPozycje"),
-                  QStringLiteral("Nie można wczytać sprawozdania (IDSPRAW %1).").arg(idSpraw), true, QString(), true);
-        wynik = false;
-    }
+    const bool wynik = WczytajWRamie(idSpraw, QStringLiteral("TdtmSprawQV_PRB.WczytajPozycje"), [&] {
+        if (typ == QLatin1String("PRBN"))
+            return WczytajWiersz(idSpraw, MemPRBN, QStringLiteral("PRBN"));
+        return typ == QLatin1String("PRBZ") && WczytajWiersz(idSpraw, MemPRBZE, QStringLiteral("PRBZE")) &&
+               WczytajWiersz(idSpraw, MEmPRBZF, QStringLiteral("PRBZF")) && WczytajTabele(idSpraw, MEmPRBZK, QStringLiteral("PRBZK")) &&
+               WczytajTabele(idSpraw, MemPRBZP, QStringLiteral("PRBZP"));
+    });
     StanModulu = 1;
     return wynik;
 }
@@ -206,11 +182,7 @@ bool TdtmSprawQV_PRB::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, 
     static const QStringList kTabeleN{"QVPRBN"};
     static const QStringList kTabeleZ{"QVPRBZE", "QVPRBZF", "QVPRBZK", "QVPRBZP"};
     const QStringList& nazwy = typ == QLatin1String("PRBN") ? kTabeleN : kTabeleZ;
-    try {
-        db::Transaction transakcja(BazaSprawozdan(), db::Transaction::JoinRunning);
-        // Read inside the transaction: a version approved meanwhile elsewhere is never written over.
-        if (CzyZatwierdzona(idSpraw))
-            return false;
+    return ZapiszWRamie(idSpraw, QStringLiteral("TdtmSprawQV_PRB.ZapiszPozycje"), [&] {
         for (int i = 0; i < tabele.size(); ++i) {
             db::MemTable* t = tabele[i];
             // The one-row tables (PRBN's one, PRBZ's first two) always hold their row.
@@ -219,17 +191,10 @@ bool TdtmSprawQV_PRB::ZapiszPozycje(const QString& typ, int idSpraw, int idVek, 
             else if (!t->Active())
                 t->Open();
             if (!ZapiszTabele(i, t, nazwy[i], idSpraw, idVek, idQv, rok, okres, okres2, sumaKontrolna))
-                throw ZapisPRBPrzerwany{};
+                return false;
         }
-        transakcja.commit();
         return true;
-    } catch (const ZapisPRBPrzerwany&) {
-    } catch (...) {
-        ZglosBlad(QStringLiteral("TdtmSprawQV_PRB.ZapiszPozycje"), QStringLiteral("Nie zapisano sprawozdania do bazy danych."), true,
-                  QString(), true);
-    }
-    ZerujSumeKontrolna();
-    return false;
+    });
 }
 
 // ---- acquisition -------------------------------------------------------------------------------
