@@ -120,14 +120,14 @@ void PoZmianieStanu(const QEvent* zdarzenie, const QWidget* okno, bool pokazany,
 
 // What every showing starts from: the grid's first column taken as the previous one, the rights to
 // approve and to delete reports read again, the error marks off and the version band closed.
-template <typename Okno>
-void StanPoPokazaniu(Okno& o)
+template <typename Okno, typename SiatkaOkna>
+void StanPoPokazaniu(Okno& o, SiatkaOkna& siatka)
 {
-    o.Siatka->PoprzedniaKolumna = 1;
+    siatka.PoprzedniaKolumna = 1;
     o.MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
     o.MozeUsuwac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Usuwanie sprawozdań"));
     o.BledyWidoczne = false;
-    o.Siatka->ZaznaczBledy = false;
+    siatka.ZaznaczBledy = false;
     o.BandWybS->collapse();
 }
 

@@ -303,7 +303,7 @@ void TfrmInpNWSQV::FormShow()
     Siatka->UstawObslugeZmian(false);
     ObslugaNaglowka = false;
     PodlaczZdarzenia();
-    oknosprawozdania::StanPoPokazaniu(*this);
+    oknosprawozdania::StanPoPokazaniu(*this, *Siatka);
     OdswiezWidok();
     const TKonfiguracja* k = KonfiguracjaSzkieletu();
     btnXlsx->setVisible(k && k->EksportXlsx);

@@ -106,7 +106,7 @@ public:
     };
 
     // The events of the tables and the grid; detached again when the form closes.
-    void Podlacz();
+    virtual void Podlacz();
     void Odlacz();
 
     // ---- the checks ------------------------------------------------------------------------
