@@ -184,6 +184,26 @@ bool ZapiszPrzedZamknieciem(Okno& o)
     return true;
 }
 
+// Esc, the title bar's close and close(): with unsaved changes (a typed row not yet posted
+// included) the clerk is asked first. Whether the window may close.
+template <typename Okno>
+bool MoznaOdrzucic(Okno& o)
+{
+    return ZamknacZmienione(o.Zmieniony || OknoMaWpisaneDane(&o), o.ZapiszPrzyZamknieciu);
+}
+
+// The end of a closing window: the final save, then `odlacz` detaches the window's events and the
+// close menu is released. Whether the window may close.
+template <typename Okno>
+bool ZakonczZamykanie(Okno& o, const std::function<void()>& odlacz)
+{
+    if (!ZapiszPrzedZamknieciem(o))
+        return false;
+    odlacz();
+    ZwolnijMenuZamkniecia(o.Modul, &o);
+    return true;
+}
+
 // ---- actions --------------------------------------------------------------------------------------
 
 // The error marks on (`zapisz` saves the report, which is verified and its error list opened) or off

@@ -3,6 +3,8 @@
 // way, the report actions (verification, approval, correction, printing) and the saving and reloading
 // of the rows. Each window adds its grid, its layout and what its report type needs of its own.
 
+#include "ZdarzeniaOkna.h"
+
 #include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
@@ -262,8 +264,6 @@ private:
 
     std::unique_ptr<report::Report> m_raport;
     db::MemTable* m_naglowekWydruku = nullptr;
-    QMetaObject::Connection m_zmianaNaglowka;
-    QMetaObject::Connection m_zmianaWiersza;
+    TZdarzeniaOkna m_zdarzenia;
     bool m_pokazany = false;
-    bool m_zdarzenia = false;
 };

@@ -171,10 +171,15 @@ void TfrmInpDW2QV::PokazSprawozdanie(bool moznaPuste)
 
 void TfrmInpDW2QV::PodlaczZdarzenia()
 {
-    if (m_zdarzenia || !Modul)
+    if (!Modul)
         return;
-    m_zdarzenia = true;
-    SiatkaWierszy()->Podlacz();
+    const auto naglowek = [this] {
+        if (ObslugaNaglowka)
+            ZmianaNaglowka();
+    };
+    if (!m_zdarzenia.Podlacz(this, SiatkaWierszy(), Modul->SrcSpraw, naglowek, ZrodloWierszy(), WierszeSprawozdania(), btnIsU,
+                             [this] { OznaczZmiane(); }))
+        return;
     // The error list puts the grid on the column an error names.
     ZarejestrujPrzejscieDoKolumny(m_ustawienia.Typ, [this](const QString& pole) {
         const int k = SiatkaDanych()->columnOfField(pole);
@@ -183,38 +188,19 @@ void TfrmInpDW2QV::PodlaczZdarzenia()
         SiatkaDanych()->setSelectedIndex(k);
         PoPrzejsciuDoKolumny();
     });
-    m_zmianaNaglowka = connect(Modul->SrcSpraw, &db::DataSource::dataChange, this, [this](db::Field* pole) {
-        if (!pole && ObslugaNaglowka)
-            ZmianaNaglowka();
-    });
-    // The remark button follows the current row; typing in a row marks the report changed.
-    m_zmianaWiersza = connect(ZrodloWierszy(), &db::DataSource::dataChange, this, [this](db::Field*) {
-        if (!Modul || !WierszeSprawozdania()->Active())
-            return;
-        oknosprawozdania::OznaczUwageWiersza(btnIsU, *WierszeSprawozdania(), this);
-        TSiatkaKlasyfikacji* siatka = SiatkaWierszy();
-        if (siatka && siatka->ObslugaZmian() && oknosprawozdania::WierszWEdycji(*WierszeSprawozdania()))
-            OznaczZmiane();
-    });
 }
 
 void TfrmInpDW2QV::OdlaczZdarzenia()
 {
-    if (!m_zdarzenia)
-        return;
-    m_zdarzenia = false;
-    if (TSiatkaKlasyfikacji* siatka = SiatkaWierszy())
-        siatka->Odlacz();
-    ZarejestrujPrzejscieDoKolumny(m_ustawienia.Typ, {});
-    disconnect(m_zmianaNaglowka);
-    disconnect(m_zmianaWiersza);
+    if (m_zdarzenia.Odlacz())
+        ZarejestrujPrzejscieDoKolumny(m_ustawienia.Typ, {});
 }
 
 // ---- closing ----------------------------------------------------------------------------------
 
 void TfrmInpDW2QV::reject()
 {
-    if (oknosprawozdania::ZamknacZmienione(Zmieniony || OknoMaWpisaneDane(this), ZapiszPrzyZamknieciu))
+    if (oknosprawozdania::MoznaOdrzucic(*this))
         ui::Dialog::reject();
 }
 
@@ -225,11 +211,8 @@ void TfrmInpDW2QV::closeEvent(QCloseEvent* event)
 
 void TfrmInpDW2QV::done(int result)
 {
-    if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))
-        return;
-    OdlaczZdarzenia();
-    ZwolnijMenuZamkniecia(Modul, this);
-    QDialog::done(result);
+    if (oknosprawozdania::ZakonczZamykanie(*this, [this] { OdlaczZdarzenia(); }))
+        QDialog::done(result);
 }
 
 // ---- the version band ---------------------------------------------------------------------------
