@@ -93,23 +93,11 @@ TfrmInpD2QV::TfrmInpD2QV(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmInpD2QV"));
     setWindowTitle(QStringLiteral("Sprawozdanie o dochodach budżetowych jednostek organizacyjnych"));
-    setModal(true);
-    Modul = dtmSprawQV_DW;
-
-    // Creation.
     CzwartaCyfra = CzyRokOd2004();
     Uklad2006 = CzyOkresOd20060601();
     Postac2005 = CzyPostac2005(QString());
-    ZapiszPrzyZamknieciu = true;
-    Tytul = QStringLiteral("Rb-27S");
-    Zmieniony = dtmInpQV && dtmInpQV->NoweSprawozdanie;
-    UtworzUklad();
-    Przyciski->DopiszOstrzezeniaZapisu();
-    UlozKolumny();
-    BlokMies = CzytajPrzelacznikIni(QStringLiteral("Par D"), QStringLiteral("BlokMies"));
+    ZbudujOkno();
     m_podglad = std::make_unique<TFastReportPodglad_D>(this);
-    OdswiezTytul();
-    resize(1100, 640);
 }
 
 TfrmInpD2QV::~TfrmInpD2QV()
@@ -181,23 +169,12 @@ void TfrmInpD2QV::FormShow()
 
     // The grid over the module's tables and dictionaries.
     if (!Siatka) {
-        UstawieniaSiatki u;
-        u.Typ = QStringLiteral("D");
-        u.Wiersze = Modul->MemD2;
-        u.ZrodloWierszy = Modul->SrcD2;
+        UstawieniaSiatki u = UstawieniaSiatkiOkna();
         u.Sumy = Modul->MemD2Sum;
-        u.Naglowek = Modul->MemSprawozd;
-        u.Dzialy = Modul->rxqrS_Dzial;
-        u.Rozdzialy = Modul->rxqrS_Rozdz;
         u.Paragrafy = Modul->rxqrS_ParD;
         u.Czwarte = Modul->rxqrS_ParD4;
-        TdtmSprawQV_DW* m = Modul;
-        u.OtworzRozdzialy = [m](const QString& dzial) { m->OtworzRozdzialyDzialu(dzial); };
         u.Kwoty = KwotyD();
-        u.PierwszaKwota = 4;
         u.CzwartaCyfra = CzwartaCyfra;
-        u.IndeksGlowny = QStringLiteral("PrimIndex");
-        u.TrybPowtorzen = &Modul->TrybPowtorzen;
         u.PozycjaPrzewiniecia = Uklad2006 ? 301 : 235;
         Siatka = new TSiatkaKlasyfikacji(u, GridD, RXLook1, RXLook2, this);
         PolaczSiatke(moznaPuste, Modul->srcD2Sum);

@@ -23,6 +23,7 @@ class TFastReportPodgladSkreslForm;
 class TPasekPrzyciskow;
 class TPasekWersji;
 class TSiatkaKlasyfikacji;
+struct UstawieniaSiatki;
 class TEksportXlsx;
 
 namespace db {
@@ -230,6 +231,13 @@ protected:
     void UlozSumyPodKolumnami(bool zCzwarta);
     // One column editable or not, its sums shown or hidden.
     void UstawKolumne(const char* pole, bool edytowalna, bool sumyWidoczne);
+    // The layout (UtworzUklad), the bottom bar's save warnings, the columns and the caption: the end
+    // of each window's constructor.
+    void ZbudujOkno();
+    virtual void UtworzUklad() = 0;
+    // The grid's settings both windows share: the type, the rows, the header, the dictionaries of
+    // sections and chapters, the first amount, the main index and the handling of doubled rows.
+    UstawieniaSiatki UstawieniaSiatkiOkna() const;
     // The grid just made, over the rows, the columns and the chapter sums `zrodloSum`; the
     // remarks, the report date and the version band over the module's tables.
     void PolaczSiatke(bool moznaPuste, db::DataSource* zrodloSum);

@@ -24,6 +24,7 @@
 
 #include "platform/db/forms/DataSource.h"
 #include "platform/db/datasets/MemTable.h"
+#include "platform/db/datasets/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DropDownToolButton.h"
 #include "platform/ui/FieldBinders.h"
@@ -116,6 +117,23 @@ void TfrmInpDW2QV::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     oknosprawozdania::PoZmianieStanu(event, this, m_pokazany, SiatkaDanych(), ZapiszPrzyZamknieciu);
+}
+
+UstawieniaSiatki TfrmInpDW2QV::UstawieniaSiatkiOkna() const
+{
+    UstawieniaSiatki u;
+    u.Typ = m_ustawienia.Typ;
+    u.Wiersze = WierszeSprawozdania();
+    u.ZrodloWierszy = ZrodloWierszy();
+    u.Naglowek = Modul->MemSprawozd;
+    u.Dzialy = Modul->rxqrS_Dzial;
+    u.Rozdzialy = Modul->rxqrS_Rozdz;
+    TdtmSprawQV_DW* m = Modul;
+    u.OtworzRozdzialy = [m](const QString& dzial) { m->OtworzRozdzialyDzialu(dzial); };
+    u.PierwszaKwota = m_ustawienia.PierwszaKwota;
+    u.IndeksGlowny = QStringLiteral("PrimIndex");
+    u.TrybPowtorzen = &Modul->TrybPowtorzen;
+    return u;
 }
 
 void TfrmInpDW2QV::PolaczSiatke(bool moznaPuste, db::DataSource* zrodloSum)

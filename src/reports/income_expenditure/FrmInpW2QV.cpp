@@ -98,23 +98,11 @@ TfrmInpW2QV::TfrmInpW2QV(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmInpW2QV"));
     setWindowTitle(QStringLiteral("Sprawozdanie o wydatkach budżetowych jednostek organizacyjnych"));
-    setModal(true);
-    Modul = dtmSprawQV_DW;
-
-    // Creation.
     Uklad2006 = CzyOkresOd20060601();
     Uklad2010 = NowyWzor2010(QString());
-    ZapiszPrzyZamknieciu = true;
-    Tytul = QStringLiteral("Rb-28S");
-    Zmieniony = dtmInpQV && dtmInpQV->NoweSprawozdanie;
-    UtworzUklad();
-    Przyciski->DopiszOstrzezeniaZapisu();
-    UlozKolumny();
-    BlokMies = CzytajPrzelacznikIni(QStringLiteral("Par W"), QStringLiteral("BlokMies"));
     BlokZ = CzytajPrzelacznikIni(QStringLiteral("Par W"), QStringLiteral("BlokZ"));
+    ZbudujOkno();
     m_podglad = std::make_unique<TFastReportPodglad_W>(this);
-    OdswiezTytul();
-    resize(1100, 640);
 }
 
 TfrmInpW2QV::~TfrmInpW2QV()
@@ -357,27 +345,16 @@ void TfrmInpW2QV::FormShow()
 
     // The grid over the module's tables and dictionaries.
     if (!Siatka) {
-        UstawieniaSiatki u;
-        u.Typ = QStringLiteral("W");
-        u.Wiersze = Modul->MemW2;
-        u.ZrodloWierszy = Modul->SrcW2;
+        UstawieniaSiatki u = UstawieniaSiatkiOkna();
         u.Sumy = Modul->MemW2Sum;
-        u.Naglowek = Modul->MemSprawozd;
-        u.Dzialy = Modul->rxqrS_Dzial;
-        u.Rozdzialy = Modul->rxqrS_Rozdz;
         u.Paragrafy = Modul->rxqrS_ParW;
         u.Czwarte = Modul->rxqrS_ParW4;
-        TdtmSprawQV_DW* m = Modul;
-        u.OtworzRozdzialy = [m](const QString& dzial) { m->OtworzRozdzialyDzialu(dzial); };
         u.Kwoty = KwotyW();
-        u.PierwszaKwota = 5;
         u.KolumnaDzialu = TSiatkaKlasyfikacjiW::KolDzial;
         u.KolumnaRozdzialu = TSiatkaKlasyfikacjiW::KolRozdzial;
         u.KolumnaParagrafu = TSiatkaKlasyfikacjiW::KolPar;
         u.KolumnaCzwartej = TSiatkaKlasyfikacjiW::KolPar4;
         u.CzwartaCyfra = true;
-        u.IndeksGlowny = QStringLiteral("PrimIndex");
-        u.TrybPowtorzen = &Modul->TrybPowtorzen;
         u.PozycjaPrzewiniecia = 172;
         // The report's groups are the statutory paragraph groups; the dictionary keeps others too.
         Modul->rxqrS_GRPAR->SetOnFilterRecord([](db::DataSet& g) { return g.FieldByName(QStringLiteral("TYP_GRPAR")).AsInteger() == 1; });

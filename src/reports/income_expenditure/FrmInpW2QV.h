@@ -52,7 +52,7 @@ protected:
     void PodlaczZbioryDrukuTypu(report::Report& raport) override;
 
 private:
-    void UtworzUklad();
+    void UtworzUklad() override;
     void UlozKolumny() override;
     void UstawKolumnyOkresu() override;
     void UlozNaglowek2010();
