@@ -1,3 +1,5 @@
+// The events an entry window follows while shown, attached and detached as one.
+
 #include "ZdarzeniaOkna.h"
 
 #include "ElementyOknaSprawozdania.h"
