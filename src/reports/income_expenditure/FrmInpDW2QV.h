@@ -12,7 +12,6 @@
 
 #include <memory>
 
-class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -242,7 +241,8 @@ protected:
     // remarks, the report date and the version band over the module's tables.
     void PolaczSiatke(bool moznaPuste, db::DataSource* zrodloSum);
     // Every showing after the grid is set up: the grid's state, the events, the partial reports
-    // merged into an open version, the view, and a report read from a file recomputed and saved.
+    // merged into an open version, the view, and a report taken in from an archive recomputed and
+    // saved.
     void PokazSprawozdanie(bool moznaPuste);
     // The events followed while shown: the grid's, the header's changes and the current row's.
     void PodlaczZdarzenia();
