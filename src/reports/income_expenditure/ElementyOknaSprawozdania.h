@@ -120,14 +120,14 @@ void PoZmianieStanu(const QEvent* zdarzenie, const QWidget* okno, bool pokazany,
 
 // What every showing starts from: the grid's first column taken as the previous one, the rights to
 // approve and to delete reports read again, the error marks off and the version band closed.
-template <typename Okno>
-void StanPoPokazaniu(Okno& o)
+template <typename Okno, typename SiatkaOkna>
+void StanPoPokazaniu(Okno& o, SiatkaOkna& siatka)
 {
-    o.Siatka->PoprzedniaKolumna = 1;
+    siatka.PoprzedniaKolumna = 1;
     o.MozeZamykac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Zamykanie sprawozdań"));
     o.MozeUsuwac = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Usuwanie sprawozdań"));
     o.BledyWidoczne = false;
-    o.Siatka->ZaznaczBledy = false;
+    siatka.ZaznaczBledy = false;
     o.BandWybS->collapse();
 }
 
@@ -181,6 +181,26 @@ bool ZapiszPrzedZamknieciem(Okno& o)
         ui::reportFailure();
         return false;
     }
+    return true;
+}
+
+// Esc, the title bar's close and close(): with unsaved changes (a typed row not yet posted
+// included) the clerk is asked first. Whether the window may close.
+template <typename Okno>
+bool MoznaOdrzucic(Okno& o)
+{
+    return ZamknacZmienione(o.Zmieniony || OknoMaWpisaneDane(&o), o.ZapiszPrzyZamknieciu);
+}
+
+// The end of a closing window: the final save, then `odlacz` detaches the window's events and the
+// close menu is released. Whether the window may close.
+template <typename Okno>
+bool ZakonczZamykanie(Okno& o, const std::function<void()>& odlacz)
+{
+    if (!ZapiszPrzedZamknieciem(o))
+        return false;
+    odlacz();
+    ZwolnijMenuZamkniecia(o.Modul, &o);
     return true;
 }
 

@@ -6,39 +6,11 @@
 
 #include "FrmInpDW2QV.h"
 
-#include <QList>
 #include <QPointer>
-#include <QString>
 
 #include <memory>
 
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
-class TdtmSprawQV_DW;
-class TPasekPrzyciskow;
-class TPasekWersji;
-class TSiatkaKlasyfikacji;
 class TFastReportPodglad_D;
-
-namespace db {
-class DataSource;
-class MemTable;
-} // namespace db
-
-namespace report {
-class Report;
-}
-
-namespace ui {
-class DataGrid;
-class FieldDateEdit;
-class FieldLineEdit;
-class FieldMemo;
-class LookupList;
-} // namespace ui
 
 class TfrmInpD2QV : public TfrmInpDW2QV {
     Q_OBJECT
@@ -56,18 +28,7 @@ public:
 
     TSiatkaKlasyfikacji* Siatka = nullptr;
 
-    // ---- operations ----------------------------------------------------------------------------
-    void OdswiezWidok() override;
-    // Merges the partial reports into the main report (showing, correction); marks the form changed
-    // only when partial versions were found.
-
-    void done(int result) override;
-    // Esc, the title bar's close and close(): with unsaved changes (a typed row not yet posted
-    // included) the clerk is asked first.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     ui::DataGrid* SiatkaDanych() const override;
     TSiatkaKlasyfikacji* SiatkaWierszy() const override;
     QWidget* PanelPrzeliczenia() const override;
@@ -77,25 +38,14 @@ protected:
     void PrzygotujWydrukTypu() override;
     void PodlaczZbioryDrukuTypu(report::Report& raport) override;
 
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
-    void UtworzUklad();
-    void UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu) override;
+    void UtworzUklad() override;
     void UlozKolumny() override;
-    void FormShow();
-    void PodlaczZdarzenia();
-    void OdlaczZdarzenia();
-    void PrzedOtwarciemPaska() override;
-    void TakPaska() override;
-    void UstawWidocznoscSum(int kolumna, bool widoczna);
+    void UstawKolumnyOkresu() override;
+    void FormShow() override;
+    void PoPrzejsciuDoKolumny() override;
 
     std::unique_ptr<TFastReportPodglad_D> m_podglad;
-    QMetaObject::Connection m_zmianaNaglowka;
-    QMetaObject::Connection m_zmianaWiersza;
-    bool m_pokazany = false;
-    bool m_zdarzenia = false;
 };
 
 // The open window while it is shown; nullptr before and after.

@@ -5,6 +5,7 @@
 
 #include "FrmInpD2QVPomocnicze.h"
 #include "ElementyOknaSprawozdania.h"
+#include "OtwieraczOknaDW.h"
 
 #include "SiatkaKlasyfikacji.h"
 #include "dmSprawQV_DW.h"
@@ -38,6 +39,20 @@ using namespace inpd2;
 TfrmInpDW2QV::TfrmInpDW2QV(TUstawieniaOknaDW ustawienia, QWidget* parent)
     : ui::Dialog(parent), m_ustawienia(std::move(ustawienia))
 {
+    setModal(true);
+    Modul = dtmSprawQV_DW;
+    Tytul = m_ustawienia.NazwaSprawozdania;
+    Zmieniony = dtmInpQV && dtmInpQV->NoweSprawozdanie;
+    BlokMies = CzytajPrzelacznikIni(QStringLiteral("Par ") + m_ustawienia.Typ, QStringLiteral("BlokMies"));
+}
+
+void TfrmInpDW2QV::ZbudujOkno()
+{
+    UtworzUklad();
+    Przyciski->DopiszOstrzezeniaZapisu();
+    UlozKolumny();
+    OdswiezTytul();
+    resize(1100, 640);
 }
 
 TfrmInpDW2QV::~TfrmInpDW2QV() = default;

@@ -3,6 +3,8 @@
 // way, the report actions (verification, approval, correction, printing) and the saving and reloading
 // of the rows. Each window adds its grid, its layout and what its report type needs of its own.
 
+#include "ZdarzeniaOkna.h"
+
 #include "platform/ui/Dialog.h"
 #include <QList>
 #include <QString>
@@ -10,6 +12,7 @@
 
 #include <memory>
 
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,6 +22,7 @@ class TFastReportPodgladSkreslForm;
 class TPasekPrzyciskow;
 class TPasekWersji;
 class TSiatkaKlasyfikacji;
+struct UstawieniaSiatki;
 class TEksportXlsx;
 
 namespace db {
@@ -32,12 +36,20 @@ class Report;
 
 namespace ui {
 class DataGrid;
+struct GridColumn;
 class DropDownToolButton;
 class FieldDateEdit;
 class FieldLineEdit;
 class FieldMemo;
 class LookupList;
 } // namespace ui
+
+// One column of a window's grid: its field, title and width.
+struct KolumnaOknaDW {
+    const char* pole;
+    const char* tytul;
+    int szerokosc;
+};
 
 // The names that tell the two report types apart in the shared code.
 struct TUstawieniaOknaDW {
@@ -55,6 +67,10 @@ struct TUstawieniaOknaDW {
     // after the four classification codes.
     int KolumnyXlsx = 5;
     QStringList KwotyXlsx;
+    // The grid's columns in their order: the classification codes, the amounts from PierwszaKwota
+    // on and the remark mark last.
+    QList<KolumnaOknaDW> Kolumny;
+    int PierwszaKwota = 4;
 };
 
 class TfrmInpDW2QV : public ui::Dialog {
@@ -108,10 +124,13 @@ public:
 
     TdtmSprawQV_DW* Modul = nullptr;
 
-    // ---- operations each window defines ---------------------------------------------------------
-    virtual void OdswiezWidok() = 0;
-
     // ---- shared operations ----------------------------------------------------------------------
+    // The editability, the columns of the period, the buttons and the sum mode of the current
+    // version.
+    void OdswiezWidok();
+    // The period code of the current version is a quarter ("1" to "4").
+    bool OkresKwartalny() const;
+    QString KodOkresu() const;
     // Merges the partial reports into the main report (showing, correction); marks the form changed
     // only when partial versions were found.
     void ScalCzastkowe();
@@ -165,6 +184,11 @@ public:
     // The template data sets of the printout, bound to the current version's data.
     void PodlaczZbioryWydruku(report::Report& raport);
 
+    void done(int result) override;
+    // Esc, the title bar's close and close(): with unsaved changes (a typed row not yet posted
+    // included) the clerk is asked first.
+    void reject() override;
+
 protected:
     TfrmInpDW2QV(TUstawieniaOknaDW ustawienia, QWidget* parent);
 
@@ -178,16 +202,62 @@ protected:
     // The print module's data of this report type: prepared, then bound to the template.
     virtual void PrzygotujWydrukTypu() = 0;
     virtual void PodlaczZbioryDrukuTypu(report::Report& raport) = 0;
-    // The column layout after a scroll, and the version band's steps.
+    // The column layout after a scroll.
     virtual void UlozKolumny() = 0;
-    virtual void PrzedOtwarciemPaska() = 0;
-    virtual void TakPaska() = 0;
+    // The columns the period, the unit's kind and the layout make editable, each with its sums
+    // shown or hidden (UstawKolumne).
+    virtual void UstawKolumnyOkresu() = 0;
+    // The grid and the sum edits set up over the module's tables at the first showing, then the
+    // shared showing (PokazSprawozdanie).
+    virtual void FormShow() = 0;
+    // An error of the error list has put the grid on its column.
+    virtual void PoPrzejsciuDoKolumny() {}
+
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // The controls of the top bar and the grid with its look-up lists.
+    ui::DataGrid* UtworzGornaCzesc(const QString& nazwaSiatki, int szerokoscList, QLabel*& lblData);
+    // The window's layout: the top bar, `nadSiatka`, the grid, `podSiatka`, then the reported sums,
+    // the remarks, the error line and the bottom bar.
+    void UlozOkno(QLabel* lblData, std::initializer_list<QWidget*> nadSiatka, ui::DataGrid* siatka,
+                  std::initializer_list<QWidget*> podSiatka);
+    // The grid's columns with their titles and widths.
+    QList<ui::GridColumn> KolumnySiatki() const;
+    // The sum edits put under their grid columns; the paragraph's edit spans the fourth digit too
+    // when `zCzwarta`.
+    void UlozSumyPodKolumnami(bool zCzwarta);
+    // One column editable or not, its sums shown or hidden.
+    void UstawKolumne(const char* pole, bool edytowalna, bool sumyWidoczne);
+    // The layout (UtworzUklad), the bottom bar's save warnings, the columns and the caption: the end
+    // of each window's constructor.
+    void ZbudujOkno();
+    virtual void UtworzUklad() = 0;
+    // The grid's settings both windows share: the type, the rows, the header, the dictionaries of
+    // sections and chapters, the first amount, the main index and the handling of doubled rows.
+    UstawieniaSiatki UstawieniaSiatkiOkna() const;
+    // The grid just made, over the rows, the columns and the chapter sums `zrodloSum`; the
+    // remarks, the report date and the version band over the module's tables.
+    void PolaczSiatke(bool moznaPuste, db::DataSource* zrodloSum);
+    // Every showing after the grid is set up: the grid's state, the events, the partial reports
+    // merged into an open version, the view, and a report taken in from an archive recomputed and
+    // saved.
+    void PokazSprawozdanie(bool moznaPuste);
+    // The events followed while shown: the grid's, the header's changes and the current row's.
+    void PodlaczZdarzenia();
+    void OdlaczZdarzenia();
+
+    // The version band opens only once the edits are saved; a failure keeps it closed.
+    void PrzedOtwarciemPaska();
+    void TakPaska();
 
     // The version band and the closing buttons kept in step with the header (version, report date).
     void ZmianaNaglowka();
 
-    // The sum and control-number edits of a panel, one under each column of the window's grid.
-    virtual void UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu) = 0;
+    // The sum and control-number edits of a panel: under the paragraph the control number, under
+    // each amount column its sum.
+    void UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu);
     // The recompute and manual-sum buttons with the computed sums in their panel.
     void UtworzPrzyciskiSum(QWidget* panel);
     // The reported sums, the remarks, the error line, the bottom bar and the print menu.
@@ -198,6 +268,10 @@ protected:
     const TUstawieniaOknaDW m_ustawienia;
 
 private:
+    void UstawWidocznoscSum(int kolumna, bool widoczna);
+
     std::unique_ptr<report::Report> m_raport;
     db::MemTable* m_naglowekWydruku = nullptr;
+    TZdarzeniaOkna m_zdarzenia;
+    bool m_pokazany = false;
 };

@@ -1,5 +1,6 @@
-// The controls both entry windows build alike (the sum buttons, the bottom part with the print menu)
-// and the wiring of the buttons, the version band and the grid to their actions.
+// The controls both entry windows build alike (the top bar and the grid, the sum buttons and edits,
+// the bottom part with the print menu), the window's layout and the wiring of the buttons, the
+// version band and the grid to their actions.
 
 #include "FrmInpDW2QV.h"
 
@@ -22,9 +23,115 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QToolButton>
+
+ui::DataGrid* TfrmInpDW2QV::UtworzGornaCzesc(const QString& nazwaSiatki, int szerokoscList, QLabel*& lblData)
+{
+    oknosprawozdania::UtworzDateSprawozdania(this, BandWybS, lblData, EdDataS);
+    oknosprawozdania::UtworzPrzyciskiJednostki(this, QStringLiteral("Metka sprawozdania"), BtnInfo, ButtonMetka);
+    oknosprawozdania::UtworzPrzyciskiPorzadku(this, BtnSortD, BtnSortP);
+    oknosprawozdania::UtworzPrzyciskiWiersza(this, SpeedButton1, SpeedButton2, btnIsU, BtnShowE);
+    return oknosprawozdania::UtworzSiatke(this, nazwaSiatki, szerokoscList, RXLook1, RXLook2);
+}
+
+void TfrmInpDW2QV::UlozOkno(QLabel* lblData, std::initializer_list<QWidget*> nadSiatka, ui::DataGrid* siatka,
+                            std::initializer_list<QWidget*> podSiatka)
+{
+    QHBoxLayout* gora = oknosprawozdania::UlozGore(
+        BandWybS, {lblData, EdDataS, BtnInfo, ButtonMetka, BtnSortD, BtnSortP, SpeedButton2, btnIsU, BtnShowE, SpeedButton1});
+
+    auto* dol = new QHBoxLayout;
+    dol->addWidget(Przyciski, 1);
+    dol->addWidget(BtnEPodpis);
+    dol->addWidget(btnXlsx);
+    dol->addWidget(btnCzast);
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(4, 4, 4, 4);
+    uklad->setSpacing(3);
+    uklad->addLayout(gora);
+    for (QWidget* w : nadSiatka)
+        uklad->addWidget(w);
+    uklad->addWidget(siatka, 1);
+    for (QWidget* w : podSiatka)
+        uklad->addWidget(w);
+    uklad->addWidget(Panel6);
+    uklad->addWidget(Uwagi);
+    uklad->addWidget(EdBl);
+    uklad->addLayout(dol);
+}
+
+QList<ui::GridColumn> TfrmInpDW2QV::KolumnySiatki() const
+{
+    QList<ui::GridColumn> kolumny;
+    for (const KolumnaOknaDW& k : m_ustawienia.Kolumny)
+        kolumny << ui::GridColumn::of(QLatin1String(k.pole), QLatin1String(k.tytul), k.szerokosc, QLatin1String(k.pole) == QLatin1String("JESTU"));
+    return kolumny;
+}
+
+void TfrmInpDW2QV::UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu)
+{
+    QStringList pola{przedrostek + QStringLiteral("PAR")};
+    for (int i = m_ustawienia.PierwszaKwota; i < m_ustawienia.Kolumny.size() - 1; ++i)
+        pola << przedrostek + QLatin1String(m_ustawienia.Kolumny[i].pole);
+    for (const QString& pole : pola) {
+        auto* e = new ui::FieldLineEdit(panel);
+        e->setObjectName(QStringLiteral("Ed") + pole + (tylkoDoOdczytu ? QStringLiteral("_A") : QString()));
+        e->setProperty("pole", pole);
+        e->setReadOnly(tylkoDoOdczytu);
+        e->setAlignment(Qt::AlignRight);
+        e->setToolTip(pole.endsWith(QLatin1String("PAR")) ? QStringLiteral("Liczba kontrolna rozdziału") : QStringLiteral("Suma rozdziału"));
+        if (tylkoDoOdczytu) {
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+            e->setPalette(pal);
+        }
+        edycje << e;
+    }
+    panel->setFixedHeight(24);
+}
+
+void TfrmInpDW2QV::UlozSumyPodKolumnami(bool zCzwarta)
+{
+    // The sum edits stand under their columns (edit width = column width + 1).
+    ui::DataGrid* grid = SiatkaDanych();
+    const int lewo = grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0;
+    const auto uloz = [&](QList<ui::FieldLineEdit*>& edycje, QToolButton* b1, QToolButton* b2) {
+        if (b1)
+            b1->setGeometry(0, 0, 22, 22);
+        if (b2)
+            b2->setGeometry(24, 0, 22, 22);
+        for (ui::FieldLineEdit* e : edycje) {
+            QString pole = e->property("pole").toString();
+            if (pole.startsWith(u'A') && pole != QLatin1String("APAR"))
+                pole = pole.mid(1);
+            else if (pole == QLatin1String("APAR"))
+                pole = QStringLiteral("PAR");
+            const int k = grid->columnOfField(pole);
+            const bool widoczna = k >= 0 && !grid->isColumnHidden(k) && grid->column(k).visible;
+            if (!widoczna) {
+                e->setGeometry(0, 0, 0, 0);
+                e->hide();
+                continue;
+            }
+            const int x = lewo + grid->columnViewportPosition(k) + grid->frameWidth();
+            int w = grid->columnWidth(k) + 1;
+            if (pole == QLatin1String("PAR") && zCzwarta) {
+                const int k4 = grid->columnOfField(QStringLiteral("PAR4"));
+                if (k4 >= 0)
+                    w += grid->columnWidth(k4);
+            }
+            e->setGeometry(x, 0, w, 22);
+            e->setVisible(e->property("widoczna").isValid() ? e->property("widoczna").toBool() : true);
+        }
+    };
+    uloz(EdWyliczone, RxSpeedButton1, RxSwitch1);
+    uloz(EdWpisane, RxSpeedButton2, nullptr);
+}
 
 void TfrmInpDW2QV::UtworzPrzyciskiSum(QWidget* panel)
 {

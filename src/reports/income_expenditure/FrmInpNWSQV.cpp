@@ -303,7 +303,7 @@ void TfrmInpNWSQV::FormShow()
     Siatka->UstawObslugeZmian(false);
     ObslugaNaglowka = false;
     PodlaczZdarzenia();
-    oknosprawozdania::StanPoPokazaniu(*this);
+    oknosprawozdania::StanPoPokazaniu(*this, *Siatka);
     OdswiezWidok();
     const TKonfiguracja* k = KonfiguracjaSzkieletu();
     btnXlsx->setVisible(k && k->EksportXlsx);
@@ -314,39 +314,23 @@ void TfrmInpNWSQV::FormShow()
 
 void TfrmInpNWSQV::PodlaczZdarzenia()
 {
-    if (m_zdarzenia || !Modul)
+    if (!Modul)
         return;
-    m_zdarzenia = true;
-    Siatka->Podlacz();
-    m_zmianaNaglowka = connect(Modul->SrcSpraw, &db::DataSource::dataChange, this, [this](db::Field* pole) {
-        if (!pole && ObslugaNaglowka)
+    const auto naglowek = [this] {
+        if (ObslugaNaglowka)
             ZmianaNaglowka();
-    });
-    // The remark button follows the current row; typing in a row marks the report changed.
-    m_zmianaWiersza = connect(Modul->SrcNWS, &db::DataSource::dataChange, this, [this](db::Field*) {
-        const db::MemTable& w = *Modul->MemNWS;
-        if (!w.Active())
-            return;
-        oknosprawozdania::OznaczUwageWiersza(btnIsU, w, this);
-        if (Siatka->ObslugaZmian() && oknosprawozdania::WierszWEdycji(w))
-            OznaczZmiane();
-    });
+    };
+    m_zdarzenia.Podlacz(this, Siatka, Modul->SrcSpraw, naglowek, Modul->SrcNWS, Modul->MemNWS, btnIsU, [this] { OznaczZmiane(); });
 }
 
 void TfrmInpNWSQV::OdlaczZdarzenia()
 {
-    if (!m_zdarzenia)
-        return;
-    m_zdarzenia = false;
-    if (Siatka)
-        Siatka->Odlacz();
-    disconnect(m_zmianaNaglowka);
-    disconnect(m_zmianaWiersza);
+    m_zdarzenia.Odlacz();
 }
 
 void TfrmInpNWSQV::reject()
 {
-    if (oknosprawozdania::ZamknacZmienione(Zmieniony || OknoMaWpisaneDane(this), ZapiszPrzyZamknieciu))
+    if (oknosprawozdania::MoznaOdrzucic(*this))
         ui::Dialog::reject();
 }
 
@@ -357,11 +341,8 @@ void TfrmInpNWSQV::closeEvent(QCloseEvent* event)
 
 void TfrmInpNWSQV::done(int result)
 {
-    if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))
-        return;
-    OdlaczZdarzenia();
-    ZwolnijMenuZamkniecia(Modul, this);
-    QDialog::done(result);
+    if (oknosprawozdania::ZakonczZamykanie(*this, [this] { OdlaczZdarzenia(); }))
+        QDialog::done(result);
 }
 
 // ---- the opener --------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // or entered sums; the report module keeps the sums (MemNWS_S, MemNWS_Dzial) and the window
 // rebuilds them from the rows.
 
+#include "ZdarzeniaOkna.h"
+
 #include "platform/ui/Dialog.h"
 #include <QList>
 #include <QPointer>
@@ -156,10 +158,8 @@ private:
     std::unique_ptr<TFastReportPodglad_D> m_podglad;
     std::unique_ptr<report::Report> m_raport;
     db::MemTable* m_naglowekWydruku = nullptr;
-    QMetaObject::Connection m_zmianaNaglowka;
-    QMetaObject::Connection m_zmianaWiersza;
+    TZdarzeniaOkna m_zdarzenia;
     bool m_pokazany = false;
-    bool m_zdarzenia = false;
 };
 
 // The open window while it is shown; nullptr before and after.

@@ -1,4 +1,5 @@
-// The Rb-28S window: creation, layout (the 2006 and 2010 layouts), showing, closing and the opener.
+// The Rb-28S window: creation, layout (the 2006 and 2010 layouts), the columns of the period, showing
+// and the opener.
 
 #include "FrmInpW2QV.h"
 
@@ -76,16 +77,14 @@ const QStringList& KwotyW()
     return k;
 }
 
-struct KolumnaW {
-    const char* pole;
-    const char* tytul;
-    int szerokosc;
-};
-const KolumnaW kKolumnyW[] = {{"DZIAL", "1", 30},       {"ROZDZIAL", "2", 45},    {"KOD_GRPAR", "3", 42},   {"PAR", "4", 32},
-                             {"PAR4", " ", 14},        {"R1", "5 (R1)", 80},     {"R10", "6 (R10)", 80},   {"R4", "7 (R4)", 80},
-                             {"R11", "8 (R11)", 80},   {"R12", "9 (R12)", 76},   {"R12U", "9 (R12U)", 76}, {"R12B", "10 (R12B)", 76},
-                             {"R14", "11 (R14)", 80},  {"R9", "12 (R9)", 80},    {"JESTU", "U", 16}};
-constexpr int kLiczbaKolumnW = int(std::size(kKolumnyW));
+const QList<KolumnaOknaDW>& KolumnyW()
+{
+    static const QList<KolumnaOknaDW> k{{"DZIAL", "1", 30},      {"ROZDZIAL", "2", 45},    {"KOD_GRPAR", "3", 42},   {"PAR", "4", 32},
+                                        {"PAR4", " ", 14},       {"R1", "5 (R1)", 80},     {"R10", "6 (R10)", 80},   {"R4", "7 (R4)", 80},
+                                        {"R11", "8 (R11)", 80},  {"R12", "9 (R12)", 76},   {"R12U", "9 (R12U)", 76}, {"R12B", "10 (R12B)", 76},
+                                        {"R14", "11 (R14)", 80}, {"R9", "12 (R9)", 80},    {"JESTU", "U", 16}};
+    return k;
+}
 
 } // namespace
 
@@ -94,27 +93,16 @@ TfrmInpW2QV::TfrmInpW2QV(QWidget* parent)
                    QStringLiteral("qv_frSprW_epodpis.frf"), QStringLiteral("qv_frSprW_par.frf"), QStringLiteral("qv_frSprW_R.frf"),
                    QStringLiteral("qv_czastwy.frf"), QStringLiteral("qv_W2.xlsx"), QStringLiteral("Wydatki"), 5,
                    {QStringLiteral("R1"), QStringLiteral("R10"), QStringLiteral("R4"), QStringLiteral("R11"), QStringLiteral("R12U"),
-                    QStringLiteral("R12B"), QStringLiteral("R14"), QStringLiteral("R9")}}, parent)
+                    QStringLiteral("R12B"), QStringLiteral("R14"), QStringLiteral("R9")},
+                   KolumnyW(), 5}, parent)
 {
     setObjectName(QStringLiteral("frmInpW2QV"));
     setWindowTitle(QStringLiteral("Sprawozdanie o wydatkach budżetowych jednostek organizacyjnych"));
-    setModal(true);
-    Modul = dtmSprawQV_DW;
-
-    // Creation.
     Uklad2006 = CzyOkresOd20060601();
     Uklad2010 = NowyWzor2010(QString());
-    ZapiszPrzyZamknieciu = true;
-    Tytul = QStringLiteral("Rb-28S");
-    Zmieniony = dtmInpQV && dtmInpQV->NoweSprawozdanie;
-    UtworzUklad();
-    Przyciski->DopiszOstrzezeniaZapisu();
-    UlozKolumny();
-    BlokMies = CzytajPrzelacznikIni(QStringLiteral("Par W"), QStringLiteral("BlokMies"));
     BlokZ = CzytajPrzelacznikIni(QStringLiteral("Par W"), QStringLiteral("BlokZ"));
+    ZbudujOkno();
     m_podglad = std::make_unique<TFastReportPodglad_W>(this);
-    OdswiezTytul();
-    resize(1100, 640);
 }
 
 TfrmInpW2QV::~TfrmInpW2QV()
@@ -128,12 +116,7 @@ TfrmInpW2QV::~TfrmInpW2QV()
 void TfrmInpW2QV::UtworzUklad()
 {
     QLabel* lblData = nullptr;
-    oknosprawozdania::UtworzDateSprawozdania(this, BandWybS, lblData, EdDataS);
-    oknosprawozdania::UtworzPrzyciskiJednostki(this, QStringLiteral("Metka sprawozdania"), BtnInfo, ButtonMetka);
-    oknosprawozdania::UtworzPrzyciskiPorzadku(this, BtnSortD, BtnSortP);
-    oknosprawozdania::UtworzPrzyciskiWiersza(this, SpeedButton1, SpeedButton2, btnIsU, BtnShowE);
-
-    GridW = oknosprawozdania::UtworzSiatke(this, QStringLiteral("GridW"), 492, RXLook1, RXLook2);
+    GridW = UtworzGornaCzesc(QStringLiteral("GridW"), 492, lblData);
 
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -149,54 +132,8 @@ void TfrmInpW2QV::UtworzUklad()
     UtworzNaglowek2010();
 
     UtworzDolnaCzesc();
-
-    // The window's own layout.
-    QHBoxLayout* gora = oknosprawozdania::UlozGore(
-        BandWybS, {lblData, EdDataS, BtnInfo, ButtonMetka, BtnSortD, BtnSortP, SpeedButton2, btnIsU, BtnShowE, SpeedButton1});
-
-    auto* dol = new QHBoxLayout;
-    dol->addWidget(Przyciski, 1);
-    dol->addWidget(BtnEPodpis);
-    dol->addWidget(btnXlsx);
-    dol->addWidget(btnCzast);
-
-    auto* uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(4, 4, 4, 4);
-    uklad->setSpacing(3);
-    uklad->addLayout(gora);
-    uklad->addWidget(PanelNaglowkiKolumn);
-    uklad->addWidget(GridW, 1);
-    uklad->addWidget(Panel3);
-    uklad->addWidget(Panel4);
-    uklad->addWidget(Panel6);
-    uklad->addWidget(Uwagi);
-    uklad->addWidget(EdBl);
-    uklad->addLayout(dol);
-
+    UlozOkno(lblData, {PanelNaglowkiKolumn}, GridW, {Panel3, Panel4});
     PodlaczPrzyciski();
-}
-
-void TfrmInpW2QV::UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu)
-{
-    // Under the paragraph the control number, under each amount column its sum.
-    QStringList pola{przedrostek + QStringLiteral("PAR")};
-    for (int i = 5; i < kLiczbaKolumnW - 1; ++i)
-        pola << przedrostek + QLatin1String(kKolumnyW[i].pole);
-    for (const QString& pole : pola) {
-        auto* e = new ui::FieldLineEdit(panel);
-        e->setObjectName(QStringLiteral("Ed") + pole + (tylkoDoOdczytu ? QStringLiteral("_A") : QString()));
-        e->setProperty("pole", pole);
-        e->setReadOnly(tylkoDoOdczytu);
-        e->setAlignment(Qt::AlignRight);
-        e->setToolTip(pole.endsWith(QLatin1String("PAR")) ? QStringLiteral("Liczba kontrolna rozdziału") : QStringLiteral("Suma rozdziału"));
-        if (tylkoDoOdczytu) {
-            QPalette pal = e->palette();
-            pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-            e->setPalette(pal);
-        }
-        edycje << e;
-    }
-    panel->setFixedHeight(24);
 }
 
 void TfrmInpW2QV::UlozKolumny()
@@ -204,8 +141,9 @@ void TfrmInpW2QV::UlozKolumny()
     if (!GridW)
         return;
     // The 2006 layout splits the commitments due in two; the 2010 layout adds the village fund.
-    for (int i = 0; i < kLiczbaKolumnW && i < GridW->columnCount(); ++i) {
-        const QString pole = QLatin1String(kKolumnyW[i].pole);
+    const QList<KolumnaOknaDW>& kolumny = m_ustawienia.Kolumny;
+    for (int i = 0; i < kolumny.size() && i < GridW->columnCount(); ++i) {
+        const QString pole = QLatin1String(kolumny[i].pole);
         if (pole == QLatin1String("R12"))
             GridW->setColumnVisible(i, !Uklad2006);
         else if (pole == QLatin1String("R12U") || pole == QLatin1String("R12B"))
@@ -216,40 +154,23 @@ void TfrmInpW2QV::UlozKolumny()
             GridW->setColumnTitle(i, Uklad2010 ? QStringLiteral("12 (R9)") : QStringLiteral("10 (R9)"));
     }
     GridW->horizontalHeader()->setVisible(!Uklad2010);
-    // The sum edits stand under their columns (edit width = column width + 1).
-    const int lewo = GridW->verticalHeader()->isVisible() ? GridW->verticalHeader()->width() : 0;
-    const auto uloz = [&](QList<ui::FieldLineEdit*>& edycje, QToolButton* b1, QToolButton* b2) {
-        if (b1)
-            b1->setGeometry(0, 0, 22, 22);
-        if (b2)
-            b2->setGeometry(24, 0, 22, 22);
-        for (ui::FieldLineEdit* e : edycje) {
-            QString pole = e->property("pole").toString();
-            if (pole.startsWith(u'A') && pole != QLatin1String("APAR"))
-                pole = pole.mid(1);
-            else if (pole == QLatin1String("APAR"))
-                pole = QStringLiteral("PAR");
-            const int k = GridW->columnOfField(pole);
-            const bool widoczna = k >= 0 && !GridW->isColumnHidden(k) && GridW->column(k).visible;
-            if (!widoczna) {
-                e->setGeometry(0, 0, 0, 0);
-                e->hide();
-                continue;
-            }
-            const int x = lewo + GridW->columnViewportPosition(k) + GridW->frameWidth();
-            int w = GridW->columnWidth(k) + 1;
-            if (pole == QLatin1String("PAR")) {
-                const int k4 = GridW->columnOfField(QStringLiteral("PAR4"));
-                if (k4 >= 0)
-                    w += GridW->columnWidth(k4);
-            }
-            e->setGeometry(x, 0, w, 22);
-            e->setVisible(e->property("widoczna").isValid() ? e->property("widoczna").toBool() : true);
-        }
-    };
-    uloz(EdWyliczone, RxSpeedButton1, RxSwitch1);
-    uloz(EdWpisane, RxSpeedButton2, nullptr);
+    UlozSumyPodKolumnami(true);
     UlozNaglowek2010();
+}
+
+void TfrmInpW2QV::UstawKolumnyOkresu()
+{
+    const bool r9 = KodOkresu() == QLatin1String("4") || !BlokMies;
+    UstawKolumne("R9", r9, r9);
+    const bool r10 = OkresKwartalny() || !BlokZ;
+    UstawKolumne("R10", r10, r10);
+    UstawKolumne("R12", !Uklad2006, !Uklad2006);
+    UstawKolumne("R12U", Uklad2006, Uklad2006);
+    UstawKolumne("R12B", Uklad2006, Uklad2006);
+    const bool r14 = NowyWzor2010(QStringLiteral("W"));
+    UstawKolumne("R14", r14, r14);
+    // Outside the paragraph-group form the group column is never typed into.
+    Siatka->SetColumns();
 }
 
 void TfrmInpW2QV::UtworzNaglowek2010()
@@ -409,35 +330,11 @@ void TfrmInpW2QV::UlozNaglowek2010()
     BtnSortP2010->setGeometry(1, h - 17, 16, 16);
 }
 
-void TfrmInpW2QV::UstawWidocznoscSum(int kolumna, bool widoczna)
-{
-    const QString pole = GridW->column(kolumna).fieldName;
-    for (ui::FieldLineEdit* e : EdWyliczone + EdWpisane) {
-        const QString p = e->property("pole").toString();
-        if (p == pole || p == u'A' + pole)
-            e->setProperty("widoczna", widoczna);
-    }
-}
-
-// ---- showing and closing -----------------------------------------------------------------------
-
-void TfrmInpW2QV::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    oknosprawozdania::PierwszePokazanie(m_pokazany, GridW, ZapiszPrzyZamknieciu, [this] {
-        frmInpW2QV = this;
-        FormShow();
-    });
-}
-
-void TfrmInpW2QV::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    oknosprawozdania::PoZmianieStanu(event, this, m_pokazany, GridW, ZapiszPrzyZamknieciu);
-}
+// ---- showing -----------------------------------------------------------------------------------
 
 void TfrmInpW2QV::FormShow()
 {
+    frmInpW2QV = this;
     if (!Modul)
         return;
     TZapiszKursor kursor;
@@ -448,41 +345,23 @@ void TfrmInpW2QV::FormShow()
 
     // The grid over the module's tables and dictionaries.
     if (!Siatka) {
-        UstawieniaSiatki u;
-        u.Typ = QStringLiteral("W");
-        u.Wiersze = Modul->MemW2;
-        u.ZrodloWierszy = Modul->SrcW2;
+        UstawieniaSiatki u = UstawieniaSiatkiOkna();
         u.Sumy = Modul->MemW2Sum;
-        u.Naglowek = Modul->MemSprawozd;
-        u.Dzialy = Modul->rxqrS_Dzial;
-        u.Rozdzialy = Modul->rxqrS_Rozdz;
         u.Paragrafy = Modul->rxqrS_ParW;
         u.Czwarte = Modul->rxqrS_ParW4;
-        TdtmSprawQV_DW* m = Modul;
-        u.OtworzRozdzialy = [m](const QString& dzial) { m->OtworzRozdzialyDzialu(dzial); };
         u.Kwoty = KwotyW();
-        u.PierwszaKwota = 5;
         u.KolumnaDzialu = TSiatkaKlasyfikacjiW::KolDzial;
         u.KolumnaRozdzialu = TSiatkaKlasyfikacjiW::KolRozdzial;
         u.KolumnaParagrafu = TSiatkaKlasyfikacjiW::KolPar;
         u.KolumnaCzwartej = TSiatkaKlasyfikacjiW::KolPar4;
         u.CzwartaCyfra = true;
-        u.IndeksGlowny = QStringLiteral("PrimIndex");
-        u.TrybPowtorzen = &Modul->TrybPowtorzen;
         u.PozycjaPrzewiniecia = 172;
         // The report's groups are the statutory paragraph groups; the dictionary keeps others too.
         Modul->rxqrS_GRPAR->SetOnFilterRecord([](db::DataSet& g) { return g.FieldByName(QStringLiteral("TYP_GRPAR")).AsInteger() == 1; });
         Modul->rxqrS_GRPAR->SetFiltered(true);
         Siatka = new TSiatkaKlasyfikacjiW(u, Modul->rxqrS_GRPAR, GridW, RXLook1, RXLook2, this);
         Siatka->R10Dozwolone = [this] { return OkresKwartalny() || !BlokZ; };
-        Siatka->WersjaOtwarta = [this] { return WersjaOtwarta(); };
-        Siatka->MoznaPrzekazacPuste = [moznaPuste] { return moznaPuste; };
-        Siatka->OznaczZmiane = [this] { OznaczZmiane(); };
-        QList<ui::GridColumn> kolumny;
-        for (const KolumnaW& k : kKolumnyW)
-            kolumny << ui::GridColumn::of(QLatin1String(k.pole), QLatin1String(k.tytul), k.szerokosc, QLatin1String(k.pole) == QLatin1String("JESTU"));
-        GridW->setDataSource(Modul->SrcW2);
-        GridW->setColumns(kolumny);
+        PolaczSiatke(moznaPuste, Modul->SrcW2Sum);
         GridW->OnGetCellParams = [this](ui::DataGrid&, db::Field* f, int w, ui::CellParams& p, bool wybrana) {
             Siatka->GridGetCellParams(f, w, p, wybrana);
             // Read-only codes and amounts are greyed, but their values stay readable: a group row
@@ -496,117 +375,10 @@ void TfrmInpW2QV::FormShow()
                 }
             }
         };
-        for (ui::FieldLineEdit* e : EdWyliczone + EdWpisane)
-            e->bind(Modul->SrcW2Sum, e->property("pole").toString());
-        Uwagi->bind(Modul->SrcW2, QStringLiteral("UWAGI"));
-        EdDataS->bind(Modul->SrcSpraw, QStringLiteral("DAT_SKW"));
-        BandWybS->PodlaczWersje(Modul->MemSprawozd);
         UlozKolumny();
     }
-    Siatka->ZBufora = ZBufora;
-    Siatka->MozeModyfikowac = MozeModyfikowac;
-    Siatka->StanPustego = moznaPuste ? 1 : 0;
     Siatka->PostacGrpw = PostacGrpw;
-
-    Siatka->UstawObslugeZmian(false);
-    ObslugaNaglowka = false;
-    PodlaczZdarzenia();
-    ObslugaPrzelacznika = false;
-    oknosprawozdania::StanPoPokazaniu(*this);
-    ObslugaPrzelacznika = true;
-
-    if (MozeModyfikowac && WersjaOtwarta() && !BezCzastkowych()) {
-        PokazKomunikat(QStringLiteral("Liczenie sumy cząstkowych"), 0x4);
-        ScalCzastkowe();
-    }
-    OdswiezWidok();
-    const TKonfiguracja* k = KonfiguracjaSzkieletu();
-    btnXlsx->setVisible(k && k->EksportXlsx);
-    Siatka->UstawObslugeZmian(true);
-    ObslugaNaglowka = true;
-
-    if (Modul->MemSprawozd->Active() && !Modul->MemSprawozd->IsEmpty()) {
-        const db::Field* zrodlo = Modul->MemSprawozd->FindField(QStringLiteral("ZRODLODAN"));
-        if (zrodlo && zrodlo->AsString().trimmed() == QLatin1String("X")) {
-            TSiatkaKlasyfikacjiW::BezObslugiZmian bez(*Siatka);
-            Modul->PrzeliczIZapisz(QStringLiteral("W"));
-        }
-    }
-}
-
-void TfrmInpW2QV::PodlaczZdarzenia()
-{
-    if (m_zdarzenia || !Modul)
-        return;
-    m_zdarzenia = true;
-    Siatka->Podlacz();
-    // The error list puts the grid on the column an error names.
-    ZarejestrujPrzejscieDoKolumny(QStringLiteral("W"), [this](const QString& pole) {
-        const int k = GridW->columnOfField(pole);
-        if (k < 0)
-            return;
-        GridW->setSelectedIndex(k);
-    });
-    m_zmianaNaglowka = connect(Modul->SrcSpraw, &db::DataSource::dataChange, this, [this](db::Field* pole) {
-        if (!pole && ObslugaNaglowka)
-            ZmianaNaglowka();
-    });
-    // The remark button follows the current row; typing in a row marks the report changed.
-    m_zmianaWiersza = connect(Modul->SrcW2, &db::DataSource::dataChange, this, [this](db::Field*) {
-        if (!Modul || !Modul->MemW2->Active())
-            return;
-        oknosprawozdania::OznaczUwageWiersza(btnIsU, *Modul->MemW2, this);
-        if (Siatka && Siatka->ObslugaZmian() && oknosprawozdania::WierszWEdycji(*Modul->MemW2))
-            OznaczZmiane();
-    });
-}
-
-void TfrmInpW2QV::OdlaczZdarzenia()
-{
-    if (!m_zdarzenia)
-        return;
-    m_zdarzenia = false;
-    if (Siatka)
-        Siatka->Odlacz();
-    ZarejestrujPrzejscieDoKolumny(QStringLiteral("W"), {});
-    disconnect(m_zmianaNaglowka);
-    disconnect(m_zmianaWiersza);
-}
-
-void TfrmInpW2QV::reject()
-{
-    if (oknosprawozdania::ZamknacZmienione(Zmieniony || OknoMaWpisaneDane(this), ZapiszPrzyZamknieciu))
-        ui::Dialog::reject();
-}
-
-void TfrmInpW2QV::closeEvent(QCloseEvent* event)
-{
-    ZamknijJakWlasnaDroga(*this, event);
-}
-
-void TfrmInpW2QV::done(int result)
-{
-    if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))
-        return;
-    OdlaczZdarzenia();
-    ZwolnijMenuZamkniecia(Modul, this);
-    QDialog::done(result);
-}
-
-// ---- the version band --------------------------------------------------------------------------
-
-void TfrmInpW2QV::PrzedOtwarciemPaska()
-{
-    // The band opens only once the edits are saved; a failure keeps it closed.
-    ZapiszSprawozdanie(false);
-    ZapiszNaglowek();
-}
-
-void TfrmInpW2QV::TakPaska()
-{
-    OdswiezWidok();
-    PrzeladujWiersze(false);
-    BandWybS->collapse();
+    PokazSprawozdanie(moznaPuste);
 }
 
 // ---- the opener --------------------------------------------------------------------------------

@@ -7,40 +7,13 @@
 
 #include "FrmInpDW2QV.h"
 
-#include <QList>
 #include <QPointer>
-#include <QString>
 
 #include <memory>
 
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
-class TdtmSprawQV_DW;
-class TPasekPrzyciskow;
-class TPasekWersji;
+class QFrame;
 class TSiatkaKlasyfikacjiW;
 class TFastReportPodglad_W;
-class QFrame;
-
-namespace db {
-class DataSource;
-class MemTable;
-} // namespace db
-
-namespace report {
-class Report;
-}
-
-namespace ui {
-class DataGrid;
-class FieldDateEdit;
-class FieldLineEdit;
-class FieldMemo;
-class LookupList;
-} // namespace ui
 
 class TfrmInpW2QV : public TfrmInpDW2QV {
     Q_OBJECT
@@ -68,21 +41,7 @@ public:
 
     TSiatkaKlasyfikacjiW* Siatka = nullptr;
 
-    // ---- operations ----------------------------------------------------------------------------
-    void OdswiezWidok() override;
-    // The period code of the current version is a quarter ("1" to "4").
-    bool OkresKwartalny() const;
-    QString KodOkresu() const;
-    // Merges the partial reports into the main report (showing, correction); marks the form changed
-    // only when partial versions were found.
-
-    void done(int result) override;
-    // Esc, the title bar's close and close(): with unsaved changes (a typed row not yet posted
-    // included) the clerk is asked first.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     ui::DataGrid* SiatkaDanych() const override;
     TSiatkaKlasyfikacji* SiatkaWierszy() const override;
     QWidget* PanelPrzeliczenia() const override;
@@ -92,27 +51,15 @@ protected:
     void PrzygotujWydrukTypu() override;
     void PodlaczZbioryDrukuTypu(report::Report& raport) override;
 
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
-    void UtworzUklad();
-    void UtworzSumy(QWidget* panel, QList<ui::FieldLineEdit*>& edycje, const QString& przedrostek, bool tylkoDoOdczytu) override;
+    void UtworzUklad() override;
     void UlozKolumny() override;
+    void UstawKolumnyOkresu() override;
     void UlozNaglowek2010();
     void UtworzNaglowek2010();
-    void FormShow();
-    void PodlaczZdarzenia();
-    void OdlaczZdarzenia();
-    void PrzedOtwarciemPaska() override;
-    void TakPaska() override;
-    void UstawWidocznoscSum(int kolumna, bool widoczna);
+    void FormShow() override;
 
     std::unique_ptr<TFastReportPodglad_W> m_podglad;
-    QMetaObject::Connection m_zmianaNaglowka;
-    QMetaObject::Connection m_zmianaWiersza;
-    bool m_pokazany = false;
-    bool m_zdarzenia = false;
 };
 
 // The open window while it is shown; nullptr before and after.

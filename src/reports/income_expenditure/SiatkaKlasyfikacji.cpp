@@ -526,10 +526,7 @@ void TSiatkaKlasyfikacji::GridColExit()
 void TSiatkaKlasyfikacji::GridColEnter(int)
 {
     const int kolumna = m_grid->selectedIndex();
-    if (kolumna < 6)
-        PrzewinDoLewej();
-    else if (kolumna > 9 && m_grid->horizontalPosition() != m_u.PozycjaPrzewiniecia)
-        m_grid->scrollToPosition(m_u.PozycjaPrzewiniecia);
+    PrzewinDoKolumny(kolumna, 6, 9);
 
     // A row whose classification a click left incomplete is posted once it is complete.
     if (kolumna >= m_u.PierwszaKwota && WierszWEdycji() && !m_odmowaWiersza && !(m_grid->movingByMouse() && !KlasyfikacjaKompletna())) {
@@ -546,20 +543,42 @@ void TSiatkaKlasyfikacji::GridColEnter(int)
         }
     }
 
-    const bool edytowalna = m_grid->options().testFlag(ui::GridOption::Editing) && m_u.Wiersze->CanModify();
-    if (edytowalna && !m_grid->columnEditable(kolumna)) {
-        const int krok = PoprzedniaKolumna < kolumna ? 1 : -1;
-        const int ostatnia = m_grid->columnCount() - 1;
-        int k = kolumna;
-        while (k > 0 && k < ostatnia && !(m_grid->column(k).visible && m_grid->columnEditable(k)))
-            k += krok;
-        if (m_grid->column(k).visible && m_grid->columnEditable(k))
-            m_grid->setSelectedIndex(k);
-        else
-            m_grid->queueNextRowFirstColumn();
+    if (KolumnaDoOminiecia(kolumna)) {
+        PrzejdzDoEdytowalnej(kolumna);
         return;
     }
+    PodpowiedzRozdzial(kolumna);
+}
 
+void TSiatkaKlasyfikacji::PrzewinDoKolumny(int kolumna, int przedKolumna, int zaKolumna)
+{
+    if (kolumna < przedKolumna)
+        PrzewinDoLewej();
+    else if (kolumna > zaKolumna && m_grid->horizontalPosition() != m_u.PozycjaPrzewiniecia)
+        m_grid->scrollToPosition(m_u.PozycjaPrzewiniecia);
+}
+
+bool TSiatkaKlasyfikacji::KolumnaDoOminiecia(int kolumna) const
+{
+    const bool edytowalna = m_grid->options().testFlag(ui::GridOption::Editing) && m_u.Wiersze->CanModify();
+    return edytowalna && !m_grid->columnEditable(kolumna);
+}
+
+void TSiatkaKlasyfikacji::PrzejdzDoEdytowalnej(int kolumna)
+{
+    const int krok = PoprzedniaKolumna < kolumna ? 1 : -1;
+    const int ostatnia = m_grid->columnCount() - 1;
+    int k = kolumna;
+    while (k > 0 && k < ostatnia && !(m_grid->column(k).visible && m_grid->columnEditable(k)))
+        k += krok;
+    if (m_grid->column(k).visible && m_grid->columnEditable(k))
+        m_grid->setSelectedIndex(k);
+    else
+        m_grid->queueNextRowFirstColumn();
+}
+
+void TSiatkaKlasyfikacji::PodpowiedzRozdzial(int kolumna)
+{
     if (kolumna == m_u.KolumnaRozdzialu && m_u.Wiersze->State() == db::DataSetState::Insert &&
         Tekst(QStringLiteral("DZIAL")) == OstatniDzial && !OstatniRozdzial.isEmpty())
         m_u.Wiersze->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(OstatniRozdzial);

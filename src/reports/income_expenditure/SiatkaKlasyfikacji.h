@@ -106,7 +106,7 @@ public:
     };
 
     // The events of the tables and the grid; detached again when the form closes.
-    void Podlacz();
+    virtual void Podlacz();
     void Odlacz();
 
     // ---- the checks ------------------------------------------------------------------------
@@ -165,6 +165,16 @@ protected:
     bool MoznaPustePrzekazac() const { return MoznaPrzekazacPuste && MoznaPrzekazacPuste(); }
     bool Otwarta() const { return !WersjaOtwarta || WersjaOtwarta(); }
     void ZmianaDanych();
+
+    // Entering a column before `przedKolumna` scrolls the grid to its left edge, one after
+    // `zaKolumna` to the amounts' position.
+    void PrzewinDoKolumny(int kolumna, int przedKolumna, int zaKolumna);
+    // The entered column cannot be typed into while the rows can: the next editable one in the
+    // direction of the move is taken instead (past the last, the next row's first column).
+    bool KolumnaDoOminiecia(int kolumna) const;
+    void PrzejdzDoEdytowalnej(int kolumna);
+    // A new row of the last dział typed entering its chapter column takes the last chapter.
+    void PodpowiedzRozdzial(int kolumna);
 
     // Adds the chapter that starts at the current row of the positions, leaving the cursor on the
     // next chapter's first row, and writes its SUM row (located in the SUM table, or appended).

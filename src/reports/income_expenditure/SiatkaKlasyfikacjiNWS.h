@@ -19,7 +19,7 @@ public:
                            ui::LookupList* look2, QObject* parent = nullptr);
 
     // The shared grid's events, the empty amounts of a new row and the sums on a row change.
-    void Podlacz();
+    void Podlacz() override;
 
     // Rebuilds the chapter and section sums with the grid's own handling off; the current row stays.
     void PrzeliczSumy();

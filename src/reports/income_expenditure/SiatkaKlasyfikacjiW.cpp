@@ -226,10 +226,7 @@ void TSiatkaKlasyfikacjiW::GridColExit()
 void TSiatkaKlasyfikacjiW::GridColEnter(int)
 {
     const int kolumna = m_grid->selectedIndex();
-    if (kolumna < 7)
-        PrzewinDoLewej();
-    else if (kolumna > 10 && m_grid->horizontalPosition() != m_u.PozycjaPrzewiniecia)
-        m_grid->scrollToPosition(m_u.PozycjaPrzewiniecia);
+    PrzewinDoKolumny(kolumna, 7, 10);
 
     if (kolumna > KolPar4 && WierszWEdycji()) {
         try {
@@ -243,8 +240,7 @@ void TSiatkaKlasyfikacjiW::GridColEnter(int)
 
     SetColumns();
 
-    const bool edytowalna = m_grid->options().testFlag(ui::GridOption::Editing) && m_u.Wiersze->CanModify();
-    if (edytowalna && !m_grid->columnEditable(kolumna)) {
+    if (KolumnaDoOminiecia(kolumna)) {
         if (!PostacGrpw && kolumna == KolGrupa) {
             m_grid->setSelectedIndex(KolPar);
             return;
@@ -257,20 +253,10 @@ void TSiatkaKlasyfikacjiW::GridColEnter(int)
             m_grid->setSelectedIndex(KolGrupa);
             return;
         }
-        const int krok = PoprzedniaKolumna < kolumna ? 1 : -1;
-        const int ostatnia = m_grid->columnCount() - 1;
-        int k = kolumna;
-        while (k > 0 && k < ostatnia && !(m_grid->column(k).visible && m_grid->columnEditable(k)))
-            k += krok;
-        if (m_grid->column(k).visible && m_grid->columnEditable(k))
-            m_grid->setSelectedIndex(k);
-        else
-            m_grid->queueNextRowFirstColumn();
+        PrzejdzDoEdytowalnej(kolumna);
         return;
     }
 
     PoprzedniaKolumna = kolumna;
-    if (kolumna == KolRozdzial && m_u.Wiersze->State() == db::DataSetState::Insert &&
-        Tekst(QStringLiteral("DZIAL")) == OstatniDzial && !OstatniRozdzial.isEmpty())
-        m_u.Wiersze->FieldByName(QStringLiteral("ROZDZIAL")).SetAsString(OstatniRozdzial);
+    PodpowiedzRozdzial(kolumna);
 }

@@ -21,7 +21,7 @@ public:
     std::function<bool()> R10Dozwolone;      // R10 and R14 may be typed (a quarter, or BlokZ off)
 
     // The grid's events, and the insertion rule that opens the columns of a new row first.
-    void Podlacz();
+    void Podlacz() override;
 
     // The editable columns of the current row (group row, paragraph row, outside the form).
     void SetColumns();

@@ -85,7 +85,7 @@ void UtworzPozycje(db::MemTable& t, const QString& tabela, const QString& prim, 
 
 // ---- chapter accumulators ---------------------------------------------------------------------
 
-void TD2Sum::Create(const QString& dzial, const QString& rozdzial)
+void TRozdzialSumy::Create(const QString& dzial, const QString& rozdzial)
 {
     Dzial = dzial;
     Rozdzial = rozdzial;
@@ -122,13 +122,6 @@ void TD2Sum::Dodaj(const db::DataSet& tabela, int wiersz, const QList<int>& pola
 {
     for (int i = 0; i < 13; ++i)
         R[i] += dw::Grosze(tabela.valueAt(wiersz, pola[i]));
-}
-
-void TW2Sum::Create(const QString& dzial, const QString& rozdzial)
-{
-    Dzial = dzial;
-    Rozdzial = rozdzial;
-    Kontrolna = dw::LiczbaKodu(dzial) + dw::LiczbaKodu(rozdzial);
 }
 
 void TW2Sum::Zeruj(const QString& dzial, const QString& rozdzial)

@@ -24,35 +24,37 @@ class Error;
 enum class PostErrorAction;
 } // namespace db
 
-// Running sums of one Rb-27S chapter.
-class TD2Sum {
+// The chapter a running sum belongs to: its codes and their control number.
+class TRozdzialSumy {
 public:
     void Create(const QString& dzial, const QString& rozdzial);
+
+    QString Dzial;
+    QString Rozdzial;
+    qint32 Kontrolna = 0;
+};
+
+// Running sums of one Rb-27S chapter.
+class TD2Sum : public TRozdzialSumy {
+public:
     void Zeruj(const QString& dzial, const QString& rozdzial);
     // Adds the amounts of a visible row of the table (each to the grosz); `pola` are the fields of
     // the accumulators in their order (PolaSumy).
     void Dodaj(const db::DataSet& tabela, int wiersz, const QList<int>& pola);
     static QList<int> PolaSumy(const db::DataSet& tabela);
 
-    QString Dzial;
-    QString Rozdzial;
-    qint32 Kontrolna = 0;
     // R1 ... R11, then R11Z and R11R, in whole grosze.
     qint64 R[13] = {};
 };
 
 // Running sums of one Rb-28S chapter; R14 in ten-thousandths (the currency value).
-class TW2Sum {
+class TW2Sum : public TRozdzialSumy {
 public:
-    void Create(const QString& dzial, const QString& rozdzial);
     void Zeruj(const QString& dzial, const QString& rozdzial);
     // As TD2Sum's; the last field is R14.
     void Dodaj(const db::DataSet& tabela, int wiersz, const QList<int>& pola);
     static QList<int> PolaSumy(const db::DataSet& tabela);
 
-    QString Dzial;
-    QString Rozdzial;
-    qint32 Kontrolna = 0;
     // R1, R10, R4, R11, R12, R12U, R12B, R9 in whole grosze.
     qint64 R[8] = {};
     qint64 R14 = 0;
