@@ -2,6 +2,7 @@
 
 #include "framework/entry/FrmUwagiQV.h"
 #include "framework/entry/PasekWersji.h"
+#include "framework/export/PrzyciskiXlsx.h"
 #include "framework/forms/dmInpQV.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 
@@ -111,16 +112,8 @@ void UtworzPrzyciskiEksportu(QWidget* okno, QPushButton*& BtnEPodpis, ui::DropDo
 {
     BtnEPodpis = new QPushButton(QStringLiteral("E-Podpis"), okno);
     BtnEPodpis->setObjectName(QStringLiteral("BtnEPodpis"));
-    btnXlsx = new ui::DropDownToolButton(QStringLiteral("Xlsx"), okno);
-    btnXlsx->setObjectName(QStringLiteral("btnXlsx"));
-    btnXlsx->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnXlsx->setPopupMode(QToolButton::MenuButtonPopup);
-    btnXlsx->hide();
-    XlsxMenu = new QMenu(okno);
-    XlsxMenu->setObjectName(QStringLiteral("XlsxMenu"));
-    DodajPozycje(XlsxMenu, okno, QStringLiteral("Eksport do xlsx"), std::move(jedno));
-    DodajPozycje(XlsxMenu, okno, QStringLiteral("Eksport wszystkich sprawozdań"), std::move(wszystkie));
-    btnXlsx->setMenu(XlsxMenu);
+    XlsxMenu = UtworzMenuXlsx(okno, jedno, std::move(wszystkie));
+    btnXlsx = UtworzPrzyciskXlsx(okno, XlsxMenu, std::move(jedno));
 }
 
 QAction* DodajPozycje(QMenu* menu, QObject* kontekst, const QString& tekst, std::function<void()> akcja)

@@ -71,7 +71,8 @@ QHBoxLayout* UlozGore(TPasekWersji* BandWybS, std::initializer_list<QWidget*> pr
 ui::DataGrid* UtworzSiatke(QWidget* okno, const QString& nazwa, int szerokoscList, ui::LookupList*& RXLook1, ui::LookupList*& RXLook2);
 // The current row's remark (read-only) and the error line.
 void UtworzUwagiIBledy(QWidget* okno, ui::FieldMemo*& Uwagi, QPlainTextEdit*& EdBl);
-// "E-Podpis" and the hidden "Xlsx" button with its menu: the open report, every unit's report.
+// "E-Podpis" and the entry windows' hidden "Xlsx" button with its menu (PrzyciskiXlsx.h): the open
+// report (also the button's click), every unit's report.
 void UtworzPrzyciskiEksportu(QWidget* okno, QPushButton*& BtnEPodpis, ui::DropDownToolButton*& btnXlsx, QMenu*& XlsxMenu,
                              std::function<void()> jedno, std::function<void()> wszystkie);
 // An item of a menu running `akcja` through WykonajAkcjeOkna.
@@ -91,7 +92,6 @@ void PodlaczWspolnePrzyciski(Okno* o, ui::DataGrid* siatka)
     QObject::connect(o->SpeedButton2, &QToolButton::clicked, o, uwaga);
     QObject::connect(o->btnIsU, &QToolButton::clicked, o, uwaga);
     QObject::connect(o->BtnShowE, &QToolButton::toggled, o, [o](bool on) { WykonajAkcjeOkna([o, on] { o->BtnShowEClick(on); }); });
-    QObject::connect(o->btnXlsx, &QToolButton::clicked, o, [o] { WykonajAkcjeOkna([o] { o->Eksportdoxlsx1Click(); }); });
     TPasekPrzyciskow& p = *o->Przyciski;
     QObject::connect(p.BtnPomoc, &QToolButton::clicked, o, pomoc);
     QObject::connect(p.BtnWeryfikuj, &QPushButton::clicked, o, [o] { WykonajAkcjeOkna([o] { o->BtnWeryfikujClick(); }); });

@@ -208,11 +208,8 @@ bool TFrmInpZNPrzed2008QV::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 void TFrmInpZNPrzed2008QV::done(int result)
 {
     // What cannot be saved stays on screen: a list row refused by its checks keeps the window.
-    if (!oknosprawozdania::ZapiszPrzedZamknieciem(*this))
-        return;
-    OdlaczZdarzenia();
-    ZwolnijMenuZamkniecia(Modul, this);
-    QDialog::done(result);
+    if (oknosprawozdania::ZakonczZamykanie(*this, [this] { OdlaczZdarzenia(); }))
+        QDialog::done(result);
 }
 
 void TFrmInpZNPrzed2008QV::btnCloseBezZapisuClick()

@@ -216,21 +216,16 @@ void TFrmInpN21QV::Utworz()
     connect(p.BtnMetka, &QToolButton::clicked, this, [this] { PrzyciskPo(&TFrmInpQV::BtnMetkaClick); });
 
     // The version band: no sums while another version is chosen.
-    auto przed = PasekWersji->PrzedOtwarciem;
-    PasekWersji->PrzedOtwarciem = [this, przed] {
-        if (TdtmSprawQV_N21* m = ModulN21())
-            m->BlokadaSum = true;
-        if (przed)
-            przed();
-    };
-    auto po = PasekWersji->PoZamknieciu;
-    PasekWersji->PoZamknieciu = [this, po] {
-        if (po)
-            po();
-        if (CzescA() && CzescA()->Active() && CzescA()->RecordCount() >= 2)
-            CzescA()->SetRecNo(2);
-        WlaczSumy();
-    };
+    PasekWersji->OtoczZmianeWersji(
+        [this] {
+            if (TdtmSprawQV_N21* m = ModulN21())
+                m->BlokadaSum = true;
+        },
+        [this] {
+            if (CzescA() && CzescA()->Active() && CzescA()->RecordCount() >= 2)
+                CzescA()->SetRecNo(2);
+            WlaczSumy();
+        });
 }
 
 QWidget* TFrmInpN21QV::UtworzStrone(bool czescA, QScrollArea*& przewijanie, ui::DataGrid*& siatka, QLabel*& nazwa)

@@ -194,7 +194,6 @@ void TfrmInpWS::PodlaczPrzyciski()
     connect(BtnGrupSum, &QPushButton::clicked, this, akcja(&TfrmInpWS::BtnGrupSumClick));
     connect(p.BtnZamknij, &QToolButton::clicked, this, [this] { accept(); });
     PodlaczMenuZamkniecia(*p.BtnZamknij, this, [this]() -> TdtmSprawQV* { return Modul; }, &ZapiszPrzyZamknieciu);
-    connect(btnXlsx, &QToolButton::clicked, this, akcja(&TfrmInpWS::Eksportdoxlsx1Click));
     connect(RoundCombo, &QComboBox::currentIndexChanged, this, [this](int i) { WykonajAkcjeOkna([this, i] { RoundComboChange(i); }); });
 
     GridWS->OnKeyDown = [this](ui::DataGrid&, int& key, Qt::KeyboardModifiers m) { FormKeyDown(key, m); };
