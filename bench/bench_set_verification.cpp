@@ -157,9 +157,13 @@ bool Uruchom(QSqlQuery& q, const QVariantList& wartosci)
     return false;
 }
 
-void CzytajWszystko(QSqlQuery& q)
+// Every column of every row read; the width is found once for a prepared statement (`kolumn`
+// below 0 until then): the server's driver asks the catalogue for the columns each time record()
+// is called, work the program's kept statements do not repeat.
+void CzytajWszystko(QSqlQuery& q, int& kolumn)
 {
-    const int kolumn = q.record().count();
+    if (kolumn < 0)
+        kolumn = q.record().count();
     while (q.next())
         for (int k = 0; k < kolumn; ++k)
             (void)q.value(k);
@@ -193,6 +197,8 @@ struct SuroweZapytania {
     db::Connection* c;
     QSqlQuery reguly, usun, wstaw, liczniki;
     QHash<QString, QSqlQuery> wiersze, teksty;
+    int kolumnRegul = -1;
+    QHash<QString, int> kolumnWierszy;
     QSet<QString> typyRegul;
 };
 
@@ -209,19 +215,23 @@ int Surowo(db::Connection* c, const QList<Sprawozdanie>& zestaw)
                                                   "AND O.OKRES = S.OKRES AND O.OKRES2 = S.OKRES2 "
                                                   "WHERE S.ID_VEK = ? AND S.ROK = ? AND S.OKRES = ? AND S.OKRES2 = 0 "
                                                   "AND S.TYPSPR IN ('BILJ', 'ZS', 'FJ') AND S.WERSJA > -1 ORDER BY O.NAZWA"));
+    int kolumnListy = -1;
     if (Uruchom(lista, {kIdVek, kRok, kOkres}))
-        CzytajWszystko(lista);
+        CzytajWszystko(lista, kolumnListy);
     lista.finish();
     c->commit();
     SuroweZapytania z(c);
     int bledow = 0;
     for (const Sprawozdanie& s : zestaw) {
         c->startTransaction();
+        auto kolumnTabeli = z.kolumnWierszy.find(s.tabela);
+        if (kolumnTabeli == z.kolumnWierszy.end())
+            kolumnTabeli = z.kolumnWierszy.insert(s.tabela, -1);
         if (Uruchom(z.wiersze[s.tabela], {s.idSpraw}))
-            CzytajWszystko(z.wiersze[s.tabela]);
+            CzytajWszystko(z.wiersze[s.tabela], *kolumnTabeli);
         // The rules of each type read once for the set, as the program's series reads them.
         if (!z.typyRegul.contains(s.typ) && Uruchom(z.reguly, {s.typ, dzien, dzien})) {
-            CzytajWszystko(z.reguly);
+            CzytajWszystko(z.reguly, z.kolumnRegul);
             z.typyRegul.insert(s.typ);
         }
         Uruchom(z.usun, {s.idSpraw});
