@@ -9,7 +9,6 @@
 #include "core/services/Okresy.h"
 #include "core/services/TypySprawozdan.h"
 #include "core/ui/PokazKomunikat.h"
-#include "core/users/Uprawnienia.h"
 #include "framework/store/KonfiguracjaSzkieletu.h"
 #include "intake/import/WstawZKluczem.h"
 
@@ -204,15 +203,7 @@ ZakresWysylki TdtmArchWspolny::ZakresBiezacy(int rodzajSprawozdan) const
 
 bool TdtmArchWspolny::PrawoDoJednostki(int idQv)
 {
-    auto it = m_prawaJednostek.constFind(idQv);
-    if (it == m_prawaJednostek.constEnd()) {
-        // The right to every unit is read once per selection; without it each unit is sought
-        // among the user's own.
-        if (!m_wszystkieJednostki)
-            m_wszystkieJednostki = HasRight(QStringLiteral("Uprawnienia"), QStringLiteral("Wszystkie QV"));
-        it = m_prawaJednostek.insert(idQv, *m_wszystkieJednostki || HasListedUnitRight(idQv));
-    }
-    return it.value();
+    return m_prawaJednostek.Ma(idQv);
 }
 
 int TdtmArchWspolny::IdZdPowtorki() const
@@ -227,8 +218,7 @@ int TdtmArchWspolny::IdZdPowtorki() const
 void TdtmArchWspolny::WybierzJednostki(int rodzajEksportu)
 {
     // The rights of the signed-in user are read afresh for every selection.
-    m_prawaJednostek.clear();
-    m_wszystkieJednostki.reset();
+    m_prawaJednostek.Zapomnij();
     m_rodzajEksportu = rodzajEksportu;
     m_jednaJednostka = rodzajEksportu == 2;
     rxqrVekObsEksp->Close();

@@ -7,6 +7,7 @@
 
 #include "dispatch/EtapWysylki.h"
 #include "dispatch/FormatArchiwum.h"
+#include "core/users/PrawaJednostek.h"
 #include "platform/db/datasets/DataSet.h"
 
 #include <QDateTime>
@@ -173,9 +174,8 @@ private:
     QString NazwaJednostki(int idQv);
 
     QHash<int, std::optional<TPlanPodtypu>> m_planyPodtypow;
-    QHash<int, bool> m_prawaJednostek;
-    // Whether the user holds every unit, read once per selection as the units' own rights are.
-    std::optional<bool> m_wszystkieJednostki;
+    // The user's rights to the units, read afresh for every selection.
+    TPrawaJednostek m_prawaJednostek;
     QHash<QString, QString> m_nazwyTypow;
     QHash<int, QString> m_nazwyJednostek;
     bool PrawoDoJednostki(int idQv);

@@ -10,7 +10,6 @@
 #include "core/errors/ZglosBlad.h"
 #include "core/ui/FQutilsKontrolki.h"
 #include "core/ui/PokazKomunikat.h"
-#include "core/users/Uprawnienia.h"
 
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
@@ -219,7 +218,7 @@ void TdmDrukWysylka::tblQVSprawAktBeforeOpen()
     m_naglowki.clear();
     m_plany.clear();
     m_nazwyTypow.clear();
-    m_prawaJednostek.clear();
+    m_prawaJednostek.Zapomnij();
     m_nazwyJednostek.clear();
     m_nazwyCzastkowych.clear();
 
@@ -285,11 +284,7 @@ void TdmDrukWysylka::tblQVSprawAktCalcFields(db::DataSet& ds)
 
 bool TdmDrukWysylka::tblQVSprawAktFilterRecord(db::DataSet& ds)
 {
-    const int idQv = ds.FieldByName(QStringLiteral("ID_QV")).AsInteger();
-    auto it = m_prawaJednostek.constFind(idQv);
-    if (it == m_prawaJednostek.cend())
-        it = m_prawaJednostek.insert(idQv, HasUnitRight(idQv));
-    return it.value();
+    return m_prawaJednostek.Ma(ds.FieldByName(QStringLiteral("ID_QV")).AsInteger());
 }
 
 void TdmDrukWysylka::UtworzTabelePamieci()

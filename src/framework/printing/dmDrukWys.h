@@ -7,6 +7,8 @@
 // The templates read the data set "frDBSpraw": the current-report table for the ordinary printout,
 // the memory table filled from it for the printouts with import data.
 
+#include "core/users/PrawaJednostek.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -86,7 +88,7 @@ private:
     QHash<int, Naglowek> m_naglowki;
     QHash<int, Plan> m_plany;
     QHash<QString, QString> m_nazwyTypow;
-    QHash<int, bool> m_prawaJednostek;
+    TPrawaJednostek m_prawaJednostek;
     QHash<int, QString> m_nazwyJednostek;
     QHash<int, QString> m_nazwyCzastkowych;
 };

@@ -11,7 +11,6 @@
 #include "core/services/TypySprawozdan.h"
 #include "core/services/WersjaObiektu.h"
 #include "core/ui/PleaseWait2.h"
-#include "core/users/Uprawnienia.h"
 #include "framework/forms/uInpWspolneQVNazwy.h"
 #include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/InicjujRaport.h"
@@ -167,10 +166,7 @@ void TdmWeryfikacjaBilansowZestaw::UstawParametry(db::SqlQuery* q)
 
 bool TdmWeryfikacjaBilansowZestaw::PrawoDoJednostki(int idQv)
 {
-    auto it = m_prawaJednostek.constFind(idQv);
-    if (it == m_prawaJednostek.cend())
-        it = m_prawaJednostek.insert(idQv, HasUnitRight(idQv));
-    return it.value();
+    return m_prawaJednostek.Ma(idQv);
 }
 
 void TdmWeryfikacjaBilansowZestaw::ObliczPolaWyniku(db::DataSet& ds)
@@ -250,7 +246,7 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
         const QString rodzajStanu = m->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
         DataModule1QV->ROK = m->FieldByName(QStringLiteral("ROK")).AsString();
         DataModule1QV->OKRES = m->FieldByName(QStringLiteral("OKRES")).AsString();
-        m_prawaJednostek.clear();
+        m_prawaJednostek.Zapomnij();
         UstawParametry(qryQVSprawozd);
         qryQVSprawozd->Open();
         if (qryQVSprawozd->Active()) {
@@ -322,7 +318,7 @@ bool TdmWeryfikacjaBilansowZestaw::Zestawienie()
     bool wynik = false;
     try {
         PleaseWait2PokazKomentarz(QStringLiteral("Otwarcie zestawienia weryfikacji sprawozdań bilansowych..."));
-        m_prawaJednostek.clear();
+        m_prawaJednostek.Zapomnij();
         UstawParametry(qryQVSprawozdWynik);
         qryQVSprawozdWynik->Open();
         if (qryQVSprawozdWynik->Active()) {

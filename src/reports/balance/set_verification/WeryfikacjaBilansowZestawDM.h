@@ -4,6 +4,8 @@
 // verification module, then the summary window lists those missing or carrying errors, and the
 // error listing prints them ("qv_BilansWeryfikacja.frf").
 
+#include "core/users/PrawaJednostek.h"
+
 #include <QDate>
 #include <QHash>
 #include <QObject>
@@ -71,7 +73,7 @@ private:
     QString m_sciezkaSkryptu;
     QDate m_dataKon;
     QString m_typFiltru = QStringLiteral("BILJ");
-    QHash<int, bool> m_prawaJednostek;
+    TPrawaJednostek m_prawaJednostek;
 };
 
 extern TdmWeryfikacjaBilansowZestaw* dmWeryfikacjaBilansowZestaw;
