@@ -104,7 +104,7 @@ void Pivot(TStronaSum& strona, db::RowStream& zapytanie, bool blokE, bool wGrosz
                 wiersz = strona.Jednostka(suma, jednostka);
             }
             qint64 d = 0;
-            const bool jest = WartoscKwoty(zapytanie.value(c.kolumna), wGroszach, d);
+            const bool jest = KwotaKolumny(zapytanie, c.kolumna, wGroszach, d);
             strona.DodajDoSumy(c.suma, c.kwota, jest, d);
             strona.DodajDoJednostki(wiersz, c.kwota, jest, d);
         }
@@ -127,7 +127,7 @@ void JedenWiersz(TStronaSum& strona, db::RowStream& zapytanie, bool wGroszach)
         const int j = strona.Jednostka(suma, zapytanie.value(idQv).toInt());
         for (const auto& [c, a] : kwoty) {
             qint64 d = 0;
-            const bool jest = WartoscKwoty(zapytanie.value(c), wGroszach, d);
+            const bool jest = KwotaKolumny(zapytanie, c, wGroszach, d);
             strona.DodajDoSumy(suma, a, jest, d);
             strona.DodajDoJednostki(j, a, jest, d);
         }

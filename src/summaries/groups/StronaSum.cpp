@@ -231,6 +231,20 @@ bool WartoscKwoty(const QVariant& wartosc, bool wGroszach, qint64& dziesieciotys
     return true;
 }
 
+bool KwotaKolumny(const db::RowStream& zapytanie, int kolumna, bool wGroszach, qint64& dziesieciotysieczne)
+{
+    if (wGroszach)
+        return WartoscKwoty(zapytanie.value(kolumna), true, dziesieciotysieczne);
+    // An embedded number is read without making its value first.
+    double liczba = 0;
+    const db::RowStream::Number n = zapytanie.sqliteNumber(kolumna, &liczba);
+    if (n == db::RowStream::Number::Number) {
+        dziesieciotysieczne = DziesieciotysieczneLiczby(liczba);
+        return true;
+    }
+    return n != db::RowStream::Number::Null && WartoscKwoty(zapytanie.value(kolumna), dziesieciotysieczne);
+}
+
 void TStronaSum::DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc)
 {
     if (kwota < 0)
@@ -394,19 +408,7 @@ int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringLi
         const int j = strona.NowaJednostka(s, zapytanie.value(0).toInt());
         for (const auto& [c, a] : kwoty) {
             qint64 d = 0;
-            bool jest;
-            if (wGroszach) {
-                jest = WartoscKwoty(zapytanie.value(c), true, d);
-            } else {
-                // An embedded number is read without making its value first.
-                double liczba = 0;
-                const db::RowStream::Number n = zapytanie.sqliteNumber(c, &liczba);
-                jest = n != db::RowStream::Number::Null;
-                if (n == db::RowStream::Number::Number)
-                    d = DziesieciotysieczneLiczby(liczba);
-                else if (jest)
-                    jest = WartoscKwoty(zapytanie.value(c), d);
-            }
+            const bool jest = KwotaKolumny(zapytanie, c, wGroszach, d);
             strona.DodajDoSumy(s, a, jest, d);
             strona.DodajDoJednostki(j, a, jest, d);
         }

@@ -106,6 +106,10 @@ qint64 DziesieciotysieczneLiczby(double wartosc);
 // The same of a column that comes as whole grosze when `wGroszach`.
 bool WartoscKwoty(const QVariant& wartosc, bool wGroszach, qint64& dziesieciotysieczne);
 
+// A column of the open query's current row as an amount in ten-thousandths (false: empty), whole
+// grosze when `wGroszach`; an embedded number is read without making its value.
+bool KwotaKolumny(const db::RowStream& zapytanie, int kolumna, bool wGroszach, qint64& dziesieciotysieczne);
+
 // The merge shared by the types: for every row of the open query, in the order it returns them,
 // the sum row of its key (the named key columns; the others of the page stay empty) takes its
 // amounts (the columns from `pierwszaKwota` on, matched by name) and one unit row follows. With
