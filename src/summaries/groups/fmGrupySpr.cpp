@@ -408,9 +408,7 @@ void TfrmGrupySpr::LiczSumy()
             cmbStronaChange();
             cmbStrona->setVisible(true);
         }
-        for (TTabelaJednostek* t : {TblSprJed, TblSprJed1, TblSprJed2})
-            if (t->Active())
-                UzupelnijNazwy(*t);
+        UzupelnijNazwy({TblSprJed, TblSprJed1, TblSprJed2});
         policzone = true;
     } catch (...) {
         ZglosWyjatek(QStringLiteral("TfrmGrupySpr.LiczSumy"));
