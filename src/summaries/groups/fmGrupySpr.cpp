@@ -404,8 +404,8 @@ void TfrmGrupySpr::LiczSumy()
         if (!podpisy.isEmpty()) {
             cmbStrona->clear();
             cmbStrona->addItems(podpisy);
+            // The first page is shown once its tables are linked (PokazStrone below), not before.
             cmbStrona->setCurrentIndex(0);
-            cmbStronaChange();
             cmbStrona->setVisible(true);
         }
         UzupelnijNazwy({TblSprJed, TblSprJed1, TblSprJed2});
