@@ -9,6 +9,7 @@
 #include "platform/text/PolishText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace StronaSumPomocnicze {
@@ -219,6 +220,22 @@ bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne)
 
 qint64 DziesieciotysieczneLiczby(double wartosc)
 {
+    // Below 2^40 ten-thousandths the product in double precision lies within 2^-13 of the exact
+    // one: when its fraction is further than 2^-12 from a half, the nearest whole number is the
+    // one Kwota rounds to, found without the library's floor and remainder (which save and
+    // restore the whole floating-point state on every call). A near half goes the exact way.
+    constexpr double granica = 1099511627776.0; // 2^40
+    constexpr double margines = 0.000244140625; // 2^-12
+    const double iloczyn = wartosc * 10000.0;
+    if (iloczyn > -granica && iloczyn < granica) {
+        const qint64 calosc = static_cast<qint64>(iloczyn); // towards zero
+        const double ulamek = iloczyn - static_cast<double>(calosc); // exact
+        const double odPolowy = std::fabs(ulamek) - 0.5;
+        if (odPolowy > margines)
+            return ulamek > 0 ? calosc + 1 : calosc - 1;
+        if (odPolowy < -margines)
+            return calosc;
+    }
     return Kwota::ZLiczby(static_cast<long double>(wartosc)).Dziesieciotysieczne();
 }
 
