@@ -382,6 +382,29 @@ private slots:
         g.Licz(QStringLiteral("BILJ"));
         QCOMPARE(Wiersze(g.sumy[0], {"TYP", "ID_BILPOZ", "OPIS", "SKON"}), QStringList({"A|7001|Aktywa trwałe|6", "A|7002|Własna|2"}));
     }
+    // Positions stand in the order of KOLEJ (no value first), however the rows come, and a
+    // position's caption is the name on its first row in that order.
+    void positionsInOrder_data() { testdb::addEngineRows(); }
+    void positionsInOrder()
+    {
+        QFETCH(QString, engine);
+        TESTDB_SKIP_UNAVAILABLE(engine);
+        Grupa g(engine);
+        g.Czlonek(301, QStringLiteral("Alfa"));
+        g.Czlonek(302, QStringLiteral("Beta"));
+        const QStringList kolumny{"ID_S_SPRPO", "NAZWA", "KOLEJ", "K_0"};
+        const int a = g.Wersja(301, QStringLiteral("N"));
+        const int b = g.Wersja(302, QStringLiteral("N"));
+        g.Wiersz(QStringLiteral("QVN21"), a, 301, kolumny, {12, QStringLiteral("Druga"), 2, 1.0});
+        g.Wiersz(QStringLiteral("QVN21"), a, 301, kolumny, {11, QStringLiteral("Pierwsza w 301"), 5, 2.0});
+        g.Wiersz(QStringLiteral("QVN21"), b, 302, kolumny, {11, QStringLiteral("Pierwsza"), 1, 3.0});
+        g.Wiersz(QStringLiteral("QVN21"), b, 302, kolumny, {13, QStringLiteral("Bez kolejności"), QVariant(), 4.0});
+        QCOMPARE(g.Licz(QStringLiteral("N")).size(), 2);
+        QCOMPARE(Wiersze(g.sumy[0], {"IDPOZ", "ID_S_SPRPO", "OPIS", "K_0"}),
+                 QStringList({"1|13|Bez kolejności|4", "2|11|Pierwsza|5", "3|12|Druga|1"}));
+        UzupelnijNazwy(g.jedn[0]);
+        QCOMPARE(Wiersze(g.jedn[0], {"IDPOZ", "ID_QV", "K_0"}), QStringList({"3|301|1", "2|301|2", "1|302|4", "2|302|3"}));
+    }
     // Every type's statements run on both engines (a plan entry chosen, so that the plan types
     // query too), and Rb-27ZZ keeps its main rows before its supplements.
     void everyType_data() { testdb::addEngineRows(); }

@@ -323,10 +323,19 @@ void DataGrid::setColumnVisible(int index, bool visible)
 
 void DataGrid::setColumnWidthPx(int index, int width)
 {
-    if (index < 0 || index >= columnCount())
-        return;
-    d->columns[index].width = width;
-    fitColumns();
+    setColumnWidthsPx({{index, width}});
+}
+
+void DataGrid::setColumnWidthsPx(const QList<std::pair<int, int>>& widths)
+{
+    bool changed = false;
+    for (const auto& [index, width] : widths)
+        if (index >= 0 && index < columnCount()) {
+            d->columns[index].width = width;
+            changed = true;
+        }
+    if (changed)
+        fitColumns();
 }
 
 void DataGrid::setAmountsTakeSpareWidth(bool take)

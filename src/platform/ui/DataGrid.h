@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QLineEdit;
 
@@ -82,6 +83,8 @@ public:
     // The form's width of a column; an amount column is never narrower than the largest amount
     // needs, and the shown amount columns share the width the view has beyond all columns.
     void setColumnWidthPx(int index, int width);
+    // The same for several columns (index, width), the columns fitted once after all of them.
+    void setColumnWidthsPx(const QList<std::pair<int, int>>& widths);
     // Off for a grid its form sizes to its columns: the amounts keep what they need.
     void setAmountsTakeSpareWidth(bool take);
     void setColumnTitle(int index, const QString& title);

@@ -104,7 +104,7 @@ void Pivot(TStronaSum& strona, db::RowStream& zapytanie, bool blokE, bool wGrosz
                 wiersz = strona.Jednostka(suma, jednostka);
             }
             qint64 d = 0;
-            const bool jest = WartoscKwoty(zapytanie.value(c.kolumna), wGroszach, d);
+            const bool jest = KwotaKolumny(zapytanie, c.kolumna, wGroszach, d);
             strona.DodajDoSumy(c.suma, c.kwota, jest, d);
             strona.DodajDoJednostki(wiersz, c.kwota, jest, d);
         }
@@ -127,7 +127,7 @@ void JedenWiersz(TStronaSum& strona, db::RowStream& zapytanie, bool wGroszach)
         const int j = strona.Jednostka(suma, zapytanie.value(idQv).toInt());
         for (const auto& [c, a] : kwoty) {
             qint64 d = 0;
-            const bool jest = WartoscKwoty(zapytanie.value(c), wGroszach, d);
+            const bool jest = KwotaKolumny(zapytanie, c, wGroszach, d);
             strona.DodajDoSumy(suma, a, jest, d);
             strona.DodajDoJednostki(j, a, jest, d);
         }
@@ -223,6 +223,8 @@ QString TekstZapytaniaGrup(const QString& typ, int strona, int krok, bool serwer
         }
         kolumny = lista.join(QStringLiteral(", "));
     }
+    if (!k.KolejnoscWierszy.isEmpty())
+        kolumny += QStringLiteral(", T.") + k.KolejnoscWierszy;
     // The members first, then their current-version pointers by unit and the rows by version: the
     // order in which both engines find every row through an index.
     QStringList sql{QStringLiteral("SELECT ") + kolumny, QStringLiteral("FROM ") + k.Tabela + QStringLiteral(" T"), WarunekGrupy(),
@@ -312,7 +314,7 @@ QStringList LiczTypGrup(const QString& typ, const TParametryGrup& p, const QList
                     case TScalanie::KluczemZOpisem: {
                         const int poczatek = strona.IleSum();
                         SumujZapytanie(strona, zapytanie, krok.Klucz, krok.PierwszaKwota, krok.Scalanie == TScalanie::KluczemZOpisem,
-                                       KwotyWGroszach(typ, n, k, serwer));
+                                       KwotyWGroszach(typ, n, k, serwer), krok.KolejnoscWierszy);
                         if (!krok.PorzadekSum.isEmpty())
                             strona.Uporzadkuj(poczatek, krok.PorzadekSum);
                         break;

@@ -183,10 +183,9 @@ TStronaTypu Pozycje(const QString& podpis, const QString& tabela, const TKolumna
 {
     const QString kolumny = klucz.Nazwa == QLatin1String("KOD") ? QStringLiteral("T.ID_QV, T.NAZWA, T.KOD, ")
                                                                 : QStringLiteral("T.ID_QV, T.ID_S_SPRPO, T.NAZWA, ");
-    return {podpis,
-            {klucz},
-            kwoty,
-            {Krok(tabela, kolumny + Kolumny(kwoty), 3, {klucz.Nazwa}, QStringLiteral("T.KOLEJ"), TScalanie::KluczemZOpisem, warunek)}};
+    TKrokGrup krok = Krok(tabela, kolumny + Kolumny(kwoty), 3, {klucz.Nazwa}, QString(), TScalanie::KluczemZOpisem, warunek);
+    krok.KolejnoscWierszy = QStringLiteral("KOLEJ");
+    return {podpis, {klucz}, kwoty, {krok}};
 }
 
 TOpisTypuGrup Typ(const char* kod, QList<TStronaTypu> strony, bool plan = false, const QString& warunek = QString())

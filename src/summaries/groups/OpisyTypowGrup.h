@@ -24,6 +24,10 @@ struct TKrokGrup {
     QString Kolumny;         // select list, first ID_QV
     QString Warunek;         // fixed further condition ("" none)
     QString Kolejnosc;       // ORDER BY list ("" none)
+    // A whole-number column the rows are ordered by in memory, read last ("" none): the order the
+    // rows would have come in sorted by it (no value first, equal ones as they came), without the
+    // engine sorting every row of the group.
+    QString KolejnoscWierszy;
     QStringList PorzadekSum; // key columns the step's new sum rows are ordered by, in memory
     QStringList Klucz;       // the step's key columns
     int PierwszaKwota = 0;   // position of the first amount column in the select list

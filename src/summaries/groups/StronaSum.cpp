@@ -9,6 +9,8 @@
 #include "platform/text/PolishText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace StronaSumPomocnicze {
 
@@ -218,6 +220,22 @@ bool WartoscKwoty(const QVariant& wartosc, qint64& dziesieciotysieczne)
 
 qint64 DziesieciotysieczneLiczby(double wartosc)
 {
+    // Below 2^40 ten-thousandths the product in double precision lies within 2^-13 of the exact
+    // one: when its fraction is further than 2^-12 from a half, the nearest whole number is the
+    // one Kwota rounds to, found without the library's floor and remainder (which save and
+    // restore the whole floating-point state on every call). A near half goes the exact way.
+    constexpr double granica = 1099511627776.0; // 2^40
+    constexpr double margines = 0.000244140625; // 2^-12
+    const double iloczyn = wartosc * 10000.0;
+    if (iloczyn > -granica && iloczyn < granica) {
+        const qint64 calosc = static_cast<qint64>(iloczyn); // towards zero
+        const double ulamek = iloczyn - static_cast<double>(calosc); // exact
+        const double odPolowy = std::fabs(ulamek) - 0.5;
+        if (odPolowy > margines)
+            return ulamek > 0 ? calosc + 1 : calosc - 1;
+        if (odPolowy < -margines)
+            return calosc;
+    }
     return Kwota::ZLiczby(static_cast<long double>(wartosc)).Dziesieciotysieczne();
 }
 
@@ -229,6 +247,20 @@ bool WartoscKwoty(const QVariant& wartosc, bool wGroszach, qint64& dziesieciotys
         return false;
     dziesieciotysieczne = wartosc.toLongLong() * 100;
     return true;
+}
+
+bool KwotaKolumny(const db::RowStream& zapytanie, int kolumna, bool wGroszach, qint64& dziesieciotysieczne)
+{
+    if (wGroszach)
+        return WartoscKwoty(zapytanie.value(kolumna), true, dziesieciotysieczne);
+    // An embedded number is read without making its value first.
+    double liczba = 0;
+    const db::RowStream::Number n = zapytanie.sqliteNumber(kolumna, &liczba);
+    if (n == db::RowStream::Number::Number) {
+        dziesieciotysieczne = DziesieciotysieczneLiczby(liczba);
+        return true;
+    }
+    return n != db::RowStream::Number::Null && WartoscKwoty(zapytanie.value(kolumna), dziesieciotysieczne);
 }
 
 void TStronaSum::DodajDoSumy(int suma, int kwota, bool jest, qint64 wartosc)
@@ -299,6 +331,12 @@ void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
         }
         return false;
     });
+    Przestaw(poczatek, porzadek);
+}
+
+void TStronaSum::Przestaw(int poczatek, const std::vector<int>& porzadek)
+{
+    const int ile = int(m_sumyW.size());
     std::vector<int> nowe(static_cast<size_t>(ile));
     for (int i = 0; i < poczatek; ++i)
         nowe[size_t(i)] = i;
@@ -317,6 +355,47 @@ void TStronaSum::Uporzadkuj(int poczatek, const QStringList& kolumny)
     for (TWierszeJednostek::Wiersz& w : m_jedn.wiersze)
         w.suma = nowe[size_t(w.suma)];
     m_indeksJednostekPoUporzadkowaniu = true;
+}
+
+void TStronaSum::UporzadkujWedlugWierszy(int odSumy, int odJednostki, const std::vector<qint64>& kolejnosc)
+{
+    // Rows that came in order stay as they are, and so do their sums.
+    if (std::is_sorted(kolejnosc.begin(), kolejnosc.end()))
+        return;
+    const size_t ile = kolejnosc.size();
+    std::vector<int> porzadek(ile);
+    for (size_t i = 0; i < ile; ++i)
+        porzadek[i] = int(i);
+    std::stable_sort(porzadek.begin(), porzadek.end(), [&](int a, int b) { return kolejnosc[size_t(a)] < kolejnosc[size_t(b)]; });
+    const size_t od = size_t(odJednostki);
+    const size_t kwot = size_t(m_jedn.kwot);
+    std::vector<TWierszeJednostek::Wiersz> wiersze(ile);
+    std::vector<qint64> kwoty(ile * kwot);
+    std::vector<char> jest(ile * kwot);
+    for (size_t i = 0; i < ile; ++i) {
+        const size_t z = od + size_t(porzadek[i]);
+        wiersze[i] = m_jedn.wiersze[z];
+        std::copy_n(m_jedn.kwoty.begin() + std::ptrdiff_t(z * kwot), kwot, kwoty.begin() + std::ptrdiff_t(i * kwot));
+        std::copy_n(m_jedn.jest.begin() + std::ptrdiff_t(z * kwot), kwot, jest.begin() + std::ptrdiff_t(i * kwot));
+    }
+    std::copy(wiersze.begin(), wiersze.end(), m_jedn.wiersze.begin() + std::ptrdiff_t(od));
+    std::copy(kwoty.begin(), kwoty.end(), m_jedn.kwoty.begin() + std::ptrdiff_t(od * kwot));
+    std::copy(jest.begin(), jest.end(), m_jedn.jest.begin() + std::ptrdiff_t(od * kwot));
+    // The step's sums in the order of their first rows; one without a row of the step keeps its
+    // place after them.
+    const int sum = int(m_sumyW.size());
+    std::vector<char> jestWPorzadku(size_t(std::max(0, sum - odSumy)), 0);
+    std::vector<int> sumy;
+    sumy.reserve(jestWPorzadku.size());
+    for (const TWierszeJednostek::Wiersz& w : wiersze)
+        if (w.suma >= odSumy && !jestWPorzadku[size_t(w.suma - odSumy)]) {
+            jestWPorzadku[size_t(w.suma - odSumy)] = 1;
+            sumy.push_back(w.suma);
+        }
+    for (int s = odSumy; s < sum; ++s)
+        if (!jestWPorzadku[size_t(s - odSumy)])
+            sumy.push_back(s);
+    Przestaw(odSumy, sumy);
 }
 
 void TStronaSum::Zapisz()
@@ -353,7 +432,7 @@ void TStronaSum::Zapisz()
 }
 
 int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota, bool opisZNazwy,
-                   bool wGroszach)
+                   bool wGroszach, const QString& kolumnaKolejnosci)
 {
     const QStringList kolumny = zapytanie.columnNames();
     // Where each key column of the page comes from (-1: not in this step's key).
@@ -379,6 +458,19 @@ int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringLi
         for (int c = 0; c < kolumny.size(); ++c)
             if (kolumny[c].compare(QLatin1String("NAZWA"), Qt::CaseInsensitive) == 0)
                 nazwa = c;
+    int kolejnosc = -1;
+    if (!kolumnaKolejnosci.isEmpty()) {
+        for (int c = 0; c < kolumny.size(); ++c)
+            if (kolumny[c].compare(kolumnaKolejnosci, Qt::CaseInsensitive) == 0)
+                kolejnosc = c;
+        if (kolejnosc < 0)
+            throw db::Error(QStringLiteral("SumujZapytanie: brak kolumny kolejności %1").arg(kolumnaKolejnosci));
+    }
+    const int odSumy = strona.IleSum();
+    const int odJednostki = strona.IleJednostek();
+    // Each unit row's place in the order, and that of the row each new sum's OPIS came from; no
+    // value stands first.
+    std::vector<qint64> miejscaWierszy, miejscaOpisow;
     int wierszy = 0;
     // The key's values, replaced in place from row to row.
     QVariantList klucz(qsizetype(zKlucza.size()));
@@ -387,29 +479,33 @@ int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringLi
         for (size_t i = 0; i < zKlucza.size(); ++i)
             if (zKlucza[i] >= 0)
                 klucz[qsizetype(i)] = zapytanie.value(zKlucza[i]);
+        qint64 miejsce = 0;
+        if (kolejnosc >= 0) {
+            const QVariant v = zapytanie.value(kolejnosc);
+            miejsce = v.isNull() ? std::numeric_limits<qint64>::min() : v.toLongLong();
+            miejscaWierszy.push_back(miejsce);
+        }
         bool nowa = false;
         const int s = strona.Suma(klucz, &nowa);
-        if (nowa && nazwa >= 0)
-            strona.UstawOpis(s, zapytanie.value(nazwa).toString().trimmed());
+        if (nazwa >= 0) {
+            // A key's OPIS is its first row's in the order, the earliest read of equal places.
+            const bool wczesniejszy = !nowa && kolejnosc >= 0 && s >= odSumy && miejsce < miejscaOpisow[size_t(s - odSumy)];
+            if (nowa || wczesniejszy)
+                strona.UstawOpis(s, zapytanie.value(nazwa).toString().trimmed());
+            if (nowa && kolejnosc >= 0)
+                miejscaOpisow.push_back(miejsce);
+            else if (wczesniejszy)
+                miejscaOpisow[size_t(s - odSumy)] = miejsce;
+        }
         const int j = strona.NowaJednostka(s, zapytanie.value(0).toInt());
         for (const auto& [c, a] : kwoty) {
             qint64 d = 0;
-            bool jest;
-            if (wGroszach) {
-                jest = WartoscKwoty(zapytanie.value(c), true, d);
-            } else {
-                // An embedded number is read without making its value first.
-                double liczba = 0;
-                const db::RowStream::Number n = zapytanie.sqliteNumber(c, &liczba);
-                jest = n != db::RowStream::Number::Null;
-                if (n == db::RowStream::Number::Number)
-                    d = DziesieciotysieczneLiczby(liczba);
-                else if (jest)
-                    jest = WartoscKwoty(zapytanie.value(c), d);
-            }
+            const bool jest = KwotaKolumny(zapytanie, c, wGroszach, d);
             strona.DodajDoSumy(s, a, jest, d);
             strona.DodajDoJednostki(j, a, jest, d);
         }
     }
+    if (kolejnosc >= 0)
+        strona.UporzadkujWedlugWierszy(odSumy, odJednostki, miejscaWierszy);
     return wierszy;
 }

@@ -59,6 +59,7 @@ public:
     void DodajDoJednostki(int jednostka, int kwota, bool jest, qint64 wartosc);
 
     int IleSum() const { return int(m_sumyW.size()); }
+    int IleJednostek() const { return int(m_jedn.wiersze.size()); }
     QString OpisSumy(int suma) const { return m_sumyW[size_t(suma)].opis; }
     QVariant KluczSumy(int suma, int kolumna) const { return m_sumyW[size_t(suma)].klucz[kolumna]; }
 
@@ -66,6 +67,10 @@ public:
     // collation, no value first), equal keys as they came: the order the rows would have come in
     // had the query sorted them, without the engine sorting every row.
     void Uporzadkuj(int poczatek, const QStringList& kolumny);
+    // Stands the unit rows from `odJednostki` on in the order of their values in `kolejnosc` (one
+    // a row, equal ones as they came) and the sum rows made from `odSumy` on in the order their
+    // first unit rows then stand: the order a query sorted by those values would have made.
+    void UporzadkujWedlugWierszy(int odSumy, int odJednostki, const std::vector<qint64>& kolejnosc);
 
     // Writes the merged rows into the tables (sum rows in the order their keys first came).
     void Zapisz();
@@ -81,6 +86,9 @@ private:
         WierszKwot k;
     };
     QVariant Normalny(int kolumna, const QVariant& wartosc) const;
+    // Stands the sum rows from `poczatek` on in the order of `porzadek` (their former numbers),
+    // the keys' index and the unit rows following.
+    void Przestaw(int poczatek, const std::vector<int>& porzadek);
     QString Tekst(const QVariantList& klucz) const;
     void DodajKwote(qint64& suma, char& jest, const QVariant& wartosc);
     void Dodaj(WierszKwot& w, int kwota, const QVariant& wartosc);
@@ -106,10 +114,16 @@ qint64 DziesieciotysieczneLiczby(double wartosc);
 // The same of a column that comes as whole grosze when `wGroszach`.
 bool WartoscKwoty(const QVariant& wartosc, bool wGroszach, qint64& dziesieciotysieczne);
 
+// A column of the open query's current row as an amount in ten-thousandths (false: empty), whole
+// grosze when `wGroszach`; an embedded number is read without making its value.
+bool KwotaKolumny(const db::RowStream& zapytanie, int kolumna, bool wGroszach, qint64& dziesieciotysieczne);
+
 // The merge shared by the types: for every row of the open query, in the order it returns them,
 // the sum row of its key (the named key columns; the others of the page stay empty) takes its
 // amounts (the columns from `pierwszaKwota` on, matched by name) and one unit row follows. With
 // `opisZNazwy` a new sum row takes OPIS from the row's NAZWA; with `wGroszach` the amounts come as
-// whole grosze. Gives the number of rows read.
+// whole grosze. With `kolumnaKolejnosci` the rows are merged as if the query had been sorted by that
+// whole-number column (TKrokGrup::KolejnoscWierszy), OPIS too coming from a key's first row in that
+// order. Gives the number of rows read.
 int SumujZapytanie(TStronaSum& strona, db::RowStream& zapytanie, const QStringList& klucze, int pierwszaKwota,
-                   bool opisZNazwy = false, bool wGroszach = false);
+                   bool opisZNazwy = false, bool wGroszach = false, const QString& kolumnaKolejnosci = QString());

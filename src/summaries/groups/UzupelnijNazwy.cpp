@@ -14,7 +14,16 @@
 
 void UzupelnijNazwy(TTabelaJednostek& jednostki)
 {
-    if (!jednostki.Active() || !dtmMainQV)
+    UzupelnijNazwy(QList<TTabelaJednostek*>{&jednostki});
+}
+
+void UzupelnijNazwy(const QList<TTabelaJednostek*>& jednostki)
+{
+    QList<TTabelaJednostek*> otwarte;
+    for (TTabelaJednostek* t : jednostki)
+        if (t && t->Active())
+            otwarte << t;
+    if (otwarte.isEmpty() || !dtmMainQV)
         return;
     const db::MemTable* memMain = BiezacyMemMain();
     QHash<int, QString> nazwy;
@@ -31,6 +40,8 @@ void UzupelnijNazwy(TTabelaJednostek& jednostki)
         if (vek && vek->Active() && !vek->IsEmpty())
             nazwaVek = vek->FieldByName(QStringLiteral("NAZWA")).AsString();
     }
-    jednostki.SetMasterSource(nullptr, QString(), QString());
-    jednostki.UstawNazwy([&](int idQv) { return idQv == 0 ? nazwaVek : nazwy.value(idQv); });
+    for (TTabelaJednostek* t : otwarte) {
+        t->SetMasterSource(nullptr, QString(), QString());
+        t->UstawNazwy([&](int idQv) { return idQv == 0 ? nazwaVek : nazwy.value(idQv); });
+    }
 }

@@ -67,15 +67,18 @@ void UstawSzerokosci(ui::DataGrid& siatka)
 {
     const QFontMetrics fm = siatka.fontMetrics();
     const int cyfra = fm.horizontalAdvance(QLatin1Char('0'));
+    // Set together: the grid fits its columns once, not once for every column of a wide page.
+    QList<std::pair<int, int>> szerokosci;
     for (int i = 0; i < siatka.columnCount(); ++i) {
         const ui::GridColumn& k = siatka.column(i);
         const QString tytul = siatka.model() ? siatka.model()->headerData(i, Qt::Horizontal).toString() : QString();
         const int znakow = SzerokoscZnakow(k.fieldName);
         if (znakow > 0)
-            siatka.setColumnWidthPx(i, std::max(cyfra * znakow + 8, fm.horizontalAdvance(tytul) + 16));
+            szerokosci.append({i, std::max(cyfra * znakow + 8, fm.horizontalAdvance(tytul) + 16)});
         else if (tytul.contains(u'\n'))
-            siatka.setColumnWidthPx(i, std::max(cyfra * 15 + 8, siatka.horizontalHeader()->sectionSizeHint(i)));
+            szerokosci.append({i, std::max(cyfra * 15 + 8, siatka.horizontalHeader()->sectionSizeHint(i))});
     }
+    siatka.setColumnWidthsPx(szerokosci);
 }
 
 } // namespace fmGrupySprPomocnicze
@@ -401,13 +404,11 @@ void TfrmGrupySpr::LiczSumy()
         if (!podpisy.isEmpty()) {
             cmbStrona->clear();
             cmbStrona->addItems(podpisy);
+            // The first page is shown once its tables are linked (PokazStrone below), not before.
             cmbStrona->setCurrentIndex(0);
-            cmbStronaChange();
             cmbStrona->setVisible(true);
         }
-        for (TTabelaJednostek* t : {TblSprJed, TblSprJed1, TblSprJed2})
-            if (t->Active())
-                UzupelnijNazwy(*t);
+        UzupelnijNazwy({TblSprJed, TblSprJed1, TblSprJed2});
         policzone = true;
     } catch (...) {
         ZglosWyjatek(QStringLiteral("TfrmGrupySpr.LiczSumy"));
