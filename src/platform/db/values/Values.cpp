@@ -119,6 +119,7 @@ Q_ALWAYS_INLINE OwnType ownType(const QVariant& raw, FieldType type)
 {
     const auto taken = [&raw] { return raw.isNull() ? OwnType::Null : OwnType::Taken; };
     switch (raw.metaType().id()) {
+    case QMetaType::UnknownType: return OwnType::Null;
     case QMetaType::QString:
         if (static_cast<const QString*>(raw.constData())->isNull())
             return OwnType::Null;
