@@ -273,6 +273,29 @@ void DataSet::setFieldValue(int fieldIndex, QVariant&& value)
     storeFieldValue(fieldIndex, [&value](const Field& field) { return values::toFieldType(std::move(value), field.DataType()); });
 }
 
+void DataSet::setFieldValues(const DataSet& source, const std::vector<std::pair<int, int>>& fields)
+{
+    // Controls are told of every field as it changes: each value goes the way of its own.
+    if (!ControlsDisabled() || m_state == DataSetState::CalcFields) {
+        for (const auto& [from, to] : fields)
+            setFieldValue(to, source.rawValue(from));
+        return;
+    }
+    ensureEditing();
+    bool stored = false;
+    for (const auto& [from, to] : fields) {
+        const Field& field = Fields(to);
+        if (field.ReadOnly())
+            throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(Name(), field.FieldName()));
+        m_buffer.values[to] = field.convert(source.rawValue(from));
+        m_modified = true;
+        m_pendingReset = true;
+        stored = stored || !field.Calculated();
+    }
+    if (stored)
+        computeCalculatedFields(m_buffer);
+}
+
 void DataSet::fieldShownChanged(bool columns)
 {
     if (!Active())

@@ -154,6 +154,10 @@ public:
     void setFieldValue(int fieldIndex, const QVariant& value);
     // The same for a value given up: one of the field's own type is stored without a copy.
     void setFieldValue(int fieldIndex, QVariant&& value);
+    // The raw values of fields of the source's current record into fields of this one's edit
+    // buffer (pairs of the source's and this data set's field indexes), as setFieldValue stores
+    // them one by one; while controls are disabled the calculated fields are computed once.
+    void setFieldValues(const DataSet& source, const std::vector<std::pair<int, int>>& fields);
     // A field's visibility (columns: true), label, format or alignment changed.
     void fieldShownChanged(bool columns);
     // Puts back a value a field's validation refused, with the record's modified flag as it was.

@@ -77,8 +77,7 @@ ParyPol DopasujPola(const db::DataSet& zrodlo, db::DataSet& cel)
 // edited, as they are stored: no range or validation of typed values.
 void PrzepiszPola(const ParyPol& pary)
 {
-    for (const auto& [z, c] : pary.pola)
-        pary.cel->setFieldValue(c, pary.zrodlo->rawValue(z));
+    pary.cel->setFieldValues(*pary.zrodlo, pary.pola);
 }
 
 // An "of which" line ("w tym") is a part of its parent, not its whole: on the official form it
