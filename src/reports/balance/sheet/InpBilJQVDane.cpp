@@ -445,15 +445,29 @@ bool TFrmInpBilJQV::PrzepiszDoSprawozdania()
             db::Bookmark zakladka;
         };
         QHash<QString, Wiersz> wierszPozycji;
+        const db::Field& pozycjaWiersza = spr->FieldByName(QStringLiteral("ID_BILPOZ"));
         for (spr->First(); !spr->Eof(); spr->Next()) {
-            const QString klucz = KluczPozycji(spr->FieldByName(QStringLiteral("ID_BILPOZ")).Value());
+            const QString klucz = KluczPozycji(pozycjaWiersza.Value());
             if (!wierszPozycji.contains(klucz))
                 wierszPozycji.insert(klucz, {spr->RecNo(), spr->GetBookmark()});
         }
+        // The fields a row is read from and written to, found once for all rows.
+        db::Field& spocz = spr->FieldByName(QStringLiteral("SPOCZ"));
+        db::Field& skon = spr->FieldByName(QStringLiteral("SKON"));
+        db::Field& flag = spr->FieldByName(QStringLiteral("FLAG"));
+        std::vector<db::Field*> przepisywane;
+        for (const char* k : {"UWAGI", "JESTU", "ID_S_BILPOZ"})
+            przepisywane.push_back(&spr->FieldByName(QString::fromLatin1(k)));
         for (db::MemTable* t : {mtbAktywa, mtbPasywa}) {
             const db::Bookmark b = t->GetBookmark();
+            const db::Field& pozycjaSiatki = t->FieldByName(QStringLiteral("ID_BILPOZ"));
+            const db::Field& spoczSiatki = t->FieldByName(QStringLiteral("SPOCZ"));
+            const db::Field& skonSiatki = t->FieldByName(QStringLiteral("SKON"));
+            std::vector<const db::Field*> zrodla;
+            for (const db::Field* f : przepisywane)
+                zrodla.push_back(&t->FieldByName(f->FieldName()));
             for (t->First(); !t->Eof(); t->Next()) {
-                const auto wiersz = wierszPozycji.constFind(KluczPozycji(t->FieldByName(QStringLiteral("ID_BILPOZ")).Value()));
+                const auto wiersz = wierszPozycji.constFind(KluczPozycji(pozycjaSiatki.Value()));
                 if (wiersz == wierszPozycji.cend()) {
                     blad = true;
                     continue;
@@ -462,14 +476,14 @@ bool TFrmInpBilJQV::PrzepiszDoSprawozdania()
                 if (!(spr->GetBookmark() == wiersz->zakladka))
                     spr->GotoBookmark(wiersz->zakladka);
                 spr->Edit();
-                UstawGrosze(spr->FieldByName(QStringLiteral("SPOCZ")), Grosze(t->FieldByName(QStringLiteral("SPOCZ"))));
-                UstawGrosze(spr->FieldByName(QStringLiteral("SKON")), Grosze(t->FieldByName(QStringLiteral("SKON"))));
-                for (const char* k : {"UWAGI", "JESTU", "ID_S_BILPOZ"})
-                    spr->FieldByName(QString::fromLatin1(k)).SetValue(t->FieldByName(QString::fromLatin1(k)).Value());
+                UstawGrosze(spocz, Grosze(spoczSiatki));
+                UstawGrosze(skon, Grosze(skonSiatki));
+                for (size_t i = 0; i < przepisywane.size(); ++i)
+                    przepisywane[i]->SetValue(zrodla[i]->Value());
                 // "R", "S" and "RS" are kept as they are.
-                const QString flaga = spr->FieldByName(QStringLiteral("FLAG")).AsString();
+                const QString flaga = flag.AsString();
                 if (flaga.isEmpty() || !QStringLiteral("RS").contains(flaga))
-                    spr->FieldByName(QStringLiteral("FLAG")).SetAsString(litera);
+                    flag.SetAsString(litera);
                 spr->Post();
             }
             if (t->BookmarkValid(b))
