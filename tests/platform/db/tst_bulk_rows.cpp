@@ -443,6 +443,32 @@ private slots:
         }
     }
 
+    // Texts of one column from row to row read as stored whatever the row before held: the same
+    // code again, another of its length, letters beyond ASCII of the same byte length, an empty
+    // text and NULL between them, and texts too long to be shared.
+    void textsReadAsStoredFromRowToRow()
+    {
+        otworz(QStringLiteral("sqlite"));
+        m_db->exec(QStringLiteral("CREATE TABLE TEKSTY (N INTEGER PRIMARY KEY, W VARCHAR(40))"));
+        const QVariantList wartosci{QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("ab"),
+                                    QStringLiteral("ą"), QStringLiteral("ab"), QStringLiteral("Ab"), QString(""),
+                                    QString(""), QVariant(), QStringLiteral("ab"), QStringLiteral("0123456789abcdef"),
+                                    QStringLiteral("0123456789abcdef"), QStringLiteral("0123456789abcdeg"),
+                                    QStringLiteral("0123456789abcdefg"), QStringLiteral("0123456789abcdefg"), QStringLiteral("4")};
+        for (int i = 0; i < wartosci.size(); ++i)
+            m_db->exec(QStringLiteral("INSERT INTO TEKSTY (N, W) VALUES (?, ?)"), {i, wartosci[i]});
+        RowStream w(m_db.get(), QStringLiteral("SELECT W FROM TEKSTY ORDER BY N"), {});
+        for (int i = 0; i < wartosci.size(); ++i) {
+            QVERIFY(w.next());
+            const QVariant v = w.value(0);
+            const QString gdzie = QStringLiteral("value %1").arg(i);
+            QVERIFY2(values::isNull(v) == values::isNull(wartosci[i]), qPrintable(gdzie));
+            if (!values::isNull(wartosci[i]))
+                QVERIFY2(v.toString() == wartosci[i].toString(), qPrintable(gdzie + QStringLiteral(": ") + v.toString()));
+        }
+        QVERIFY(!w.next());
+    }
+
     // The statement keeps its values between executions and only changed ones are bound again:
     // a value that returns, turns NULL (typed or not), turns empty or changes only its type must
     // still be stored, by a query run again and by the row inserter alike (its texts given as

@@ -612,6 +612,45 @@ private slots:
         QVERIFY(copy.Active());
     }
 
+    // Values taken from another data set's record are stored as one by one, controls enabled or
+    // not: converted to the target's types, the calculated field computed from them, a read-only
+    // target refused.
+    void valuesTakenFromAnotherRecord()
+    {
+        MemTable zrodlo;
+        defineRows(zrodlo);
+        zrodlo.CreateTable();
+        addRow(zrodlo, 7, QStringLiteral("750"), QStringLiteral("a"), 1.25);
+        for (const bool wylaczone : {false, true}) {
+            MemTable cel;
+            cel.AddField(QStringLiteral("PLAN"), FieldType::String, 20);
+            cel.AddField(QStringLiteral("ID"), FieldType::Float);
+            cel.AddCalculatedField(QStringLiteral("PODWOJNY"), FieldType::Float);
+            cel.OnCalcFields = [](DataSet& d) {
+                d.FieldByName(QStringLiteral("PODWOJNY")).SetAsFloat(2 * d.FieldByName(QStringLiteral("ID")).AsFloat());
+            };
+            cel.CreateTable();
+            if (wylaczone)
+                cel.DisableControls();
+            cel.Append();
+            cel.setFieldValues(zrodlo, {{zrodlo.fieldIndex(QStringLiteral("IDSPRAW")), cel.fieldIndex(QStringLiteral("ID"))},
+                                        {zrodlo.fieldIndex(QStringLiteral("PLAN")), cel.fieldIndex(QStringLiteral("PLAN"))}});
+            QVERIFY(cel.Modified());
+            QCOMPARE(cel.FieldByName(QStringLiteral("PODWOJNY")).AsFloat(), 14.0);
+            cel.Post();
+            QCOMPARE(cel.rawValue(cel.fieldIndex(QStringLiteral("ID"))).typeId(), QMetaType::Double);
+            QCOMPARE(cel.FieldByName(QStringLiteral("ID")).AsFloat(), 7.0);
+            QCOMPARE(cel.FieldByName(QStringLiteral("PLAN")).AsString(), QStringLiteral("1.25"));
+            cel.FieldByName(QStringLiteral("PLAN")).SetReadOnly(true);
+            cel.Edit();
+            QVERIFY_THROWS_EXCEPTION(Error, cel.setFieldValues(zrodlo, {{zrodlo.fieldIndex(QStringLiteral("DZIAL")),
+                                                                         cel.fieldIndex(QStringLiteral("PLAN"))}}));
+            cel.Cancel();
+            if (wylaczone)
+                cel.EnableControls();
+        }
+    }
+
     void gridEditsThroughTheDataSet()
     {
         MemTable t;

@@ -193,6 +193,7 @@ void RowStream::prepareSqlite(Connection* connection, sqlite3* handle, const QSt
         }
     }
     m_padded.assign(size_t(m_names.size()), false);
+    m_lastShortText.assign(size_t(m_names.size()), QString());
 }
 
 bool RowStream::next()
@@ -227,7 +228,7 @@ QVariant RowStream::value(int column) const
         }
         default: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)));
+            return QVariant(textOf(column, text, sqlite3_column_bytes(m_statement, column)));
         }
         }
     }
@@ -237,6 +238,29 @@ QVariant RowStream::value(int column) const
     if (m_padded[size_t(column)] && !values::isNull(v))
         return withoutPadding(v.toString());
     return v;
+}
+
+QString RowStream::textOf(int column, const char* utf8, int size) const
+{
+    // A short code of plain letters and digits (a year, a period, a flag) mostly repeats the one
+    // of the row before: that text is shared, not made and held once a row.
+    constexpr int kShort = 16;
+    if (size <= 0 || size > kShort || size_t(column) >= m_lastShortText.size())
+        return QString::fromUtf8(utf8, size);
+    QString& previous = m_lastShortText[size_t(column)];
+    if (previous.size() == size) {
+        const char16_t* chars = reinterpret_cast<const char16_t*>(previous.constData());
+        int i = 0;
+        while (i < size && chars[i] == char16_t(static_cast<unsigned char>(utf8[i])))
+            ++i;
+        if (i == size)
+            return previous;
+    }
+    for (int i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80)
+            return QString::fromUtf8(utf8, size);
+    previous = QString::fromLatin1(utf8, size);
+    return previous;
 }
 
 QVariant RowStream::driverValue(int column) const

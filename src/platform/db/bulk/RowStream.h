@@ -88,6 +88,8 @@ private:
     // Lets the SQLite statement go: the caller's kept one reset and free for another stream.
     void releaseStatement();
     Error sqliteError(int code, const QString& what) const;
+    // A text value of a column of the current SQLite row.
+    QString textOf(int column, const char* utf8, int size) const;
 
     QString m_sql;
     // The database the statement reads, named when it fails.
@@ -103,6 +105,8 @@ private:
     std::optional<QSqlQuery> m_ownQuery;
     std::shared_ptr<KeptServerStatement> m_serverKept;
     std::vector<bool> m_padded;
+    // The last short plain text of each SQLite column (textOf).
+    mutable std::vector<QString> m_lastShortText;
 };
 
 } // namespace db

@@ -238,19 +238,20 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return m_fields[size_t(fieldIndex)]->convert(m_view[size_t(row)]->values.value(fieldIndex));
 }
 
-void DataSet::setFieldValue(int fieldIndex, const QVariant& value)
+template <typename Convert>
+void DataSet::storeFieldValue(int fieldIndex, const Convert& converted)
 {
     Field& field = Fields(fieldIndex);
     if (m_state == DataSetState::CalcFields && m_calcTarget) {
         if (!field.Calculated())
             throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(Name(), field.FieldName()));
-        m_calcTarget->values[fieldIndex] = field.convert(value);
+        m_calcTarget->values[fieldIndex] = converted(field);
         return;
     }
     ensureEditing();
     if (field.ReadOnly())
         throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(Name(), field.FieldName()));
-    m_buffer.values[fieldIndex] = field.convert(value);   // null stays null
+    m_buffer.values[fieldIndex] = converted(field);   // null stays null
     m_modified = true;
     if (!field.Calculated())
         computeCalculatedFields(m_buffer);
@@ -260,6 +261,39 @@ void DataSet::setFieldValue(int fieldIndex, const QVariant& value)
     }
     emit fieldChanged(fieldIndex);
     emit dataChange(&field);
+}
+
+void DataSet::setFieldValue(int fieldIndex, const QVariant& value)
+{
+    storeFieldValue(fieldIndex, [&value](const Field& field) { return field.convert(value); });
+}
+
+void DataSet::setFieldValue(int fieldIndex, QVariant&& value)
+{
+    storeFieldValue(fieldIndex, [&value](const Field& field) { return values::toFieldType(std::move(value), field.DataType()); });
+}
+
+void DataSet::setFieldValues(const DataSet& source, const std::vector<std::pair<int, int>>& fields)
+{
+    // Controls are told of every field as it changes: each value goes the way of its own.
+    if (!ControlsDisabled() || m_state == DataSetState::CalcFields) {
+        for (const auto& [from, to] : fields)
+            setFieldValue(to, source.rawValue(from));
+        return;
+    }
+    ensureEditing();
+    bool stored = false;
+    for (const auto& [from, to] : fields) {
+        const Field& field = Fields(to);
+        if (field.ReadOnly())
+            throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(Name(), field.FieldName()));
+        m_buffer.values[to] = field.convert(source.rawValue(from));
+        m_modified = true;
+        m_pendingReset = true;
+        stored = stored || !field.Calculated();
+    }
+    if (stored)
+        computeCalculatedFields(m_buffer);
 }
 
 void DataSet::fieldShownChanged(bool columns)

@@ -152,6 +152,12 @@ public:
     // The raw (engine) value of a field of the current record buffer.
     const QVariant& rawValue(int fieldIndex) const;
     void setFieldValue(int fieldIndex, const QVariant& value);
+    // The same for a value given up: one of the field's own type is stored without a copy.
+    void setFieldValue(int fieldIndex, QVariant&& value);
+    // The raw values of fields of the source's current record into fields of this one's edit
+    // buffer (pairs of the source's and this data set's field indexes), as setFieldValue stores
+    // them one by one; while controls are disabled the calculated fields are computed once.
+    void setFieldValues(const DataSet& source, const std::vector<std::pair<int, int>>& fields);
     // A field's visibility (columns: true), label, format or alignment changed.
     void fieldShownChanged(bool columns);
     // Puts back a value a field's validation refused, with the record's modified flag as it was.
@@ -250,6 +256,9 @@ private:
     void ensureActive() const;
     void ensureEditing() const;
     void startInsert(bool append);
+    // setFieldValue with the value converted to the field's type by `converted(field)`.
+    template <typename Convert>
+    void storeFieldValue(int fieldIndex, const Convert& converted);
     // Post after the update-record hooks ran.
     void postRecord();
     // Runs the store of a post, asking OnPostError on a failure; false when the post was abandoned.

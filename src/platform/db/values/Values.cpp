@@ -110,7 +110,7 @@ bool asBoolean(const QVariant& value)
 
 namespace {
 
-enum class OwnType { Taken, Null, Other };
+enum class OwnType { Taken, Null, Narrowed, Other };
 
 // A value of the field's own type, the common case of a loaded or assigned value, is taken as it
 // is once told null the way isNull tells it, without asking the value for its type again; a null
@@ -119,13 +119,18 @@ Q_ALWAYS_INLINE OwnType ownType(const QVariant& raw, FieldType type)
 {
     const auto taken = [&raw] { return raw.isNull() ? OwnType::Null : OwnType::Taken; };
     switch (raw.metaType().id()) {
+    case QMetaType::UnknownType: return OwnType::Null;
     case QMetaType::QString:
         if (static_cast<const QString*>(raw.constData())->isNull())
             return OwnType::Null;
         return type == FieldType::String || type == FieldType::Memo ? OwnType::Taken : OwnType::Other;
     case QMetaType::Int:
         return type == FieldType::Integer || type == FieldType::AutoInc ? taken() : OwnType::Other;
-    case QMetaType::LongLong: return type == FieldType::LargeInt ? taken() : OwnType::Other;
+    case QMetaType::LongLong:
+        // The engine's whole number of a whole-number field: an identifier, a count.
+        if (type == FieldType::Integer || type == FieldType::AutoInc)
+            return raw.isNull() ? OwnType::Null : OwnType::Narrowed;
+        return type == FieldType::LargeInt ? taken() : OwnType::Other;
     case QMetaType::Double: return type == FieldType::Float ? taken() : OwnType::Other;
     case QMetaType::QDate:
         if (!static_cast<const QDate*>(raw.constData())->isValid())
@@ -152,6 +157,7 @@ QVariant toFieldType(const QVariant& raw, FieldType type)
     switch (ownType(raw, type)) {
     case OwnType::Taken: return raw;
     case OwnType::Null: return {};
+    case OwnType::Narrowed: return QVariant(int(*static_cast<const qlonglong*>(raw.constData())));
     case OwnType::Other: break;
     }
     return converted(raw, type);
@@ -162,6 +168,7 @@ QVariant toFieldType(QVariant&& raw, FieldType type)
     switch (ownType(raw, type)) {
     case OwnType::Taken: return std::move(raw);
     case OwnType::Null: return {};
+    case OwnType::Narrowed: return QVariant(int(*static_cast<const qlonglong*>(raw.constData())));
     case OwnType::Other: break;
     }
     return converted(raw, type);

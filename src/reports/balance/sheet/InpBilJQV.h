@@ -263,6 +263,9 @@ private:
     QList<QWidget*> m_polaUwag;
 };
 
+// Moved in memory as it stands when a list of the year's positions grows.
+Q_DECLARE_TYPEINFO(TFrmInpBilJQV::PozycjaRoku, Q_RELOCATABLE_TYPE);
+
 // How the template editor is opened on a loaded template (tests record it); nullptr: the editor
 // of PokazRaport.
 void UstawOtwieranieEdytoraSzablonuBilansu(std::function<void(report::Report&)> otworz);

@@ -52,27 +52,32 @@ QString KluczPozycji(const QVariant& idBilPoz)
     return idBilPoz.isNull() ? QStringLiteral("-") : idBilPoz.toString();
 }
 
-// The equally named stored fields of a source and a target, matched once for all their rows.
-using ParyPol = std::vector<std::pair<const db::Field*, db::Field*>>;
+// The equally named stored fields of a source and a target (their indexes), matched once for all
+// their rows.
+struct ParyPol {
+    const db::DataSet* zrodlo;
+    db::DataSet* cel;
+    std::vector<std::pair<int, int>> pola;
+};
 
-ParyPol DopasujPola(const db::DataSet& zrodlo, const db::DataSet& cel)
+ParyPol DopasujPola(const db::DataSet& zrodlo, db::DataSet& cel)
 {
-    ParyPol pary;
+    ParyPol pary{&zrodlo, &cel, {}};
     for (int i = 0; i < zrodlo.FieldCount(); ++i) {
         const db::Field& f = zrodlo.Fields(i);
         if (f.Calculated())
             continue;
         if (db::Field* c = cel.FindField(f.FieldName()); c && !c->Calculated())
-            pary.emplace_back(&f, c);
+            pary.pola.emplace_back(i, c->Index());
     }
     return pary;
 }
 
-// The matched fields of the source's current row into the target's row being edited.
+// The stored values of the matched fields of the source's current row into the target's row being
+// edited, as they are stored: no range or validation of typed values.
 void PrzepiszPola(const ParyPol& pary)
 {
-    for (const auto& [z, c] : pary)
-        c->SetValue(z->Value());
+    pary.cel->setFieldValues(*pary.zrodlo, pary.pola);
 }
 
 // An "of which" line ("w tym") is a part of its parent, not its whole: on the official form it
@@ -179,32 +184,40 @@ void TFrmInpBilJQV::UzgodnijZPozycjami(const QList<PozycjaRoku>* dane)
     const bool laczny = TypSpr == QLatin1String("BILL");
     const QList<PozycjaRoku> przeczytane = dane ? QList<PozycjaRoku>() : CzytajPozycjeRoku();
     const QList<PozycjaRoku>& pozycje = dane ? *dane : przeczytane;
-    // The positions of the sheet. A combined sheet has one row per side, parent and name over the
-    // common positions and its members' own: its row may stand on any position of that key.
+    // The positions of the sheet, numbered by their key in KOLEJ order. A unit sheet's key is its
+    // position; a combined sheet has one row per side, parent and name over the common positions
+    // and its members' own: its row may stand on any position of that key.
     struct Pozycja {
         int id;
         QVariant idVek, rok, okres, idS;
     };
-    QHash<int, QString> kluczPozycji;   // ID_BILPOZ -> the sheet's key
-    QList<QString> klucze;              // in KOLEJ order
-    QHash<QString, Pozycja> pierwsza;   // key -> its smallest position
+    QHash<int, int> kluczPozycji;          // ID_BILPOZ -> the number of its key
+    std::vector<Pozycja> pierwsza;         // a key's smallest position, by the key's number
+    QHash<QString, int> numerKlucza;       // a combined sheet's key -> its number
     // Every position of the year, shown or not: a row of a position that no longer exists is left
     // for the filling, which keeps one with an amount and says so.
     QSet<int> wszystkie;
     wszystkie.reserve(pozycje.size());
+    kluczPozycji.reserve(pozycje.size());
     for (const PozycjaRoku& poz : pozycje) {
         wszystkie.insert(poz.id);
         if (!poz.naArkuszu)
             continue;
-        const QString klucz = laczny ? text::compositeKey({poz.typ, poz.parent.toString(), poz.nazwa}) : QString::number(poz.id);
-        kluczPozycji.insert(poz.id, klucz);
-        auto it = pierwsza.find(klucz);
-        if (it == pierwsza.end()) {
-            klucze << klucz;
-            pierwsza.insert(klucz, {poz.id, poz.idVek, poz.rok, poz.okres, poz.idS});
-        } else if (poz.id < it->id) {
-            *it = {poz.id, poz.idVek, poz.rok, poz.okres, poz.idS};
+        int numer = int(pierwsza.size());
+        if (laczny) {
+            const QString klucz = text::compositeKey({poz.typ, poz.parent.toString(), poz.nazwa});
+            if (const auto it = numerKlucza.constFind(klucz); it != numerKlucza.cend())
+                numer = *it;
+            else
+                numerKlucza.insert(klucz, numer);
+        } else if (const auto it = kluczPozycji.constFind(poz.id); it != kluczPozycji.cend()) {
+            numer = *it;
         }
+        kluczPozycji.insert(poz.id, numer);
+        if (numer == int(pierwsza.size()))
+            pierwsza.push_back({poz.id, poz.idVek, poz.rok, poz.okres, poz.idS});
+        else if (poz.id < pierwsza[size_t(numer)].id)
+            pierwsza[size_t(numer)] = {poz.id, poz.idVek, poz.rok, poz.okres, poz.idS};
     }
 
     spr->DisableControls();
@@ -217,7 +230,7 @@ void TFrmInpBilJQV::UzgodnijZPozycjami(const QList<PozycjaRoku>* dane)
     spr->CheckBrowseMode();
     // Rows of positions taken off the sheet (hidden, withdrawn, another unit's) go, amounts and
     // all; the keys that keep a row are remembered.
-    QSet<QString> zWierszem;
+    std::vector<bool> zWierszem(pierwsza.size(), false);
     const db::Field& idPozycji = spr->FieldByName(QStringLiteral("ID_BILPOZ"));
     spr->First();
     while (!spr->Eof()) {
@@ -230,7 +243,7 @@ void TFrmInpBilJQV::UzgodnijZPozycjami(const QList<PozycjaRoku>* dane)
                 spr->Next();
             continue;
         }
-        zWierszem.insert(*it);
+        zWierszem[size_t(*it)] = true;
         spr->Next();
     }
     const QVariant idSpraw = Wersje->FieldByName(QStringLiteral("IDSPRAW")).Value();
@@ -239,10 +252,10 @@ void TFrmInpBilJQV::UzgodnijZPozycjami(const QList<PozycjaRoku>* dane)
                                                   sprawqv::PoleMemMain("ID_QV").toInt(), sprawqv::PoleMemMain("ROK").toString(),
                                                   sprawqv::PoleMemMain("OKRES").toString(), sprawqv::PoleMemMain("Okres2").toInt())
                                .value(QStringLiteral("REGON"));
-    for (const QString& klucz : klucze) {
-        if (zWierszem.contains(klucz))
+    for (size_t numer = 0; numer < pierwsza.size(); ++numer) {
+        if (zWierszem[numer])
             continue;
-        const Pozycja& poz = pierwsza[klucz];
+        const Pozycja& poz = pierwsza[numer];
         spr->Append();
         spr->FieldByName(QStringLiteral("IDSPRAW")).SetValue(idSpraw);
         spr->FieldByName(QStringLiteral("ID_VEK")).SetValue(poz.idVek);
@@ -432,15 +445,29 @@ bool TFrmInpBilJQV::PrzepiszDoSprawozdania()
             db::Bookmark zakladka;
         };
         QHash<QString, Wiersz> wierszPozycji;
+        const db::Field& pozycjaWiersza = spr->FieldByName(QStringLiteral("ID_BILPOZ"));
         for (spr->First(); !spr->Eof(); spr->Next()) {
-            const QString klucz = KluczPozycji(spr->FieldByName(QStringLiteral("ID_BILPOZ")).Value());
+            const QString klucz = KluczPozycji(pozycjaWiersza.Value());
             if (!wierszPozycji.contains(klucz))
                 wierszPozycji.insert(klucz, {spr->RecNo(), spr->GetBookmark()});
         }
+        // The fields a row is read from and written to, found once for all rows.
+        db::Field& spocz = spr->FieldByName(QStringLiteral("SPOCZ"));
+        db::Field& skon = spr->FieldByName(QStringLiteral("SKON"));
+        db::Field& flag = spr->FieldByName(QStringLiteral("FLAG"));
+        std::vector<db::Field*> przepisywane;
+        for (const char* k : {"UWAGI", "JESTU", "ID_S_BILPOZ"})
+            przepisywane.push_back(&spr->FieldByName(QString::fromLatin1(k)));
         for (db::MemTable* t : {mtbAktywa, mtbPasywa}) {
             const db::Bookmark b = t->GetBookmark();
+            const db::Field& pozycjaSiatki = t->FieldByName(QStringLiteral("ID_BILPOZ"));
+            const db::Field& spoczSiatki = t->FieldByName(QStringLiteral("SPOCZ"));
+            const db::Field& skonSiatki = t->FieldByName(QStringLiteral("SKON"));
+            std::vector<const db::Field*> zrodla;
+            for (const db::Field* f : przepisywane)
+                zrodla.push_back(&t->FieldByName(f->FieldName()));
             for (t->First(); !t->Eof(); t->Next()) {
-                const auto wiersz = wierszPozycji.constFind(KluczPozycji(t->FieldByName(QStringLiteral("ID_BILPOZ")).Value()));
+                const auto wiersz = wierszPozycji.constFind(KluczPozycji(pozycjaSiatki.Value()));
                 if (wiersz == wierszPozycji.cend()) {
                     blad = true;
                     continue;
@@ -449,14 +476,14 @@ bool TFrmInpBilJQV::PrzepiszDoSprawozdania()
                 if (!(spr->GetBookmark() == wiersz->zakladka))
                     spr->GotoBookmark(wiersz->zakladka);
                 spr->Edit();
-                UstawGrosze(spr->FieldByName(QStringLiteral("SPOCZ")), Grosze(t->FieldByName(QStringLiteral("SPOCZ"))));
-                UstawGrosze(spr->FieldByName(QStringLiteral("SKON")), Grosze(t->FieldByName(QStringLiteral("SKON"))));
-                for (const char* k : {"UWAGI", "JESTU", "ID_S_BILPOZ"})
-                    spr->FieldByName(QString::fromLatin1(k)).SetValue(t->FieldByName(QString::fromLatin1(k)).Value());
+                UstawGrosze(spocz, Grosze(spoczSiatki));
+                UstawGrosze(skon, Grosze(skonSiatki));
+                for (size_t i = 0; i < przepisywane.size(); ++i)
+                    przepisywane[i]->SetValue(zrodla[i]->Value());
                 // "R", "S" and "RS" are kept as they are.
-                const QString flaga = spr->FieldByName(QStringLiteral("FLAG")).AsString();
+                const QString flaga = flag.AsString();
                 if (flaga.isEmpty() || !QStringLiteral("RS").contains(flaga))
-                    spr->FieldByName(QStringLiteral("FLAG")).SetAsString(litera);
+                    flag.SetAsString(litera);
                 spr->Post();
             }
             if (t->BookmarkValid(b))

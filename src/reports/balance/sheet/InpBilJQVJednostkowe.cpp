@@ -178,7 +178,8 @@ void TFrmInpBilJQV::UtworzJednostkowe()
 
 namespace {
 
-const std::pair<const char*, const char*> kKwotyIUdzialy[] = {{"SPOCZ", "SPOCZudzial"}, {"SKON", "SKONudzial"}};
+const std::pair<QString, QString> kKwotyIUdzialy[] = {{QStringLiteral("SPOCZ"), QStringLiteral("SPOCZudzial")},
+                                                     {QStringLiteral("SKON"), QStringLiteral("SKONudzial")}};
 
 // The share of an amount: from the exact amount, to the grosz, a half away from zero; empty
 // without a share or an amount.
@@ -193,8 +194,8 @@ std::optional<double> UdzialKwoty(const db::Field& kwota, double procent)
 bool UdzialyAktualne(const db::DataSet& wiersz, double procent)
 {
     for (const auto& [kwota, udzial] : kKwotyIUdzialy) {
-        const std::optional<double> d = UdzialKwoty(wiersz.FieldByName(QString::fromLatin1(kwota)), procent);
-        const db::Field& u = wiersz.FieldByName(QString::fromLatin1(udzial));
+        const std::optional<double> d = UdzialKwoty(wiersz.FieldByName(kwota), procent);
+        const db::Field& u = wiersz.FieldByName(udzial);
         if (d.has_value() == u.IsNull() || (d && u.AsFloat() != *d))
             return false;
     }
@@ -206,8 +207,8 @@ bool UdzialyAktualne(const db::DataSet& wiersz, double procent)
 void TFrmInpBilJQV::UstawUdzialWiersza(db::DataSet& wiersz, double procent)
 {
     for (const auto& [kwota, udzial] : kKwotyIUdzialy) {
-        db::Field& u = wiersz.FieldByName(QString::fromLatin1(udzial));
-        if (const std::optional<double> d = UdzialKwoty(wiersz.FieldByName(QString::fromLatin1(kwota)), procent))
+        db::Field& u = wiersz.FieldByName(udzial);
+        if (const std::optional<double> d = UdzialKwoty(wiersz.FieldByName(kwota), procent))
             u.SetAsFloat(*d);
         else
             u.Clear();
