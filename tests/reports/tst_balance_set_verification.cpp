@@ -155,9 +155,16 @@ struct Zestaw {
         using K = std::pair<double, double>;
         Sprawozdanie(Abakus, "BILJ", 0, K{100, 150.25}, {5, 0, 0});
         Sprawozdanie(Abakus, "ZS", 0, K{10, 20}, {0, 0, 0});
-        Sprawozdanie(Abakus, "FJ", 0, K{30, 30}, {9, 8, 7});
-        // Only zeros: kept as it is, listed by its former counters.
+        // Its amount only after a row of zeros and one of none: verified all the same.
+        const int fundusz = Sprawozdanie(Abakus, "FJ", 0, K{0, 0}, {9, 8, 7});
+        rbz::Wiersz(s(), QStringLiteral("QVFJ"), fundusz, Abakus, kRok, kOkres, {"ID_S_SPRPO", "NAZWA", "PREV", "CURR", "KOLEJ", "PARENT"},
+                    {2, "Pozycja", QVariant(), QVariant(), 2, 0});
+        rbz::Wiersz(s(), QStringLiteral("QVFJ"), fundusz, Abakus, kRok, kOkres, {"ID_S_SPRPO", "NAZWA", "PREV", "CURR", "KOLEJ", "PARENT"},
+                    {3, "Pozycja", 30, 30, 3, 0});
+        // Only zeros and rows without amounts: kept as it is, listed by its former counters.
         const int bursa = Sprawozdanie(Bursa, "BILJ", 0, K{0, 0}, {2, 0, 0});
+        rbz::Wiersz(s(), QStringLiteral("QVBILJ"), bursa, Bursa, kRok, kOkres, {"ID_BILPOZ", "SPOCZ", "SKON", "FLAG"},
+                    {2, QVariant(), QVariant(), "G"});
         testdb::insertRow(s().Baza(), QStringLiteral("QVBLEDY"), {"FORM", "POLE", "KOLEJN", "IDSPRAW", "OPIS", "TYP", "FUNKCJA"},
                           {"BILJ", "P1", 1, bursa, "Błąd z poprzedniej weryfikacji", "B", "BILJ_BOBZ"});
         Sprawozdanie(Centrum, "BILJ", 0, K{0, 0}, {0, 0, 0});

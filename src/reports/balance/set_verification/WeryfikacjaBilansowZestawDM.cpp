@@ -12,7 +12,6 @@
 #include "core/services/WersjaObiektu.h"
 #include "core/ui/PleaseWait2.h"
 #include "framework/forms/uInpWspolneQVNazwy.h"
-#include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/InicjujRaport.h"
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/RejestrujFunkcjeFR.h"
@@ -20,6 +19,7 @@
 #include "framework/verification/DataModule1QV.h"
 
 #include "platform/db/forms/DataSource.h"
+#include "platform/db/datasets/ForwardQuery.h"
 #include "platform/db/datasets/MemTable.h"
 #include "platform/db/datasets/SqlQuery.h"
 #include "platform/report/Report.h"
@@ -117,9 +117,6 @@ TdmWeryfikacjaBilansowZestaw::TdmWeryfikacjaBilansowZestaw(QObject* parent)
     qryQVBledy->SetOnFilterRecord([this](db::DataSet& ds) { return OnFilterRecordWyniku(ds); });
     qryQVBledy->SetFiltered(true);
 
-    // The position table comes only from the program's list of the set's types.
-    qryCzyPuste = NoweZapytanie(QStringLiteral("qryCzyPuste"), QStringLiteral("SELECT * FROM %tabela WHERE IDSPRAW = :IDSPRAW"));
-
     m_raport->registerDataSet(QStringLiteral("fdsQVBledy"), qryQVBledy);
     m_raport->setOwner(this);
     m_raport->setVariableHandler([this](const QString& nazwa) { return frZWBGetValue(nazwa); });
@@ -167,6 +164,29 @@ void TdmWeryfikacjaBilansowZestaw::UstawParametry(db::SqlQuery* q)
 bool TdmWeryfikacjaBilansowZestaw::PrawoDoJednostki(int idQv)
 {
     return m_prawaJednostek.Ma(idQv);
+}
+
+bool TdmWeryfikacjaBilansowZestaw::MaKwoty(const QString& tabela, int idSpraw)
+{
+    std::unique_ptr<db::ForwardQuery>& wiersze = m_wierszeTabel[tabela];
+    // The position table comes only from the program's list of the set's types.
+    if (!wiersze)
+        wiersze = std::make_unique<db::ForwardQuery>(dtmMainQV->DBi_QV(),
+                                                     QStringLiteral("SELECT * FROM %1 WHERE IDSPRAW = :IDSPRAW").arg(tabela));
+    wiersze->open({{QStringLiteral("IDSPRAW"), idSpraw}});
+    QList<int> kwoty;
+    for (int i = 0; i < wiersze->columnCount(); ++i)
+        if (wiersze->type(i) == db::FieldType::Float)
+            kwoty << i;
+    bool sa = false;
+    while (!sa && wiersze->next())
+        for (int i : kwoty)
+            if (!wiersze->isNull(i) && wiersze->value(i).toDouble() != 0) {
+                sa = true;
+                break;
+            }
+    wiersze->close();
+    return sa;
 }
 
 void TdmWeryfikacjaBilansowZestaw::ObliczPolaWyniku(db::DataSet& ds)
@@ -257,9 +277,8 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
             PleaseWait2PokazCzyPrzerwac();
             wynik = true;
             // The set's reports are verified as one series: the rules' statements stay prepared
-            // from one report to the next, as the emptiness test of each table of rows does.
+            // from one report to the next, as the reading of each table of rows does.
             SeriaPrzebiegow seria(DataModule1QV);
-            qryCzyPuste->SetKeepStatements(true);
             for (qryQVSprawozd->First(); !qryQVSprawozd->Eof(); qryQVSprawozd->Next()) {
                 if (PleaseWait2Frm() && PleaseWait2Frm()->Przerwano()) {
                     wynik = false;
@@ -272,16 +291,8 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
                     wynik = false;
                     break;
                 }
-                qryCzyPuste->Close();
-                qryCzyPuste->MacroByName(QStringLiteral("tabela")).SetValue(tabela);
-                qryCzyPuste->ParamByName(QStringLiteral("IDSPRAW")).SetAsInteger(idSpraw);
-                qryCzyPuste->Open();
-                if (!qryCzyPuste->Active()) {
-                    wynik = false;
-                    break;
-                }
                 // A statement holding no amount is left with the errors and counters it has.
-                if (!CzyZeroweKwoty(qryCzyPuste)) {
+                if (MaKwoty(tabela, idSpraw)) {
                     const QString rodzaj = qryQVSprawozd->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
                     const bool poprawne = DataModule1QV->SprawdzFormularz(
                         idSpraw, typ, rodzaj.isEmpty() ? rodzajStanu : rodzaj, QStringLiteral("VEK"),
@@ -308,8 +319,8 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
     if (DataModule1QV)
         DataModule1QV->ProgressBar = nullptr;
     qryQVSprawozd->Close();
-    qryCzyPuste->Close();
-    qryCzyPuste->SetKeepStatements(false);
+    // Their statements do not outlive the run's transactions.
+    m_wierszeTabel.clear();
     return wynik;
 }
 

@@ -11,12 +11,14 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 namespace db {
 class DataSet;
 class MemTable;
 class DataSource;
+class ForwardQuery;
 class SqlQuery;
 } // namespace db
 namespace report {
@@ -29,12 +31,11 @@ public:
     explicit TdmWeryfikacjaBilansowZestaw(QObject* parent = nullptr);
     ~TdmWeryfikacjaBilansowZestaw() override;
 
-    // The statements to verify, the summary, the error listing and one statement's rows.
+    // The statements to verify, the summary and the error listing.
     db::SqlQuery* qryQVSprawozd;
     db::SqlQuery* qryQVSprawozdWynik;
     db::DataSource* srcQVSprawozdWynik;
     db::SqlQuery* qryQVBledy;
-    db::SqlQuery* qryCzyPuste;
 
     // Verifies the statements; false when the run was stopped or failed.
     bool ProcesWeryfikacji();
@@ -68,12 +69,17 @@ private:
     void ObliczPolaWyniku(db::DataSet& ds);
     void ObliczPolaBledow(db::DataSet& ds);
     bool PrawoDoJednostki(int idQv);
+    // Whether the statement's rows in its position table hold an amount other than zero (what
+    // CzyZeroweKwoty tells of them read whole), read up to the first such amount.
+    bool MaKwoty(const QString& tabela, int idSpraw);
 
     std::unique_ptr<report::Report> m_raport;
     QString m_sciezkaSkryptu;
     QDate m_dataKon;
     QString m_typFiltru = QStringLiteral("BILJ");
     TPrawaJednostek m_prawaJednostek;
+    // The rows of one statement of each position table, kept prepared for one run.
+    std::map<QString, std::unique_ptr<db::ForwardQuery>> m_wierszeTabel;
 };
 
 extern TdmWeryfikacjaBilansowZestaw* dmWeryfikacjaBilansowZestaw;
