@@ -426,20 +426,29 @@ private slots:
     // the current state's kind does, never every kind.
     void kindOfUnit_data()
     {
-        QTest::addColumn<bool>("zapisany");
-        QTest::newRow("rodzaj z rejestru") << true;
-        QTest::newRow("rodzaj stanu bieżącego") << false;
+        QTest::addColumn<QString>("rejestr");
+        QTest::newRow("rodzaj z rejestru") << "zapisany";
+        QTest::newRow("rodzaj stanu bieżącego") << "zamknięty";
+        // Two rows of the register valid on the day: the latest begun is the kind, and each
+        // statement is verified and listed once.
+        QTest::newRow("dwa wpisy rejestru") << "dwa";
     }
     void kindOfUnit()
     {
-        QFETCH(bool, zapisany);
+        QFETCH(QString, rejestr);
         Zestaw& zs = z();
         zs.Sprawozdania();
-        if (!zapisany)
+        if (rejestr == QLatin1String("zamknięty"))
             zs.s().Baza()->exec(QStringLiteral("UPDATE S_VEKWYK SET DATA_ZAK = ? WHERE ID_VEK = ?"), {QDate(2023, 12, 31), kIdVek});
-        QVERIFY(Uruchom());
+        if (rejestr == QLatin1String("dwa"))
+            testdb::insertRow(zs.s().Baza(), QStringLiteral("S_VEKWYK"), {"ID_VEK", "TYPVEK", "NAZWA", "DATA_ROZ", "DATA_ZAK"},
+                              {kIdVek, "P", "Powiat dawny", QDate(1990, 1, 1), QVariant(QMetaType(QMetaType::QDate))});
+        QStringList bilanse;
+        QVERIFY(Uruchom([&](TfmWeryfikacjaBilansowZestaw* f) { bilanse = Wiersze(f); }));
+        zs.s().Baza()->exec(QStringLiteral("DELETE FROM S_VEKWYK WHERE ID_VEK = ? AND TYPVEK = 'P'"), {kIdVek});
         zs.s().Baza()->exec(QStringLiteral("UPDATE S_VEKWYK SET DATA_ZAK = ? WHERE ID_VEK = ?"), {QDate(2080, 12, 31), kIdVek});
         QCOMPARE(zs.Bledy(Abakus, "BILJ"), QStringList{kOpisBilansu});
+        QCOMPARE(bilanse.size(), 4);
     }
 
     // The window: the error-list button on a missing statement and on an erroneous one (its

@@ -35,15 +35,18 @@ namespace {
 // register row of the period, the type's name.
 const char* const kKolumny =
     "SELECT O.NAZWA, O.REGON, O.REGON_2, S.ID_QV, S.ID_VEK, O.TYP_QV, T.NAZWAS, S.COUNTB, S.COUNTI, S.COUNTO, S.IDSPRAW, "
-    "S.TYPSPR, %1S.WERSJA, S.DATAZAK%2 "
+    "S.TYPSPR, S.WERSJA, S.DATAZAK%1 "
     "FROM QVSPRAWOZD S "
     "INNER JOIN QVSPRAWAKT A ON A.IDSPRAW = S.IDSPRAW "
     "LEFT JOIN QVOBS O ON O.ID_QV = S.ID_QV AND O.ID_VEK = S.ID_VEK AND O.ROK = S.ROK AND O.OKRES = S.OKRES AND O.OKRES2 = S.OKRES2 "
     "LEFT JOIN S_TYPSPR T ON T.TYPSPR = S.TYPSPR ";
 
-// The supervising unit's kind valid on the period's last day.
-const char* const kRodzaj =
-    "LEFT JOIN S_VEKWYK V ON V.ID_VEK = S.ID_VEK AND V.DATA_ROZ <= :DATAKON AND (V.DATA_ZAK IS NULL OR V.DATA_ZAK >= :DATAKON) ";
+// The supervising unit's kind valid on the period's last day, read once for the run: every
+// statement of the set is the same unit's (joined to each of them, the register, which has no key
+// on the unit, was read whole for every statement on the server).
+const char* const kRodzajVek =
+    "SELECT TYPVEK FROM S_VEKWYK WHERE ID_VEK = :ID_VEK AND DATA_ROZ <= :DATAKON AND (DATA_ZAK IS NULL OR DATA_ZAK >= :DATAKON) "
+    "ORDER BY DATA_ROZ DESC";
 
 // The supervising unit's statements of the set in the period; the combined sheets of groups never.
 const char* const kWarunek =
@@ -53,15 +56,14 @@ const char* const kWarunek =
 const char* const kBrakujaceLubBledne =
     "AND (S.WERSJA = -1 OR COALESCE(S.COUNTB, 0) <> 0 OR COALESCE(S.COUNTI, 0) <> 0 OR COALESCE(S.COUNTO, 0) <> 0) ";
 
-QString TekstZapytania(bool zRodzajem, const QString& warunek, const QString& bledy, const QString& porzadek)
+QString TekstZapytania(const QString& warunek, const QString& bledy, const QString& porzadek)
 {
     const QString bledyKolumny = bledy.isEmpty() ? QString()
                                                  : QStringLiteral(", B.IDBL, B.FORM, B.POLE, B.POLEOPIS, B.KOLEJN, B.FUNKCJA, "
                                                                   "B.OPIS, B.LEWA, B.PRAWA, B.ROZNICA, B.OPERATOR, B.STATUS, "
                                                                   "B.DZIAL, B.ROZDZIAL, B.PAR, B.KTO, B.ZRODLO, B.ALGORYTM, "
                                                                   "B.TYP AS TYP_BLEDU");
-    return QString::fromLatin1(kKolumny).arg(zRodzajem ? QStringLiteral("V.TYPVEK, ") : QString(), bledyKolumny) +
-           (zRodzajem ? QString::fromLatin1(kRodzaj) : QString()) + bledy + QString::fromLatin1(kWarunek) + warunek +
+    return QString::fromLatin1(kKolumny).arg(bledyKolumny) + bledy + QString::fromLatin1(kWarunek) + warunek +
            QStringLiteral("ORDER BY O.NAZWA, S.ID_QV, S.TYPSPR, S.IDSPRAW") + porzadek;
 }
 
@@ -92,12 +94,13 @@ TdmWeryfikacjaBilansowZestaw::TdmWeryfikacjaBilansowZestaw(QObject* parent)
     // The rule script of the program folder (the verification module reads it from its data folder).
     m_sciezkaSkryptu = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("definicjaQV.pas"));
 
-    qryQVSprawozd = NoweZapytanie(QStringLiteral("qryQVSprawozd"), TekstZapytania(true, QStringLiteral("AND S.WERSJA > -1 "), {}, {}));
+    qryQVSprawozd = NoweZapytanie(QStringLiteral("qryQVSprawozd"), TekstZapytania(QStringLiteral("AND S.WERSJA > -1 "), {}, {}));
     qryQVSprawozd->SetOnFilterRecord([this](db::DataSet& ds) { return PrawoDoJednostki(ds.FieldByName(QStringLiteral("ID_QV")).AsInteger()); });
     qryQVSprawozd->SetFiltered(true);
+    qryRodzajVek = NoweZapytanie(QStringLiteral("qryRodzajVek"), QString::fromLatin1(kRodzajVek));
 
     qryQVSprawozdWynik = NoweZapytanie(QStringLiteral("qryQVSprawozdWynik"),
-                                       TekstZapytania(true, QString::fromLatin1(kBrakujaceLubBledne), {}, {}));
+                                       TekstZapytania(QString::fromLatin1(kBrakujaceLubBledne), {}, {}));
     qryQVSprawozdWynik->AddCalculatedField(QStringLiteral("STAN"), db::FieldType::String, 12);
     qryQVSprawozdWynik->AddCalculatedField(QStringLiteral("REGONpelny"), db::FieldType::String, 14);
     qryQVSprawozdWynik->OnCalcFields = [this](db::DataSet& ds) { ObliczPolaWyniku(ds); };
@@ -107,7 +110,7 @@ TdmWeryfikacjaBilansowZestaw::TdmWeryfikacjaBilansowZestaw(QObject* parent)
     srcQVSprawozdWynik->setObjectName(QStringLiteral("srcQVSprawozdWynik"));
 
     qryQVBledy = NoweZapytanie(QStringLiteral("qryQVBledy"),
-                               TekstZapytania(false, QString::fromLatin1(kBrakujaceLubBledne),
+                               TekstZapytania(QString::fromLatin1(kBrakujaceLubBledne),
                                               QStringLiteral("LEFT JOIN QVBLEDY B ON B.IDSPRAW = S.IDSPRAW "),
                                               QStringLiteral(", B.POLEOPIS, B.KOLEJN, B.IDBL")));
     qryQVBledy->AddCalculatedField(QStringLiteral("STAN"), db::FieldType::String, 12);
@@ -263,11 +266,18 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
         db::MemTable* m = StanBiezacy();
         // Without the supervising unit's kind recorded for the period's last day, the kind of the
         // current state: an empty kind would select the rules of every kind.
-        const QString rodzajStanu = m->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
+        QString rodzaj = m->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
         DataModule1QV->ROK = m->FieldByName(QStringLiteral("ROK")).AsString();
         DataModule1QV->OKRES = m->FieldByName(QStringLiteral("OKRES")).AsString();
         m_prawaJednostek.Zapomnij();
         UstawParametry(qryQVSprawozd);
+        qryRodzajVek->ParamByName(QStringLiteral("ID_VEK")).SetAsInteger(m->FieldByName(QStringLiteral("ID_VEK")).AsInteger());
+        qryRodzajVek->ParamByName(QStringLiteral("DATAKON")).SetAsDate(m_dataKon);
+        qryRodzajVek->Open();
+        if (qryRodzajVek->Active() && !qryRodzajVek->IsEmpty() &&
+            !qryRodzajVek->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed().isEmpty())
+            rodzaj = qryRodzajVek->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
+        qryRodzajVek->Close();
         qryQVSprawozd->Open();
         if (qryQVSprawozd->Active()) {
             PleaseWait2UstawMax(qryQVSprawozd->RecordCount());
@@ -293,9 +303,8 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
                 }
                 // A statement holding no amount is left with the errors and counters it has.
                 if (MaKwoty(tabela, idSpraw)) {
-                    const QString rodzaj = qryQVSprawozd->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
                     const bool poprawne = DataModule1QV->SprawdzFormularz(
-                        idSpraw, typ, rodzaj.isEmpty() ? rodzajStanu : rodzaj, QStringLiteral("VEK"),
+                        idSpraw, typ, rodzaj, QStringLiteral("VEK"),
                         m_sciezkaSkryptu, qryQVSprawozd->FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
                         qryQVSprawozd->FieldByName(QStringLiteral("ID_QV")).AsInteger());
                     // Errors found are the run's result; only a verification that could not be

@@ -31,8 +31,9 @@ public:
     explicit TdmWeryfikacjaBilansowZestaw(QObject* parent = nullptr);
     ~TdmWeryfikacjaBilansowZestaw() override;
 
-    // The statements to verify, the summary and the error listing.
+    // The statements to verify, the supervising unit's kind, the summary and the error listing.
     db::SqlQuery* qryQVSprawozd;
+    db::SqlQuery* qryRodzajVek;
     db::SqlQuery* qryQVSprawozdWynik;
     db::DataSource* srcQVSprawozdWynik;
     db::SqlQuery* qryQVBledy;
