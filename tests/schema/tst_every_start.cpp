@@ -366,7 +366,8 @@ private slots:
         QCOMPARE(testdb::rows(c, indexes), QStringList{"QVF2.QVF2_IDSPRAW"});
         // The rozdział's index and the registers' look-up indexes, by the names each mode gives them.
         QStringList lookUpNames;
-        for (const char* n : {schema::kIndeksRozdzialu, schema::kIndeksKodowVek, schema::kIndeksRegonuJednostki, schema::kIndeksNazwyJednostki})
+        for (const char* n : {schema::kIndeksRozdzialu, schema::kIndeksKodowVek, schema::kIndeksIdVek, schema::kIndeksRegonuJednostki,
+                              schema::kIndeksNazwyJednostki})
             lookUpNames << QStringLiteral("'%1'").arg(schema::NazwaIndeksuWTrybie(QString::fromLatin1(n), c->engine()));
         const QString lookUp =
             (c->isServer() ? QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN (%1)")
@@ -374,7 +375,7 @@ private slots:
                 .arg(lookUpNames.join(QLatin1Char(',')));
         QCOMPARE(testdb::count(c, lookUp), 0);
         DodajIndeksyIdSpraw(m_k);
-        QCOMPARE(testdb::count(c, lookUp), 4);
+        QCOMPARE(testdb::count(c, lookUp), 5);
         const QStringList expected{"BUF_QVF2.BUF_QVF2_IDSPRAW_IDD", "QVF2.QVF2_IDSPRAW_IDD", "QVUWAGI.QVUWAGI_IDSPRAW_IDD"};
         QCOMPARE(testdb::rows(c, indexes), expected);
         QCOMPARE(testdb::count(c, "SELECT COUNT(*) FROM QVF2 WHERE IDSPRAW = 7"), 1);

@@ -174,7 +174,7 @@ void DodajTabeleRdzen(Katalog& k)
               QList<Kolumna>{I("ID_VEK"), V("TYPVEK", 1)} + Kody() +
                   QList<Kolumna>{V("ZWK", 4), V("NAZWA", 252), V("REGON", 9), D("DATA_ROZ"), D("DATA_ZAK"), V("GMINAG", 1),
                                  I("PARENT")},
-              {}, {Idx(kIndeksKodowVek, {"WK", "PK", "GK", "GT"})}));
+              {}, {Idx(kIndeksKodowVek, {"WK", "PK", "GK", "GT"}), Idx(kIndeksIdVek, {"ID_VEK"})}));
 
     // Event log of shipments and imports, with the reports of each shipment.
     k.Dodaj(T("ZDARZEN", Teravo,

@@ -115,7 +115,7 @@ bool JestIndeksemIdSpraw(const Tabela& t, const Indeks& i)
 
 bool JestIndeksemDodawanymPrzyStarcie(const Tabela& t, const Indeks& i)
 {
-    for (const char* nazwa : {kIndeksRozdzialu, kIndeksKodowVek, kIndeksRegonuJednostki, kIndeksNazwyJednostki})
+    for (const char* nazwa : {kIndeksRozdzialu, kIndeksKodowVek, kIndeksIdVek, kIndeksRegonuJednostki, kIndeksNazwyJednostki})
         if (i.nazwa == QLatin1String(nazwa))
             return true;
     return JestIndeksemIdSpraw(t, i);

@@ -82,9 +82,12 @@ bool JestIndeksemIdSpraw(const Tabela& tabela, const Indeks& indeks);
 // carried-over report finds a row's rozdział by it.
 inline constexpr char kIndeksRozdzialu[] = "S_ROZDZ_ROZDZIAL";
 // The look-up indexes of the unit registers. S_VEKWYK by its codes (WK, PK, GK, GT): the name of a
-// file's sending unit is found by them. QVOBS by the period and the REGON, and by the period and
-// the name: the recognition and the matching of an incoming unit find its register rows by them.
+// file's sending unit is found by them; by ID_VEK (no key: a unit has rows over time): a
+// supervising unit's rows, looked up for each report of a shipment's list. QVOBS by the period and
+// the REGON, and by the period and the name: the recognition and the matching of an incoming unit
+// find its register rows by them.
 inline constexpr char kIndeksKodowVek[] = "S_VEKWYK_KODY";
+inline constexpr char kIndeksIdVek[] = "S_VEKWYK_ID_VEK";
 inline constexpr char kIndeksRegonuJednostki[] = "QVOBS_OKRES_REGON";
 inline constexpr char kIndeksNazwyJednostki[] = "QVOBS_OKRES_NAZWA";
 // Whether a database made before the index stood in the catalogue gets it at every start: the
