@@ -263,6 +263,7 @@ void TDataModule1QV::WstawBlad(const Blad& b)
         for (const QString& k : kolumny)
             parametry << QLatin1Char(':') + k;
         m_wstawienie = std::make_unique<db::SqlQuery>(dtmMainQV->DBi_QV());
+        m_wstawienie->SetCountRows(false);
         m_wstawienie->SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
         m_tabelaWstawienia = tabela;

@@ -289,7 +289,7 @@ void SqlQuery::ExecSQL()
         QSqlQuery& q = prepared();
         if (!q.exec())
             Connection::throwError(q.lastError(), m_statement.key(), m_connection->subject());
-        m_rowsAffected = q.numRowsAffected();
+        m_rowsAffected = m_countRows ? q.numRowsAffected() : 0;
         q.finish();
         m_connection->statementRanOutsideTransaction();
     });

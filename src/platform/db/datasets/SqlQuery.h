@@ -54,7 +54,12 @@ public:
     Macro& MacroByName(const QString& name);
 
     void ExecSQL();
+    // The rows the last ExecSQL touched; 0 while the query does not count them.
     int RowsAffected() const { return m_rowsAffected; }
+    // Whether ExecSQL asks the engine how many rows it touched (it does unless told): on the server
+    // the question is one more round trip for every statement, which a writer of many rows that
+    // never reads the count (the verification's error rows) need not make.
+    void SetCountRows(bool count) { m_countRows = count; }
 
     // The text comes from outside the program (a rule script may set it): each opening and
     // execution runs under an OutsideStatementGuard, whoever starts it.
@@ -113,6 +118,7 @@ private:
     std::vector<FieldDef> m_keptColumns;
     QString m_updateTable;
     int m_rowsAffected = 0;
+    bool m_countRows = true;
     // The bytes of the rows read that count against the limits of outside code (StatementLimits.h).
     qint64 m_rowBytes = 0;
     KeptQuery m_statement;  // prepared for the expanded text
