@@ -42,8 +42,8 @@ const char* const kKolumny =
     "LEFT JOIN S_TYPSPR T ON T.TYPSPR = S.TYPSPR ";
 
 // The supervising unit's kind valid on the period's last day, read once for the run: every
-// statement of the set is the same unit's (joined to each of them, the register, which has no key
-// on the unit, was read whole for every statement on the server).
+// statement of the set is the same unit's, so a join would only look it up again for each (and
+// list a statement twice where two rows of the register are valid on the day).
 const char* const kRodzajVek =
     "SELECT TYPVEK FROM S_VEKWYK WHERE ID_VEK = :ID_VEK AND DATA_ROZ <= :DATAKON AND (DATA_ZAK IS NULL OR DATA_ZAK >= :DATAKON) "
     "ORDER BY DATA_ROZ DESC";
