@@ -199,31 +199,37 @@ private slots:
     }
 
     // One transaction committed, the next one failing: the first is kept, the second undone, and
-    // both are seen by another connection (or not) as soon as each ends, not when the run ends.
+    // both are seen by another connection (or not) as soon as each ends, not when the run ends. A
+    // second run after the first, which ended the server's transaction, commits and undoes the same.
     void eachTransactionKeptOrUndoneOnItsOwn_data() { testdb::addEngineRows(); }
     void eachTransactionKeptOrUndoneOnItsOwn()
     {
-        TransactionRun run(m_db.get());
-        {
-            Transaction t(m_db.get());
-            insert(1);
-            t.commit();
+        const QStringList afterFirst{QStringLiteral("1"), QStringLiteral("1 3 11")};
+        const QStringList expected{QStringLiteral("1 3"), QStringLiteral("1 3 11 13")};
+        for (int kolejka = 0; kolejka < 2; ++kolejka) {
+            const int od = 10 * kolejka;
+            TransactionRun run(m_db.get());
+            {
+                Transaction t(m_db.get());
+                insert(od + 1);
+                t.commit();
+            }
+            QCOMPARE(committed(), afterFirst[kolejka]);
+            {
+                Transaction t(m_db.get());
+                insert(od + 2);
+                // Ends unfinished: undone.
+            }
+            QVERIFY(!m_db->inTransaction());
+            {
+                Transaction t(m_db.get());
+                insert(od + 3);
+                QVERIFY_THROWS_EXCEPTION(Error, insert(od + 3));
+                t.commit();
+            }
+            QCOMPARE(committed(), expected[kolejka]);
+            QCOMPARE(testdb::count(m_db.get(), QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = ?"), {od + 2}), 0);
         }
-        QCOMPARE(committed(), QStringLiteral("1"));
-        {
-            Transaction t(m_db.get());
-            insert(2);
-            // Ends unfinished: undone.
-        }
-        QVERIFY(!m_db->inTransaction());
-        {
-            Transaction t(m_db.get());
-            insert(3);
-            QVERIFY_THROWS_EXCEPTION(Error, insert(3));
-            t.commit();
-        }
-        QCOMPARE(committed(), QStringLiteral("1 3"));
-        QCOMPARE(testdb::count(m_db.get(), QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = 2")), 0);
     }
 
     // A statement prepared in one transaction of the run is the same one in the next, and it sees

@@ -52,6 +52,11 @@ Connection::Connection(QString alias, QObject* parent) : QObject(parent), m_alia
     m_connectionName = QStringLiteral("%1#%2").arg(m_alias).arg(g_connectionCounter.fetchAndAddRelaxed(1));
 }
 
+struct Connection::RetainStatement {
+    QSqlQuery query;
+    PreparedStamp on;
+};
+
 Connection::~Connection()
 {
     close();
@@ -300,6 +305,8 @@ void Connection::close()
         m_schemaVersion = nullptr;
     }
     forgetSchema();
+    m_retainCommit.reset();
+    m_retainRollback.reset();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -398,8 +405,21 @@ void Connection::rollback()
 
 QSqlError Connection::retain(const QString& sql)
 {
-    QSqlQuery q(database());
-    return q.exec(sql) ? QSqlError() : q.lastError();
+    std::unique_ptr<RetainStatement>& kept = sql.startsWith(QLatin1String("COMMIT")) ? m_retainCommit : m_retainRollback;
+    if (!kept || !(kept->on == preparedStamp())) {
+        kept = std::make_unique<RetainStatement>(RetainStatement{QSqlQuery(database()), preparedStamp()});
+        if (!kept->query.prepare(sql)) {
+            const QSqlError error = kept->query.lastError();
+            kept.reset();
+            return error;
+        }
+    }
+    if (kept->query.exec())
+        return QSqlError();
+    // A failed statement may not serve again: the next one is prepared anew.
+    const QSqlError error = kept->query.lastError();
+    kept.reset();
+    return error;
 }
 
 void Connection::statementRanOutsideTransaction()

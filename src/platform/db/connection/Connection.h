@@ -142,6 +142,11 @@ private:
     // The server's commit or rollback retaining (COMMIT RETAIN / ROLLBACK RETAIN): the work is
     // kept or undone, the server's transaction and its prepared statements live on.
     QSqlError retain(const QString& sql);
+    // Each of the two kept prepared while the server's transaction lives, as the data sets' kept
+    // statements are (preparedStamp): a run commits once for every report, and preparing the
+    // commit anew each time cost the server's round trips of a prepare, a description and a free.
+    struct RetainStatement;
+    std::unique_ptr<RetainStatement> m_retainCommit, m_retainRollback;
     void endRun();
 
     QString m_alias;
