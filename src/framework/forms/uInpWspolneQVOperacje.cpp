@@ -229,12 +229,15 @@ bool CzyZeroweKwoty(db::DataSet* ds)
             kwoty << i;
     // Read row by row in place: the cursor (and the grid over it) does not move.
     for (int wiersz = 0; wiersz < ds->RecordCount(); ++wiersz)
-        for (int i : kwoty) {
-            const QVariant v = ds->valueAt(wiersz, i);
-            if (!v.isNull() && v.toDouble() != 0)
+        for (int i : kwoty)
+            if (CzyKwotaNiezerowa(ds->valueAt(wiersz, i)))
                 return false;
-        }
     return true;
+}
+
+bool CzyKwotaNiezerowa(const QVariant& wartosc)
+{
+    return !wartosc.isNull() && wartosc.toDouble() != 0;
 }
 
 void ZerujPustePola(db::DataSet* ds)

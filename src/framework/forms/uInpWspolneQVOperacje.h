@@ -43,6 +43,8 @@ void UstawBrakDanychIAutoSum(bool AutoSum);
 bool CzyBrakKwot(const QString& typ);
 // Whether every float field of every record is empty or 0 (no data set: False).
 bool CzyZeroweKwoty(db::DataSet* ds);
+// Whether the value of a float field is an amount other than zero (CzyZeroweKwoty's test of one).
+bool CzyKwotaNiezerowa(const QVariant& wartosc);
 // While ds is edited or inserted, its empty float fields become 0.
 void ZerujPustePola(db::DataSet* ds);
 // A list's LP numbered 1, 2, … in its order: only a row whose number is wrong is written, the

@@ -366,7 +366,7 @@ void Connection::commit()
     if (!m_inTransaction)
         throw Error(QStringLiteral("%1: no transaction is active").arg(m_alias));
     if (m_runs > 0 && isServer()) {
-        const QSqlError error = retain(QStringLiteral("COMMIT RETAIN"));
+        const QSqlError error = retain(Retaining::Commit);
         if (error.isValid())
             throwError(error, QStringLiteral("Cannot commit"), subject());
         m_inTransaction = false;
@@ -390,7 +390,7 @@ void Connection::rollback()
     m_inTransaction = false;
     ++m_transactionGeneration;
     forgetSchema();
-    if (m_runs > 0 && isServer() && !retain(QStringLiteral("ROLLBACK RETAIN")).isValid()) {
+    if (m_runs > 0 && isServer() && !retain(Retaining::Rollback).isValid()) {
         m_serverTransactionKept = true;
         return;
     }
@@ -403,12 +403,13 @@ void Connection::rollback()
         throw errorFrom(db.lastError(), QStringLiteral("Cannot roll back"), subject());
 }
 
-QSqlError Connection::retain(const QString& sql)
+QSqlError Connection::retain(Retaining what)
 {
-    std::unique_ptr<RetainStatement>& kept = sql.startsWith(QLatin1String("COMMIT")) ? m_retainCommit : m_retainRollback;
+    const bool commit = what == Retaining::Commit;
+    std::unique_ptr<RetainStatement>& kept = commit ? m_retainCommit : m_retainRollback;
     if (!kept || !(kept->on == preparedStamp())) {
         kept = std::make_unique<RetainStatement>(RetainStatement{QSqlQuery(database()), preparedStamp()});
-        if (!kept->query.prepare(sql)) {
+        if (!kept->query.prepare(commit ? QStringLiteral("COMMIT RETAIN") : QStringLiteral("ROLLBACK RETAIN"))) {
             const QSqlError error = kept->query.lastError();
             kept.reset();
             return error;
@@ -426,7 +427,7 @@ void Connection::statementRanOutsideTransaction()
 {
     if (!m_serverTransactionKept || m_inTransaction)
         return;
-    const QSqlError error = retain(QStringLiteral("COMMIT RETAIN"));
+    const QSqlError error = retain(Retaining::Commit);
     if (error.isValid())
         throwError(error, QStringLiteral("Cannot commit"), subject());
 }

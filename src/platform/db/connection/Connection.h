@@ -141,7 +141,8 @@ private:
     void configureSqlite();
     // The server's commit or rollback retaining (COMMIT RETAIN / ROLLBACK RETAIN): the work is
     // kept or undone, the server's transaction and its prepared statements live on.
-    QSqlError retain(const QString& sql);
+    enum class Retaining { Commit, Rollback };
+    QSqlError retain(Retaining what);
     // Each of the two kept prepared while the server's transaction lives, as the data sets' kept
     // statements are (preparedStamp): a run commits once for every report, and preparing the
     // commit anew each time cost the server's round trips of a prepare, a description and a free.

@@ -238,6 +238,14 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return m_fields[size_t(fieldIndex)]->convert(m_view[size_t(row)]->values.value(fieldIndex));
 }
 
+const Field& DataSet::writableField(int fieldIndex)
+{
+    const Field& field = Fields(fieldIndex);
+    if (field.ReadOnly())
+        throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(Name(), field.FieldName()));
+    return field;
+}
+
 template <typename Convert>
 void DataSet::storeFieldValue(int fieldIndex, const Convert& converted)
 {
@@ -249,8 +257,7 @@ void DataSet::storeFieldValue(int fieldIndex, const Convert& converted)
         return;
     }
     ensureEditing();
-    if (field.ReadOnly())
-        throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(Name(), field.FieldName()));
+    writableField(fieldIndex);
     m_buffer.values[fieldIndex] = converted(field);   // null stays null
     m_modified = true;
     if (!field.Calculated())
@@ -284,9 +291,7 @@ void DataSet::setFieldValues(const DataSet& source, const std::vector<std::pair<
     ensureEditing();
     bool stored = false;
     for (const auto& [from, to] : fields) {
-        const Field& field = Fields(to);
-        if (field.ReadOnly())
-            throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(Name(), field.FieldName()));
+        const Field& field = writableField(to);
         m_buffer.values[to] = field.convert(source.rawValue(from));
         m_modified = true;
         m_pendingReset = true;

@@ -256,6 +256,8 @@ private:
     void ensureActive() const;
     void ensureEditing() const;
     void startInsert(bool append);
+    // The field of the index, which the edit may change (else db::Error).
+    const Field& writableField(int fieldIndex);
     // setFieldValue with the value converted to the field's type by `converted(field)`.
     template <typename Convert>
     void storeFieldValue(int fieldIndex, const Convert& converted);

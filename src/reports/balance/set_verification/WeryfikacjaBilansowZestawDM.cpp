@@ -12,6 +12,7 @@
 #include "core/services/WersjaObiektu.h"
 #include "core/ui/PleaseWait2.h"
 #include "framework/forms/uInpWspolneQVNazwy.h"
+#include "framework/forms/uInpWspolneQVOperacje.h"
 #include "framework/printing/InicjujRaport.h"
 #include "framework/printing/PokazRaport.h"
 #include "framework/printing/RejestrujFunkcjeFR.h"
@@ -26,6 +27,8 @@
 
 #include <QApplication>
 #include <QDir>
+
+#include <algorithm>
 
 TdmWeryfikacjaBilansowZestaw* dmWeryfikacjaBilansowZestaw = nullptr;
 
@@ -160,8 +163,17 @@ void TdmWeryfikacjaBilansowZestaw::UstawParametry(db::SqlQuery* q)
     q->ParamByName(QStringLiteral("ROK")).SetAsString(rok);
     q->ParamByName(QStringLiteral("OKRES")).SetAsString(okres);
     q->ParamByName(QStringLiteral("OKRES2")).SetAsInteger(m->FieldByName(QStringLiteral("Okres2")).AsInteger());
-    if (db::Param* p = q->FindParam(QStringLiteral("DATAKON")))
-        p->SetAsDate(m_dataKon);
+}
+
+QString TdmWeryfikacjaBilansowZestaw::RodzajVek(int idVek, const QString& rodzajStanu)
+{
+    qryRodzajVek->ParamByName(QStringLiteral("ID_VEK")).SetAsInteger(idVek);
+    qryRodzajVek->ParamByName(QStringLiteral("DATAKON")).SetAsDate(m_dataKon);
+    qryRodzajVek->Open();
+    const QString zapisany =
+        qryRodzajVek->IsEmpty() ? QString() : qryRodzajVek->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
+    qryRodzajVek->Close();
+    return zapisany.isEmpty() ? rodzajStanu : zapisany;
 }
 
 bool TdmWeryfikacjaBilansowZestaw::PrawoDoJednostki(int idQv)
@@ -183,11 +195,7 @@ bool TdmWeryfikacjaBilansowZestaw::MaKwoty(const QString& tabela, int idSpraw)
             kwoty << i;
     bool sa = false;
     while (!sa && wiersze->next())
-        for (int i : kwoty)
-            if (!wiersze->isNull(i) && wiersze->value(i).toDouble() != 0) {
-                sa = true;
-                break;
-            }
+        sa = std::any_of(kwoty.cbegin(), kwoty.cend(), [&](int i) { return CzyKwotaNiezerowa(wiersze->value(i)); });
     wiersze->close();
     return sa;
 }
@@ -264,20 +272,14 @@ bool TdmWeryfikacjaBilansowZestaw::ProcesWeryfikacji()
     try {
         PleaseWait2PokazKomentarz(QStringLiteral("Weryfikacja sprawozdań finansowych..."));
         db::MemTable* m = StanBiezacy();
-        // Without the supervising unit's kind recorded for the period's last day, the kind of the
-        // current state: an empty kind would select the rules of every kind.
-        QString rodzaj = m->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
         DataModule1QV->ROK = m->FieldByName(QStringLiteral("ROK")).AsString();
         DataModule1QV->OKRES = m->FieldByName(QStringLiteral("OKRES")).AsString();
         m_prawaJednostek.Zapomnij();
         UstawParametry(qryQVSprawozd);
-        qryRodzajVek->ParamByName(QStringLiteral("ID_VEK")).SetAsInteger(m->FieldByName(QStringLiteral("ID_VEK")).AsInteger());
-        qryRodzajVek->ParamByName(QStringLiteral("DATAKON")).SetAsDate(m_dataKon);
-        qryRodzajVek->Open();
-        if (qryRodzajVek->Active() && !qryRodzajVek->IsEmpty() &&
-            !qryRodzajVek->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed().isEmpty())
-            rodzaj = qryRodzajVek->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed();
-        qryRodzajVek->Close();
+        // Without the supervising unit's kind recorded for the period's last day, the kind of the
+        // current state: an empty kind would select the rules of every kind.
+        const QString rodzaj = RodzajVek(m->FieldByName(QStringLiteral("ID_VEK")).AsInteger(),
+                                         m->FieldByName(QStringLiteral("TYPVEK")).AsString().trimmed());
         qryQVSprawozd->Open();
         if (qryQVSprawozd->Active()) {
             PleaseWait2UstawMax(qryQVSprawozd->RecordCount());

@@ -67,6 +67,9 @@ private:
     // The current state (year, period, supervising unit); an exception without one.
     static db::MemTable* StanBiezacy();
     void UstawParametry(db::SqlQuery* q);
+    // The supervising unit's kind valid on the period's last day (UstawParametry sets the day);
+    // rodzajStanu where the register records none.
+    QString RodzajVek(int idVek, const QString& rodzajStanu);
     void ObliczPolaWyniku(db::DataSet& ds);
     void ObliczPolaBledow(db::DataSet& ds);
     bool PrawoDoJednostki(int idQv);
