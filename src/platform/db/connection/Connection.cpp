@@ -407,17 +407,14 @@ QSqlError Connection::retain(Retaining what)
 {
     const bool commit = what == Retaining::Commit;
     std::unique_ptr<RetainStatement>& kept = commit ? m_retainCommit : m_retainRollback;
-    if (!kept || !(kept->on == preparedStamp())) {
+    bool ready = kept && kept->on == preparedStamp();
+    if (!ready) {
         kept = std::make_unique<RetainStatement>(RetainStatement{QSqlQuery(database()), preparedStamp()});
-        if (!kept->query.prepare(commit ? QStringLiteral("COMMIT RETAIN") : QStringLiteral("ROLLBACK RETAIN"))) {
-            const QSqlError error = kept->query.lastError();
-            kept.reset();
-            return error;
-        }
+        ready = kept->query.prepare(commit ? QStringLiteral("COMMIT RETAIN") : QStringLiteral("ROLLBACK RETAIN"));
     }
-    if (kept->query.exec())
+    if (ready && kept->query.exec())
         return QSqlError();
-    // A failed statement may not serve again: the next one is prepared anew.
+    // A statement that failed to prepare or to run may not serve again: the next is prepared anew.
     const QSqlError error = kept->query.lastError();
     kept.reset();
     return error;
